@@ -1,0 +1,63 @@
+# One helper per kind of target, so that every module is built the same way.
+
+function(tovik_compile_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wno-missing-field-initializers>
+    $<$<AND:$<BOOL:${TOVIK_WERROR}>,$<CXX_COMPILER_ID:GNU,Clang>>:-Werror>)
+  target_compile_definitions(${target} PUBLIC
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH
+    QT_NO_URL_CAST_FROM_STRING QT_NO_KEYWORDS
+    TOVIK_VERSION="${PROJECT_VERSION}" TOVIK_BUILD_NUMBER="${TOVIK_BUILD_NUMBER}")
+  if(TOVIK_ASAN)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# tovik_add_module(<name> [EXCLUDE <file>...] LIBS <lib>...)
+# A static library of every source under the current folder. New files are
+# picked up at the next build without editing any list.
+function(tovik_add_module name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  add_library(${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  tovik_compile_options(${name})
+endfunction()
+
+# tovik_add_test(<name> SOURCES <file>... LIBS <lib>... [GUI] [DISPLAY])
+# One GoogleTest program, registered with ctest as one test. GUI programs render
+# offscreen; DISPLAY programs use the X server of the test run (Xvfb).
+function(tovik_add_test name)
+  cmake_parse_arguments(ARG "GUI;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI OR ARG_DISPLAY)
+    target_link_libraries(${name} PRIVATE tovik_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE tovik_test_main_core)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tovik_fakes GTest::gtest GTest::gmock)
+  tovik_compile_options(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_DISPLAY)
+    set(platform xcb)
+  else()
+    set(platform offscreen)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "TOVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=${platform}")
+endfunction()
+
+# tovik_add_bench(<name> SOURCES <file>... LIBS <lib>...)
+function(tovik_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  tovik_compile_options(${name})
+endfunction()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tovik needs when any is missing, and fetches the
+# Geist Mono font into the build's font folder. Safe to run again: quick when all is there.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config git
+  # framework
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libqt6opengl6-dev
+  # network, storage, crypto, text
+  libcurl4-openssl-dev libboost-dev libssl-dev libsqlite3-dev sqlite3 libicu-dev
+  libhunspell-dev hunspell-en-us libcpp-httplib-dev zlib1g-dev libbrotli-dev
+  # speech
+  libpocketsphinx-dev pocketsphinx-en-us
+  # desktop services
+  libx11-dev libxi-dev libxtst-dev libxext-dev libxkbcommon-dev libxkbcommon-x11-dev
+  libatspi2.0-dev at-spi2-core libsecret-1-dev libglib2.0-dev dbus dbus-x11
+  gstreamer1.0-plugins-base pulseaudio-utils
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # fonts and media (the Geist Mono fetch uses npm when present)
+  fonts-inter fonts-ebgaramond ffmpeg
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Geist Mono (OFL) comes from the npm package `geist`; it is not committed.
+fonts="$here/build/fonts"
+if ! ls "$fonts"/GeistMono*.ttf >/dev/null 2>&1 && ! ls "$fonts"/GeistMono*.otf >/dev/null 2>&1; then
+  mkdir -p "$fonts"
+  tmp="$(mktemp -d)"
+  if command -v npm >/dev/null && (cd "$tmp" && npm pack --silent geist >/dev/null 2>&1); then
+    tar -xzf "$tmp"/geist-*.tgz -C "$tmp"
+    find "$tmp/package" -iname 'GeistMono*.ttf' -exec cp {} "$fonts/" \; || true
+    find "$tmp/package" -iname 'GeistMono*.otf' -exec cp {} "$fonts/" \; || true
+  else
+    echo "setup: could not fetch the geist font package; the monospaced font falls back to the system's" >&2
+  fi
+  rm -rf "$tmp"
+fi

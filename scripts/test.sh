@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Display paths run under a
+# private Xvfb and the accessibility and secret services on a private session bus.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TOVIK_BUILD_DIR:-$here/build}"
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh"
+
+xvfb_pid=""
+cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+display_number=$((90 + RANDOM % 400))
+Xvfb ":$display_number" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display_number"
+for _ in $(seq 50); do
+  [[ -e "/tmp/.X11-unix/X$display_number" ]] && break
+  sleep 0.1
+done
+
+cd "$build"
+dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
