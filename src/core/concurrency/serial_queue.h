@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace tovik {
+
+// Runs jobs one at a time, in the order they were queued, on a thread of its own. A
+// queue is the lock of the state it owns: touch that state only from its jobs.
+class SerialQueue {
+public:
+    explicit SerialQueue(QString label);
+    // Runs what is already queued, then stops the thread.
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    const QString& label() const { return m_label; }
+
+    void async(std::function<void()> job);
+
+    // Runs job on the queue and waits for its result; runs it inline when already on the queue.
+    template <class Fn>
+    auto sync(Fn&& job) -> decltype(job())
+    {
+        if (isCurrent())
+            return job();
+        std::packaged_task<decltype(job())()> packaged(std::forward<Fn>(job));
+        auto future = packaged.get_future();
+        async([&packaged] { packaged(); });
+        return future.get();
+    }
+
+    // Runs job on the queue once `seconds` have passed on the current clock.
+    void asyncAfter(double seconds, std::function<void()> job);
+
+    bool isCurrent() const;
+
+private:
+    void loop();
+
+    // Lets a delayed job find out whether its queue still exists.
+    struct Alive {
+        std::mutex mutex;
+        SerialQueue* queue = nullptr;
+    };
+
+    QString m_label;
+    std::shared_ptr<Alive> m_alive;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace tovik

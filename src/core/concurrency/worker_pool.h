@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace tovik::detail {
+
+// Runs jobs on worker threads. Tasks may block (on the network, on each other), so the
+// pool grows instead of queueing behind busy threads; idle threads end after a while.
+void runOnWorker(std::function<void()> job);
+
+} // namespace tovik::detail
