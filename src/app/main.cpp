@@ -4,10 +4,10 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto status = tovik::runCommandLineTool(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (const auto status = tovik::runCommandLineTool(QApplication::arguments()))
-        return *status;
     return QApplication::exec();
 }

@@ -1,18 +1,25 @@
 #include "app/cli/command_line_tools.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <functional>
+#include <memory>
 
 namespace tovik {
 
 namespace {
 
 struct Tool {
-    QString flag;
+    const char* flag;
+    // Tools that draw, read the screen or use the clipboard need the GUI application.
+    bool needsGui;
     // Gets every argument (the program name first) and returns the exit status.
     std::function<int(const QStringList&)> run;
 };
 
-// One row per switch; the first switch found among the arguments wins.
+// One row per switch; the first row whose switch is among the arguments wins.
 const std::vector<Tool>& tools()
 {
     static const std::vector<Tool> table = {
@@ -22,11 +29,20 @@ const std::vector<Tool>& tools()
 
 } // namespace
 
-std::optional<int> runCommandLineTool(const QStringList& arguments)
+std::optional<int> runCommandLineTool(int& argc, char** argv)
 {
     for (const Tool& tool : tools()) {
-        if (arguments.contains(tool.flag))
-            return tool.run(arguments);
+        for (int i = 1; i < argc; ++i) {
+            if (qstrcmp(argv[i], tool.flag) != 0)
+                continue;
+            std::unique_ptr<QCoreApplication> app;
+            if (tool.needsGui)
+                app = std::make_unique<QApplication>(argc, argv);
+            else
+                app = std::make_unique<QCoreApplication>(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Tovik"));
+            return tool.run(QCoreApplication::arguments());
+        }
     }
     return std::nullopt;
 }
