@@ -1,0 +1,16 @@
+#include "platform/accessibility/ax.h"
+
+#include "platform/accessibility/ax_names.h"
+
+namespace tovik::platform::AX {
+
+std::optional<QRectF> frame(const AXElementRef& element)
+{
+    const auto position = attribute<QPointF>(element, AXNames::position);
+    const auto size = attribute<QSizeF>(element, AXNames::size);
+    if (!position || !size)
+        return std::nullopt;
+    return QRectF(*position, *size);
+}
+
+} // namespace tovik::platform::AX

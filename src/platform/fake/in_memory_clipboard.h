@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/clipboard/clipboard.h"
+
+#include <functional>
+
+namespace tovik::platform {
+
+// A clipboard in memory. Every write and clear counts one change; a test plays other
+// programs with foreignWrite() and may bump the count without new content.
+class InMemoryClipboard final : public Clipboard {
+public:
+    qint64 changeCount() const override { return m_count; }
+    QStringList types() const override;
+    QList<ClipboardItem> items() const override { return m_items; }
+    std::optional<QByteArray> data(const QString& type) const override;
+    std::optional<QString> plainText() const override;
+    void clear() override;
+    void write(const QList<ClipboardItem>& items) override;
+
+    // Another program replaced the content.
+    void foreignWrite(const QList<ClipboardItem>& items) { write(items); }
+    void foreignWriteText(const QString& text);
+    // Changes the content without a new change count (a program that fills in late).
+    void setItemsSilently(const QList<ClipboardItem>& items) { m_items = items; }
+    int writes() const { return m_writes; }
+    // Called after every change, ours and foreign.
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
+private:
+    QList<ClipboardItem> m_items;
+    qint64 m_count = 1;
+    int m_writes = 0;
+    std::function<void()> m_onChange;
+};
+
+ClipboardItem textItem(const QString& text);
+
+} // namespace tovik::platform
