@@ -1,0 +1,69 @@
+#include "core/seals/celebration_ledger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "core/settings/json_number.h"
+
+namespace tovik {
+
+namespace {
+
+void insertIfSet(QJsonObject& object, const QString& key, const std::optional<qint64>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
+
+QStringList stringsOrEmpty(const QJsonValue& value)
+{
+    QStringList strings;
+    for (const auto& element : value.toArray()) {
+        if (!element.isString())
+            return {};
+        strings.append(element.toString());
+    }
+    return strings;
+}
+
+} // namespace
+
+QJsonObject toJson(const CelebrationLedger& ledger)
+{
+    QJsonObject object{
+        {QStringLiteral("profile"), ledger.profile},
+        {QStringLiteral("months"), QJsonArray::fromStringList(ledger.months)},
+        {QStringLiteral("queue"), toJson(ledger.queue)},
+    };
+    insertIfSet(object, QStringLiteral("words"), ledger.words);
+    insertIfSet(object, QStringLiteral("profileWords"), ledger.profileWords);
+    insertIfSet(object, QStringLiteral("update"), ledger.update);
+    return object;
+}
+
+CelebrationLedger celebrationLedgerFromJson(const QJsonObject& object)
+{
+    CelebrationLedger ledger;
+    ledger.words = jsonInteger(object.value(QStringLiteral("words")));
+    ledger.profile = object.value(QStringLiteral("profile")).toBool(false);
+    ledger.profileWords = jsonInteger(object.value(QStringLiteral("profileWords")));
+    ledger.months = stringsOrEmpty(object.value(QStringLiteral("months")));
+    ledger.update = jsonInteger(object.value(QStringLiteral("update")));
+    ledger.queue = momentQueueFromJson(object.value(QStringLiteral("queue")).toObject());
+    return ledger;
+}
+
+QByteArray encodeCelebrationLedger(const CelebrationLedger& ledger)
+{
+    return QJsonDocument(toJson(ledger)).toJson(QJsonDocument::Compact);
+}
+
+std::optional<CelebrationLedger> decodeCelebrationLedger(const QByteArray& data)
+{
+    const auto document = QJsonDocument::fromJson(data);
+    if (!document.isObject())
+        return std::nullopt;
+    return celebrationLedgerFromJson(document.object());
+}
+
+} // namespace tovik

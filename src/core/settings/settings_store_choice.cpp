@@ -1,0 +1,74 @@
+#include <QSet>
+
+#include "core/log/log.h"
+#include "core/settings/tovik_settings.h"
+
+namespace tovik::TovikSettings {
+
+namespace {
+
+// Our executable is the application itself, so its bundle identifier is the
+// application's domain and the third rule below always applies; the fourth stays
+// for builds that run under another identifier.
+QString mainBundleIdentifier()
+{
+    return applicationDomain;
+}
+
+// A refused suite name is reported once per value, not on every settings access.
+void reportRefusedSuite(const QString& name)
+{
+    static std::mutex mutex;
+    static QSet<QString> reported;
+    std::lock_guard lock(mutex);
+    if (reported.contains(name))
+        return;
+    reported.insert(name);
+    Log::error(
+        QStringLiteral("TOVIK_DEFAULTS_SUITE \"%1\" is not a valid suite name; using the standard settings")
+            .arg(name));
+}
+
+} // namespace
+
+namespace detail {
+
+std::recursive_mutex& scratchLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+const TaskLocal<Swapped>& swapped()
+{
+    static const TaskLocal<Swapped> local;
+    return local;
+}
+
+DefaultsStore chooseDefaults(const std::optional<QString>& suiteVariable, const QString& bundleIdentifier)
+{
+    if (suiteVariable && !suiteVariable->isEmpty()) {
+        if (auto suite = DefaultsStore::named(*suiteVariable))
+            return *suite;
+        reportRefusedSuite(*suiteVariable);
+    }
+    if (bundleIdentifier == applicationDomain)
+        return DefaultsStore::standard();
+    if (auto named = DefaultsStore::named(applicationDomain))
+        return *named;
+    return DefaultsStore::standard();
+}
+
+} // namespace detail
+
+DefaultsStore defaults()
+{
+    if (auto swapped = detail::swapped().value())
+        return swapped->defaults;
+    std::optional<QString> suite;
+    if (qEnvironmentVariableIsSet("TOVIK_DEFAULTS_SUITE"))
+        suite = qEnvironmentVariable("TOVIK_DEFAULTS_SUITE");
+    return detail::chooseDefaults(suite, mainBundleIdentifier());
+}
+
+} // namespace tovik::TovikSettings
