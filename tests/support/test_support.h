@@ -5,6 +5,13 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
+
+// Lets GoogleTest show QString values in failure messages (found by argument lookup).
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tovik::test {
 

@@ -1,5 +1,7 @@
 #include "core/providers/stt_error.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace tovik {

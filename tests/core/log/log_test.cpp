@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
