@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/cli/command_line_tools.h"
+#include "core/brand/brand.h"
 #include "core/log/log.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     QApplication::setQuitOnLastWindowClosed(false);
-    tovik::Log::info(QStringLiteral("Tovik build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER));
+    tovik::Log::info(tovik::Brand::name() + QStringLiteral(" build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER));
     return QApplication::exec();
 }
