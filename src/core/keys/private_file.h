@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tovik {
+
+// Replaces the file at `path` with `bytes`, readable and writable by the owner only. The
+// bytes go to a temporary file that is created with mode 0600 in the same folder and then
+// renamed over the old one, so the secret is never readable by others, not even for a
+// moment, and a reader sees either the old file or the new one. Returns whether it worked.
+bool writePrivateFile(const QString& path, const QByteArray& bytes);
+
+} // namespace tovik
