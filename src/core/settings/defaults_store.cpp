@@ -145,52 +145,52 @@ std::optional<QByteArray> DefaultsStore::data(const QString& key) const
     return dataFromValue(object(key));
 }
 
-void DefaultsStore::setObject(const QString& key, const QJsonValue& value)
+void DefaultsStore::setObject(const QString& key, const QJsonValue& value) const
 {
     m_domain->setValue(key, value);
 }
 
-void DefaultsStore::setString(const QString& key, const QString& value)
+void DefaultsStore::setString(const QString& key, const QString& value) const
 {
     setObject(key, value);
 }
 
-void DefaultsStore::setBool(const QString& key, bool value)
+void DefaultsStore::setBool(const QString& key, bool value) const
 {
     setObject(key, value);
 }
 
-void DefaultsStore::setInteger(const QString& key, qint64 value)
+void DefaultsStore::setInteger(const QString& key, qint64 value) const
 {
     setObject(key, value);
 }
 
-void DefaultsStore::setDouble(const QString& key, double value)
+void DefaultsStore::setDouble(const QString& key, double value) const
 {
     setObject(key, value);
 }
 
-void DefaultsStore::setStringArray(const QString& key, const QStringList& value)
+void DefaultsStore::setStringArray(const QString& key, const QStringList& value) const
 {
     setObject(key, QJsonArray::fromStringList(value));
 }
 
-void DefaultsStore::setDictionary(const QString& key, const QJsonObject& value)
+void DefaultsStore::setDictionary(const QString& key, const QJsonObject& value) const
 {
     setObject(key, value);
 }
 
-void DefaultsStore::setData(const QString& key, const QByteArray& value)
+void DefaultsStore::setData(const QString& key, const QByteArray& value) const
 {
     setObject(key, dataValue(value));
 }
 
-void DefaultsStore::remove(const QString& key)
+void DefaultsStore::remove(const QString& key) const
 {
     setObject(key, QJsonValue::Undefined);
 }
 
-void DefaultsStore::removePersistentDomain()
+void DefaultsStore::removePersistentDomain() const
 {
     m_domain->removeAll();
 }

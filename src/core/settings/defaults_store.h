@@ -17,9 +17,10 @@ class DefaultsDomain;
 // The user-defaults database: named domains of key/value pairs, each kept in
 // $XDG_CONFIG_HOME/Tovik/<domain>.json (default ~/.config/Tovik).
 //
-// A store object is a cheap handle; every handle over one domain shares one copy in
-// memory, so a write through one is seen at once through all of them, from any
-// thread. Every change is written through to the file atomically.
+// A store object is a cheap handle that writes need not change (so they are const);
+// every handle over one domain shares one copy in memory, so a write through one is
+// seen at once through all of them, from any thread. Every change is written through
+// to the file atomically.
 //
 // Values are JSON, which keeps Booleans, numbers and strings apart. Raw data (byte
 // blobs, such as the JSON documents of the settings) has no JSON type of its own and
@@ -60,17 +61,17 @@ public:
     std::optional<QByteArray> data(const QString& key) const;
 
     // Stores any value; an undefined or null value removes the key.
-    void setObject(const QString& key, const QJsonValue& value);
-    void setString(const QString& key, const QString& value);
-    void setBool(const QString& key, bool value);
-    void setInteger(const QString& key, qint64 value);
-    void setDouble(const QString& key, double value);
-    void setStringArray(const QString& key, const QStringList& value);
-    void setDictionary(const QString& key, const QJsonObject& value);
-    void setData(const QString& key, const QByteArray& value);
-    void remove(const QString& key);
+    void setObject(const QString& key, const QJsonValue& value) const;
+    void setString(const QString& key, const QString& value) const;
+    void setBool(const QString& key, bool value) const;
+    void setInteger(const QString& key, qint64 value) const;
+    void setDouble(const QString& key, double value) const;
+    void setStringArray(const QString& key, const QStringList& value) const;
+    void setDictionary(const QString& key, const QJsonObject& value) const;
+    void setData(const QString& key, const QByteArray& value) const;
+    void remove(const QString& key) const;
     // Empties this store's domain and deletes its file.
-    void removePersistentDomain();
+    void removePersistentDomain() const;
 
     // The tagged form of raw data, and its reading (none for any other value).
     static QJsonValue dataValue(const QByteArray& bytes);

@@ -64,7 +64,7 @@ void setCleanupCap(std::optional<double> seconds)
 
 void adoptProfileSchedule(const DefaultsStore& store)
 {
-    DefaultsStore target = store;
+    const DefaultsStore& target = store;
     if (target.integer(scheduleVersionKey) > 1)
         return;
     const bool hasLedger = target.data(ledgerKey).has_value();
