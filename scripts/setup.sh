@@ -15,6 +15,8 @@ packages=(
   libhunspell-dev hunspell-en-us libcpp-httplib-dev zlib1g-dev libbrotli-dev
   # speech
   libpocketsphinx-dev pocketsphinx-en-us
+  # the on-device engine's benchmark: recorded speech, the bare decoder, synthesised speech
+  pocketsphinx pocketsphinx-testdata espeak-ng
   # desktop services
   libx11-dev libxi-dev libxtst-dev libxext-dev libxkbcommon-dev libxkbcommon-x11-dev
   libatspi2.0-dev at-spi2-core libsecret-1-dev libglib2.0-dev dbus dbus-x11

@@ -1,0 +1,71 @@
+#include "core/providers/apple_speech_provider.h"
+
+#include "core/providers/pocketsphinx_recognizer.h"
+#include "core/providers/stt_error.h"
+
+namespace tovik {
+
+AppleSpeechProvider::AppleSpeechProvider(std::optional<QString> localeID, std::shared_ptr<SpeechRecognizer> recognizer)
+    : m_localeID(std::move(localeID))
+    , m_recognizer(std::move(recognizer))
+{
+}
+
+std::shared_ptr<SpeechRecognizer> AppleSpeechProvider::defaultRecognizer()
+{
+    return PocketSphinxRecognizer::shared();
+}
+
+bool AppleSpeechProvider::isAvailable()
+{
+    return LegacySpeech::isAvailable(*defaultRecognizer());
+}
+
+QString AppleSpeechProvider::id() const
+{
+    return QStringLiteral("apple/speech");
+}
+
+QString AppleSpeechProvider::displayName() const
+{
+    return QStringLiteral("Apple speech (on this Mac)");
+}
+
+std::shared_ptr<STTStream> AppleSpeechProvider::openStream(const STTOptions&) const
+{
+    throw STTError::protocolError(QStringLiteral("Apple speech is batch only"));
+}
+
+Transcript AppleSpeechProvider::transcribe(const QByteArray& pcm, const STTOptions& options) const
+{
+    return LegacySpeech::transcribe(pcm, options, m_localeID, *m_recognizer);
+}
+
+void AppleSpeechProvider::prepare() const
+{
+    installAssets(resolveLocale(m_localeID, *m_recognizer), *m_recognizer);
+}
+
+QString AppleSpeechProvider::resolveLocale(const std::optional<QString>& localeID,
+                                           const SpeechRecognizer& recognizer,
+                                           const LegacySpeech::LocalePreferences& preferences)
+{
+    const QString wanted = localeID ? *localeID
+        : preferences.preferredLanguages.isEmpty() ? QStringLiteral("en-US")
+                                                   : preferences.preferredLanguages.first();
+    QList<LegacySpeech::Candidate> candidates;
+    for (const auto& id : recognizer.supportedLocales())
+        candidates.append({id, recognizer.supportsOnDeviceRecognition(id)});
+    for (const auto& attempt : {wanted, QStringLiteral("en-US")}) {
+        if (auto found = LegacySpeech::pick(attempt, std::nullopt, candidates))
+            return *found;
+    }
+    throw STTError::protocolError(QStringLiteral("No supported language for Apple speech"));
+}
+
+void AppleSpeechProvider::installAssets(const QString& localeID, SpeechRecognizer& recognizer)
+{
+    recognizer.prepare(localeID);
+}
+
+} // namespace tovik

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/error.h"
+#include "core/providers/transcript.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tovik {
+
+// One file recognition request of the on-device recognizer.
+struct RecognitionRequest {
+    // A WAV file of 16-bit mono PCM.
+    QString audioFile;
+    QString localeID;
+    // Phrases the recognizer may favour (at most 100).
+    QStringList contextualStrings;
+    bool requiresOnDeviceRecognition = true;
+    bool shouldReportPartialResults = false;
+    bool addsPunctuation = true;
+
+    bool operator==(const RecognitionRequest&) const = default;
+};
+
+// A recognition result; only a final one ends the recognition.
+struct RecognitionResult {
+    bool isFinal = false;
+    QString text;
+    // Timed words, where the recognizer gives them.
+    QList<TranscriptWord> words;
+
+    bool operator==(const RecognitionResult&) const = default;
+};
+
+// A failure reported by the recognizer: where it comes from, its code and its text.
+struct RecognitionFailure {
+    QString domain;
+    int code = 0;
+    QString description;
+
+    bool operator==(const RecognitionFailure&) const = default;
+};
+
+enum class SpeechAuthorization { notDetermined, denied, restricted, authorized };
+
+// The on-device speech recognizer the on-device engine drives. One implementation runs
+// pocketsphinx; tests use a fake where real decoding is not the point.
+class SpeechRecognizer {
+public:
+    virtual ~SpeechRecognizer() = default;
+
+    // Called once or more per recognition, with a result or a failure, from any thread.
+    using Handler = std::function<void(std::optional<RecognitionResult>, std::optional<RecognitionFailure>)>;
+
+    // The locale identifiers the recognizer knows, in no particular order.
+    virtual QStringList supportedLocales() const = 0;
+    // Whether the locale can be recognised with what is installed on this machine.
+    virtual bool supportsOnDeviceRecognition(const QString& localeID) const = 0;
+    virtual SpeechAuthorization authorizationStatus() const = 0;
+    // Asks for permission and answers once with the new status.
+    virtual SpeechAuthorization requestAuthorization() = 0;
+    // Gets the locale's model ready, so that a later recognition pays only for decoding.
+    // Throws RecognitionError when it cannot.
+    virtual void prepare(const QString& localeID) = 0;
+    // Runs one recognition; the handler may be called before this returns.
+    virtual void recognize(const RecognitionRequest& request, Handler handler) = 0;
+};
+
+// What prepare() throws.
+class RecognitionError final : public Error {
+public:
+    explicit RecognitionError(RecognitionFailure failure)
+        : Error(failure.description)
+        , m_failure(std::move(failure))
+    {
+    }
+    const RecognitionFailure& failure() const { return m_failure; }
+
+private:
+    RecognitionFailure m_failure;
+};
+
+} // namespace tovik
