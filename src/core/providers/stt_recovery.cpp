@@ -1,0 +1,78 @@
+#include "core/providers/stt_recovery.h"
+
+#include "core/error.h"
+#include "core/log/log.h"
+#include "core/providers/pill_note_network.h"
+#include "core/providers/stt_registry.h"
+
+namespace tovik::STTRecovery {
+
+std::optional<QString> Outcome::errorText() const
+{
+    if (!error)
+        return std::nullopt;
+    return describe(error);
+}
+
+QList<STTProviderPtr> engines(const std::optional<QString>& engineID)
+{
+    if (!engineID)
+        return {};
+    auto engine = Providers::stt(*engineID);
+    if (!engine || !(engine->supportsStreaming() || engine->supportsBatch()))
+        return {};
+    return {engine};
+}
+
+Transcript again(const STTProvider& engine, const QByteArray& pcm, const STTOptions& options)
+{
+    if (!engine.supportsStreaming())
+        return engine.transcribe(pcm, options);
+    const auto stream = engine.openStream(options);
+    const qsizetype chunkBytes = qsizetype(options.sampleRate) * 2 / 10;
+    for (qsizetype offset = 0; offset < pcm.size(); offset += chunkBytes)
+        stream->send(pcm.mid(offset, chunkBytes));
+    return stream->finish();
+}
+
+Outcome transcribe(const QByteArray& pcm, const std::optional<QString>& engineID, const STTOptions& options)
+{
+    Outcome outcome;
+    for (const auto& engine : engines(engineID)) {
+        try {
+            Transcript transcript = again(*engine, pcm, options);
+            if (engine->supportsStreaming())
+                Log::info(QStringLiteral("Recovered with ") + engine->id() + QStringLiteral(" on the saved audio"));
+            return {std::move(transcript), nullptr};
+        } catch (...) {
+            outcome.error = std::current_exception();
+            Log::error(QStringLiteral("Recovery with ") + engine->id() + QStringLiteral(" failed: ")
+                       + describe(outcome.error));
+        }
+    }
+    return outcome;
+}
+
+std::optional<QString> offlineEngineID(const std::optional<QString>& engineID, const std::optional<QString>& errorText)
+{
+    if (!errorText || !PillNote::isNetwork(*errorText))
+        return std::nullopt;
+    if (engineID == Providers::localSTT)
+        return std::nullopt;
+    return Providers::localSTT;
+}
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+} // namespace tovik::STTRecovery
