@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/brand/brand.h"
 #include "core/settings/defaults_domain.h"
 
 namespace tovik {
@@ -68,12 +69,12 @@ void DefaultsStore::removePersistentDomain(const QString& name)
 
 QString DefaultsStore::standardDomainName()
 {
-    return QStringLiteral("com.kelm.tovik");
+    return Brand::bundleID();
 }
 
 QString DefaultsStore::folder()
 {
-    return configHome() + QStringLiteral("/Tovik");
+    return configHome() + QLatin1Char('/') + Brand::name();
 }
 
 QJsonValue DefaultsStore::object(const QString& key) const

@@ -27,7 +27,7 @@ class DefaultsDomain;
 // is stored as an object with one key, {"$data": "<base64>"}.
 class DefaultsStore {
 public:
-    // The application's own domain ("com.kelm.tovik").
+    // The application's own domain, named by its bundle identifier.
     static DefaultsStore standard();
     // The named domain, or none for a name that could not be a file in the settings
     // folder (empty, or holding "/" or "..").

@@ -15,14 +15,16 @@ const QString scheduleVersionKey = QStringLiteral("profile.scheduleVersion");
 const QString seenEditionKey = QStringLiteral("profile.seenEdition");
 const QString ledgerKey = QStringLiteral("celebrationLedger");
 
-// The case named by key when it holds a string (fallback for a string naming no case);
-// when key holds no string, oldCase if "pillStart" holds exactly oldValue.
+// The case named by key (fallback for a string naming no case or a value that is no
+// string); only when key is absent, oldCase if "pillStart" holds exactly oldValue.
 template <class E>
 E readWithPillStart(const QString& key, E fallback, const QString& oldValue, E oldCase)
 {
     const DefaultsStore store = defaults();
-    if (const auto stored = store.string(key))
-        return fromRawValue<E>(*stored).value_or(fallback);
+    if (store.contains(key)) {
+        const auto stored = store.string(key);
+        return stored ? fromRawValue<E>(*stored).value_or(fallback) : fallback;
+    }
     return store.string(pillStartKey) == oldValue ? oldCase : fallback;
 }
 

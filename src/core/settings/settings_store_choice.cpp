@@ -1,5 +1,6 @@
 #include <QSet>
 
+#include "core/brand/brand.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 
@@ -8,11 +9,11 @@ namespace tovik::TovikSettings {
 namespace {
 
 // Our executable is the application itself, so its bundle identifier is the
-// application's domain and the third rule below always applies; the fourth stays
-// for builds that run under another identifier.
+// application's and the third rule below always applies; the fourth stays for builds
+// that run under another identifier.
 QString mainBundleIdentifier()
 {
-    return applicationDomain;
+    return Brand::bundleID();
 }
 
 // A refused suite name is reported once per value, not on every settings access.
@@ -52,14 +53,19 @@ DefaultsStore chooseDefaults(const std::optional<QString>& suiteVariable, const 
             return *suite;
         reportRefusedSuite(*suiteVariable);
     }
-    if (bundleIdentifier == applicationDomain)
+    if (bundleIdentifier == Brand::bundleID())
         return DefaultsStore::standard();
-    if (auto named = DefaultsStore::named(applicationDomain))
+    if (auto named = DefaultsStore::named(Brand::bundleID()))
         return *named;
     return DefaultsStore::standard();
 }
 
 } // namespace detail
+
+QString scratchDomain()
+{
+    return Brand::bundleID() + QStringLiteral(".tests");
+}
 
 DefaultsStore defaults()
 {

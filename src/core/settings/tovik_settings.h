@@ -31,9 +31,8 @@ struct Swapped {
 // when set, non-empty and a valid name; else the application's standard domain.
 DefaultsStore defaults();
 
-// The application's domain name, and the domain withDefaults empties and lends out.
-inline const QString applicationDomain = QStringLiteral("com.kelm.tovik");
-inline const QString scratchDomain = QStringLiteral("com.kelm.tovik.tests");
+// The domain withDefaults empties and lends out ("com.kelm.tovik.tests").
+QString scratchDomain();
 
 namespace detail {
 std::recursive_mutex& scratchLock();
@@ -51,11 +50,11 @@ template <class Body>
 decltype(auto) withDefaults(Body&& body)
 {
     std::lock_guard lock(detail::scratchLock());
-    DefaultsStore::removePersistentDomain(scratchDomain);
+    DefaultsStore::removePersistentDomain(scratchDomain());
     struct EmptyAfter {
-        ~EmptyAfter() { DefaultsStore::removePersistentDomain(scratchDomain); }
+        ~EmptyAfter() { DefaultsStore::removePersistentDomain(scratchDomain()); }
     } emptyAfter;
-    return detail::swapped().withValue(Swapped{*DefaultsStore::named(scratchDomain)}, std::forward<Body>(body));
+    return detail::swapped().withValue(Swapped{*DefaultsStore::named(scratchDomain())}, std::forward<Body>(body));
 }
 
 // --- The catalogue ------------------------------------------------------------------

@@ -169,6 +169,11 @@ TEST(SettingsCatalogue, PillIntroAndWaitFallBackOnTheOldKey)
             EXPECT_EQ(store.string(QStringLiteral("pillStart")), row.start);
         });
     }
+    onScratch([](DefaultsStore store) {
+        store.setBool(QStringLiteral("pillIntro"), true);
+        store.setString(QStringLiteral("pillStart"), QStringLiteral("none"));
+        EXPECT_EQ(TS::pillIntro(), PillIntro::rises);
+    });
 }
 
 TEST(SettingsCatalogue, CleanupCapKeepsOnlyTheSwitch)
