@@ -1,0 +1,225 @@
+#include "ui/draw/shape.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/view/node.h"
+
+namespace tovik::ui {
+
+namespace {
+
+QRectF insetRect(const QRectF& r, double d)
+{
+    QRectF out = r.adjusted(d, d, -d, -d);
+    if (out.width() < 0)
+        out.setWidth(0);
+    if (out.height() < 0)
+        out.setHeight(0);
+    return out;
+}
+
+QRectF centredSquare(const QRectF& r)
+{
+    const double side = std::min(r.width(), r.height());
+    return QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+}
+
+} // namespace
+
+Shape Shape::rect()
+{
+    return Shape([](const QRectF& r, double inset) {
+        QPainterPath p;
+        p.addRect(insetRect(r, inset));
+        return p;
+    });
+}
+
+Shape Shape::roundedRect(double radius, CornerStyle style)
+{
+    return unevenRoundedRect({radius, radius, radius, radius}, style);
+}
+
+Shape Shape::unevenRoundedRect(CornerRadii radii, CornerStyle style)
+{
+    return Shape([radii, style](const QRectF& r, double inset) {
+        auto less = [inset](double v) { return std::max(0.0, v - inset); };
+        return roundedRectPath(insetRect(r, inset),
+                               {less(radii.topLeading), less(radii.bottomLeading), less(radii.bottomTrailing),
+                                less(radii.topTrailing)},
+                               style);
+    });
+}
+
+Shape Shape::capsule(CornerStyle style)
+{
+    return Shape([style](const QRectF& r, double inset) {
+        const QRectF in = insetRect(r, inset);
+        const double radius = std::min(in.width(), in.height()) / 2;
+        return roundedRectPath(in, {radius, radius, radius, radius}, style);
+    });
+}
+
+Shape Shape::circle()
+{
+    return Shape([](const QRectF& r, double inset) {
+        QPainterPath p;
+        p.addEllipse(insetRect(centredSquare(r), inset));
+        return p;
+    });
+}
+
+Shape Shape::ellipse()
+{
+    return Shape([](const QRectF& r, double inset) {
+        QPainterPath p;
+        p.addEllipse(insetRect(r, inset));
+        return p;
+    });
+}
+
+Shape Shape::path(std::function<QPainterPath(const QRectF&)> fn)
+{
+    return Shape([fn = std::move(fn)](const QRectF& r, double inset) { return fn(insetRect(r, inset)); });
+}
+
+Shape Shape::svg(const QString& data, const QRectF& viewBox)
+{
+    const QPainterPath parsed = parseSvgPath(data);
+    return Shape([parsed, viewBox](const QRectF& r, double inset) { return fitPath(parsed, viewBox, insetRect(r, inset)); });
+}
+
+QPainterPath Shape::path(const QRectF& rect) const
+{
+    QPainterPath p = m_fn(rect, m_inset);
+    if (m_trim)
+        p = trimPath(p, m_trim->first, m_trim->second);
+    return p;
+}
+
+Shape Shape::inset(double amount) const
+{
+    Shape s = *this;
+    s.m_inset += amount;
+    return s;
+}
+
+Shape Shape::trim(double from, double to) const
+{
+    Shape s = *this;
+    s.m_trim = {std::clamp(from, 0.0, 1.0), std::clamp(to, 0.0, 1.0)};
+    return s;
+}
+
+QPainterPath fitPath(const QPainterPath& path, const QRectF& viewBox, const QRectF& rect)
+{
+    if (viewBox.width() <= 0 || viewBox.height() <= 0)
+        return {};
+    const double s = std::min(rect.width() / viewBox.width(), rect.height() / viewBox.height());
+    QTransform t;
+    t.translate(rect.center().x(), rect.center().y());
+    t.scale(s, s);
+    t.translate(-viewBox.center().x(), -viewBox.center().y());
+    return t.map(path);
+}
+
+QPen strokePen(const QBrush& brush, const StrokeStyle& style)
+{
+    QPen pen(brush, style.lineWidth, Qt::SolidLine, style.cap, style.join);
+    pen.setMiterLimit(style.miterLimit);
+    if (!style.dash.empty() && style.lineWidth > 0) {
+        // Qt measures dashes in line widths; ours are in points.
+        QList<qreal> pattern;
+        for (double d : style.dash)
+            pattern.append(std::max(d, 1e-3) / style.lineWidth);
+        if (pattern.size() % 2 == 1)
+            pattern += pattern;
+        pen.setDashPattern(pattern);
+        pen.setDashOffset(style.dashPhase / style.lineWidth);
+    }
+    return pen;
+}
+
+namespace {
+
+class ShapeNode final : public Node {
+public:
+    enum class Mode { Fill, Stroke, StrokeBorder };
+
+    ShapeNode(Shape shape, std::optional<Paint> paint, Mode mode, StrokeStyle style)
+        : m_shape(std::move(shape)), m_paint(std::move(paint)), m_mode(mode), m_style(std::move(style))
+    {
+    }
+
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override
+    {
+        return p.replacingUnspecified(10);
+    }
+
+    void draw(DrawContext& dc, const Placed& self) const override
+    {
+        const QPainterPath path = outline(self.frame);
+        const Environment& env = self.environment();
+        const QBrush brush = m_paint.value_or(env.foreground).brush(self.frame, env.colorScheme);
+        QPainter& p = dc.painter();
+        if (m_mode == Mode::Fill) {
+            p.fillPath(path, brush);
+            return;
+        }
+        p.strokePath(path, strokePen(brush, m_style));
+    }
+
+    bool containsPoint(const Placed& self, const QPointF& pt) const override
+    {
+        const QPainterPath path = outline(self.frame);
+        if (m_mode == Mode::Fill)
+            return path.contains(pt);
+        QPainterPathStroker stroker(strokePen(QBrush(), m_style));
+        return stroker.createStroke(path).contains(pt);
+    }
+
+private:
+    QPainterPath outline(const QRectF& frame) const
+    {
+        if (m_mode == Mode::StrokeBorder)
+            return m_shape.inset(m_style.lineWidth / 2).path(frame);
+        return m_shape.path(frame);
+    }
+
+    Shape m_shape;
+    std::optional<Paint> m_paint;
+    Mode m_mode;
+    StrokeStyle m_style;
+};
+
+} // namespace
+
+View Shape::fill(std::optional<Paint> paint) const
+{
+    return View(std::make_shared<ShapeNode>(*this, std::move(paint), ShapeNode::Mode::Fill, StrokeStyle{}));
+}
+
+View Shape::stroke(std::optional<Paint> paint, const StrokeStyle& style) const
+{
+    return View(std::make_shared<ShapeNode>(*this, std::move(paint), ShapeNode::Mode::Stroke, style));
+}
+
+View Shape::stroke(std::optional<Paint> paint, double lineWidth) const
+{
+    return stroke(std::move(paint), StrokeStyle{.lineWidth = lineWidth});
+}
+
+View Shape::strokeBorder(std::optional<Paint> paint, const StrokeStyle& style) const
+{
+    return View(std::make_shared<ShapeNode>(*this, std::move(paint), ShapeNode::Mode::StrokeBorder, style));
+}
+
+View Shape::strokeBorder(std::optional<Paint> paint, double lineWidth) const
+{
+    return strokeBorder(std::move(paint), StrokeStyle{.lineWidth = lineWidth});
+}
+
+} // namespace tovik::ui

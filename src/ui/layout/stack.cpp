@@ -1,0 +1,427 @@
+#include "ui/layout/stack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "ui/time/transition.h"
+#include "ui/view/runtime.h"
+
+namespace tovik::ui {
+
+namespace {
+
+class EmptyNode final : public Node {
+public:
+    QSizeF sizeThatFits(const ProposedSize&, const LayoutContext&) const override { return {0, 0}; }
+    bool isEmpty() const override { return true; }
+};
+
+class GroupNode final : public Node {
+public:
+    explicit GroupNode(std::vector<View> children) : m_children(std::move(children)) {}
+    const std::vector<View>* splicedChildren() const override { return &m_children; }
+    bool isEmpty() const override
+    {
+        return std::all_of(m_children.begin(), m_children.end(), [](const View& v) { return v.isEmpty(); });
+    }
+    // Outside a stack a group lays its children over each other.
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        return ZStack(Alignment::center(), m_children).node().sizeThatFits(p, ctx);
+    }
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ctx.placeChild(self, ZStack(Alignment::center(), m_children), 0, self.frame);
+    }
+
+private:
+    std::vector<View> m_children;
+};
+
+class SpacerNode final : public Node {
+public:
+    explicit SpacerNode(std::optional<double> minLength) : m_minLength(minLength) {}
+
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        const double minimum = m_minLength.value_or(0);
+        auto grow = [minimum](std::optional<double> offered) { return std::max(minimum, offered.value_or(minimum)); };
+        if (!ctx.stackAxis())
+            return {grow(p.width), grow(p.height)};
+        const Axis a = *ctx.stackAxis();
+        return sizeOn(a, grow(p.on(a)), 0);
+    }
+    std::optional<double> spacerMinLength() const override { return m_minLength.value_or(0); }
+
+private:
+    std::optional<double> m_minLength;
+};
+
+class ColorNode final : public Node {
+public:
+    explicit ColorNode(Paint paint) : m_paint(std::move(paint)) {}
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override
+    {
+        return p.replacingUnspecified(10);
+    }
+    void draw(DrawContext& dc, const Placed& self) const override;
+    bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
+
+private:
+    Paint m_paint;
+};
+
+} // namespace
+
+} // namespace tovik::ui
+
+#include <QPainter>
+
+namespace tovik::ui {
+
+namespace {
+void ColorNode::draw(DrawContext& dc, const Placed& self) const
+{
+    dc.painter().fillRect(self.frame, m_paint.brush(self.frame, self.environment().colorScheme));
+}
+} // namespace
+
+View::View()
+    : m_node(std::make_shared<EmptyNode>())
+{
+}
+
+bool View::isEmpty() const
+{
+    return m_node->isEmpty();
+}
+
+View EmptyView()
+{
+    static const View empty;
+    return empty;
+}
+
+View Group(std::vector<View> children)
+{
+    return View(std::make_shared<GroupNode>(std::move(children)));
+}
+
+View Spacer(std::optional<double> minLength)
+{
+    return View(std::make_shared<SpacerNode>(minLength));
+}
+
+View ColorView(const Paint& paint)
+{
+    return View(std::make_shared<ColorNode>(paint));
+}
+
+View HStack(VAlign alignment, std::optional<double> spacing, std::vector<View> children)
+{
+    return View(std::make_shared<StackNode>(Axis::Horizontal, Alignment{HAlign::Center, alignment},
+                                            spacing.value_or(kDefaultSpacing), std::move(children)));
+}
+
+View VStack(HAlign alignment, std::optional<double> spacing, std::vector<View> children)
+{
+    return View(std::make_shared<StackNode>(Axis::Vertical, Alignment{alignment, VAlign::Center},
+                                            spacing.value_or(kDefaultSpacing), std::move(children)));
+}
+
+View ZStack(Alignment alignment, std::vector<View> children)
+{
+    return View(std::make_shared<ZStackNode>(alignment, std::move(children)));
+}
+
+std::vector<StackChild> flattenChildren(const std::vector<View>& children)
+{
+    std::vector<StackChild> out;
+    int index = 0;
+    std::function<void(const std::vector<View>&)> add = [&](const std::vector<View>& views) {
+        for (const View& v : views) {
+            if (const auto* spliced = v.node().splicedChildren()) {
+                add(*spliced);
+                continue;
+            }
+            const int i = index++;
+            if (!v.isEmpty())
+                out.push_back({v, i});
+        }
+    };
+    add(children);
+    return out;
+}
+
+std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& children, double spacing,
+                               const ProposedSize& proposal, const LayoutContext& ctx)
+{
+    const size_t n = children.size();
+    std::vector<QSizeF> sizes(n);
+    const LayoutContext inner = ctx.inStack(axis);
+    if (n == 0)
+        return sizes;
+    if (!proposal.on(axis)) {
+        for (size_t i = 0; i < n; ++i)
+            sizes[i] = inner.size(children[i].view, children[i].index, proposal);
+        return sizes;
+    }
+
+    struct Entry {
+        size_t i;
+        double priority;
+        double minimum;
+        double flexibility;
+    };
+    std::vector<Entry> order;
+    for (size_t i = 0; i < n; ++i) {
+        const StackChild& c = children[i];
+        const double lo = along(inner.size(c.view, c.index, proposal.with(axis, 0.0)), axis);
+        const double hi = along(inner.size(c.view, c.index, proposal.with(axis, kInfinity)), axis);
+        order.push_back({i, c.view.node().layoutPriority(), lo, hi - lo});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        if (a.priority != b.priority)
+            return a.priority > b.priority;
+        return a.flexibility < b.flexibility;
+    });
+
+    double remaining = *proposal.on(axis) - spacing * double(n - 1);
+    size_t k = 0;
+    while (k < order.size()) {
+        size_t end = k;
+        while (end < order.size() && order[end].priority == order[k].priority)
+            ++end;
+        // Lower priorities keep at least their minimum lengths.
+        double reserved = 0;
+        for (size_t j = end; j < order.size(); ++j)
+            reserved += order[j].minimum;
+        double left = remaining - reserved;
+        for (size_t j = k; j < end; ++j) {
+            const StackChild& c = children[order[j].i];
+            const double share = std::max(0.0, left / double(end - j));
+            sizes[order[j].i] = inner.size(c.view, c.index, proposal.with(axis, share));
+            left -= along(sizes[order[j].i], axis);
+            remaining -= along(sizes[order[j].i], axis);
+        }
+        k = end;
+    }
+    return sizes;
+}
+
+namespace {
+
+std::optional<double> childBaseline(VAlign which, const StackChild& child, const QSizeF& size,
+                                    const LayoutContext& ctx)
+{
+    const LayoutContext c = ctx.child(child.view, child.index);
+    return which == VAlign::LastTextBaseline ? child.view.node().lastBaseline(size, c)
+                                             : child.view.node().firstBaseline(size, c);
+}
+
+} // namespace
+
+double crossOffset(Alignment alignment, Axis cross, double containerLength, const QSizeF& childSize,
+                   const StackChild&, const LayoutContext&)
+{
+    if (cross == Axis::Horizontal)
+        return alignmentOffset(alignment.horizontal, containerLength) -
+               alignmentOffset(alignment.horizontal, childSize.width());
+    return alignmentOffset(alignment.vertical, containerLength) - alignmentOffset(alignment.vertical, childSize.height());
+}
+
+// StackNode
+
+StackNode::StackNode(Axis axis, Alignment alignment, double spacing, std::vector<View> children)
+    : m_axis(axis)
+    , m_alignment(alignment)
+    , m_spacing(spacing)
+    , m_children(flattenChildren(children))
+{
+}
+
+StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const LayoutContext& ctx) const
+{
+    const std::vector<QSizeF> sizes = distribute(m_axis, m_children, m_spacing, proposal, ctx);
+    const Axis cross = crossAxis(m_axis);
+    Arrangement a;
+    a.frames.resize(sizes.size());
+
+    // Cross positions: by alignment, or by lining up the text baselines.
+    std::vector<double> crossPos(sizes.size(), 0.0);
+    double crossLength = 0;
+    const bool baseline = m_axis == Axis::Horizontal && (m_alignment.vertical == VAlign::FirstTextBaseline ||
+                                                          m_alignment.vertical == VAlign::LastTextBaseline);
+    if (baseline) {
+        std::vector<double> b(sizes.size());
+        double top = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            b[i] = childBaseline(m_alignment.vertical, m_children[i], sizes[i], ctx).value_or(sizes[i].height());
+            top = std::max(top, b[i]);
+        }
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            crossPos[i] = top - b[i];
+            crossLength = std::max(crossLength, crossPos[i] + sizes[i].height());
+        }
+    } else {
+        for (const QSizeF& s : sizes)
+            crossLength = std::max(crossLength, along(s, cross));
+        for (size_t i = 0; i < sizes.size(); ++i)
+            crossPos[i] = crossOffset(m_alignment, cross, crossLength, sizes[i], m_children[i], ctx);
+    }
+
+    double pos = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0)
+            pos += m_spacing;
+        a.frames[i] = QRectF(pointOn(m_axis, pos, crossPos[i]), sizes[i]);
+        pos += along(sizes[i], m_axis);
+    }
+    a.size = sizeOn(m_axis, std::max(pos, 0.0), crossLength);
+    return a;
+}
+
+QSizeF StackNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const
+{
+    return arrange(proposal, ctx).size;
+}
+
+void StackNode::place(Placed& self, const LayoutContext& ctx) const
+{
+    const Arrangement a = arrange(ProposedSize::of(self.frame.size()), ctx);
+    self.children.reserve(m_children.size());
+    const LayoutContext inner = ctx.inStack(m_axis);
+    // The content is centred when the frame is larger than the stack chose.
+    const QPointF origin = self.frame.topLeft() +
+                           QPointF((self.frame.width() - a.size.width()) / 2, (self.frame.height() - a.size.height()) / 2);
+    for (size_t i = 0; i < m_children.size(); ++i)
+        inner.placeChild(self, m_children[i].view, m_children[i].index, a.frames[i].translated(origin));
+}
+
+std::optional<double> StackNode::firstBaseline(const QSizeF& size, const LayoutContext& ctx) const
+{
+    if (m_children.empty())
+        return std::nullopt;
+    const Arrangement a = arrange(ProposedSize::of(size), ctx);
+    const double dy = (size.height() - a.size.height()) / 2;
+    const QRectF& f = a.frames.front();
+    return dy + f.top() + childBaseline(VAlign::FirstTextBaseline, m_children.front(), f.size(), ctx).value_or(f.height());
+}
+
+std::optional<double> StackNode::lastBaseline(const QSizeF& size, const LayoutContext& ctx) const
+{
+    if (m_children.empty())
+        return std::nullopt;
+    const Arrangement a = arrange(ProposedSize::of(size), ctx);
+    const double dy = (size.height() - a.size.height()) / 2;
+    const QRectF& f = a.frames.back();
+    return dy + f.top() + childBaseline(VAlign::LastTextBaseline, m_children.back(), f.size(), ctx).value_or(f.height());
+}
+
+// ZStackNode
+
+ZStackNode::ZStackNode(Alignment alignment, std::vector<View> children)
+    : m_alignment(alignment)
+    , m_children(flattenChildren(children))
+{
+}
+
+std::vector<StackChild> ZStackNode::liveChildren(const LayoutContext& ctx, bool record) const
+{
+    Runtime& rt = ctx.runtime();
+    auto keyOf = [](const StackChild& c) {
+        const QString* id = c.view.node().explicitId();
+        return id ? *id : QString::number(c.index);
+    };
+    const QString self = ctx.identity();
+    std::vector<Runtime::Retained>& previous = rt.retained(self);
+    std::vector<StackChild> live = m_children;
+    std::vector<Runtime::Retained> next;
+    for (const StackChild& c : m_children)
+        next.push_back({keyOf(c), c.view, c.index, false});
+
+    // Children that left keep drawing while their transition runs out.
+    for (const Runtime::Retained& old : previous) {
+        const bool present = std::any_of(next.begin(), next.end(), [&](const auto& n) { return n.key == old.key; });
+        if (present || !old.view.node().hasTransition())
+            continue;
+        const bool animated = ctx.env().animation.has_value() || old.leaving;
+        const QString childId = self + (old.view.node().explicitId() ? QStringLiteral("/#") : QStringLiteral("/")) + old.key;
+        if (!animated || (old.leaving && transitionFinished(rt, childId)))
+            continue;
+        const View leaving = old.leaving ? old.view : leavingView(old.view);
+        const int at = std::min<int>(old.index, int(live.size()));
+        live.insert(live.begin() + at, {leaving, old.index});
+        next.push_back({old.key, leaving, old.index, true});
+    }
+    if (record)
+        previous = std::move(next);
+    return live;
+}
+
+ZStackNode::Arrangement ZStackNode::arrange(const std::vector<StackChild>& children, const ProposedSize& proposal,
+                                            const LayoutContext& ctx) const
+{
+    Arrangement a;
+    const LayoutContext inner = ctx.inStack(std::nullopt);
+    std::vector<QSizeF> sizes;
+    for (const StackChild& c : children)
+        sizes.push_back(inner.size(c.view, c.index, proposal));
+
+    // Line up the children's alignment points, then take the box around them all.
+    std::vector<double> ax(sizes.size()), ay(sizes.size());
+    double maxAx = 0, maxAy = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        ax[i] = alignmentOffset(m_alignment.horizontal, sizes[i].width());
+        if (m_alignment.vertical == VAlign::FirstTextBaseline || m_alignment.vertical == VAlign::LastTextBaseline)
+            ay[i] = childBaseline(m_alignment.vertical, children[i], sizes[i], ctx).value_or(sizes[i].height());
+        else
+            ay[i] = alignmentOffset(m_alignment.vertical, sizes[i].height());
+        maxAx = std::max(maxAx, ax[i]);
+        maxAy = std::max(maxAy, ay[i]);
+    }
+    double w = 0, h = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        a.frames.emplace_back(QPointF(maxAx - ax[i], maxAy - ay[i]), sizes[i]);
+        w = std::max(w, a.frames.back().right());
+        h = std::max(h, a.frames.back().bottom());
+    }
+    a.size = {w, h};
+    return a;
+}
+
+QSizeF ZStackNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const
+{
+    return arrange(m_children, proposal, ctx).size;
+}
+
+void ZStackNode::place(Placed& self, const LayoutContext& ctx) const
+{
+    const std::vector<StackChild> live = liveChildren(ctx, true);
+    const Arrangement a = arrange(live, ProposedSize::of(self.frame.size()), ctx);
+    // Children are aligned inside the frame the parent chose, as in a frame modifier.
+    const double dx = alignmentOffset(m_alignment.horizontal, self.frame.width()) -
+                      alignmentOffset(m_alignment.horizontal, a.size.width());
+    const double dy = m_alignment.vertical == VAlign::Top || m_alignment.vertical == VAlign::Center ||
+                              m_alignment.vertical == VAlign::Bottom
+                          ? alignmentOffset(m_alignment.vertical, self.frame.height()) -
+                                alignmentOffset(m_alignment.vertical, a.size.height())
+                          : 0.0;
+    const LayoutContext inner = ctx.inStack(std::nullopt);
+    self.children.reserve(live.size());
+    for (size_t i = 0; i < live.size(); ++i)
+        inner.placeChild(self, live[i].view, live[i].index, a.frames[i].translated(self.frame.topLeft() + QPointF(dx, dy)));
+}
+
+std::optional<double> ZStackNode::firstBaseline(const QSizeF& size, const LayoutContext& ctx) const
+{
+    if (m_children.empty())
+        return std::nullopt;
+    const Arrangement a = arrange(m_children, ProposedSize::of(size), ctx);
+    return a.frames.front().top() +
+           childBaseline(VAlign::FirstTextBaseline, m_children.front(), a.frames.front().size(), ctx)
+               .value_or(a.frames.front().height());
+}
+
+} // namespace tovik::ui

@@ -1,0 +1,75 @@
+#include "ui/render/offscreen.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "ui/render/surface.h"
+
+namespace tovik::ui {
+
+namespace {
+
+std::shared_ptr<const Environment> passEnvironment(const Environment& env, Runtime& runtime)
+{
+    auto e = std::make_shared<Environment>(env);
+    if (runtime.pendingTransaction())
+        e->animation = runtime.pendingTransaction();
+    return e;
+}
+
+} // namespace
+
+QSizeF rootSize(const View& root, const ProposedSize& proposal, Runtime& runtime, const Environment& env)
+{
+    LayoutContext ctx(runtime, std::make_shared<Environment>(env));
+    return root.node().sizeThatFits(proposal, ctx);
+}
+
+Placed layoutRoot(const View& root, const QRectF& rect, Runtime& runtime, const Environment& env)
+{
+    runtime.beginPass();
+    LayoutContext ctx(runtime, passEnvironment(env, runtime));
+    const QSizeF size = root.node().sizeThatFits(ProposedSize::of(rect.size()), ctx);
+    const QPointF origin = rect.center() - QPointF(size.width() / 2, size.height() / 2);
+    Placed placed{root.nodePtr(), QRectF(origin, size), ctx.envPtr(), QString(), {}};
+    root.node().place(placed, ctx);
+    runtime.endPass();
+    for (auto& f : runtime.takeAfterLayout())
+        f();
+    return placed;
+}
+
+void paintTree(QImage& target, const Placed& root, double scale, Runtime& runtime, const QColor& background)
+{
+    target.fill(background);
+    QPainter p(&target);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.scale(scale, scale);
+    DrawContext dc(p, scale, runtime, &target);
+    dc.draw(root);
+}
+
+Environment RenderOptions::snapshotEnvironment()
+{
+    Environment e;
+    e.isSnapshot = true;
+    e.motionTime = 0.0;
+    return e;
+}
+
+QImage renderImage(const View& root, const RenderOptions& options)
+{
+    ManualTimeSource clock(options.time);
+    Runtime runtime(&clock);
+    Environment env = options.environment;
+    if (env.motionTime)
+        env.motionTime = options.time;
+    const QSizeF size = rootSize(root, options.size, runtime, env);
+    const Placed placed = layoutRoot(root, QRectF(QPointF(0, 0), size), runtime, env);
+    QImage image = makeSurface(QSize(int(std::ceil(size.width() * options.scale - 1e-6)),
+                                     int(std::ceil(size.height() * options.scale - 1e-6))));
+    paintTree(image, placed, options.scale, runtime, options.background);
+    return image;
+}
+
+} // namespace tovik::ui

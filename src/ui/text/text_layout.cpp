@@ -1,0 +1,363 @@
+#include "ui/text/text_layout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cmath>
+
+namespace tovik::ui {
+
+namespace {
+
+constexpr double kUnlimited = 1e6;
+const QString kEllipsis = QStringLiteral("\u2026");
+
+struct Source {
+    QString text;
+    std::vector<TextLayout::Span> spans;
+};
+
+Source buildSource(const StyledText& styled, const Font& base, double scale)
+{
+    Source s;
+    for (const TextRun& r : styled.runs()) {
+        if (r.text.isEmpty())
+            continue;
+        s.spans.push_back({int(s.text.size()), int(r.text.size()), r, runFont(r, base, scale)});
+        s.text += r.text;
+    }
+    return s;
+}
+
+// Keeps [from, from+len) of a source, placed at the end of out.
+void appendSlice(Source& out, const Source& in, int from, int len)
+{
+    const int to = from + len;
+    for (const auto& sp : in.spans) {
+        const int a = std::max(sp.start, from), b = std::min(sp.start + sp.length, to);
+        if (b <= a)
+            continue;
+        auto piece = sp;
+        piece.start = int(out.text.size()) + (a - from);
+        piece.length = b - a;
+        out.spans.push_back(piece);
+    }
+    out.text += in.text.mid(from, len);
+}
+
+void appendEllipsis(Source& out, const Source& in, int styleAt)
+{
+    TextLayout::Span sp;
+    for (const auto& s : in.spans)
+        if (styleAt >= s.start && styleAt < s.start + s.length)
+            sp = s;
+    if (in.spans.empty())
+        return;
+    if (sp.length == 0)
+        sp = in.spans.back();
+    sp.start = int(out.text.size());
+    sp.length = int(kEllipsis.size());
+    out.spans.push_back(sp);
+    out.text += kEllipsis;
+}
+
+QList<QTextLayout::FormatRange> formats(const Source& s, const Environment& env, double scale,
+                                        std::optional<double> width)
+{
+    const double tracking = env.tracking;
+    // Gradients are laid over the text's box, roughly known before layout.
+    const QRectF box(0, 0, width.value_or(100), 20);
+    QList<QTextLayout::FormatRange> out;
+    for (const auto& sp : s.spans) {
+        QTextCharFormat f;
+        f.setFont(sp.font);
+        f.setForeground(sp.run.color.value_or(env.foreground).brush(box, env.colorScheme));
+        const double spacing = sp.run.tracking.value_or(tracking) * scale;
+        if (spacing != 0) {
+            f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            f.setFontLetterSpacing(spacing);
+        }
+        out.append({sp.start, sp.length, f});
+        if (!sp.run.font || !sp.run.font->hasMonospacedDigits())
+            continue;
+        // Equal cells for digits: each digit is padded to the widest digit's advance.
+        const QFontMetricsF fm(sp.font);
+        double widest = 0;
+        for (char16_t d = u'0'; d <= u'9'; ++d)
+            widest = std::max(widest, fm.horizontalAdvance(QChar(d)));
+        for (int i = sp.start; i < sp.start + sp.length; ++i) {
+            const QChar c = s.text[i];
+            if (!c.isDigit())
+                continue;
+            QTextCharFormat df = f;
+            df.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            df.setFontLetterSpacing(spacing + widest - fm.horizontalAdvance(c));
+            out.append({i, 1, df});
+        }
+    }
+    return out;
+}
+
+struct Laid {
+    std::unique_ptr<QTextLayout> layout;
+    int lines = 0;
+    bool complete = true; // every character is on a shown line
+    double width = 0;
+    double height = 0;
+};
+
+Laid layOut(const Source& s, const Environment& env, double scale, std::optional<double> width, int maxLines,
+            std::optional<double> maxHeight)
+{
+    Laid out;
+    out.layout = std::make_unique<QTextLayout>(s.text, s.spans.empty() ? runFont({}, env.font, scale) : s.spans.front().font);
+    out.layout->setFormats(formats(s, env, scale, width));
+    QTextOption option;
+    option.setWrapMode(width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    option.setUseDesignMetrics(true);
+    out.layout->setTextOption(option);
+    out.layout->setCacheEnabled(true);
+    const double lineWidth = width && std::isfinite(*width) ? std::max(0.0, *width) : kUnlimited;
+    out.layout->beginLayout();
+    double y = 0;
+    int end = 0;
+    while (true) {
+        QTextLine line = out.layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(lineWidth);
+        if (out.lines > 0 && maxHeight && y + line.height() > *maxHeight + 0.5) {
+            out.complete = false;
+            break;
+        }
+        line.setPosition(QPointF(0, y));
+        y += line.height() + env.lineSpacing;
+        out.width = std::max(out.width, line.naturalTextWidth());
+        end = line.textStart() + line.textLength();
+        ++out.lines;
+        if (out.lines >= maxLines)
+            break;
+    }
+    out.layout->endLayout();
+    if (end < s.text.size())
+        out.complete = false;
+    // Trailing line breaks make empty lines past the end; they still count as shown.
+    out.height = out.lines > 0 ? y - env.lineSpacing : 0;
+    return out;
+}
+
+std::vector<int> graphemeBounds(const QString& text)
+{
+    std::vector<int> b{0};
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    while (f.toNextBoundary() >= 0)
+        b.push_back(int(f.position()));
+    if (b.back() != text.size())
+        b.push_back(int(text.size()));
+    return b;
+}
+
+// A candidate keeping `keep` graphemes, cut by the truncation mode.
+Source truncated(const Source& s, const std::vector<int>& bounds, size_t keep, TruncationMode mode)
+{
+    const size_t total = bounds.size() - 1;
+    keep = std::min(keep, total);
+    Source out;
+    auto trimmedEnd = [&](int end) {
+        while (end > 0 && s.text[end - 1].isSpace())
+            --end;
+        return end;
+    };
+    if (mode == TruncationMode::Tail) {
+        const int end = trimmedEnd(bounds[keep]);
+        appendSlice(out, s, 0, end);
+        appendEllipsis(out, s, std::max(0, end - 1));
+    } else if (mode == TruncationMode::Head) {
+        const int start = bounds[total - keep];
+        appendEllipsis(out, s, start);
+        appendSlice(out, s, start, int(s.text.size()) - start);
+    } else {
+        const size_t front = (keep + 1) / 2, back = keep / 2;
+        const int end = trimmedEnd(bounds[front]);
+        appendSlice(out, s, 0, end);
+        appendEllipsis(out, s, std::max(0, end - 1));
+        const int start = bounds[total - back];
+        appendSlice(out, s, start, int(s.text.size()) - start);
+    }
+    return out;
+}
+
+} // namespace
+
+QFont runFont(const TextRun& run, const Font& base, double scale)
+{
+    Font f = run.font.value_or(base);
+    if (run.weight)
+        f = f.weight(*run.weight);
+    if (run.italic)
+        f = f.italic();
+    if (scale != 1)
+        f = f.withSize(f.size() * scale);
+    QFont q = f.qfont();
+    if (run.weight && !f.face().isEmpty())
+        q.setWeight(fonts::qtWeight(*run.weight));
+    return q;
+}
+
+std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, const Environment& env,
+                                                   std::optional<double> width, std::optional<double> height)
+{
+    auto result = std::make_shared<TextLayout>();
+    const int maxLines = env.lineLimit.value_or(1 << 20);
+    if (width && !std::isfinite(*width))
+        width.reset();
+    if (height && !std::isfinite(*height))
+        height.reset();
+
+    auto attempt = [&](double scale) {
+        Source s = buildSource(styled, env.font, scale);
+        Laid laid = layOut(s, env, scale, width, maxLines, height);
+        return std::make_pair(std::move(s), std::move(laid));
+    };
+
+    double scale = 1;
+    auto [source, laid] = attempt(1);
+    if (!laid.complete && env.minimumScaleFactor < 1) {
+        // The largest scale at which the whole text fits, if any.
+        double lo = std::clamp(env.minimumScaleFactor, 0.01, 1.0), hi = 1;
+        auto low = attempt(lo);
+        if (low.second.complete) {
+            for (int i = 0; i < 8; ++i) {
+                const double mid = (lo + hi) / 2;
+                if (attempt(mid).second.complete)
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+        }
+        scale = lo;
+        std::tie(source, laid) = attempt(scale);
+    }
+    if (!laid.complete) {
+        const std::vector<int> bounds = graphemeBounds(source.text);
+        size_t lo = 0, hi = bounds.size() - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi + 1) / 2;
+            if (layOut(truncated(source, bounds, mid, env.truncation), env, scale, width, maxLines, height).complete)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        source = truncated(source, bounds, lo, env.truncation);
+        laid = layOut(source, env, scale, width, maxLines, height);
+        result->m_truncated = true;
+    }
+
+    result->m_scale = scale;
+    result->m_text = source.text;
+    result->m_spans = std::move(source.spans);
+    result->m_lines = laid.lines;
+    result->m_foreground = env.foreground;
+    result->m_alignment = env.multilineAlignment;
+    if (laid.lines > 0) {
+        const QTextLine first = laid.layout->lineAt(0);
+        const QTextLine last = laid.layout->lineAt(laid.lines - 1);
+        result->m_firstBaseline = first.y() + first.ascent();
+        result->m_lastBaseline = last.y() + last.ascent();
+    } else {
+        const QFontMetricsF fm(runFont({}, env.font, scale));
+        result->m_firstBaseline = result->m_lastBaseline = fm.ascent();
+    }
+    if (result->m_text.isEmpty())
+        result->m_size = QSizeF(0, 0);
+    else
+        result->m_size = QSizeF(std::ceil(laid.width * 1000) / 1000, laid.height);
+    result->m_layout = std::move(laid.layout);
+    return result;
+}
+
+double TextLayout::lineOffset(int index, double width) const
+{
+    const QTextLine line = m_layout->lineAt(index);
+    const double free = width - line.naturalTextWidth();
+    return m_alignment == HAlign::Leading ? 0.0 : m_alignment == HAlign::Center ? free / 2 : free;
+}
+
+void TextLayout::draw(QPainter& painter, const QPointF& origin, const QRectF& bounds, ColorScheme scheme) const
+{
+    if (!m_layout || m_lines == 0)
+        return;
+    const double width = bounds.width();
+    painter.save();
+    painter.translate(origin);
+    for (const Span& sp : m_spans) {
+        if (!sp.run.background)
+            continue;
+        for (int i = 0; i < m_lines; ++i) {
+            const QTextLine line = m_layout->lineAt(i);
+            const int a = std::max(sp.start, line.textStart());
+            const int b = std::min(sp.start + sp.length, line.textStart() + line.textLength());
+            if (b <= a)
+                continue;
+            const double dx = lineOffset(i, width);
+            const double x0 = line.cursorToX(a), x1 = line.cursorToX(b);
+            painter.fillRect(QRectF(dx + x0, line.y(), x1 - x0, line.height()), sp.run.background->resolve(scheme));
+        }
+    }
+    for (int i = 0; i < m_lines; ++i)
+        m_layout->lineAt(i).draw(&painter, QPointF(lineOffset(i, width), 0));
+    for (const Span& sp : m_spans) {
+        if (!sp.run.strikethrough && sp.run.underline == LineStyle::None)
+            continue;
+        const QFontMetricsF fm(sp.font);
+        for (int i = 0; i < m_lines; ++i) {
+            const QTextLine line = m_layout->lineAt(i);
+            const int a = std::max(sp.start, line.textStart());
+            const int b = std::min(sp.start + sp.length, line.textStart() + line.textLength());
+            if (b <= a)
+                continue;
+            const double dx = lineOffset(i, width);
+            const double x0 = dx + line.cursorToX(a), x1 = dx + line.cursorToX(b);
+            const double baseline = line.y() + line.ascent();
+            const double thickness = std::max(1.0, fm.lineWidth());
+            if (sp.run.strikethrough) {
+                const double y = baseline - fm.strikeOutPos();
+                painter.fillRect(QRectF(x0, y - thickness / 2, x1 - x0, thickness), sp.run.strikethrough->resolve(scheme));
+            }
+            if (sp.run.underline != LineStyle::None) {
+                const QColor c = sp.run.underlineColor ? sp.run.underlineColor->resolve(scheme)
+                                                       : sp.run.color.value_or(m_foreground).brush(bounds, scheme).color();
+                QPen pen(c, thickness);
+                pen.setCapStyle(sp.run.underline == LineStyle::Dotted ? Qt::RoundCap : Qt::FlatCap);
+                if (sp.run.underline == LineStyle::Dotted)
+                    pen.setDashPattern({0.01, 2.0});
+                else if (sp.run.underline == LineStyle::Dashed)
+                    pen.setDashPattern({3.0, 2.0});
+                painter.setPen(pen);
+                const double y = baseline + std::max(fm.underlinePos(), thickness);
+                painter.drawLine(QPointF(x0, y), QPointF(x1, y));
+            }
+        }
+    }
+    painter.restore();
+}
+
+QString TextLayout::linkAt(const QPointF& local) const
+{
+    if (!m_layout)
+        return {};
+    for (int i = 0; i < m_lines; ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        if (local.y() < line.y() || local.y() > line.y() + line.height())
+            continue;
+        const int pos = line.xToCursor(local.x() - lineOffset(i, m_size.width()), QTextLine::CursorOnCharacter);
+        for (const Span& sp : m_spans)
+            if (pos >= sp.start && pos < sp.start + sp.length)
+                return sp.run.link;
+    }
+    return {};
+}
+
+} // namespace tovik::ui

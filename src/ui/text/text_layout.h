@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QTextLayout>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/text/styled_text.h"
+#include "ui/view/environment.h"
+
+class QPainter;
+
+namespace tovik::ui {
+
+// Styled text laid out in a width: lines, truncation with an ellipsis at the tail,
+// middle or head, shrinking down to the minimum scale factor before truncating,
+// tracking, line spacing, monospaced digits, and the decorations of the runs.
+// Measured with Qt's text layout in design metrics, so that sizes do not depend on
+// the scale it is drawn at.
+class TextLayout {
+public:
+    static std::shared_ptr<const TextLayout> make(const StyledText& text, const Environment& env,
+                                                  std::optional<double> width, std::optional<double> height);
+
+    QSizeF size() const { return m_size; }
+    double firstBaseline() const { return m_firstBaseline; }
+    double lastBaseline() const { return m_lastBaseline; }
+    int lineCount() const { return m_lines; }
+    bool isTruncated() const { return m_truncated; }
+    double scale() const { return m_scale; }
+    const QString& shownText() const { return m_text; }
+
+    // Draws with the top-left corner of the first line at origin; lines are aligned
+    // inside the given width.
+    void draw(QPainter& painter, const QPointF& origin, const QRectF& bounds, ColorScheme scheme) const;
+    // The link under a point given relative to the text's origin.
+    QString linkAt(const QPointF& local) const;
+
+    struct Span {
+        int start = 0;
+        int length = 0;
+        TextRun run;
+        QFont font;
+    };
+
+private:
+    double lineOffset(int index, double width) const;
+
+    std::unique_ptr<QTextLayout> m_layout;
+    HAlign m_alignment = HAlign::Leading;
+    std::vector<Span> m_spans;
+    QString m_text;
+    QSizeF m_size;
+    double m_firstBaseline = 0;
+    double m_lastBaseline = 0;
+    int m_lines = 0;
+    bool m_truncated = false;
+    double m_scale = 1;
+    Paint m_foreground;
+};
+
+// The Qt font a run uses in an environment, at a scale.
+QFont runFont(const TextRun& run, const Font& base, double scale);
+
+} // namespace tovik::ui

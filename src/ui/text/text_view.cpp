@@ -1,0 +1,82 @@
+#include "ui/text/text_view.h"
+
+#include <QPainter>
+#include <array>
+
+#include "ui/text/text_layout.h"
+#include "ui/view/node.h"
+
+namespace tovik::ui {
+
+namespace {
+
+class TextNode final : public Node {
+public:
+    explicit TextNode(StyledText text) : m_text(std::move(text)) {}
+
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        return layout(ctx.envPtr(), p.width, p.height)->size();
+    }
+
+    std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
+    {
+        const auto l = layout(ctx.envPtr(), size.width(), size.height());
+        return (size.height() - l->size().height()) / 2 + l->firstBaseline();
+    }
+
+    std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override
+    {
+        const auto l = layout(ctx.envPtr(), size.width(), size.height());
+        return (size.height() - l->size().height()) / 2 + l->lastBaseline();
+    }
+
+    void draw(DrawContext& dc, const Placed& self) const override
+    {
+        const auto l = layout(self.env, self.frame.width(), self.frame.height());
+        const QPointF origin(self.frame.left(), self.frame.top() + (self.frame.height() - l->size().height()) / 2);
+        l->draw(dc.painter(), origin, self.frame, self.environment().colorScheme);
+    }
+
+    bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
+
+private:
+    // Layouts are kept for the last few proposals: stacks ask a text the same
+    // questions several times in one pass.
+    std::shared_ptr<const TextLayout> layout(const std::shared_ptr<const Environment>& env, std::optional<double> w,
+                                             std::optional<double> h) const
+    {
+        auto round = [](std::optional<double> v) -> std::optional<double> {
+            if (!v)
+                return v;
+            return std::round(*v * 1000) / 1000; // ignore float noise from the arithmetic above
+        };
+        w = round(w);
+        h = round(h);
+        for (const Entry& e : m_cache)
+            if (e.layout && e.env == env.get() && e.w == w && e.h == h)
+                return e.layout;
+        Entry& slot = m_cache[m_next++ % m_cache.size()];
+        slot = {env.get(), env, w, h, TextLayout::make(m_text, *env, w, h)};
+        return slot.layout;
+    }
+
+    struct Entry {
+        const Environment* env = nullptr;
+        std::shared_ptr<const Environment> keep;
+        std::optional<double> w, h;
+        std::shared_ptr<const TextLayout> layout;
+    };
+    StyledText m_text;
+    mutable std::array<Entry, 6> m_cache;
+    mutable size_t m_next = 0;
+};
+
+} // namespace
+
+View Text(const StyledText& text)
+{
+    return View(std::make_shared<TextNode>(text));
+}
+
+} // namespace tovik::ui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <any>
+#include <atomic>
+#include <map>
+#include <optional>
+
+#include "ui/draw/paint.h"
+#include "ui/layout/geometry.h"
+#include "ui/text/font.h"
+#include "ui/time/animation.h"
+
+namespace tovik::ui {
+
+enum class TruncationMode : std::uint8_t { Tail, Middle, Head };
+
+// A typed key for a value carried down the view tree (the Parts' custom
+// environment keys: isSnapshot, showToast, dismissModal and the like).
+template <typename T>
+struct EnvironmentKey {
+    EnvironmentKey() : id(nextId()) {}
+    explicit EnvironmentKey(T fallback) : id(nextId()), defaultValue(std::move(fallback)) {}
+    int id;
+    T defaultValue{};
+
+private:
+    static int nextId()
+    {
+        static std::atomic<int> counter{1};
+        return counter++;
+    }
+};
+
+// Values inherited from the enclosing views. Copied as views descend, changed by
+// the environment modifiers (font, foregroundStyle, lineLimit, ...).
+struct Environment {
+    ColorScheme colorScheme = ColorScheme::Dark;
+    Font font = Font::system(13);
+    Paint foreground = Color(QColor(0, 0, 0));
+    bool isEnabled = true;
+    bool isSnapshot = false;        // drawn for an offscreen render
+    bool reduceMotion = false;
+    std::optional<double> motionTime; // a frozen moment for timelines and renders
+
+    // Text
+    std::optional<int> lineLimit;
+    TruncationMode truncation = TruncationMode::Tail;
+    HAlign multilineAlignment = HAlign::Leading;
+    double minimumScaleFactor = 1.0;
+    double lineSpacing = 0;
+    double tracking = 0;
+
+    // The animation of the change being shown, if any (withAnimation, animation(_:value:)).
+    std::optional<Animation> animation;
+
+    template <typename T>
+    const T& get(const EnvironmentKey<T>& key) const
+    {
+        auto it = custom.find(key.id);
+        if (it == custom.end())
+            return key.defaultValue;
+        return *std::any_cast<T>(&it->second);
+    }
+    template <typename T>
+    void set(const EnvironmentKey<T>& key, T value)
+    {
+        custom[key.id] = std::move(value);
+    }
+
+    std::map<int, std::any> custom;
+};
+
+} // namespace tovik::ui

@@ -1,0 +1,188 @@
+#include "ui/view/node.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+#include "ui/render/surface.h"
+#include "ui/view/runtime.h"
+
+namespace tovik::ui {
+
+// Node defaults
+
+void Node::place(Placed&, const LayoutContext&) const {}
+
+void Node::draw(DrawContext& dc, const Placed& self) const
+{
+    dc.drawChildren(self);
+}
+
+std::optional<double> Node::firstBaseline(const QSizeF&, const LayoutContext&) const
+{
+    return std::nullopt;
+}
+
+std::optional<double> Node::lastBaseline(const QSizeF&, const LayoutContext&) const
+{
+    return std::nullopt;
+}
+
+bool Node::containsPoint(const Placed&, const QPointF&) const
+{
+    return false;
+}
+
+// LayoutContext
+
+LayoutContext::LayoutContext(Runtime& runtime, std::shared_ptr<const Environment> env)
+    : m_runtime(&runtime)
+    , m_env(std::move(env))
+{
+}
+
+LayoutContext LayoutContext::child(const View& view, int index) const
+{
+    LayoutContext c = *this;
+    c.m_parent = this;
+    c.m_index = index;
+    c.m_key = view.node().explicitId();
+    c.m_stackAxis.reset();
+    return c;
+}
+
+LayoutContext LayoutContext::withEnvironment(std::shared_ptr<const Environment> env) const
+{
+    LayoutContext c = *this;
+    c.m_env = std::move(env);
+    return c;
+}
+
+LayoutContext LayoutContext::inStack(std::optional<Axis> axis) const
+{
+    LayoutContext c = *this;
+    c.m_stackAxis = axis;
+    return c;
+}
+
+QString LayoutContext::identity() const
+{
+    std::vector<const LayoutContext*> chain;
+    for (const LayoutContext* c = this; c && c->m_parent; c = c->m_parent)
+        chain.push_back(c);
+    QString id;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        id += u'/';
+        if ((*it)->m_key)
+            id += u'#' + *(*it)->m_key;
+        else
+            id += QString::number((*it)->m_index);
+    }
+    return id;
+}
+
+QSizeF LayoutContext::size(const View& child, int index, const ProposedSize& proposal) const
+{
+    const LayoutContext c = this->child(child, index).inStack(m_stackAxis);
+    return child.node().sizeThatFits(proposal, c);
+}
+
+Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, const QRectF& frame) const
+{
+    const LayoutContext c = this->child(child, index).inStack(m_stackAxis);
+    parent.children.push_back(Placed{child.nodePtr(), frame, m_env, c.identity(), {}});
+    Placed& placed = parent.children.back();
+    child.node().place(placed, c);
+    return placed;
+}
+
+Placed& LayoutContext::placeSame(Placed& parent, const View& child, const QRectF& frame) const
+{
+    parent.children.push_back(Placed{child.nodePtr(), frame, m_env, parent.id, {}});
+    Placed& placed = parent.children.back();
+    child.node().place(placed, *this);
+    return placed;
+}
+
+// DrawContext
+
+DrawContext::DrawContext(QPainter& painter, double scale, Runtime& runtime, QImage* surface)
+    : m_painter(&painter)
+    , m_scale(scale)
+    , m_runtime(&runtime)
+    , m_surface(surface)
+{
+}
+
+void DrawContext::draw(const Placed& node)
+{
+    node.node->draw(*this, node);
+}
+
+void DrawContext::drawChildren(const Placed& node)
+{
+    bool layered = false;
+    for (const Placed& c : node.children)
+        layered = layered || c.node->zIndex() != 0;
+    if (!layered) {
+        for (const Placed& c : node.children)
+            draw(c);
+        return;
+    }
+    std::vector<const Placed*> order;
+    for (const Placed& c : node.children)
+        order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placed* a, const Placed* b) { return a->node->zIndex() < b->node->zIndex(); });
+    for (const Placed* c : order)
+        draw(*c);
+}
+
+QImage DrawContext::renderLayer(const Placed& node, const QRectF& rect, bool childrenOnly)
+{
+    const QRect pixels = QRectF(rect.topLeft() * m_scale, rect.size() * m_scale).toAlignedRect();
+    QImage layer = makeSurface(pixels.size());
+    QPainter p(&layer);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.translate(-pixels.topLeft());
+    p.scale(m_scale, m_scale);
+    DrawContext inner(p, m_scale, *m_runtime, &layer);
+    if (childrenOnly)
+        inner.drawChildren(node);
+    else
+        inner.draw(node);
+    p.end();
+    return layer;
+}
+
+QRectF subtreeBounds(const Placed& node)
+{
+    QRectF r = node.frame;
+    for (const Placed& c : node.children)
+        r = r.united(subtreeBounds(c));
+    return r;
+}
+
+// ModifierNode
+
+QSizeF ModifierNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const
+{
+    return ctx.size(m_child, 0, proposal);
+}
+
+void ModifierNode::place(Placed& self, const LayoutContext& ctx) const
+{
+    ctx.placeChild(self, m_child, 0, self.frame);
+}
+
+std::optional<double> ModifierNode::firstBaseline(const QSizeF& size, const LayoutContext& ctx) const
+{
+    return m_child.node().firstBaseline(size, ctx.child(m_child, 0));
+}
+
+std::optional<double> ModifierNode::lastBaseline(const QSizeF& size, const LayoutContext& ctx) const
+{
+    return m_child.node().lastBaseline(size, ctx.child(m_child, 0));
+}
+
+} // namespace tovik::ui

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/view/environment.h"
+#include "ui/view/view.h"
+
+class QPainter;
+class QImage;
+
+namespace tovik::ui {
+
+class Runtime;
+class LayoutContext;
+class DrawContext;
+struct Placed;
+struct AccessibilityInfo;
+struct PreferenceValues;
+struct Handlers;
+
+// What a view node does, in the propose / choose / place protocol:
+// sizeThatFits() answers a proposal (pure, may be called many times per pass);
+// place() builds the node's placed children inside the frame its parent chose;
+// draw() paints the placed node. Modifiers are nodes wrapping one child.
+class Node {
+public:
+    virtual ~Node() = default;
+
+    virtual QSizeF sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const = 0;
+    virtual void place(Placed& self, const LayoutContext& ctx) const;
+    virtual void draw(DrawContext& dc, const Placed& self) const;
+
+    // Distance of the first / last text baseline from the top at the given size;
+    // none when the view has no text (stacks then use its bottom edge).
+    virtual std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const;
+    virtual std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const;
+
+    virtual double layoutPriority() const { return 0; }
+    virtual bool isEmpty() const { return false; }
+    // A spacer's minimum length, or none for anything else.
+    virtual std::optional<double> spacerMinLength() const { return std::nullopt; }
+    // The identity given by id() or ForEach; children without one are known by index.
+    virtual const QString* explicitId() const { return nullptr; }
+    virtual double zIndex() const { return 0; }
+    // Whether the view animates in and out (a transition modifier inside it).
+    virtual bool hasTransition() const { return false; }
+    // Children a Group splices into its parent; null for other nodes.
+    virtual const std::vector<View>* splicedChildren() const { return nullptr; }
+
+    // Hit testing: whether the node itself covers the point (shapes, text, colours),
+    // and whether its subtree takes part at all.
+    virtual bool containsPoint(const Placed& self, const QPointF& p) const;
+    virtual bool allowsHitTesting() const { return true; }
+    // A transform applied when drawing (scale, rotation), about the node's frame.
+    virtual QTransform renderTransform(const Placed&) const { return {}; }
+
+    virtual void accessibility(AccessibilityInfo&) const {}
+    virtual void preferences(PreferenceValues&, const Placed&) const {}
+    virtual void handlers(Handlers&) const {}
+};
+
+// A node laid out for one pass: its frame in root coordinates (points), the
+// environment it saw, its identity path, and its placed children.
+struct Placed {
+    std::shared_ptr<const Node> node;
+    QRectF frame;
+    std::shared_ptr<const Environment> env;
+    QString id;
+    std::vector<Placed> children;
+
+    const Environment& environment() const { return *env; }
+};
+
+// The context of one layout call: the environment, the identity scope, the
+// enclosing stack's axis (spacers grow along it) and the runtime that keeps state.
+class LayoutContext {
+public:
+    LayoutContext(Runtime& runtime, std::shared_ptr<const Environment> env);
+
+    // The context of a child at an index (or at its explicit id).
+    LayoutContext child(const View& view, int index) const;
+    LayoutContext withEnvironment(std::shared_ptr<const Environment> env) const;
+    LayoutContext inStack(std::optional<Axis> axis) const;
+
+    const Environment& env() const { return *m_env; }
+    const std::shared_ptr<const Environment>& envPtr() const { return m_env; }
+    Runtime& runtime() const { return *m_runtime; }
+    std::optional<Axis> stackAxis() const { return m_stackAxis; }
+    QString identity() const;
+
+    QSizeF size(const View& child, int index, const ProposedSize& proposal) const;
+    // Lays out a child in a frame and appends it to the parent's placed children.
+    Placed& placeChild(Placed& parent, const View& child, int index, const QRectF& frame) const;
+    // Places a wrapped view under the parent's own identity (a wrapper that must not
+    // change who its content is).
+    Placed& placeSame(Placed& parent, const View& child, const QRectF& frame) const;
+
+private:
+    Runtime* m_runtime;
+    std::shared_ptr<const Environment> m_env;
+    const LayoutContext* m_parent = nullptr;
+    int m_index = 0;
+    const QString* m_key = nullptr;
+    std::optional<Axis> m_stackAxis;
+};
+
+// What a node draws on: the painter (in points, already scaled to device pixels),
+// the scale, and the surface behind it for effects that read the backdrop.
+class DrawContext {
+public:
+    DrawContext(QPainter& painter, double scale, Runtime& runtime, QImage* surface = nullptr);
+
+    QPainter& painter() { return *m_painter; }
+    double scale() const { return m_scale; }
+    Runtime& runtime() { return *m_runtime; }
+    QImage* surface() { return m_surface; }
+
+    void draw(const Placed& node);
+    void drawChildren(const Placed& node);
+    // Draws the node's children into a transparent layer covering rect (points).
+    QImage renderLayer(const Placed& node, const QRectF& rect, bool childrenOnly = true);
+
+private:
+    QPainter* m_painter;
+    double m_scale;
+    Runtime* m_runtime;
+    QImage* m_surface;
+};
+
+// The visual bounds of a placed subtree (its frames and what they draw), in root coordinates.
+QRectF subtreeBounds(const Placed& node);
+
+// Helpers for nodes wrapping one child.
+class ModifierNode : public Node {
+public:
+    explicit ModifierNode(View child) : m_child(std::move(child)) {}
+    QSizeF sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const override;
+    void place(Placed& self, const LayoutContext& ctx) const override;
+    std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override;
+    std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override;
+    double layoutPriority() const override { return m_child.node().layoutPriority(); }
+    std::optional<double> spacerMinLength() const override { return m_child.node().spacerMinLength(); }
+    const QString* explicitId() const override { return m_child.node().explicitId(); }
+    double zIndex() const override { return m_child.node().zIndex(); }
+    bool hasTransition() const override { return m_child.node().hasTransition(); }
+    bool isEmpty() const override { return m_child.isEmpty(); }
+
+    const View& child() const { return m_child; }
+
+protected:
+    View m_child;
+};
+
+} // namespace tovik::ui

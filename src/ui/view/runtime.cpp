@@ -1,0 +1,118 @@
+#include "ui/view/runtime.h"
+
+#include <cmath>
+
+namespace tovik::ui {
+
+Runtime::Runtime(const TimeSource* time)
+    : m_time(time)
+{
+}
+
+void Runtime::beginPass()
+{
+    ++m_pass;
+    if (m_time)
+        m_now = m_time->now();
+    m_transaction = std::exchange(m_nextTransaction, std::nullopt);
+    m_bodies.clear();
+    m_lastSeen = std::move(m_seen);
+    m_seen.clear();
+    m_frameRequested = false;
+}
+
+QList<QString> Runtime::vanished() const
+{
+    QList<QString> gone;
+    for (auto it = m_lastSeen.constBegin(); it != m_lastSeen.constEnd(); ++it)
+        if (!m_seen.contains(it.key()))
+            gone.append(it.key());
+    return gone;
+}
+
+void Runtime::endPass()
+{
+    for (const QString& id : vanished()) {
+        if (auto it = m_disappear.find(id); it != m_disappear.end()) {
+            auto action = *it;
+            m_disappear.erase(it);
+            m_after.push_back(std::move(action));
+        }
+    }
+    // A property not laid out in this pass belongs to a view that left.
+    std::erase_if(m_tracks, [this](const auto& entry) { return entry.second.lastPass != m_pass; });
+    m_transaction.reset();
+}
+
+double Runtime::animate(const QString& key, double target, const std::optional<Animation>& animation,
+                        std::optional<double> initial)
+{
+    auto [it, inserted] = m_tracks.try_emplace(key);
+    Track& t = it->second;
+    auto shown = [this](const Track& tr) {
+        if (!tr.animation)
+            return tr.to;
+        return tr.from + (tr.to - tr.from) * tr.animation->progress(m_now - tr.start);
+    };
+    if (inserted) {
+        t.from = initial.value_or(target);
+        t.to = target;
+        t.start = m_now;
+        if (initial && *initial != target && animation)
+            t.animation = animation;
+    } else if (target != t.to) {
+        t.from = shown(t);
+        t.to = target;
+        t.start = m_now;
+        t.animation = animation;
+    } else if (t.animation && t.animation->isFinished(m_now - t.start)) {
+        t.animation.reset();
+    }
+    t.lastPass = m_pass;
+    if (t.animation && !t.animation->isFinished(m_now - t.start))
+        requestFrame();
+    return shown(t);
+}
+
+bool Runtime::hasRunningAnimations() const
+{
+    for (const auto& [key, t] : m_tracks)
+        if (t.animation && !t.animation->isFinished(m_now - t.start))
+            return true;
+    return false;
+}
+
+bool Runtime::transitionsFinishedUnder(const QString& id) const
+{
+    bool any = false;
+    for (auto it = m_phases.constBegin(); it != m_phases.constEnd(); ++it) {
+        if (it.key() != id && !it.key().startsWith(id + u'/'))
+            continue;
+        any = true;
+        if (it.value() > 1e-3)
+            return false;
+    }
+    return any;
+}
+
+void Runtime::invalidate()
+{
+    if (m_onInvalidate)
+        m_onInvalidate();
+}
+
+void Runtime::requestFrame()
+{
+    m_frameRequested = true;
+    if (m_onFrame)
+        m_onFrame();
+}
+
+void Runtime::withAnimation(const Animation& animation, const std::function<void()>& change)
+{
+    m_nextTransaction = animation;
+    change();
+    invalidate();
+}
+
+} // namespace tovik::ui

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/time/animation.h"
+#include "ui/time/time_source.h"
+#include "ui/view/view.h"
+
+namespace tovik::ui {
+
+// What persists between layout passes of one root view: state by identity,
+// running animations, views kept alive while they transition out, and the time
+// of the frame being built. A host owns one; an offscreen render makes its own.
+class Runtime {
+public:
+    explicit Runtime(const TimeSource* time = nullptr);
+    virtual ~Runtime() = default;
+
+    // The time of the current pass, in seconds (read once per pass).
+    double now() const { return m_now; }
+    void setTimeSource(const TimeSource* time) { m_time = time; }
+    const TimeSource* timeSource() const { return m_time; }
+
+    // Starts a pass: reads the clock and forgets the previous pass's built bodies.
+    void beginPass();
+    void endPass();
+    int pass() const { return m_pass; }
+
+    // A state slot by identity; created with the initial value the first time.
+    template <typename T>
+    T& state(const QString& id, const T& initial)
+    {
+        auto it = m_state.find(id);
+        if (it == m_state.end())
+            it = m_state.emplace(id, std::any(initial)).first;
+        m_seen.insert(id, true);
+        return *std::any_cast<T>(&it->second);
+    }
+
+    // The value shown for an animatable property: follows target, moving from the
+    // shown value under the given animation when the target changes.
+    double animate(const QString& key, double target, const std::optional<Animation>& animation,
+                   std::optional<double> initial = std::nullopt);
+    bool hasRunningAnimations() const;
+
+    // A change of state (a binding written, a model changed): rebuild and redraw.
+    void invalidate();
+    // Something on screen moves: draw another frame soon.
+    void requestFrame();
+    void setInvalidateHandler(std::function<void()> f) { m_onInvalidate = std::move(f); }
+    void setFrameHandler(std::function<void()> f) { m_onFrame = std::move(f); }
+    bool frameRequested() const { return m_frameRequested; }
+
+    // Runs a state change so that the views it affects animate with the given curve.
+    void withAnimation(const Animation& animation, const std::function<void()>& change);
+    const std::optional<Animation>& pendingTransaction() const { return m_transaction; }
+
+    // Bodies built lazily during one pass (state readers, timelines), by identity.
+    std::unordered_map<QString, std::shared_ptr<const Node>>& bodies() { return m_bodies; }
+
+    // Children of a container in the last pass, for views leaving with a transition.
+    struct Retained {
+        QString key;
+        View view;
+        int index = 0;
+        bool leaving = false;
+    };
+    std::vector<Retained>& retained(const QString& container) { return m_retained[container]; }
+
+    // The shown phase of transitions (1 present, 0 gone), by the identity of the transition.
+    void setTransitionPhase(const QString& id, double phase) { m_phases[id] = phase; }
+    double transitionPhase(const QString& id) const { return m_phases.value(id, 1.0); }
+    // True when every transition inside the view of that identity has run out.
+    bool transitionsFinishedUnder(const QString& id) const;
+
+    // Callbacks to run after layout (frame readers, preference changes, appear).
+    void afterLayout(std::function<void()> f) { m_after.push_back(std::move(f)); }
+    std::vector<std::function<void()>> takeAfterLayout() { return std::exchange(m_after, {}); }
+
+    // Identities seen in this pass (for onAppear / onDisappear).
+    bool seenBefore(const QString& id) const { return m_lastSeen.contains(id); }
+    void markSeen(const QString& id) { m_seen.insert(id, true); }
+    QList<QString> vanished() const;
+    QHash<QString, std::function<void()>>& disappearHandlers() { return m_disappear; }
+
+private:
+    struct Track {
+        double from = 0;
+        double to = 0;
+        double start = 0;
+        std::optional<Animation> animation;
+        int lastPass = -1;
+    };
+
+    const TimeSource* m_time;
+    double m_now = 0;
+    int m_pass = 0;
+    std::unordered_map<QString, std::any> m_state;
+    std::unordered_map<QString, Track> m_tracks;
+    std::unordered_map<QString, std::shared_ptr<const Node>> m_bodies;
+    std::unordered_map<QString, std::vector<Retained>> m_retained;
+    std::vector<std::function<void()>> m_after;
+    QHash<QString, double> m_phases;
+    QHash<QString, bool> m_seen;
+    QHash<QString, bool> m_lastSeen;
+    QHash<QString, std::function<void()>> m_disappear;
+    std::optional<Animation> m_transaction;
+    std::optional<Animation> m_nextTransaction;
+    std::function<void()> m_onInvalidate;
+    std::function<void()> m_onFrame;
+    bool m_frameRequested = false;
+};
+
+// A two-way handle on a value owned elsewhere (a state slot or a model field).
+template <typename T>
+struct Binding {
+    std::function<T()> get;
+    std::function<void(const T&)> set;
+
+    T operator()() const { return get(); }
+    static Binding constant(T v)
+    {
+        return {[v] { return v; }, [](const T&) {}};
+    }
+};
+
+} // namespace tovik::ui

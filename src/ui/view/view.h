@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/draw/paint.h"
+#include "ui/layout/geometry.h"
+#include "ui/text/font.h"
+#include "ui/time/animation.h"
+#include "ui/view/environment.h"
+
+namespace tovik::ui {
+
+class Node;
+class Shape;
+class Transition;
+struct StrokeStyle;
+
+// A flexible frame's limits; unset fields leave the axis to the content.
+struct FlexFrame {
+    std::optional<double> minWidth;
+    std::optional<double> idealWidth;
+    std::optional<double> maxWidth;
+    std::optional<double> minHeight;
+    std::optional<double> idealHeight;
+    std::optional<double> maxHeight;
+    Alignment alignment = Alignment::center();
+};
+
+enum class BlendMode : std::uint8_t { Normal, PlusLighter, Multiply, Screen };
+enum class AccessibilityChildren : std::uint8_t { Combine, Contain, Ignore };
+
+// Accessibility traits, as a bit set.
+enum class Trait : std::uint16_t {
+    None = 0,
+    Button = 1,
+    Header = 2,
+    Selected = 4,
+    Link = 8,
+    Image = 16,
+    StaticText = 32,
+    Modal = 64,
+    UpdatesFrequently = 128,
+    IsToggle = 256,
+};
+inline Trait operator|(Trait a, Trait b) { return Trait(std::uint16_t(a) | std::uint16_t(b)); }
+inline bool hasTrait(Trait set, Trait t) { return (std::uint16_t(set) & std::uint16_t(t)) != 0; }
+
+struct KeyPress {
+    int key = 0;                         // Qt::Key
+    Qt::KeyboardModifiers modifiers = {};
+};
+
+struct DragValue {
+    QPointF start;       // where the drag began, in root coordinates
+    QPointF location;    // where the pointer is now
+    QPointF translation; // location - start
+    QPointF startGlobal; // the same points on the screen
+    QPointF locationGlobal;
+};
+
+// An immutable view value. Views are cheap to build and are rebuilt from their
+// model on every change; the host lays them out, draws them and routes input.
+// Modifiers return a new view that wraps this one.
+class View {
+public:
+    View(); // an empty view: takes no room and is skipped by stacks
+    explicit View(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+
+    const Node& node() const { return *m_node; }
+    const std::shared_ptr<const Node>& nodePtr() const { return m_node; }
+    bool isEmpty() const;
+
+    // Layout
+    View padding(double length = 16) const;
+    View padding(Edge edges, double length) const;
+    View padding(EdgeInsets insets) const;
+    View frame(std::optional<double> width, std::optional<double> height,
+               Alignment alignment = Alignment::center()) const;
+    View frame(const FlexFrame& limits) const;
+    View fixedSize(bool horizontal = true, bool vertical = true) const;
+    View layoutPriority(double priority) const;
+    View offset(double x, double y) const;
+    View overlay(View content, Alignment alignment = Alignment::center()) const;
+    View background(View content, Alignment alignment = Alignment::center()) const;
+    View id(const QString& identity) const;
+    View zIndex(double z) const;
+    // Calls back with the size and root-space frame chosen for this view after each layout.
+    View readFrame(std::function<void(const QRectF&)> onFrame) const;
+
+    // Environment
+    View font(const Font& font) const;
+    View foregroundStyle(const Paint& paint) const;
+    View lineLimit(std::optional<int> lines) const;
+    View truncationMode(TruncationMode mode) const;
+    View multilineTextAlignment(HAlign alignment) const;
+    View minimumScaleFactor(double factor) const;
+    View lineSpacing(double spacing) const;
+    View tracking(double tracking) const;
+    View colorScheme(ColorScheme scheme) const;
+    View disabled(bool disabled = true) const;
+    View transformEnvironment(std::function<void(Environment&)> change) const;
+    template <typename T>
+    View environment(const EnvironmentKey<T>& key, T value) const
+    {
+        return transformEnvironment([&key, value](Environment& e) { e.set(key, value); });
+    }
+
+    // Drawing effects
+    View opacity(double alpha) const;
+    View clipShape(const Shape& shape, bool antialiased = true) const;
+    View clipped(bool antialiased = true) const;
+    View mask(View mask) const;
+    View shadow(const Color& color, double radius, double x = 0, double y = 0) const;
+    View blur(double radius, bool opaque = false) const;
+    View backdropBlur(double radius, const Color& tint = Color::clear()) const;
+    View saturation(double amount) const;
+    View brightness(double amount) const;
+    View blendMode(BlendMode mode) const;
+    View compositingGroup() const;
+    View scaleEffect(double scale, UnitPoint anchor = UnitPoint::center()) const;
+    View scaleEffect(double x, double y, UnitPoint anchor) const;
+    View rotationEffect(double radians, UnitPoint anchor = UnitPoint::center()) const;
+    // Turns the view about an axis through the anchor, in degrees, with a perspective
+    // of 1 (the usual) down to 0 (none).
+    View rotation3DEffect(double degrees, double axisX, double axisY, double axisZ,
+                          UnitPoint anchor = UnitPoint::center(), double perspective = 1) const;
+
+    // Time
+    View animation(const std::optional<Animation>& animation, const QVariant& value) const;
+    View transition(const Transition& transition) const;
+
+    // Interaction
+    View onTapGesture(std::function<void()> action, int count = 1) const;
+    View onHover(std::function<void(bool)> action) const;
+    View onDrag(std::function<void(const DragValue&)> changed, std::function<void(const DragValue&)> ended,
+                double minimumDistance = 1) const;
+    View onScrollWheel(std::function<void(QPointF delta)> action) const;
+    View contentShape(const Shape& shape) const;
+    View allowsHitTesting(bool enabled) const;
+    View help(const QString& tooltip) const;
+    View keyboardShortcut(KeyPress key, std::function<void()> action) const;
+    View onSubmit(std::function<void()> action) const;
+    View onExitCommand(std::function<void()> action) const;
+    View onDropFiles(std::function<bool(const QStringList& paths)> action,
+                     std::function<void(bool targeted)> targeted = {}) const;
+    View onAppear(std::function<void()> action) const;
+    View onDisappear(std::function<void()> action) const;
+    View onChange(const QVariant& value, std::function<void(const QVariant&)> action) const;
+
+    // Accessibility
+    View accessibilityLabel(const QString& label) const;
+    View accessibilityValue(const QString& value) const;
+    View accessibilityIdentifier(const QString& identifier) const;
+    View accessibilityAddTraits(Trait traits) const;
+    View accessibilityElement(AccessibilityChildren children) const;
+    View accessibilityHidden(bool hidden = true) const;
+
+private:
+    std::shared_ptr<const Node> m_node;
+};
+
+View EmptyView();
+// Children spliced into the enclosing stack (the result of a ForEach, or a group of rows).
+View Group(std::vector<View> children);
+View HStack(VAlign alignment, std::optional<double> spacing, std::vector<View> children);
+View VStack(HAlign alignment, std::optional<double> spacing, std::vector<View> children);
+View ZStack(Alignment alignment, std::vector<View> children);
+inline View HStack(std::vector<View> children) { return HStack(VAlign::Center, std::nullopt, std::move(children)); }
+inline View VStack(std::vector<View> children) { return VStack(HAlign::Center, std::nullopt, std::move(children)); }
+inline View ZStack(std::vector<View> children) { return ZStack(Alignment::center(), std::move(children)); }
+View Spacer(std::optional<double> minLength = std::nullopt);
+// A plain colour filling the offered space.
+View ColorView(const Paint& paint);
+
+// One view per item, each carrying the item's identity.
+template <typename Range, typename IdFn, typename Builder>
+View ForEach(const Range& items, IdFn idOf, Builder build)
+{
+    std::vector<View> views;
+    for (const auto& item : items)
+        views.push_back(build(item).id(idOf(item)));
+    return Group(std::move(views));
+}
+
+// The default gap between stacked views when a stack names none.
+inline constexpr double kDefaultSpacing = 8;
+
+} // namespace tovik::ui

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "ui/render/offscreen.h"
+#include "ui/text/text_view.h"
+#include "ui/view/view.h"
+
+using namespace tovik::ui;
+
+void PrintTo(const QRectF& r, std::ostream* os)
+{
+    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+
+namespace {
+
+// The innermost placed node carrying an identity, in root coordinates.
+const Placed* find(const Placed& node, const QString& name)
+{
+    for (const Placed& c : node.children)
+        if (const Placed* hit = find(c, name))
+            return hit;
+    if (node.id.endsWith(QStringLiteral("#") + name))
+        return &node;
+    return nullptr;
+}
+
+struct Laid {
+    Runtime runtime;
+    Placed root;
+    QRectF operator[](const QString& name) const
+    {
+        const Placed* p = find(root, name);
+        return p ? p->frame : QRectF(-1, -1, -1, -1);
+    }
+};
+
+std::unique_ptr<Laid> lay(const View& v, QSizeF size)
+{
+    auto l = std::make_unique<Laid>();
+    l->root = layoutRoot(v, QRectF(QPointF(), size), l->runtime, Environment{});
+    return l;
+}
+
+View box(const QString& name, double w, double h)
+{
+    return ColorView(Color::white()).frame(w, h).id(name);
+}
+
+} // namespace
+
+TEST(Layout, StacksShareSpaceByFlexibility)
+{
+    struct Case {
+        const char* what;
+        View view;
+        QSizeF window;
+        QString name;
+        QRectF expected;
+    };
+    const std::vector<Case> cases = {
+        {"hstack centres its content", HStack(VAlign::Center, 10, {box(u"a"_qs, 50, 20), box(u"b"_qs, 30, 40)}),
+         {200, 100}, u"a"_qs, {55, 40, 50, 20}},
+        {"spacer pushes to the trailing end",
+         HStack(VAlign::Top, 0, {box(u"a"_qs, 50, 20), Spacer(), box(u"b"_qs, 30, 20)}), {200, 20}, u"b"_qs,
+         {170, 0, 30, 20}},
+        {"negative spacing overlaps", VStack(HAlign::Leading, -10, {box(u"a"_qs, 50, 20), box(u"b"_qs, 30, 20)}),
+         {50, 30}, u"b"_qs, {0, 10, 30, 20}},
+        {"flexible colours split evenly",
+         HStack(VAlign::Center, 0, {ColorView(Color::white()).id(u"a"_qs), ColorView(Color::black()).id(u"b"_qs)}),
+         {200, 10}, u"b"_qs, {100, 0, 100, 10}},
+        {"a max-infinity frame takes the width, content aligned",
+         box(u"a"_qs, 40, 10).frame({.maxWidth = kInfinity, .alignment = Alignment::trailing()}).id(u"f"_qs),
+         {300, 10}, u"a"_qs, {260, 0, 40, 10}},
+        {"a min width grows the frame",
+         box(u"a"_qs, 40, 10).frame({.minWidth = 100, .alignment = Alignment::leading()}), {300, 10},
+         u"a"_qs, {100, 0, 40, 10}},
+        {"padding per edge, negative included", box(u"a"_qs, 40, 10).padding({5, 10, 0, -4}).id(u"p"_qs), {46, 15},
+         u"a"_qs, {10, 5, 40, 10}},
+        {"offset moves without changing the layout",
+         HStack(VAlign::Top, 0, {box(u"a"_qs, 10, 10).offset(5, 7), box(u"b"_qs, 10, 10)}), {20, 10}, u"b"_qs,
+         {10, 0, 10, 10}},
+        {"priority wins the space first",
+         HStack(VAlign::Center, 0,
+                {ColorView(Color::white()).frame({.maxWidth = 150}).id(u"a"_qs),
+                 ColorView(Color::white()).frame({.maxWidth = 150}).layoutPriority(1).id(u"b"_qs)}),
+         {200, 10}, u"b"_qs, {50, 0, 150, 10}},
+        {"spacer min length is kept",
+         HStack(VAlign::Center, 0, {box(u"a"_qs, 90, 10), Spacer(30)}), {100, 10}, u"a"_qs,
+         {-10, 0, 90, 10}},
+        {"overlay aligned to the bottom",
+         box(u"a"_qs, 100, 40).overlay(box(u"o"_qs, 100, 1), Alignment::bottom()), {100, 40}, u"o"_qs,
+         {0, 39, 100, 1}},
+        {"zstack top-leading", ZStack(Alignment::topLeading(), {box(u"a"_qs, 100, 40), box(u"b"_qs, 10, 10)}),
+         {100, 40}, u"b"_qs, {0, 0, 10, 10}},
+        {"empty views take no spacing",
+         HStack(VAlign::Center, 16, {box(u"a"_qs, 10, 10), EmptyView(), box(u"b"_qs, 10, 10)}), {36, 10}, u"b"_qs,
+         {26, 0, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        const auto l = lay(c.view, c.window);
+        EXPECT_EQ((*l)[c.name], c.expected) << c.what;
+    }
+}
+
+TEST(Layout, FixedSizeTextIsNeverCut)
+{
+    const View text = Text(u"a fairly long sentence that would wrap"_qs).font(Font::system(16));
+    Runtime rt;
+    const QSizeF ideal = rootSize(text, ProposedSize::unspecified(), rt, Environment{});
+    const QSizeF narrow = rootSize(text, {60.0, 1000.0}, rt, Environment{});
+    const QSizeF fixed = rootSize(text.fixedSize(true, false), {60.0, 1000.0}, rt, Environment{});
+    EXPECT_GT(ideal.width(), 200);
+    EXPECT_LE(narrow.width(), 60);
+    EXPECT_GT(narrow.height(), ideal.height());
+    EXPECT_EQ(fixed.width(), ideal.width());
+}
