@@ -14,3 +14,12 @@ std::optional<QRectF> frame(const AXElementRef& element)
 }
 
 } // namespace tovik::platform::AX
+
+namespace tovik::platform::AX {
+
+std::optional<TextRange> selectedRange(const AXElementRef& element)
+{
+    return attribute<TextRange>(element, AXNames::selectedTextRange);
+}
+
+} // namespace tovik::platform::AX

@@ -36,3 +36,10 @@ inline bool isSettable(const AXElementRef& element, const QString& name)
 std::optional<QRectF> frame(const AXElementRef& element);
 
 } // namespace tovik::platform::AX
+
+namespace tovik::platform::AX {
+
+// "AXSelectedTextRange" as a range; none when it cannot be read.
+std::optional<TextRange> selectedRange(const AXElementRef& element);
+
+} // namespace tovik::platform::AX

@@ -9,6 +9,8 @@ namespace tovik::platform {
 struct KeyStroke {
     quint32 keyCode = 0;
     KeyModifiers modifiers;
+    // A key named by its symbol (arrows, Return) when keyCode is 0.
+    quint32 keySym = 0;
 
     bool operator==(const KeyStroke&) const = default;
 };

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "app/insertion/clipboard_ledger.h"
+#include "app/insertion/clipboard_watch.h"
+#include "app/insertion/copy_presses.h"
+#include "app/insertion/selection_copy.h"
+#include "core/text/text_fitting.h"
+#include "platform/accessibility/ax_element.h"
+#include "platform/clipboard/clipboard.h"
+
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+namespace platform {
+class Accessibility;
+class KeyPoster;
+class KeyboardState;
+class Workspace;
+struct RunningApp;
+} // namespace platform
+
+class Waiter;
+struct CopyWatch;
+
+// Puts text into the focused field of the application in front by pasting it through
+// the clipboard, and gives the user's clipboard back afterwards; judges the focused
+// element; copies the selection for command mode. Main thread only.
+class Inserter {
+public:
+    struct Services {
+        platform::Clipboard& clipboard;
+        platform::KeyPoster& poster;
+        platform::KeyboardState& keyboard;
+        platform::Accessibility& accessibility;
+        platform::Workspace& workspace;
+        Waiter& waiter;
+    };
+
+    struct Target {
+        enum class Verdict { editable, uncertain, notEditable };
+        Verdict verdict = Verdict::notEditable;
+        platform::AXElementRef element;
+        std::optional<qint32> pid;
+        std::optional<QString> role;
+        TextRules::InsertionContext context;
+
+        bool operator==(const Target&) const = default;
+    };
+
+    enum class Mode { pasted = 0, copied = 1, failed = 2, pastedUnverified = 3 };
+    // The text stored with records: "pasted", "copied", "failed", "pasted-unverified".
+    static QString modeText(Mode mode);
+
+    // The clipboard as it was: items, each with every type that had data.
+    struct Snapshot {
+        QList<platform::ClipboardItem> items;
+        QStringList types() const;
+        static Snapshot text(const QString& text);
+        bool operator==(const Snapshot&) const = default;
+    };
+
+    struct CopyAnswer {
+        enum class Status { notSent = 0, clipboardChanged = 1, sent = 2 };
+        CommandSelection::Copy copy;
+        Status status = Status::notSent;
+        // Only with `nothing`: the watch stays open for a late answer.
+        std::shared_ptr<CopyWatch> watch;
+    };
+
+    explicit Inserter(Services services);
+    ~Inserter();
+    Inserter(const Inserter&) = delete;
+    Inserter& operator=(const Inserter&) = delete;
+
+    // Focus inspection.
+    Target inspect();
+    std::optional<qint64> characterCount(const Target& target) const;
+    std::optional<QString> selectedText(const Target& target) const;
+    bool isSecure(const std::optional<Target>& target) const;
+    bool isTerminal(const std::optional<Target>& target) const;
+    bool isWebContent(const Target& target) const;
+    static bool focusMoved(const std::optional<Target>& from, const Target& to);
+    QSet<qint32> nudgedPIDs() const { return m_nudgedPIDs; }
+
+    // Paste insertion.
+    Mode insert(const QString& text, const Target& target, bool keepOnClipboard,
+                const std::function<bool()>& unless = {}, const std::function<void()>& onDispatch = {});
+    void copyToClipboard(const QString& text);
+    bool postUndo();
+    std::optional<platform::TextRange> placedRange(const QString& text, const Target& target) const;
+    bool textMatches(const QString& text, platform::TextRange range, const platform::AXElementRef& element) const;
+    bool select(platform::TextRange range, const platform::AXElementRef& element) const;
+    bool moveCaretToSelectionEnd(const Target& target, bool useAX);
+    std::optional<QString> clipboardText() const;
+    const ClipboardLedger& ledger() const { return m_ledger; }
+
+    // Selection copy watch.
+    CopyAnswer copySelection(std::optional<qint32> pid);
+    ClipboardWatch::Verdict check(const CopyAnswer& answer);
+    ClipboardWatch::Verdict settle(const CopyAnswer& answer);
+
+    // The key tap's copy presses, read when a watch opens and when it is judged.
+    std::function<CopyPresses()> copyPresses;
+    // Called with the uptime just before the synthetic copy is posted.
+    std::function<void(double)> postingCopy;
+    // Whether context awareness is on (default: the user's setting).
+    std::function<bool()> contextAwareness;
+    // The identifier written as "org.nspasteboard.source" (default: the program's).
+    QString bundleID;
+
+private:
+    void nudgeAccessibility(const platform::RunningApp& app);
+    TextRules::InsertionContext readContext(const platform::AXElementRef& element) const;
+    std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
+    bool frontIsTerminal();
+
+    bool paste(const QString& text, bool keepOnClipboard, const std::function<bool()>& unless,
+               const std::function<void()>& onDispatch, bool terminal);
+    void write(const std::optional<QString>& keeping, const std::function<void()>& body);
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+    // Control and the key that types `letter` (Control-Shift in a terminal, and never an
+    // interrupting key there); false when it was not posted.
+    bool postShortcut(const QString& letter, bool terminal);
+
+    void look(CopyWatch& watch);
+    void close(const std::shared_ptr<CopyWatch>& watch);
+    ClipboardWatch::Verdict finish(const std::shared_ptr<CopyWatch>& watch);
+    void stopWatching(const std::shared_ptr<CopyWatch>& watch, ClipboardWatch::Verdict verdict);
+    QString describe(const CopyWatch& watch) const;
+    void startTimer(const std::shared_ptr<CopyWatch>& watch);
+    QList<std::shared_ptr<CopyWatch>> openWatches();
+    bool holdsNothing() const;
+    std::optional<bool> editorMark() const;
+    CopyPresses currentPresses() const;
+
+    Services m_services;
+    QSet<qint32> m_nudgedPIDs;
+    ClipboardLedger m_ledger;
+    QList<std::weak_ptr<CopyWatch>> m_watches;
+    QList<std::shared_ptr<CopyWatch>> m_closing;
+    // Timers hold this weakly, so that they stop once the inserter is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// One awaited copy; outlives the copy request to catch a late answer.
+struct CopyWatch {
+    ClipboardWatch state;
+    Inserter::Snapshot saved;
+    std::function<void()> stopTimer;
+    bool closing = false;
+    double closedAt = 0;
+    std::optional<ClipboardWatch::Verdict> verdict;
+};
+
+} // namespace tovik

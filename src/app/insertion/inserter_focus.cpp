@@ -1,0 +1,220 @@
+#include "app/insertion/browser_apps.h"
+#include "app/insertion/core_links.h"
+#include "app/insertion/inserter.h"
+#include "platform/accessibility/ax.h"
+#include "platform/accessibility/ax_names.h"
+#include "platform/workspace/workspace.h"
+
+#include <QFileInfo>
+
+namespace tovik {
+
+namespace N = platform::AXNames;
+using platform::AX::attribute;
+using platform::AXElementRef;
+
+namespace {
+
+const QSet<QString>& editableRoles()
+{
+    static const QSet<QString> roles{N::textField, N::textArea, N::comboBox, N::searchField};
+    return roles;
+}
+
+const QSet<QString>& nonEditableRoles()
+{
+    static const QSet<QString> roles{
+        QStringLiteral("AXButton"),    QStringLiteral("AXList"),       QStringLiteral("AXOutline"),
+        QStringLiteral("AXTable"),     QStringLiteral("AXRow"),        QStringLiteral("AXCell"),
+        QStringLiteral("AXImage"),     QStringLiteral("AXMenu"),       QStringLiteral("AXMenuItem"),
+        QStringLiteral("AXMenuBar"),   QStringLiteral("AXToolbar"),    QStringLiteral("AXTabGroup"),
+        QStringLiteral("AXCheckBox"),  QStringLiteral("AXRadioButton"), QStringLiteral("AXSlider"),
+        QStringLiteral("AXBrowser"),   QStringLiteral("AXDockItem"),   QStringLiteral("AXDisclosureTriangle"),
+        QStringLiteral("AXPopUpButton"), QStringLiteral("AXLink"),
+    };
+    return roles;
+}
+
+// The labels the terminal test reads, in order.
+const QStringList& labelAttributes()
+{
+    static const QStringList names{N::description, N::title, N::help, N::roleDescription, N::placeholderValue};
+    return names;
+}
+
+constexpr qint64 contextUnits = 200;
+
+bool isSecureElement(const AXElementRef& element)
+{
+    return attribute<QString>(element, N::subrole) == N::secureTextField;
+}
+
+} // namespace
+
+Inserter::Target Inserter::inspect()
+{
+    const auto front = m_services.workspace.frontmost();
+    if (front)
+        nudgeAccessibility(*front);
+    AXElementRef element = m_services.accessibility.focusedElement();
+    if (!element && front)
+        element = attribute<AXElementRef>(m_services.accessibility.applicationElement(front->pid), N::focusedUIElement)
+                      .value_or(nullptr);
+    const bool browserLike = front && front->bundleID && BrowserApps::isBrowserLike(*front->bundleID);
+    Target target;
+    target.pid = front ? std::optional<qint32>(front->pid) : std::nullopt;
+    if (!element) {
+        target.verdict = browserLike ? Target::Verdict::uncertain : Target::Verdict::notEditable;
+        return target;
+    }
+    target.element = element;
+    target.role = attribute<QString>(element, N::role);
+    const TextRules::InsertionContext context =
+        contextAwareness() ? readContext(element) : TextRules::InsertionContext::unknown();
+    const std::optional<bool> editable = attribute<bool>(element, N::editable);
+
+    if (target.role) {
+        const bool isEditable = editableRoles().contains(*target.role) || editable == true
+            || platform::AX::isSettable(element, N::selectedTextRange)
+            || (platform::AX::isSettable(element, N::value) && *target.role != N::slider);
+        if (isEditable) {
+            target.verdict = Target::Verdict::editable;
+            target.context = context;
+            return target;
+        }
+    }
+    if (front && front->pid == m_services.workspace.ownPid()) {
+        target.verdict = Target::Verdict::notEditable;
+        return target;
+    }
+    if (target.role && nonEditableRoles().contains(*target.role) && !browserLike) {
+        target.verdict = Target::Verdict::notEditable;
+        return target;
+    }
+    target.verdict = Target::Verdict::uncertain;
+    target.context = context;
+    return target;
+}
+
+void Inserter::nudgeAccessibility(const platform::RunningApp& app)
+{
+    if (m_nudgedPIDs.contains(app.pid) || !app.bundleID)
+        return;
+    QString attributeName;
+    if (BrowserApps::electronBundles().contains(*app.bundleID))
+        attributeName = N::manualAccessibility;
+    else if (BrowserApps::chromiumBundles().contains(*app.bundleID))
+        attributeName = N::enhancedUserInterface;
+    else
+        return;
+    if (const AXElementRef element = m_services.accessibility.applicationElement(app.pid))
+        element->setAttribute(attributeName, platform::AXValue(true));
+    m_nudgedPIDs.insert(app.pid);
+}
+
+TextRules::InsertionContext Inserter::readContext(const AXElementRef& element) const
+{
+    // A password field's text is never read, not even around the caret.
+    if (isSecureElement(element))
+        return TextRules::InsertionContext::unknown();
+    const auto value = attribute<QString>(element, N::value);
+    const auto range = platform::AX::selectedRange(element);
+    if (!value || !range)
+        return TextRules::InsertionContext::unknown();
+    const qint64 length = value->size();
+    const qint64 caret = std::clamp<qint64>(range->location, 0, length);
+    const qint64 start = std::max<qint64>(caret - contextUnits, 0);
+    const qint64 end = std::max(std::min(range->end(), length), caret);
+    TextRules::InsertionContext context;
+    context.before = value->mid(start, caret - start);
+    context.after = value->mid(end, std::min(length - end, contextUnits));
+    return context;
+}
+
+std::optional<qint64> Inserter::characterCount(const Target& target) const
+{
+    return fingerprint(target.element);
+}
+
+std::optional<qint64> Inserter::fingerprint(const AXElementRef& element) const
+{
+    if (!element)
+        return std::nullopt;
+    if (const auto count = attribute<qint64>(element, N::numberOfCharacters))
+        return count;
+    if (!contextAwareness() || isSecureElement(element))
+        return std::nullopt;
+    if (const auto value = attribute<QString>(element, N::value))
+        return value->size();
+    return std::nullopt;
+}
+
+std::optional<QString> Inserter::selectedText(const Target& target) const
+{
+    if (!target.element || isSecureElement(target.element))
+        return std::nullopt;
+    return attribute<QString>(target.element, N::selectedText);
+}
+
+bool Inserter::isSecure(const std::optional<Target>& target) const
+{
+    return target && target->element && isSecureElement(target->element);
+}
+
+bool Inserter::isTerminal(const std::optional<Target>& target) const
+{
+    if (!target || !target->pid)
+        return false;
+    const auto app = m_services.workspace.app(*target->pid);
+    const std::optional<QString> bundleID = app ? app->bundleID : std::nullopt;
+    if (insertion::isTerminalApp(bundleID))
+        return true;
+    if (!insertion::hasTerminalPanel(bundleID))
+        return false;
+    QList<std::optional<QString>> labels;
+    AXElementRef element = target->element;
+    for (int depth = 0; depth < 4 && element; ++depth) {
+        for (const QString& name : labelAttributes())
+            labels.append(attribute<QString>(element, name));
+        element = attribute<AXElementRef>(element, N::parent).value_or(nullptr);
+    }
+    return insertion::labelsTerminal(labels);
+}
+
+bool Inserter::isWebContent(const Target& target) const
+{
+    if (!target.pid)
+        return false;
+    if (const auto app = m_services.workspace.app(*target.pid)) {
+        if (app->bundleID && BrowserApps::isBrowserLike(*app->bundleID))
+            return true;
+        // An Electron application keeps its code in resources/app.asar beside the executable.
+        if (app->bundlePath && QFileInfo::exists(*app->bundlePath + QStringLiteral("/resources/app.asar")))
+            return true;
+    }
+    AXElementRef element = target.element;
+    for (int examined = 0; examined < 64 && element; ++examined) {
+        const auto role = attribute<QString>(element, N::role);
+        if (role == N::webArea)
+            return true;
+        if (role == N::window || role == N::application)
+            return false;
+        element = attribute<AXElementRef>(element, N::parent).value_or(nullptr);
+    }
+    return false;
+}
+
+bool Inserter::focusMoved(const std::optional<Target>& from, const Target& to)
+{
+    if (!from)
+        return false;
+    if (from->pid != to.pid)
+        return true;
+    if (!from->element)
+        return to.element != nullptr;
+    if (!to.element)
+        return true;
+    return !from->element->equals(*to.element);
+}
+
+} // namespace tovik

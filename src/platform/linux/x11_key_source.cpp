@@ -1,0 +1,166 @@
+#include "platform/linux/x11_key_source.h"
+
+#include "core/concurrency/clock.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/x11_keys.h"
+
+#include <QSocketNotifier>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+namespace tovik::platform {
+
+namespace {
+// The lock modifiers a grab must ignore: Caps Lock and Num Lock (Mod2 on common maps).
+constexpr unsigned int lockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+// Super is Mod4 on every common map.
+constexpr unsigned int pasteLastMask = ControlMask | Mod4Mask;
+} // namespace
+
+X11KeySource::X11KeySource(std::shared_ptr<PostedKeyLedger> ledger)
+    : m_ledger(std::move(ledger))
+{
+}
+
+X11KeySource::~X11KeySource()
+{
+    stop();
+}
+
+bool X11KeySource::start()
+{
+    if (m_display)
+        return true;
+    auto display = X11Display::open();
+    if (!display)
+        return false;
+    Display* dpy = display->get();
+    int event = 0;
+    int error = 0;
+    if (!XQueryExtension(dpy, "XInputExtension", &m_xiOpcode, &event, &error))
+        return false;
+    int major = 2;
+    int minor = 2;
+    if (XIQueryVersion(dpy, &major, &minor) != Success)
+        return false;
+
+    unsigned char maskBits[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask mask{XIAllMasterDevices, int(sizeof(maskBits)), maskBits};
+    XISetMask(maskBits, XI_RawKeyPress);
+    XISetMask(maskBits, XI_RawKeyRelease);
+    XISelectEvents(dpy, DefaultRootWindow(dpy), &mask, 1);
+    XSync(dpy, False);
+    m_display = std::move(display);
+
+    // Keys already down when we start are the user's.
+    m_down.clear();
+    const int group = x11::currentGroup(dpy);
+    for (quint32 keyCode = 8; keyCode < 256; ++keyCode) {
+        if (x11::isKeyDown(dpy, keyCode))
+            m_down.insert(keyCode, modifiersOfKeySym(x11::keySymOf(dpy, keyCode, group)));
+    }
+
+    m_listenOnly = !grab(XK_v, pasteLastMask, true);
+    if (m_escapeGrabbed && !grab(XK_Escape, 0, true))
+        m_listenOnly = true;
+
+    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(dpy), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11KeySource::readEvents);
+    readEvents();
+    return true;
+}
+
+void X11KeySource::stop()
+{
+    m_notifier.reset();
+    m_display.reset();
+    m_down.clear();
+}
+
+void X11KeySource::setEscapeGrabbed(bool grabbed)
+{
+    if (grabbed == m_escapeGrabbed)
+        return;
+    m_escapeGrabbed = grabbed;
+    if (!m_display)
+        return;
+    if (!grab(XK_Escape, 0, grabbed) && grabbed)
+        m_listenOnly = true;
+    readEvents();
+}
+
+bool X11KeySource::grab(quint32 keySym, unsigned int modifiers, bool on)
+{
+    Display* dpy = m_display->get();
+    const KeyCode code = XKeysymToKeycode(dpy, keySym);
+    if (code == 0)
+        return false;
+    const Window root = DefaultRootWindow(dpy);
+    return m_display->checked([&] {
+        for (unsigned int variant : lockVariants) {
+            if (on)
+                XGrabKey(dpy, code, modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
+            else
+                XUngrabKey(dpy, code, modifiers | variant, root);
+        }
+    });
+}
+
+void X11KeySource::readEvents()
+{
+    if (!m_display)
+        return;
+    Display* dpy = m_display->get();
+    while (m_display && XPending(dpy) > 0) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+        // Key events of our grabs arrive here too; they are dropped, which is the swallowing.
+        if (event.type != GenericEvent || event.xcookie.extension != m_xiOpcode)
+            continue;
+        if (!XGetEventData(dpy, &event.xcookie))
+            continue;
+        const int type = event.xcookie.evtype;
+        if (type == XI_RawKeyPress || type == XI_RawKeyRelease) {
+            const auto* raw = static_cast<XIRawEvent*>(event.xcookie.data);
+            const quint32 keyCode = quint32(raw->detail);
+            XFreeEventData(dpy, &event.xcookie);
+            handleRaw(type == XI_RawKeyPress, keyCode);
+            continue;
+        }
+        XFreeEventData(dpy, &event.xcookie);
+    }
+}
+
+void X11KeySource::handleRaw(bool press, quint32 keyCode)
+{
+    Display* dpy = m_display->get();
+    KeyEvent event;
+    event.time = Clock::current().uptime();
+    event.keyCode = keyCode;
+    event.keySym = x11::keySymOf(dpy, keyCode, x11::currentGroup(dpy));
+    event.synthetic = m_ledger && m_ledger->claim(keyCode, press, event.time);
+    const KeyModifiers bits = modifiersOfKeySym(event.keySym);
+    event.isRepeat = press && m_down.contains(keyCode);
+    if (!event.synthetic) {
+        if (press)
+            m_down.insert(keyCode, bits);
+        else
+            m_down.remove(keyCode);
+    }
+    for (const KeyModifiers& held : std::as_const(m_down))
+        event.modifiers |= held;
+    if (bits) {
+        if (event.isRepeat)
+            return;
+        event.kind = KeyEventKind::FlagsChanged;
+    } else {
+        event.kind = press ? KeyEventKind::KeyDown : KeyEventKind::KeyUp;
+    }
+    if (m_onEvent)
+        m_onEvent(event);
+}
+
+} // namespace tovik::platform

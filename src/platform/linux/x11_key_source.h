@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/keys/global_key_source.h"
+#include "platform/keys/posted_key_ledger.h"
+
+#include <QHash>
+#include <QObject>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace tovik::platform {
+
+class X11Display;
+
+// Raw key events of every master keyboard (XInput 2.2), read on a connection of its
+// own. Events found in the posted-key ledger are reported as synthetic; they do not
+// change the modifier state this source reports, which follows the user's keys.
+class X11KeySource final : public QObject, public GlobalKeySource {
+    Q_OBJECT
+public:
+    explicit X11KeySource(std::shared_ptr<PostedKeyLedger> ledger);
+    ~X11KeySource() override;
+
+    bool start() override;
+    void stop() override;
+    bool isRunning() const override { return m_display != nullptr; }
+    bool isListenOnly() const override { return m_listenOnly; }
+    void setEscapeGrabbed(bool grabbed) override;
+    bool isEscapeGrabbed() const override { return m_escapeGrabbed; }
+    void setOnEvent(std::function<void(const KeyEvent&)> onEvent) override { m_onEvent = std::move(onEvent); }
+
+private:
+    void readEvents();
+    void handleRaw(bool press, quint32 keyCode);
+    bool grab(quint32 keySym, unsigned int modifiers, bool on);
+
+    std::shared_ptr<PostedKeyLedger> m_ledger;
+    std::shared_ptr<X11Display> m_display;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::function<void(const KeyEvent&)> m_onEvent;
+    int m_xiOpcode = 0;
+    bool m_listenOnly = false;
+    bool m_escapeGrabbed = false;
+    // Keys the user holds, with the modifier bits each stands for.
+    QHash<quint32, KeyModifiers> m_down;
+};
+
+} // namespace tovik::platform
