@@ -1,0 +1,243 @@
+#include "insertion_fixture.h"
+
+#include "platform/accessibility/ax_names.h"
+
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+namespace N = platform::AXNames;
+using platform::AXValue;
+using platform::FakeAXElement;
+using platform::RunningApp;
+using platform::TextRange;
+using Verdict = Inserter::Target::Verdict;
+
+struct VerdictCase {
+    const char* name;
+    QString bundleID;
+    bool ownProcess;
+    std::optional<QString> role;
+    bool editableAttribute;
+    bool valueSettable;
+    Verdict expected;
+};
+
+class FocusVerdict : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(FocusVerdict, FollowsTheRolesTheAppAndWhatIsSettable)
+{
+    const VerdictCase& c = GetParam();
+    InsertionFixture f;
+    const qint32 pid = c.ownProcess ? f.workspace.ownPid() : InsertionFixture::appPid;
+    f.workspace.setFrontmost(RunningApp{pid, c.bundleID, c.bundleID, {}});
+    auto element = FakeAXElement::make();
+    if (c.role)
+        element->set(N::role, *c.role);
+    element->set(N::editable, c.editableAttribute);
+    element->setSettable(N::value, c.valueSettable);
+    f.accessibility.setFocused(element);
+
+    const Inserter::Target target = f.inserter->inspect();
+    EXPECT_EQ(target.verdict, c.expected);
+    EXPECT_EQ(target.element, element);
+    EXPECT_EQ(target.pid, pid);
+    EXPECT_EQ(target.role, c.role);
+}
+
+const QString editor = QStringLiteral("org.example.Editor");
+const QString chrome = QStringLiteral("Google-chrome");
+const QString slack = QStringLiteral("com.tinyspeck.slackmacgap");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FocusVerdict,
+    testing::Values(
+        // clang-format off
+        VerdictCase{"own_text_field_editable",      editor, true,  N::textField,                 false, false, Verdict::editable},
+        VerdictCase{"own_button_not_editable",      editor, true,  QStringLiteral("AXButton"),  false, false, Verdict::notEditable},
+        VerdictCase{"own_no_role_not_editable",     editor, true,  std::nullopt,                true,  false, Verdict::notEditable},
+        VerdictCase{"no_role_uncertain",            editor, false, std::nullopt,                true,  true,  Verdict::uncertain},
+        VerdictCase{"editable_attribute",           editor, false, N::group,                    true,  false, Verdict::editable},
+        VerdictCase{"value_settable_group",         editor, false, N::group,                    false, true,  Verdict::editable},
+        VerdictCase{"slider_value_not_editable",    editor, false, N::slider,                   false, true,  Verdict::notEditable},
+        VerdictCase{"slider_in_electron_uncertain", slack,  false, N::slider,                   false, true,  Verdict::uncertain},
+        VerdictCase{"button_in_chrome_uncertain",   chrome, false, QStringLiteral("AXButton"),  false, false, Verdict::uncertain},
+        VerdictCase{"unknown_role_uncertain",       editor, false, N::group,                    false, false, Verdict::uncertain}),
+    // clang-format on
+    [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+
+TEST(FocusInspection, WithoutAFocusedElementOnlyBrowsersAreUncertain)
+{
+    InsertionFixture f;
+    EXPECT_EQ(f.inserter->inspect().verdict, Verdict::notEditable);
+    f.workspace.setFrontmost(RunningApp{7, chrome, chrome, {}});
+    const auto target = f.inserter->inspect();
+    EXPECT_EQ(target.verdict, Verdict::uncertain);
+    EXPECT_EQ(target.pid, 7);
+    EXPECT_FALSE(target.element);
+    EXPECT_EQ(target.context, TextRules::InsertionContext::unknown());
+}
+
+TEST(FocusInspection, FallsBackToTheFrontApplicationsFocusedElement)
+{
+    InsertionFixture f;
+    auto field = FakeAXElement::make({{N::role, N::textField}});
+    auto app = FakeAXElement::make({{N::focusedUIElement, AXValue(platform::AXElementRef(field))}});
+    f.accessibility.setApplication(InsertionFixture::appPid, app);
+    EXPECT_EQ(f.inserter->inspect().element, field);
+}
+
+std::shared_ptr<FakeAXElement> fieldWith(const QString& value, TextRange selection)
+{
+    return FakeAXElement::make({{N::role, N::textArea}, {N::value, value}, {N::selectedTextRange, selection}});
+}
+
+TEST(FocusInspection, ContextIsAtMostTwoHundredUnitsOnEachSide)
+{
+    InsertionFixture f;
+    const QString value = QString(1000, u'a');
+    f.accessibility.setFocused(fieldWith(value, {150, 0}));
+    auto context = f.inserter->inspect().context;
+    EXPECT_EQ(context.before, QString(150, u'a'));
+    EXPECT_EQ(context.after, QString(200, u'a'));
+
+    f.accessibility.setFocused(fieldWith(QStringLiteral("hello world"), {6, 5}));
+    context = f.inserter->inspect().context;
+    EXPECT_EQ(context.before, QStringLiteral("hello "));
+    EXPECT_EQ(context.after, QString());
+
+    f.accessibility.setFocused(fieldWith(QStringLiteral("short"), {40, 3}));
+    context = f.inserter->inspect().context;
+    EXPECT_EQ(context.before, QStringLiteral("short")) << "the caret is clamped to the value";
+    EXPECT_EQ(context.after, QString());
+}
+
+TEST(FocusInspection, ContextAwarenessOffReadsNoText)
+{
+    InsertionFixture f;
+    f.contextAwareness = false;
+    auto field = fieldWith(QStringLiteral("abc"), {1, 0});
+    f.accessibility.setFocused(field);
+    const auto target = f.inserter->inspect();
+    EXPECT_EQ(target.verdict, Verdict::editable);
+    EXPECT_EQ(target.context, TextRules::InsertionContext::unknown());
+    EXPECT_EQ(f.inserter->characterCount(target), std::nullopt) << "no fallback to the value's length";
+    field->set(N::numberOfCharacters, qint64(3));
+    EXPECT_EQ(f.inserter->characterCount(target), 3);
+}
+
+TEST(FocusInspection, APasswordFieldIsNeverRead)
+{
+    InsertionFixture f;
+    auto field = fieldWith(QStringLiteral("hunter2"), {7, 0});
+    field->set(N::subrole, N::secureTextField);
+    field->set(N::selectedText, QStringLiteral("hunter2"));
+    f.accessibility.setFocused(field);
+    const auto target = f.inserter->inspect();
+    EXPECT_TRUE(f.inserter->isSecure(target));
+    EXPECT_EQ(target.context, TextRules::InsertionContext::unknown());
+    EXPECT_EQ(f.inserter->selectedText(target), std::nullopt);
+    EXPECT_EQ(f.inserter->characterCount(target), std::nullopt);
+    EXPECT_FALSE(f.inserter->isSecure(std::nullopt));
+}
+
+TEST(FocusInspection, FocusMovedComparesProcessesAndElements)
+{
+    auto a = FakeAXElement::make();
+    auto b = FakeAXElement::make();
+    const auto target = [](std::optional<qint32> pid, platform::AXElementRef element) {
+        Inserter::Target t;
+        t.pid = pid;
+        t.element = std::move(element);
+        return t;
+    };
+    EXPECT_FALSE(Inserter::focusMoved(std::nullopt, target(1, a)));
+    EXPECT_FALSE(Inserter::focusMoved(target(1, a), target(1, a)));
+    EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(1, b)));
+    EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(2, a)));
+    EXPECT_TRUE(Inserter::focusMoved(target(std::nullopt, a), target(1, a)));
+    EXPECT_TRUE(Inserter::focusMoved(target(1, nullptr), target(1, a)));
+    EXPECT_FALSE(Inserter::focusMoved(target(1, nullptr), target(1, nullptr)));
+    EXPECT_TRUE(Inserter::focusMoved(target(1, a), target(1, nullptr)));
+}
+
+TEST(FocusInspection, NudgesElectronAndChromiumOncePerProcess)
+{
+    InsertionFixture f;
+    auto electronApp = FakeAXElement::make();
+    auto plainApp = FakeAXElement::make();
+    f.accessibility.setApplication(11, electronApp);
+    f.accessibility.setApplication(12, plainApp);
+
+    f.workspace.setFrontmost(RunningApp{11, slack, slack, {}});
+    f.inserter->inspect();
+    f.inserter->inspect();
+    ASSERT_EQ(electronApp->sets().size(), 1);
+    EXPECT_EQ(electronApp->sets().first().first, N::manualAccessibility);
+
+    f.workspace.setFrontmost(RunningApp{12, editor, editor, {}});
+    f.inserter->inspect();
+    EXPECT_TRUE(plainApp->sets().isEmpty());
+    EXPECT_EQ(f.inserter->nudgedPIDs(), QSet<qint32>{11});
+}
+
+TEST(FocusInspection, TerminalsByIdentifierOrByTheLabelsOfAnEditorsPanel)
+{
+    InsertionFixture f;
+    Inserter::Target target;
+    target.pid = 20;
+    f.workspace.addApp(RunningApp{20, QStringLiteral("XTerm"), QStringLiteral("XTerm"), {}});
+    EXPECT_TRUE(f.inserter->isTerminal(target));
+
+    auto panel = FakeAXElement::make({{N::roleDescription, QStringLiteral("Terminal 1")}});
+    auto input = FakeAXElement::make({{N::role, N::textArea}});
+    panel->addChild(input);
+    target.pid = 21;
+    target.element = input;
+    f.workspace.addApp(RunningApp{21, QStringLiteral("Code"), QStringLiteral("Code"), {}});
+    EXPECT_TRUE(f.inserter->isTerminal(target));
+    panel->set(N::roleDescription, QStringLiteral("editor"));
+    EXPECT_FALSE(f.inserter->isTerminal(target));
+    EXPECT_FALSE(f.inserter->isTerminal(std::nullopt));
+}
+
+TEST(FocusInspection, WebContentByAppOrByAWebAreaAbove)
+{
+    InsertionFixture f;
+    auto area = FakeAXElement::make({{N::role, N::webArea}});
+    auto group = FakeAXElement::make({{N::role, N::group}});
+    auto field = FakeAXElement::make({{N::role, N::textField}});
+    area->addChild(group);
+    group->addChild(field);
+    Inserter::Target target;
+    target.pid = InsertionFixture::appPid;
+    target.element = field;
+    EXPECT_TRUE(f.inserter->isWebContent(target));
+
+    auto window = FakeAXElement::make({{N::role, N::window}});
+    auto other = FakeAXElement::make({{N::role, N::textField}});
+    window->addChild(other);
+    target.element = other;
+    EXPECT_FALSE(f.inserter->isWebContent(target));
+
+    f.workspace.setFrontmost(RunningApp{30, chrome, chrome, {}});
+    target.pid = 30;
+    EXPECT_TRUE(f.inserter->isWebContent(target));
+    target.pid.reset();
+    EXPECT_FALSE(f.inserter->isWebContent(target));
+}
+
+TEST(FrontmostContext, TitleOnlyWithContextAwareness)
+{
+    platform::FakeWorkspace workspace;
+    EXPECT_TRUE(FrontmostContext::capture(workspace, true).isEmpty());
+    workspace.setFrontmost(RunningApp{5, QStringLiteral("Code"), QStringLiteral("Code"), {}});
+    workspace.setFrontWindowTitle(QStringLiteral("main.cpp"));
+    EXPECT_EQ(FrontmostContext::capture(workspace, true),
+              (AppContext{QStringLiteral("Code"), QStringLiteral("Code"), QStringLiteral("main.cpp")}));
+    EXPECT_EQ(FrontmostContext::capture(workspace, false).windowTitle, std::nullopt);
+}
+
+} // namespace
+} // namespace tovik::test
