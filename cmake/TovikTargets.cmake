@@ -52,6 +52,10 @@ function(tovik_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "TOVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=${platform}")
+  if(ARG_DISPLAY)
+    # One X server for the run: programs that move the focus or own the clipboard take turns.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11_session)
+  endif()
 endfunction()
 
 # tovik_add_bench(<name> SOURCES <file>... LIBS <lib>...)

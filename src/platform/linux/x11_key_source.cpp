@@ -35,7 +35,8 @@ bool X11KeySource::start()
     if (m_display)
         return true;
     auto display = X11Display::open();
-    if (!display)
+    auto grabDisplay = X11Display::open();
+    if (!display || !grabDisplay)
         return false;
     Display* dpy = display->get();
     int event = 0;
@@ -54,6 +55,7 @@ bool X11KeySource::start()
     XISelectEvents(dpy, DefaultRootWindow(dpy), &mask, 1);
     XSync(dpy, False);
     m_display = std::move(display);
+    m_grabDisplay = std::move(grabDisplay);
 
     // Keys already down when we start are the user's.
     m_down.clear();
@@ -69,6 +71,8 @@ bool X11KeySource::start()
 
     m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(dpy), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11KeySource::readEvents);
+    m_grabNotifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_grabDisplay->get()), QSocketNotifier::Read);
+    connect(m_grabNotifier.get(), &QSocketNotifier::activated, this, &X11KeySource::dropGrabbedEvents);
     readEvents();
     return true;
 }
@@ -76,7 +80,9 @@ bool X11KeySource::start()
 void X11KeySource::stop()
 {
     m_notifier.reset();
+    m_grabNotifier.reset();
     m_display.reset();
+    m_grabDisplay.reset();
     m_down.clear();
 }
 
@@ -89,17 +95,16 @@ void X11KeySource::setEscapeGrabbed(bool grabbed)
         return;
     if (!grab(XK_Escape, 0, grabbed) && grabbed)
         m_listenOnly = true;
-    readEvents();
 }
 
 bool X11KeySource::grab(quint32 keySym, unsigned int modifiers, bool on)
 {
-    Display* dpy = m_display->get();
+    Display* dpy = m_grabDisplay->get();
     const KeyCode code = XKeysymToKeycode(dpy, keySym);
     if (code == 0)
         return false;
     const Window root = DefaultRootWindow(dpy);
-    return m_display->checked([&] {
+    const bool done = m_grabDisplay->checked([&] {
         for (unsigned int variant : lockVariants) {
             if (on)
                 XGrabKey(dpy, code, modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
@@ -107,6 +112,21 @@ bool X11KeySource::grab(quint32 keySym, unsigned int modifiers, bool on)
                 XUngrabKey(dpy, code, modifiers | variant, root);
         }
     });
+    dropGrabbedEvents();
+    return done;
+}
+
+void X11KeySource::dropGrabbedEvents()
+{
+    if (!m_grabDisplay)
+        return;
+    // The grabbed keys arrive here; dropping them is the swallowing. The raw events of
+    // the other connection report them.
+    Display* dpy = m_grabDisplay->get();
+    while (XPending(dpy) > 0) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+    }
 }
 
 void X11KeySource::readEvents()
@@ -117,7 +137,6 @@ void X11KeySource::readEvents()
     while (m_display && XPending(dpy) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
-        // Key events of our grabs arrive here too; they are dropped, which is the swallowing.
         if (event.type != GenericEvent || event.xcookie.extension != m_xiOpcode)
             continue;
         if (!XGetEventData(dpy, &event.xcookie))

@@ -32,12 +32,17 @@ public:
 
 private:
     void readEvents();
+    void dropGrabbedEvents();
     void handleRaw(bool press, quint32 keyCode);
     bool grab(quint32 keySym, unsigned int modifiers, bool on);
 
     std::shared_ptr<PostedKeyLedger> m_ledger;
     std::shared_ptr<X11Display> m_display;
+    // The grabs live on a connection of their own: the server holds back raw events
+    // from the client that owns an active grab.
+    std::shared_ptr<X11Display> m_grabDisplay;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QSocketNotifier> m_grabNotifier;
     std::function<void(const KeyEvent&)> m_onEvent;
     int m_xiOpcode = 0;
     bool m_listenOnly = false;
