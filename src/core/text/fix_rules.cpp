@@ -1,10 +1,12 @@
 #include "core/text/fix_rules.h"
 
+#include <QHash>
 #include <QMutex>
 #include <algorithm>
 #include <memory>
 
 #include "core/text/icu_regex.h"
+#include "core/text/text_prefilter.h"
 #include "core/text/unicode_text.h"
 
 namespace tovik::FixRules {
@@ -22,7 +24,20 @@ struct Compiled {
     QList<FixRule> rules;
     std::optional<IcuRegex> re;
     QString pattern;
+    // Each usable rule's words, case-folded and joined by one space, for the prefilter.
+    QStringList foldedHeard;
+    // Expressions of the rules that can occur in a text, by their indices. Leaving out
+    // alternatives that cannot match anywhere changes no match of the whole expression.
+    mutable QMutex subsetLock;
+    mutable QHash<QByteArray, std::shared_ptr<const IcuRegex>> subsets;
 };
+
+constexpr qsizetype maxSubsets = 64;
+
+bool isRuleSeparator(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == 0x00A0;
+}
 
 QMutex cacheLock;
 std::shared_ptr<const Compiled> cache;
@@ -48,11 +63,15 @@ QString buildPattern(const QList<FixRule>& rules)
 std::shared_ptr<const Compiled> compiled(const QList<FixRule>& rules)
 {
     QMutexLocker lock(&cacheLock);
-    if (cache && cache->all == rules)
+    // A list passed on unchanged shares its data with the cached one: no need to compare.
+    if (cache && cache->all.size() == rules.size()
+        && (cache->all.constData() == rules.constData() || cache->all == rules))
         return cache;
     auto entry = std::make_shared<Compiled>();
     entry->all = rules;
     entry->rules = usable(rules);
+    for (const auto& rule : entry->rules)
+        entry->foldedHeard.append(prefilter::foldedCollapsed(rule.heard, isRuleSeparator));
     if (!entry->rules.isEmpty()) {
         entry->pattern = buildPattern(entry->rules);
         entry->re = IcuRegex::compile(entry->pattern, IcuRegex::CaseInsensitive);
@@ -166,6 +185,42 @@ QString cased(const FixRule& rule, QStringView matched)
     return rule.write;
 }
 
+// The expression of the rules that may occur in the text, and their indices among the
+// usable rules; absent when none can occur.
+static std::optional<std::pair<std::shared_ptr<const IcuRegex>, std::vector<qsizetype>>> candidateExpression(
+    const std::shared_ptr<const Compiled>& entry, const QString& text)
+{
+    const prefilter::FoldedText folded(prefilter::foldedCollapsed(text, isRuleSeparator));
+    std::vector<qsizetype> candidates;
+    for (qsizetype i = 0; i < entry->foldedHeard.size(); ++i)
+        if (folded.mayContain(entry->foldedHeard.at(i)))
+            candidates.push_back(i);
+    if (candidates.empty())
+        return std::nullopt;
+    if (qsizetype(candidates.size()) == entry->rules.size())
+        return std::make_pair(std::shared_ptr<const IcuRegex>(entry, &*entry->re), candidates);
+    const QByteArray key(reinterpret_cast<const char*>(candidates.data()),
+                         qsizetype(candidates.size() * sizeof(qsizetype)));
+    QMutexLocker lock(&entry->subsetLock);
+    if (const auto found = entry->subsets.constFind(key); found != entry->subsets.constEnd())
+        return std::make_pair(*found, candidates);
+    QList<FixRule> subset;
+    for (const auto i : candidates)
+        subset.append(entry->rules.at(i));
+    auto re = IcuRegex::compile(buildPattern(subset), IcuRegex::CaseInsensitive);
+    if (!re) {
+        std::vector<qsizetype> all(size_t(entry->rules.size()));
+        for (qsizetype i = 0; i < entry->rules.size(); ++i)
+            all[size_t(i)] = i;
+        return std::make_pair(std::shared_ptr<const IcuRegex>(entry, &*entry->re), all);
+    }
+    if (entry->subsets.size() >= maxSubsets)
+        entry->subsets.clear();
+    auto shared = std::make_shared<const IcuRegex>(std::move(*re));
+    entry->subsets.insert(key, shared);
+    return std::make_pair(shared, candidates);
+}
+
 QString apply(const QList<FixRule>& rules, const QString& text)
 {
     if (rules.isEmpty() || text.isEmpty())
@@ -173,20 +228,24 @@ QString apply(const QList<FixRule>& rules, const QString& text)
     const auto entry = compiled(rules);
     if (!entry->re)
         return text;
+    const auto expression = candidateExpression(entry, text);
+    if (!expression)
+        return text;
+    const auto& [re, indices] = *expression;
     QString out;
     qsizetype cursor = 0;
     bool replaced = false;
-    entry->re->forEachMatch(
+    re->forEachMatch(
         text,
         [&](const IcuRegex::Match& match) {
             const auto group = std::find_if(match.groups.begin(), match.groups.end(),
                                             [](const auto& range) { return range.first >= 0; });
             const auto index = qsizetype(group - match.groups.begin());
-            if (group == match.groups.end() || index >= entry->rules.size() || match.start < cursor
+            if (group == match.groups.end() || index >= qsizetype(indices.size()) || match.start < cursor
                 || match.end > text.size())
                 return true;
             out.append(QStringView(text).sliced(cursor, match.start - cursor));
-            out.append(cased(entry->rules.at(index),
+            out.append(cased(entry->rules.at(indices[size_t(index)]),
                              QStringView(text).sliced(match.start, match.end - match.start)));
             cursor = match.end;
             replaced = true;
