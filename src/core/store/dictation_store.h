@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/error.h"
+#include "core/store/command_record.h"
+#include "core/store/database_queue.h"
+#include "core/store/dictation_record.h"
+#include "core/store/dictionary_candidate.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+// The local history database: the only way any part of the program reads or writes the
+// history. One connection on one serial queue; every operation is synchronous and may be
+// called from any thread. Reads run read-only, writes as one transaction each. Failures
+// are thrown (SqliteError, RowDecodingError, RecordNotFound); the store logs nothing.
+// Share one store object (std::shared_ptr) rather than opening several.
+class DictationStore {
+public:
+    // A dictation's date and inserted text, for the practice lessons.
+    struct TeachRow {
+        QDateTime date;
+        QString text;
+        bool operator==(const TeachRow&) const = default;
+    };
+    // Latency column name -> its non-NULL values, in the order read.
+    using LatencySamples = QMap<QString, QList<double>>;
+
+    // Thrown by deleteDictation() when the rows are gone but the audio file could not be
+    // removed: the caller learns the record is deleted all the same.
+    class AudioNotRemoved final : public Error {
+    public:
+        AudioNotRemoved(DictationRecord record, const QString& reason);
+        const DictationRecord& record() const { return m_record; }
+
+    private:
+        DictationRecord m_record;
+    };
+
+    // Opens (or creates) the database file at path and runs the migrations.
+    explicit DictationStore(const QString& path);
+    // A private in-memory database with every migration applied.
+    DictationStore();
+
+    // "tovik.sqlite" in the support folder, or "tovik-<suite>.sqlite" during a QA run.
+    static std::shared_ptr<DictationStore> openDefault();
+    static QString defaultFileName(const QProcessEnvironment& env);
+
+    // The connection, for extensions elsewhere (the voice-statistics backfill).
+    DatabaseQueue& db() { return *m_db; }
+
+    // Clears every "editedText" left from an earlier run.
+    void forgetFieldExcerpts();
+
+    // Reads. A search matches when the trimmed text occurs (LIKE, ASCII case ignored) in
+    // one of the texts; blank or absent searches match everything. Newest first.
+    QList<DictationRecord> recent(int limit, const std::optional<QString>& search = std::nullopt);
+    QList<CommandRecord> recentCommands(int limit, const std::optional<QString>& search = std::nullopt);
+    QList<DictationRecord> all(); // oldest first
+    QList<CommandRecord> allCommands(); // oldest first
+    QList<DictionaryCandidate> dictionaryCandidates(); // oldest first
+    std::optional<DictationRecord> record(qint64 id);
+    // The newest dictation with a non-empty inserted text.
+    std::optional<DictationRecord> lastInserted();
+    bool hasDictations(const QDateTime& before);
+    QList<TeachRow> teachRows(const std::optional<QString>& excludingBundleID,
+                              const std::optional<QString>& excludingAppName);
+    LatencySamples latencies(const QDateTime& since);
+
+    // Writes.
+    DictationRecord insert(DictationRecord record); // returns it with its new id
+    CommandRecord insert(CommandRecord record);
+    void update(const DictationRecord& record);
+    void addDictionaryCandidate(std::optional<qint64> dictationID, const QString& heard,
+                                const QString& correctedTo, const QDateTime& at);
+    // Deletes one dictation, its candidates and its kept audio file; the deleted record,
+    // or nothing when no row has that id. Throws AudioNotRemoved (rows already gone)
+    // when the audio file is ours and cannot be removed.
+    std::optional<DictationRecord> deleteDictation(qint64 id);
+    // Retention: deletes dictations, candidates and commands created before the date and
+    // returns the audio paths of the deleted dictations. Removes no file.
+    QStringList deleteOlder(const QDateTime& than);
+    QStringList deleteAll();
+
+private:
+    std::unique_ptr<DatabaseQueue> m_db;
+};
+
+} // namespace tovik

@@ -1,0 +1,90 @@
+#include "core/store/history_schema.h"
+
+namespace tovik {
+
+namespace {
+
+// The tables are created without IF NOT EXISTS: a file that holds them without their
+// bookkeeping row is not ours to adopt, and fails to open.
+constexpr const char* v1 = R"sql(
+CREATE TABLE "dictation" (
+  "id" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
+  "createdAt" DATETIME NOT NULL,
+  "mode" TEXT,
+  "appBundleID" TEXT,
+  "appName" TEXT,
+  "windowTitle" TEXT,
+  "inputDevice" TEXT,
+  "audioDuration" DOUBLE NOT NULL,
+  "speechDetected" BOOLEAN NOT NULL,
+  "sttProvider" TEXT,
+  "sttModel" TEXT,
+  "sttMode" TEXT,
+  "rawText" TEXT,
+  "rawWordsJSON" TEXT,
+  "languages" TEXT,
+  "cleanupPath" TEXT,
+  "cleanupProvider" TEXT,
+  "cleanupModel" TEXT,
+  "promptVersion" TEXT,
+  "cleanedText" TEXT,
+  "insertedText" TEXT,
+  "insertionMode" TEXT,
+  "latMicReady" DOUBLE,
+  "latSTTConnect" DOUBLE,
+  "latSTTFinal" DOUBLE,
+  "latCleanup" DOUBLE,
+  "latInserted" DOUBLE,
+  "llmInputTokens" INTEGER,
+  "llmCachedTokens" INTEGER,
+  "llmOutputTokens" INTEGER,
+  "editedText" TEXT,
+  "audioPath" TEXT,
+  "error" TEXT
+);
+CREATE INDEX "dictation_on_createdAt" ON "dictation"("createdAt");
+CREATE INDEX "dictation_on_appBundleID" ON "dictation"("appBundleID");
+CREATE TABLE "dictionaryCandidate" (
+  "id" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
+  "createdAt" DATETIME NOT NULL,
+  "dictationId" INTEGER REFERENCES "dictation"("id") ON DELETE CASCADE,
+  "heard" TEXT NOT NULL,
+  "correctedTo" TEXT NOT NULL
+);
+)sql";
+
+constexpr const char* v2Voice = R"sql(ALTER TABLE "dictation" ADD COLUMN "voiceJSON" TEXT)sql";
+
+constexpr const char* v3Commands = R"sql(
+CREATE TABLE "command" (
+  "id" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,
+  "createdAt" DATETIME NOT NULL,
+  "appBundleID" TEXT,
+  "appName" TEXT,
+  "instruction" TEXT,
+  "selectedText" TEXT,
+  "resultText" TEXT,
+  "selectionSource" TEXT,
+  "insertionMode" TEXT,
+  "model" TEXT,
+  "promptVersion" TEXT,
+  "latRewrite" DOUBLE,
+  "latTotal" DOUBLE,
+  "error" TEXT
+);
+CREATE INDEX "command_on_createdAt" ON "command"("createdAt");
+)sql";
+
+} // namespace
+
+const std::vector<Migration>& historyMigrations()
+{
+    static const std::vector<Migration> migrations{
+        {QStringLiteral("v1"), [](Connection& c) { c.execute(v1); }},
+        {QStringLiteral("v2-voice"), [](Connection& c) { c.execute(v2Voice); }},
+        {QStringLiteral("v3-commands"), [](Connection& c) { c.execute(v3Commands); }},
+    };
+    return migrations;
+}
+
+} // namespace tovik

@@ -1,0 +1,83 @@
+#include "core/store/kept_audio.h"
+
+#include "core/brand/brand.h"
+#include "core/log/log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovik::KeptAudio {
+
+namespace {
+
+bool isInside(const QString& file, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !root.isEmpty() && file.startsWith(root + QLatin1Char('/'));
+}
+
+QString removeFile(const QString& path)
+{
+    QFile file(path);
+    return file.remove() ? QString() : file.errorString();
+}
+
+FileRemover& remover()
+{
+    static FileRemover current = removeFile;
+    return current;
+}
+
+} // namespace
+
+void setFileRemover(FileRemover replacement)
+{
+    remover() = replacement ? std::move(replacement) : FileRemover(removeFile);
+}
+
+QString audioFolder()
+{
+    return QDir(Brand::supportDirectory()).filePath(QStringLiteral("audio"));
+}
+
+QString failedAudioFolder()
+{
+    return QDir(Brand::supportDirectory()).filePath(QStringLiteral("failed-audio"));
+}
+
+QString resolvedOwnFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile())
+        return {};
+    if (isInside(resolved, audioFolder()) || isInside(resolved, failedAudioFolder()))
+        return resolved;
+    return {};
+}
+
+Removal remove(const QString& path)
+{
+    // A dangling link counts as missing: there is no file of ours to remove.
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return Removal::missing;
+    const QString own = resolvedOwnFile(path);
+    if (own.isEmpty()) {
+        Log::info(QStringLiteral("History: left alone an audio path outside Tovik's audio folders: ") + path);
+        return Removal::refused;
+    }
+    const QString failure = remover()(own);
+    if (!failure.isEmpty())
+        throw RemovalFailed(own, failure);
+    return Removal::removed;
+}
+
+RemovalFailed::RemovalFailed(const QString& path, const QString& reason)
+    : Error(QStringLiteral("Couldn't remove the audio file %1: %2").arg(path, reason))
+{
+}
+
+} // namespace tovik::KeptAudio

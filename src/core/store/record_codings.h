@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/store/command_record.h"
+#include "core/store/dictation_record.h"
+#include "core/store/dictionary_candidate.h"
+#include "core/store/record_coding.h"
+
+namespace tovik {
+
+// The column of every field of the three history records, in declaration order.
+const RecordCoding<DictationRecord>& dictationCoding();
+const RecordCoding<CommandRecord>& commandCoding();
+const RecordCoding<DictionaryCandidate>& dictionaryCandidateCoding();
+
+} // namespace tovik
