@@ -1,5 +1,7 @@
 #include "app/cli/command_line_tools.h"
 
+#include "core/export/export_command.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
@@ -23,6 +25,7 @@ struct Tool {
 const std::vector<Tool>& tools()
 {
     static const std::vector<Tool> table = {
+        {"--export-data", false, DataExporter::runFromCommandLine},
     };
     return table;
 }

@@ -1,0 +1,19 @@
+#include "core/seals/badges.h"
+
+namespace tovik::Badges {
+
+const QList<Badge>& all()
+{
+    static const QList<Badge> catalogue;
+    return catalogue;
+}
+
+std::optional<Badge> badge(const QString& id)
+{
+    for (const Badge& seal : all())
+        if (seal.id == id)
+            return seal;
+    return std::nullopt;
+}
+
+} // namespace tovik::Badges
