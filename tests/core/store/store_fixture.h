@@ -6,13 +6,7 @@
 #include "core/store/dictation_store.h"
 #include "core/store/sqlite_connection.h"
 
-#include <ostream>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/test_support.h"
 
 namespace tovik::test {
 
