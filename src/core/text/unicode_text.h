@@ -53,7 +53,6 @@ QString capitalizeFirst(QStringView text);
 QString lowercaseFirst(QStringView text);
 
 // Trimming by scalar class at both ends.
-using ScalarTest = bool (*)(char32_t);
 QStringView trimmed(QStringView text, const std::function<bool(char32_t)>& drop);
 QString trimmedWhiteSpace(QStringView text);          // white space and line breaks
 QString trimmedHorizontal(QStringView text);          // spaces and tabs only
