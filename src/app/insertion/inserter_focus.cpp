@@ -1,6 +1,6 @@
 #include "app/insertion/browser_apps.h"
-#include "app/insertion/core_links.h"
 #include "app/insertion/inserter.h"
+#include "core/text/terminals.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
 #include "platform/workspace/workspace.h"
@@ -167,9 +167,9 @@ bool Inserter::isTerminal(const std::optional<Target>& target) const
         return false;
     const auto app = m_services.workspace.app(*target->pid);
     const std::optional<QString> bundleID = app ? app->bundleID : std::nullopt;
-    if (insertion::isTerminalApp(bundleID))
+    if (Terminals::isTerminalApp(bundleID))
         return true;
-    if (!insertion::hasTerminalPanel(bundleID))
+    if (!Terminals::hasTerminalPanel(bundleID))
         return false;
     QList<std::optional<QString>> labels;
     AXElementRef element = target->element;
@@ -178,7 +178,7 @@ bool Inserter::isTerminal(const std::optional<Target>& target) const
             labels.append(attribute<QString>(element, name));
         element = attribute<AXElementRef>(element, N::parent).value_or(nullptr);
     }
-    return insertion::labelsTerminal(labels);
+    return Terminals::labelsTerminal(labels);
 }
 
 bool Inserter::isWebContent(const Target& target) const

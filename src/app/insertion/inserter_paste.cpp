@@ -1,7 +1,8 @@
-#include "app/insertion/core_links.h"
 #include "app/insertion/inserter.h"
 #include "app/insertion/keyboard_layout.h"
 #include "app/insertion/waiter.h"
+#include "core/brand/brand.h"
+#include "core/settings/tovik_settings.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
 #include "platform/keys/key_poster.h"
@@ -28,8 +29,8 @@ QString normalizedBreaks(QString text)
 } // namespace
 
 Inserter::Inserter(Services services)
-    : contextAwareness([] { return insertion::contextAwarenessSetting(); })
-    , bundleID(insertion::programBundleID())
+    : contextAwareness([] { return TovikSettings::contextAwareness(); })
+    , bundleID(Brand::bundleID())
     , m_services(services)
 {
 }
