@@ -213,8 +213,9 @@ TEST(ScreenProbeCapture, NeverWritesThroughALinkOutOfTheFolder)
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArrayLiteral("keep"));
 
-    EXPECT_EQ(f.run({QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("--out"), f.out.path()}), 1);
-    EXPECT_TRUE(f.printed.last().startsWith(QStringLiteral("Capture failed: ")));
+    // A folder that cannot be made: the command line says why and fails.
+    EXPECT_EQ(f.run({QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("--out"), target + QStringLiteral("/sub")}), 1);
+    EXPECT_TRUE(f.printed.last().startsWith(QStringLiteral("Capture failed: "))) << f.printed.last().toStdString();
 }
 
 TEST(ScreenProbeDirectory, TheVariableWinsWithHomeExpanded)
