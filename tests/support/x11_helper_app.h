@@ -6,6 +6,7 @@
 //   text                  -> "text <base64>"
 //   own <mime>=<base64>;  owns the clipboard with these types (a list, each ending in ';')
 //   dump                  -> "format <mime> <base64>" per clipboard type, then "end"
+//   password              the field hides what is typed (a password field)
 // It prints "ready" once its field has the keyboard focus. A test starts it with
 // startX11Helper(), which runs the current test program again.
 
@@ -98,6 +99,9 @@ inline int runX11Helper()
                 for (const QString& format : mime ? mime->formats() : QStringList())
                     x11HelperReply("format " + format.toUtf8() + ' ' + mime->data(format).toBase64());
                 x11HelperReply("end");
+            } else if (command == "password") {
+                field->setEchoMode(QLineEdit::Password);
+                x11HelperReply("hidden");
             } else if (command == "quit") {
                 QApplication::quit();
             }
@@ -110,10 +114,12 @@ inline int runX11Helper()
 class X11Helper {
 public:
     // Starts the current program again as the helper (through the test named `test`).
-    bool start(const QString& test)
+    bool start(const QString& test, const QList<std::pair<QString, QString>>& extraEnvironment = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(x11HelperVariable), QStringLiteral("1"));
+        for (const auto& [name, value] : extraEnvironment)
+            env.insert(name, value);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
