@@ -1,5 +1,6 @@
 #include "app/cli/command_line_tools.h"
 
+#include "app/probe/screen_probe_main.h"
 #include "core/export/export_command.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ struct Tool {
 const std::vector<Tool>& tools()
 {
     static const std::vector<Tool> table = {
+        {"--screen-probe", false, runScreenProbe},
         {"--export-data", false, DataExporter::runFromCommandLine},
     };
     return table;

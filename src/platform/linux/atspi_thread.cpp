@@ -82,7 +82,9 @@ AtspiThread::AtspiThread()
 
 AtspiThread::~AtspiThread()
 {
-    g_main_loop_quit(m_state->loop);
+    // Quit from inside the loop: a quit that came before the loop ran would be lost.
+    GMainLoop* loop = m_state->loop;
+    post([loop] { g_main_loop_quit(loop); });
     if (m_state->thread.joinable())
         m_state->thread.join();
     g_main_loop_unref(m_state->loop);

@@ -1,6 +1,7 @@
 #include "app/insertion/inserter.h"
 #include "app/insertion/screen_reader.h"
 #include "app/insertion/waiter.h"
+#include "app/probe/screen_probe.h"
 #include "core/concurrency/clock.h"
 #include "platform/fake/fake_keyboard.h"
 #include "platform/fake/in_memory_clipboard.h"
@@ -9,6 +10,11 @@
 #include "platform/linux/x11_display.h"
 #include "support/x11_helper_app.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -78,6 +84,36 @@ TEST_F(AccessibilityReading, TheScreenReaderReadsTheWindowFromAWorkerThread)
     ASSERT_TRUE(reading);
     for (const auto& piece : reading->pieces)
         EXPECT_FALSE(piece.text.contains(QStringLiteral("report"))) << "a password field is never read";
+}
+
+TEST_F(AccessibilityReading, TheProbeWritesWhatEachVariantSaw)
+{
+    QTemporaryDir out;
+    QStringList printed;
+    const ScreenProbe::Environment env{
+        accessibility,
+        workspace,
+        [] { return Clock::current().uptime(); },
+        [] { return Clock::current().now(); },
+        [](double s) { QThread::usleep(static_cast<unsigned long>(s * 1e6)); },
+        [&](const QString& line) { printed.append(line); },
+    };
+    ASSERT_TRUE(waitUntil([&] { return accessibility.focusedElement() != nullptr; }));
+    const int status = ScreenProbe::runFromCommandLine(
+        env, {QStringLiteral("tovik"), QStringLiteral("--screen-probe"), QStringLiteral("--delay"), QStringLiteral("0"),
+              QStringLiteral("--pid"), QString::number(helper.pid()), QStringLiteral("--out"), out.path(),
+              QStringLiteral("--label"), QStringLiteral("helper")});
+    ASSERT_EQ(status, 0) << printed.join(u'\n').toStdString();
+    QFile file(printed.last());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(doc.value(QStringLiteral("windowTitle")).toString(), QStringLiteral("Tovik helper"));
+    const QJsonObject focused = doc.value(QStringLiteral("focused")).toObject();
+    EXPECT_EQ(focused.value(QStringLiteral("role")).toString(), QStringLiteral("AXTextField"));
+    EXPECT_EQ(focused.value(QStringLiteral("valueWords")).toInt(), 6);
+    const QJsonArray variants = doc.value(QStringLiteral("variants")).toArray();
+    ASSERT_EQ(variants.size(), 4);
+    EXPECT_TRUE(variants[3].toObject().value(QStringLiteral("text")).toString().contains(QStringLiteral("the report is ready")));
 }
 
 } // namespace
