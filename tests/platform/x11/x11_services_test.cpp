@@ -1,11 +1,14 @@
 #include "platform/keys/key_event.h"
 #include "platform/keys/posted_key_ledger.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/linux/ewmh_workspace.h"
+#include "platform/linux/linux_services.h"
 #include "platform/linux/qt_clipboard.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_key_source.h"
 #include "platform/linux/xkb_layout_source.h"
 #include "platform/linux/xtest_key_poster.h"
+#include "platform/workspace/workspace.h"
 #include "support/x11_helper_app.h"
 
 #include <QFileInfo>
@@ -176,6 +179,19 @@ TEST_F(X11Services, TheLayoutNamesItsKeys)
     const auto v = std::find_if(keys.cbegin(), keys.cend(), [](const auto& key) { return key.second == u"v"; });
     ASSERT_NE(v, keys.cend());
     EXPECT_EQ(v->first, XKeysymToKeycode(display->get(), XK_v));
+}
+
+TEST_F(X11Services, TheServicesMadeTogetherShareTheirLedger)
+{
+    LinuxServices services = LinuxServices::create();
+    QList<KeyEvent> seen;
+    services.keys->setOnEvent([&](const KeyEvent& event) { seen.append(event); });
+    ASSERT_TRUE(services.keys->start());
+    ASSERT_TRUE(services.poster->post({quint32(XKeysymToKeycode(display->get(), XK_b)), {}}));
+    ASSERT_TRUE(waitUntil([&] { return seen.size() >= 2; }));
+    EXPECT_TRUE(seen[0].synthetic && seen[1].synthetic);
+    EXPECT_EQ(services.workspace->frontmost()->pid, helper.pid());
+    EXPECT_TRUE(waitUntil([&] { return helper.fieldText() == QStringLiteral("b"); }));
 }
 
 } // namespace
