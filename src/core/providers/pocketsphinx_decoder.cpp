@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <type_traits>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
@@ -77,11 +78,13 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
     if (!m_decoder)
         fail(3, QStringLiteral("The speech model could not be loaded from ") + model.acousticModel);
     m_frameRate = cmd_ln_int32_r(ps_get_config(m_decoder), "-frate");
-    // The mean the model starts from; every decode starts from it again, so one user's
-    // earlier dictation does not tilt the next one.
-    cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
-    m_initialMean.assign(std::size_t(cmn->veclen), 0.0f);
-    cmn_live_get(cmn, m_initialMean.data());
+    // The cepstral mean the model starts from. Every decode starts from it again, so that
+    // the same audio always gives the same words, those the bare decoder gives.
+    const cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
+    const auto length = std::size_t(cmn->veclen);
+    m_initialMean.assign(cmn->cmn_mean, cmn->cmn_mean + length);
+    m_initialSum.assign(cmn->sum, cmn->sum + length);
+    m_initialFrames = cmn->nframe;
 }
 
 PocketSphinxDecoder::~PocketSphinxDecoder()
@@ -95,7 +98,7 @@ PocketSphinxDecoder::Decoded PocketSphinxDecoder::decode(std::span<const std::in
     Decoded decoded;
     if (ps_start_stream(m_decoder) < 0)
         fail(4, QStringLiteral("The decoder could not start"));
-    cmn_live_set(ps_get_feat(m_decoder)->cmn_struct, m_initialMean.data());
+    restoreInitialNormalization();
     if (ps_start_utt(m_decoder) < 0)
         fail(4, QStringLiteral("The decoder could not start"));
     bool inUtterance = false;
@@ -119,6 +122,16 @@ PocketSphinxDecoder::Decoded PocketSphinxDecoder::decode(std::span<const std::in
     if (inUtterance)
         collectUtterance(decoded);
     return decoded;
+}
+
+static_assert(std::is_same_v<mfcc_t, float>, "the saved cepstral mean is kept as floats");
+
+void PocketSphinxDecoder::restoreInitialNormalization()
+{
+    cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
+    std::copy(m_initialMean.begin(), m_initialMean.end(), cmn->cmn_mean);
+    std::copy(m_initialSum.begin(), m_initialSum.end(), cmn->sum);
+    cmn->nframe = m_initialFrames;
 }
 
 void PocketSphinxDecoder::collectUtterance(Decoded& into)

@@ -45,9 +45,12 @@ public:
 
 private:
     void collectUtterance(Decoded& into);
+    void restoreInitialNormalization();
 
     ps_decoder_s* m_decoder = nullptr;
     std::vector<float> m_initialMean;
+    std::vector<float> m_initialSum;
+    int m_initialFrames = 0;
     int m_frameRate = 100;
 };
 
