@@ -130,8 +130,10 @@ private:
             body = "not a websocket upgrade";
             type = "text/plain";
         }
-        if (mode == Mode::Ignore)
-            return; // the connection stays open, unanswered
+        if (mode == Mode::Ignore) {
+            awaitHangUp(); // the connection stays open, unanswered
+            return;
+        }
         if (mode == Mode::Refuse) {
             refuse(status, body, type);
             return;
@@ -170,6 +172,19 @@ private:
                               self->m_ws.next_layer().socket().shutdown(tcp::socket::shutdown_send, ignored);
                               self->end();
                           });
+    }
+
+    // Reads and drops whatever comes, to notice when the client goes away.
+    void awaitHangUp()
+    {
+        m_ws.next_layer().async_read_some(m_buffer.prepare(4096), [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) {
+                self->end();
+                return;
+            }
+            self->m_buffer.clear();
+            self->awaitHangUp();
+        });
     }
 
     void readFrame()

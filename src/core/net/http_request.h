@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include <utility>
+
+namespace tovik {
+
+using HttpHeader = std::pair<QByteArray, QByteArray>;
+
+// The value of the first header with that name (any letter case), or an empty array.
+QByteArray headerValue(const QList<HttpHeader>& headers, QByteArrayView name);
+
+// One outgoing request: what the HTTP helpers send and what opens a WebSocket.
+struct HttpRequest {
+    QUrl url;
+    QByteArray method = "GET";
+    QList<HttpHeader> headers;
+    QByteArray body;
+    // Seconds without any data (or without a connection) after which the request fails.
+    double timeout = 30;
+
+    // Replaces every header of that name (any letter case) with this one.
+    void setHeader(const QByteArray& name, const QByteArray& value);
+    QByteArray header(QByteArrayView name) const { return headerValue(headers, name); }
+
+    bool operator==(const HttpRequest&) const = default;
+};
+
+// The head of an HTTP response.
+struct HttpResponse {
+    int status = 0;
+    QUrl url; // where the response came from, after any redirects
+    QList<HttpHeader> headers;
+
+    QByteArray header(QByteArrayView name) const { return headerValue(headers, name); }
+
+    bool operator==(const HttpResponse&) const = default;
+};
+
+} // namespace tovik
