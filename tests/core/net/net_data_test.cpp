@@ -241,3 +241,19 @@ TEST(NetUrlPolicy, PlainTextOnlyToLoopback)
         EXPECT_EQ(Net::isAllowedURL(QUrl(QString::fromUtf8(url))), allowed);
     }
 }
+
+TEST(NetData, AtMostSixConnectionsPerHost)
+{
+    fakes::FakeHttpServer server;
+    auto slow = fakes::Reply::text("done");
+    slow.delayMs = 200;
+    server.on("GET", u"/slow"_s, slow);
+
+    std::vector<Task<NetReply>> tasks;
+    for (int i = 0; i < 9; ++i)
+        tasks.push_back(Net::data(get(server.url(u"/slow?n=%1"_s.arg(i)))));
+    for (const auto& task : tasks)
+        EXPECT_EQ(task.await().body, "done");
+    EXPECT_EQ(server.requestCount(), 9);
+    EXPECT_LE(server.connectionCount(), 6); // the others waited for a free connection
+}
