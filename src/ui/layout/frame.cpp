@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ui/view/node.h"
+#include "ui/view/runtime.h"
 
 namespace tovik::ui {
 
@@ -212,7 +213,10 @@ public:
     OffsetNode(View child, QPointF d) : ModifierNode(std::move(child)), m_d(d) {}
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        ctx.placeChild(self, m_child, 0, self.frame.translated(m_d));
+        Runtime& rt = ctx.runtime();
+        const QPointF shown(rt.animate(self.id + QStringLiteral("#dx"), m_d.x(), ctx.env().animation),
+                            rt.animate(self.id + QStringLiteral("#dy"), m_d.y(), ctx.env().animation));
+        ctx.placeChild(self, m_child, 0, self.frame.translated(shown));
     }
 
 private:

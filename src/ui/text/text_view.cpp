@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <array>
 
+#include "ui/access/accessibility.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/node.h"
 
@@ -39,6 +40,19 @@ public:
     }
 
     bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
+
+    void accessibility(AccessibilityInfo& info) const override
+    {
+        info.label = m_text.plain();
+        info.traits = info.traits | Trait::StaticText;
+    }
+
+    QString linkAt(const Placed& self, const QPointF& p) const override
+    {
+        const auto l = layout(self.env, self.frame.width(), self.frame.height());
+        const QPointF origin(self.frame.left(), self.frame.top() + (self.frame.height() - l->size().height()) / 2);
+        return l->linkAt(p - origin);
+    }
 
 private:
     // Layouts are kept for the last few proposals: stacks ask a text the same

@@ -111,6 +111,7 @@ DrawContext::DrawContext(QPainter& painter, double scale, Runtime& runtime, QIma
     , m_scale(scale)
     , m_runtime(&runtime)
     , m_surface(surface)
+    , m_backdrop(surface)
 {
 }
 
@@ -138,7 +139,7 @@ void DrawContext::drawChildren(const Placed& node)
         draw(*c);
 }
 
-QImage DrawContext::renderLayer(const Placed& node, const QRectF& rect, bool childrenOnly)
+DrawContext::Layer DrawContext::renderLayer(const Placed& node, const QRectF& rect, bool childrenOnly)
 {
     const QRect pixels = QRectF(rect.topLeft() * m_scale, rect.size() * m_scale).toAlignedRect();
     QImage layer = makeSurface(pixels.size());
@@ -147,12 +148,22 @@ QImage DrawContext::renderLayer(const Placed& node, const QRectF& rect, bool chi
     p.translate(-pixels.topLeft());
     p.scale(m_scale, m_scale);
     DrawContext inner(p, m_scale, *m_runtime, &layer);
+    inner.m_backdrop = m_backdrop;
+    inner.m_backdropOffset = m_backdropOffset + pixels.topLeft();
     if (childrenOnly)
         inner.drawChildren(node);
     else
         inner.draw(node);
     p.end();
-    return layer;
+    return {layer, QRectF(QPointF(pixels.topLeft()) / m_scale, QSizeF(layer.size()) / m_scale)};
+}
+
+void DrawContext::drawLayer(const Layer& layer, QPainter::CompositionMode mode)
+{
+    const QPainter::CompositionMode old = m_painter->compositionMode();
+    m_painter->setCompositionMode(mode);
+    m_painter->drawImage(layer.rect, layer.image);
+    m_painter->setCompositionMode(old);
 }
 
 QRectF subtreeBounds(const Placed& node)

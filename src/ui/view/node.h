@@ -2,7 +2,9 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <QPainter>
 #include <QTransform>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,7 +60,11 @@ public:
     virtual bool allowsHitTesting() const { return true; }
     // A transform applied when drawing (scale, rotation), about the node's frame.
     virtual QTransform renderTransform(const Placed&) const { return {}; }
+    // A clip that also bounds where the subtree can be hit.
+    virtual std::optional<QPainterPath> hitClip(const Placed&) const { return std::nullopt; }
 
+    // The link under a point (text with linked runs).
+    virtual QString linkAt(const Placed&, const QPointF&) const { return {}; }
     virtual void accessibility(AccessibilityInfo&) const {}
     virtual void preferences(PreferenceValues&, const Placed&) const {}
     virtual void handlers(Handlers&) const {}
@@ -72,6 +78,8 @@ struct Placed {
     std::shared_ptr<const Environment> env;
     QString id;
     std::vector<Placed> children;
+    // Values a node works out at placement for its drawing (animated opacity, scale...).
+    std::array<double, 3> params{};
 
     const Environment& environment() const { return *env; }
 };
@@ -115,6 +123,11 @@ class DrawContext {
 public:
     DrawContext(QPainter& painter, double scale, Runtime& runtime, QImage* surface = nullptr);
 
+    // What has been painted under the current layer, for blurs of what lies behind:
+    // the outermost surface and where this layer's pixel (0, 0) lies on it.
+    QImage* backdrop() const { return m_backdrop; }
+    QPoint backdropOffset() const { return m_backdropOffset; }
+
     QPainter& painter() { return *m_painter; }
     double scale() const { return m_scale; }
     Runtime& runtime() { return *m_runtime; }
@@ -122,14 +135,23 @@ public:
 
     void draw(const Placed& node);
     void drawChildren(const Placed& node);
-    // Draws the node's children into a transparent layer covering rect (points).
-    QImage renderLayer(const Placed& node, const QRectF& rect, bool childrenOnly = true);
+    // Draws the node's children into a transparent layer covering at least rect
+    // (points); the layer's own rectangle is whole device pixels.
+    struct Layer {
+        QImage image;
+        QRectF rect;
+    };
+    Layer renderLayer(const Placed& node, const QRectF& rect, bool childrenOnly = true);
+    // Draws a layer back where it came from, through the painter's transform.
+    void drawLayer(const Layer& layer, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
 
 private:
     QPainter* m_painter;
     double m_scale;
     Runtime* m_runtime;
     QImage* m_surface;
+    QImage* m_backdrop;
+    QPoint m_backdropOffset;
 };
 
 // The visual bounds of a placed subtree (its frames and what they draw), in root coordinates.

@@ -19,6 +19,7 @@ void Runtime::beginPass()
     m_lastSeen = std::move(m_seen);
     m_seen.clear();
     m_frameRequested = false;
+    m_editorRequests.clear();
 }
 
 QList<QString> Runtime::vanished() const

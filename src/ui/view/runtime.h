@@ -81,6 +81,12 @@ public:
     // True when every transition inside the view of that identity has run out.
     bool transitionsFinishedUnder(const QString& id) const;
 
+    // Native editors wanted by text fields in this pass; a host sets live editors on
+    // and places them, an offscreen render leaves the fields to draw static text.
+    bool liveEditors() const { return m_liveEditors; }
+    void setLiveEditors(bool on) { m_liveEditors = on; }
+    std::vector<std::any>& editorRequests() { return m_editorRequests; }
+
     // Callbacks to run after layout (frame readers, preference changes, appear).
     void afterLayout(std::function<void()> f) { m_after.push_back(std::move(f)); }
     std::vector<std::function<void()>> takeAfterLayout() { return std::exchange(m_after, {}); }
@@ -117,6 +123,8 @@ private:
     std::function<void()> m_onInvalidate;
     std::function<void()> m_onFrame;
     bool m_frameRequested = false;
+    bool m_liveEditors = false;
+    std::vector<std::any> m_editorRequests;
 };
 
 // A two-way handle on a value owned elsewhere (a state slot or a model field).

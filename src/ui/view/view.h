@@ -140,6 +140,8 @@ public:
     View onDrag(std::function<void(const DragValue&)> changed, std::function<void(const DragValue&)> ended,
                 double minimumDistance = 1) const;
     View onScrollWheel(std::function<void(QPointF delta)> action) const;
+    // Reports whether the pointer is pressed on the view (a button's pressed look).
+    View onPressingChanged(std::function<void(bool)> action) const;
     View contentShape(const Shape& shape) const;
     View allowsHitTesting(bool enabled) const;
     View help(const QString& tooltip) const;

@@ -1,0 +1,126 @@
+#include "ui/host/panels.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace tovik::ui {
+
+namespace {
+
+ViewHost* fill(QWidget* owner, std::function<View()> root)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* host = new ViewHost(std::move(root), owner);
+    layout->addWidget(host);
+    return host;
+}
+
+} // namespace
+
+HostWindow::HostWindow(const QString& title, std::function<View()> root, QSize minimum, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_host(fill(this, std::move(root)))
+{
+    setWindowTitle(title);
+    if (minimum.isValid())
+        setMinimumSize(minimum);
+}
+
+FloatingPanel::FloatingPanel(std::function<View()> root, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::NoDropShadowWindowHint)
+    , m_host(fill(this, std::move(root)))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    m_host->setFocusPolicy(Qt::NoFocus);
+}
+
+void FloatingPanel::setClickThrough(bool on)
+{
+    if (on == m_clickThrough)
+        return;
+    m_clickThrough = on;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowTransparentForInput, on);
+    setAttribute(Qt::WA_TransparentForMouseEvents, on);
+    if (visible)
+        show(); // changing window flags hides the window
+}
+
+void FloatingPanel::fitToContent()
+{
+    const QSizeF s = m_host->idealSize();
+    resize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+PopoverPanel::PopoverPanel(std::function<View()> root, QWidget* parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    , m_host(fill(this, std::move(root)))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QRect PopoverPanel::placement(const QRect& anchor, const QSize& size, const QRect& screen, PopoverEdge edge, int gap)
+{
+    auto at = [&](PopoverEdge e) {
+        switch (e) {
+        case PopoverEdge::Below:
+            return QRect(QPoint(anchor.left(), anchor.bottom() + 1 + gap), size);
+        case PopoverEdge::Above:
+            return QRect(QPoint(anchor.left(), anchor.top() - gap - size.height()), size);
+        case PopoverEdge::Trailing:
+            return QRect(QPoint(anchor.right() + 1 + gap, anchor.top()), size);
+        case PopoverEdge::Leading:
+            break;
+        }
+        return QRect(QPoint(anchor.left() - gap - size.width(), anchor.top()), size);
+    };
+    static constexpr PopoverEdge opposite[] = {PopoverEdge::Above, PopoverEdge::Below, PopoverEdge::Leading,
+                                               PopoverEdge::Trailing};
+    QRect r = at(edge);
+    if (!screen.contains(r)) {
+        const QRect other = at(opposite[int(edge)]);
+        if (screen.contains(other))
+            r = other;
+    }
+    // Slide along the screen edges so that the whole panel shows.
+    r.moveLeft(std::clamp(r.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - r.width())));
+    r.moveTop(std::clamp(r.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - r.height())));
+    return r;
+}
+
+void PopoverPanel::showAt(const QRect& anchor, PopoverEdge edge, int gap)
+{
+    const QSizeF ideal = m_host->idealSize();
+    const QSize size(int(std::ceil(ideal.width())), int(std::ceil(ideal.height())));
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(anchor.topLeft(), QSize(4096, 4096));
+    setGeometry(placement(anchor, size, area, edge, gap));
+    show();
+}
+
+void PopoverPanel::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    Q_EMIT closed();
+}
+
+void PopoverPanel::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && !m_host->key(e->key(), e->modifiers())) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace tovik::ui

@@ -1,0 +1,549 @@
+#include "ui/host/view_host.h"
+
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QToolTip>
+#include <QUrl>
+#include <cmath>
+
+#include "ui/access/accessible_bridge.h"
+#include "ui/interact/handlers.h"
+#include "ui/interact/text_field_request.h"
+#include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
+#include "ui/time/transition.h"
+
+namespace tovik::ui {
+
+namespace {
+
+// Copies focus changes of a native editor into its view's focus binding.
+class FocusWatcher final : public QObject {
+public:
+    FocusWatcher(QObject* parent, std::function<void(bool)> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            m_f(e->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> m_f;
+};
+
+struct Target {
+    const Placed* gesture = nullptr; // owner of tap / double tap / drag
+    const Placed* press = nullptr;   // owner of the pressed state
+};
+
+Target gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
+{
+    Target t;
+    int at = -1;
+    for (int i = int(path.size()) - 1; i >= 0; --i) {
+        const Handlers h = handlersOf(*path[size_t(i)]);
+        const bool wants = doubleClick ? bool(h.doubleTap) : (h.tap || h.doubleTap || h.dragChanged);
+        if (wants) {
+            at = i;
+            t.gesture = path[size_t(i)];
+            break;
+        }
+    }
+    const int from = at < 0 ? 0 : at;
+    for (int i = int(path.size()) - 1; i >= from; --i)
+        if (handlersOf(*path[size_t(i)]).pressing) {
+            t.press = path[size_t(i)];
+            break;
+        }
+    return t;
+}
+
+} // namespace
+
+ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
+    : QWidget(parent)
+    , m_root(std::move(root))
+    , m_runtime(&m_steady)
+    , m_clock(&m_steady, this)
+{
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_runtime.setLiveEditors(true);
+    installAccessibleBridge();
+    m_runtime.setInvalidateHandler([this] { invalidate(); });
+    connect(&m_clock, &FrameClock::tick, this, [this](double) { invalidate(); });
+}
+
+ViewHost::~ViewHost() = default;
+
+void ViewHost::setRoot(std::function<View()> root)
+{
+    m_root = std::move(root);
+    invalidate();
+}
+
+void ViewHost::setEnvironment(const Environment& env)
+{
+    m_env = env;
+    invalidate();
+}
+
+void ViewHost::setTimeSource(const TimeSource* time)
+{
+    m_runtime.setTimeSource(time ? time : &m_steady);
+    invalidate();
+}
+
+void ViewHost::invalidate()
+{
+    m_dirty = true;
+    update();
+}
+
+void ViewHost::presentModal(Modal modal)
+{
+    m_runtime.withAnimation(Animation::spring(0.3, 0.86), [&] {
+        m_modal = std::move(modal);
+        ++m_modalSerial;
+    });
+}
+
+void ViewHost::dismissModal()
+{
+    if (!m_modal)
+        return;
+    auto onDismiss = m_modal->onDismiss;
+    m_runtime.withAnimation(Animation::spring(0.3, 0.86), [&] { m_modal.reset(); });
+    if (onDismiss)
+        onDismiss();
+}
+
+View ViewHost::buildRoot()
+{
+    View root = m_root ? m_root() : EmptyView();
+    std::vector<View> layers{root.id(QStringLiteral("root"))};
+    if (m_modal) {
+        const bool backdropDismisses = m_modal->dismissOnBackdrop;
+        View backdrop = ColorView(m_modal->backdrop).onTapGesture([this, backdropDismisses] {
+            if (backdropDismisses)
+                dismissModal();
+        });
+        View layer = ZStack(Alignment::center(),
+                            {backdrop.transition(Transition::opacity()),
+                             m_modal->content.transition(Transition::scale(0.97).combined(Transition::opacity()))})
+                         .keyboardShortcut({Qt::Key_Escape, {}}, [this] { dismissModal(); })
+                         .accessibilityAddTraits(Trait::Modal)
+                         .zIndex(1);
+        layers.push_back(layer.transition(Transition::opacity()).id(QStringLiteral("modal-%1").arg(m_modalSerial)));
+    }
+    return ZStack(Alignment::center(), std::move(layers)).frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
+}
+
+void ViewHost::renderNow()
+{
+    const View root = buildRoot();
+    m_placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
+    const double dpr = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    if (m_image.size() != pixels)
+        m_image = makeSurface(pixels);
+    paintTree(m_image, m_placed, dpr, m_runtime, Qt::transparent);
+    syncEditors();
+    m_accessTree.reset();
+    m_dirty = false;
+    if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
+        m_clock.request();
+    Q_EMIT rendered();
+}
+
+QSizeF ViewHost::idealSize()
+{
+    View root = m_root ? m_root() : EmptyView();
+    return rootSize(root, ProposedSize::unspecified(), m_runtime, m_env);
+}
+
+const AccessibilityNode& ViewHost::accessibilityTree() const
+{
+    if (!m_accessTree)
+        m_accessTree = tovik::ui::accessibilityTree(m_placed);
+    return *m_accessTree;
+}
+
+void ViewHost::paintEvent(QPaintEvent*)
+{
+    if (m_dirty || m_image.isNull())
+        renderNow();
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(rect()), m_image);
+}
+
+void ViewHost::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    invalidate();
+}
+
+void ViewHost::syncEditors()
+{
+    QHash<QString, QPointer<QWidget>> keep;
+    for (std::any& item : m_runtime.editorRequests()) {
+        const auto* req = std::any_cast<TextFieldRequest>(&item);
+        if (!req)
+            continue;
+        QPointer<QWidget> editor = m_editors.take(req->id);
+        const bool multi = req->spec.kind == TextFieldKind::MultiLine;
+        if (!editor) {
+            if (multi) {
+                auto* edit = new QPlainTextEdit(this);
+                edit->setFrameStyle(QFrame::NoFrame);
+                editor = edit;
+            } else {
+                auto* edit = new QLineEdit(this);
+                edit->setFrame(false);
+                editor = edit;
+            }
+            editor->setAttribute(Qt::WA_TranslucentBackground);
+            editor->setAutoFillBackground(false);
+            editor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+            editor->installEventFilter(new FocusWatcher(editor, [this, id = req->id](bool in) {
+                for (std::any& r : m_runtime.editorRequests())
+                    if (const auto* q = std::any_cast<TextFieldRequest>(&r); q && q->id == id && q->spec.focused)
+                        q->spec.focused->set(in);
+            }));
+            editor->show();
+        }
+        // Handlers read the binding of the latest pass, kept on the editor.
+        auto spec = std::make_shared<TextFieldSpec>(req->spec);
+        auto submit = req->submit;
+        QObject::disconnect(editor, nullptr, this, nullptr);
+        if (auto* line = qobject_cast<QLineEdit*>(editor.data())) {
+            line->setEchoMode(req->spec.kind == TextFieldKind::Secure ? QLineEdit::Password : QLineEdit::Normal);
+            line->setPlaceholderText(req->spec.placeholder);
+            if (req->spec.maxLength >= 0)
+                line->setMaxLength(req->spec.maxLength);
+            const QString value = spec->text.get ? spec->text.get() : QString();
+            if (line->text() != value)
+                line->setText(value);
+            connect(line, &QLineEdit::textEdited, this, [spec](const QString& t) {
+                if (spec->text.set)
+                    spec->text.set(t);
+            });
+            connect(line, &QLineEdit::returnPressed, this, [submit] {
+                if (submit)
+                    submit();
+            });
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor.data())) {
+            plain->setPlaceholderText(req->spec.placeholder);
+            const QString value = spec->text.get ? spec->text.get() : QString();
+            if (plain->toPlainText() != value)
+                plain->setPlainText(value);
+            connect(plain, &QPlainTextEdit::textChanged, this, [spec, plain] {
+                QString t = plain->toPlainText();
+                if (spec->maxLength >= 0 && t.size() > spec->maxLength) {
+                    t.truncate(spec->maxLength);
+                    plain->setPlainText(t);
+                    plain->moveCursor(QTextCursor::End);
+                }
+                if (spec->text.set)
+                    spec->text.set(t);
+            });
+        }
+        QPalette pal = editor->palette();
+        pal.setColor(QPalette::Text, req->foreground.brush(req->frame, req->scheme).color());
+        pal.setColor(QPalette::PlaceholderText, req->spec.placeholderColor.resolve(req->scheme));
+        pal.setColor(QPalette::Base, Qt::transparent);
+        editor->setPalette(pal);
+        editor->setFont(req->font.qfont());
+        editor->setEnabled(req->enabled);
+        editor->setGeometry(req->frame.toAlignedRect());
+        if (req->spec.focused && req->spec.focused->get() && !editor->hasFocus())
+            editor->setFocus(Qt::OtherFocusReason);
+        keep.insert(req->id, editor);
+    }
+    for (const QPointer<QWidget>& old : std::as_const(m_editors))
+        if (old)
+            old->deleteLater();
+    m_editors = keep;
+}
+
+// Pointer input
+
+void ViewHost::updateHover(const QPointF& p)
+{
+    QStringList now;
+    for (const Placed* n : hitTest(m_placed, p))
+        if (handlersOf(*n).hover)
+            now << n->id;
+    for (const QString& id : std::as_const(m_hovered))
+        if (!now.contains(id))
+            if (const Placed* n = findPlaced(m_placed, id))
+                handlersOf(*n).hover(false);
+    const QStringList before = m_hovered;
+    m_hovered = now;
+    for (const QString& id : std::as_const(now))
+        if (!before.contains(id))
+            if (const Placed* n = findPlaced(m_placed, id))
+                handlersOf(*n).hover(true);
+}
+
+void ViewHost::pointerMove(const QPointF& p)
+{
+    if (m_dirty)
+        renderNow();
+    if (!m_pressed.isEmpty()) {
+        const Placed* n = findPlaced(m_placed, m_pressed);
+        const Handlers h = n ? handlersOf(*n) : Handlers{};
+        if (h.dragChanged) {
+            const QPointF d = p - m_pressPoint;
+            if (m_dragging || std::hypot(d.x(), d.y()) >= h.dragMinimum) {
+                m_dragging = true;
+                const QPointF global = mapToGlobal(p.toPoint());
+                h.dragChanged({m_pressPoint, p, d, m_pressGlobal, QPointF(global)});
+            }
+        }
+    }
+    updateHover(p);
+}
+
+void ViewHost::pointerPress(const QPointF& p)
+{
+    if (m_dirty)
+        renderNow();
+    const auto path = hitTest(m_placed, p);
+    const Target t = gestureTarget(path, false);
+    m_pressPoint = p;
+    m_pressGlobal = QPointF(mapToGlobal(p.toPoint()));
+    m_dragging = false;
+    m_pressed.clear();
+    const Placed* owner = t.gesture ? t.gesture : t.press;
+    if (!owner && !path.empty() && !path.back()->node->linkAt(*path.back(), p).isEmpty())
+        owner = path.back();
+    if (!owner || !owner->environment().isEnabled)
+        return;
+    m_pressed = owner->id;
+    if (t.press)
+        handlersOf(*t.press).pressing(true);
+    setProperty("tovikPressId", t.press ? t.press->id : QString());
+}
+
+void ViewHost::pointerRelease(const QPointF& p)
+{
+    if (m_pressed.isEmpty())
+        return;
+    const QString pressed = std::exchange(m_pressed, {});
+    const QString pressId = property("tovikPressId").toString();
+    if (!pressId.isEmpty())
+        if (const Placed* n = findPlaced(m_placed, pressId))
+            handlersOf(*n).pressing(false);
+    const Placed* owner = findPlaced(m_placed, pressed);
+    if (!owner)
+        return;
+    const Handlers h = handlersOf(*owner);
+    if (m_dragging) {
+        m_dragging = false;
+        if (h.dragEnded) {
+            const QPointF global = mapToGlobal(p.toPoint());
+            h.dragEnded({m_pressPoint, p, p - m_pressPoint, m_pressGlobal, QPointF(global)});
+        }
+        return;
+    }
+    // A click counts only when released over the view it began on.
+    const auto path = hitTest(m_placed, p);
+    const bool inside = std::any_of(path.begin(), path.end(), [&](const Placed* n) { return n->id == pressed; });
+    if (!inside)
+        return;
+    if (!path.empty()) {
+        const QString link = path.back()->node->linkAt(*path.back(), p);
+        if (!link.isEmpty()) {
+            QDesktopServices::openUrl(QUrl(link));
+            return;
+        }
+    }
+    if (h.tap)
+        h.tap();
+}
+
+void ViewHost::pointerDoubleClick(const QPointF& p)
+{
+    const Target t = gestureTarget(hitTest(m_placed, p), true);
+    if (t.gesture && t.gesture->environment().isEnabled)
+        handlersOf(*t.gesture).doubleTap();
+}
+
+void ViewHost::pointerLeave()
+{
+    for (const QString& id : std::exchange(m_hovered, {}))
+        if (const Placed* n = findPlaced(m_placed, id))
+            handlersOf(*n).hover(false);
+}
+
+bool ViewHost::key(int k, Qt::KeyboardModifiers modifiers)
+{
+    if (m_dirty)
+        renderNow();
+    // The topmost view that knows the key wins (a modal's Escape before the page's).
+    std::vector<const Placed*> all;
+    forEachPlaced(m_placed, [&](const Placed& n) { all.push_back(&n); });
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (!(*it)->environment().isEnabled)
+            continue;
+        const Handlers h = handlersOf(**it);
+        for (const Shortcut& s : h.shortcuts)
+            if (s.key.key == k && s.key.modifiers == modifiers) {
+                s.action();
+                return true;
+            }
+        if (k == Qt::Key_Escape && modifiers == Qt::NoModifier && h.exitCommand) {
+            h.exitCommand();
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ViewHost::tooltipAt(const QPointF& p) const
+{
+    const auto path = hitTest(m_placed, p);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const QString help = handlersOf(**it).help;
+        if (!help.isEmpty())
+            return help;
+    }
+    return {};
+}
+
+void ViewHost::mouseMoveEvent(QMouseEvent* e) { pointerMove(e->position()); }
+
+void ViewHost::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        pointerPress(e->position());
+}
+
+void ViewHost::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        pointerRelease(e->position());
+}
+
+void ViewHost::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    pointerPress(e->position());
+    pointerDoubleClick(e->position());
+}
+
+void ViewHost::leaveEvent(QEvent*) { pointerLeave(); }
+
+void ViewHost::wheelEvent(QWheelEvent* e)
+{
+    const auto path = hitTest(m_placed, e->position());
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const Handlers h = handlersOf(**it);
+        if (h.scroll) {
+            const QPointF delta = e->pixelDelta().isNull() ? QPointF(e->angleDelta()) / 8.0 * 2.5 : QPointF(e->pixelDelta());
+            h.scroll(delta);
+            e->accept();
+            return;
+        }
+    }
+    e->ignore();
+}
+
+void ViewHost::keyPressEvent(QKeyEvent* e)
+{
+    if (!key(e->key(), e->modifiers() & ~Qt::KeypadModifier))
+        QWidget::keyPressEvent(e);
+}
+
+const Placed* ViewHost::dropTarget(const QPointF& p, Handlers* out) const
+{
+    const auto path = hitTest(m_placed, p);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        Handlers h = handlersOf(**it);
+        if (h.drop) {
+            if (out)
+                *out = h;
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void ViewHost::setDropTarget(const QString& id)
+{
+    if (id == m_dropTarget)
+        return;
+    if (!m_dropTarget.isEmpty())
+        if (const Placed* n = findPlaced(m_placed, m_dropTarget))
+            if (auto h = handlersOf(*n); h.dropTargeted)
+                h.dropTargeted(false);
+    m_dropTarget = id;
+    if (!id.isEmpty())
+        if (const Placed* n = findPlaced(m_placed, id))
+            if (auto h = handlersOf(*n); h.dropTargeted)
+                h.dropTargeted(true);
+}
+
+void ViewHost::dragEnterEvent(QDragEnterEvent* e)
+{
+    const Placed* t = e->mimeData()->hasUrls() ? dropTarget(e->position(), nullptr) : nullptr;
+    setDropTarget(t ? t->id : QString());
+    if (t)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void ViewHost::dragMoveEvent(QDragMoveEvent* e)
+{
+    const Placed* t = e->mimeData()->hasUrls() ? dropTarget(e->position(), nullptr) : nullptr;
+    setDropTarget(t ? t->id : QString());
+    if (t)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void ViewHost::dragLeaveEvent(QDragLeaveEvent*) { setDropTarget({}); }
+
+void ViewHost::dropEvent(QDropEvent* e)
+{
+    Handlers h;
+    const Placed* t = dropTarget(e->position(), &h);
+    setDropTarget({});
+    if (!t)
+        return;
+    QStringList paths;
+    const QList<QUrl> urls = e->mimeData()->urls();
+    for (const QUrl& u : urls)
+        if (u.isLocalFile())
+            paths << u.toLocalFile();
+    if (h.drop(paths))
+        e->acceptProposedAction();
+}
+
+bool ViewHost::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString text = tooltipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+} // namespace tovik::ui

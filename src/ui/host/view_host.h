@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ui/access/accessibility.h"
+#include "ui/time/frame_clock.h"
+#include "ui/time/time_source.h"
+#include "ui/view/node.h"
+#include "ui/view/runtime.h"
+
+namespace tovik::ui {
+
+struct TextFieldRequest;
+
+// A widget that shows a root view: builds it from its model on every change, lays
+// it out in the widget's size, paints it into an image at the screen's scale (the
+// same drawing as an offscreen render) and routes pointer, wheel, keyboard and
+// drop events to the views under them. Text fields become native editors placed
+// at their views' frames.
+class ViewHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewHost(std::function<View()> root = {}, QWidget* parent = nullptr);
+    ~ViewHost() override;
+
+    void setRoot(std::function<View()> root);
+    // Redraws whenever the model emits the signal (a model's changed()).
+    template <typename Model, typename Signal>
+    void watch(Model* model, Signal signal)
+    {
+        connect(model, signal, this, &ViewHost::invalidate);
+    }
+
+    Environment& environment() { return m_env; }
+    void setEnvironment(const Environment& env);
+    Runtime& runtime() { return m_runtime; }
+    void setTimeSource(const TimeSource* time);
+    FrameClock& frameClock() { return m_clock; }
+
+    // A modal layer over the root: a dimmed backdrop (a click on it dismisses when
+    // allowed) and the content centred, entering and leaving with a fade and a scale.
+    struct Modal {
+        View content;
+        Color backdrop = Color::black(0.55);
+        bool dismissOnBackdrop = true;
+        std::function<void()> onDismiss;
+    };
+    void presentModal(Modal modal);
+    void dismissModal();
+    bool hasModal() const { return m_modal.has_value(); }
+
+    // Lays out and paints now (also what a paint event does when something changed).
+    void renderNow();
+    const Placed& placed() const { return m_placed; }
+    const QImage& image() const { return m_image; }
+    // The accessibility tree of the last layout (kept until the next one).
+    const AccessibilityNode& accessibilityTree() const;
+    // The ideal size of the root view (what a floating panel sizes itself to).
+    QSizeF idealSize();
+
+    // Pointer input in view coordinates, as the event handlers deliver it; tests
+    // and the self-test drive views through these.
+    void pointerMove(const QPointF& p);
+    void pointerPress(const QPointF& p);
+    void pointerRelease(const QPointF& p);
+    void pointerDoubleClick(const QPointF& p);
+    void pointerLeave();
+    bool key(int key, Qt::KeyboardModifiers modifiers);
+    QString tooltipAt(const QPointF& p) const;
+
+public Q_SLOTS:
+    void invalidate();
+
+Q_SIGNALS:
+    void rendered();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dragLeaveEvent(QDragLeaveEvent*) override;
+    void dropEvent(QDropEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    View buildRoot();
+    void syncEditors();
+    void updateHover(const QPointF& p);
+    const Placed* dropTarget(const QPointF& p, Handlers* out) const;
+    void setDropTarget(const QString& id);
+
+    std::function<View()> m_root;
+    Environment m_env;
+    SteadyTimeSource m_steady;
+    Runtime m_runtime;
+    FrameClock m_clock;
+    Placed m_placed;
+    QImage m_image;
+    bool m_dirty = true;
+    std::optional<Modal> m_modal;
+    int m_modalSerial = 0;
+
+    QStringList m_hovered;
+    QString m_pressed;
+    QPointF m_pressPoint;
+    QPointF m_pressGlobal;
+    bool m_dragging = false;
+    QString m_dropTarget;
+    QHash<QString, QPointer<QWidget>> m_editors;
+    mutable std::optional<AccessibilityNode> m_accessTree;
+};
+
+} // namespace tovik::ui

@@ -1,0 +1,75 @@
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "ui/interact/controls.h"
+#include "ui/interact/text_field_request.h"
+#include "ui/text/text_layout.h"
+#include "ui/view/node.h"
+
+namespace tovik::ui {
+
+namespace {
+
+class TextFieldNode final : public Node {
+public:
+    explicit TextFieldNode(TextFieldSpec spec) : m_spec(std::move(spec)) {}
+
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        const QFontMetricsF fm(runFont({}, ctx.env().font, 1));
+        const double line = fm.height();
+        const double h = m_spec.kind == TextFieldKind::MultiLine ? p.height.value_or(line * 3) : line;
+        return {p.width.value_or(100), h};
+    }
+
+    std::optional<double> firstBaseline(const QSizeF&, const LayoutContext& ctx) const override
+    {
+        return QFontMetricsF(runFont({}, ctx.env().font, 1)).ascent();
+    }
+
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        Runtime& rt = ctx.runtime();
+        if (!rt.liveEditors() || ctx.env().isSnapshot)
+            return;
+        rt.editorRequests().push_back(TextFieldRequest{self.id, self.frame, m_spec, ctx.env().font,
+                                                        ctx.env().foreground, ctx.env().colorScheme,
+                                                        ctx.env().get(submitActionKey()), ctx.env().isEnabled});
+    }
+
+    void draw(DrawContext& dc, const Placed& self) const override
+    {
+        if (dc.runtime().liveEditors() && !self.environment().isSnapshot)
+            return; // the host's native editor draws itself
+        const QString value = m_spec.text.get ? m_spec.text.get() : QString();
+        TextRun run;
+        if (value.isEmpty()) {
+            run.text = m_spec.placeholder;
+            run.color = m_spec.placeholderColor;
+        } else {
+            run.text = m_spec.kind == TextFieldKind::Secure ? QString(value.size(), QChar(0x2022)) : value;
+        }
+        Environment env = self.environment();
+        if (m_spec.kind != TextFieldKind::MultiLine)
+            env.lineLimit = 1;
+        const auto layout = TextLayout::make(StyledText(run), env, self.frame.width(), self.frame.height());
+        const double y = m_spec.kind == TextFieldKind::MultiLine
+                             ? self.frame.top()
+                             : self.frame.top() + (self.frame.height() - layout->size().height()) / 2;
+        layout->draw(dc.painter(), QPointF(self.frame.left(), y), self.frame, env.colorScheme);
+    }
+
+    bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
+
+private:
+    TextFieldSpec m_spec;
+};
+
+} // namespace
+
+View TextField(TextFieldSpec spec)
+{
+    return View(std::make_shared<TextFieldNode>(std::move(spec)));
+}
+
+} // namespace tovik::ui

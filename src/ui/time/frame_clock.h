@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include "ui/time/time_source.h"
+
+namespace tovik {
+class Clock;
+}
+
+namespace tovik::ui {
+
+// Ticks once per display frame while something moves, and not at all otherwise:
+// request() asks for the next tick; each tick reads the time source.
+class FrameClock final : public QObject {
+    Q_OBJECT
+public:
+    explicit FrameClock(const TimeSource* time, QObject* parent = nullptr);
+
+    void request();
+    void stop();
+    bool isRunning() const { return m_timer.isActive(); }
+    double now() const { return m_time->now(); }
+    void setInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+
+Q_SIGNALS:
+    void tick(double now);
+
+private:
+    const TimeSource* m_time;
+    QTimer m_timer;
+};
+
+// The core clock's uptime as the time of frames, so that a virtual clock drives
+// animations in tests the same way it drives time-outs.
+class CoreClockTimeSource final : public TimeSource {
+public:
+    explicit CoreClockTimeSource(const tovik::Clock& clock) : m_clock(clock) {}
+    double now() const override;
+
+private:
+    const tovik::Clock& m_clock;
+};
+
+} // namespace tovik::ui

@@ -1,0 +1,115 @@
+#include "ui/view/lazy.h"
+
+#include <cmath>
+
+namespace tovik::ui {
+
+namespace {
+
+class LazyNode final : public Node {
+public:
+    explicit LazyNode(std::function<View(const LayoutContext&)> build) : m_build(std::move(build)) {}
+
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        const View b = body(ctx);
+        return b.node().sizeThatFits(p, ctx.child(b, 0));
+    }
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ctx.placeChild(self, body(ctx), 0, self.frame);
+    }
+    std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
+    {
+        const View b = body(ctx);
+        return b.node().firstBaseline(size, ctx.child(b, 0));
+    }
+    std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override
+    {
+        const View b = body(ctx);
+        return b.node().lastBaseline(size, ctx.child(b, 0));
+    }
+
+private:
+    View body(const LayoutContext& ctx) const
+    {
+        auto& bodies = ctx.runtime().bodies();
+        const QString id = ctx.identity();
+        if (auto it = bodies.find(id); it != bodies.end())
+            return View(it->second);
+        View v = m_build(ctx);
+        bodies.emplace(id, v.nodePtr());
+        return v;
+    }
+
+    std::function<View(const LayoutContext&)> m_build;
+};
+
+class AnimationValueNode final : public ModifierNode {
+public:
+    AnimationValueNode(View child, std::optional<Animation> animation, QVariant value)
+        : ModifierNode(std::move(child)), m_animation(std::move(animation)), m_value(std::move(value))
+    {
+    }
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        return ctx.withEnvironment(env(ctx)).size(m_child, 0, p);
+    }
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ctx.withEnvironment(env(ctx)).placeChild(self, m_child, 0, self.frame);
+    }
+
+private:
+    struct Seen {
+        QVariant value;
+        int changedInPass = -1;
+    };
+    // The subtree animates in the pass where the watched value changed.
+    std::shared_ptr<const Environment> env(const LayoutContext& ctx) const
+    {
+        Runtime& rt = ctx.runtime();
+        Seen& seen = rt.state<Seen>(ctx.identity() + QStringLiteral("#animation"), Seen{m_value, -1});
+        if (seen.value != m_value)
+            seen = {m_value, rt.pass()};
+        auto e = std::make_shared<Environment>(ctx.env());
+        if (seen.changedInPass == rt.pass())
+            e->animation = m_animation;
+        return e;
+    }
+
+    std::optional<Animation> m_animation;
+    QVariant m_value;
+};
+
+} // namespace
+
+View Lazy(std::function<View(const LayoutContext&)> build)
+{
+    return View(std::make_shared<LazyNode>(std::move(build)));
+}
+
+View EnvironmentReader(std::function<View(const Environment&)> body)
+{
+    return Lazy([body = std::move(body)](const LayoutContext& ctx) { return body(ctx.env()); });
+}
+
+View TimelineView(double minimumInterval, bool paused, std::function<View(double time)> body)
+{
+    return Lazy([=](const LayoutContext& ctx) {
+        const Environment& env = ctx.env();
+        double t = env.motionTime.value_or(ctx.runtime().now());
+        if (minimumInterval > 0)
+            t = std::floor(t / minimumInterval + 1e-9) * minimumInterval;
+        if (!paused && !env.motionTime && !env.isSnapshot)
+            ctx.runtime().requestFrame();
+        return body(t);
+    });
+}
+
+View View::animation(const std::optional<Animation>& animation, const QVariant& value) const
+{
+    return View(std::make_shared<AnimationValueNode>(*this, animation, value));
+}
+
+} // namespace tovik::ui
