@@ -26,7 +26,8 @@ std::array<int, 3> boxesFor(double sigma)
     return sizes;
 }
 
-// One box pass along a line of `count` pixels spaced `stride` apart; edges are transparent.
+// One box pass along a line of `count` pixels spaced `stride` apart, written packed
+// into dst; beyond the ends lies transparency.
 void boxLine(const quint32* src, quint32* dst, int count, int stride, int radius)
 {
     const int width = 2 * radius + 1;
@@ -44,9 +45,10 @@ void boxLine(const quint32* src, quint32* dst, int count, int stride, int radius
         add(i, 1);
     for (int i = 0; i < count; ++i) {
         add(i + radius, 1);
-        const quint32 b = quint32(sum[0] / width), g = quint32(sum[1] / width), r = quint32(sum[2] / width),
-                      a = quint32(sum[3] / width);
-        dst[qsizetype(i) * stride] = b | (g << 8) | (r << 16) | (a << 24);
+        const int half = width / 2;
+        const quint32 b = quint32((sum[0] + half) / width), g = quint32((sum[1] + half) / width),
+                      r = quint32((sum[2] + half) / width), a = quint32((sum[3] + half) / width);
+        dst[i] = b | (g << 8) | (r << 16) | (a << 24);
         add(i - radius, -1);
     }
 }

@@ -63,13 +63,19 @@ public:
         }
         // Qt clips without antialiasing; an antialiased clip masks a layer instead.
         DrawContext::Layer layer = dc.renderLayer(self, path.boundingRect());
-        QPainter mask(&layer.image);
+        QImage alpha(layer.image.size(), QImage::Format_ARGB32_Premultiplied);
+        alpha.fill(Qt::transparent);
+        QPainter mask(&alpha);
         mask.setRenderHint(QPainter::Antialiasing);
         mask.scale(dc.scale(), dc.scale());
         mask.translate(-layer.rect.topLeft());
-        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         mask.fillPath(path, Qt::black);
         mask.end();
+        // Destination-in only acts where the source is drawn: apply the whole mask image.
+        QPainter apply(&layer.image);
+        apply.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        apply.drawImage(0, 0, alpha);
+        apply.end();
         dc.drawLayer(layer);
     }
 

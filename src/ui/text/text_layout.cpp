@@ -24,7 +24,8 @@ Source buildSource(const StyledText& styled, const Font& base, double scale)
     for (const TextRun& r : styled.runs()) {
         if (r.text.isEmpty())
             continue;
-        s.spans.push_back({int(s.text.size()), int(r.text.size()), r, runFont(r, base, scale)});
+        s.spans.push_back({int(s.text.size()), int(r.text.size()), r, runFont(r, base, scale),
+                           r.font.value_or(base).hasMonospacedDigits()});
         s.text += r.text;
     }
     return s;
@@ -79,7 +80,7 @@ QList<QTextLayout::FormatRange> formats(const Source& s, const Environment& env,
             f.setFontLetterSpacing(spacing);
         }
         out.append({sp.start, sp.length, f});
-        if (!sp.run.font || !sp.run.font->hasMonospacedDigits())
+        if (!sp.monoDigits)
             continue;
         // Equal cells for digits: each digit is padded to the widest digit's advance.
         const QFontMetricsF fm(sp.font);

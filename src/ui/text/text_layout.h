@@ -41,6 +41,7 @@ public:
         int length = 0;
         TextRun run;
         QFont font;
+        bool monoDigits = false;
     };
 
 private:

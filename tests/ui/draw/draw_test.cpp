@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QPainterPathStroker>
+#include <cmath>
+
+#include "../support.h"
+#include "ui/draw/blur.h"
+#include "ui/draw/shape.h"
+#include "ui/render/surface.h"
+#include "ui/text/text_view.h"
+
+using namespace tovik::ui;
+using namespace tovik::ui::test;
+
+namespace {
+
+double pathLength(const QPainterPath& p)
+{
+    double total = 0;
+    for (const QPolygonF& poly : p.toSubpathPolygons())
+        for (qsizetype i = 1; i < poly.size(); ++i)
+            total += QLineF(poly[i - 1], poly[i]).length();
+    return total;
+}
+
+View onBlack(const View& v) { return v.background(ColorView(Color::black())); }
+
+} // namespace
+
+TEST(Shapes, ContinuousCornersReachFurtherThanCircularOnesAndFallBackWhenShort)
+{
+    const QRectF r(0, 0, 100, 60);
+    const QPainterPath smooth = roundedRectPath(r, {20, 20, 20, 20}, CornerStyle::Continuous);
+    const QPainterPath round = roundedRectPath(r, {20, 20, 20, 20}, CornerStyle::Circular);
+    EXPECT_EQ(smooth.boundingRect(), r);
+    // The smooth corner starts curving before the circular one and ends up at the same side.
+    EXPECT_NE(smooth, round);
+    EXPECT_FALSE(smooth.contains(QPointF(1, 1)));
+    EXPECT_TRUE(smooth.contains(QPointF(50, 0.5)));
+    EXPECT_GT(smooth.elementCount(), round.elementCount());
+    // A capsule's corners are half the short side, the same in both styles.
+    const QPainterPath capsule = Shape::capsule().path(QRectF(0, 0, 40, 8));
+    EXPECT_EQ(capsule.boundingRect(), QRectF(0, 0, 40, 8));
+    EXPECT_TRUE(capsule.contains(QPointF(20, 4)));
+    EXPECT_FALSE(capsule.contains(QPointF(0.3, 0.3)));
+    // Unequal corners: only the rounded one cuts the corner.
+    const QPainterPath bubble = roundedRectPath(r, {18, 18, 6, 18}, CornerStyle::Continuous);
+    EXPECT_TRUE(bubble.contains(QPointF(99, 59)) == false);
+    EXPECT_TRUE(bubble.contains(QPointF(97, 57)));
+    EXPECT_FALSE(bubble.contains(QPointF(1, 1)));
+}
+
+TEST(Shapes, InsetRoundedRectangleHasASmallerRadius)
+{
+    const QPainterPath outer = Shape::roundedRect(13, CornerStyle::Circular).path(QRectF(0, 0, 100, 50));
+    const QPainterPath inner = Shape::roundedRect(13, CornerStyle::Circular).inset(0.5).path(QRectF(0, 0, 100, 50));
+    EXPECT_EQ(inner.boundingRect(), QRectF(0.5, 0.5, 99, 49));
+    EXPECT_NEAR(pathLength(inner), pathLength(outer) - 2 * M_PI * 0.5, 0.3);
+}
+
+TEST(Shapes, SvgPathDataParses)
+{
+    struct Case {
+        const char* data;
+        QRectF bounds;
+    };
+    const std::vector<Case> cases = {
+        {"M10 10 H 90 V 90 H 10 Z", {10, 10, 80, 80}},
+        {"m10,10 l80,0 0,80 -80,0z", {10, 10, 80, 80}},
+        {"M0 50 A50 50 0 0 1 100 50", {0, 0, 100, 50}},   // the upper half circle
+        {"M0 50 a50 50 0 1 0 100 0", {0, 50, 100, 50}},   // the lower half, relative
+        {"M0 0 C 0 100 100 100 100 0 S 200 -100 200 0", {0, -75, 200, 150}},
+        {"M0 0 Q 50 100 100 0 T 200 0", {0, -50, 200, 100}},
+        {"M1.5.5l2-2", {1.5, -1.5, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        const QRectF b = parseSvgPath(QString::fromLatin1(c.data)).boundingRect();
+        EXPECT_NEAR(b.left(), c.bounds.left(), 0.5) << c.data;
+        EXPECT_NEAR(b.top(), c.bounds.top(), 0.5) << c.data;
+        EXPECT_NEAR(b.width(), c.bounds.width(), 0.5) << c.data;
+        EXPECT_NEAR(b.height(), c.bounds.height(), 0.5) << c.data;
+    }
+    // Fitted uniformly and centred in a frame.
+    const QPainterPath fitted = Shape::svg(u"M0 0 H 20 V 10 H 0 Z"_qs, QRectF(0, 0, 20, 10)).path(QRectF(0, 0, 100, 100));
+    EXPECT_EQ(fitted.boundingRect(), QRectF(0, 25, 100, 50));
+}
+
+TEST(Shapes, TrimmedOutlineKeepsThatShareOfItsLength)
+{
+    const QPainterPath circle = Shape::circle().path(QRectF(0, 0, 100, 100));
+    const double full = pathLength(circle);
+    EXPECT_NEAR(pathLength(trimPath(circle, 0, 0.25)), full / 4, full * 0.01);
+    EXPECT_NEAR(pathLength(trimPath(circle, 0.5, 1)), full / 2, full * 0.01);
+    EXPECT_TRUE(trimPath(circle, 0.3, 0.3).isEmpty());
+}
+
+TEST(Paint, GradientsResolveAcrossTheShape)
+{
+    const View linear = Shape::rect()
+                            .fill(LinearGradient{evenStops({Color::hex(u"#FF0000"_qs), Color::hex(u"#0000FF"_qs)}),
+                                                 UnitPoint::top(), UnitPoint::bottom()})
+                            .frame(50, 100);
+    const QImage l = renderImage(linear, {.scale = 1});
+    EXPECT_GT(at(l, 25, 2, 1).red(), 240);
+    EXPECT_GT(at(l, 25, 98, 1).blue(), 240);
+
+    const View radial = Shape::rect()
+                            .fill(RadialGradient{evenStops({Color::white(), Color::black()}), UnitPoint::center(), 0, 50})
+                            .frame(100, 100);
+    const QImage r = renderImage(radial, {.scale = 1});
+    EXPECT_GT(at(r, 50, 50, 1).red(), 240);
+    EXPECT_LT(at(r, 99, 50, 1).red(), 15);
+
+    // Angular: clockwise from the start angle (0 = +x), so the bottom (90°) is a quarter in.
+    const View angular =
+        Shape::rect()
+            .fill(AngularGradient{{{Color::hex(u"#FF0000"_qs), 0}, {Color::hex(u"#FF0000"_qs), 0.2},
+                                   {Color::hex(u"#0000FF"_qs), 0.3}, {Color::hex(u"#0000FF"_qs), 1}},
+                                  UnitPoint::center(), 0, 360})
+            .frame(100, 100);
+    const QImage a = renderImage(angular, {.scale = 1});
+    EXPECT_GT(at(a, 60, 55, 1).red(), 200);  // just below +x: a few degrees in
+    EXPECT_GT(at(a, 40, 50, 1).blue(), 200); // 180°: blue
+}
+
+TEST(Paint, DashedStrokeLeavesGaps)
+{
+    const View dashed = Shape::rect().stroke(Color::white(), StrokeStyle{.lineWidth = 2, .dash = {6, 4}}).frame(100, 20);
+    const QImage img = renderImage(onBlack(dashed.padding(2)), {.scale = 1});
+    int on = 0;
+    for (int x = 2; x < 102; ++x)
+        on += img.pixelColor(x, 2).red() > 128;
+    EXPECT_NEAR(on, 60, 6);
+}
+
+TEST(Effects, BlurSpreadsAsItsRadiusSays)
+{
+    // A sharp 1-pixel line blurred with sigma s keeps about the Gaussian's shape: the
+    // value one sigma away is e^-0.5 of the peak.
+    QImage img = makeSurface(QSize(101, 101));
+    for (int y = 0; y < 101; ++y)
+        for (int x = 47; x <= 53; ++x)
+            img.setPixelColor(x, y, QColor(255, 255, 255, 255));
+    gaussianBlur(img, 6);
+    // A 7-pixel bar: compare with the exact blurred profile of that bar.
+    auto expected = [](double x) { return 0.5 * (std::erf((x + 3.5) / (6 * M_SQRT2)) - std::erf((x - 3.5) / (6 * M_SQRT2))); };
+    for (int dx : {0, 6, 12}) {
+        EXPECT_NEAR(img.pixelColor(50 + dx, 50).alphaF(), expected(dx), 0.04) << dx;
+        EXPECT_NEAR(img.pixelColor(50 - dx, 50).alphaF(), expected(dx), 0.04) << dx;
+    }
+    EXPECT_LT(img.pixelColor(80, 50).alphaF(), 0.01);
+
+    // A blurred view bleeds about three sigmas (radius/2) past its edge.
+    const View square = ColorView(Color::white()).frame(20, 20).blur(8).padding(20);
+    const QImage b = renderImage(onBlack(square), {.scale = 1});
+    EXPECT_GT(at(b, 18, 30, 1).red(), 20);
+    EXPECT_LT(at(b, 6, 30, 1).red(), 5);
+}
+
+TEST(Effects, ShadowOpacityClipAndBlend)
+{
+    const View shadowed = ColorView(Color::white()).frame(20, 20).shadow(Color::hex(u"#FF0000"_qs), 0, 10, 10).padding(20);
+    const QImage s = renderImage(onBlack(shadowed), {.scale = 1});
+    EXPECT_GT(at(s, 45, 45, 1).red(), 200); // the hard shadow, 10 pt down and right
+    EXPECT_LT(at(s, 45, 45, 1).green(), 20);
+    EXPECT_GT(at(s, 25, 25, 1).green(), 240); // the view itself
+
+    const QImage o = renderImage(onBlack(ColorView(Color::white()).opacity(0.5).frame(10, 10)), {.scale = 1});
+    EXPECT_NEAR(at(o, 5, 5, 1).red(), 128, 3);
+
+    const View clipped = ColorView(Color::white()).frame(40, 40).clipShape(Shape::circle());
+    const QImage c = renderImage(onBlack(clipped), {.scale = 2});
+    EXPECT_GT(at(c, 20, 20).red(), 250);
+    EXPECT_LT(at(c, 2, 2).red(), 5);
+
+    const View plus = ZStack({ColorView(Color::rgb(100, 0, 0)),
+                              ColorView(Color::rgb(100, 0, 0)).blendMode(BlendMode::PlusLighter)})
+                          .frame(10, 10);
+    EXPECT_NEAR(at(renderImage(plus, {.scale = 1}), 5, 5, 1).red(), 200, 2);
+
+    const View grey = ColorView(Color::hex(u"#FF0000"_qs)).frame(10, 10).saturation(0);
+    const QColor g = at(renderImage(grey, {.scale = 1}), 5, 5, 1);
+    EXPECT_NEAR(g.red(), g.green(), 2);
+}
+
+TEST(Effects, BackdropBlurReadsWhatIsBehind)
+{
+    // A half-white, half-black ground under a blurred pane: the pane mixes the two at the seam.
+    const View ground = HStack(VAlign::Center, 0, {ColorView(Color::white()), ColorView(Color::black())}).frame(100, 40);
+    const View pane = ColorView(Color::clear()).backdropBlur(20).frame(60, 40);
+    const QImage img = renderImage(ZStack({ground, pane}), {.scale = 1});
+    const int seam = at(img, 50, 20, 1).red();
+    EXPECT_GT(seam, 60);
+    EXPECT_LT(seam, 200);
+    EXPECT_GT(at(img, 5, 20, 1).red(), 250); // outside the pane: untouched
+}
+
+TEST(Effects, RotationsTurnTheLayer)
+{
+    // Turned by 80° about the vertical axis, a wide card looks narrow.
+    const View card = ColorView(Color::white()).frame(100, 40).rotation3DEffect(80, 0, 1, 0).padding(10);
+    const QImage img = renderImage(onBlack(card), {.scale = 1});
+    EXPECT_GT(at(img, 60, 30, 1).red(), 200);
+    EXPECT_LT(at(img, 20, 30, 1).red(), 10);
+
+    const View chevron = ColorView(Color::white()).frame(40, 10).rotationEffect(M_PI / 2).frame(40, 40);
+    const QImage r = renderImage(onBlack(chevron), {.scale = 1});
+    EXPECT_GT(at(r, 20, 5, 1).red(), 200);
+    EXPECT_LT(at(r, 5, 20, 1).red(), 10);
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include "../support.h"
+#include "ui/text/text_layout.h"
+#include "ui/text/text_view.h"
+
+using namespace tovik::ui;
+using namespace tovik::ui::test;
+
+namespace {
+
+Environment env(double size = 16, FontWeight w = FontWeight::Regular)
+{
+    Environment e;
+    e.font = Font::system(size, w);
+    return e;
+}
+
+// Qt's own single-line measurement of a plain string in the same font: width and height.
+QSizeF qtSize(const QString& s, const QFont& f)
+{
+    QTextLayout l(s, f);
+    QTextOption o;
+    o.setUseDesignMetrics(true);
+    l.setTextOption(o);
+    l.beginLayout();
+    QTextLine line = l.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1e6);
+    l.endLayout();
+    return {line.naturalTextWidth(), line.height()};
+}
+
+} // namespace
+
+TEST(Text, MeasuresLikeQtTextLayoutWithTheFontAscentAsBaseline)
+{
+    const Environment e = env(16);
+    const auto l = TextLayout::make(u"Dictation saved"_qs, e, std::nullopt, std::nullopt);
+    const QFont f = e.font.qfont();
+    const QSizeF qt = qtSize(u"Dictation saved"_qs, f);
+    EXPECT_NEAR(l->size().width(), qt.width(), 0.01);
+    EXPECT_NEAR(l->size().height(), qt.height(), 0.01);
+    EXPECT_EQ(l->lineCount(), 1);
+    const QFontMetricsF fm(f);
+    EXPECT_NEAR(l->firstBaseline(), fm.ascent(), 0.01);
+}
+
+TEST(Text, FontSizesAreLogicalPixels)
+{
+    // A 100-point font is about 100 pixels from ascender to descender in Inter.
+    const QFontMetricsF fm(Font::system(100).qfont());
+    EXPECT_NEAR(fm.ascent() + fm.descent(), 121, 6);
+}
+
+TEST(Text, TruncatesByModeWithAnEllipsis)
+{
+    const QString s = u"The quick brown fox jumps over the lazy dog"_qs;
+    struct Case {
+        TruncationMode mode;
+        bool startsWithText;
+        bool endsWithText;
+    };
+    for (const Case& c : {Case{TruncationMode::Tail, true, false}, Case{TruncationMode::Middle, true, true},
+                          Case{TruncationMode::Head, false, true}}) {
+        Environment e = env();
+        e.lineLimit = 1;
+        e.truncation = c.mode;
+        const auto l = TextLayout::make(s, e, 120.0, std::nullopt);
+        const QString shown = l->shownText();
+        EXPECT_TRUE(l->isTruncated());
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_EQ(shown.startsWith(u"The"_qs), c.startsWithText) << shown.toStdString();
+        EXPECT_EQ(shown.endsWith(u"dog"_qs), c.endsWithText) << shown.toStdString();
+        EXPECT_LE(l->size().width(), 120.0);
+    }
+}
+
+TEST(Text, LineLimitsAndWrapping)
+{
+    const QString s = u"one two three four five six seven eight nine ten eleven twelve"_qs;
+    Environment e = env();
+    const auto free = TextLayout::make(s, e, 100.0, std::nullopt);
+    EXPECT_GT(free->lineCount(), 2);
+    EXPECT_FALSE(free->isTruncated());
+    e.lineLimit = 2;
+    const auto two = TextLayout::make(s, e, 100.0, std::nullopt);
+    EXPECT_EQ(two->lineCount(), 2);
+    EXPECT_TRUE(two->isTruncated());
+    EXPECT_TRUE(two->shownText().endsWith(QChar(0x2026)));
+    // Line spacing goes between lines only.
+    e.lineLimit.reset();
+    e.lineSpacing = 6;
+    const auto spaced = TextLayout::make(s, e, 100.0, std::nullopt);
+    EXPECT_NEAR(spaced->size().height() - free->size().height(), 6.0 * (free->lineCount() - 1), 0.01);
+}
+
+TEST(Text, ShrinksToTheMinimumScaleBeforeTruncating)
+{
+    Environment e = env(20);
+    e.lineLimit = 1;
+    e.minimumScaleFactor = 0.6;
+    const QString s = u"Shortcut key"_qs;
+    const double full = TextLayout::make(s, env(20), std::nullopt, std::nullopt)->size().width();
+    const auto fits = TextLayout::make(s, e, full * 0.8, std::nullopt);
+    EXPECT_FALSE(fits->isTruncated());
+    EXPECT_LT(fits->scale(), 0.82);
+    EXPECT_GT(fits->scale(), 0.7);
+    const auto tooNarrow = TextLayout::make(s, e, full * 0.3, std::nullopt);
+    EXPECT_TRUE(tooNarrow->isTruncated());
+    EXPECT_NEAR(tooNarrow->scale(), 0.6, 1e-6);
+}
+
+TEST(Text, TrackingAndMonospacedDigits)
+{
+    Environment e = env(24);
+    const double plain = TextLayout::make(u"Tovik"_qs, e, std::nullopt, std::nullopt)->size().width();
+    e.tracking = -1;
+    const double tight = TextLayout::make(u"Tovik"_qs, e, std::nullopt, std::nullopt)->size().width();
+    EXPECT_NEAR(plain - tight, 5.0, 0.05);
+
+    Environment mono = env(24);
+    mono.font = mono.font.monospacedDigit();
+    const double ones = TextLayout::make(u"1111"_qs, mono, std::nullopt, std::nullopt)->size().width();
+    const double eights = TextLayout::make(u"8888"_qs, mono, std::nullopt, std::nullopt)->size().width();
+    EXPECT_NEAR(ones, eights, 0.05);
+}
+
+TEST(Text, RunsKeepTheirOwnFontsAndDecorationsDraw)
+{
+    const StyledText t = StyledText(u"Heard "_qs) +
+                         StyledText(u"this"_qs).bold().strikethrough(Color::hex(u"#FF0000"_qs)) +
+                         StyledText(u" here"_qs).background(Color::hex(u"#00FF00"_qs));
+    const View v = Text(t).font(Font::system(20)).foregroundStyle(Color::white()).padding(4).background(ColorView(Color::black()));
+    const QImage image = renderImage(v, {.scale = 2});
+    int red = 0, green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            green += c.green() > 200 && c.red() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(red, 20);   // the strike-through line
+    EXPECT_GT(green, 200); // the highlight behind " here"
+}
+
+TEST(Text, FirstBaselineAlignmentLinesUpMixedSizes)
+{
+    Runtime rt;
+    const View row = HStack(VAlign::FirstTextBaseline, 16,
+                            {Text(u"Title"_qs).font(Font::system(28, FontWeight::Bold)).id(u"title"_qs),
+                             Text(u"subtitle"_qs).font(Font::system(16)).id(u"sub"_qs)});
+    const Placed p = layoutRoot(row, QRectF(0, 0, 400, 100), rt, Environment{});
+    const QRectF title = frameOf(p, u"title"_qs), sub = frameOf(p, u"sub"_qs);
+    const double titleBase = title.top() + QFontMetricsF(Font::system(28, FontWeight::Bold).qfont()).ascent();
+    const double subBase = sub.top() + QFontMetricsF(Font::system(16).qfont()).ascent();
+    EXPECT_NEAR(titleBase, subBase, 0.01);
+    EXPECT_NEAR(sub.left() - title.right(), 16, 0.01);
+}
