@@ -390,8 +390,16 @@ bool ViewHost::key(int k, Qt::KeyboardModifiers modifiers)
     if (m_dirty)
         renderNow();
     // The topmost view that knows the key wins (a modal's Escape before the page's).
+    // Views that take no pointer input (a view leaving with its transition) take no keys.
     std::vector<const Placed*> all;
-    forEachPlaced(m_placed, [&](const Placed& n) { all.push_back(&n); });
+    std::function<void(const Placed&)> visit = [&](const Placed& n) {
+        if (!n.node->allowsHitTesting())
+            return;
+        all.push_back(&n);
+        for (const Placed& c : n.children)
+            visit(c);
+    };
+    visit(m_placed);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (!(*it)->environment().isEnabled)
             continue;

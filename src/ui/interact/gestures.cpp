@@ -18,7 +18,9 @@ private:
 class ContentShapeNode final : public ModifierNode {
 public:
     ContentShapeNode(View child, Shape shape) : ModifierNode(std::move(child)), m_shape(std::move(shape)) {}
+    // The shape is the whole hit area: inside it the view is hit, outside nothing of it is.
     bool containsPoint(const Placed& self, const QPointF& p) const override { return m_shape.path(self.frame).contains(p); }
+    std::optional<QPainterPath> hitClip(const Placed& self) const override { return m_shape.path(self.frame); }
 
 private:
     Shape m_shape;

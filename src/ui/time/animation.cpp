@@ -53,6 +53,13 @@ Animation Animation::spring(double response, double dampingFraction)
     a.m_curve = Curve::Spring;
     a.m_response = std::max(response, 1e-4);
     a.m_damping = std::max(dampingFraction, 0.0);
+    // The time after which the spring stays within a thousandth of its target.
+    const double step = a.m_response / 200;
+    double last = 0;
+    for (double t = 0; t < a.m_response * 40; t += step)
+        if (std::abs(1 - a.springValue(t)) >= 1e-3)
+            last = t;
+    a.m_settle = last + step;
     return a;
 }
 
@@ -97,18 +104,7 @@ double Animation::springValue(double t) const
 
 double Animation::duration() const
 {
-    if (m_curve != Curve::Spring)
-        return m_duration;
-    // Time until the spring's envelope falls under a thousandth of the change.
-    const double w0 = 2 * std::numbers::pi / m_response;
-    const double z = std::min(m_damping, 1.0);
-    const double decay = z > 0 ? z * w0 : 1e-3;
-    double amplitude = 1;
-    if (z < 1)
-        amplitude = 1 / std::sqrt(1 - z * z);
-    else if (m_damping > 1)
-        return std::log(1000.0 * 2) / (w0 * (m_damping - std::sqrt(m_damping * m_damping - 1)));
-    return std::log(1000.0 * amplitude * (z == 1 ? 4 : 1)) / decay;
+    return m_curve == Curve::Spring ? m_settle : m_duration;
 }
 
 double Animation::curveProgress(double t) const

@@ -40,6 +40,7 @@ private:
     double m_duration = 0.35;
     double m_x1 = 0, m_y1 = 0, m_x2 = 1, m_y2 = 1;
     double m_response = 0.55, m_damping = 0.825;
+    double m_settle = 0;
     double m_delay = 0;
     double m_speed = 1;
     int m_repeats = 1; // -1: for ever

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "../support.h"
+#include "ui/time/animation.h"
+#include "ui/time/transition.h"
+#include "ui/view/lazy.h"
+
+using namespace tovik::ui;
+using namespace tovik::ui::test;
+
+TEST(Animation, CurvesSampledAtGivenTimes)
+{
+    struct Case {
+        const char* what;
+        Animation a;
+        double t;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"linear half way", Animation::linear(2), 1, 0.5},
+        {"ease-out starts fast", Animation::easeOut(0.15), 0.075, 0.6846},
+        {"ease-in starts slow", Animation::easeIn(1), 0.5, 0.3153},
+        {"ease-in-out is symmetric", Animation::easeInOut(0.45), 0.225, 0.5},
+        {"bezier (0.22,1,0.36,1) is nearly done half way", Animation::timingCurve(0.22, 1, 0.36, 1, 0.9), 0.45, 0.9614},
+        {"delay holds the start", Animation::linear(1).delay(0.5), 0.4, 0},
+        {"ends at one", Animation::easeOut(0.25), 1, 1},
+        {"repeat forever reverses", Animation::linear(3).repeatForever(true), 4.5, 0.5},
+        {"reversed leg", Animation::linear(3).repeatForever(true), 4, 2.0 / 3.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.a.progress(c.t), c.expected, 2e-3) << c.what;
+    EXPECT_FALSE(Animation::linear(3).repeatForever().isFinished(1e6));
+}
+
+TEST(Animation, SpringSettlesAsItsParametersSay)
+{
+    // Response 0.3, damping 0.86 (the presentation spring): a small overshoot, then rest.
+    const Animation present = Animation::spring(0.3, 0.86);
+    double peak = 0;
+    for (double t = 0; t < 1.0; t += 0.001)
+        peak = std::max(peak, present.progress(t));
+    const double zeta = 0.86;
+    const double overshoot = std::exp(-zeta * std::numbers::pi / std::sqrt(1 - zeta * zeta));
+    EXPECT_NEAR(peak - 1, overshoot, 1e-3);
+    EXPECT_NEAR(present.progress(present.duration()), 1, 1.5e-3);
+    EXPECT_TRUE(present.isFinished(present.duration()));
+    EXPECT_FALSE(present.isFinished(0.1));
+
+    // The undamped period is the response: the first peak of a light spring comes at
+    // half the damped period.
+    const Animation press = Animation::spring(0.25, 0.7);
+    const double wd = 2 * std::numbers::pi / 0.25 * std::sqrt(1 - 0.49);
+    double tPeak = 0, best = 0;
+    for (double t = 0; t < 0.5; t += 0.0005)
+        if (press.progress(t) > best) {
+            best = press.progress(t);
+            tPeak = t;
+        }
+    EXPECT_NEAR(tPeak, std::numbers::pi / wd, 2e-3);
+
+    // Critically damped and overdamped springs never overshoot.
+    for (double damping : {1.0, 1.4}) {
+        const Animation s = Animation::spring(0.3, damping);
+        for (double t = 0; t < 2; t += 0.01)
+            EXPECT_LE(s.progress(t), 1 + 1e-9);
+        EXPECT_NEAR(s.progress(s.duration()), 1, 2e-3);
+    }
+}
+
+TEST(Animation, AnimatedValuesFollowTheirTargetInFrameTime)
+{
+    ManualTimeSource clock(10);
+    Runtime rt(&clock);
+    auto pass = [&](double target, std::optional<Animation> a) {
+        rt.beginPass();
+        const double v = rt.animate(u"/x#opacity"_qs, target, a);
+        rt.endPass();
+        return v;
+    };
+    EXPECT_EQ(pass(0, std::nullopt), 0);
+    EXPECT_EQ(pass(1, Animation::linear(1)), 0); // the change starts now
+    EXPECT_TRUE(rt.frameRequested());
+    clock.advance(0.25);
+    EXPECT_NEAR(pass(1, std::nullopt), 0.25, 1e-9);
+    // Retargeting mid-way starts from the shown value.
+    EXPECT_NEAR(pass(0, Animation::linear(1)), 0.25, 1e-9);
+    clock.advance(0.5);
+    EXPECT_NEAR(pass(0, std::nullopt), 0.125, 1e-9);
+    clock.advance(1);
+    EXPECT_EQ(pass(0, std::nullopt), 0);
+    EXPECT_FALSE(rt.hasRunningAnimations());
+}
+
+TEST(Animation, ValueKeyedAnimationAndTransitionsOfIdentities)
+{
+    ManualTimeSource clock(0);
+    Runtime rt(&clock);
+    Environment env;
+    auto layout = [&](bool show, double opacity) {
+        std::vector<View> layers{ColorView(Color::black()).frame(100, 100)};
+        if (show)
+            layers.push_back(ColorView(Color::white()).frame(50, 50).transition(Transition::opacity()).id(u"toast"_qs));
+        return layoutRoot(ZStack(layers).opacity(opacity).animation(Animation::linear(1), QVariant(opacity)),
+                          QRectF(0, 0, 100, 100), rt, env);
+    };
+    auto toastShown = [&](const Placed& p) { return find(p, u"toast"_qs) != nullptr; };
+
+    Placed p = layout(false, 1);
+    rt.withAnimation(Animation::linear(1), [] {});
+    p = layout(true, 1); // inserted inside an animated change: fades in
+    ASSERT_TRUE(toastShown(p));
+    clock.advance(0.5);
+    p = layout(true, 1);
+    rt.withAnimation(Animation::linear(1), [] {});
+    p = layout(false, 1); // removed: stays while it fades out
+    EXPECT_TRUE(toastShown(p));
+    clock.advance(0.6);
+    p = layout(false, 1);
+    EXPECT_TRUE(toastShown(p));
+    clock.advance(0.6);
+    p = layout(false, 1);
+    p = layout(false, 1);
+    EXPECT_FALSE(toastShown(p));
+
+    // Removed without animation: gone at once.
+    p = layout(true, 1);
+    p = layout(false, 1);
+    EXPECT_FALSE(toastShown(p));
+
+    // animation(_, value:) animates the change of that value.
+    p = layout(false, 0.2);
+    const auto opacityShown = [](const Placed& root) { return root.children.at(0).params[0]; };
+    EXPECT_NEAR(opacityShown(p), 1.0, 1e-9); // the change begins from the shown opacity
+    clock.advance(0.5);
+    p = layout(false, 0.2);
+    EXPECT_NEAR(opacityShown(p), 0.6, 1e-6);
+}
+
+TEST(Timeline, ReadsFrameTimeAndRendersFreezeIt)
+{
+    auto clockFace = TimelineView(0, false, [](double t) {
+        return ColorView(Color::white()).frame(10 + std::fmod(t, 10) * 10, 10);
+    });
+    // A render shows the moment it is asked for.
+    EXPECT_EQ(renderImage(clockFace, {.scale = 1, .time = 3}).width(), 40);
+    EXPECT_EQ(renderImage(clockFace, {.scale = 1, .time = 5.5}).width(), 65);
+
+    ManualTimeSource clock(2);
+    Runtime rt(&clock);
+    Placed p = layoutRoot(clockFace, QRectF(0, 0, 200, 10), rt, Environment{});
+    EXPECT_TRUE(rt.frameRequested()); // a live timeline keeps frames coming
+    EXPECT_EQ(p.frame.width(), 30);
+    clock.advance(1);
+    p = layoutRoot(clockFace, QRectF(0, 0, 200, 10), rt, Environment{});
+    EXPECT_EQ(p.frame.width(), 40);
+
+    // Steps by its minimum interval; paused timelines ask for no frames.
+    auto stepped = TimelineView(1.0 / 30, true, [](double t) { return ColorView(Color::white()).frame(t * 300, 1); });
+    clock.set(0.05);
+    p = layoutRoot(stepped, QRectF(0, 0, 200, 10), rt, Environment{});
+    EXPECT_NEAR(p.frame.width(), 10, 1e-6);
+    EXPECT_FALSE(rt.frameRequested());
+}
