@@ -1,0 +1,167 @@
+#include "ui/draw/canvas.h"
+
+#include <cmath>
+
+#include "ui/draw/blur.h"
+#include "ui/render/surface.h"
+#include "ui/text/text_layout.h"
+#include "ui/view/node.h"
+
+namespace tovik::ui {
+
+QSizeF ResolvedText::size() const { return layout ? layout->size() : QSizeF(); }
+double ResolvedText::firstBaseline() const { return layout ? layout->firstBaseline() : 0; }
+
+GraphicsContext::GraphicsContext(QPainter& painter, double scale, const Environment& env)
+    : m_painter(&painter), m_scale(scale), m_env(env)
+{
+    m_painter->save();
+}
+
+GraphicsContext::GraphicsContext(GraphicsContext& parent)
+    : m_painter(&parent.painter()), m_scale(parent.m_scale), m_env(parent.m_env), m_parent(&parent)
+{
+    m_painter->save();
+}
+
+GraphicsContext::~GraphicsContext()
+{
+    if (m_layer)
+        endLayer();
+    m_painter->restore();
+}
+
+QPainter& GraphicsContext::painter()
+{
+    return m_layerPainter ? *m_layerPainter : *m_painter;
+}
+
+void GraphicsContext::copy(const std::function<void(GraphicsContext&)>& body)
+{
+    GraphicsContext inner(*this);
+    body(inner);
+}
+
+void GraphicsContext::setOpacity(double alpha) { painter().setOpacity(std::clamp(alpha, 0.0, 1.0) * (m_layer ? 1.0 : 1.0)); }
+double GraphicsContext::opacity() const { return m_layerPainter ? m_layerPainter->opacity() : m_painter->opacity(); }
+void GraphicsContext::translate(double dx, double dy) { painter().translate(dx, dy); }
+void GraphicsContext::scale(double sx, double sy) { painter().scale(sx, sy); }
+void GraphicsContext::rotate(double radians) { painter().rotate(radians * 180 / M_PI); }
+void GraphicsContext::clip(const QPainterPath& path) { painter().setClipPath(path, Qt::IntersectClip); }
+void GraphicsContext::setBlendMode(QPainter::CompositionMode mode) { painter().setCompositionMode(mode); }
+
+void GraphicsContext::beginLayer()
+{
+    if (m_layer)
+        return;
+    // The layer covers the whole device the context draws on, so that its drawing
+    // keeps the same transform and clip.
+    QPaintDevice* device = m_painter->device();
+    m_layer = std::make_unique<QImage>(makeSurface(QSize(device->width(), device->height())));
+    m_layerPainter = std::make_unique<QPainter>(m_layer.get());
+    m_layerPainter->setRenderHints(m_painter->renderHints());
+    m_layerPainter->setTransform(m_painter->transform());
+    if (m_painter->hasClipping())
+        m_layerPainter->setClipPath(m_painter->clipPath());
+    m_layerOpacity = m_painter->opacity();
+}
+
+void GraphicsContext::endLayer()
+{
+    m_layerPainter->end();
+    m_layerPainter.reset();
+    QImage content = std::move(*m_layer);
+    m_layer.reset();
+    if (m_blur > 0)
+        gaussianBlur(content, sigmaForRadius(m_blur) * m_scale);
+    m_painter->save();
+    m_painter->resetTransform();
+    m_painter->setClipping(false);
+    m_painter->setOpacity(m_layerOpacity);
+    for (const auto& [color, radius, offset] : m_shadows) {
+        QImage shadow = content;
+        QPainter tint(&shadow);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(shadow.rect(), color);
+        tint.end();
+        gaussianBlur(shadow, sigmaForRadius(radius) * m_scale);
+        m_painter->drawImage(offset * m_scale, shadow);
+    }
+    m_painter->setCompositionMode(m_blend);
+    m_painter->drawImage(QPointF(0, 0), content);
+    m_painter->restore();
+}
+
+void GraphicsContext::addBlur(double radius)
+{
+    beginLayer();
+    m_blur += radius;
+}
+
+void GraphicsContext::addShadow(const Color& color, double radius, QPointF offset)
+{
+    beginLayer();
+    m_shadows.emplace_back(color.resolve(m_env.colorScheme), radius, offset);
+}
+
+void GraphicsContext::fill(const QPainterPath& path, const Paint& paint)
+{
+    painter().fillPath(path, paint.brush(path.boundingRect(), m_env.colorScheme));
+}
+
+void GraphicsContext::stroke(const QPainterPath& path, const Paint& paint, const StrokeStyle& style)
+{
+    painter().strokePath(path, strokePen(paint.brush(path.boundingRect(), m_env.colorScheme), style));
+}
+
+void GraphicsContext::stroke(const QPainterPath& path, const Paint& paint, double lineWidth)
+{
+    stroke(path, paint, StrokeStyle{.lineWidth = lineWidth});
+}
+
+void GraphicsContext::drawImage(const QImage& image, const QRectF& rect)
+{
+    painter().drawImage(rect, image);
+}
+
+ResolvedText GraphicsContext::resolve(const StyledText& text) const
+{
+    Environment e = m_env;
+    e.lineLimit.reset();
+    return {TextLayout::make(text, e, std::nullopt, std::nullopt)};
+}
+
+void GraphicsContext::draw(const ResolvedText& text, QPointF at, UnitPoint anchor)
+{
+    if (!text.layout)
+        return;
+    const QSizeF s = text.size();
+    const QPointF origin = at - QPointF(anchor.x * s.width(), anchor.y * s.height());
+    text.layout->draw(painter(), origin, QRectF(origin, s), m_env.colorScheme);
+}
+
+namespace {
+
+class CanvasNode final : public Node {
+public:
+    explicit CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body) : m_body(std::move(body)) {}
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override { return p.replacingUnspecified(10); }
+    void draw(DrawContext& dc, const Placed& self) const override
+    {
+        GraphicsContext ctx(dc.painter(), dc.scale(), self.environment());
+        ctx.translate(self.frame.left(), self.frame.top());
+        m_body(ctx, self.frame.size());
+    }
+
+private:
+    std::function<void(GraphicsContext&, QSizeF)> m_body;
+};
+
+} // namespace
+
+View Canvas(std::function<void(GraphicsContext&, QSizeF)> body)
+{
+    return View(std::make_shared<CanvasNode>(std::move(body)));
+}
+
+} // namespace tovik::ui

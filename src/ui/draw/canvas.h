@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/draw/paint.h"
+#include "ui/draw/shape.h"
+#include "ui/text/styled_text.h"
+#include "ui/view/environment.h"
+#include "ui/view/view.h"
+
+namespace tovik::ui {
+
+class TextLayout;
+
+// Text resolved for a canvas: measured once, drawn where the caller says.
+struct ResolvedText {
+    std::shared_ptr<const TextLayout> layout;
+    QSizeF size() const;
+    double firstBaseline() const;
+};
+
+// Immediate drawing for canvases (the pill's frame, seals, waveforms): fills and
+// strokes of paths, clips, opacity, transforms, blur and shadow filters, and text.
+// copy() gives a context whose changes do not reach this one, the way the Parts
+// copy a graphics context; its filters apply to what is drawn in the copy.
+class GraphicsContext {
+public:
+    GraphicsContext(QPainter& painter, double scale, const Environment& env);
+    ~GraphicsContext();
+    GraphicsContext(const GraphicsContext&) = delete;
+    GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+    // Runs body on a copy of this context.
+    void copy(const std::function<void(GraphicsContext&)>& body);
+
+    void setOpacity(double alpha);
+    double opacity() const;
+    void translate(double dx, double dy);
+    void scale(double sx, double sy);
+    void rotate(double radians);
+    void clip(const QPainterPath& path);
+    // Filters for what this context draws from now on.
+    void addBlur(double radius);
+    void addShadow(const Color& color, double radius, QPointF offset = {});
+    void setBlendMode(QPainter::CompositionMode mode);
+
+    void fill(const QPainterPath& path, const Paint& paint);
+    void stroke(const QPainterPath& path, const Paint& paint, const StrokeStyle& style);
+    void stroke(const QPainterPath& path, const Paint& paint, double lineWidth);
+    void drawImage(const QImage& image, const QRectF& rect);
+
+    ResolvedText resolve(const StyledText& text) const;
+    // Draws text with the anchor point of its box at a point.
+    void draw(const ResolvedText& text, QPointF at, UnitPoint anchor = UnitPoint::center());
+
+    const Environment& environment() const { return m_env; }
+    QPainter& painter();
+
+private:
+    GraphicsContext(GraphicsContext& parent);
+    void beginLayer();
+    void endLayer();
+
+    QPainter* m_painter;
+    double m_scale;
+    const Environment& m_env;
+    GraphicsContext* m_parent = nullptr;
+    // A filtered copy draws into its own layer, composited when the copy ends.
+    std::unique_ptr<QImage> m_layer;
+    std::unique_ptr<QPainter> m_layerPainter;
+    QPoint m_layerOrigin;
+    double m_blur = 0;
+    std::vector<std::tuple<QColor, double, QPointF>> m_shadows;
+    QPainter::CompositionMode m_blend = QPainter::CompositionMode_SourceOver;
+    double m_layerOpacity = 1;
+};
+
+// A view that fills its frame with immediate drawing; the body gets the context
+// and the size, with the origin at the view's top-left corner.
+View Canvas(std::function<void(GraphicsContext&, QSizeF)> body);
+
+} // namespace tovik::ui
