@@ -5,11 +5,13 @@
 #include "core/cleanup/server_cleanup.h"
 #include "core/command/command_prompt.h"
 #include "core/concurrency/clock.h"
+#include "core/log/log.h"
 #include "core/providers/server_session.h"
 #include "core/providers/stt_error.h"
 
 #include "model_server.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
@@ -154,6 +156,26 @@ TEST_F(ServerCleanupTest, RoutingFollowsTheCredentials)
     } catch (const CleanupError& error) {
         EXPECT_EQ(error, CleanupError::badResponse(u"No cleanup provider"_s));
     }
+}
+
+TEST_F(ServerCleanupTest, NeitherKeysNorThePassReachTheLog)
+{
+    signInFor(3600);
+    server.on("POST", u"/functions/v1/cleanup"_s, Reply::text("denied", 401));
+    server.on("POST", u"/v1/responses"_s, Reply::text("denied", 401));
+    server.on("POST", u"/v1/messages"_s, Reply::text("denied", 401));
+    const RoutedCleanup routed(Providers::cleanup(u"openai/gpt-4.1-mini"_s), ServerCleanup(Mode::cleanup));
+    EXPECT_THROW(routed.clean(u"s"_s, u"u"_s, 128), STTError);
+    ServerSession::set(std::nullopt);
+    EXPECT_THROW(routed.clean(u"s"_s, u"u"_s, 128), STTError);
+    EXPECT_THROW(Providers::cleanup(u"anthropic/claude-haiku-5-5"_s)->clean(u"s"_s, u"u"_s, 128), STTError);
+
+    Log::flush();
+    QFile log(Log::fileURL());
+    const QByteArray written = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_FALSE(written.contains(test::openAIKey));
+    EXPECT_FALSE(written.contains(test::anthropicKey));
+    EXPECT_FALSE(written.contains(pass.toUtf8()));
 }
 
 } // namespace
