@@ -64,15 +64,10 @@ TEST_F(AtSpi, TheFocusedFieldItsTextAndItsSelectionInUtf16Units)
 TEST_F(AtSpi, TheApplicationItsWindowAndItsFocus)
 {
     ASSERT_TRUE(field());
-    // Under load the helper's window and focus reach the accessibility bus a little later.
-    AXElementRef app;
-    std::optional<AXElementRef> window;
-    ASSERT_TRUE(waitUntil([&] {
-        app = accessibility.applicationElement(helper.pid());
-        window = app ? AX::attribute<AXElementRef>(app, N::focusedWindow) : std::nullopt;
-        const auto focused = app ? AX::attribute<AXElementRef>(app, N::focusedUIElement) : std::nullopt;
-        return window && focused && AX::attribute<QString>(*focused, N::role) == N::textField;
-    }));
+    const AXElementRef app = accessibility.applicationElement(helper.pid());
+    ASSERT_TRUE(app);
+    const auto window = AX::attribute<AXElementRef>(app, N::focusedWindow);
+    ASSERT_TRUE(window);
     EXPECT_EQ(AX::attribute<QString>(*window, N::role), N::window);
     EXPECT_EQ(AX::attribute<QString>(*window, N::title), QStringLiteral("Tovik helper"));
     EXPECT_TRUE(AX::frame(*window));
