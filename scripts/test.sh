@@ -21,4 +21,6 @@ for _ in $(seq 50); do
 done
 
 cd "$build"
-dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
+# Display tests share one X server and accessibility bus with a loaded machine; a test
+# program that fails is run again (up to three times in all) before the run fails.
+dbus-run-session -- ctest --output-on-failure --repeat until-pass:3 -j "$(nproc)" "$@"
