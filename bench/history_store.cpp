@@ -173,16 +173,16 @@ double runShell(const QString& file, const QByteArray& script)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// Seconds of one run of statement: best of three runs with it repeated, less the best of
-// three without it.
+// Seconds of one run of statement: the mean of three runs with it repeated, less the mean
+// of three without it (means, as our side reports).
 double shellSeconds(const QString& file, const QByteArray& statement, int repeat)
 {
-    double with = 1e9, without = 1e9;
+    double with = 0, without = 0;
     for (int i = 0; i < 3; ++i) {
-        without = std::min(without, runShell(file, shellSetup));
-        with = std::min(with, runShell(file, shellSetup + statement.repeated(repeat)));
+        without += runShell(file, shellSetup);
+        with += runShell(file, shellSetup + statement.repeated(repeat));
     }
-    return std::max(0.0, with - without) / repeat;
+    return std::max(0.0, with - without) / 3 / repeat;
 }
 
 const QByteArray likeTexts = R"(("insertedText" LIKE ? OR "rawText" LIKE ? OR "cleanedText" LIKE ?))";
@@ -308,13 +308,12 @@ void shellDeleteOlder(benchmark::State& state)
 {
     const int size = int(state.range(0));
     for (auto _ : state) {
-        double with = 1e9, without = 1e9;
+        double with = 0, without = 0;
         for (int i = 0; i < 3; ++i) {
-            without = std::min(without, runShell(fixture().copy(size, QStringLiteral("delete-shell.sqlite")), shellSetup));
-            with = std::min(with, runShell(fixture().copy(size, QStringLiteral("delete-shell.sqlite")),
-                                           shellSetup + deleteOlderSql(size)));
+            without += runShell(fixture().copy(size, QStringLiteral("delete-shell.sqlite")), shellSetup);
+            with += runShell(fixture().copy(size, QStringLiteral("delete-shell.sqlite")), shellSetup + deleteOlderSql(size));
         }
-        state.SetIterationTime(std::max(0.0, with - without));
+        state.SetIterationTime(std::max(0.0, with - without) / 3);
     }
 }
 

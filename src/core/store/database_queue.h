@@ -1,33 +1,36 @@
 #pragma once
 
-#include "core/concurrency/serial_queue.h"
 #include "core/store/sqlite_connection.h"
 
 #include <QString>
+#include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace tovik {
 
-// One connection and the serial queue that runs every use of it. Each access is
-// synchronous: the calling thread waits for its turn and its result. An access must not
-// start another access of the same queue from inside its work.
+// One connection and the serial queue that runs every use of it, one at a time. Each
+// access is synchronous: the calling thread waits for its turn and then runs the work
+// itself, as a synchronous dispatch onto a serial queue does, so no access pays for a
+// hop to another thread. An access must not start another access of the same queue from
+// inside its work: that fails instead of waiting for ever.
 class DatabaseQueue {
 public:
     DatabaseQueue(std::unique_ptr<Connection> connection, QString label);
     DatabaseQueue(const DatabaseQueue&) = delete;
     DatabaseQueue& operator=(const DatabaseQueue&) = delete;
 
-    const QString& label() const { return m_queue.label(); }
+    const QString& label() const { return m_label; }
 
     // Runs fn(Connection&) where only statements that cannot write may be prepared.
     template <class Fn>
     auto read(Fn&& fn) -> decltype(fn(std::declval<Connection&>()))
     {
-        return m_queue.sync([this, &fn]() -> decltype(fn(std::declval<Connection&>())) {
-            ReadOnlyScope scope(*m_connection);
-            return fn(*m_connection);
-        });
+        Turn turn(*this);
+        ReadOnlyScope scope(*m_connection);
+        return fn(*m_connection);
     }
 
     // Runs fn(Connection&) in one transaction: committed when fn returns, rolled back
@@ -36,25 +39,36 @@ public:
     template <class Fn>
     auto write(Fn&& fn) -> decltype(fn(std::declval<Connection&>()))
     {
-        return m_queue.sync([this, &fn]() -> decltype(fn(std::declval<Connection&>())) {
-            m_connection->execute("BEGIN IMMEDIATE");
-            try {
-                if constexpr (std::is_void_v<decltype(fn(std::declval<Connection&>()))>) {
-                    fn(*m_connection);
-                    m_connection->execute("COMMIT");
-                } else {
-                    auto result = fn(*m_connection);
-                    m_connection->execute("COMMIT");
-                    return result;
-                }
-            } catch (...) {
-                rollback();
-                throw;
+        Turn turn(*this);
+        m_connection->execute("BEGIN IMMEDIATE");
+        try {
+            if constexpr (std::is_void_v<decltype(fn(std::declval<Connection&>()))>) {
+                fn(*m_connection);
+                m_connection->execute("COMMIT");
+            } else {
+                auto result = fn(*m_connection);
+                m_connection->execute("COMMIT");
+                return result;
             }
-        });
+        } catch (...) {
+            rollback();
+            throw;
+        }
     }
 
 private:
+    // Holds the queue for one access.
+    class Turn {
+    public:
+        explicit Turn(DatabaseQueue& queue);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        DatabaseQueue& m_queue;
+    };
+
     struct ReadOnlyScope {
         explicit ReadOnlyScope(Connection& c)
             : connection(c)
@@ -67,9 +81,10 @@ private:
 
     void rollback() noexcept;
 
-    // Declared first so that it outlives the queue whose thread uses it.
     std::unique_ptr<Connection> m_connection;
-    SerialQueue m_queue;
+    QString m_label;
+    std::mutex m_turn;
+    std::atomic<std::thread::id> m_holder{};
 };
 
 } // namespace tovik

@@ -195,3 +195,20 @@ TEST_F(HistoryFile, SaveWaitsForAnotherConnectionsLock)
     EXPECT_EQ(store.all().size(), 1);
     EXPECT_EQ(store.allCommands().size(), 1);
 }
+
+TEST(HistoryInMemory, AccessesFromManyThreadsTakeTurnsAndNestingFails)
+{
+    DictationStore store;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&store, t] {
+            for (int i = 0; i < 50; ++i)
+                store.insert(dictation(utc(2024, 1, 1 + t, 0, i)));
+        });
+    for (auto& writer : writers)
+        writer.join();
+    EXPECT_EQ(store.all().size(), 200);
+
+    EXPECT_THROW(store.db().read([&](Connection&) { return store.all(); }), SqliteError);
+    EXPECT_EQ(store.recent(1).size(), 1); // the queue is free again
+}
