@@ -256,7 +256,7 @@ public:
     {
         ModifierNode::place(self, ctx);
         self.params = {animated(self, ctx, u"#sx", m_sx), animated(self, ctx, u"#sy", m_sy),
-                       animated(self, ctx, u"#angle", m_angle)};
+                       animated(self, ctx, u"#angle", m_angle), 0};
     }
     QTransform renderTransform(const Placed& self) const override
     {

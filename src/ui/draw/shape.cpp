@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ui/view/node.h"
+#include "ui/view/runtime.h"
 
 namespace tovik::ui {
 
@@ -126,6 +127,33 @@ QPainterPath fitPath(const QPainterPath& path, const QRectF& viewBox, const QRec
     return t.map(path);
 }
 
+void placeAnimatedColor(Placed& self, const LayoutContext& ctx, const std::optional<Paint>& paint)
+{
+    const Environment& env = ctx.env();
+    const Paint& p = paint ? *paint : env.foreground;
+    const Color* color = p.color();
+    if (!color)
+        return;
+    const QColor c = color->resolve(env.colorScheme);
+    Runtime& rt = ctx.runtime();
+    const float channels[4] = {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+    static const char16_t* names[4] = {u"#r", u"#g", u"#b", u"#a"};
+    for (size_t i = 0; i < 4; ++i)
+        self.params[i] = rt.animate(self.id + QString::fromUtf16(names[i]), channels[i], env.animation);
+}
+
+QBrush shownBrush(const Placed& self, const std::optional<Paint>& paint)
+{
+    const Environment& env = self.environment();
+    const Paint& p = paint ? *paint : env.foreground;
+    if (!p.color())
+        return p.brush(self.frame, env.colorScheme);
+    QColor c;
+    c.setRgbF(float(std::clamp(self.params[0], 0.0, 1.0)), float(std::clamp(self.params[1], 0.0, 1.0)),
+              float(std::clamp(self.params[2], 0.0, 1.0)), float(std::clamp(self.params[3], 0.0, 1.0)));
+    return QBrush(c);
+}
+
 QPen strokePen(const QBrush& brush, const StrokeStyle& style)
 {
     QPen pen(brush, style.lineWidth, Qt::SolidLine, style.cap, style.join);
@@ -159,11 +187,13 @@ public:
         return p.replacingUnspecified(10);
     }
 
+    // A solid colour animates, channel by channel, under the environment's animation.
+    void place(Placed& self, const LayoutContext& ctx) const override { placeAnimatedColor(self, ctx, m_paint); }
+
     void draw(DrawContext& dc, const Placed& self) const override
     {
         const QPainterPath path = outline(self.frame);
-        const Environment& env = self.environment();
-        const QBrush brush = m_paint.value_or(env.foreground).brush(self.frame, env.colorScheme);
+        const QBrush brush = shownBrush(self, m_paint);
         QPainter& p = dc.painter();
         if (m_mode == Mode::Fill) {
             p.fillPath(path, brush);

@@ -78,4 +78,11 @@ QPainterPath parseSvgPath(const QString& data);
 QPainterPath fitPath(const QPainterPath& path, const QRectF& viewBox, const QRectF& rect);
 QPen strokePen(const QBrush& brush, const StrokeStyle& style);
 
+struct Placed;
+class LayoutContext;
+// A solid fill colour shown through an animation (kept in the placed node's params),
+// and the brush drawn with it.
+void placeAnimatedColor(Placed& self, const LayoutContext& ctx, const std::optional<Paint>& paint);
+QBrush shownBrush(const Placed& self, const std::optional<Paint>& paint);
+
 } // namespace tovik::ui

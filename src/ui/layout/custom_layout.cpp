@@ -119,7 +119,7 @@ public:
         const double maxOffset = std::max(0.0, c.height() - self.frame.height());
         double& offset = rt->state<double>(key, 0.0);
         offset = ctx.env().isSnapshot ? 0.0 : std::clamp(offset, 0.0, maxOffset);
-        self.params = {offset, maxOffset, c.height()};
+        self.params = {offset, maxOffset, c.height(), 0};
         const View content = m_content.onScrollWheel([rt, key, maxOffset](QPointF delta) {
             double& o = rt->state<double>(key, 0.0);
             const double next = std::clamp(o - delta.y(), 0.0, maxOffset);
@@ -145,7 +145,10 @@ public:
         QPainter& p = dc.painter();
         p.save();
         p.setClipRect(self.frame, Qt::IntersectClip);
+        const auto outer = dc.cullRect();
+        dc.setCullRect(outer ? outer->intersected(self.frame) : self.frame);
         dc.drawChildren(self);
+        dc.setCullRect(outer);
         p.restore();
         const double offset = self.params[0], maxOffset = self.params[1], total = self.params[2];
         if (!m_indicators || maxOffset <= 0 || total <= 0)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "ui/draw/shape.h"
 #include "ui/time/transition.h"
 #include "ui/view/runtime.h"
 
@@ -65,6 +66,7 @@ public:
     {
         return p.replacingUnspecified(10);
     }
+    void place(Placed& self, const LayoutContext& ctx) const override { placeAnimatedColor(self, ctx, m_paint); }
     void draw(DrawContext& dc, const Placed& self) const override;
     bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
 
@@ -83,7 +85,7 @@ namespace tovik::ui {
 namespace {
 void ColorNode::draw(DrawContext& dc, const Placed& self) const
 {
-    dc.painter().fillRect(self.frame, m_paint.brush(self.frame, self.environment().colorScheme));
+    dc.painter().fillRect(self.frame, shownBrush(self, m_paint));
 }
 } // namespace
 

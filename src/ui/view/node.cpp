@@ -122,6 +122,19 @@ void DrawContext::draw(const Placed& node)
 
 void DrawContext::drawChildren(const Placed& node)
 {
+    if (m_cull && node.children.size() > 1) {
+        // Rows far outside the visible part are skipped; a margin keeps their shadows.
+        const QRectF keep = m_cull->adjusted(-64, -64, 64, 64);
+        bool layered = false;
+        for (const Placed& c : node.children)
+            layered = layered || c.node->zIndex() != 0;
+        if (!layered) {
+            for (const Placed& c : node.children)
+                if (c.frame.intersects(keep) || c.frame.isEmpty())
+                    draw(c);
+            return;
+        }
+    }
     bool layered = false;
     for (const Placed& c : node.children)
         layered = layered || c.node->zIndex() != 0;

@@ -79,7 +79,7 @@ struct Placed {
     QString id;
     std::vector<Placed> children;
     // Values a node works out at placement for its drawing (animated opacity, scale...).
-    std::array<double, 3> params{};
+    std::array<double, 4> params{};
 
     const Environment& environment() const { return *env; }
 };
@@ -135,6 +135,9 @@ public:
 
     void draw(const Placed& node);
     void drawChildren(const Placed& node);
+    // Inside a scroll view only what lies near the visible rectangle is drawn.
+    void setCullRect(std::optional<QRectF> rect) { m_cull = rect; }
+    std::optional<QRectF> cullRect() const { return m_cull; }
     // Draws the node's children into a transparent layer covering at least rect
     // (points); the layer's own rectangle is whole device pixels.
     struct Layer {
@@ -152,6 +155,7 @@ private:
     QImage* m_surface;
     QImage* m_backdrop;
     QPoint m_backdropOffset;
+    std::optional<QRectF> m_cull;
 };
 
 // The visual bounds of a placed subtree (its frames and what they draw), in root coordinates.
