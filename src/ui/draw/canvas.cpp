@@ -70,8 +70,16 @@ void GraphicsContext::endLayer()
 {
     m_layerPainter->end();
     m_layerPainter.reset();
-    QImage content = std::move(*m_layer);
+    // Only the part that was drawn on is filtered and composited.
+    double reach = sigmaForRadius(m_blur) * 3;
+    for (const auto& [color, radius, offset] : m_shadows)
+        reach = std::max(reach, sigmaForRadius(radius) * 3 + std::max(std::abs(offset.x()), std::abs(offset.y())));
+    const int margin = int(std::ceil(reach * m_scale)) + 1;
+    const QRect area = m_drawn.toAlignedRect().adjusted(-margin, -margin, margin, margin).intersected(m_layer->rect());
+    QImage content = area.isEmpty() ? QImage() : m_layer->copy(area);
     m_layer.reset();
+    if (content.isNull())
+        return;
     if (m_blur > 0)
         gaussianBlur(content, sigmaForRadius(m_blur) * m_scale);
     m_painter->save();
@@ -85,11 +93,13 @@ void GraphicsContext::endLayer()
         tint.fillRect(shadow.rect(), color);
         tint.end();
         gaussianBlur(shadow, sigmaForRadius(radius) * m_scale);
-        m_painter->drawImage(offset * m_scale, shadow);
+        m_painter->drawImage(QPointF(area.topLeft()) + offset * m_scale, shadow);
     }
     m_painter->setCompositionMode(m_blend);
-    m_painter->drawImage(QPointF(0, 0), content);
+    m_painter->drawImage(area.topLeft(), content);
     m_painter->restore();
+    if (m_parent) // this copy drew on its parent's surface, maybe a layer of its own
+        m_parent->noteDrawnOnDevice(QRectF(area).adjusted(-margin, -margin, margin, margin));
 }
 
 void GraphicsContext::addBlur(double radius)
@@ -104,13 +114,28 @@ void GraphicsContext::addShadow(const Color& color, double radius, QPointF offse
     m_shadows.emplace_back(color.resolve(m_env.colorScheme), radius, offset);
 }
 
+void GraphicsContext::noteDrawn(const QRectF& rect)
+{
+    noteDrawnOnDevice(painter().transform().mapRect(rect));
+}
+
+void GraphicsContext::noteDrawnOnDevice(const QRectF& device)
+{
+    if (m_layerPainter)
+        m_drawn = m_drawn.united(device);
+    else if (m_parent)
+        m_parent->noteDrawnOnDevice(device);
+}
+
 void GraphicsContext::fill(const QPainterPath& path, const Paint& paint)
 {
+    noteDrawn(path.boundingRect());
     painter().fillPath(path, paint.brush(path.boundingRect(), m_env.colorScheme));
 }
 
 void GraphicsContext::stroke(const QPainterPath& path, const Paint& paint, const StrokeStyle& style)
 {
+    noteDrawn(path.boundingRect().adjusted(-style.lineWidth, -style.lineWidth, style.lineWidth, style.lineWidth));
     painter().strokePath(path, strokePen(paint.brush(path.boundingRect(), m_env.colorScheme), style));
 }
 
@@ -121,6 +146,7 @@ void GraphicsContext::stroke(const QPainterPath& path, const Paint& paint, doubl
 
 void GraphicsContext::drawImage(const QImage& image, const QRectF& rect)
 {
+    noteDrawn(rect);
     painter().drawImage(rect, image);
 }
 
@@ -137,6 +163,7 @@ void GraphicsContext::draw(const ResolvedText& text, QPointF at, UnitPoint ancho
         return;
     const QSizeF s = text.size();
     const QPointF origin = at - QPointF(anchor.x * s.width(), anchor.y * s.height());
+    noteDrawn(QRectF(origin, s).adjusted(-2, -2, 2, 2));
     text.layout->draw(painter(), origin, QRectF(origin, s), m_env.colorScheme);
 }
 

@@ -66,6 +66,9 @@ private:
     GraphicsContext(GraphicsContext& parent);
     void beginLayer();
     void endLayer();
+    // Records what a filtered layer has been drawn on (device pixels).
+    void noteDrawn(const QRectF& rect);
+    void noteDrawnOnDevice(const QRectF& device);
 
     QPainter* m_painter;
     double m_scale;
@@ -74,7 +77,7 @@ private:
     // A filtered copy draws into its own layer, composited when the copy ends.
     std::unique_ptr<QImage> m_layer;
     std::unique_ptr<QPainter> m_layerPainter;
-    QPoint m_layerOrigin;
+    QRectF m_drawn;
     double m_blur = 0;
     std::vector<std::tuple<QColor, double, QPointF>> m_shadows;
     QPainter::CompositionMode m_blend = QPainter::CompositionMode_SourceOver;

@@ -90,7 +90,7 @@ public:
     MaskNode(View child, View mask) : ModifierNode(std::move(child)), m_mask(std::move(mask)) {}
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        ctx.placeChild(self, m_child, 0, self.frame);
+        ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
         const QSizeF s = ctx.size(m_mask, 1, ProposedSize::of(self.frame.size()));
         ctx.placeChild(self, m_mask, 1, QRectF(self.frame.center() - QPointF(s.width() / 2, s.height() / 2), s));
     }

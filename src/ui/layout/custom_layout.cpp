@@ -128,7 +128,8 @@ public:
                 rt->invalidate();
             }
         });
-        inner.placeChild(self, content, 0, QRectF(self.frame.topLeft() - QPointF(0, offset), QSizeF(self.frame.width(), c.height())));
+        inner.placeChild(self, content, 0, QRectF(self.frame.topLeft() - QPointF(0, offset), QSizeF(self.frame.width(), c.height())),
+                         ProposedSize{self.frame.width(), std::nullopt});
     }
 
     std::optional<QPainterPath> hitClip(const Placed& self) const override

@@ -44,9 +44,9 @@ public:
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        const QSizeF c = ctx.size(m_child, 0, {m_w ? m_w : std::optional<double>(self.frame.width()),
-                                               m_h ? m_h : std::optional<double>(self.frame.height())});
-        ctx.placeChild(self, m_child, 0, QRectF(alignIn(self.frame, c, m_alignment, m_child, ctx), c));
+        const ProposedSize inner{m_w ? m_w : self.proposal.width, m_h ? m_h : self.proposal.height};
+        const QSizeF c = ctx.size(m_child, 0, inner);
+        ctx.placeChild(self, m_child, 0, QRectF(alignIn(self.frame, c, m_alignment, m_child, ctx), c), inner);
     }
 
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
@@ -92,8 +92,9 @@ public:
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        const QSizeF c = ctx.size(m_child, 0, childProposal(ProposedSize::of(self.frame.size())));
-        ctx.placeChild(self, m_child, 0, QRectF(alignIn(self.frame, c, m_f.alignment, m_child, ctx), c));
+        const ProposedSize inner = childProposal(self.proposal);
+        const QSizeF c = ctx.size(m_child, 0, inner);
+        ctx.placeChild(self, m_child, 0, QRectF(alignIn(self.frame, c, m_f.alignment, m_child, ctx), c), inner);
     }
 
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
@@ -149,9 +150,10 @@ public:
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        const QSizeF c = ctx.size(m_child, 0, adjust(ProposedSize::of(self.frame.size())));
+        const ProposedSize inner = adjust(self.proposal);
+        const QSizeF c = ctx.size(m_child, 0, inner);
         const QPointF at = self.frame.center() - QPointF(c.width() / 2, c.height() / 2);
-        ctx.placeChild(self, m_child, 0, QRectF(at, c));
+        ctx.placeChild(self, m_child, 0, QRectF(at, c), inner);
     }
 
 private:
@@ -178,7 +180,8 @@ public:
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         const QRectF r = self.frame.adjusted(m_in.leading, m_in.top, -m_in.trailing, -m_in.bottom);
-        ctx.placeChild(self, m_child, 0, QRectF(r.topLeft(), QSizeF(std::max(0.0, r.width()), std::max(0.0, r.height()))));
+        ctx.placeChild(self, m_child, 0, QRectF(r.topLeft(), QSizeF(std::max(0.0, r.width()), std::max(0.0, r.height()))),
+                       inner(self.proposal));
     }
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
     {
@@ -216,7 +219,7 @@ public:
         Runtime& rt = ctx.runtime();
         const QPointF shown(rt.animate(self.id + QStringLiteral("#dx"), m_d.x(), ctx.env().animation),
                             rt.animate(self.id + QStringLiteral("#dy"), m_d.y(), ctx.env().animation));
-        ctx.placeChild(self, m_child, 0, self.frame.translated(shown));
+        ctx.placeChild(self, m_child, 0, self.frame.translated(shown), self.proposal);
     }
 
 private:

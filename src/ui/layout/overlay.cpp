@@ -25,10 +25,10 @@ public:
         const QRectF secondary(self.frame.topLeft() + QPointF(x, y), s);
         // Children in drawing order: the background first, an overlay last.
         if (m_behind) {
-            free.placeChild(self, m_secondary, 1, secondary);
-            ctx.placeChild(self, m_child, 0, self.frame);
+            free.placeChild(self, m_secondary, 1, secondary, ProposedSize::of(self.frame.size()));
+            ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
         } else {
-            ctx.placeChild(self, m_child, 0, self.frame);
+            ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
             free.placeChild(self, m_secondary, 1, secondary);
         }
     }
@@ -67,7 +67,7 @@ public:
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        ctx.withEnvironment(derived(ctx)).placeChild(self, m_child, 0, self.frame);
+        ctx.withEnvironment(derived(ctx)).placeChild(self, m_child, 0, self.frame, self.proposal);
     }
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
     {

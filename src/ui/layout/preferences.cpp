@@ -61,7 +61,7 @@ public:
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        Placed& primary = ctx.placeChild(self, m_child, 0, self.frame);
+        Placed& primary = ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
         const std::any value = m_read(primary);
         if (m_overlay) {
             ctx.inStack(std::nullopt).placeChild(self, m_overlay(value), 1, self.frame);

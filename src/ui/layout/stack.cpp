@@ -157,10 +157,13 @@ std::vector<StackChild> flattenChildren(const std::vector<View>& children)
 }
 
 std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& children, double spacing,
-                               const ProposedSize& proposal, const LayoutContext& ctx)
+                               const ProposedSize& proposal, const LayoutContext& ctx,
+                               std::vector<ProposedSize>* offered)
 {
     const size_t n = children.size();
     std::vector<QSizeF> sizes(n);
+    if (offered)
+        offered->assign(n, proposal);
     const LayoutContext inner = ctx.inStack(axis);
     if (n == 0)
         return sizes;
@@ -204,6 +207,8 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
             const StackChild& c = children[order[j].i];
             const double share = std::max(0.0, left / double(end - j));
             sizes[order[j].i] = inner.size(c.view, c.index, proposal.with(axis, share));
+            if (offered)
+                (*offered)[order[j].i] = proposal.with(axis, share);
             left -= along(sizes[order[j].i], axis);
             remaining -= along(sizes[order[j].i], axis);
         }
@@ -245,9 +250,13 @@ StackNode::StackNode(Axis axis, Alignment alignment, double spacing, std::vector
 
 StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const LayoutContext& ctx) const
 {
-    const std::vector<QSizeF> sizes = distribute(m_axis, m_children, m_spacing, proposal, ctx);
-    const Axis cross = crossAxis(m_axis);
+    const int pass = ctx.runtime().pass();
+    for (const Cached& c : m_cache)
+        if (c.arrangement && c.pass == pass && c.env == &ctx.env() && c.axis == ctx.stackAxis() && c.proposal == proposal)
+            return *c.arrangement;
     Arrangement a;
+    const std::vector<QSizeF> sizes = distribute(m_axis, m_children, m_spacing, proposal, ctx, &a.offered);
+    const Axis cross = crossAxis(m_axis);
     a.frames.resize(sizes.size());
 
     // Cross positions: by alignment, or by lining up the text baselines.
@@ -281,6 +290,8 @@ StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const La
         pos += along(sizes[i], m_axis);
     }
     a.size = sizeOn(m_axis, std::max(pos, 0.0), crossLength);
+    m_cache[m_nextCache++ % m_cache.size()] =
+        Cached{pass, &ctx.env(), ctx.stackAxis(), proposal, std::make_shared<const Arrangement>(a)};
     return a;
 }
 
@@ -291,14 +302,14 @@ QSizeF StackNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext
 
 void StackNode::place(Placed& self, const LayoutContext& ctx) const
 {
-    const Arrangement a = arrange(ProposedSize::of(self.frame.size()), ctx);
+    const Arrangement a = arrange(self.proposal, ctx);
     self.children.reserve(m_children.size());
     const LayoutContext inner = ctx.inStack(m_axis);
     // The content is centred when the frame is larger than the stack chose.
     const QPointF origin = self.frame.topLeft() +
                            QPointF((self.frame.width() - a.size.width()) / 2, (self.frame.height() - a.size.height()) / 2);
     for (size_t i = 0; i < m_children.size(); ++i)
-        inner.placeChild(self, m_children[i].view, m_children[i].index, a.frames[i].translated(origin));
+        inner.placeChild(self, m_children[i].view, m_children[i].index, a.frames[i].translated(origin), a.offered[i]);
 }
 
 std::optional<double> StackNode::firstBaseline(const QSizeF& size, const LayoutContext& ctx) const
@@ -401,7 +412,7 @@ QSizeF ZStackNode::sizeThatFits(const ProposedSize& proposal, const LayoutContex
 void ZStackNode::place(Placed& self, const LayoutContext& ctx) const
 {
     const std::vector<StackChild> live = liveChildren(ctx, true);
-    const Arrangement a = arrange(live, ProposedSize::of(self.frame.size()), ctx);
+    const Arrangement a = arrange(live, self.proposal, ctx);
     // Children are aligned inside the frame the parent chose, as in a frame modifier.
     const double dx = alignmentOffset(m_alignment.horizontal, self.frame.width()) -
                       alignmentOffset(m_alignment.horizontal, a.size.width());
@@ -413,7 +424,8 @@ void ZStackNode::place(Placed& self, const LayoutContext& ctx) const
     const LayoutContext inner = ctx.inStack(std::nullopt);
     self.children.reserve(live.size());
     for (size_t i = 0; i < live.size(); ++i)
-        inner.placeChild(self, live[i].view, live[i].index, a.frames[i].translated(self.frame.topLeft() + QPointF(dx, dy)));
+        inner.placeChild(self, live[i].view, live[i].index, a.frames[i].translated(self.frame.topLeft() + QPointF(dx, dy)),
+                         self.proposal);
 }
 
 std::optional<double> ZStackNode::firstBaseline(const QSizeF& size, const LayoutContext& ctx) const

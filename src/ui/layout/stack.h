@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "ui/view/node.h"
@@ -19,7 +20,8 @@ std::vector<StackChild> flattenChildren(const std::vector<View>& children);
 // flexible child first, each offered an equal share of what is left. A child's
 // flexibility is the difference between its largest and smallest length.
 std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& children, double spacing,
-                               const ProposedSize& proposal, const LayoutContext& ctx);
+                               const ProposedSize& proposal, const LayoutContext& ctx,
+                               std::vector<ProposedSize>* offered = nullptr);
 
 class StackNode final : public Node {
 public:
@@ -33,9 +35,21 @@ public:
 private:
     struct Arrangement {
         std::vector<QRectF> frames; // relative to the stack's origin
+        std::vector<ProposedSize> offered;
         QSizeF size;
     };
     Arrangement arrange(const ProposedSize& proposal, const LayoutContext& ctx) const;
+
+    // The last arrangements of this pass: sizing and placing ask the same questions.
+    struct Cached {
+        int pass = -1;
+        const Environment* env = nullptr;
+        std::optional<Axis> axis;
+        ProposedSize proposal;
+        std::shared_ptr<const Arrangement> arrangement;
+    };
+    mutable std::array<Cached, 3> m_cache;
+    mutable size_t m_nextCache = 0;
 
     Axis m_axis;
     Alignment m_alignment;

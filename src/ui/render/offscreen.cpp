@@ -31,7 +31,7 @@ Placed layoutRoot(const View& root, const QRectF& rect, Runtime& runtime, const 
     LayoutContext ctx(runtime, passEnvironment(env, runtime));
     const QSizeF size = root.node().sizeThatFits(ProposedSize::of(rect.size()), ctx);
     const QPointF origin = rect.center() - QPointF(size.width() / 2, size.height() / 2);
-    Placed placed{root.nodePtr(), QRectF(origin, size), ctx.envPtr(), QString(), {}};
+    Placed placed{root.nodePtr(), QRectF(origin, size), ctx.envPtr(), QString(), {}, ProposedSize::of(rect.size())};
     root.node().place(placed, ctx);
     runtime.endPass();
     for (auto& f : runtime.takeAfterLayout())

@@ -108,8 +108,9 @@ struct Laid {
     double height = 0;
 };
 
+// maxHeight < 0: no limit.
 Laid layOut(const Source& s, const Environment& env, double scale, std::optional<double> width, int maxLines,
-            std::optional<double> maxHeight)
+            double maxHeight)
 {
     Laid out;
     out.layout = std::make_unique<QTextLayout>(s.text, s.spans.empty() ? runFont({}, env.font, scale) : s.spans.front().font);
@@ -129,7 +130,7 @@ Laid layOut(const Source& s, const Environment& env, double scale, std::optional
             break;
         line.setLeadingIncluded(true);
         line.setLineWidth(lineWidth);
-        if (out.lines > 0 && maxHeight && y + line.height() > *maxHeight + 0.5) {
+        if (out.lines > 0 && maxHeight >= 0 && y + line.height() > maxHeight + 0.5) {
             out.complete = false;
             break;
         }
@@ -208,28 +209,53 @@ QFont runFont(const TextRun& run, const Font& base, double scale)
 }
 
 std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, const Environment& env,
-                                                   std::optional<double> width, std::optional<double> height)
+                                                   std::optional<double> width, std::optional<double> heightIn)
 {
+    const double heightLimit = heightIn && std::isfinite(*heightIn) ? *heightIn : -1;
     auto result = std::make_shared<TextLayout>();
     const int maxLines = env.lineLimit.value_or(1 << 20);
     if (width && !std::isfinite(*width))
         width.reset();
-    if (height && !std::isfinite(*height))
-        height.reset();
 
     auto attempt = [&](double scale) {
         Source s = buildSource(styled, env.font, scale);
-        Laid laid = layOut(s, env, scale, width, maxLines, height);
+        Laid laid = layOut(s, env, scale, width, maxLines, heightLimit);
         return std::make_pair(std::move(s), std::move(laid));
     };
 
     double scale = 1;
-    auto [source, laid] = attempt(1);
+    Source source = buildSource(styled, env.font, 1);
+    // Narrower than an ellipsis: nothing but the ellipsis can show (a stack probing
+    // how small the text can get asks this).
+    if (width && !source.text.isEmpty() && env.minimumScaleFactor >= 1 &&
+        *width < QFontMetricsF(source.spans.front().font).horizontalAdvance(kEllipsis)) {
+        Source dots;
+        appendEllipsis(dots, source, 0);
+        Laid laid = layOut(dots, env, 1, std::nullopt, maxLines, heightLimit);
+        result->m_truncated = true;
+        result->m_text = dots.text;
+        result->m_spans = std::move(dots.spans);
+        result->m_lines = laid.lines;
+        result->m_foreground = env.foreground;
+        result->m_alignment = env.multilineAlignment;
+        const QTextLine first = laid.layout->lineAt(0);
+        result->m_firstBaseline = result->m_lastBaseline = first.y() + first.ascent();
+        result->m_size = QSizeF(laid.width, laid.height);
+        result->m_layout = std::move(laid.layout);
+        return result;
+    }
+    // Most texts fit their proposal as they are: one layout without wrapping answers
+    // that, and tells how much a truncated text can keep.
+    Laid natural = layOut(source, env, 1, std::nullopt, maxLines, heightLimit);
+    Laid laid;
+    if (natural.complete && (!width || natural.width <= *width + 1e-6))
+        laid = std::move(natural);
+    else
+        laid = layOut(source, env, 1, width, maxLines, heightLimit);
     if (!laid.complete && env.minimumScaleFactor < 1) {
         // The largest scale at which the whole text fits, if any.
         double lo = std::clamp(env.minimumScaleFactor, 0.01, 1.0), hi = 1;
-        auto low = attempt(lo);
-        if (low.second.complete) {
+        if (attempt(lo).second.complete) {
             for (int i = 0; i < 8; ++i) {
                 const double mid = (lo + hi) / 2;
                 if (attempt(mid).second.complete)
@@ -240,19 +266,36 @@ std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, con
         }
         scale = lo;
         std::tie(source, laid) = attempt(scale);
+        natural = layOut(source, env, scale, std::nullopt, maxLines, heightLimit);
     }
     if (!laid.complete) {
         const std::vector<int> bounds = graphemeBounds(source.text);
-        size_t lo = 0, hi = bounds.size() - 1;
+        const size_t total = bounds.size() - 1;
+        auto fits = [&](size_t keep) {
+            return layOut(truncated(source, bounds, keep, env.truncation), env, scale, width, maxLines, heightLimit).complete;
+        };
+        // Guess how many graphemes the room holds from the natural width, then search
+        // near the guess (the whole range only when the guess is far off).
+        const double room = width ? *width * std::max(1, std::min(maxLines, laid.lines)) : 0;
+        const double perGrapheme = natural.width > 0 && total > 0 ? natural.width / double(total) : 1;
+        const size_t guess = std::min(total, size_t(std::max(0.0, room / std::max(perGrapheme, 1e-3))));
+        size_t lo = guess > 6 ? guess - 6 : 0, hi = std::min(total, guess + 6);
+        if (lo > 0 && !fits(lo)) {
+            hi = lo - 1;
+            lo = 0;
+        } else if (hi < total && fits(hi)) {
+            lo = hi;
+            hi = total;
+        }
         while (lo < hi) {
             const size_t mid = (lo + hi + 1) / 2;
-            if (layOut(truncated(source, bounds, mid, env.truncation), env, scale, width, maxLines, height).complete)
+            if (fits(mid))
                 lo = mid;
             else
                 hi = mid - 1;
         }
         source = truncated(source, bounds, lo, env.truncation);
-        laid = layOut(source, env, scale, width, maxLines, height);
+        laid = layOut(source, env, scale, width, maxLines, heightLimit);
         result->m_truncated = true;
     }
 

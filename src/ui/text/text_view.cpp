@@ -34,7 +34,7 @@ public:
 
     void draw(DrawContext& dc, const Placed& self) const override
     {
-        const auto l = layout(self.env, self.frame.width(), self.frame.height());
+        const auto l = layout(self.env, self.proposal.width, self.proposal.height);
         const QPointF origin(self.frame.left(), self.frame.top() + (self.frame.height() - l->size().height()) / 2);
         l->draw(dc.painter(), origin, self.frame, self.environment().colorScheme);
     }
@@ -49,7 +49,7 @@ public:
 
     QString linkAt(const Placed& self, const QPointF& p) const override
     {
-        const auto l = layout(self.env, self.frame.width(), self.frame.height());
+        const auto l = layout(self.env, self.proposal.width, self.proposal.height);
         const QPointF origin(self.frame.left(), self.frame.top() + (self.frame.height() - l->size().height()) / 2);
         return l->linkAt(p - origin);
     }
@@ -70,6 +70,19 @@ private:
         for (const Entry& e : m_cache)
             if (e.layout && e.env == env.get() && e.w == w && e.h == h)
                 return e.layout;
+        // The text as it is, unwrapped, answers every proposal it fits in.
+        if (m_natural.layout && m_natural.env == env.get()) {
+            const QSizeF n = m_natural.layout->size();
+            if ((!w || n.width() <= *w + 1e-6) && (!h || n.height() <= *h + 1e-6))
+                return m_natural.layout;
+        } else {
+            m_natural = {env.get(), env, std::nullopt, std::nullopt, TextLayout::make(m_text, *env, std::nullopt, std::nullopt)};
+            if (!w && !h)
+                return m_natural.layout;
+            const QSizeF n = m_natural.layout->size();
+            if ((!w || n.width() <= *w + 1e-6) && (!h || n.height() <= *h + 1e-6))
+                return m_natural.layout;
+        }
         Entry& slot = m_cache[m_next++ % m_cache.size()];
         slot = {env.get(), env, w, h, TextLayout::make(m_text, *env, w, h)};
         return slot.layout;
@@ -83,6 +96,7 @@ private:
     };
     StyledText m_text;
     mutable std::array<Entry, 6> m_cache;
+    mutable Entry m_natural;
     mutable size_t m_next = 0;
 };
 

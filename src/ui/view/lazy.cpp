@@ -17,7 +17,7 @@ public:
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        ctx.placeChild(self, body(ctx), 0, self.frame);
+        ctx.placeChild(self, body(ctx), 0, self.frame, self.proposal);
     }
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
     {
@@ -57,7 +57,7 @@ public:
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        ctx.withEnvironment(env(ctx)).placeChild(self, m_child, 0, self.frame);
+        ctx.withEnvironment(env(ctx)).placeChild(self, m_child, 0, self.frame, self.proposal);
     }
 
 private:

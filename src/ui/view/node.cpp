@@ -87,10 +87,12 @@ QSizeF LayoutContext::size(const View& child, int index, const ProposedSize& pro
     return child.node().sizeThatFits(proposal, c);
 }
 
-Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, const QRectF& frame) const
+Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, const QRectF& frame,
+                                  std::optional<ProposedSize> proposal) const
 {
     const LayoutContext c = this->child(child, index).inStack(m_stackAxis);
-    parent.children.push_back(Placed{child.nodePtr(), frame, m_env, c.identity(), {}});
+    parent.children.push_back(
+        Placed{child.nodePtr(), frame, m_env, c.identity(), {}, proposal.value_or(ProposedSize::of(frame.size()))});
     Placed& placed = parent.children.back();
     child.node().place(placed, c);
     return placed;
@@ -98,7 +100,7 @@ Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, 
 
 Placed& LayoutContext::placeSame(Placed& parent, const View& child, const QRectF& frame) const
 {
-    parent.children.push_back(Placed{child.nodePtr(), frame, m_env, parent.id, {}});
+    parent.children.push_back(Placed{child.nodePtr(), frame, m_env, parent.id, {}, parent.proposal});
     Placed& placed = parent.children.back();
     child.node().place(placed, *this);
     return placed;
@@ -196,7 +198,7 @@ QSizeF ModifierNode::sizeThatFits(const ProposedSize& proposal, const LayoutCont
 
 void ModifierNode::place(Placed& self, const LayoutContext& ctx) const
 {
-    ctx.placeChild(self, m_child, 0, self.frame);
+    ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
 }
 
 std::optional<double> ModifierNode::firstBaseline(const QSizeF& size, const LayoutContext& ctx) const

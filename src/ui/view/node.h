@@ -78,6 +78,9 @@ struct Placed {
     std::shared_ptr<const Environment> env;
     QString id;
     std::vector<Placed> children;
+    // What the parent proposed when it chose this frame; placing and drawing use it so
+    // that they see the same layout the size came from.
+    ProposedSize proposal;
     // Values a node works out at placement for its drawing (animated opacity, scale...).
     std::array<double, 4> params{};
 
@@ -103,7 +106,8 @@ public:
 
     QSizeF size(const View& child, int index, const ProposedSize& proposal) const;
     // Lays out a child in a frame and appends it to the parent's placed children.
-    Placed& placeChild(Placed& parent, const View& child, int index, const QRectF& frame) const;
+    Placed& placeChild(Placed& parent, const View& child, int index, const QRectF& frame,
+                       std::optional<ProposedSize> proposal = std::nullopt) const;
     // Places a wrapped view under the parent's own identity (a wrapper that must not
     // change who its content is).
     Placed& placeSame(Placed& parent, const View& child, const QRectF& frame) const;
