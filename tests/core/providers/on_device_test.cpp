@@ -254,30 +254,36 @@ TEST(OnDeviceTranscription, PrepareLoadsTheResolvedLocale)
     EXPECT_EQ(recognizer->prepared, QStringList{QStringLiteral("en-US")});
 }
 
-// Real decoding, on a recording from Debian's pocketsphinx test data.
-TEST(PocketSphinx, DecodesRecordedSpeechWithTimedWordsTheSameWayEachTime)
+// Real decoding, on recordings from Debian's pocketsphinx test data.
+TEST(PocketSphinx, DecodesRecordedSpeechWithTimedWordsAsTheBareDecoderDoes)
 {
-    const QString recording = QStringLiteral(
-        "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav");
-    QFile file(recording);
-    if (!file.open(QIODevice::ReadOnly) || !AppleSpeechProvider::isAvailable())
+    const QString folder = QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/");
+    QFile file(folder + QStringLiteral("sense_and_sensibility_01_austen_64kb-0880.wav"));
+    QFile other(folder + QStringLiteral("sense_and_sensibility_01_austen_64kb-0930.wav"));
+    if (!file.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly) || !AppleSpeechProvider::isAvailable())
         GTEST_SKIP() << "pocketsphinx test data or model not installed";
     const auto audio = PCM::pcmFromWAV(file.readAll());
-    ASSERT_TRUE(audio);
+    const auto otherAudio = PCM::pcmFromWAV(other.readAll());
+    ASSERT_TRUE(audio && otherAudio);
     const AppleSpeechProvider engine(QStringLiteral("en-US"));
     engine.prepare();
     const auto first = engine.transcribe(audio->pcm, options);
-    const auto second = engine.transcribe(audio->pcm, options);
+    engine.transcribe(otherAudio->pcm, options);
+    const auto again = engine.transcribe(audio->pcm, options);
 
-    EXPECT_EQ(first, second);
-    EXPECT_TRUE(first.text.startsWith(QStringLiteral("he was not"))) << first.text.toStdString();
+    // pocketsphinx_continuous prints exactly this for the file; a dictation in between
+    // leaves no trace on the next one.
+    EXPECT_EQ(first.text, QStringLiteral("he was not an illness those young man"));
+    EXPECT_EQ(again, first);
     EXPECT_EQ(first.languages, QStringList{QStringLiteral("en")});
-    ASSERT_GE(first.words.size(), 5);
-    EXPECT_EQ(first.words.front().text, QStringLiteral("he"));
+    ASSERT_EQ(first.words.size(), 8);
+    EXPECT_EQ(first.words[0].text, QStringLiteral("he"));
     EXPECT_EQ(first.words[1].text, QStringLiteral("was")); // "was(2)" names a pronunciation
     for (qsizetype i = 1; i < first.words.size(); ++i)
         EXPECT_LE(first.words[i - 1].end, first.words[i].start);
     EXPECT_LE(first.words.back().end, PCM::duration(audio->pcm, 16000) + 0.01);
+    for (const auto& word : first.words)
+        EXPECT_TRUE(word.confidence && *word.confidence >= 0 && *word.confidence <= 1);
 
     // Silence alone yields no words.
     EXPECT_EQ(engine.transcribe(QByteArray(32000, '\0'), options).text, QString());
