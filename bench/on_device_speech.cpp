@@ -3,11 +3,11 @@
 // speech synthesised with espeak-ng. Reports the real-time factor (seconds of work per
 // second of audio) and the word error rate of each against the reference texts.
 //
-// The program loads its model on every run; its decoding time is its wall time minus the
-// wall time of a run on 0.1 s of silence (the load). Our engine loads its model once, before
-// the first dictation, so its time is decoding alone. Each clip goes through both three
-// times, the two runs back to back; the fastest run of each counts, the usual way to see
-// through a busy machine.
+// Work is counted in processor seconds, which a busy machine disturbs far less than wall
+// time (given beside it). The program loads its model on every run; its decoding costs what
+// a run costs minus what a run on 0.1 s of silence (the load) costs. Our engine loads its
+// model once, before the first dictation, so its cost is decoding alone. Each clip goes
+// through both three times, the two runs back to back; the cheapest run of each counts.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
+#include <sys/resource.h>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -164,25 +166,55 @@ QStringList programArguments(const QString& file)
             QStringLiteral("-infile"), file};
 }
 
-// Wall seconds of one run of the program, and what it printed.
-std::pair<double, QString> runProgram(const QString& file)
+// What one run cost: processor seconds (user and system) and wall seconds.
+struct Cost {
+    double cpu = 0;
+    double wall = 0;
+};
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One run of the program on a file, and what it printed.
+std::pair<Cost, QString> runProgram(const QString& file)
 {
     QProcess program;
+    const double cpuBefore = childrenCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     program.start(QStringLiteral("pocketsphinx_continuous"), programArguments(file));
     program.waitForFinished(-1);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const Cost cost{childrenCpuSeconds() - cpuBefore, double(timer.nsecsElapsed()) / 1e9};
     const auto lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return {seconds, lines.join(u' ')};
+    return {cost, lines.join(u' ')};
 }
 
-// The fastest of the runs, clip by clip, for each engine.
+// The cheapest of the runs, clip by clip, for each engine.
 struct Figures {
-    QList<double> seconds; // per clip
+    QList<Cost> costs; // per clip
     QStringList hypotheses;
 
-    double total() const { return std::accumulate(seconds.begin(), seconds.end(), 0.0); }
+    Cost total() const
+    {
+        Cost sum;
+        for (const auto& cost : costs) {
+            sum.cpu += cost.cpu;
+            sum.wall += cost.wall;
+        }
+        return sum;
+    }
 };
 
 struct SideBySide {
@@ -192,18 +224,19 @@ struct SideBySide {
 
 std::map<QString, SideBySide> results;
 std::map<QString, Corpus> corpora;
-double programLoad = 0;
-double engineLoad = 0;
+Cost programLoad;
+Cost engineLoad;
 
-void keepFastest(Figures& figures, qsizetype clip, double seconds, const QString& hypothesis)
+void keepCheapest(Figures& figures, qsizetype clip, Cost cost, const QString& hypothesis)
 {
-    if (figures.seconds.size() <= clip) {
-        figures.seconds.append(seconds);
+    if (figures.costs.size() <= clip) {
+        figures.costs.append(cost);
         figures.hypotheses.append(hypothesis);
-    } else {
-        figures.seconds[clip] = std::min(figures.seconds[clip], seconds);
-        figures.hypotheses[clip] = hypothesis;
+        return;
     }
+    figures.costs[clip].cpu = std::min(figures.costs[clip].cpu, cost.cpu);
+    figures.costs[clip].wall = std::min(figures.costs[clip].wall, cost.wall);
+    figures.hypotheses[clip] = hypothesis;
 }
 
 // Each iteration runs every clip through both, one right after the other (their order
@@ -224,16 +257,19 @@ void BM_SideBySide(benchmark::State& state, QString corpusName)
         for (qsizetype i = 0; i < corpus.clips.size(); ++i) {
             const auto& clip = corpus.clips[i];
             auto runEngine = [&] {
+                const double cpuBefore = threadCpuSeconds();
                 QElapsedTimer timer;
                 timer.start();
                 const QString text = engine.transcribe(clip.pcm, options).text;
-                const double seconds = double(timer.nsecsElapsed()) / 1e9;
-                engineSeconds += seconds;
-                keepFastest(figures.engine, i, seconds, text);
+                const Cost cost{threadCpuSeconds() - cpuBefore, double(timer.nsecsElapsed()) / 1e9};
+                engineSeconds += cost.wall;
+                keepCheapest(figures.engine, i, cost, text);
             };
             auto runProgramOnce = [&] {
-                const auto [wall, text] = runProgram(clip.file);
-                keepFastest(figures.program, i, std::max(0.0, wall - programLoad), text);
+                const auto [cost, text] = runProgram(clip.file);
+                keepCheapest(figures.program, i,
+                             {std::max(0.0, cost.cpu - programLoad.cpu), std::max(0.0, cost.wall - programLoad.wall)},
+                             text);
             };
             if ((round + i) % 2 == 0) {
                 runEngine();
@@ -246,28 +282,31 @@ void BM_SideBySide(benchmark::State& state, QString corpusName)
         state.SetIterationTime(engineSeconds);
         ++round;
     }
-    state.counters["engine_rtf"] = figures.engine.total() / corpus.seconds;
-    state.counters["program_rtf"] = figures.program.total() / corpus.seconds;
+    state.counters["engine_rtf"] = figures.engine.total().cpu / corpus.seconds;
+    state.counters["program_rtf"] = figures.program.total().cpu / corpus.seconds;
     state.counters["engine_wer"] = wordErrorRate(corpus.clips, figures.engine.hypotheses);
     state.counters["program_wer"] = wordErrorRate(corpus.clips, figures.program.hypotheses);
 }
 
 void summarise()
 {
-    std::printf("\n%-10s %8s | %-24s | %-24s | %s\n", "corpus", "audio s", "our engine", "pocketsphinx_continuous",
-                "time ratio  same text");
+    std::printf("\nReal-time factor: processor seconds per second of audio (wall seconds in brackets).\n");
+    std::printf("%-10s %7s | %-30s | %-30s | %s\n", "corpus", "audio s", "our engine", "pocketsphinx_continuous",
+                "ratio  same text");
     for (const auto& [name, corpus] : corpora) {
         const auto found = results.find(name);
-        if (found == results.end() || found->second.engine.seconds.isEmpty())
+        if (found == results.end() || found->second.engine.costs.isEmpty())
             continue;
         const auto& [ours, theirs] = found->second;
         int same = 0;
         for (qsizetype i = 0; i < corpus.clips.size(); ++i)
             same += ours.hypotheses.value(i) == theirs.hypotheses.value(i) ? 1 : 0;
-        std::printf("%-10s %8.2f | RTF %6.3f  WER %5.1f%%   | RTF %6.3f  WER %5.1f%%   | %5.3f       %d/%lld\n",
-                    qPrintable(name), corpus.seconds, ours.total() / corpus.seconds,
-                    100 * wordErrorRate(corpus.clips, ours.hypotheses), theirs.total() / corpus.seconds,
-                    100 * wordErrorRate(corpus.clips, theirs.hypotheses), ours.total() / theirs.total(), same,
+        const Cost a = ours.total();
+        const Cost b = theirs.total();
+        std::printf("%-10s %7.2f | RTF %.3f (%.3f)  WER %5.1f%% | RTF %.3f (%.3f)  WER %5.1f%% | %.3f  %d/%lld\n",
+                    qPrintable(name), corpus.seconds, a.cpu / corpus.seconds, a.wall / corpus.seconds,
+                    100 * wordErrorRate(corpus.clips, ours.hypotheses), b.cpu / corpus.seconds, b.wall / corpus.seconds,
+                    100 * wordErrorRate(corpus.clips, theirs.hypotheses), a.cpu / b.cpu, same,
                     static_cast<long long>(corpus.clips.size()));
         for (qsizetype i = 0; i < corpus.clips.size(); ++i) {
             if (ours.hypotheses.value(i) == theirs.hypotheses.value(i))
@@ -277,8 +316,8 @@ void summarise()
                         qPrintable(ours.hypotheses.value(i)), qPrintable(theirs.hypotheses.value(i)));
         }
     }
-    std::printf("model load: our engine %.3f s once; the program %.3f s on every run (not counted above)\n",
-                engineLoad, programLoad);
+    std::printf("Model load (not counted above): our engine %.3f s (%.3f) once; the program %.3f s (%.3f) on every run\n",
+                engineLoad.cpu, engineLoad.wall, programLoad.cpu, programLoad.wall);
 }
 
 } // namespace
@@ -305,13 +344,16 @@ int main(int argc, char** argv)
     out.open(QIODevice::WriteOnly);
     out.write(PCM::wav(QByteArray(3200, '\0'), PCM::sampleRate));
     out.close();
-    programLoad = 1e9;
-    for (int i = 0; i < 5; ++i)
-        programLoad = std::min(programLoad, runProgram(silence).first);
+    programLoad = {1e9, 1e9};
+    for (int i = 0; i < 5; ++i) {
+        const Cost cost = runProgram(silence).first;
+        programLoad = {std::min(programLoad.cpu, cost.cpu), std::min(programLoad.wall, cost.wall)};
+    }
+    const double cpuBefore = threadCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     AppleSpeechProvider(QStringLiteral("en-US")).prepare();
-    engineLoad = double(timer.nsecsElapsed()) / 1e9;
+    engineLoad = {threadCpuSeconds() - cpuBefore, double(timer.nsecsElapsed()) / 1e9};
 
     for (const auto& [name, corpus] : corpora) {
         benchmark::RegisterBenchmark(("SideBySide/" + name.toStdString()).c_str(), BM_SideBySide, name)

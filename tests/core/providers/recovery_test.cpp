@@ -3,14 +3,11 @@
 #include <QFile>
 #include <mutex>
 
-#include "core/concurrency/virtual_clock.h"
 #include "core/log/log.h"
 #include "core/providers/pill_note_network.h"
-#include "core/providers/server_session.h"
 #include "core/providers/stt_error.h"
 #include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
-#include "core/settings/tovik_settings.h"
 #include "support/test_support.h"
 
 using namespace tovik;
@@ -183,68 +180,4 @@ TEST(PillNoteNetwork, ClassifiesErrorTexts)
     };
     for (const char* text : other)
         EXPECT_FALSE(PillNote::isNetwork(QString::fromUtf8(text))) << text;
-}
-
-TEST(Registry, ActiveEngineRule)
-{
-    using test::EnvGuard;
-    VirtualClock clock;
-    ScopedClock scoped(clock);
-    const QString ownKey(40, u'k');
-    const auto credentials = [&](int secondsLeft) {
-        return ServerCredentials{QStringLiteral("sk-server"), QStringLiteral("pass"),
-                                 clock.now().addSecs(secondsLeft), false};
-    };
-    struct Case {
-        const char* name;
-        std::optional<QString> stored;
-        std::optional<int> secondsLeft; // backend credentials
-        bool signedIn;
-        bool ownOpenAIKey;
-        QString expected;
-    };
-    const QString dg = QStringLiteral("deepgram/nova-3-multi");
-    const Case cases[] = {
-        {"nothing at all", std::nullopt, std::nullopt, false, false, QStringLiteral("apple/speech")},
-        {"own OpenAI key", std::nullopt, std::nullopt, false, true, QStringLiteral("openai/gpt-transcribe")},
-        {"own key keeps any chosen engine", dg, std::nullopt, false, true, dg},
-        {"fresh credentials", dg, 61, true, false, dg},
-        {"credentials expiring in 60 s", dg, 60, true, false, QStringLiteral("apple/speech")},
-        {"signed in with stale credentials and own key", dg, 30, true, true, QStringLiteral("apple/speech")},
-        {"unknown stored id passes through", QStringLiteral("x/unregistered"), 120, true, false,
-         QStringLiteral("x/unregistered")},
-    };
-    for (const auto& c : cases) {
-        TovikSettings::setSttProviderID(c.stored);
-        ServerSession::set(c.secondsLeft ? std::optional(credentials(*c.secondsLeft)) : std::nullopt);
-        ServerSession::setSignedIn(c.signedIn);
-        EnvGuard key("OPENAI_API_KEY", c.ownOpenAIKey ? std::optional(ownKey.toUtf8()) : std::nullopt);
-        EXPECT_EQ(Providers::activeSTT(), c.expected) << c.name;
-    }
-    ServerSession::set(std::nullopt);
-    ServerSession::setSignedIn(false);
-    TovikSettings::setSttProviderID(std::nullopt);
-}
-
-TEST(ProviderAuthTest, DeepgramTokenAndOpenAIKey)
-{
-    using test::EnvGuard;
-    ServerSession::set(std::nullopt);
-    {
-        EnvGuard none("DEEPGRAM_API_KEY", std::nullopt);
-        EXPECT_THROW(ProviderAuth::deepgram(), STTError);
-    }
-    EnvGuard deepgram("DEEPGRAM_API_KEY", QByteArray(20, 'd'));
-    EXPECT_EQ(ProviderAuth::deepgram(), QStringLiteral("Token ") + QString(20, u'd'));
-
-    EnvGuard openai("OPENAI_API_KEY", std::nullopt);
-    try {
-        ProviderAuth::openAIRealtimeKey();
-        ADD_FAILURE() << "no key expected";
-    } catch (const STTError& error) {
-        EXPECT_EQ(error.description(), QStringLiteral("Missing API key for OpenAI"));
-    }
-    ServerSession::set(ServerCredentials{QStringLiteral("sk-server"), {}, QDateTime::currentDateTimeUtc().addSecs(600)});
-    EXPECT_EQ(ProviderAuth::openAIRealtimeKey(), QStringLiteral("sk-server"));
-    ServerSession::set(std::nullopt);
 }

@@ -1,0 +1,53 @@
+#include "core/providers/stt_kit_socket.h"
+
+#include "core/net/websocket_connection.h"
+#include "core/providers/stt_recovery.h"
+
+namespace tovik::STTProviderKit {
+
+WebSocketConnectionSocket::WebSocketConnectionSocket(const HttpRequest& request, OnSocketMessage onMessage,
+                                                     OnSocketClose onClose)
+    : m_connection(std::make_unique<WebSocketConnection>(
+        request,
+        [onMessage = std::move(onMessage)](const WebSocketMessage& message) {
+            if (const auto* bytes = std::get_if<QByteArray>(&message))
+                onMessage(*bytes);
+            else if (const auto* text = std::get_if<QString>(&message))
+                onMessage(text->toUtf8());
+        },
+        [onClose = std::move(onClose)](int code, const std::optional<QString>& reason, std::exception_ptr error) {
+            if (reason)
+                onClose(code, reason);
+            else if (error)
+                onClose(code, STTRecovery::describe(error));
+            else
+                onClose(code, std::nullopt);
+        }))
+{
+}
+
+WebSocketConnectionSocket::~WebSocketConnectionSocket() = default;
+
+void WebSocketConnectionSocket::open()
+{
+    m_connection->connect();
+}
+
+void WebSocketConnectionSocket::send(const QString& text)
+{
+    m_connection->sendText(text);
+}
+
+void WebSocketConnectionSocket::close()
+{
+    m_connection->close(1000);
+}
+
+SocketFactory WebSocketConnectionSocket::factory(HttpRequest request)
+{
+    return [request = std::move(request)](OnSocketMessage onMessage, OnSocketClose onClose) -> std::shared_ptr<Socket> {
+        return std::make_shared<WebSocketConnectionSocket>(request, std::move(onMessage), std::move(onClose));
+    };
+}
+
+} // namespace tovik::STTProviderKit
