@@ -1,0 +1,235 @@
+#include "core/providers/assemblyai_stream.h"
+
+#include "core/net/websocket_connection.h"
+#include "core/providers/stt_recovery.h"
+
+namespace tovik {
+
+namespace {
+
+const QString forceEndpoint = QStringLiteral(R"({"type":"ForceEndpoint"})");
+const QString terminate = QStringLiteral(R"({"type":"Terminate"})");
+
+} // namespace
+
+AssemblyAIStream::AssemblyAIStream(const QString& model, int sampleRate, double timeout)
+    : m_requestedModel(model)
+    , m_timeout(timeout)
+    , m_chunker(assemblyai::AudioChunker::forSampleRate(sampleRate))
+{
+}
+
+std::shared_ptr<AssemblyAIStream> AssemblyAIStream::open(HttpRequest request, const QString& model, int sampleRate,
+                                                         double timeout)
+{
+    std::shared_ptr<AssemblyAIStream> stream(new AssemblyAIStream(model, sampleRate, timeout));
+    const std::weak_ptr<AssemblyAIStream> weak = stream;
+    auto connection = std::make_shared<WebSocketConnection>(
+        std::move(request),
+        [weak](const WebSocketMessage& message) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (const auto* text = std::get_if<QString>(&message))
+                self->receive(text->toUtf8());
+            else
+                self->receive(std::get<QByteArray>(message));
+        },
+        [weak](int code, const std::optional<QString>& reason, std::exception_ptr error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (reason)
+                self->receiveClose(code, reason);
+            else if (error)
+                self->receiveClose(code, STTRecovery::describe(error));
+            else
+                self->receiveClose(code, std::nullopt);
+        });
+    stream->attach(Link{[connection](const QByteArray& bytes) { connection->send(bytes); },
+                        [connection](const QString& text) { connection->sendText(text); },
+                        [connection] { connection->close(1000); }});
+    connection->connect();
+    return stream;
+}
+
+AssemblyAIStream::~AssemblyAIStream()
+{
+    // Nothing else holds the stream now, so its fields may be read here.
+    if (m_link) {
+        m_link->sendText(terminate);
+        m_link->close();
+    }
+}
+
+void AssemblyAIStream::attach(Link link)
+{
+    m_queue.sync([&] { m_link = std::move(link); });
+}
+
+void AssemblyAIStream::send(const QByteArray& pcm)
+{
+    if (pcm.isEmpty())
+        return;
+    m_queue.async([weak = weak_from_this(), pcm] {
+        auto self = weak.lock();
+        if (!self || self->m_phase != Phase::streaming)
+            return;
+        for (const auto& chunk : self->m_chunker.append(pcm))
+            self->m_link->sendData(chunk);
+    });
+}
+
+void AssemblyAIStream::receive(const QByteArray& message)
+{
+    m_queue.async([weak = weak_from_this(), message] {
+        if (auto self = weak.lock())
+            self->ingest(message);
+    });
+}
+
+void AssemblyAIStream::receiveClose(int code, const std::optional<QString>& reason)
+{
+    m_queue.async([weak = weak_from_this(), code, reason] {
+        if (auto self = weak.lock())
+            self->closed(code, reason);
+    });
+}
+
+void AssemblyAIStream::ingest(const QByteArray& message)
+{
+    if (m_phase == Phase::done)
+        return;
+    assemblyai::Event event;
+    try {
+        event = assemblyai::parseMessage(message);
+    } catch (const STTError&) {
+        return; // a message that does not parse changes nothing
+    }
+    using Kind = assemblyai::Event::Kind;
+    switch (event.kind) {
+    case Kind::begin:
+        if (event.model && !event.model->isEmpty())
+            m_echoedModel = event.model;
+        break;
+    case Kind::turn:
+        m_accumulator.ingest(event.turn);
+        break;
+    case Kind::termination:
+        if (m_phase == Phase::finishing) {
+            complete(transcriptSoFar());
+        } else {
+            QString text = QStringLiteral("AssemblyAI ended the session early");
+            if (m_lastServerError)
+                text += QStringLiteral(": ") + *m_lastServerError;
+            complete(STTError::connectionClosed(text));
+        }
+        break;
+    case Kind::error:
+        m_lastServerError = event.code ? QString::number(*event.code) + u' ' + event.text : event.text;
+        break;
+    case Kind::other:
+    case Kind::speechStarted:
+        break;
+    }
+}
+
+void AssemblyAIStream::closed(int code, const std::optional<QString>& reason)
+{
+    if (m_phase == Phase::done)
+        return;
+    if (m_phase == Phase::finishing && code == 1000 && !m_lastServerError) {
+        complete(transcriptSoFar());
+        return;
+    }
+    QStringList parts{QStringLiteral("code ") + QString::number(code)};
+    if (reason)
+        parts.append(*reason);
+    if (m_lastServerError)
+        parts.append(*m_lastServerError);
+    complete(STTError::connectionClosed(QStringLiteral("AssemblyAI: ") + parts.join(QStringLiteral("; "))));
+}
+
+Transcript AssemblyAIStream::finish()
+{
+    const Continuation<Transcript> waiter;
+    const CancelToken caller = this_task::token();
+    const auto handler = caller.onCancel([weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->cancel();
+    });
+    m_queue.async([weak = weak_from_this(), waiter] {
+        if (auto self = weak.lock())
+            self->beginFinish(waiter);
+    });
+    struct RemoveHandler {
+        const CancelToken& token;
+        std::uint64_t id;
+        ~RemoveHandler() { token.removeHandler(id); }
+    } removeHandler{caller, handler};
+    return waiter.task().await();
+}
+
+void AssemblyAIStream::beginFinish(const Continuation<Transcript>& waiter)
+{
+    if (m_outcome) {
+        if (const auto* transcript = std::get_if<Transcript>(&*m_outcome))
+            waiter.resume(*transcript);
+        else
+            waiter.resumeThrowing(std::get<STTError>(*m_outcome));
+        return;
+    }
+    if (m_waiter) {
+        waiter.resumeThrowing(STTError::protocolError(QStringLiteral("finish() called twice")));
+        return;
+    }
+    m_waiter = waiter;
+    m_phase = Phase::finishing;
+    if (const auto rest = m_chunker.flush())
+        m_link->sendData(*rest);
+    m_link->sendText(forceEndpoint);
+    m_link->sendText(terminate);
+    m_queue.asyncAfter(m_timeout, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->complete(STTError::timeout());
+    });
+}
+
+void AssemblyAIStream::complete(Outcome outcome)
+{
+    if (m_outcome)
+        return;
+    m_outcome = std::move(outcome);
+    m_phase = Phase::done;
+    m_link->close();
+    if (!m_waiter)
+        return;
+    const Continuation<Transcript> waiter = *std::exchange(m_waiter, std::nullopt);
+    if (const auto* transcript = std::get_if<Transcript>(&*m_outcome))
+        waiter.resume(*transcript);
+    else
+        waiter.resumeThrowing(std::get<STTError>(*m_outcome));
+}
+
+void AssemblyAIStream::cancel()
+{
+    m_queue.async([weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->complete(STTError::cancelled());
+    });
+}
+
+std::optional<Transcript> AssemblyAIStream::currentTranscript()
+{
+    return m_queue.sync([this]() -> std::optional<Transcript> {
+        const Transcript transcript = transcriptSoFar();
+        return transcript.text.isEmpty() ? std::nullopt : std::optional(transcript);
+    });
+}
+
+Transcript AssemblyAIStream::transcriptSoFar() const
+{
+    return m_accumulator.transcript(m_echoedModel.value_or(m_requestedModel), STTMode::streaming);
+}
+
+} // namespace tovik
