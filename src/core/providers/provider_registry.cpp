@@ -1,7 +1,10 @@
 #include "core/providers/provider_registry.h"
 
 #include "core/providers/apple_speech_provider.h"
+#include "core/providers/assemblyai_provider.h"
 #include "core/providers/deepgram_provider.h"
+#include "core/providers/elevenlabs_provider.h"
+#include "core/providers/openai_transcribe_provider.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
 
@@ -11,11 +14,19 @@ namespace tovik::ProviderRegistry {
 
 namespace {
 
-// Engines whose implementation is not in this build yet: their factories make none, so
-// asking the registry for them gives nothing.
-STTProviderPtr notBuiltYet()
+STTProviderPtr assemblyAI(const char* streamingModel)
 {
-    return nullptr;
+    return std::make_shared<AssemblyAIProvider>(QString::fromLatin1(streamingModel), QStringLiteral("universal-3-5-pro"),
+                                                6.0, 180.0);
+}
+
+STTProviderPtr openAI(const char* model)
+{
+    const auto [minSegment, minQuiet] =
+        QLatin1String(model) == QLatin1String("gpt-transcribe") ? openAICommitTuning() : std::pair(20.0, 0.2);
+    return std::make_shared<OpenAITranscribeProvider>(QString::fromLatin1(model), std::nullopt,
+                                                      OpenAITranscribeProvider::defaultStylePrompt, 6.0, minSegment,
+                                                      minQuiet);
 }
 
 struct Registration {
@@ -61,12 +72,18 @@ void registerAll()
              return std::make_shared<DeepgramProvider>(QStringLiteral("nova-3"), QStringLiteral("multi"), false,
                                                        DeepgramProvider::codeSwitchingEndpointingMs, 6.0);
          }},
-        {"assemblyai/universal-3-pro", "AssemblyAI Universal-3 Pro", notBuiltYet},
-        {"assemblyai/universal-streaming-multilingual", "AssemblyAI Universal-Streaming multilingual", notBuiltYet},
-        {"elevenlabs/scribe_v2", "ElevenLabs Scribe v2", notBuiltYet},
-        {"openai/gpt-transcribe", "OpenAI gpt-transcribe", notBuiltYet},
-        {"openai/gpt-4o-transcribe", "OpenAI gpt-4o-transcribe (batch)", notBuiltYet},
-        {"openai/gpt-4o-mini-transcribe", "OpenAI gpt-4o-mini-transcribe (batch)", notBuiltYet},
+        {"assemblyai/universal-3-pro", "AssemblyAI Universal-3 Pro", [] { return assemblyAI("universal-3-6-pro"); }},
+        {"assemblyai/universal-streaming-multilingual", "AssemblyAI Universal-Streaming multilingual",
+         [] { return assemblyAI("universal-streaming-multilingual"); }},
+        {"elevenlabs/scribe_v2", "ElevenLabs Scribe v2",
+         [] {
+             return std::make_shared<ElevenLabsProvider>(ElevenLabsProvider::defaultBatchModel,
+                                                         ElevenLabsProvider::defaultRealtimeModel, false, 6.0, 0.0);
+         }},
+        {"openai/gpt-transcribe", "OpenAI gpt-transcribe", [] { return openAI("gpt-transcribe"); }},
+        {"openai/gpt-4o-transcribe", "OpenAI gpt-4o-transcribe (batch)", [] { return openAI("gpt-4o-transcribe"); }},
+        {"openai/gpt-4o-mini-transcribe", "OpenAI gpt-4o-mini-transcribe (batch)",
+         [] { return openAI("gpt-4o-mini-transcribe"); }},
         {"apple/speech", "Apple speech (on this Mac)",
          [] { return std::make_shared<AppleSpeechProvider>(onDeviceLocale()); }},
     };
