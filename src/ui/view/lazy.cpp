@@ -94,6 +94,15 @@ View EnvironmentReader(std::function<View(const Environment&)> body)
     return Lazy([body = std::move(body)](const LayoutContext& ctx) { return body(ctx.env()); });
 }
 
+View AnimatedValue(double target, std::function<View(double)> body)
+{
+    return Lazy([target, body = std::move(body)](const LayoutContext& ctx) {
+        const double shown =
+            ctx.runtime().animate(ctx.identity() + QStringLiteral("#value"), target, ctx.env().animation);
+        return body(shown);
+    });
+}
+
 View TimelineView(double minimumInterval, bool paused, std::function<View(double time)> body)
 {
     return Lazy([=](const LayoutContext& ctx) {

@@ -34,6 +34,10 @@ View WithState(T initial, std::function<View(Binding<T>)> body)
     });
 }
 
+// A number that follows its target under the environment's animation (a frame's
+// width springing to a new size, a trim growing): the body gets the value shown now.
+View AnimatedValue(double target, std::function<View(double shown)> body);
+
 // A view built from the environment it is shown in.
 View EnvironmentReader(std::function<View(const Environment&)> body);
 

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 
 #include "../support.h"
@@ -309,4 +311,31 @@ TEST(Hosting, ModelChangesRedraw)
     QApplication::processEvents();
     host.repaint();
     EXPECT_GT(builds, before);
+}
+
+TEST(Interaction, FilesDropOnTheViewThatTakesThem)
+{
+    QStringList dropped;
+    bool targeted = false;
+    Hosted h([&] {
+        return HStack(VAlign::Center, 0,
+                      {ColorView(Color::black()),
+                       ColorView(Color::white())
+                           .onDropFiles([&](const QStringList& paths) { dropped = paths; return true; },
+                                        [&](bool t) { targeted = t; })});
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(u"/tmp/words.csv"_qs)});
+    QDragEnterEvent enter(QPoint(150, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&h.host, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(targeted);
+    QDropEvent drop(QPointF(150, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&h.host, &drop);
+    EXPECT_FALSE(targeted);
+    EXPECT_EQ(dropped, QStringList{u"/tmp/words.csv"_qs});
+
+    QDragEnterEvent elsewhere(QPoint(50, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&h.host, &elsewhere);
+    EXPECT_FALSE(elsewhere.isAccepted());
 }

@@ -164,3 +164,23 @@ TEST(Timeline, ReadsFrameTimeAndRendersFreezeIt)
     EXPECT_NEAR(p.frame.width(), 10, 1e-6);
     EXPECT_FALSE(rt.frameRequested());
 }
+
+TEST(Animation, AnimatedValuesDriveLayout)
+{
+    ManualTimeSource clock(0);
+    Runtime rt(&clock);
+    double width = 100;
+    auto lay = [&] {
+        return layoutRoot(AnimatedValue(width, [](double w) { return ColorView(Color::white()).frame(w, 10); }),
+                          QRectF(0, 0, 400, 10), rt, Environment{});
+    };
+    EXPECT_EQ(lay().frame.width(), 100);
+    rt.withAnimation(Animation::spring(0.3, 0.86), [&] { width = 200; });
+    EXPECT_EQ(lay().frame.width(), 100);
+    clock.advance(0.15);
+    const double mid = lay().frame.width();
+    EXPECT_GT(mid, 120);
+    EXPECT_LT(mid, 200);
+    clock.advance(2);
+    EXPECT_NEAR(lay().frame.width(), 200, 1e-6);
+}
