@@ -1,23 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <optional>
+#include "core/cleanup/app_context.h"
 
 namespace tovik {
 
 namespace platform {
 class Workspace;
 }
-
-// The front application at dictation time.
-struct AppContext {
-    std::optional<QString> bundleID;
-    std::optional<QString> appName;
-    std::optional<QString> windowTitle;
-
-    bool isEmpty() const { return !bundleID && !appName && !windowTitle; }
-    bool operator==(const AppContext&) const = default;
-};
 
 namespace FrontmostContext {
 

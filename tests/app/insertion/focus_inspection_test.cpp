@@ -231,7 +231,7 @@ TEST(FocusInspection, WebContentByAppOrByAWebAreaAbove)
 TEST(FrontmostContext, TitleOnlyWithContextAwareness)
 {
     platform::FakeWorkspace workspace;
-    EXPECT_TRUE(FrontmostContext::capture(workspace, true).isEmpty());
+    EXPECT_EQ(FrontmostContext::capture(workspace, true), AppContext{});
     workspace.setFrontmost(RunningApp{5, QStringLiteral("Code"), QStringLiteral("Code"), {}});
     workspace.setFrontWindowTitle(QStringLiteral("main.cpp"));
     EXPECT_EQ(FrontmostContext::capture(workspace, true),
