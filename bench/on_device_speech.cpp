@@ -7,7 +7,7 @@
 // time (given beside it). The program loads its model on every run; its decoding costs what
 // a run costs minus what a run on 0.1 s of silence (the load) costs. Our engine loads its
 // model once, before the first dictation, so its cost is decoding alone. Each clip goes
-// through both three times, the two runs back to back; the cheapest run of each counts.
+// through both five times, the two runs back to back; the cheapest run of each counts.
 
 #include <benchmark/benchmark.h>
 
@@ -358,7 +358,7 @@ int main(int argc, char** argv)
     for (const auto& [name, corpus] : corpora) {
         benchmark::RegisterBenchmark(("SideBySide/" + name.toStdString()).c_str(), BM_SideBySide, name)
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
