@@ -2,6 +2,7 @@
 
 #include "app/probe/screen_probe_main.h"
 #include "core/export/export_command.h"
+#include "core/pipeline/voice_report.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ const std::vector<Tool>& tools()
     static const std::vector<Tool> table = {
         {"--screen-probe", false, runScreenProbe},
         {"--export-data", false, DataExporter::runFromCommandLine},
+        {"--analyze-voice", false, VoiceReport::runFromCommandLine},
     };
     return table;
 }

@@ -49,6 +49,20 @@ bool optionalNumber(const QJsonObject& object, const QString& key, std::optional
 
 } // namespace
 
+std::optional<double> VoiceStats::pace(int words) const
+{
+    if (speechSeconds < 1 || words < 1)
+        return std::nullopt;
+    return words / (speechSeconds / 60);
+}
+
+std::optional<double> VoiceStats::pausesPerMinute() const
+{
+    if (speechSeconds < 1)
+        return std::nullopt;
+    return pauseCount / (speechSeconds / 60);
+}
+
 std::optional<QJsonObject> toJson(const VoiceStats& stats)
 {
     const double required[] = {stats.speechSeconds, stats.startDelay, stats.pauseSeconds, stats.longestPause};

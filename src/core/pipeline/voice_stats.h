@@ -23,6 +23,11 @@ struct VoiceStats {
     std::optional<double> pitchRangeSemitones;
     int voicedFrames = 0;
 
+    // Words per minute of speech; absent below one second of speech or without words.
+    std::optional<double> pace(int words) const;
+    // Pauses per minute of speech; absent below one second of speech.
+    std::optional<double> pausesPerMinute() const;
+
     bool operator==(const VoiceStats&) const = default;
 };
 
