@@ -1,0 +1,102 @@
+#include "app/pill/pill_note.h"
+
+namespace tovik::PillNote {
+
+QString rawValue(Action action)
+{
+    switch (action) {
+    case Action::microphone:
+        return QStringLiteral("microphone");
+    case Action::microphoneAccess:
+        return QStringLiteral("microphoneAccess");
+    case Action::speechRecognitionAccess:
+        return QStringLiteral("speechRecognitionAccess");
+    case Action::accessibilityAccess:
+        return QStringLiteral("accessibilityAccess");
+    case Action::signIn:
+        return QStringLiteral("signIn");
+    }
+    return {};
+}
+
+std::optional<Action> actionFromRaw(const QString& raw)
+{
+    for (Action action : {Action::microphone, Action::microphoneAccess, Action::speechRecognitionAccess,
+                          Action::accessibilityAccess, Action::signIn})
+        if (rawValue(action) == raw)
+            return action;
+    return std::nullopt;
+}
+
+QString fixLabel(Action action)
+{
+    switch (action) {
+    case Action::microphone:
+        return QStringLiteral("Choose mic");
+    case Action::signIn:
+        return QStringLiteral("Sign in");
+    default:
+        return QStringLiteral("Open settings");
+    }
+}
+
+Note microphoneUnavailable()
+{
+    return {QStringLiteral("Microphone unavailable"), QStringLiteral("Pick another input in Settings."), Action::microphone};
+}
+
+Note microphoneNotAllowed()
+{
+    return {QStringLiteral("Tovik can’t use the mic"), QStringLiteral("Allow it in System Settings."),
+            Action::microphoneAccess};
+}
+
+Note signedOut()
+{
+    return {QStringLiteral("You’re signed out"), QStringLiteral("Sign in to keep dictating."), Action::signIn};
+}
+
+Note noConnection()
+{
+    return {QStringLiteral("No connection"),
+            QStringLiteral("Your recording is saved. Tovik sends it when you are back online."), std::nullopt};
+}
+
+Note speechServiceFailed()
+{
+    return {QStringLiteral("Couldn’t reach the speech service"),
+            QStringLiteral("Your recording is saved. Trying again in a moment."), std::nullopt};
+}
+
+Note speechNotAllowed()
+{
+    return {QStringLiteral("Tovik can’t use speech recognition"), QStringLiteral("Allow it in System Settings."),
+            Action::speechRecognitionAccess};
+}
+
+Note accessibilityOff()
+{
+    return {QStringLiteral("Tovik can’t type for you"),
+            QStringLiteral("Your text is copied. Allow Accessibility in System Settings."), Action::accessibilityAccess};
+}
+
+Note bluetoothSlow()
+{
+    return {QStringLiteral("Your Bluetooth mic woke up late"), QStringLiteral("Choose the Mac’s own mic for quicker starts."),
+            Action::microphone};
+}
+
+Note dictationFailed(const std::optional<QString>& error)
+{
+    if (!error)
+        return noConnection();
+    if (error->contains(QStringLiteral("Missing API key")))
+        return signedOut();
+    if (error->contains(QStringLiteral("Speech recognition not allowed")))
+        return speechNotAllowed();
+    if (isNetwork(*error))
+        return noConnection();
+    return speechServiceFailed();
+}
+
+} // namespace tovik::PillNote

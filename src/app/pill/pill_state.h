@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/pill/pill_note.h"
+
+#include <QString>
+#include <optional>
+
+namespace tovik {
+
+// What the pill is asked to show.
+struct PillState {
+    enum class Kind {
+        message,
+        note,
+        noSpeech,
+        hidden,
+        resting,
+        listening,
+        handsFree,
+        processing,
+        commandListening,
+        commandProcessing,
+        inserted,
+        cancelled,
+        done,
+        copied,
+    };
+
+    Kind kind = Kind::hidden;
+    QString text;                 // message
+    bool isError = false;         // message
+    PillNote::Note note;          // note
+    std::optional<QString> mic;   // noSpeech
+
+    static PillState message(QString text, bool isError) { return {Kind::message, std::move(text), isError, {}, {}}; }
+    static PillState noSpeech(std::optional<QString> mic) { return {Kind::noSpeech, {}, false, {}, std::move(mic)}; }
+    static PillState of(Kind kind) { return {kind, {}, false, {}, {}}; }
+
+    QString describe() const;
+    bool operator==(const PillState&) const = default;
+};
+
+} // namespace tovik

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/concurrency/clock.h"
+#include "core/concurrency/main_thread.h"
+#include "core/concurrency/task.h"
+
+#include <QString>
+#include <coroutine>
+#include <exception>
+#include <memory>
+
+namespace tovik {
+
+// Work of the main thread that waits without blocking it: a coroutine started on the main
+// thread whose every co_await resumes on the main thread, like a task of the main actor.
+// Detached: it runs to its end by itself. An awaiter given the owner's life token drops
+// the rest of the work (destroying the frame) when the owner is gone by then.
+struct MainTask {
+    struct promise_type {
+        MainTask get_return_object() { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+};
+
+using LifeToken = std::weak_ptr<const void>;
+
+namespace detail {
+// Resumes h on the main thread, or destroys it when the guarded owner is gone.
+void resumeOnMain(std::coroutine_handle<> h, LifeToken life, bool guarded);
+} // namespace detail
+
+template <class T>
+struct TaskAwaiter {
+    Task<T> task;
+    LifeToken life;
+    bool guarded = false;
+
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        task.then([h, life = life, guarded = guarded](const Task<T>&) { detail::resumeOnMain(h, life, guarded); });
+    }
+    T await_resume() const { return task.await(); }
+};
+
+// co_await onMain(task): the task's value (or its error, rethrown) back on the main thread.
+template <class T>
+TaskAwaiter<T> onMain(Task<T> task)
+{
+    return {std::move(task), {}, false};
+}
+template <class T>
+TaskAwaiter<T> onMain(Task<T> task, LifeToken life)
+{
+    return {std::move(task), std::move(life), true};
+}
+
+struct DelayAwaiter {
+    double seconds;
+    LifeToken life;
+    bool guarded = false;
+
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        Clock::current().after(seconds, [h, life = life, guarded = guarded] { detail::resumeOnMain(h, life, guarded); });
+    }
+    void await_resume() const {}
+};
+
+// co_await sleepOnMain(seconds, life): waits on the current clock without blocking.
+inline DelayAwaiter sleepOnMain(double seconds, LifeToken life)
+{
+    return {seconds, std::move(life), true};
+}
+
+} // namespace tovik

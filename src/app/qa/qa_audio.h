@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <optional>
+
+namespace tovik {
+
+namespace QAHarness {
+// The folder of recorded audio fed instead of the microphone while a QA run is on
+// (a QA defaults suite and TOVIK_QA_AUDIO_DIR set and not blank); none otherwise.
+std::optional<QString> audioDirectory(const QProcessEnvironment& env);
+} // namespace QAHarness
+
+// The recordings waiting in a QA audio folder: "next.txt" names the next one.
+class QAAudioQueue {
+public:
+    explicit QAAudioQueue(QString directory);
+
+    const QString& directory() const { return m_directory; }
+    // The next recording named in "next.txt" (then removed), noted with a time stamp in
+    // "consumed.log"; none when nothing is queued.
+    std::optional<QString> takeNext();
+
+private:
+    QString m_directory;
+};
+
+// Hands out recorded samples at the pace of real time.
+struct QAAudioPacer {
+    double sampleRate = 16000;
+    qint64 delivered = 0;
+
+    // The samples newly due after `elapsed` seconds; counts them as delivered.
+    qint64 due(double elapsed);
+};
+
+} // namespace tovik
