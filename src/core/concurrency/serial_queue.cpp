@@ -8,9 +8,10 @@ namespace tovik {
 SerialQueue::SerialQueue(QString label)
     : m_label(std::move(label))
     , m_alive(std::make_shared<Alive>())
+    , m_work(std::make_shared<Work>())
 {
     m_alive->queue = this;
-    m_thread = std::thread([this] { loop(); });
+    m_thread = std::thread([work = m_work] { loop(work); });
 }
 
 SerialQueue::~SerialQueue()
@@ -19,13 +20,15 @@ SerialQueue::~SerialQueue()
         std::lock_guard lock(m_alive->mutex);
         m_alive->queue = nullptr;
     }
+    const bool fromOwnJob = m_thread.get_id() == std::this_thread::get_id();
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(m_work->mutex);
+        m_work->stopping = true;
+        m_work->abandoned = fromOwnJob;
     }
-    m_wake.notify_one();
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach(); // destroyed by one of its own jobs: the loop ends on its own
+    m_work->wake.notify_one();
+    if (fromOwnJob)
+        m_thread.detach(); // the loop keeps its work alive and ends after this job
     else
         m_thread.join();
 }
@@ -33,10 +36,10 @@ SerialQueue::~SerialQueue()
 void SerialQueue::async(std::function<void()> job)
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        std::lock_guard lock(m_work->mutex);
+        m_work->jobs.push_back(std::move(job));
     }
-    m_wake.notify_one();
+    m_work->wake.notify_one();
 }
 
 void SerialQueue::asyncAfter(double seconds, std::function<void()> job)
@@ -54,15 +57,15 @@ bool SerialQueue::isCurrent() const
     return std::this_thread::get_id() == m_thread.get_id();
 }
 
-void SerialQueue::loop()
+void SerialQueue::loop(const std::shared_ptr<Work>& work)
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(work->mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-        if (m_jobs.empty())
+        work->wake.wait(lock, [&] { return work->stopping || !work->jobs.empty(); });
+        if (work->jobs.empty() || work->abandoned)
             return;
-        auto job = std::move(m_jobs.front());
-        m_jobs.pop_front();
+        auto job = std::move(work->jobs.front());
+        work->jobs.pop_front();
         lock.unlock();
         job();
         lock.lock();

@@ -44,7 +44,16 @@ public:
     bool isCurrent() const;
 
 private:
-    void loop();
+    // What the queue's thread works on; it outlives the queue when a job destroys its own queue.
+    struct Work {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> jobs;
+        bool stopping = false;
+        bool abandoned = false; // destroyed from its own thread: later jobs are dropped
+    };
+
+    static void loop(const std::shared_ptr<Work>& work);
 
     // Lets a delayed job find out whether its queue still exists.
     struct Alive {
@@ -54,10 +63,7 @@ private:
 
     QString m_label;
     std::shared_ptr<Alive> m_alive;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    bool m_stopping = false;
+    std::shared_ptr<Work> m_work;
     std::thread m_thread;
 };
 

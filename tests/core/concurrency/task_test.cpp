@@ -222,3 +222,21 @@ TEST(MainThread, PostedWorkRunsOnTheMainThread)
     ASSERT_TRUE(test::waitUntil([&] { return ran.load(); }));
     EXPECT_TRUE(onMain);
 }
+
+TEST(SerialQueue, AJobMayDestroyItsOwnQueue)
+{
+    auto* queue = new SerialQueue(QStringLiteral("self-destroying"));
+    std::atomic<bool> done{false};
+    std::atomic<bool> laterJobRan{false};
+    Continuation<void> gate;
+    queue->async([&, queue, gate] {
+        gate.task().await();
+        delete queue;
+        done = true;
+    });
+    queue->async([&] { laterJobRan = true; }); // queued before the delete runs, dropped with the queue
+    gate.resume();
+    ASSERT_TRUE(test::waitUntil([&] { return done.load(); }));
+    QThread::msleep(20);
+    EXPECT_FALSE(laterJobRan);
+}
