@@ -1,7 +1,6 @@
 #include "core/providers/elevenlabs_provider.h"
 
 #include "core/audio/pcm.h"
-#include "core/concurrency/cancellation.h"
 #include "core/keys/key_store.h"
 #include "core/net/multipart.h"
 #include "core/net/net.h"
@@ -72,12 +71,7 @@ Transcript ElevenLabsProvider::transcribe(const QByteArray& pcm, const STTOption
     request.setHeader("Content-Type", form.contentType());
     request.setHeader("Accept", "application/json");
     request.body = form.finalized();
-    QByteArray body;
-    try {
-        body = Net::data(std::move(request)).await().body;
-    } catch (const Cancelled&) {
-        throw STTError::cancelled();
-    }
+    const QByteArray body = Net::data(std::move(request)).await().body;
     return ElevenLabsScribe::parseBatchResponse(body, m_batchModel);
 }
 

@@ -1,7 +1,6 @@
 #include "core/providers/openai_transcribe_provider.h"
 
 #include "core/audio/pcm.h"
-#include "core/concurrency/cancellation.h"
 #include "core/keys/key_store.h"
 #include "core/net/multipart.h"
 #include "core/net/net.h"
@@ -148,12 +147,7 @@ Transcript OpenAITranscribeProvider::transcribe(const QByteArray& pcm, const STT
     request.setHeader("Authorization", bearer(key));
     request.setHeader("Content-Type", form.contentType());
     request.body = form.finalized();
-    QByteArray body;
-    try {
-        body = Net::data(std::move(request)).await().body;
-    } catch (const Cancelled&) {
-        throw STTError::cancelled();
-    }
+    const QByteArray body = Net::data(std::move(request)).await().body;
     return parseBatchResponse(body, m_model);
 }
 

@@ -211,6 +211,13 @@ TEST_F(OpenAIRealtimeTest, AServerCloseDuringDictationFailsTheNextFinish)
     EXPECT_EQ(error->kind(), STTError::Kind::connectionClosed);
     EXPECT_EQ(error->text(), u"OpenAI socket closed (code 1011) oops"_s);
     EXPECT_TRUE(types().isEmpty());
+
+    server.refuseHandshakes(401, R"({"error":"invalid key"})");
+    auto refused = open();
+    refused->send(tone(3200));
+    const auto refusal = errorOf(finishing(refused));
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->text().startsWith(u"OpenAI socket closed (code -1) HTTP 401"_s)) << refusal->text().toStdString();
 }
 
 TEST_F(OpenAIRealtimeTest, NoAudioGivesAnEmptyTranscriptAtOnce)
