@@ -90,7 +90,8 @@ TEST_F(ElevenLabsBatchTest, KeyTermsAreLimited)
     terms.append(QString(50, u'x'));
     transcribe(tone(3200), 16000, terms).await();
     QStringList sent;
-    for (const auto& part : server.requests().first().parts) {
+    const auto request = server.requests().first();
+    for (const auto& part : request.parts) {
         if (part.name == u"keyterms"_s)
             sent.append(QString::fromUtf8(part.content));
     }

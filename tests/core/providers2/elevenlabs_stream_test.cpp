@@ -221,6 +221,7 @@ TEST_F(ElevenLabsStreamTest, ErrorsAndClosesBeforeFinishFailItAtOnce)
     server.onOpen([](fakes::WsPeer& peer) { peer.close(1011, "oops"); });
     auto closed = open();
     ASSERT_TRUE(server.waitForEnd(2));
+    closed->send(tone(3200));
     const auto closeError = errorOf(finishing(closed));
     ASSERT_TRUE(closeError);
     EXPECT_EQ(closeError->text(), u"ElevenLabs socket closed (code 1011) oops"_s);
