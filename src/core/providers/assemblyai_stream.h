@@ -4,7 +4,7 @@
 #include "core/net/http_request.h"
 #include "core/providers/assemblyai_chunker.h"
 #include "core/providers/assemblyai_messages.h"
-#include "core/providers/stream_queue.h"
+#include "core/concurrency/serial_queue.h"
 #include "core/providers/stt_error.h"
 #include "core/providers/stt_provider.h"
 
@@ -59,7 +59,7 @@ private:
     void complete(Outcome outcome);
     Transcript transcriptSoFar() const;
 
-    StreamQueue m_queue{QStringLiteral("tovik.stt.assemblyai")};
+    SerialQueue m_queue{QStringLiteral("tovik.stt.assemblyai")};
     QString m_requestedModel;
     double m_timeout;
     std::optional<Link> m_link;

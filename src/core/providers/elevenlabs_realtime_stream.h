@@ -2,7 +2,7 @@
 
 #include "core/concurrency/task.h"
 #include "core/providers/elevenlabs_scribe.h"
-#include "core/providers/stream_queue.h"
+#include "core/concurrency/serial_queue.h"
 #include "core/providers/stt_error.h"
 #include "core/providers/stt_kit_audio.h"
 #include "core/providers/stt_kit_socket.h"
@@ -52,7 +52,7 @@ private:
     std::optional<Continuation<Transcript>> takeContinuation();
     Transcript accumulated() const;
 
-    StreamQueue m_queue{QStringLiteral("tovik.elevenlabs.realtime")};
+    SerialQueue m_queue{QStringLiteral("tovik.elevenlabs.realtime")};
     QString m_model;
     int m_sampleRate;
     double m_finishTimeout;

@@ -3,7 +3,7 @@
 #include "core/concurrency/task.h"
 #include "core/providers/openai_linear_resampler.h"
 #include "core/providers/openai_transcribe_api.h"
-#include "core/providers/stream_queue.h"
+#include "core/concurrency/serial_queue.h"
 #include "core/providers/stt_error.h"
 #include "core/providers/stt_kit_audio.h"
 #include "core/providers/stt_kit_socket.h"
@@ -58,7 +58,7 @@ private:
     void closeSocket();
     std::optional<Continuation<Transcript>> takeContinuation();
 
-    StreamQueue m_queue{QStringLiteral("tovik.openai.realtime")};
+    SerialQueue m_queue{QStringLiteral("tovik.openai.realtime")};
     QString m_model;
     QString m_sessionUpdate;
     int m_inputSampleRate;
