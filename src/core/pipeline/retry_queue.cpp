@@ -1,25 +1,301 @@
 #include "core/pipeline/retry_queue.h"
 
-#include "core/brand/brand.h"
+#include "core/audio/pcm.h"
+#include "core/concurrency/clock.h"
+#include "core/concurrency/task.h"
+#include "core/log/log.h"
+#include "core/pipeline/audio_archive.h"
+#include "core/pipeline/dictation_cleanup.h"
+#include "core/pipeline/vad.h"
+#include "core/providers/stt_recovery.h"
+#include "core/providers/stt_registry.h"
+#include "core/settings/tovik_settings.h"
+#include "core/text/fix_rules.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
 
 namespace tovik {
 
+namespace {
+
+const QString dateForm = QStringLiteral("yyyy-MM-ddTHH:mm:ssZ");
+
+QString sidecarFor(const QString& audioPath)
+{
+    return audioPath.chopped(4) + QStringLiteral(".json");
+}
+
+bool writeSidecar(const QString& path, const RetryQueue::Pending& pending)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(RetryQueue::toJson(pending)).toJson(QJsonDocument::Compact));
+    return file.commit();
+}
+
+// A sidecar may only name a plain file of its own folder: a crafted or damaged one must
+// not make the queue read or delete anything elsewhere.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QStringLiteral("..")) && name != QStringLiteral(".");
+}
+
+} // namespace
+
+struct RetryQueue::State {
+    SerialQueue queue{QStringLiteral("tovik.retry")};
+    bool running = false; // touched on `queue` only
+    bool started = false;
+    std::mutex lock;
+    QSet<QString> refused; // sidecars already logged as naming a foreign file
+    std::function<void()> tick;
+};
+
+void RetryQueue::fire(const std::weak_ptr<State>& weak)
+{
+    const auto state = weak.lock();
+    if (!state || !state->tick)
+        return;
+    state->tick();
+    state->queue.asyncAfter(30, [weak] { fire(weak); });
+}
+
+RetryQueue::RetryQueue()
+    : m_state(std::make_shared<State>())
+{
+}
+
+RetryQueue::~RetryQueue()
+{
+    // A timer that fires later finds no pass to run.
+    m_state->queue.sync([state = m_state.get()] { state->tick = {}; });
+}
+
 QString RetryQueue::folder()
 {
-    return QDir(Brand::supportDirectory()).filePath(QStringLiteral("failed-audio"));
+    return AudioArchive::directory(QStringLiteral("failed-audio"));
 }
 
 QStringList RetryQueue::files()
 {
     const QDir dir(folder());
+    QStringList names = dir.entryList({QStringLiteral("*.wav"), QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive);
+    std::stable_sort(names.begin(), names.end());
     QStringList paths;
-    const QStringList patterns{QStringLiteral("*.wav"), QStringLiteral("*.json")};
-    for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::CaseSensitive))
+    for (const QString& name : names)
         paths.append(dir.filePath(name));
-    paths.sort();
     return paths;
+}
+
+QString RetryQueue::stamp(const QDateTime& at)
+{
+    return at.toUTC().toString(dateForm).replace(QLatin1Char(':'), QLatin1Char('-'));
+}
+
+QJsonObject RetryQueue::toJson(const Pending& pending)
+{
+    QJsonObject object{
+        {QStringLiteral("audioFile"), pending.audioFile},
+        {QStringLiteral("createdAt"), pending.createdAt.toUTC().toString(dateForm)},
+        {QStringLiteral("attempts"), pending.attempts},
+    };
+    const std::pair<QString, const std::optional<QString>&> optionals[] = {
+        {QStringLiteral("providerID"), pending.providerID},
+        {QStringLiteral("bundleID"), pending.bundleID},
+        {QStringLiteral("appName"), pending.appName},
+        {QStringLiteral("windowTitle"), pending.windowTitle},
+    };
+    for (const auto& [key, value] : optionals)
+        if (value)
+            object.insert(key, *value);
+    return object;
+}
+
+std::optional<RetryQueue::Pending> RetryQueue::pendingFromJson(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue audio = object.value(QStringLiteral("audioFile"));
+    const QJsonValue created = object.value(QStringLiteral("createdAt"));
+    const QJsonValue attempts = object.value(QStringLiteral("attempts"));
+    if (!audio.isString() || !created.isString() || !attempts.isDouble() || attempts.toDouble() != double(attempts.toInt()))
+        return std::nullopt;
+    QDateTime date = QDateTime::fromString(created.toString(), dateForm);
+    if (!date.isValid())
+        return std::nullopt;
+    date.setTimeSpec(Qt::UTC);
+    Pending pending;
+    pending.audioFile = audio.toString();
+    pending.createdAt = date;
+    pending.attempts = attempts.toInt();
+    const std::pair<QString, std::optional<QString>*> optionals[] = {
+        {QStringLiteral("providerID"), &pending.providerID},
+        {QStringLiteral("bundleID"), &pending.bundleID},
+        {QStringLiteral("appName"), &pending.appName},
+        {QStringLiteral("windowTitle"), &pending.windowTitle},
+    };
+    for (const auto& [key, value] : optionals) {
+        const QJsonValue found = object.value(key);
+        if (found.isString())
+            *value = found.toString();
+        else if (!found.isUndefined() && !found.isNull())
+            return std::nullopt;
+    }
+    return pending;
+}
+
+void RetryQueue::start()
+{
+    if (m_state->started)
+        return;
+    m_state->started = true;
+    // The queue's timer: 15 s to the first pass, then every 30 s, while the queue exists.
+    m_state->tick = [this] { retryAll(); };
+    std::weak_ptr<State> weak = m_state;
+    m_state->queue.asyncAfter(15, [weak] { fire(weak); });
+}
+
+std::optional<QString> RetryQueue::enqueue(const QByteArray& pcm, const AppContext& context,
+                                           const std::optional<QString>& providerID)
+{
+    const QDateTime now = Clock::current().now().toUTC();
+    const QString audioPath = QDir(folder()).filePath(stamp(now) + QStringLiteral("-failed.wav"));
+    QFile audio(audioPath);
+    if (!audio.open(QIODevice::WriteOnly) || audio.write(PCM::wav(pcm, 16000)) < 0)
+        return std::nullopt;
+    audio.close();
+    Pending pending;
+    pending.audioFile = QFileInfo(audioPath).fileName();
+    pending.createdAt = QDateTime::fromString(now.toString(dateForm), dateForm);
+    pending.createdAt.setTimeSpec(Qt::UTC);
+    pending.providerID = providerID;
+    pending.bundleID = context.bundleID;
+    pending.appName = context.appName;
+    pending.windowTitle = context.windowTitle;
+    writeSidecar(sidecarFor(audioPath), pending);
+    return audioPath;
+}
+
+void RetryQueue::removeAll()
+{
+    for (const QString& path : files())
+        QFile::remove(path);
+}
+
+void RetryQueue::retryAll()
+{
+    std::weak_ptr<State> weakState = m_state;
+    m_state->queue.async([weakState, recovered = onRecovered, cleanFn = clean] {
+        const auto state = weakState.lock();
+        if (!state || state->running)
+            return;
+        const QDir dir(folder());
+        const QStringList sidecars = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
+        if (sidecars.isEmpty())
+            return;
+        state->running = true;
+        QStringList paths;
+        for (const QString& name : sidecars)
+            paths.append(dir.filePath(name));
+        std::weak_ptr<State> weak = state;
+        Task<void>::run([weak, paths, recovered, cleanFn] {
+            for (const QString& path : paths) {
+                const auto alive = weak.lock();
+                if (!alive)
+                    return;
+                retry(*alive, path, recovered, cleanFn);
+            }
+        }).then([weak](const Task<void>&) {
+            if (const auto alive = weak.lock())
+                alive->queue.async([alive] { alive->running = false; });
+        });
+    });
+}
+
+void RetryQueue::retry(State& state, const QString& sidecarPath, const Recovered& recovered, const Clean& clean)
+{
+    QFile file(sidecarPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    std::optional<Pending> pending = pendingFromJson(file.readAll());
+    file.close();
+    if (!pending)
+        return;
+    if (!isPlainName(pending->audioFile)) {
+        std::lock_guard guard(state.lock);
+        if (!state.refused.contains(sidecarPath)) {
+            state.refused.insert(sidecarPath);
+            Log::error(QStringLiteral("Failed dictation ") + QFileInfo(sidecarPath).fileName()
+                       + QStringLiteral(" names an audio file outside its folder; skipped"));
+        }
+        return;
+    }
+    const QString audioPath = QDir(folder()).filePath(pending->audioFile);
+    const double age = double(pending->createdAt.msecsTo(Clock::current().now())) / 1000.0;
+    const QString gaveUp = QStringLiteral("gave up after ") + QString::number(pending->attempts) + QStringLiteral(" attempt(s)");
+    if (pending->attempts >= maxAttempts || age >= maxAge) {
+        discard(sidecarPath, audioPath, gaveUp);
+        return;
+    }
+    QFile audio(audioPath);
+    std::optional<PCM::Decoded> decoded;
+    if (audio.open(QIODevice::ReadOnly))
+        decoded = PCM::pcmFromWAV(audio.readAll());
+    if (!decoded) {
+        discard(sidecarPath, audioPath, gaveUp);
+        return;
+    }
+    const QByteArray compacted = VAD::compact(decoded->pcm, 0.3, 1.5);
+    const QString engine = pending->providerID.value_or(Providers::activeSTT());
+    const STTOptions options{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000};
+    const STTRecovery::Outcome outcome = STTRecovery::transcribe(compacted, engine, options);
+    auto countFailure = [&] {
+        pending->attempts += 1;
+        writeSidecar(sidecarPath, *pending);
+    };
+    if (!outcome.transcript) {
+        countFailure();
+        Log::info(QStringLiteral("Retry ") + QString::number(pending->attempts) + QStringLiteral(" failed: ")
+                  + outcome.errorText().value_or(QStringLiteral("no engine")));
+        return;
+    }
+    Cleaner::Input input;
+    input.transcript = *outcome.transcript;
+    if (TovikSettings::contextAwareness())
+        input.context = AppContext{pending->bundleID, pending->appName, pending->windowTitle};
+    input.sentenceStart = true;
+    input.dictionary = TovikSettings::vocabulary();
+    Cleaner::Result result;
+    if (clean) {
+        result = clean(input);
+    } else {
+        const QString id = TovikSettings::cleanupProviderID().value_or(Providers::defaultCleanup);
+        Cleaner cleaner(dictationCleanup(id));
+        result = cleaner.clean(input);
+    }
+    if (result.text.isEmpty()) {
+        countFailure();
+        return;
+    }
+    discard(sidecarPath, audioPath,
+            QStringLiteral("recovered after ") + QString::number(pending->attempts) + QStringLiteral(" attempt(s)"));
+    if (recovered)
+        recovered(FixRules::apply(TovikSettings::fixRules(), result.text));
+}
+
+void RetryQueue::discard(const QString& sidecarPath, const QString& audioPath, const QString& reason)
+{
+    QFile::remove(sidecarPath);
+    QFile::remove(audioPath);
+    Log::info(QStringLiteral("Failed dictation ") + reason + QStringLiteral("; its audio is deleted"));
 }
 
 } // namespace tovik

@@ -7,4 +7,23 @@ BadgeBook BadgeBook::load(const DefaultsStore&)
     return {};
 }
 
+QList<BadgeState> BadgeBook::record(const QList<BadgeState>& states, const QDateTime&)
+{
+    QList<BadgeState> recorded;
+    for (BadgeState state : states) {
+        if (state.earnedAt) {
+            const auto known = earned.constFind(state.id);
+            if (known == earned.constEnd() || *state.earnedAt < *known)
+                earned.insert(state.id, *state.earnedAt);
+            state.earnedAt = earned.value(state.id);
+        }
+        recorded.append(state);
+    }
+    return recorded;
+}
+
+void BadgeBook::save(const DefaultsStore&) const
+{
+}
+
 } // namespace tovik

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+#include "core/seals/badges.h"
+
 namespace tovik {
 
 class DefaultsStore;
@@ -16,6 +18,13 @@ struct BadgeBook {
     // The book stored in the given user-defaults store; empty when nothing is stored.
     // Never fails. Nothing writes a book yet, so this is always the empty book.
     static BadgeBook load(const DefaultsStore& defaults);
+
+    // Takes in a fresh evaluation: a newly earned seal gets its date, an earned one keeps
+    // the earlier date. Returns the states with the book's dates; writes nothing.
+    QList<BadgeState> record(const QList<BadgeState>& states, const QDateTime& now);
+    // Writes the book, merging with what is stored. The stored form comes with the seals;
+    // until then the catalogue is empty and no seal is ever earned, so nothing is written.
+    void save(const DefaultsStore& defaults) const;
 
     bool operator==(const BadgeBook&) const = default;
 };

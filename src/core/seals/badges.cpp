@@ -16,4 +16,12 @@ std::optional<Badge> badge(const QString& id)
     return std::nullopt;
 }
 
+QList<BadgeState> evaluate(const QList<DictationRecord>&, const QDateTime&, const QCalendar&)
+{
+    QList<BadgeState> states;
+    for (const Badge& seal : all())
+        states.append(BadgeState{seal.id, std::nullopt});
+    return states;
+}
+
 } // namespace tovik::Badges

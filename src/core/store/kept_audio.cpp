@@ -2,6 +2,7 @@
 
 #include "core/brand/brand.h"
 #include "core/log/log.h"
+#include "core/pipeline/audio_archive.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +39,12 @@ void setFileRemover(FileRemover replacement)
 
 QString audioFolder()
 {
-    return QDir(Brand::supportDirectory()).filePath(QStringLiteral("audio"));
+    return AudioArchive::directory(QStringLiteral("audio"));
 }
 
 QString failedAudioFolder()
 {
-    return QDir(Brand::supportDirectory()).filePath(QStringLiteral("failed-audio"));
+    return AudioArchive::directory(QStringLiteral("failed-audio"));
 }
 
 QString resolvedOwnFile(const QString& path)

@@ -107,7 +107,9 @@ const QStringList& ambiguousFillers()
 
 bool isUnambiguousFiller(const QString& word)
 {
-    const auto key = unicode::trimmed(unicode::lower(word), [](char32_t c) {
+    // The view must not outlive the lowered text it looks into.
+    const QString lowered = unicode::lower(word);
+    const auto key = unicode::trimmed(lowered, [](char32_t c) {
         return unicode::isPunctuation(c) || unicode::isHorizontalSpace(c);
     });
     return unambiguousFillers().contains(key.toString());

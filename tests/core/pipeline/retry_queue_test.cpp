@@ -1,0 +1,238 @@
+#include "core/pipeline/retry_queue.h"
+
+#include "core/audio/pcm.h"
+#include "core/concurrency/virtual_clock.h"
+#include "core/log/log.h"
+#include "core/providers/stt_error.h"
+#include "core/providers/stt_registry.h"
+#include "core/settings/tovik_settings.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tovik {
+namespace {
+
+// An engine that answers from the test's script.
+struct Script {
+    std::mutex lock;
+    std::optional<QString> text = QStringLiteral("recovered words");
+    std::optional<STTError> error;
+    int calls = 0;
+};
+
+class ScriptedEngine final : public STTProvider {
+public:
+    explicit ScriptedEngine(std::shared_ptr<Script> script)
+        : m_script(std::move(script))
+    {
+    }
+    QString id() const override { return QStringLiteral("test/engine"); }
+    QString displayName() const override { return QStringLiteral("Test"); }
+    bool supportsStreaming() const override { return false; }
+    std::shared_ptr<STTStream> openStream(const STTOptions&) const override { throw STTError::cancelled(); }
+    Transcript transcribe(const QByteArray&, const STTOptions&) const override
+    {
+        std::lock_guard guard(m_script->lock);
+        m_script->calls += 1;
+        if (m_script->error)
+            throw *m_script->error;
+        Transcript t = Transcript::empty(QStringLiteral("test"), QStringLiteral("engine"), STTMode::batch);
+        t.text = *m_script->text;
+        return t;
+    }
+
+private:
+    std::shared_ptr<Script> m_script;
+};
+
+QByteArray speech()
+{
+    std::vector<float> samples(16000, 0.0f);
+    for (std::size_t i = 3200; i < 12800; ++i)
+        samples[i] = 0.3f * float(std::sin(double(i) * 0.06));
+    return PCM::dataFromFloats(samples);
+}
+
+class RetryQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TovikSettings::defaults().removePersistentDomain();
+        RetryQueue().removeAll();
+        Providers::detail::resetSTT();
+        Providers::registerSTT(QStringLiteral("test/engine"), QStringLiteral("Test"),
+                               [s = script] { return std::make_shared<ScriptedEngine>(s); });
+        queue.clean = [this](const Cleaner::Input& input) {
+            Cleaner::Result result;
+            result.text = cleanedEmpty ? QString() : input.transcript.text + QStringLiteral(".");
+            result.path = Cleaner::Path::fallback;
+            contexts.append(input.context);
+            return result;
+        };
+        queue.onRecovered = [this](const QString& text) {
+            std::lock_guard guard(lock);
+            recovered.append(text);
+        };
+    }
+    void TearDown() override { Providers::detail::resetSTT(); }
+
+    QString sidecar(const QString& audio) { return audio.chopped(4) + QStringLiteral(".json"); }
+    RetryQueue::Pending read(const QString& audio)
+    {
+        QFile file(sidecar(audio));
+        file.open(QIODevice::ReadOnly);
+        return RetryQueue::pendingFromJson(file.readAll()).value_or(RetryQueue::Pending{});
+    }
+    void write(const QString& audio, const RetryQueue::Pending& pending)
+    {
+        QFile file(sidecar(audio));
+        file.open(QIODevice::WriteOnly);
+        file.write(QJsonDocument(RetryQueue::toJson(pending)).toJson());
+    }
+    // Runs passes until the condition holds (a pass started during another one is skipped).
+    bool passUntil(const std::function<bool()>& done)
+    {
+        return test::waitUntil([&] {
+            if (done())
+                return true;
+            queue.retryAll();
+            return false;
+        });
+    }
+    QString log()
+    {
+        Log::flush();
+        QFile file(Log::fileURL());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    VirtualClock clock{1000, QDateTime(QDate(2025, 3, 4), QTime(9, 15, 2), Qt::UTC)};
+    ScopedClock scoped{clock};
+    std::shared_ptr<Script> script = std::make_shared<Script>();
+    RetryQueue queue;
+    std::mutex lock;
+    QStringList recovered;
+    QList<std::optional<AppContext>> contexts;
+    bool cleanedEmpty = false;
+};
+
+TEST_F(RetryQueueTest, EnqueueWritesTheAudioAndItsSidecar)
+{
+    const auto path = queue.enqueue(speech(), AppContext{QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), std::nullopt},
+                                    QStringLiteral("test/engine"));
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->endsWith(QStringLiteral("/failed-audio/2025-03-04T09-15-02Z-failed.wav")));
+    EXPECT_EQ(RetryQueue::files(), (QStringList{sidecar(*path), *path}));
+    QFile file(sidecar(*path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(object.value(QStringLiteral("audioFile")).toString(), QStringLiteral("2025-03-04T09-15-02Z-failed.wav"));
+    EXPECT_EQ(object.value(QStringLiteral("createdAt")).toString(), QStringLiteral("2025-03-04T09:15:02Z"));
+    EXPECT_EQ(object.value(QStringLiteral("attempts")).toInt(-1), 0);
+    EXPECT_FALSE(object.contains(QStringLiteral("windowTitle")));
+    EXPECT_FALSE(RetryQueue::pendingFromJson(R"({"audioFile":"a.wav","createdAt":"2025-03-04T09:15:02.5Z","attempts":0})"));
+    EXPECT_FALSE(RetryQueue::pendingFromJson(R"({"audioFile":"a.wav","attempts":0})"));
+}
+
+TEST_F(RetryQueueTest, FilesAreListedInNameOrderAndOnlyOursAreRemoved)
+{
+    const QDir dir(RetryQueue::folder());
+    for (const char* name : {"b.txt", "a.wav", "a.json"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+    }
+    EXPECT_EQ(RetryQueue::files(), (QStringList{dir.filePath(QStringLiteral("a.json")), dir.filePath(QStringLiteral("a.wav"))}));
+    queue.removeAll();
+    EXPECT_TRUE(RetryQueue::files().isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
+    QFile::remove(dir.filePath(QStringLiteral("b.txt")));
+}
+
+TEST_F(RetryQueueTest, ARecoveredDictationReachesTheClipboardHookAndItsFilesGo)
+{
+    TovikSettings::setFixRules({FixRule{QStringLiteral("words"), QStringLiteral("text")}});
+    const auto path = queue.enqueue(speech(), AppContext{QStringLiteral("org.example.Mail"), {}, {}}, QStringLiteral("test/engine"));
+    queue.retryAll();
+    ASSERT_TRUE(test::waitUntil([&] {
+        std::lock_guard guard(lock);
+        return !recovered.isEmpty();
+    }));
+    EXPECT_EQ(recovered, QStringList{QStringLiteral("recovered text.")});
+    EXPECT_FALSE(QFile::exists(*path));
+    EXPECT_FALSE(QFile::exists(sidecar(*path)));
+    EXPECT_TRUE(test::waitUntil([&] { return log().contains(QStringLiteral("Failed dictation recovered after 0 attempt(s); its audio is deleted")); }));
+}
+
+TEST_F(RetryQueueTest, FailuresAreCountedAndOldOrOverTriedDictationsGivenUp)
+{
+    script->error = STTError::timeout();
+    const auto path = queue.enqueue(speech(), AppContext{}, QStringLiteral("test/engine"));
+    ASSERT_TRUE(passUntil([&] { return read(*path).attempts == 1; }));
+    EXPECT_TRUE(test::waitUntil([&] { return log().contains(QStringLiteral("Retry 1 failed: Timed out")); }));
+
+    // An empty cleaned text counts too, silently.
+    script->error.reset();
+    cleanedEmpty = true;
+    ASSERT_TRUE(passUntil([&] { return read(*path).attempts == 2; }));
+
+    RetryQueue::Pending pending = read(*path);
+    pending.attempts = 19;
+    write(*path, pending);
+    const int calls = script->calls;
+    ASSERT_TRUE(passUntil([&] { return read(*path).attempts == 20; }));
+    EXPECT_EQ(script->calls, calls + 1); // 19 is still tried
+    ASSERT_TRUE(passUntil([&] { return !QFile::exists(*path); }));
+    EXPECT_EQ(script->calls, calls + 1); // 20 is given up untried
+    EXPECT_TRUE(test::waitUntil([&] { return log().contains(QStringLiteral("Failed dictation gave up after 20 attempt(s); its audio is deleted")); }));
+
+    // A day old: given up; a second younger: tried.
+    const auto old = queue.enqueue(speech(), AppContext{}, QStringLiteral("test/engine"));
+    clock.advance(86399);
+    ASSERT_TRUE(passUntil([&] { return read(*old).attempts == 1; }));
+    clock.advance(1);
+    ASSERT_TRUE(passUntil([&] { return !QFile::exists(*old); }));
+}
+
+TEST_F(RetryQueueTest, ASidecarNamingAFileElsewhereIsSkippedAndLogged)
+{
+    const QString outside = QDir(test::testHome()).filePath(QStringLiteral("precious.wav"));
+    QFile precious(outside);
+    ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+    precious.write("keep me");
+    precious.close();
+    const QString audio = QDir(RetryQueue::folder()).filePath(QStringLiteral("2025-03-04T09-15-02Z-failed.wav"));
+    RetryQueue::Pending pending;
+    pending.audioFile = QStringLiteral("../../precious.wav");
+    pending.createdAt = QDateTime(QDate(2025, 3, 4), QTime(9, 15, 2), Qt::UTC);
+    pending.attempts = 25; // would be given up, deleting the named file
+    write(audio, pending);
+    ASSERT_TRUE(passUntil([&] { return log().contains(QStringLiteral("names an audio file outside its folder")); }));
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(sidecar(audio)));
+    EXPECT_EQ(script->calls, 0);
+    queue.removeAll();
+}
+
+TEST_F(RetryQueueTest, WithoutContextAwarenessTheCleanupGetsNoApplication)
+{
+    TovikSettings::setContextAwareness(false);
+    queue.enqueue(speech(), AppContext{QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), {}}, std::nullopt);
+    // No engine id in the sidecar: the engine active now is used (the scripted one is not
+    // it, so this try fails and is counted).
+    queue.retryAll();
+    test::waitUntil([&] { return !contexts.isEmpty(); }, std::chrono::milliseconds(500));
+    Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Local"),
+                           [s = script] { return std::make_shared<ScriptedEngine>(s); });
+    ASSERT_TRUE(passUntil([&] { return !contexts.isEmpty(); }));
+    EXPECT_EQ(contexts.last(), std::nullopt);
+}
+
+} // namespace
+} // namespace tovik
