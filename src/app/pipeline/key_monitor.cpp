@@ -4,6 +4,7 @@
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
+#include "platform/keys/trigger_keys.h"
 
 namespace tovik {
 
@@ -71,14 +72,12 @@ void KeyMonitor::updateEscapeGrab()
 
 bool KeyMonitor::isTriggerSym(quint32 keySym) const
 {
-    if (triggerKey == TriggerKey::rightOption)
-        return keySym == KeySyms::AltR || keySym == KeySyms::IsoLevel3Shift;
-    return keySym == KeySyms::SuperR;
+    return platform::TriggerKeys::isTriggerKey(rawValue(triggerKey), keySym);
 }
 
-KeyModifiers KeyMonitor::triggerBit() const
+bool KeyMonitor::triggerHeld(KeyModifiers modifiers) const
 {
-    return triggerKey == TriggerKey::rightOption ? KeyModifiers(KeyModifier::RightAlt) : KeyModifiers(KeyModifier::RightSuper);
+    return platform::TriggerKeys::isHeld(rawValue(triggerKey), modifiers);
 }
 
 void KeyMonitor::report(const KeyEvent& event)
@@ -97,7 +96,7 @@ void KeyMonitor::handle(const platform::KeyEvent& event)
             report(KeyEvent::control(control));
         }
         if (isTriggerSym(event.keySym)) {
-            const bool down = bool(event.modifiers & triggerBit());
+            const bool down = triggerHeld(event.modifiers);
             if (down != triggerIsDown) {
                 triggerIsDown = down;
                 report(KeyEvent::of(down ? KeyEvent::Kind::triggerDown : KeyEvent::Kind::triggerUp));

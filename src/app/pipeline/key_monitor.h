@@ -59,7 +59,7 @@ public:
 private:
     bool createTap();
     bool isTriggerSym(quint32 keySym) const;
-    platform::KeyModifiers triggerBit() const;
+    bool triggerHeld(platform::KeyModifiers modifiers) const;
     void report(const KeyEvent& event);
 
     platform::GlobalKeySource& m_source;

@@ -15,6 +15,9 @@ namespace tovik {
 // thread whose every co_await resumes on the main thread, like a task of the main actor.
 // Detached: it runs to its end by itself. An awaiter given the owner's life token drops
 // the rest of the work (destroying the frame) when the owner is gone by then.
+//
+// Await named awaiters only (auto waiting = onMain(task, life); co_await waiting;): GCC 12
+// destroys temporaries of a co_await expression twice, which releases what they share.
 struct MainTask {
     struct promise_type {
         MainTask get_return_object() { return {}; }

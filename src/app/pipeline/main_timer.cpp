@@ -45,6 +45,13 @@ MainTimer MainTimer::once(double seconds, std::function<void()> fn)
     return timer;
 }
 
+void MainTimer::after(double seconds, std::function<void()> fn)
+{
+    Clock::current().after(std::max(0.0, seconds), [fn = std::move(fn)]() mutable {
+        MainThread::post(std::move(fn));
+    });
+}
+
 MainTimer MainTimer::repeating(double interval, std::function<void()> fn)
 {
     MainTimer timer;
@@ -60,8 +67,10 @@ void MainTimer::invalidate()
     if (!m_state)
         return;
     m_state->cancelled = true;
-    std::lock_guard lock(m_state->mutex);
-    m_state->clockTimer.cancel();
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->clockTimer.cancel();
+    }
     m_state.reset();
 }
 

@@ -12,9 +12,11 @@ class MainTimer {
 public:
     MainTimer() = default;
 
-    static MainTimer once(double seconds, std::function<void()> fn);
+    [[nodiscard]] static MainTimer once(double seconds, std::function<void()> fn);
+    // A one-shot call that nobody holds: it runs unless the program ends first.
+    static void after(double seconds, std::function<void()> fn);
     // First call after `interval`, then every `interval`.
-    static MainTimer repeating(double interval, std::function<void()> fn);
+    [[nodiscard]] static MainTimer repeating(double interval, std::function<void()> fn);
 
     // Stops it; a call already posted to the main thread does not run either.
     void invalidate();

@@ -1,0 +1,244 @@
+#pragma once
+
+#include "app/command/command_chain.h"
+#include "app/insertion/inserter.h"
+#include "app/notices/command_note.h"
+#include "app/notices/notice_controller.h"
+#include "app/pill/pill_controller.h"
+#include "app/pipeline/audio_capture.h"
+#include "app/pipeline/captured_dictation.h"
+#include "app/pipeline/dictation_session.h"
+#include "app/pipeline/key_monitor.h"
+#include "app/pipeline/main_task.h"
+#include "app/pipeline/main_timer.h"
+#include "app/pipeline/sounds.h"
+#include "core/cleanup/cleaner.h"
+#include "core/concurrency/task.h"
+#include "core/pipeline/retry_queue.h"
+#include "core/pipeline/trigger_machine.h"
+#include "core/pipeline/vad.h"
+#include "core/pipeline/voice_stats.h"
+#include "core/store/dictation_record.h"
+#include "core/timeline/dictation_timeline.h"
+#include "platform/keys/key_poster.h"
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+class DictationStore;
+class NetProbe;
+struct ProcessingState;
+
+namespace platform {
+class GlobalKeySource;
+}
+
+// The one dictation controller: it turns the key tap's events into trigger-machine events,
+// records the microphone while a session lives, and after the release has the speech
+// transcribed, cleaned, finished, pasted and stored. It owns the sound cues, the pill, the
+// key tap, the capture, the inserter, the history store, the retry queue, the cleaner, the
+// command note, the answer card and the notice card. Main thread only; its timers and
+// delayed work hold it weakly.
+class DictationController {
+public:
+    enum class Activity { idle, listening, processing };
+
+    // The desktop services it runs on: the session's in the program, fakes in tests.
+    struct Services {
+        platform::GlobalKeySource& keySource;
+        Inserter::Services inserter;
+        std::shared_ptr<AudioInput> audioInput;
+        // The QA queue; none reads the environment.
+        std::optional<std::shared_ptr<QAAudioQueue>> qaQueue;
+        // Opens the history; throws on failure. None opens the default database.
+        std::function<std::shared_ptr<DictationStore>()> openStore;
+        // The desktop's double-click interval in seconds (none: the application's setting).
+        std::optional<double> doubleClickInterval;
+    };
+
+    // The result of one transcription, applied to the session on the main thread.
+    struct Transcription {
+        std::optional<Transcript> transcript;
+        std::optional<STTMode> mode;
+        std::optional<QString> error;
+        std::optional<STTFinishTiming> timing; // replaces the session's when set
+        bool offline = false;
+    };
+
+    explicit DictationController(Services services);
+    ~DictationController();
+    DictationController(const DictationController&) = delete;
+    DictationController& operator=(const DictationController&) = delete;
+
+    void start();
+    void settingsChanged();
+    void handle(const KeyMonitor::KeyEvent& event);
+    // Forgets when connections were warmed (after a wake from sleep).
+    void systemDidWake();
+
+    // Callbacks and fields set from outside.
+    std::function<void(const CapturedDictation&)> captureSink;
+    std::function<void(Activity)> onActivity;
+    std::function<void()> onSessionBegan;
+    std::function<void(const Notice::Action&)> onNoticeAction;
+    std::function<void(const KeyMonitor::KeyEvent&)> keyObserver;
+    bool keyTestOnly = false;
+    std::function<void()> onStrayTap;
+
+    // History housekeeping.
+    void pasteLast();
+    void applyRetention();
+    void deleteAllHistory();
+
+    // Stores one dictation and announces it; the stored record, or none.
+    std::optional<DictationRecord> save(const DictationRecord& record, bool secure);
+    void forgetSoon();
+
+    // Used by the processing and by command mode.
+    bool oncePer(const QString& key, double seconds);
+    static std::optional<QString> micName(const std::optional<AudioCapture::StartInfo>& info);
+    // Transcribes a session's recording: its stream, a recovery run, the on-device engine.
+    Task<Transcription> transcribe(const SessionPtr& session, const QByteArray& pcm);
+    static void apply(DictationSession& session, const Transcription& transcription);
+
+    // Command-mode hooks.
+    bool commandModeAllowed() const;
+    void enterCommandMode(const SessionPtr& session);
+    void keepCommand();
+    void undoCommand();
+    void redoCommand();
+    void copyAnswer();
+    void insertAnswer();
+    void abortCommand(const SessionPtr& session);
+    void runHeldCommand();
+    void offerToRun(HeldCommand& held, bool typed, const Inserter::Target& target);
+    void runCommand(const HeldCommand& held, const Inserter::Target& now);
+    void cannotUndo(const ChainState& chain);
+    void showKeepUndo(double after);
+    void hidePlainNote();
+
+    // Owned parts, for the shell and the tests.
+    Sounds& sounds() { return *m_sounds; }
+    PillController& pill() { return m_pill; }
+    KeyMonitor& keys() { return *m_keys; }
+    AudioCapture& audio() { return *m_audio; }
+    Inserter& inserter() { return *m_inserter; }
+    const std::shared_ptr<DictationStore>& store() const { return m_store; }
+    RetryQueue& retries() { return *m_retries; }
+    CommandNoteController& notes() { return m_notes; }
+    AnswerPanelController& answers() { return m_answers; }
+    NoticeController& notices();
+    const std::shared_ptr<Cleaner>& cleaner() const { return m_cleaner; }
+    const TriggerMachine& machine() const { return m_machine; }
+    const SessionPtr& session() const { return m_session; }
+    const SessionPtr& commandInFlight() const { return m_commandInFlight; }
+    const std::optional<HeldCommand>& heldCommand() const { return m_heldCommand; }
+    const std::optional<ChainState>& chain() const { return m_chain; }
+    void setChain(std::optional<ChainState> chain) { m_chain = std::move(chain); }
+    const std::optional<QString>& lastInsertedText() const { return m_lastInsertedText; }
+    bool hasUndoOffer() const { return m_undoable != nullptr; }
+
+private:
+    friend class DictationProcessing;
+
+    LifeToken life() const { return m_life; }
+    double uptime() const;
+    void report(Activity activity);
+
+    // Key handling and the machine's actions.
+    void apply(const QList<TriggerMachine::Action>& actions, double now);
+    void feed(TriggerMachine::Event event, double now);
+    void scheduleDeadline();
+    void startListening(double now);
+    void enterHandsFree();
+    void finish(double now);
+    void cancel(TriggerMachine::CancelReason reason);
+    void strayTapped();
+    void undoCancel();
+    void dropUndo();
+    void wireNotices();
+    void failNotice(const PillNote::Note& note, bool waits);
+    bool controlHeld() const;
+    QString triggerName() const;
+
+    // Listening.
+    void onChunk(const SessionPtr& session, const QByteArray& chunk, float levelDB);
+    void startSpeculationTimer();
+    void speculateIfPaused();
+    Cleaner::Input cleanupInput(const DictationSession& session, const Transcript& transcript,
+                                const TextRules::InsertionContext& insertion) const;
+
+    // Command mode's runs.
+    MainTask pressUndoKeys(ChainState chain, bool redo);
+    void finishUndoKeys(ChainState chain, bool posted, bool redo);
+    MainTask runHeldTask(HeldCommand held);
+
+    // The command chord.
+    void controlJoined(const SessionPtr& session, double now);
+    void watchChord();
+    void checkChord();
+    void dropChord(const SessionPtr& session);
+    bool shortcutKeyDown() const;
+    // The chord steps of finish and hands-free; true when they ended the call.
+    bool resolveChordAtFinish(const SessionPtr& session);
+    bool resolveChordAtHandsFree(const SessionPtr& session);
+    void handsFreeCommand(const SessionPtr& session);
+
+    // Processing after the release.
+    MainTask finishTask(SessionPtr session, std::optional<int> generation, bool waitFirst);
+    MainTask process(SessionPtr session);
+    MainTask processCommand(SessionPtr session, QByteArray pcm, double released);
+    void noSpeechRoad(ProcessingState& state, const VAD::Reading& reading);
+    void cleanupAccounting(ProcessingState& state, const std::shared_ptr<NetProbe>& probe);
+    // The command hint of the finishing; true when the copy road is to be taken.
+    bool commandHint(ProcessingState& state);
+    void copyRoad(ProcessingState& state, const Inserter::CopyAnswer& answer);
+    void finishText(ProcessingState& state);
+    void heldRoad(ProcessingState& state);
+    void insertText(ProcessingState& state);
+    void recordNormal(ProcessingState& state);
+    void captureRoad(ProcessingState& state);
+    void emptyRoad(ProcessingState& state);
+    void noTranscriptRoad(ProcessingState& state);
+    std::optional<QString> writeKeptAudio(const QByteArray& pcm);
+    void scheduleCorrectionWatch(const ProcessingState& state, const DictationRecord& stored);
+
+    Services m_services;
+    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+
+    std::unique_ptr<Sounds> m_sounds;
+    PillController m_pill;
+    std::unique_ptr<KeyMonitor> m_keys;
+    std::unique_ptr<AudioCapture> m_audio;
+    std::unique_ptr<Inserter> m_inserter;
+    std::shared_ptr<DictationStore> m_store;
+    std::unique_ptr<RetryQueue> m_retries;
+
+    TriggerMachine m_machine;
+    double m_lastTriggerDown = 0;
+    MainTimer m_deadlineTimer;
+    MainTimer m_speculationTimer;
+    MainTimer m_chordTimer;
+    QList<quint32> m_chordKeys;
+    SessionPtr m_session;
+    SessionPtr m_undoable;
+    MainTimer m_undoExpiry;
+    std::shared_ptr<Cleaner> m_cleaner;
+    CleanupProviderPtr m_cleanupProvider;
+    QString m_cleanerProviderID;
+    CommandNoteController m_notes;
+    AnswerPanelController m_answers;
+    std::unique_ptr<NoticeController> m_notices;
+    std::optional<HeldCommand> m_heldCommand;
+    std::optional<ChainState> m_chain;
+    SessionPtr m_commandInFlight;
+    std::optional<QString> m_lastInsertedText;
+    double m_lastStrayNote = -std::numeric_limits<double>::infinity();
+    MainTimer m_forgetWork;
+};
+
+} // namespace tovik

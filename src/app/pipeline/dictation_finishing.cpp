@@ -1,0 +1,135 @@
+#include "app/pipeline/dictation_controller.h"
+
+#include "app/command/command_selection.h"
+#include "app/insertion/editor_copy.h"
+#include "app/pipeline/processing_state.h"
+#include "platform/accessibility/ax.h"
+#include "core/concurrency/clock.h"
+#include "core/log/log.h"
+#include "core/settings/tovik_settings.h"
+#include "core/text/fix_rules.h"
+#include "core/text/snippets.h"
+#include "core/text/sounds_like_command.h"
+
+#include <QSet>
+
+namespace tovik {
+
+namespace {
+
+double secondsSince1970()
+{
+    return double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0;
+}
+
+std::optional<double> storedSeconds(const DefaultsStore& defaults, const QString& key)
+{
+    const QJsonValue value = defaults.object(key);
+    return value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
+}
+
+} // namespace
+
+bool DictationController::commandHint(ProcessingState& state)
+{
+    const SessionPtr& session = state.session;
+    const DefaultsStore defaults = TovikSettings::defaults();
+    if (state.wholeMatch || !TovikSettings::commandModeEnabled() || !SoundsLikeCommand::check(state.transcript->text)
+        || !session->startTarget || m_inserter->isSecure(session->startTarget)
+        || !SoundsLikeCommand::NoticeCap::allows(int(defaults.integer(QStringLiteral("soundedLikeCommandShown"))),
+                                                 storedSeconds(defaults, QStringLiteral("soundedLikeCommandLast")),
+                                                 secondsSince1970()))
+        return false;
+    const Inserter::Target& start = *session->startTarget;
+    state.axSelection = m_inserter->selectedText(start);
+    state.terminal = m_inserter->isTerminal(start);
+    if (state.axSelection && !CommandSelection::blank(*state.axSelection)) {
+        HeldCommand offer;
+        offer.instruction = state.cleaned.text;
+        offer.selection = *state.axSelection;
+        offer.target = start;
+        offer.context = session->context;
+        offer.range = start.element ? platform::AX::selectedRange(start.element) : std::nullopt;
+        offer.countBefore = m_inserter->characterCount(start);
+        offer.viaCopy = false;
+        offer.terminal = state.terminal;
+        state.offer = offer;
+        return false;
+    }
+    const Inserter::Target& after = session->target ? *session->target : start;
+    if (after.pid != start.pid)
+        return false;
+    return CommandSelection::shouldCopy(state.axSelection, start.verdict, [&] { return m_inserter->isWebContent(start); },
+                                        state.terminal);
+}
+
+void DictationController::copyRoad(ProcessingState& state, const Inserter::CopyAnswer& answer)
+{
+    const SessionPtr& session = state.session;
+    const ClipboardWatch::Verdict verdict = m_inserter->settle(answer);
+    const CommandSelection::Decision decision = CommandSelection::decide(
+        state.axSelection, answer.copy, EditorCopy::copiesLineWithoutSelection(session->context.bundleID));
+    std::optional<QString> selection;
+    if (verdict == ClipboardWatch::Verdict::none && decision.kind == CommandSelection::Decision::Kind::rewrite)
+        selection = decision.text;
+    Log::info(QStringLiteral("Dictation sounded like a command; ⌘C found ")
+              + (selection ? QStringLiteral("a selection") : QStringLiteral("no selection"))
+              + (state.terminal ? QStringLiteral(" (terminal)") : QString()));
+    if (!selection)
+        return;
+    const Inserter::Target& start = *session->startTarget;
+    HeldCommand offer;
+    offer.instruction = state.cleaned.text;
+    offer.selection = *selection;
+    offer.target = start;
+    offer.context = session->context;
+    offer.range = start.element ? platform::AX::selectedRange(start.element) : std::nullopt;
+    offer.countBefore = m_inserter->characterCount(start);
+    offer.viaCopy = true;
+    offer.terminal = state.terminal;
+    state.offer = offer;
+}
+
+void DictationController::finishText(ProcessingState& state)
+{
+    if (state.wholeMatch) {
+        state.finished = state.wholeMatch->text;
+        state.snippetsUsed = {*state.wholeMatch};
+    } else {
+        const Cleaner::Path path = state.cleaned.path;
+        const bool adjustCase =
+            path == Cleaner::Path::fastPath || path == Cleaner::Path::fallback || path == Cleaner::Path::capped;
+        QString text = TextRules::fit(state.cleaned.text, state.insertion, TovikSettings::dictionary(), adjustCase);
+        const QList<FixRule> rules = TovikSettings::fixRules();
+        text = FixRules::apply(rules, text);
+        if (!state.snippets.isEmpty()) {
+            const Snippets::Expansion expansion = Snippets::expand(text, state.snippets, rules);
+            text = expansion.text;
+            state.snippetsUsed = expansion.used;
+        }
+        state.finished = text;
+    }
+    if (!state.snippetsUsed.isEmpty()) {
+        QSet<QUuid> used;
+        for (const Snippet& snippet : state.snippetsUsed)
+            used.insert(snippet.id);
+        QList<Snippet> all = TovikSettings::snippets();
+        for (Snippet& snippet : all)
+            if (used.contains(snippet.id))
+                snippet.uses += 1;
+        TovikSettings::setSnippets(all);
+    }
+}
+
+void DictationController::heldRoad(ProcessingState& state)
+{
+    const SessionPtr& session = state.session;
+    state.record.insertedText = state.finished;
+    state.record.insertionMode = QStringLiteral("held");
+    m_lastInsertedText = state.finished;
+    m_pill.finishAndHide();
+    offerToRun(*state.offer, false, session->target ? *session->target : state.offer->target);
+    report(Activity::idle);
+}
+
+} // namespace tovik

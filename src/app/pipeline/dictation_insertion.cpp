@@ -1,0 +1,247 @@
+#include "app/pipeline/dictation_controller.h"
+
+#include "app/pipeline/app_notifications.h"
+#include "app/pipeline/describe_error.h"
+#include "app/pipeline/processing_state.h"
+#include "app/product_data/product_data_book.h"
+#include "core/audio/pcm.h"
+#include "core/log/log.h"
+#include "core/pipeline/audio_archive.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "core/text/corrections.h"
+#include "core/timeline/latency_book.h"
+#include "platform/accessibility/ax.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace tovik {
+
+namespace {
+
+bool isSecureField(const Inserter::Target& target)
+{
+    return target.element
+        && platform::AX::attribute<QString>(target.element, QStringLiteral("AXSubrole")) == QStringLiteral("AXSecureTextField");
+}
+
+QString verdictName(Inserter::Target::Verdict verdict)
+{
+    switch (verdict) {
+    case Inserter::Target::Verdict::editable:
+        return QStringLiteral("editable");
+    case Inserter::Target::Verdict::uncertain:
+        return QStringLiteral("uncertain");
+    case Inserter::Target::Verdict::notEditable:
+        return QStringLiteral("notEditable");
+    }
+    return {};
+}
+
+} // namespace
+
+void DictationController::insertText(ProcessingState& state)
+{
+    const SessionPtr session = state.session;
+    // 7 of the finishing: the target and whether the focus moved.
+    state.target = session->target ? *session->target : m_inserter->inspect();
+    state.focusMoved = Inserter::focusMoved(session->startTarget, state.target);
+    state.secure = isSecureField(state.target);
+
+    // B1. Insert, with the dispatch action for an editable field.
+    const LifeToken life = m_life;
+    const double released = state.releasedAt;
+    auto onDispatch = [this, life, session, released] {
+        if (life.expired())
+            return;
+        m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
+        session->finishShown = true;
+        session->pasteAt = uptime();
+        Log::info(QString::asprintf("Paste dispatched %.0f ms after release; the pill finishes now",
+                                    (*session->pasteAt - released) * 1000));
+    };
+    Inserter::Mode outcome = m_inserter->insert(state.finished, state.target, state.focusMoved, {}, onDispatch);
+    // The inserter types nothing into a password field and keeps the text off the shared
+    // clipboard, where clipboard managers would record it: nothing is copied either.
+    const bool refused = outcome == Inserter::Mode::failed && state.secure;
+    // B2. A paste that was not posted becomes a copy.
+    if (outcome == Inserter::Mode::failed && !refused) {
+        m_inserter->copyToClipboard(state.finished);
+        outcome = Inserter::Mode::copied;
+    }
+    state.outcome = outcome;
+    // B3, B4. Timing.
+    state.insertedAt = uptime();
+    DictationRecord& record = state.record;
+    record.latInserted = state.insertedAt - released;
+    state.timeline.mark(DictationTimeline::Stage::paste, session->pasteAt ? session->pasteAt : std::optional(uptime()),
+                        released);
+    LatencyBook::add(state.timeline, TovikSettings::defaults());
+    // B5.
+    record.insertedText = state.finished;
+    record.insertionMode = Inserter::modeText(outcome);
+    if (!refused)
+        m_lastInsertedText = state.finished;
+    // B6. The command offer.
+    if (state.offer)
+        offerToRun(*state.offer, outcome == Inserter::Mode::pasted, state.target);
+    // B7. The pill.
+    if (refused) {
+        m_pill.show(PillState::message(QStringLiteral("Nothing typed into a password field"), true), 2.5);
+    } else if (outcome == Inserter::Mode::pasted) {
+        if (!session->finishShown)
+            m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
+    } else if (m_services.inserter.accessibility.isTrusted()) {
+        m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
+    } else {
+        failNotice(PillNote::accessibilityOff(), true);
+    }
+    // B8. Transcribed on the machine.
+    if (session->offline && !state.offer) {
+        Notice notice;
+        notice.icon = {Notice::Icon::Kind::warning, {}};
+        notice.title = QStringLiteral("You’re offline");
+        notice.detail = QStringLiteral("Typed on your Mac, without enhanced accuracy. It comes back when you’re online.");
+        notice.duration = 6.0;
+        notice.waits = false;
+        notices().show(notice);
+    }
+    // B9.
+    report(Activity::idle);
+    // B10. Kept audio.
+    if (TovikSettings::keepAudio() && !state.secure)
+        record.audioPath = writeKeptAudio(state.pcm);
+}
+
+std::optional<QString> DictationController::writeKeptAudio(const QByteArray& pcm)
+{
+    const QString stamp = Clock::current().now().toUTC().toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('-'));
+    const QString path = QDir(AudioArchive::directory(QStringLiteral("audio"))).filePath(stamp + QStringLiteral("-dictation.wav"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    file.write(PCM::wav(pcm, 16000));
+    if (!file.commit())
+        return std::nullopt;
+    return path;
+}
+
+void DictationController::recordNormal(ProcessingState& state)
+{
+    DictationRecord& record = state.record;
+    const SessionPtr& session = state.session;
+    // C2. A password field keeps no text.
+    if (state.secure) {
+        record.rawText.reset();
+        record.rawWordsJSON.reset();
+        record.cleanedText.reset();
+        record.insertedText.reset();
+    }
+    // C3.
+    const std::optional<DictationRecord> stored = save(record, state.secure);
+    // C4. The latency line.
+    const Cleaner::Result& cleaned = state.cleaned;
+    Log::info(QString::asprintf("Dictation: %.1fs audio, path=", state.audioDuration) + Cleaner::rawValue(cleaned.path)
+              + (cleaned.hedged ? QStringLiteral("+hedge") : QString())
+              + QString::asprintf(", STT %.0f ms, cleanup %.0f ms, inserted %.0f ms (",
+                                  (state.transcriptionEnd - state.releasedAt) * 1000, cleaned.seconds * 1000,
+                                  (state.insertedAt - state.releasedAt) * 1000)
+              + Inserter::modeText(state.outcome) + QStringLiteral("; ") + session->context.appName.value_or(QStringLiteral("?"))
+              + QStringLiteral(", focus ") + state.target.role.value_or(QStringLiteral("none")) + QStringLiteral(" → ")
+              + verdictName(state.target.verdict) + (state.focusMoved ? QStringLiteral(", focus moved") : QString())
+              + QStringLiteral("); ") + state.timeline.line());
+    // C5. The correction watch.
+    if (state.outcome == Inserter::Mode::pasted && TovikSettings::noticeCorrections() && TovikSettings::contextAwareness()
+        && state.target.element && !state.secure && stored)
+        scheduleCorrectionWatch(state, *stored);
+}
+
+void DictationController::scheduleCorrectionWatch(const ProcessingState& state, const DictationRecord& stored)
+{
+    const LifeToken life = m_life;
+    MainTimer::after(10.0, [this, life, element = state.target.element, text = state.finished,
+                           context = state.target.context, stored] {
+        if (life.expired())
+            return;
+        if (!TovikSettings::noticeCorrections() || !TovikSettings::contextAwareness())
+            return;
+        const std::optional<QString> fieldNow = platform::AX::attribute<QString>(element, QStringLiteral("AXValue"));
+        if (!fieldNow)
+            return;
+        const QList<Corrections::Pair> pairs = Corrections::noticed(text, *fieldNow, context);
+        for (const Corrections::Pair& pair : pairs) {
+            if (!m_store)
+                break;
+            try {
+                m_store->addDictionaryCandidate(stored.id, pair.heard, pair.corrected, Clock::current().now());
+            } catch (const std::exception&) {
+                // The next pair is tried all the same.
+            }
+        }
+        ProductDataBook::shared().edited(text, int(pairs.size()), Clock::current().now());
+        if (!pairs.isEmpty()) {
+            Log::info(QStringLiteral("Noticed ") + QString::number(pairs.size()) + QStringLiteral(" corrected word")
+                      + (pairs.size() == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" on dictation ")
+                      + QString::number(stored.id.value_or(-1)));
+            AppNotifications::post(AppNotifications::dictationSaved);
+        }
+    });
+}
+
+void DictationController::captureRoad(ProcessingState& state)
+{
+    save(state.record, false);
+    if (captureSink)
+        captureSink(CapturedDictation{state.pcm, state.transcript, state.cleaned, state.session->context, std::nullopt});
+    m_pill.finishAndHide();
+    report(Activity::idle);
+}
+
+void DictationController::emptyRoad(ProcessingState& state)
+{
+    save(state.record, false);
+    m_pill.finishAndHide();
+    report(Activity::idle);
+}
+
+void DictationController::noTranscriptRoad(ProcessingState& state)
+{
+    save(state.record, false);
+    m_sounds->play(Sounds::Kind::error);
+    if (captureSink)
+        captureSink(CapturedDictation{state.pcm, std::nullopt, std::nullopt, state.session->context, state.transcriptionError});
+    const PillNote::Note note = PillNote::dictationFailed(state.transcriptionError);
+    failNotice(note, note == PillNote::signedOut() || note == PillNote::speechNotAllowed());
+    report(Activity::idle);
+}
+
+std::optional<DictationRecord> DictationController::save(const DictationRecord& record, bool secure)
+{
+    ProductDataHooks::dictation(record, secure);
+    std::optional<DictationRecord> stored;
+    if (m_store) {
+        try {
+            stored = m_store->insert(record);
+        } catch (const std::exception& error) {
+            Log::error(QStringLiteral("DB insert failed: ") + describeError(error));
+        }
+    }
+    AppNotifications::post(AppNotifications::dictationSaved);
+    if (TovikSettings::historyDays() < 0)
+        forgetSoon();
+    return stored;
+}
+
+void DictationController::forgetSoon()
+{
+    applyRetention();
+    m_forgetWork.invalidate();
+    const LifeToken life = m_life;
+    m_forgetWork = MainTimer::once(125.0, [this, life] {
+        if (!life.expired())
+            applyRetention();
+    });
+}
+
+} // namespace tovik

@@ -1,0 +1,185 @@
+#include "app/pipeline/dictation_controller.h"
+
+#include "app/command/command_chain.h"
+#include "app/insertion/frontmost_context.h"
+#include "app/pipeline/cleaner_factory.h"
+#include "app/pipeline/describe_error.h"
+#include "core/log/log.h"
+#include "core/net/warmup.h"
+#include "core/providers/stt_registry.h"
+#include "core/settings/tovik_settings.h"
+#include "core/text/text_rules.h"
+
+namespace tovik {
+
+namespace {
+
+constexpr float voiceThreshold = -45.0f;
+constexpr double speculationTick = 0.1;
+constexpr double speculationPause = 0.35;
+constexpr int maxSpeculations = 4;
+
+STTOptions streamOptions()
+{
+    return STTOptions{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000};
+}
+
+// Seconds since the reference date (2001-01-01 UTC), as the level meter keeps them.
+double referenceSeconds()
+{
+    static const qint64 reference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    return double(Clock::current().now().toMSecsSinceEpoch() - reference) / 1000.0;
+}
+
+} // namespace
+
+void DictationController::startListening(double now)
+{
+    dropUndo();
+    if (onSessionBegan)
+        onSessionBegan();
+
+    bool commandFirst = false;
+    if (!captureSink && controlHeld()) {
+        if (TovikSettings::commandModeEnabled() && commandModeAllowed()) {
+            commandFirst = true;
+        } else {
+            // Only kept to see what the chord becomes: no cue, stream or microphone.
+            auto dormant = std::make_shared<DictationSession>(now, AppContext{});
+            dormant->dormant = true;
+            dormant->chord = CommandChord{now, false, false};
+            m_session = dormant;
+            watchChord();
+            return;
+        }
+    } else if (m_chain) {
+        keepCommand();
+    }
+
+    m_pill.meter().reset();
+    if (!commandFirst) {
+        m_sounds->play(Sounds::Kind::start);
+        m_pill.show(PillState::of(PillState::Kind::listening));
+        report(Activity::listening);
+    }
+
+    const AppContext context = FrontmostContext::capture(m_services.inserter.workspace, TovikSettings::contextAwareness());
+    auto session = std::make_shared<DictationSession>(now, context);
+    session->cued = !commandFirst;
+    m_session = session;
+
+    const QString engineID = Providers::activeSTT();
+    if (STTProviderPtr provider = Providers::stt(engineID)) {
+        session->provider = provider;
+        if (provider->supportsStreaming()) {
+            try {
+                session->stream = provider->openStream(streamOptions());
+            } catch (const std::exception& error) {
+                session->streamError = describeError(error);
+            }
+        }
+    } else {
+        session->streamError = QStringLiteral("Speech provider ") + engineID + QStringLiteral(" not available");
+    }
+
+    QList<QUrl> warm;
+    if (const auto url = m_cleanupProvider ? m_cleanupProvider->warmURL() : std::nullopt)
+        warm.append(*url);
+    if (session->provider)
+        if (const auto url = session->provider->warmURL())
+            warm.append(*url);
+    if (!warm.isEmpty())
+        Warmup::warm(warm);
+
+    if (!captureSink)
+        session->startTarget = m_inserter->inspect();
+
+    if (commandFirst) {
+        session->chord = CommandChord{now, false, false};
+        watchChord();
+    }
+
+    const LifeToken life = m_life;
+    auto onChunk = [this, life, meter = &m_pill.meter(), pcm = session->pcm, stream = session->stream,
+                    voice = session->voice](const QByteArray& chunk, float level) {
+        // On the capture queue: only the meter, the accumulator, the stream and the tracker.
+        if (life.expired())
+            return;
+        meter->push(level, referenceSeconds());
+        pcm->append(chunk);
+        if (stream)
+            stream->send(chunk);
+        if (level > voiceThreshold)
+            voice->mark(Clock::current().uptime());
+    };
+    if (const auto& qa = m_audio->qaQueue()) {
+        session->mic = m_audio->startQA(*qa, onChunk);
+    } else {
+        try {
+            session->mic = m_audio->start(onChunk);
+        } catch (const std::exception& error) {
+            Log::error(QStringLiteral("Mic start failed: ") + describeError(error));
+            session->cancelled = true;
+            if (session->stream)
+                session->stream->cancel();
+            m_sounds->play(Sounds::Kind::error);
+            failNotice(m_audio->microphoneAuthorized() ? PillNote::microphoneUnavailable() : PillNote::microphoneNotAllowed(),
+                       true);
+            report(Activity::idle);
+            return;
+        }
+    }
+
+    startSpeculationTimer();
+    if (session->mic)
+        Log::info(QStringLiteral("Mic: ") + session->mic->deviceName
+                  + (session->mic->isBluetooth ? QStringLiteral(" (Bluetooth)") : QString())
+                  + QString::asprintf(", engine.start %.0f ms", session->mic->engineStart * 1000));
+}
+
+void DictationController::startSpeculationTimer()
+{
+    m_speculationTimer.invalidate();
+    const LifeToken life = m_life;
+    m_speculationTimer = MainTimer::repeating(speculationTick, [this, life] {
+        if (!life.expired())
+            speculateIfPaused();
+    });
+}
+
+Cleaner::Input DictationController::cleanupInput(const DictationSession& session, const Transcript& transcript,
+                                                 const TextRules::InsertionContext& insertion) const
+{
+    Cleaner::Input input;
+    input.transcript = transcript;
+    if (TovikSettings::contextAwareness())
+        input.context = session.context;
+    input.sentenceStart = TextRules::isSentenceStart(insertion);
+    input.dictionary = TovikSettings::vocabulary();
+    input.style = dictationStyleFor(session.context);
+    return input;
+}
+
+void DictationController::speculateIfPaused()
+{
+    const SessionPtr session = m_session;
+    if (!session || session->command || session->chord || !session->stream || session->speculations >= maxSpeculations
+        || captureSink)
+        return;
+    const double voiceMark = session->voice->last();
+    const double now = uptime();
+    if (!(session->speculatedVoiceAt < voiceMark && now - voiceMark >= speculationPause))
+        return;
+    session->speculatedVoiceAt = voiceMark;
+    const std::optional<Transcript> partial = session->stream->currentTranscript();
+    if (!partial)
+        return;
+    if (TextRules::fastPathEligible(partial->text, 3))
+        return;
+    session->speculations += 1;
+    const TextRules::InsertionContext insertion =
+        session->startTarget ? session->startTarget->context : TextRules::InsertionContext::unknown();
+    m_cleaner->speculate(cleanupInput(*session, *partial, insertion));
+}
+
+} // namespace tovik
