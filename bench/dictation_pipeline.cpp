@@ -18,6 +18,7 @@
 #include "app/pipeline/fake_audio_input.h"
 #include "app/pipeline/sounds.h"
 #include "core/audio/pcm.h"
+#include "core/log/log.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/pocketsphinx_decoder.h"
 #include "core/providers/stt_registry.h"
@@ -149,6 +150,8 @@ struct Harness {
     // Seconds from the release of the key to the paste of the text.
     double dictate(const Clip& clip)
     {
+        QElapsedTimer held;
+        held.start();
         trigger(true);
         microphone->deliver(clip.take, 160);
         // Wait until the capture has handed on the whole take, as if the speaker had just
@@ -156,12 +159,23 @@ struct Harness {
         const qsizetype bytes = qsizetype(clip.take.size()) * 2;
         while (!controller->session() || controller->session()->pcm->size() < bytes - 2048)
             pump(1);
-        pump(20);
+        // A hold shorter than a quarter second would be a tap.
+        pump(std::max<int>(20, int(400 - held.elapsed())));
         pastedAt = -1;
         const qint64 release = clock.nsecsElapsed();
         trigger(false);
-        while (pastedAt < 0)
+        QElapsedTimer waited;
+        waited.start();
+        while (pastedAt < 0) {
             pump(0);
+            if (waited.elapsed() > 60000) {
+                Log::flush();
+                QFile log(Log::fileURL());
+                log.open(QIODevice::ReadOnly);
+                std::fprintf(stderr, "no paste after 60 s:\n%s\n", log.readAll().constData());
+                return -1;
+            }
+        }
         // Let the record be stored before the next take.
         pump(50);
         return double(pastedAt - release) / 1e9;
