@@ -134,10 +134,11 @@ struct Harness {
     {
         QElapsedTimer wait;
         wait.start();
-        while (wait.elapsed() < ms) {
+        // At least one pass, so that pump(0) still delivers what is waiting.
+        do {
             QCoreApplication::processEvents();
             QThread::usleep(200);
-        }
+        } while (wait.elapsed() < ms);
     }
 
     void trigger(bool down)

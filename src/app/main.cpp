@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/cli/command_line_tools.h"
+#include "app/shell/app_delegate.h"
 #include "core/brand/brand.h"
 #include "core/log/log.h"
 
@@ -12,5 +13,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     QApplication::setQuitOnLastWindowClosed(false);
     tovik::Log::info(tovik::Brand::name() + QStringLiteral(" build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER));
+    tovik::AppDelegate delegate;
+    if (!delegate.launch())
+        return 0;
     return QApplication::exec();
 }
