@@ -1,0 +1,187 @@
+#include "controller_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+// A live stream whose partial transcript the test sets.
+struct Partial {
+    std::mutex lock;
+    QString text;
+};
+
+class PartialStream final : public STTStream {
+public:
+    explicit PartialStream(std::shared_ptr<Partial> partial)
+        : m_partial(std::move(partial))
+    {
+    }
+    void send(const QByteArray&) override {}
+    Transcript finish() override { return current().value_or(transcript(QString())); }
+    void cancel() override {}
+    std::optional<Transcript> currentTranscript() override { return current(); }
+
+private:
+    std::optional<Transcript> current()
+    {
+        std::lock_guard guard(m_partial->lock);
+        if (m_partial->text.isEmpty())
+            return std::nullopt;
+        return transcript(m_partial->text);
+    }
+    static Transcript transcript(const QString& text)
+    {
+        Transcript out = Transcript::empty(QStringLiteral("partial"), QStringLiteral("test"), STTMode::streaming);
+        out.text = text;
+        return out;
+    }
+    std::shared_ptr<Partial> m_partial;
+};
+
+class StreamingEngine final : public STTProvider {
+public:
+    explicit StreamingEngine(std::shared_ptr<Partial> partial)
+        : m_partial(std::move(partial))
+    {
+    }
+    QString id() const override { return QStringLiteral("apple/speech"); }
+    QString displayName() const override { return QStringLiteral("Streaming"); }
+    std::shared_ptr<STTStream> openStream(const STTOptions&) const override
+    {
+        return std::make_shared<PartialStream>(m_partial);
+    }
+    Transcript transcribe(const QByteArray&, const STTOptions&) const override { throw STTError::cancelled(); }
+
+private:
+    std::shared_ptr<Partial> m_partial;
+};
+
+// Runs the main thread and the capture queue a while without moving the clock.
+bool stopsWithoutTime(ControllerFixture& f)
+{
+    for (int i = 0; i < 100 && f.microphone->isRunning(); ++i) {
+        QThread::msleep(2);
+        f.settle();
+    }
+    return !f.microphone->isRunning();
+}
+
+std::vector<float> tone(double seconds, float amplitude = 0.3f)
+{
+    std::vector<float> out(std::size_t(seconds * 16000));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = amplitude * float(std::sin(2 * std::numbers::pi * 200 * double(i) / 16000));
+    return out;
+}
+
+struct StreamingFixture : ControllerFixture {
+    std::shared_ptr<Partial> partial = std::make_shared<Partial>();
+
+    explicit StreamingFixture(QString text)
+        : ControllerFixture([](ControllerFixture&) {})
+    {
+        setPartial(std::move(text));
+        Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Streaming"),
+                               [p = partial] { return std::make_shared<StreamingEngine>(p); });
+    }
+    void setPartial(QString text)
+    {
+        std::lock_guard guard(partial->lock);
+        partial->text = std::move(text);
+    }
+    int speculations() const { return controller->session() ? controller->session()->speculations : -1; }
+};
+
+const QString longPartial = QStringLiteral("so I was thinking we could meet tomorrow after lunch");
+
+TEST(ListeningTest, OneSpeculativeCleanupPerPauseAndAtMostFour)
+{
+    StreamingFixture f(longPartial);
+    f.press(true);
+    ASSERT_TRUE(f.controller->session()->stream);
+    for (int pause = 1; pause <= 5; ++pause) {
+        f.speak(tone(0.3));
+        f.advance(0.25);
+        EXPECT_EQ(f.speculations(), std::min(pause - 1, 4)) << "too early in pause " << pause;
+        f.advance(1.0); // a long pause starts one, not one per tick
+        EXPECT_EQ(f.speculations(), std::min(pause, 4)) << "pause " << pause;
+    }
+    f.press(false);
+}
+
+TEST(ListeningTest, AShortFastPathPartialIsNotSpeculatedAndItsPauseIsUsedUp)
+{
+    StreamingFixture f(QStringLiteral("hello there"));
+    f.press(true);
+    f.speak(tone(0.3));
+    f.advance(0.6);
+    EXPECT_EQ(f.speculations(), 0);
+    f.setPartial(longPartial);
+    f.advance(0.6); // the same pause is not tried again
+    EXPECT_EQ(f.speculations(), 0);
+    f.speak(tone(0.3));
+    f.advance(0.6);
+    EXPECT_EQ(f.speculations(), 1);
+    f.press(false);
+}
+
+TEST(ListeningTest, WithoutAStreamNothingIsSpeculatedAndQuietChunksLeaveTheVoiceMark)
+{
+    ControllerFixture f; // the scripted engine does not stream
+    f.press(true);
+    ASSERT_TRUE(f.controller->session());
+    EXPECT_FALSE(f.controller->session()->stream);
+    f.speak(tone(0.3));
+    f.advance(0.6);
+    EXPECT_EQ(f.controller->session()->speculations, 0);
+    const double mark = f.controller->session()->voice->last();
+    EXPECT_GT(mark, 0);
+    // Just under -45 dBFS is no voice: a sine of that RMS level moves nothing.
+    f.speak(tone(0.3, float(std::pow(10.0, -45.2 / 20) * std::sqrt(2.0))));
+    EXPECT_EQ(f.controller->session()->voice->last(), mark);
+    f.press(false);
+}
+
+TEST(ListeningTest, AMissingMicrophonePermissionOffersItsFix)
+{
+    ControllerFixture f([](ControllerFixture& f) {
+        f.microphone->setStartError(QStringLiteral("denied"));
+        f.microphone->setAuthorized(false);
+    });
+    f.press(true);
+    ASSERT_TRUE(f.controller->notices().current());
+    EXPECT_EQ(f.controller->notices().current()->title, PillNote::microphoneNotAllowed().title);
+    ASSERT_TRUE(f.controller->notices().current()->button);
+    EXPECT_EQ(f.controller->notices().current()->button->title, QStringLiteral("Open settings"));
+    EXPECT_TRUE(f.cues.contains(QStringLiteral("error")));
+    EXPECT_EQ(f.activities.last(), DictationController::Activity::idle);
+}
+
+TEST(ListeningTest, ALoudLastChunkKeepsTheMicrophoneOpenATenthLonger)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> last;
+        bool stillRecording;
+    };
+    const Case cases[] = {
+        {"loud", tone(0.2), true},
+        {"quiet", std::vector<float>(3200, 0.0f), false},
+    };
+    for (const Case& c : cases) {
+        ControllerFixture f;
+        f.press(true);
+        f.speak(speechLike(1.0));
+        f.advance(0.3);
+        f.speak(c.last);
+        f.press(false);
+        // Without moving the clock: only the quiet release stops at once.
+        EXPECT_EQ(stopsWithoutTime(f), !c.stillRecording) << c.name;
+        f.advance(0.12);
+        EXPECT_TRUE(stopsWithoutTime(f)) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tovik::test
