@@ -146,6 +146,12 @@ DictationController::DictationController(Services services)
         if (!life.expired())
             m_answers.hide(0);
     };
+    // Escape is grabbed exactly while isSessionLive() answers true, and the answer card is
+    // part of that: follow it as it shows and hides.
+    QObject::connect(&m_answers, &AnswerPanelController::changed, &m_answers, [this, life] {
+        if (!life.expired())
+            m_keys->updateEscapeGrab();
+    });
 }
 
 DictationController::~DictationController()
