@@ -1,144 +1,18 @@
 #include "core/providers/deepgram_messages.h"
 
 #include "core/providers/stt_error.h"
+#include "core/providers/stt_kit_text.h"
+#include "core/providers/wire_fields.h"
+#include "core/text/unicode_text.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
 
 namespace tovik::deepgram {
 
 namespace {
 
-// A record that does not decode: the text says where and why.
-struct DecodeFailure {
-    QString description;
-};
-
-[[noreturn]] void mismatch(const QString& path, const char* expected)
-{
-    throw DecodeFailure{QStringLiteral("expected ") + QLatin1String(expected) + QStringLiteral(" at \"") + path
-                        + QStringLiteral("\"")};
-}
-
-QJsonObject parseObject(const QByteArray& bytes)
-{
-    QJsonParseError error;
-    const auto document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodeFailure{QStringLiteral("not JSON: ") + error.errorString()};
-    if (!document.isObject())
-        throw DecodeFailure{QStringLiteral("expected an object at the top level")};
-    return document.object();
-}
-
-// Reads the fields of one JSON object; a missing key or null is absent, a value of
-// another type fails the whole decode.
-class Fields {
-public:
-    Fields(const QJsonObject& object, QString path)
-        : m_object(object)
-        , m_path(std::move(path))
-    {
-    }
-
-    std::optional<QString> string(const char* key) const
-    {
-        const auto value = get(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->isString())
-            mismatch(where(key), "a string");
-        return value->toString();
-    }
-    std::optional<double> number(const char* key) const
-    {
-        const auto value = get(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->isDouble())
-            mismatch(where(key), "a number");
-        return value->toDouble();
-    }
-    std::optional<bool> boolean(const char* key) const
-    {
-        const auto value = get(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->isBool())
-            mismatch(where(key), "a Boolean");
-        return value->toBool();
-    }
-    std::optional<Fields> object(const char* key) const
-    {
-        const auto value = get(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->isObject())
-            mismatch(where(key), "an object");
-        return Fields(value->toObject(), where(key));
-    }
-    std::optional<QStringList> strings(const char* key) const
-    {
-        const auto items = array(key);
-        if (!items)
-            return std::nullopt;
-        QStringList out;
-        for (qsizetype i = 0; i < items->size(); ++i) {
-            if (!items->at(i).isString())
-                mismatch(where(key) + index(i), "a string");
-            out.append(items->at(i).toString());
-        }
-        return out;
-    }
-    template <class T>
-    std::optional<QList<T>> objects(const char* key, T (*read)(const Fields&)) const
-    {
-        const auto items = array(key);
-        if (!items)
-            return std::nullopt;
-        QList<T> out;
-        for (qsizetype i = 0; i < items->size(); ++i) {
-            if (!items->at(i).isObject())
-                mismatch(where(key) + index(i), "an object");
-            out.append(read(Fields(items->at(i).toObject(), where(key) + index(i))));
-        }
-        return out;
-    }
-    template <class T>
-    T required(const std::optional<T>& value, const char* key) const
-    {
-        if (!value)
-            throw DecodeFailure{QStringLiteral("no value for the key \"") + where(key) + QStringLiteral("\"")};
-        return *value;
-    }
-
-private:
-    std::optional<QJsonValue> get(const char* key) const
-    {
-        const auto value = m_object.value(QLatin1String(key));
-        if (value.isUndefined() || value.isNull())
-            return std::nullopt;
-        return value;
-    }
-    std::optional<QJsonArray> array(const char* key) const
-    {
-        const auto value = get(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->isArray())
-            mismatch(where(key), "an array");
-        return value->toArray();
-    }
-    QString where(const char* key) const
-    {
-        return m_path.isEmpty() ? QLatin1String(key) : m_path + u'.' + QLatin1String(key);
-    }
-    static QString index(qsizetype i) { return u'[' + QString::number(i) + u']'; }
-
-    QJsonObject m_object;
-    QString m_path;
-};
+using wire::Fields;
 
 WireWord readWord(const Fields& f)
 {
@@ -148,12 +22,12 @@ WireWord readWord(const Fields& f)
 
 WireAlternative readAlternative(const Fields& f)
 {
-    return {f.string("transcript"), f.number("confidence"), f.objects("words", &readWord), f.strings("languages")};
+    return {f.string("transcript"), f.number("confidence"), f.objects<WireWord>("words", readWord), f.strings("languages")};
 }
 
 WireChannel readChannel(const Fields& f)
 {
-    return {f.objects("alternatives", &readAlternative), f.string("detected_language")};
+    return {f.objects<WireAlternative>("alternatives", readAlternative), f.string("detected_language")};
 }
 
 std::optional<WireAlternative> firstAlternative(const std::optional<WireChannel>& channel)
@@ -192,25 +66,12 @@ QString errorText(const Fields& f)
     return parts.isEmpty() ? QStringLiteral("unknown error") : parts.join(QStringLiteral(": "));
 }
 
-// Spaces and tabs, but not line breaks.
-QString trimmedOfSpaces(const QString& text)
-{
-    auto isSpace = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isSpace(text[first]))
-        ++first;
-    while (last > first && isSpace(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
-}
-
 } // namespace
 
 Event parseMessage(const QByteArray& message)
 {
     try {
-        const Fields fields(parseObject(message), {});
+        const Fields fields(wire::parseObject(message));
         const auto type = fields.string("type");
         Event event;
         if (!type)
@@ -233,7 +94,7 @@ Event parseMessage(const QByteArray& message)
             event.text = *type;
         }
         return event;
-    } catch (const DecodeFailure& failure) {
+    } catch (const wire::DecodeFailure& failure) {
         throw STTError::protocolError(QStringLiteral("Deepgram: unparseable message (") + failure.description + u')');
     }
 }
@@ -242,10 +103,10 @@ Transcript parseBatchResponse(const QByteArray& body, const QString& model)
 {
     std::optional<QList<WireChannel>> channels;
     try {
-        const Fields fields(parseObject(body), {});
+        const Fields fields(wire::parseObject(body));
         if (const auto results = fields.object("results"))
-            channels = results->objects("channels", &readChannel);
-    } catch (const DecodeFailure& failure) {
+            channels = results->objects<WireChannel>("channels", readChannel);
+    } catch (const wire::DecodeFailure& failure) {
         throw STTError::protocolError(QStringLiteral("Deepgram: unparseable batch response (") + failure.description
                                       + u')');
     }
@@ -274,20 +135,12 @@ QList<TranscriptWord> words(const std::optional<QList<WireWord>>& wire)
 
 QStringList rankLanguages(const QList<TranscriptWord>& words, const QStringList& fallback)
 {
-    QList<std::pair<QString, int>> counts; // in order of first appearance
+    QList<std::pair<QString, int>> counts;
     for (const auto& word : words) {
-        if (!word.language || word.language->isEmpty())
-            continue;
-        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == *word.language; });
-        if (found == counts.end())
-            counts.append({*word.language, 1});
-        else
-            ++found->second;
+        if (word.language && !word.language->isEmpty())
+            STTProviderKit::addCount(counts, *word.language, 1);
     }
-    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    QStringList ranked;
-    for (const auto& [language, count] : counts)
-        ranked.append(language);
+    QStringList ranked = STTProviderKit::rankLanguages(counts);
     for (const auto& language : fallback) {
         if (!language.isEmpty() && !ranked.contains(language))
             ranked.append(language);
@@ -305,7 +158,7 @@ void Accumulator::ingest(const Segment& segment)
     for (auto& final : finals) {
         if (std::abs(final.start - segment.start) < 0.0005) {
             // A blank repeat must not wipe out words already heard for the same stretch.
-            if (trimmedOfSpaces(segment.transcript).isEmpty() && !final.words.isEmpty())
+            if (unicode::trimmedHorizontal(segment.transcript).isEmpty() && !final.words.isEmpty())
                 return;
             final = segment;
             return;

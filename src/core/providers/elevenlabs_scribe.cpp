@@ -132,11 +132,7 @@ QUrl realtimeURL(const QString& model, const STTOptions& options, bool languageH
 
 QStringList sanitizeKeyterms(const QStringList& terms, int maxCount, int maxChars, int maxWords)
 {
-    QStringList kept;
-    QSet<QString> seen;
-    for (const auto& term : terms) {
-        if (kept.size() >= maxCount)
-            break;
+    return STTProviderKit::distinctTerms(terms, maxCount, [&](const QString& term) -> std::optional<QString> {
         QString allowed;
         for (const char32_t c : term.toUcs4()) {
             if (!forbiddenKeytermScalars().contains(c))
@@ -145,14 +141,9 @@ QStringList sanitizeKeyterms(const QStringList& terms, int maxCount, int maxChar
         const QStringList words = unicode::splitWhere(allowed, unicode::isWhiteSpace);
         const QString cleaned = words.join(u' ');
         if (cleaned.isEmpty() || unicode::graphemeCount(cleaned) > maxChars || words.size() > maxWords)
-            continue;
-        const QString key = unicode::lower(cleaned);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        kept.append(cleaned);
-    }
-    return kept;
+            return std::nullopt;
+        return cleaned;
+    });
 }
 
 std::optional<RealtimeEvent> parseRealtimeEvent(const QByteArray& data)
@@ -284,12 +275,7 @@ Transcript Accumulator::transcript(const QString& model, const QList<double>& se
                 previousEnd = std::max(previousEnd, lastEnd);
         }
         if (const auto language = STTProviderKit::normalizeLanguage(segment.language)) {
-            const int weight = std::max<int>(1, int(words.size()));
-            auto found = std::find_if(weights.begin(), weights.end(), [&](const auto& w) { return w.first == *language; });
-            if (found == weights.end())
-                weights.append({*language, weight});
-            else
-                found->second += weight;
+            STTProviderKit::addCount(weights, *language, std::max<int>(1, int(words.size())));
         }
         allWords.append(words);
     }

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <algorithm>
 
 namespace tovik::OpenAITranscribeAPI {
@@ -132,22 +131,13 @@ QStringList languageHints(const QStringList& languages)
 
 QStringList sanitizeKeywords(const QStringList& words)
 {
-    QStringList kept;
-    QSet<QString> seen;
-    for (QString word : words) {
-        if (kept.size() == maxKeywords)
-            break;
+    return STTProviderKit::distinctTerms(words, maxKeywords, [](QString word) -> std::optional<QString> {
         word.remove(u'<').remove(u'>').remove(u'\r').remove(u'\n');
         const QString cleaned = unicode::splitWhere(word, unicode::isWhiteSpace).join(u' ');
         if (cleaned.isEmpty() || length(cleaned) > maxKeywordLength)
-            continue;
-        const QString key = unicode::lower(cleaned);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        kept.append(cleaned);
-    }
-    return kept;
+            return std::nullopt;
+        return cleaned;
+    });
 }
 
 std::optional<QString> buildPrompt(const QString& model, const QStringList& keyterms,
@@ -321,13 +311,8 @@ Transcript RealtimeAccumulator::transcript(const QString& model) const
         const auto logprobs = itemLogprobs.constFind(id);
         const auto heard = words(t, logprobs == itemLogprobs.cend() ? std::nullopt : std::optional(*logprobs));
         allWords.append(heard);
-        for (const auto& code : STTProviderKit::uniqueLanguages(itemLanguages.value(id))) {
-            auto found = std::find_if(tally.begin(), tally.end(), [&](const auto& entry) { return entry.first == code; });
-            if (found == tally.end())
-                tally.append({code, int(heard.size())});
-            else
-                found->second += int(heard.size());
-        }
+        for (const auto& code : STTProviderKit::uniqueLanguages(itemLanguages.value(id)))
+            STTProviderKit::addCount(tally, code, int(heard.size()));
     }
     return Transcript{parts.join(u' '), allWords, STTProviderKit::rankLanguages(tally), QStringLiteral("openai"),
                       model, STTMode::streaming};

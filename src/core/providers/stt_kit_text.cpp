@@ -1,6 +1,9 @@
 #include "core/providers/stt_kit_text.h"
 
+#include "core/text/unicode_text.h"
+
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 
@@ -59,6 +62,15 @@ QStringList uniqueLanguages(const QStringList& codes)
     return unique;
 }
 
+void addCount(QList<std::pair<QString, int>>& counts, const QString& code, int weight)
+{
+    auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == code; });
+    if (found == counts.end())
+        counts.append({code, weight});
+    else
+        found->second += weight;
+}
+
 QStringList rankLanguages(const QList<std::pair<QString, int>>& counts)
 {
     auto ranked = counts;
@@ -67,6 +79,26 @@ QStringList rankLanguages(const QList<std::pair<QString, int>>& counts)
     for (const auto& [code, count] : ranked)
         codes.append(code);
     return codes;
+}
+
+QStringList distinctTerms(const QStringList& terms, qsizetype maxCount,
+                          const std::function<std::optional<QString>(const QString&)>& clean)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const auto& term : terms) {
+        if (kept.size() >= maxCount)
+            break;
+        const auto cleaned = clean(term);
+        if (!cleaned)
+            continue;
+        const QString key = unicode::lower(*cleaned);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept.append(*cleaned);
+    }
+    return kept;
 }
 
 QList<TranscriptWord> untimedWords(const QString& text, const QList<std::optional<double>>& confidences)

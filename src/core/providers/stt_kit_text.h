@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -21,8 +22,15 @@ const QHash<QString, QString>& iso3to1();
 std::optional<QString> normalizeLanguage(const std::optional<QString>& code);
 // Normalised codes, the first of each kept, in first-seen order.
 QStringList uniqueLanguages(const QStringList& codes);
+// Adds `weight` to the count of `code`, which joins the end of the list when it is new.
+void addCount(QList<std::pair<QString, int>>& counts, const QString& code, int weight);
 // Codes by count, highest first; equal counts keep their order.
 QStringList rankLanguages(const QList<std::pair<QString, int>>& counts);
+
+// What `clean` makes of each term, in order, leaving out the terms it refuses (none) and
+// later case-insensitive repeats; at most maxCount.
+QStringList distinctTerms(const QStringList& terms, qsizetype maxCount,
+                          const std::function<std::optional<QString>(const QString&)>& clean);
 
 // The words of a text when the engine gives no timing: both times 0, the token as
 // written kept as the punctuated form, confidences[i] for the i-th token (punctuation-only
