@@ -2,6 +2,7 @@
 
 #include "core/concurrency/worker_pool.h"
 #include "core/net/websocket_connection.h"
+#include "core/providers/stt_kit_cancel.h"
 #include "core/providers/stt_recovery.h"
 
 namespace tovik {
@@ -80,22 +81,7 @@ void DeepgramStream::send(const QByteArray& pcm)
 
 Transcript DeepgramStream::finish()
 {
-    Continuation<Transcript> waiter;
-    const CancelToken caller = this_task::token();
-    const auto handler = caller.onCancel([weak = weak_from_this()] {
-        if (auto self = weak.lock())
-            self->cancel();
-    });
-    m_queue->async([weak = weak_from_this(), waiter] {
-        if (auto self = weak.lock())
-            self->beginFinish(waiter);
-    });
-    struct RemoveHandler {
-        const CancelToken& token;
-        std::uint64_t id;
-        ~RemoveHandler() { token.removeHandler(id); }
-    } removeHandler{caller, handler};
-    return waiter.task().await();
+    return STTProviderKit::finishOnQueue(*m_queue, weak_from_this(), &DeepgramStream::beginFinish);
 }
 
 void DeepgramStream::cancel()

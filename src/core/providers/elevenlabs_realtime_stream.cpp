@@ -1,5 +1,7 @@
 #include "core/providers/elevenlabs_realtime_stream.h"
 
+#include "core/providers/stt_kit_cancel.h"
+
 #include <algorithm>
 
 namespace tovik {
@@ -137,22 +139,7 @@ void ElevenLabsRealtimeStream::handle(const ElevenLabsScribe::RealtimeEvent& eve
 
 Transcript ElevenLabsRealtimeStream::finish()
 {
-    const Continuation<Transcript> completion;
-    const CancelToken caller = this_task::token();
-    const auto handler = caller.onCancel([weak = weak_from_this()] {
-        if (auto self = weak.lock())
-            self->cancel();
-    });
-    struct RemoveHandler {
-        const CancelToken& token;
-        std::uint64_t id;
-        ~RemoveHandler() { token.removeHandler(id); }
-    } removeHandler{caller, handler};
-    m_queue.async([weak = weak_from_this(), completion] {
-        if (auto self = weak.lock())
-            self->beginFinish(completion);
-    });
-    return completion.task().await();
+    return STTProviderKit::finishOnQueue(m_queue, weak_from_this(), &ElevenLabsRealtimeStream::beginFinish);
 }
 
 void ElevenLabsRealtimeStream::beginFinish(const Continuation<Transcript>& completion)

@@ -2,6 +2,7 @@
 
 #include "core/providers/openai_with_timeout.h"
 #include "core/providers/stt_error.h"
+#include "core/providers/stt_kit_cancel.h"
 
 namespace tovik {
 
@@ -68,13 +69,7 @@ Transcript OpenAIBufferedBatchStream::finish()
         if (m_cancelled)
             task.cancel();
     }
-    const CancelToken caller = this_task::token();
-    const auto handler = caller.onCancel([task] { task.cancel(); });
-    struct RemoveHandler {
-        const CancelToken& token;
-        std::uint64_t id;
-        ~RemoveHandler() { token.removeHandler(id); }
-    } removeHandler{caller, handler};
+    const STTProviderKit::CallerCancelHook hook([task] { task.cancel(); });
     try {
         return task.await();
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "core/providers/openai_realtime_stream.h"
 
 #include "core/concurrency/clock.h"
+#include "core/providers/stt_kit_cancel.h"
 
 #include <algorithm>
 
@@ -163,22 +164,7 @@ void OpenAIRealtimeTranscriptionStream::emit(const QString& text)
 
 Transcript OpenAIRealtimeTranscriptionStream::finish()
 {
-    const Continuation<Transcript> completion;
-    const CancelToken caller = this_task::token();
-    const auto handler = caller.onCancel([weak = weak_from_this()] {
-        if (auto self = weak.lock())
-            self->cancel();
-    });
-    struct RemoveHandler {
-        const CancelToken& token;
-        std::uint64_t id;
-        ~RemoveHandler() { token.removeHandler(id); }
-    } removeHandler{caller, handler};
-    m_queue.async([weak = weak_from_this(), completion] {
-        if (auto self = weak.lock())
-            self->beginFinish(completion);
-    });
-    return completion.task().await();
+    return STTProviderKit::finishOnQueue(m_queue, weak_from_this(), &OpenAIRealtimeTranscriptionStream::beginFinish);
 }
 
 void OpenAIRealtimeTranscriptionStream::beginFinish(const Continuation<Transcript>& completion)

@@ -2,6 +2,7 @@
 
 #include "core/concurrency/task.h"
 #include "core/providers/stt_error.h"
+#include "core/providers/stt_kit_cancel.h"
 
 #include <utility>
 
@@ -17,13 +18,7 @@ auto withTimeout(double seconds, Operation&& operation) -> decltype(operation())
     using T = decltype(operation());
     const Task<T> work = Task<T>::run(std::forward<Operation>(operation));
     const Task<T> bounded = withDeadline(work, seconds);
-    const CancelToken caller = this_task::token();
-    const auto handler = caller.onCancel([bounded] { bounded.cancel(); });
-    struct Cleanup {
-        const CancelToken& caller;
-        std::uint64_t handler;
-        ~Cleanup() { caller.removeHandler(handler); }
-    } cleanup{caller, handler};
+    const STTProviderKit::CallerCancelHook hook([bounded] { bounded.cancel(); });
     try {
         return bounded.await();
     } catch (const TimedOut&) {
