@@ -1,7 +1,5 @@
 #include "core/providers/elevenlabs_realtime_stream.h"
 
-#include "core/providers/stt_kit_cancel.h"
-
 #include <algorithm>
 
 namespace tovik {
@@ -22,11 +20,10 @@ QString audioMessage(const QByteArray& piece, bool commit, int sampleRate)
 
 ElevenLabsRealtimeStream::ElevenLabsRealtimeStream(const QString& model, int sampleRate, double finishTimeout,
                                                    double finalCommitDelay)
-    : m_model(model)
+    : RealtimeSocketStream(QStringLiteral("tovik.elevenlabs.realtime"), sampleRate, finishTimeout)
+    , m_model(model)
     , m_sampleRate(sampleRate)
-    , m_finishTimeout(finishTimeout)
     , m_finalCommitDelay(finalCommitDelay)
-    , m_chunker{std::max<qsizetype>(2, 2 * qsizetype(sampleRate * 0.1)), {}}
 {
 }
 
@@ -36,51 +33,20 @@ std::shared_ptr<ElevenLabsRealtimeStream> ElevenLabsRealtimeStream::open(
 {
     std::shared_ptr<ElevenLabsRealtimeStream> stream(
         new ElevenLabsRealtimeStream(model, sampleRate, finishTimeout, finalCommitDelay));
-    const std::weak_ptr<ElevenLabsRealtimeStream> weak = stream;
-    auto socket = socketFactory(
-        [weak](const QByteArray& bytes) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            // Decoded on the connection's side; only the state change hops to the queue.
-            if (auto event = ElevenLabsScribe::parseRealtimeEvent(bytes)) {
-                self->m_queue.async([weak, event = std::move(*event)] {
-                    if (auto self = weak.lock())
-                        self->handle(event);
-                });
-            }
-        },
-        [weak](int code, const std::optional<QString>& reason) {
-            if (auto self = weak.lock()) {
-                self->m_queue.async([weak, code, reason] {
-                    if (auto self = weak.lock())
-                        self->handleClose(code, reason);
-                });
-            }
-        });
-    stream->m_queue.sync([&] {
-        stream->m_socket = std::move(socket);
-        stream->m_socket->open();
-    });
+    stream->connect(socketFactory);
     return stream;
 }
 
-ElevenLabsRealtimeStream::~ElevenLabsRealtimeStream()
+void ElevenLabsRealtimeStream::receive(const QByteArray& bytes)
 {
-    // Dropped before its end: the connection must not stay open behind it.
-    if (m_socket)
-        m_socket->close();
+    // Decoded on the connection's side; only the state change hops to the queue.
+    if (auto event = ElevenLabsScribe::parseRealtimeEvent(bytes))
+        onQueue([this, event = std::move(*event)] { handle(event); });
 }
 
-void ElevenLabsRealtimeStream::send(const QByteArray& pcm)
+void ElevenLabsRealtimeStream::sendPiece(const QByteArray& piece)
 {
-    m_queue.async([weak = weak_from_this(), pcm] {
-        auto self = weak.lock();
-        if (!self || self->m_finishing || self->m_done || self->m_cancelled || self->m_failure)
-            return;
-        for (const auto& piece : self->m_chunker.append(pcm))
-            self->sendChunk(piece, false, true);
-    });
+    sendChunk(piece, false, true);
 }
 
 void ElevenLabsRealtimeStream::sendChunk(const QByteArray& piece, bool commit, bool allowPlanner)
@@ -104,17 +70,9 @@ void ElevenLabsRealtimeStream::sendChunk(const QByteArray& piece, bool commit, b
     emit(audioMessage(piece, committed, m_sampleRate));
 }
 
-void ElevenLabsRealtimeStream::emit(const QString& text)
-{
-    if (!m_sessionStarted)
-        m_outbox.append(text);
-    else if (m_socket)
-        m_socket->send(text);
-}
-
 void ElevenLabsRealtimeStream::handle(const ElevenLabsScribe::RealtimeEvent& event)
 {
-    if (m_done)
+    if (done())
         return;
     using Kind = ElevenLabsScribe::RealtimeEvent::Kind;
     switch (event.kind) {
@@ -122,13 +80,8 @@ void ElevenLabsRealtimeStream::handle(const ElevenLabsScribe::RealtimeEvent& eve
         fail(STTError::protocolError(QStringLiteral("ElevenLabs ") + event.type + QStringLiteral(": ") + event.text));
         return;
     case Kind::sessionStarted:
-        if (m_sessionStarted)
-            return;
-        m_sessionStarted = true;
-        for (const auto& text : std::exchange(m_outbox, QStringList())) {
-            if (m_socket)
-                m_socket->send(text);
-        }
+        if (!outboxOpen())
+            openOutbox();
         return;
     default:
         m_accumulator.apply(event);
@@ -137,30 +90,9 @@ void ElevenLabsRealtimeStream::handle(const ElevenLabsScribe::RealtimeEvent& eve
     }
 }
 
-Transcript ElevenLabsRealtimeStream::finish()
+void ElevenLabsRealtimeStream::startFinishing()
 {
-    return STTProviderKit::finishOnQueue(m_queue, weak_from_this(), &ElevenLabsRealtimeStream::beginFinish);
-}
-
-void ElevenLabsRealtimeStream::beginFinish(const Continuation<Transcript>& completion)
-{
-    if (m_done || m_cancelled) {
-        completion.resumeThrowing(m_failure.value_or(STTError::cancelled()));
-        return;
-    }
-    if (m_failure) {
-        m_done = true;
-        closeSocket();
-        completion.resumeThrowing(*m_failure);
-        return;
-    }
-    if (m_finishing) {
-        completion.resumeThrowing(STTError::protocolError(QStringLiteral("finish() called twice")));
-        return;
-    }
-    m_finishing = true;
-    m_continuation = completion;
-    const QByteArray tail = m_chunker.flush();
+    const QByteArray tail = flushAudio();
     if (m_bytesSent + tail.size() == 0) {
         resolve(Transcript::empty(QStringLiteral("elevenlabs"), m_model, STTMode::streaming));
         return;
@@ -170,30 +102,25 @@ void ElevenLabsRealtimeStream::beginFinish(const Continuation<Transcript>& compl
             if (!tail.isEmpty())
                 sendChunk(tail, false, false);
             m_finalCommitPending = true;
-            m_queue.asyncAfter(m_finalCommitDelay, [weak = weak_from_this()] {
-                auto self = weak.lock();
-                if (!self || self->m_done)
+            after(m_finalCommitDelay, [this] {
+                if (done())
                     return;
-                self->m_finalCommitPending = false;
-                if (self->m_bytesSinceCommit >= 1)
-                    self->sendChunk({}, true, false);
-                self->checkCompletion();
+                m_finalCommitPending = false;
+                if (m_bytesSinceCommit >= 1)
+                    sendChunk({}, true, false);
+                checkCompletion();
             });
         } else {
             sendChunk(tail, true, false);
         }
     }
-    m_queue.asyncAfter(m_finishTimeout, [weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (self && !self->m_done && self->m_continuation)
-            self->resolve(STTError::timeout());
-    });
+    armFinishTimeout();
     checkCompletion();
 }
 
 void ElevenLabsRealtimeStream::checkCompletion()
 {
-    if (!m_finishing || m_done || m_finalCommitPending || !m_continuation)
+    if (!finishing() || done() || m_finalCommitPending || !awaitingAnswer())
         return;
     if (m_accumulator.segments.size() < m_commitsSent)
         return; // answers still missing
@@ -207,76 +134,22 @@ void ElevenLabsRealtimeStream::checkCompletion()
     if (m_graceScheduled)
         return;
     m_graceScheduled = true;
-    m_queue.asyncAfter(graceForWordLists, [weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (self && !self->m_done && self->m_continuation)
-            self->resolve(self->accumulated());
+    after(graceForWordLists, [this] {
+        if (!done() && awaitingAnswer())
+            resolve(accumulated());
     });
 }
 
 void ElevenLabsRealtimeStream::handleClose(int code, const std::optional<QString>& reason)
 {
-    if (m_done)
+    if (done())
         return;
-    if (m_finishing && !m_finalCommitPending && m_accumulator.segments.size() >= m_commitsSent) {
+    if (finishing() && !m_finalCommitPending && m_accumulator.segments.size() >= m_commitsSent) {
         resolve(accumulated());
         return;
     }
     fail(STTError::connectionClosed(QStringLiteral("ElevenLabs socket closed (code ") + QString::number(code)
                                     + QStringLiteral(") ") + reason.value_or(QString())));
-}
-
-std::optional<Continuation<Transcript>> ElevenLabsRealtimeStream::takeContinuation()
-{
-    if (m_done)
-        return std::nullopt;
-    m_done = true;
-    closeSocket();
-    return std::exchange(m_continuation, std::nullopt);
-}
-
-void ElevenLabsRealtimeStream::resolve(const Transcript& transcript)
-{
-    if (const auto continuation = takeContinuation())
-        continuation->resume(transcript);
-}
-
-void ElevenLabsRealtimeStream::resolve(const STTError& error)
-{
-    if (const auto continuation = takeContinuation())
-        continuation->resumeThrowing(error);
-}
-
-void ElevenLabsRealtimeStream::fail(const STTError& error)
-{
-    if (m_done)
-        return;
-    if (!m_failure)
-        m_failure = error;
-    if (m_continuation)
-        resolve(*m_failure);
-    else
-        closeSocket();
-}
-
-void ElevenLabsRealtimeStream::cancel()
-{
-    m_queue.async([weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->m_cancelled = true;
-        self->resolve(STTError::cancelled());
-    });
-}
-
-void ElevenLabsRealtimeStream::closeSocket()
-{
-    if (m_socket) {
-        m_socket->close();
-        m_socket.reset();
-    }
-    m_outbox.clear();
 }
 
 Transcript ElevenLabsRealtimeStream::accumulated() const

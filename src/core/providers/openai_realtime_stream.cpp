@@ -1,7 +1,6 @@
 #include "core/providers/openai_realtime_stream.h"
 
 #include "core/concurrency/clock.h"
-#include "core/providers/stt_kit_cancel.h"
 
 #include <algorithm>
 
@@ -34,11 +33,10 @@ double now()
 OpenAIRealtimeTranscriptionStream::OpenAIRealtimeTranscriptionStream(const QString& model, const QString& sessionUpdate,
                                                                      int inputSampleRate, double finishTimeout,
                                                                      double commitMinSegment, double commitMinQuiet)
-    : m_model(model)
+    : RealtimeSocketStream(QStringLiteral("tovik.openai.realtime"), inputSampleRate, finishTimeout)
+    , m_model(model)
     , m_sessionUpdate(sessionUpdate)
     , m_inputSampleRate(inputSampleRate)
-    , m_finishTimeout(finishTimeout)
-    , m_chunker{std::max<qsizetype>(2, 2 * qsizetype(inputSampleRate * 0.1)), {}}
     , m_resampler{inputSampleRate, 24000}
     , m_planner{commitMinSegment, std::max(commitMinSegment, 30.0), -42.0f, commitMinQuiet}
 {
@@ -50,44 +48,19 @@ std::shared_ptr<OpenAIRealtimeTranscriptionStream> OpenAIRealtimeTranscriptionSt
 {
     std::shared_ptr<OpenAIRealtimeTranscriptionStream> stream(new OpenAIRealtimeTranscriptionStream(
         model, sessionUpdate, inputSampleRate, finishTimeout, commitMinSegment, commitMinQuiet));
-    const std::weak_ptr<OpenAIRealtimeTranscriptionStream> weak = stream;
-    auto socket = socketFactory(
-        [weak](const QByteArray& bytes) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (auto event = OpenAITranscribeAPI::parseRealtimeEvent(bytes)) {
-                self->m_queue.async([weak, event = std::move(*event)] {
-                    if (auto self = weak.lock())
-                        self->handle(event);
-                });
-            }
-        },
-        [weak](int code, const std::optional<QString>& reason) {
-            if (auto self = weak.lock()) {
-                self->m_queue.async([weak, code, reason] {
-                    if (auto self = weak.lock())
-                        self->handleClose(code, reason);
-                });
-            }
-        });
-    stream->m_queue.sync([&] {
-        stream->m_socket = std::move(socket);
-        stream->m_socket->open();
-    });
+    stream->connect(socketFactory);
     return stream;
 }
 
-OpenAIRealtimeTranscriptionStream::~OpenAIRealtimeTranscriptionStream()
+void OpenAIRealtimeTranscriptionStream::receive(const QByteArray& bytes)
 {
-    // Dropped before its end: the connection must not stay open behind it.
-    if (m_socket)
-        m_socket->close();
+    if (auto event = OpenAITranscribeAPI::parseRealtimeEvent(bytes))
+        onQueue([this, event = std::move(*event)] { handle(event); });
 }
 
 void OpenAIRealtimeTranscriptionStream::handle(const OpenAITranscribeAPI::RealtimeEvent& event)
 {
-    if (m_done)
+    if (done())
         return;
     if (m_timing.sent && !m_timing.firstByte)
         m_timing.firstByte = now();
@@ -105,18 +78,14 @@ void OpenAIRealtimeTranscriptionStream::handle(const OpenAITranscribeAPI::Realti
         if (m_phase != Phase::connecting)
             return;
         m_phase = Phase::configuring;
-        if (m_socket)
-            m_socket->send(m_sessionUpdate);
+        sendNow(m_sessionUpdate);
         return;
     case Kind::sessionUpdated:
         if (m_phase != Phase::configuring)
             return;
         m_phase = Phase::ready;
         m_timing.ready = now();
-        for (const auto& text : std::exchange(m_outbox, QStringList())) {
-            if (m_socket)
-                m_socket->send(text);
-        }
+        openOutbox();
         if (m_finalCommitQueued)
             m_timing.sent = m_timing.ready;
         return;
@@ -127,15 +96,9 @@ void OpenAIRealtimeTranscriptionStream::handle(const OpenAITranscribeAPI::Realti
     }
 }
 
-void OpenAIRealtimeTranscriptionStream::send(const QByteArray& pcm)
+void OpenAIRealtimeTranscriptionStream::sendPiece(const QByteArray& piece)
 {
-    m_queue.async([weak = weak_from_this(), pcm] {
-        auto self = weak.lock();
-        if (!self || self->m_finishing || self->m_done || self->m_cancelled || self->m_failure)
-            return;
-        for (const auto& piece : self->m_chunker.append(pcm))
-            self->appendChunk(piece, true);
-    });
+    appendChunk(piece, true);
 }
 
 void OpenAIRealtimeTranscriptionStream::appendChunk(const QByteArray& piece, bool allowPlanner)
@@ -154,38 +117,9 @@ void OpenAIRealtimeTranscriptionStream::appendChunk(const QByteArray& piece, boo
     }
 }
 
-void OpenAIRealtimeTranscriptionStream::emit(const QString& text)
+void OpenAIRealtimeTranscriptionStream::startFinishing()
 {
-    if (m_phase != Phase::ready)
-        m_outbox.append(text);
-    else if (m_socket)
-        m_socket->send(text);
-}
-
-Transcript OpenAIRealtimeTranscriptionStream::finish()
-{
-    return STTProviderKit::finishOnQueue(m_queue, weak_from_this(), &OpenAIRealtimeTranscriptionStream::beginFinish);
-}
-
-void OpenAIRealtimeTranscriptionStream::beginFinish(const Continuation<Transcript>& completion)
-{
-    if (m_done || m_cancelled) {
-        completion.resumeThrowing(m_failure.value_or(STTError::cancelled()));
-        return;
-    }
-    if (m_failure) {
-        m_done = true;
-        closeSocket();
-        completion.resumeThrowing(*m_failure);
-        return;
-    }
-    if (m_finishing) {
-        completion.resumeThrowing(STTError::protocolError(QStringLiteral("finish() called twice")));
-        return;
-    }
-    m_finishing = true;
-    m_continuation = completion;
-    const QByteArray rest = m_chunker.flush();
+    const QByteArray rest = flushAudio();
     if (!rest.isEmpty())
         appendChunk(rest, false);
     if (m_bytesIn == 0) {
@@ -202,17 +136,13 @@ void OpenAIRealtimeTranscriptionStream::beginFinish(const Continuation<Transcrip
     else
         m_finalCommitQueued = true;
     emit(clearMessage);
-    m_queue.asyncAfter(m_finishTimeout, [weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (self && !self->m_done && self->m_continuation)
-            self->resolve(STTError::timeout());
-    });
+    armFinishTimeout();
     checkCompletion();
 }
 
 void OpenAIRealtimeTranscriptionStream::checkCompletion()
 {
-    if (!m_finishing || m_done || !m_continuation || !m_accumulator.cleared || !m_accumulator.pending().isEmpty())
+    if (!finishing() || done() || !awaitingAnswer() || !m_accumulator.cleared || !m_accumulator.pending().isEmpty())
         return;
     if (!m_accumulator.allFailed()) {
         resolve(m_accumulator.transcript(m_model));
@@ -230,9 +160,9 @@ void OpenAIRealtimeTranscriptionStream::checkCompletion()
 
 void OpenAIRealtimeTranscriptionStream::handleClose(int code, const std::optional<QString>& reason)
 {
-    if (m_done)
+    if (done())
         return;
-    if (m_finishing && m_accumulator.cleared && m_accumulator.pending().isEmpty()) {
+    if (finishing() && m_accumulator.cleared && m_accumulator.pending().isEmpty()) {
         resolve(m_accumulator.transcript(m_model));
         return;
     }
@@ -240,62 +170,9 @@ void OpenAIRealtimeTranscriptionStream::handleClose(int code, const std::optiona
                                     + QStringLiteral(") ") + reason.value_or(QString())));
 }
 
-std::optional<Continuation<Transcript>> OpenAIRealtimeTranscriptionStream::takeContinuation()
-{
-    if (m_done)
-        return std::nullopt;
-    m_done = true;
-    closeSocket();
-    return std::exchange(m_continuation, std::nullopt);
-}
-
-void OpenAIRealtimeTranscriptionStream::resolve(const Transcript& transcript)
-{
-    if (const auto continuation = takeContinuation())
-        continuation->resume(transcript);
-}
-
-void OpenAIRealtimeTranscriptionStream::resolve(const STTError& error)
-{
-    if (const auto continuation = takeContinuation())
-        continuation->resumeThrowing(error);
-}
-
-void OpenAIRealtimeTranscriptionStream::fail(const STTError& error)
-{
-    if (m_done)
-        return;
-    if (!m_failure)
-        m_failure = error;
-    if (m_continuation)
-        resolve(*m_failure);
-    else
-        closeSocket();
-}
-
-void OpenAIRealtimeTranscriptionStream::cancel()
-{
-    m_queue.async([weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->m_cancelled = true;
-        self->resolve(STTError::cancelled());
-    });
-}
-
-void OpenAIRealtimeTranscriptionStream::closeSocket()
-{
-    if (m_socket) {
-        m_socket->close();
-        m_socket.reset();
-    }
-    m_outbox.clear();
-}
-
 STTFinishTiming OpenAIRealtimeTranscriptionStream::finishTiming()
 {
-    return m_queue.sync([this] { return m_timing; });
+    return queue().sync([this] { return m_timing; });
 }
 
 } // namespace tovik
