@@ -7,25 +7,15 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 
 namespace tovik::assemblyai {
 
 QStringList cleanTerms(const QStringList& terms)
 {
-    QStringList out;
-    QSet<QString> seen;
-    for (const auto& term : terms) {
+    return STTProviderKit::distinctTerms(terms, terms.size(), [](const QString& term) -> std::optional<QString> {
         const QString cleaned = unicode::splitWhere(term, unicode::isWhiteSpace).join(u' ');
-        if (cleaned.isEmpty())
-            continue;
-        const QString key = unicode::lower(cleaned);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        out.append(cleaned);
-    }
-    return out;
+        return cleaned.isEmpty() ? std::nullopt : std::optional(cleaned);
+    });
 }
 
 QStringList limitStreamingKeyterms(const QStringList& terms)

@@ -2,7 +2,7 @@
 
 #include "core/net/websocket_connection.h"
 #include "core/providers/stt_kit_cancel.h"
-#include "core/providers/stt_recovery.h"
+#include "core/providers/stt_kit_socket.h"
 
 namespace tovik {
 
@@ -25,27 +25,15 @@ std::shared_ptr<AssemblyAIStream> AssemblyAIStream::open(HttpRequest request, co
 {
     std::shared_ptr<AssemblyAIStream> stream(new AssemblyAIStream(model, sampleRate, timeout));
     const std::weak_ptr<AssemblyAIStream> weak = stream;
-    auto connection = std::make_shared<WebSocketConnection>(
+    const std::shared_ptr<WebSocketConnection> connection = STTProviderKit::connectionFor(
         std::move(request),
-        [weak](const WebSocketMessage& message) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (const auto* text = std::get_if<QString>(&message))
-                self->receive(text->toUtf8());
-            else
-                self->receive(std::get<QByteArray>(message));
+        [weak](const QByteArray& message) {
+            if (auto self = weak.lock())
+                self->receive(message);
         },
-        [weak](int code, const std::optional<QString>& reason, std::exception_ptr error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (reason)
+        [weak](int code, const std::optional<QString>& reason) {
+            if (auto self = weak.lock())
                 self->receiveClose(code, reason);
-            else if (error)
-                self->receiveClose(code, STTRecovery::describe(error));
-            else
-                self->receiveClose(code, std::nullopt);
         });
     stream->attach(Link{[connection](const QByteArray& bytes) { connection->send(bytes); },
                         [connection](const QString& text) { connection->sendText(text); },
@@ -143,12 +131,8 @@ void AssemblyAIStream::closed(int code, const std::optional<QString>& reason)
         complete(transcriptSoFar());
         return;
     }
-    QStringList parts{QStringLiteral("code ") + QString::number(code)};
-    if (reason)
-        parts.append(*reason);
-    if (m_lastServerError)
-        parts.append(*m_lastServerError);
-    complete(STTError::connectionClosed(QStringLiteral("AssemblyAI: ") + parts.join(QStringLiteral("; "))));
+    complete(STTError::connectionClosed(QStringLiteral("AssemblyAI: ")
+                                        + STTProviderKit::closeDetails(code, reason, m_lastServerError)));
 }
 
 Transcript AssemblyAIStream::finish()
@@ -158,18 +142,8 @@ Transcript AssemblyAIStream::finish()
 
 void AssemblyAIStream::beginFinish(const Continuation<Transcript>& waiter)
 {
-    if (m_outcome) {
-        if (const auto* transcript = std::get_if<Transcript>(&*m_outcome))
-            waiter.resume(*transcript);
-        else
-            waiter.resumeThrowing(std::get<STTError>(*m_outcome));
+    if (!m_outcome.wait(waiter))
         return;
-    }
-    if (m_waiter) {
-        waiter.resumeThrowing(STTError::protocolError(QStringLiteral("finish() called twice")));
-        return;
-    }
-    m_waiter = waiter;
     m_phase = Phase::finishing;
     if (const auto rest = m_chunker.flush())
         m_link->sendData(*rest);
@@ -181,20 +155,13 @@ void AssemblyAIStream::beginFinish(const Continuation<Transcript>& waiter)
     });
 }
 
-void AssemblyAIStream::complete(Outcome outcome)
+void AssemblyAIStream::complete(STTProviderKit::StreamOutcome::Outcome outcome)
 {
-    if (m_outcome)
+    if (!m_outcome.settle(std::move(outcome)))
         return;
-    m_outcome = std::move(outcome);
     m_phase = Phase::done;
     m_link->close();
-    if (!m_waiter)
-        return;
-    const Continuation<Transcript> waiter = *std::exchange(m_waiter, std::nullopt);
-    if (const auto* transcript = std::get_if<Transcript>(&*m_outcome))
-        waiter.resume(*transcript);
-    else
-        waiter.resumeThrowing(std::get<STTError>(*m_outcome));
+    m_outcome.answer();
 }
 
 void AssemblyAIStream::cancel()

@@ -4,6 +4,7 @@
 #include "core/net/http_request.h"
 #include "core/providers/assemblyai_chunker.h"
 #include "core/providers/assemblyai_messages.h"
+#include "core/providers/stream_outcome.h"
 #include "core/concurrency/serial_queue.h"
 #include "core/providers/stt_error.h"
 #include "core/providers/stt_provider.h"
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace tovik {
 
@@ -45,8 +45,6 @@ public:
     std::optional<Transcript> currentTranscript() override;
 
 private:
-    using Outcome = std::variant<Transcript, STTError>;
-
     AssemblyAIStream(const QString& model, int sampleRate, double timeout);
     void attach(Link link);
     void receive(const QByteArray& message);
@@ -56,7 +54,7 @@ private:
     void ingest(const QByteArray& message);
     void closed(int code, const std::optional<QString>& reason);
     void beginFinish(const Continuation<Transcript>& waiter);
-    void complete(Outcome outcome);
+    void complete(STTProviderKit::StreamOutcome::Outcome outcome);
     Transcript transcriptSoFar() const;
 
     SerialQueue m_queue{QStringLiteral("tovik.stt.assemblyai")};
@@ -67,8 +65,7 @@ private:
     assemblyai::AudioChunker m_chunker;
     assemblyai::TurnAccumulator m_accumulator;
     std::optional<QString> m_echoedModel;
-    std::optional<Continuation<Transcript>> m_waiter;
-    std::optional<Outcome> m_outcome;
+    STTProviderKit::StreamOutcome m_outcome;
     std::optional<QString> m_lastServerError;
 };
 

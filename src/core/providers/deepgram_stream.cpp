@@ -3,7 +3,7 @@
 #include "core/concurrency/worker_pool.h"
 #include "core/net/websocket_connection.h"
 #include "core/providers/stt_kit_cancel.h"
-#include "core/providers/stt_recovery.h"
+#include "core/providers/stt_kit_socket.h"
 
 namespace tovik {
 
@@ -28,17 +28,8 @@ std::shared_ptr<DeepgramStream> DeepgramStream::create(const Connect& connect, Q
 std::shared_ptr<DeepgramStream> DeepgramStream::create(const HttpRequest& request, QString model, double timeout)
 {
     const Connect overWebSocket = [&request](MessageHandler onMessage, CloseHandler onClose) {
-        auto socket = std::make_shared<WebSocketConnection>(
-            request,
-            [onMessage = std::move(onMessage)](const WebSocketMessage& message) {
-                if (const auto* bytes = std::get_if<QByteArray>(&message))
-                    onMessage(*bytes);
-                else if (const auto* text = std::get_if<QString>(&message))
-                    onMessage(text->toUtf8());
-            },
-            [onClose = std::move(onClose)](int code, const std::optional<QString>& reason, std::exception_ptr error) {
-                onClose(code, reason ? reason : error ? std::optional(STTRecovery::describe(error)) : std::nullopt);
-            });
+        const std::shared_ptr<WebSocketConnection> socket =
+            STTProviderKit::connectionFor(request, std::move(onMessage), std::move(onClose));
         return Connection{Link{[socket](const QByteArray& bytes) { socket->send(bytes); },
                                [socket](const QString& text) { socket->sendText(text); },
                                [socket] { socket->close(1000); }},
@@ -88,7 +79,7 @@ void DeepgramStream::cancel()
 {
     m_queue->async([weak = weak_from_this()] {
         if (auto self = weak.lock())
-            self->complete({std::nullopt, STTError::cancelled()});
+            self->complete(STTError::cancelled());
     });
 }
 
@@ -140,7 +131,7 @@ void DeepgramStream::ingest(const QByteArray& message)
         break;
     case deepgram::Event::Kind::metadata:
         if (m_phase == Phase::finishing)
-            complete({m_accumulator.transcript(m_model, STTMode::streaming), std::nullopt});
+            complete(m_accumulator.transcript(m_model, STTMode::streaming));
         break;
     case deepgram::Event::Kind::error:
         m_lastServerError = event.text;
@@ -154,15 +145,8 @@ void DeepgramStream::ingest(const QByteArray& message)
 
 void DeepgramStream::beginFinish(const Continuation<Transcript>& waiter)
 {
-    if (m_outcome) {
-        resume(waiter, *m_outcome);
+    if (!m_outcome.wait(waiter))
         return;
-    }
-    if (m_waiter) {
-        waiter.resumeThrowing(STTError::protocolError(QStringLiteral("finish() called twice")));
-        return;
-    }
-    m_waiter = waiter;
     m_phase = Phase::finishing;
     m_timing.sent = Clock::current().uptime();
     if (m_link) {
@@ -171,23 +155,18 @@ void DeepgramStream::beginFinish(const Continuation<Transcript>& waiter)
     }
     m_queue->asyncAfter(m_timeout, [weak = weak_from_this()] {
         if (auto self = weak.lock())
-            self->complete({std::nullopt, STTError::timeout()});
+            self->complete(STTError::timeout());
     });
 }
 
-void DeepgramStream::complete(Outcome outcome)
+void DeepgramStream::complete(STTProviderKit::StreamOutcome::Outcome outcome)
 {
-    if (m_outcome)
+    if (!m_outcome.settle(std::move(outcome)))
         return;
-    m_outcome = std::move(outcome);
     m_phase = Phase::done;
     if (m_link)
         m_link->close();
-    if (m_waiter) {
-        const auto waiter = *m_waiter;
-        m_waiter.reset();
-        resume(waiter, *m_outcome);
-    }
+    m_outcome.answer();
 }
 
 void DeepgramStream::closed(int code, const std::optional<QString>& reason)
@@ -195,23 +174,11 @@ void DeepgramStream::closed(int code, const std::optional<QString>& reason)
     if (m_phase == Phase::done)
         return;
     if (m_phase == Phase::finishing && code == 1000) {
-        complete({m_accumulator.transcript(m_model, STTMode::streaming), std::nullopt});
+        complete(m_accumulator.transcript(m_model, STTMode::streaming));
         return;
     }
-    QStringList parts{QStringLiteral("code ") + QString::number(code)};
-    if (reason)
-        parts.append(*reason);
-    if (m_lastServerError)
-        parts.append(*m_lastServerError);
-    complete({std::nullopt, STTError::connectionClosed(QStringLiteral("Deepgram: ") + parts.join(QStringLiteral("; ")))});
-}
-
-void DeepgramStream::resume(const Continuation<Transcript>& waiter, const Outcome& outcome)
-{
-    if (outcome.transcript)
-        waiter.resume(*outcome.transcript);
-    else
-        waiter.resumeThrowing(*outcome.error);
+    complete(STTError::connectionClosed(QStringLiteral("Deepgram: ")
+                                        + STTProviderKit::closeDetails(code, reason, m_lastServerError)));
 }
 
 } // namespace tovik

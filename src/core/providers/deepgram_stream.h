@@ -4,6 +4,7 @@
 #include "core/concurrency/task.h"
 #include "core/net/http_request.h"
 #include "core/providers/deepgram_messages.h"
+#include "core/providers/stream_outcome.h"
 #include "core/providers/stt_error.h"
 #include "core/providers/stt_provider.h"
 
@@ -54,20 +55,14 @@ public:
     void receiveClose(int code, const std::optional<QString>& reason);
 
 private:
-    struct Outcome {
-        std::optional<Transcript> transcript;
-        std::optional<STTError> error;
-    };
-
     DeepgramStream(QString model, double timeout);
     void attach(Link link);
 
     // On the queue.
     void ingest(const QByteArray& message);
     void beginFinish(const Continuation<Transcript>& waiter);
-    void complete(Outcome outcome);
+    void complete(STTProviderKit::StreamOutcome::Outcome outcome);
     void closed(int code, const std::optional<QString>& reason);
-    static void resume(const Continuation<Transcript>& waiter, const Outcome& outcome);
 
     std::shared_ptr<SerialQueue> m_queue;
     QString m_model;
@@ -75,8 +70,7 @@ private:
     std::optional<Link> m_link;
     Phase m_phase = Phase::streaming;
     deepgram::Accumulator m_accumulator;
-    std::optional<Continuation<Transcript>> m_waiter;
-    std::optional<Outcome> m_outcome;
+    STTProviderKit::StreamOutcome m_outcome;
     std::optional<QString> m_lastServerError;
     STTFinishTiming m_timing;
 };

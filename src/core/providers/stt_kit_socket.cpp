@@ -3,12 +3,15 @@
 #include "core/net/websocket_connection.h"
 #include "core/providers/stt_recovery.h"
 
+#include <QStringList>
+
 namespace tovik::STTProviderKit {
 
-WebSocketConnectionSocket::WebSocketConnectionSocket(const HttpRequest& request, OnSocketMessage onMessage,
-                                                     OnSocketClose onClose)
-    : m_connection(std::make_unique<WebSocketConnection>(
-        request,
+std::unique_ptr<WebSocketConnection> connectionFor(HttpRequest request, OnSocketMessage onMessage,
+                                                   OnSocketClose onClose)
+{
+    return std::make_unique<WebSocketConnection>(
+        std::move(request),
         [onMessage = std::move(onMessage)](const WebSocketMessage& message) {
             if (const auto* bytes = std::get_if<QByteArray>(&message))
                 onMessage(*bytes);
@@ -22,7 +25,22 @@ WebSocketConnectionSocket::WebSocketConnectionSocket(const HttpRequest& request,
                 onClose(code, STTRecovery::describe(error));
             else
                 onClose(code, std::nullopt);
-        }))
+        });
+}
+
+QString closeDetails(int code, const std::optional<QString>& reason, const std::optional<QString>& serverError)
+{
+    QStringList parts{QStringLiteral("code ") + QString::number(code)};
+    if (reason)
+        parts.append(*reason);
+    if (serverError)
+        parts.append(*serverError);
+    return parts.join(QStringLiteral("; "));
+}
+
+WebSocketConnectionSocket::WebSocketConnectionSocket(const HttpRequest& request, OnSocketMessage onMessage,
+                                                     OnSocketClose onClose)
+    : m_connection(connectionFor(request, std::move(onMessage), std::move(onClose)))
 {
 }
 

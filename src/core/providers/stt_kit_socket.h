@@ -32,8 +32,16 @@ using OnSocketClose = std::function<void(int code, const std::optional<QString>&
 // What a stream takes to make its socket, so that it can run over any Socket.
 using SocketFactory = std::function<std::shared_ptr<Socket>(OnSocketMessage onMessage, OnSocketClose onClose)>;
 
-// The Socket over the core WebSocket connection. A text message reaches onMessage as its
-// UTF-8 bytes, a binary one unchanged; a close passes its reason, else the failure's text.
+// A core WebSocket connection to `request`, not opened yet. A text message reaches onMessage
+// as its UTF-8 bytes, a binary one unchanged; a close passes its reason, else the failure's text.
+std::unique_ptr<WebSocketConnection> connectionFor(HttpRequest request, OnSocketMessage onMessage,
+                                                   OnSocketClose onClose);
+
+// "code <code>", then the close's reason and the service's last error when there are any,
+// joined by "; ".
+QString closeDetails(int code, const std::optional<QString>& reason, const std::optional<QString>& serverError);
+
+// The Socket over a core WebSocket connection made by connectionFor().
 class WebSocketConnectionSocket final : public Socket {
 public:
     WebSocketConnectionSocket(const HttpRequest& request, OnSocketMessage onMessage, OnSocketClose onClose);

@@ -1,5 +1,6 @@
 #include "core/providers/stt_recovery.h"
 
+#include "core/cleanup/error_text.h"
 #include "core/error.h"
 #include "core/log/log.h"
 #include "core/providers/pill_note_network.h"
@@ -64,15 +65,7 @@ std::optional<QString> offlineEngineID(const std::optional<QString>& engineID, c
 
 QString describe(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    return tovik::errorText(error);
 }
 
 } // namespace tovik::STTRecovery
