@@ -6,6 +6,8 @@ build="${TOVIK_BUILD_DIR:-$here/build}"
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$here"
+# Checkouts in other folders share the cache (debug info then names the first one's paths).
+export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_COMPILERCHECK=content
 
