@@ -35,9 +35,7 @@ std::shared_ptr<AssemblyAIStream> AssemblyAIStream::open(HttpRequest request, co
             if (auto self = weak.lock())
                 self->receiveClose(code, reason);
         });
-    stream->attach(Link{[connection](const QByteArray& bytes) { connection->send(bytes); },
-                        [connection](const QString& text) { connection->sendText(text); },
-                        [connection] { connection->close(1000); }});
+    stream->attach(STTProviderKit::linkTo(connection));
     connection->connect();
     return stream;
 }

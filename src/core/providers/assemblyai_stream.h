@@ -7,6 +7,7 @@
 #include "core/providers/stream_outcome.h"
 #include "core/concurrency/serial_queue.h"
 #include "core/providers/stt_error.h"
+#include "core/providers/stt_kit_socket.h"
 #include "core/providers/stt_provider.h"
 
 #include <QByteArray>
@@ -26,12 +27,7 @@ class AssemblyAIStream final : public STTStream, public std::enable_shared_from_
 public:
     enum class Phase { streaming, finishing, done };
 
-    // The hold on the socket: a data message, a text message, and a close with code 1000.
-    struct Link {
-        std::function<void(const QByteArray&)> sendData;
-        std::function<void(const QString&)> sendText;
-        std::function<void()> close;
-    };
+    using Link = STTProviderKit::DataLink;
 
     // Connects to the live address of the request at once and returns.
     static std::shared_ptr<AssemblyAIStream> open(HttpRequest request, const QString& model, int sampleRate,

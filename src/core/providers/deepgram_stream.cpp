@@ -30,10 +30,7 @@ std::shared_ptr<DeepgramStream> DeepgramStream::create(const HttpRequest& reques
     const Connect overWebSocket = [&request](MessageHandler onMessage, CloseHandler onClose) {
         const std::shared_ptr<WebSocketConnection> socket =
             STTProviderKit::connectionFor(request, std::move(onMessage), std::move(onClose));
-        return Connection{Link{[socket](const QByteArray& bytes) { socket->send(bytes); },
-                               [socket](const QString& text) { socket->sendText(text); },
-                               [socket] { socket->close(1000); }},
-                          [socket] { socket->connect(); }};
+        return Connection{STTProviderKit::linkTo(socket), [socket] { socket->connect(); }};
     };
     return create(overWebSocket, std::move(model), timeout);
 }

@@ -6,6 +6,7 @@
 #include "core/providers/deepgram_messages.h"
 #include "core/providers/stream_outcome.h"
 #include "core/providers/stt_error.h"
+#include "core/providers/stt_kit_socket.h"
 #include "core/providers/stt_provider.h"
 
 #include <functional>
@@ -21,11 +22,7 @@ namespace tovik {
 class DeepgramStream final : public STTStream, public std::enable_shared_from_this<DeepgramStream> {
 public:
     // The stream's hold on its socket.
-    struct Link {
-        std::function<void(const QByteArray&)> sendData; // one binary message
-        std::function<void(const QString&)> sendText;    // one text message
-        std::function<void()> close;                     // close with code 1000
-    };
+    using Link = STTProviderKit::DataLink;
     // A socket that is not connected yet, and how to start connecting it.
     struct Connection {
         Link link;

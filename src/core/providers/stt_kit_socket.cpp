@@ -28,6 +28,13 @@ std::unique_ptr<WebSocketConnection> connectionFor(HttpRequest request, OnSocket
         });
 }
 
+DataLink linkTo(const std::shared_ptr<WebSocketConnection>& connection)
+{
+    return {[connection](const QByteArray& bytes) { connection->send(bytes); },
+            [connection](const QString& text) { connection->sendText(text); },
+            [connection] { connection->close(1000); }};
+}
+
 QString closeDetails(int code, const std::optional<QString>& reason, const std::optional<QString>& serverError)
 {
     QStringList parts{QStringLiteral("code ") + QString::number(code)};

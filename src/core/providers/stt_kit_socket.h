@@ -37,6 +37,14 @@ using SocketFactory = std::function<std::shared_ptr<Socket>(OnSocketMessage onMe
 std::unique_ptr<WebSocketConnection> connectionFor(HttpRequest request, OnSocketMessage onMessage,
                                                    OnSocketClose onClose);
 
+// A stream's hold on a socket that carries binary audio as well as text.
+struct DataLink {
+    std::function<void(const QByteArray&)> sendData; // one binary message
+    std::function<void(const QString&)> sendText;    // one text message
+    std::function<void()> close;                     // close with code 1000
+};
+DataLink linkTo(const std::shared_ptr<WebSocketConnection>& connection);
+
 // "code <code>", then the close's reason and the service's last error when there are any,
 // joined by "; ".
 QString closeDetails(int code, const std::optional<QString>& reason, const std::optional<QString>& serverError);
