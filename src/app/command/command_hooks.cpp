@@ -225,6 +225,7 @@ void DictationController::copyAnswer()
     clipboard.clear();
     clipboard.write({platform::ClipboardItem{{platform::ClipboardTypes::plainTextUtf8, m_answers.model().current->answer.toUtf8()}}});
     m_answers.model().copied = true;
+    Q_EMIT m_answers.changed();
 }
 
 void DictationController::insertAnswer()
@@ -239,11 +240,13 @@ void DictationController::insertAnswer()
         return;
     }
     const QString fitted = TextRules::fit(text, target.context, TovikSettings::dictionary(), true);
-    const Inserter::Mode outcome = m_inserter->insert(fitted, target, false);
-    if (outcome != Inserter::Mode::pasted && outcome != Inserter::Mode::pastedUnverified) {
+    Inserter::Mode outcome = m_inserter->insert(fitted, target, false);
+    // A paste that could not be made leaves the answer on the clipboard instead; the card
+    // closes either way.
+    if (outcome == Inserter::Mode::failed) {
         m_inserter->copyToClipboard(fitted);
         m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
-        return;
+        outcome = Inserter::Mode::copied;
     }
     m_lastInsertedText = fitted;
     Log::info(QStringLiteral("Command Mode: answer inserted at the cursor (") + Inserter::modeText(outcome) + QStringLiteral(")"));
@@ -277,7 +280,7 @@ void DictationController::offerToRun(HeldCommand& held, bool typed, const Insert
         Log::info(QStringLiteral("Dictation over a selection sounded like a command: typed, Run it offered"));
     } else {
         notice.detail = QStringLiteral("Next time hold ") + key + QStringLiteral(" and control.");
-        Log::info(QStringLiteral("Dictation over a selection sounded like a command: typed, Run it offered (not: the paste wasn't confirmed)"));
+        Log::info(QStringLiteral("Dictation over a selection sounded like a command: not typed, nothing held"));
     }
     notices().show(notice);
 }

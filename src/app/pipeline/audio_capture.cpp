@@ -269,14 +269,9 @@ void AudioCapture::stop(std::optional<int> generation, std::function<void(std::o
         m_timerRunning = false;
         drainAndEmit();
         m_onChunk = {};
-        if (!m_qaQueue) {
-            try {
-                configureIfNeeded();
-            } catch (const Error&) {
-                // The next start reports it.
-            }
+        // Ready for the next start; a changed device or graph waits for the next prepare() or start.
+        if (!m_qaQueue)
             m_input->prepare();
-        }
         if (completion)
             completion(first);
     });

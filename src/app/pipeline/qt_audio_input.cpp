@@ -23,16 +23,17 @@ protected:
     qint64 writeData(const char* data, qint64 length) override
     {
         const int channels = std::max(1, m_format.channelCount());
-        Receiver receiver;
+        // A shared pointer, so that the audio thread copies no callable (no allocation).
+        std::shared_ptr<const Receiver> receiver;
         {
             std::lock_guard lock(m_owner.m_lock);
             receiver = m_owner.m_receiver;
         }
-        if (!receiver)
+        if (!receiver || !*receiver)
             return length;
         if (m_format.sampleFormat() == QAudioFormat::Float) {
             const int frames = int(length / qint64(sizeof(float)) / channels);
-            receiver(reinterpret_cast<const float*>(data), frames);
+            (*receiver)(reinterpret_cast<const float*>(data), frames);
         } else {
             const auto* samples = reinterpret_cast<const qint16*>(data);
             const std::size_t count = std::size_t(length) / sizeof(qint16);
@@ -40,7 +41,7 @@ protected:
                 m_scratch.resize(count);
             for (std::size_t i = 0; i < count; ++i)
                 m_scratch[i] = float(samples[i]) / 32768.0f;
-            receiver(m_scratch.data(), int(count / std::size_t(channels)));
+            (*receiver)(m_scratch.data(), int(count / std::size_t(channels)));
         }
         return length;
     }
@@ -130,8 +131,9 @@ AudioHardwareFormat QtAudioInput::hardwareFormat()
 
 void QtAudioInput::setReceiver(Receiver receiver)
 {
+    auto shared = receiver ? std::make_shared<const Receiver>(std::move(receiver)) : nullptr;
     std::lock_guard lock(m_lock);
-    m_receiver = std::move(receiver);
+    m_receiver = std::move(shared);
 }
 
 void QtAudioInput::start()

@@ -44,7 +44,7 @@ private:
     std::unique_ptr<QAudioSource> m_source;
     std::unique_ptr<Sink> m_sink;
     mutable std::mutex m_lock; // the receiver and the change callback
-    Receiver m_receiver;
+    std::shared_ptr<const Receiver> m_receiver;
     std::function<void()> m_onChange;
     bool m_running = false;
 };

@@ -1,5 +1,6 @@
 #include "app/pipeline/controller_fixture.h"
 
+#include "app/pipeline/dictation_session.h"
 #include "core/keys/key_store.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,158 @@ TEST(CommandHooksTest, UndoElsewhereCopiesTheOriginal)
     EXPECT_FALSE(f.controller->chain());
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("my words"));
     EXPECT_EQ(f.controller->notes().model().content.title, QStringLiteral("Couldn’t undo here"));
+}
+
+TEST(CommandHooksTest, AFollowUpNeedsTheSameFieldAnUndoneFreeChainAndNoOtherSelection)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> selection;
+        bool undone;
+        bool followUp;
+    };
+    const Case cases[] = {
+        {"nothing selected", std::nullopt, false, true},
+        {"only blanks selected", QStringLiteral("  "), false, true},
+        {"the last result still selected", QStringLiteral("Shorter words."), false, true},
+        {"the chain was undone", std::nullopt, true, false},
+        {"other text selected", QStringLiteral("something else"), false, false},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        if (c.selection)
+            f.field->set(platform::AXNames::selectedText, *c.selection);
+        ChainState chain;
+        chain.chain.instructions = {QStringLiteral("make it shorter")};
+        chain.chain.latest = QStringLiteral("Shorter words.");
+        chain.target = f.controller->inserter().inspect();
+        chain.undone = c.undone;
+        f.controller->setChain(chain);
+        f.control(true);
+        f.press(true);
+        f.control(false);
+        f.advance(0.3);
+        ASSERT_TRUE(f.controller->session()) << c.name;
+        EXPECT_EQ(f.controller->session()->followUp, c.followUp) << c.name;
+        if (c.followUp) {
+            EXPECT_TRUE(f.controller->chain()) << c.name;
+            EXPECT_EQ(f.controller->notes().model().content,
+                      CommandNoteModel::Content::plain(CommandChain::followTitle(), QStringLiteral("Listening")))
+                << c.name;
+        } else {
+            EXPECT_FALSE(f.controller->chain()) << c.name; // kept: the chain ends
+            EXPECT_EQ(f.controller->notes().model().content.title, CommandChain::firstUseTitle()) << c.name;
+        }
+        f.press(false);
+        EXPECT_TRUE(f.until([&] { return !f.controller->commandInFlight(); })) << c.name;
+    }
+}
+
+TEST(CommandHooksTest, RunItChecksTheFieldAndRunsOnlyOnce)
+{
+    const QString refusal = QStringLiteral("Select the text again, then hold the keys");
+    struct Case {
+        const char* name;
+        qint64 countNow;        // the field's count when "Run it" is pressed
+        qint64 countBefore;     // before the dictation was pasted
+        int keys;               // synthetic key presses expected
+        bool runs;
+    };
+    const Case cases[] = {
+        {"the field changed since the offer", 13, 5, 0, false},
+        {"the undo left another length", 12, 5, 2, false},
+        {"the dictation was taken back", 12, 12, 1, true},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        f.field->set(platform::AXNames::numberOfCharacters, qint64(12));
+        f.field->set(platform::AXNames::selectedText, QStringLiteral("my words"));
+        HeldCommand held;
+        held.instruction = QStringLiteral("make it formal");
+        held.selection = QStringLiteral("my words");
+        held.target = f.controller->inserter().inspect();
+        held.countBefore = c.countBefore;
+        f.controller->offerToRun(held, true, held.target);
+        ASSERT_TRUE(f.controller->heldCommand()) << c.name;
+        EXPECT_EQ(f.controller->heldCommand()->countAfter, 12) << c.name;
+        ASSERT_TRUE(f.controller->notices().current()) << c.name;
+        EXPECT_EQ(f.controller->notices().current()->title, QStringLiteral("That sounded like a command")) << c.name;
+        EXPECT_EQ(f.controller->notices().current()->button->title, QStringLiteral("Run it")) << c.name;
+
+        f.field->set(platform::AXNames::numberOfCharacters, c.countNow);
+        f.controller->runHeldCommand();
+        EXPECT_FALSE(f.controller->heldCommand()) << c.name;
+        f.advance(0.3);
+        EXPECT_EQ(f.poster.posted().size(), c.keys) << c.name;
+        EXPECT_EQ(f.log().contains(QStringLiteral("Command Mode: run from a dictation")), c.runs) << c.name;
+        if (!c.runs) {
+            EXPECT_EQ(f.controller->pill().state(), PillState::message(refusal, false)) << c.name;
+        }
+        if (c.keys == 2) {
+            EXPECT_TRUE(f.log().contains(QStringLiteral("Run it: ⌘Z left 12 characters, not 5"))) << c.name;
+        }
+
+        const auto shown = f.controller->pill().history().size();
+        f.controller->runHeldCommand(); // the held command was taken by the first press
+        f.advance(0.3);
+        EXPECT_EQ(f.controller->pill().history().size(), shown) << c.name;
+        EXPECT_EQ(f.poster.posted().size(), c.keys) << c.name;
+    }
+}
+
+TEST(CommandHooksTest, EscapeAfterReleaseBringsBackTheNoteOfTheEarlierChange)
+{
+    ControllerFixture f;
+    ChainState chain;
+    chain.chain.instructions = {QStringLiteral("make it shorter")};
+    chain.target = f.controller->inserter().inspect();
+    f.controller->setChain(chain);
+    auto followUp = std::make_shared<DictationSession>(0, AppContext{});
+    followUp->command = true;
+    followUp->followUp = true;
+    f.controller->abortCommand(followUp);
+    EXPECT_TRUE(followUp->aborted);
+    EXPECT_FALSE(f.controller->commandInFlight());
+    EXPECT_EQ(f.cues.count(QStringLiteral("cancel")), 1);
+    EXPECT_EQ(f.controller->notes().model().content,
+              CommandNoteModel::Content::keepUndo(QStringLiteral("make it shorter"), CommandChain::keepHint(), false));
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: cancelled after release")));
+
+    // A first command: its plain note goes.
+    f.controller->notes().show(CommandNoteModel::Content::plain(CommandChain::firstUseTitle(), CommandChain::firstUseDetail()));
+    auto first = std::make_shared<DictationSession>(0, AppContext{});
+    first->command = true;
+    f.controller->abortCommand(first);
+    EXPECT_FALSE(f.controller->notes().isShowing());
+}
+
+TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
+{
+    ControllerFixture f;
+    const AnswerModel::Exchange exchange{QStringLiteral("a1"), QStringLiteral("capital of France?"), QStringLiteral("Paris"),
+                                         QString()};
+    f.controller->copyAnswer(); // no card: nothing
+    EXPECT_FALSE(f.clipboard.plainText());
+    f.controller->answers().present(exchange);
+    f.controller->copyAnswer();
+    EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("Paris"));
+    EXPECT_TRUE(f.controller->answers().model().copied);
+
+    // A paste that cannot be made leaves the answer on the clipboard and closes the card.
+    f.clipboard.write({platform::textItem(QStringLiteral("before"))});
+    f.poster.setFailing(true);
+    f.controller->insertAnswer();
+    EXPECT_FALSE(f.controller->answers().isShowing());
+    EXPECT_EQ(f.controller->pill().state().kind, Kind::copied);
+    ASSERT_TRUE(f.controller->lastInsertedText());
+    EXPECT_EQ(f.clipboard.plainText(), *f.controller->lastInsertedText());
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (copied)")));
+
+    f.poster.setFailing(false);
+    f.controller->answers().present(exchange);
+    f.controller->insertAnswer();
+    EXPECT_FALSE(f.controller->answers().isShowing());
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (pasted")));
 }
 
 } // namespace

@@ -154,6 +154,33 @@ TEST_F(AudioCaptureTest, TheDeviceFollowsTheSettingsAndTheGraphIsRebuiltOnlyWhen
     EXPECT_EQ(input->selected().size(), 3);
 }
 
+TEST_F(AudioCaptureTest, ChangesDuringADictationWaitForTheNextPrepare)
+{
+    devices->list = {{1, QStringLiteral("alsa_input.pci-0000"), QStringLiteral("Built-in Audio"), true, false},
+                     {2, QStringLiteral("alsa_input.usb-mic"), QStringLiteral("USB Mic"), false, false}};
+    devices->defaultID = 2;
+    AudioCapture capture(input, std::shared_ptr<QAAudioQueue>());
+    Chunks chunks;
+    const auto one = capture.start(chunks.sink());
+    input->changeConfiguration(); // the hardware changes while recording
+    input->deliver(stereoTone(48000, 0.1), 480);
+    EXPECT_TRUE(capture.stopAsync(one.generation).await());
+    EXPECT_EQ(input->selected().size(), 1); // a stop rebuilds nothing
+    capture.prepare();
+    EXPECT_EQ(input->selected().size(), 2);
+
+    // Another device chosen while recording: the rebuild stops the running input, and the
+    // dictation's stop still completes.
+    const auto two = capture.start(chunks.sink());
+    input->deliver(stereoTone(48000, 0.1), 480);
+    TovikSettings::setMicDeviceUID(QStringLiteral("alsa_input.usb-mic"));
+    capture.prepare();
+    EXPECT_FALSE(input->isRunning());
+    EXPECT_FALSE(capture.isRunning());
+    EXPECT_TRUE(capture.stopAsync(two.generation).await());
+    EXPECT_EQ(input->selected().last(), QStringLiteral("alsa_input.usb-mic"));
+}
+
 TEST_F(AudioCaptureTest, QARunsFeedRecordingsAndThenFaintNoise)
 {
     const QString folder = QDir(test::testHome()).filePath(QStringLiteral("qa-audio"));
