@@ -20,7 +20,7 @@ STTOptions recoveryOptions()
 
 // The three engines in order, on a worker thread; what it learns comes back as a value.
 DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provider, std::optional<QString> streamError,
-                                       bool command, QByteArray pcm)
+                                       bool command, STTFinishTiming timing, QByteArray pcm)
 {
     DictationController::Transcription result;
     result.error = std::move(streamError);
@@ -48,7 +48,8 @@ DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provi
     const STTRecovery::Outcome outcome =
         NetProbe::current.withValue(probe, [&] { return STTRecovery::transcribe(compacted, engineID, options); });
     if (outcome.transcript) {
-        STTFinishTiming timing = result.timing.value_or(STTFinishTiming{});
+        // The recovery request's timing; `ready` stays what it was.
+        timing = result.timing.value_or(timing);
         if (const auto first = probe->first()) {
             timing.sent = first->requestSent ? first->requestSent : std::optional(first->fetchStart);
             timing.firstByte = first->firstByte;
@@ -89,7 +90,8 @@ DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provi
 Task<DictationController::Transcription> DictationController::transcribe(const SessionPtr& session, const QByteArray& pcm)
 {
     return Task<Transcription>::run([stream = session->stream, provider = session->provider, error = session->streamError,
-                                     command = session->command, pcm] { return run(stream, provider, error, command, pcm); });
+                                     command = session->command, timing = session->sttTiming,
+                                     pcm] { return run(stream, provider, error, command, timing, pcm); });
 }
 
 void DictationController::apply(DictationSession& session, const Transcription& transcription)

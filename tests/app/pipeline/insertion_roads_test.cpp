@@ -1,0 +1,141 @@
+// The end of a dictation's processing: what is typed, kept and stored for a password
+// field, a kept recording, a whole-utterance snippet and a correction noticed afterwards.
+
+#include "controller_fixture.h"
+
+#include "app/product_data/product_data_book.h"
+#include "core/pipeline/audio_archive.h"
+#include "core/text/snippet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+TEST(InsertionRoadsTest, APasswordFieldGetsNoTextAndItsRecordKeepsNone)
+{
+    ControllerFixture f([](ControllerFixture& f) {
+        f.field->set(platform::AXNames::subrole, platform::AXNames::secureTextField);
+        f.field->set(platform::AXNames::selectedTextRange, platform::TextRange{0, 0});
+        TovikSettings::setKeepAudio(true);
+    });
+    ProductDataBook::shared().clear();
+    const QDir kept(AudioArchive::directory(QStringLiteral("audio")));
+    const QStringList keptBefore = kept.entryList(QDir::Files);
+
+    f.dictate(speechLike());
+    f.advance(11, 0.5); // past the correction watch
+
+    EXPECT_TRUE(f.poster.posted().isEmpty());
+    EXPECT_FALSE(f.clipboard.plainText().value_or(QString()).contains(QStringLiteral("ello there")));
+    EXPECT_FALSE(f.controller->lastInsertedText());
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    const DictationRecord& record = records.first();
+    EXPECT_EQ(record.insertionMode, QStringLiteral("failed")); // never "copied": nothing was
+    EXPECT_FALSE(record.rawText);
+    EXPECT_FALSE(record.rawWordsJSON);
+    EXPECT_FALSE(record.cleanedText);
+    EXPECT_FALSE(record.insertedText);
+    EXPECT_FALSE(record.audioPath);
+    EXPECT_TRUE(record.latInserted);
+    EXPECT_TRUE(record.voice());
+    EXPECT_EQ(ProductDataBook::shared().secureDictations(), 1);
+    EXPECT_TRUE(f.store->dictionaryCandidates().isEmpty());
+    EXPECT_FALSE(f.log().contains(QStringLiteral("ello there")));
+    EXPECT_EQ(kept.entryList(QDir::Files), keptBefore);
+}
+
+TEST(InsertionRoadsTest, KeptAudioIsAWaveNamedByTheTimeOfTheDictation)
+{
+    ControllerFixture f([](ControllerFixture&) { TovikSettings::setKeepAudio(true); });
+    f.dictate(speechLike());
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_TRUE(records.first().audioPath);
+    const QFileInfo file(*records.first().audioPath);
+    EXPECT_EQ(file.absolutePath(), QFileInfo(AudioArchive::directory(QStringLiteral("audio"))).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\dZ-dictation\\.wav$"))
+                    .match(file.fileName())
+                    .hasMatch())
+        << file.fileName().toStdString();
+    EXPECT_EQ(file.size(), 44 + qint64(records.first().audioDuration * 16000) * 2);
+    QFile::remove(file.absoluteFilePath());
+}
+
+TEST(InsertionRoadsTest, AWholeUtteranceSnippetIsTypedAsStoredAndCounted)
+{
+    const Snippet sign{QUuid::createUuid(), QStringLiteral("Hello, there!"), QStringLiteral("kind regards,\nanna"),
+                       QDateTime::currentDateTimeUtc(), 2};
+    ControllerFixture f([&](ControllerFixture&) { TovikSettings::setSnippets({sign}); });
+    QStringList typed;
+    f.poster.setOnPost([&](const platform::KeyStroke&) { typed.append(f.clipboard.plainText().value_or(QString())); });
+
+    f.dictate(speechLike());
+
+    EXPECT_EQ(typed, QStringList{sign.text});
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().cleanupPath, QStringLiteral("snippet"));
+    EXPECT_EQ(records.first().insertedText, sign.text);
+    ASSERT_EQ(TovikSettings::snippets().size(), 1);
+    EXPECT_EQ(TovikSettings::snippets().first().uses, 3);
+    EXPECT_TRUE(f.log().contains(QStringLiteral("path=snippet")));
+}
+
+TEST(InsertionRoadsTest, ACorrectedWordIsNoticedTenSecondsAfterThePaste)
+{
+    ControllerFixture f([](ControllerFixture& f) {
+        f.engine->text = QStringLiteral("we met joanna at the station");
+        f.field->set(platform::AXNames::selectedTextRange, platform::TextRange{0, 0});
+    });
+    f.dictate(speechLike());
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_TRUE(records.first().id);
+    const QString typed = records.first().insertedText.value_or(QString());
+    ASSERT_TRUE(typed.contains(QStringLiteral("joanna"))) << typed.toStdString();
+    f.field->set(platform::AXNames::value, QString(typed).replace(QStringLiteral("joanna"), QStringLiteral("Johanna")));
+
+    f.advance(5, 0.5);
+    EXPECT_TRUE(f.store->dictionaryCandidates().isEmpty());
+    f.advance(6, 0.5);
+
+    const auto candidates = f.store->dictionaryCandidates();
+    ASSERT_EQ(candidates.size(), 1);
+    EXPECT_EQ(candidates.first().dictationId, records.first().id);
+    EXPECT_EQ(candidates.first().heard, QStringLiteral("joanna"));
+    EXPECT_EQ(candidates.first().correctedTo, QStringLiteral("Johanna"));
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Noticed 1 corrected word on dictation ")
+                                 + QString::number(*records.first().id)));
+}
+
+TEST(InsertionRoadsTest, AnInstructionOverATerminalSelectionIsHeldNotTyped)
+{
+    ControllerFixture f([](ControllerFixture& f) {
+        f.engine->text = QStringLiteral("make this shorter");
+        f.workspace.setFrontmost(platform::RunningApp{ControllerFixture::appPid, QStringLiteral("org.gnome.Terminal"),
+                                                      QStringLiteral("Terminal"), {}});
+        f.field->set(platform::AXNames::selectedText, QStringLiteral("a long report"));
+        TovikSettings::setCommandModeEnabled(true);
+    });
+
+    f.dictate(speechLike());
+
+    EXPECT_TRUE(f.poster.posted().isEmpty());
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().insertionMode, QStringLiteral("held"));
+    ASSERT_TRUE(records.first().insertedText);
+    EXPECT_TRUE(records.first().insertedText->startsWith(QStringLiteral("Make this shorter")));
+    EXPECT_EQ(f.controller->lastInsertedText(), records.first().insertedText);
+    EXPECT_FALSE(records.first().latInserted);
+    EXPECT_TRUE(f.log().contains(
+        QStringLiteral("Dictation in a terminal sounded like a command: not typed, kept in History (Terminal)")));
+}
+
+} // namespace
+} // namespace tovik::test
