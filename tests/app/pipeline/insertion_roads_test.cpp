@@ -49,6 +49,44 @@ TEST(InsertionRoadsTest, APasswordFieldGetsNoTextAndItsRecordKeepsNone)
     EXPECT_EQ(kept.entryList(QDir::Files), keptBefore);
 }
 
+TEST(InsertionRoadsTest, TextThatCouldNotBeConfirmedStaysOnTheClipboard)
+{
+    struct Case {
+        const char* name;
+        QString role;
+        bool trusted;
+        QString mode;
+        bool pasted; // Control-V was posted
+    };
+    const Case cases[] = {
+        {"a field that takes no text", QStringLiteral("AXButton"), true, QStringLiteral("copied"), false},
+        {"the same without accessibility", QStringLiteral("AXButton"), false, QStringLiteral("copied"), false},
+        {"an uncertain field that did not change", QStringLiteral("AXGroup"), true, QStringLiteral("pasted-unverified"), true},
+    };
+    for (const Case& c : cases) {
+        ControllerFixture f([&](ControllerFixture& f) {
+            f.field = platform::FakeAXElement::make({{platform::AXNames::role, c.role}, {platform::AXNames::value, QString()}});
+            f.accessibility.setFocused(f.field);
+            f.accessibility.setTrusted(c.trusted);
+        });
+        f.dictate(speechLike());
+        const auto records = f.store->all();
+        ASSERT_EQ(records.size(), 1) << c.name;
+        EXPECT_EQ(records.first().insertionMode, c.mode) << c.name;
+        EXPECT_EQ(f.clipboard.plainText(), records.first().insertedText) << c.name;
+        EXPECT_EQ(!f.poster.posted().isEmpty(), c.pasted) << c.name;
+        if (c.trusted) {
+            const auto shown = f.controller->pill().history().last();
+            EXPECT_EQ(shown.state.kind, PillState::Kind::copied) << c.name;
+            EXPECT_EQ(shown.autoHideAfter, 2.5) << c.name;
+        } else {
+            ASSERT_TRUE(f.controller->notices().current()) << c.name;
+            EXPECT_EQ(f.controller->notices().current()->title, PillNote::accessibilityOff().title) << c.name;
+            EXPECT_TRUE(f.controller->notices().current()->waits) << c.name;
+        }
+    }
+}
+
 TEST(InsertionRoadsTest, KeptAudioIsAWaveNamedByTheTimeOfTheDictation)
 {
     ControllerFixture f([](ControllerFixture&) { TovikSettings::setKeepAudio(true); });
