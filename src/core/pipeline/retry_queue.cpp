@@ -24,6 +24,20 @@ namespace {
 
 const QString dateForm = QStringLiteral("yyyy-MM-ddTHH:mm:ssZ");
 
+// Reads exactly the form above, in UTC. Qt's pattern parser would read it as local time,
+// where an hour skipped by a daylight-saving change does not exist, and the sidecar
+// would never be read again.
+std::optional<QDateTime> dateFromText(const QString& text)
+{
+    if (text.size() != 20 || text[10] != QLatin1Char('T') || text[19] != QLatin1Char('Z'))
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QString sidecarFor(const QString& audioPath)
 {
     return audioPath.chopped(4) + QStringLiteral(".json");
@@ -128,13 +142,12 @@ std::optional<RetryQueue::Pending> RetryQueue::pendingFromJson(const QByteArray&
     const QJsonValue attempts = object.value(QStringLiteral("attempts"));
     if (!audio.isString() || !created.isString() || !attempts.isDouble() || attempts.toDouble() != double(attempts.toInt()))
         return std::nullopt;
-    QDateTime date = QDateTime::fromString(created.toString(), dateForm);
-    if (!date.isValid())
+    const std::optional<QDateTime> date = dateFromText(created.toString());
+    if (!date)
         return std::nullopt;
-    date.setTimeSpec(Qt::UTC);
     Pending pending;
     pending.audioFile = audio.toString();
-    pending.createdAt = date;
+    pending.createdAt = *date;
     pending.attempts = attempts.toInt();
     const std::pair<QString, std::optional<QString>*> optionals[] = {
         {QStringLiteral("providerID"), &pending.providerID},
@@ -174,8 +187,7 @@ std::optional<QString> RetryQueue::enqueue(const QByteArray& pcm, const AppConte
     audio.close();
     Pending pending;
     pending.audioFile = QFileInfo(audioPath).fileName();
-    pending.createdAt = QDateTime::fromString(now.toString(dateForm), dateForm);
-    pending.createdAt.setTimeSpec(Qt::UTC);
+    pending.createdAt = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
     pending.providerID = providerID;
     pending.bundleID = context.bundleID;
     pending.appName = context.appName;
@@ -218,6 +230,11 @@ void RetryQueue::retryAll()
                 alive->queue.async([alive] { alive->running = false; });
         });
     });
+}
+
+bool RetryQueue::isRetrying() const
+{
+    return m_state->queue.sync([state = m_state.get()] { return state->running; });
 }
 
 void RetryQueue::retry(State& state, const QString& sidecarPath, const Recovered& recovered, const Clean& clean)

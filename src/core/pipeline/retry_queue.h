@@ -51,6 +51,8 @@ public:
     void removeAll();
     // Runs one pass now (it also runs on the timer); none while another pass is under way.
     void retryAll();
+    // Whether a pass is under way, once every pass asked for before the call has begun.
+    bool isRetrying() const;
 
     // The text of each dictation finished on retry; called on the retry task's thread.
     std::function<void(const QString& text)> onRecovered;

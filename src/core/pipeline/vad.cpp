@@ -15,6 +15,9 @@ int frameLength(const Settings& settings, int sampleRate)
     return std::max(1, int(settings.frameSeconds * sampleRate));
 }
 
+// Span times are frame counts times the frame length, whose rounding can put a span of
+// exactly `minSpeech` (or a gap of exactly `hangover`) a hair on the wrong side.
+constexpr double frameTimeSlack = 1e-9;
 
 QList<Segment> segmentsAt(const std::vector<float>& levels, float threshold, const Settings& settings)
 {
@@ -34,14 +37,14 @@ QList<Segment> segmentsAt(const std::vector<float>& levels, float threshold, con
     }
     QList<Segment> joined;
     for (const Segment& span : spans) {
-        if (!joined.isEmpty() && span.start - joined.last().end <= settings.hangover)
+        if (!joined.isEmpty() && span.start - joined.last().end <= settings.hangover + frameTimeSlack)
             joined.last().end = span.end;
         else
             joined.append(span);
     }
     QList<Segment> kept;
     for (const Segment& span : joined)
-        if (span.end - span.start >= settings.minSpeech)
+        if (span.end - span.start >= settings.minSpeech - frameTimeSlack)
             kept.append(span);
     return kept;
 }

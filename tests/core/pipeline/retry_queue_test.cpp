@@ -10,10 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <ctime>
 
 namespace tovik {
 namespace {
@@ -72,6 +75,7 @@ protected:
             Cleaner::Result result;
             result.text = cleanedEmpty ? QString() : input.transcript.text + QStringLiteral(".");
             result.path = Cleaner::Path::fallback;
+            std::lock_guard guard(lock);
             contexts.append(input.context);
             return result;
         };
@@ -80,7 +84,12 @@ protected:
             recovered.append(text);
         };
     }
-    void TearDown() override { Providers::detail::resetSTT(); }
+    void TearDown() override
+    {
+        // A pass still under way calls into this fixture.
+        idle();
+        Providers::detail::resetSTT();
+    }
 
     QString sidecar(const QString& audio) { return audio.chopped(4) + QStringLiteral(".json"); }
     RetryQueue::Pending read(const QString& audio)
@@ -95,15 +104,24 @@ protected:
         file.open(QIODevice::WriteOnly);
         file.write(QJsonDocument(RetryQueue::toJson(pending)).toJson());
     }
-    // Runs passes until the condition holds (a pass started during another one is skipped).
+    // Runs passes until the condition holds (a pass started during another one is
+    // skipped), then lets the last pass asked for end.
     bool passUntil(const std::function<bool()>& done)
     {
-        return test::waitUntil([&] {
+        const bool reached = test::waitUntil([&] {
             if (done())
                 return true;
             queue.retryAll();
             return false;
         });
+        idle();
+        return reached;
+    }
+    void idle() { ASSERT_TRUE(test::waitUntil([&] { return !queue.isRetrying(); })); }
+    bool cleanedFor(qsizetype count)
+    {
+        std::lock_guard guard(lock);
+        return contexts.size() >= count;
     }
     QString log()
     {
@@ -120,7 +138,7 @@ protected:
     std::mutex lock;
     QStringList recovered;
     QList<std::optional<AppContext>> contexts;
-    bool cleanedEmpty = false;
+    std::atomic<bool> cleanedEmpty = false;
 };
 
 TEST_F(RetryQueueTest, EnqueueWritesTheAudioAndItsSidecar)
@@ -139,6 +157,28 @@ TEST_F(RetryQueueTest, EnqueueWritesTheAudioAndItsSidecar)
     EXPECT_FALSE(object.contains(QStringLiteral("windowTitle")));
     EXPECT_FALSE(RetryQueue::pendingFromJson(R"({"audioFile":"a.wav","createdAt":"2025-03-04T09:15:02.5Z","attempts":0})"));
     EXPECT_FALSE(RetryQueue::pendingFromJson(R"({"audioFile":"a.wav","attempts":0})"));
+}
+
+TEST_F(RetryQueueTest, DatesAreUniversalTimeWhateverTheLocalZone)
+{
+    // 02:30 on that day does not exist in Berlin's local time (the clocks skip an hour).
+    struct ZoneReset {
+        ~ZoneReset() { tzset(); } // runs after the guard has put TZ back
+    } reset;
+    test::EnvGuard zone("TZ", QByteArrayLiteral("Europe/Berlin"));
+    tzset();
+    const auto pending =
+        RetryQueue::pendingFromJson(R"({"audioFile":"a.wav","createdAt":"2025-03-30T02:30:00Z","attempts":3})");
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->createdAt, QDateTime(QDate(2025, 3, 30), QTime(2, 30), Qt::UTC));
+
+    // A dictation failing at that moment gets a sidecar that reads back.
+    clock.advance(QDateTime(QDate(2025, 3, 4), QTime(9, 15, 2), Qt::UTC).secsTo(QDateTime(QDate(2025, 3, 30), QTime(2, 30), Qt::UTC)));
+    const auto path = queue.enqueue(speech(), AppContext{}, QStringLiteral("test/engine"));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(read(*path).createdAt, pending->createdAt);
+    EXPECT_EQ(RetryQueue::toJson(read(*path)).value(QStringLiteral("createdAt")).toString(), QStringLiteral("2025-03-30T02:30:00Z"));
+    queue.removeAll();
 }
 
 TEST_F(RetryQueueTest, FilesAreListedInNameOrderAndOnlyOursAreRemoved)
@@ -172,32 +212,96 @@ TEST_F(RetryQueueTest, ARecoveredDictationReachesTheClipboardHookAndItsFilesGo)
 
 TEST_F(RetryQueueTest, FailuresAreCountedAndOldOrOverTriedDictationsGivenUp)
 {
-    script->error = STTError::timeout();
+    {
+        std::lock_guard guard(script->lock);
+        script->error = STTError::timeout();
+    }
     const auto path = queue.enqueue(speech(), AppContext{}, QStringLiteral("test/engine"));
-    ASSERT_TRUE(passUntil([&] { return read(*path).attempts == 1; }));
+    ASSERT_TRUE(passUntil([&] { return read(*path).attempts >= 1; }));
     EXPECT_TRUE(test::waitUntil([&] { return log().contains(QStringLiteral("Retry 1 failed: Timed out")); }));
 
     // An empty cleaned text counts too, silently.
-    script->error.reset();
+    {
+        std::lock_guard guard(script->lock);
+        script->error.reset();
+    }
     cleanedEmpty = true;
-    ASSERT_TRUE(passUntil([&] { return read(*path).attempts == 2; }));
+    const int failed = read(*path).attempts;
+    ASSERT_TRUE(passUntil([&] { return read(*path).attempts > failed; }));
+    EXPECT_FALSE(log().contains(QStringLiteral("Retry ") + QString::number(failed + 1) + QStringLiteral(" failed")));
 
     RetryQueue::Pending pending = read(*path);
     pending.attempts = 19;
     write(*path, pending);
     const int calls = script->calls;
-    ASSERT_TRUE(passUntil([&] { return read(*path).attempts == 20; }));
-    EXPECT_EQ(script->calls, calls + 1); // 19 is still tried
     ASSERT_TRUE(passUntil([&] { return !QFile::exists(*path); }));
-    EXPECT_EQ(script->calls, calls + 1); // 20 is given up untried
+    EXPECT_EQ(script->calls, calls + 1); // 19 is still tried, 20 given up untried
     EXPECT_TRUE(test::waitUntil([&] { return log().contains(QStringLiteral("Failed dictation gave up after 20 attempt(s); its audio is deleted")); }));
 
     // A day old: given up; a second younger: tried.
     const auto old = queue.enqueue(speech(), AppContext{}, QStringLiteral("test/engine"));
     clock.advance(86399);
-    ASSERT_TRUE(passUntil([&] { return read(*old).attempts == 1; }));
+    ASSERT_TRUE(passUntil([&] { return read(*old).attempts >= 1; }));
     clock.advance(1);
     ASSERT_TRUE(passUntil([&] { return !QFile::exists(*old); }));
+
+    // Audio that is gone: given up with the stored count.
+    const QString missing = QDir(RetryQueue::folder()).filePath(QStringLiteral("2025-03-05T09-15-02Z-failed.wav"));
+    RetryQueue::Pending orphan;
+    orphan.audioFile = QFileInfo(missing).fileName();
+    orphan.createdAt = clock.now().toUTC();
+    orphan.attempts = 4;
+    write(missing, orphan);
+    ASSERT_TRUE(passUntil([&] { return !QFile::exists(sidecar(missing)); }));
+    EXPECT_TRUE(test::waitUntil([&] { return log().contains(QStringLiteral("Failed dictation gave up after 4 attempt(s); its audio is deleted")); }));
+}
+
+TEST_F(RetryQueueTest, TheTimerFiresAfterFifteenSecondsThenEveryThirtyAndNeverOverlapsAPass)
+{
+    std::mutex gate;
+    std::unique_lock held(gate); // the engine waits here: a slow engine
+    std::atomic<int> entered = 0;
+    Providers::registerSTT(QStringLiteral("test/slow"), QStringLiteral("Slow"), [s = script, &gate, &entered] {
+        struct Slow final : public STTProvider {
+            std::shared_ptr<Script> script;
+            std::mutex* gate;
+            std::atomic<int>* entered;
+            QString id() const override { return QStringLiteral("test/slow"); }
+            QString displayName() const override { return QStringLiteral("Slow"); }
+            bool supportsStreaming() const override { return false; }
+            std::shared_ptr<STTStream> openStream(const STTOptions&) const override { throw STTError::cancelled(); }
+            Transcript transcribe(const QByteArray&, const STTOptions&) const override
+            {
+                *entered += 1;
+                std::lock_guard wait(*gate);
+                Transcript t = Transcript::empty(QStringLiteral("test"), QStringLiteral("slow"), STTMode::batch);
+                t.text = QStringLiteral("late words");
+                return t;
+            }
+        };
+        auto slow = std::make_shared<Slow>();
+        slow->script = s;
+        slow->gate = &gate;
+        slow->entered = &entered;
+        return slow;
+    });
+    const auto path = queue.enqueue(speech(), AppContext{}, QStringLiteral("test/slow"));
+    queue.start();
+    clock.advance(14.9);
+    EXPECT_FALSE(test::waitUntil([&] { return entered > 0; }, std::chrono::milliseconds(300)));
+    clock.advance(0.1);
+    ASSERT_TRUE(test::waitUntil([&] { return entered == 1; }));
+    // Two more fires while the engine is still busy start nothing.
+    clock.advance(30);
+    clock.advance(30);
+    EXPECT_FALSE(test::waitUntil([&] { return entered > 1; }, std::chrono::milliseconds(300)));
+    held.unlock();
+    ASSERT_TRUE(test::waitUntil([&] {
+        std::lock_guard guard(lock);
+        return recovered == QStringList{QStringLiteral("late words.")};
+    }));
+    EXPECT_FALSE(QFile::exists(*path));
+    EXPECT_EQ(entered, 1);
 }
 
 TEST_F(RetryQueueTest, ASidecarNamingAFileElsewhereIsSkippedAndLogged)
@@ -226,11 +330,12 @@ TEST_F(RetryQueueTest, WithoutContextAwarenessTheCleanupGetsNoApplication)
     queue.enqueue(speech(), AppContext{QStringLiteral("org.example.Mail"), QStringLiteral("Mail"), {}}, std::nullopt);
     // No engine id in the sidecar: the engine active now is used (the scripted one is not
     // it, so this try fails and is counted).
-    queue.retryAll();
-    test::waitUntil([&] { return !contexts.isEmpty(); }, std::chrono::milliseconds(500));
+    ASSERT_TRUE(passUntil([&] { return log().contains(QStringLiteral("Retry 1 failed: no engine")); }));
+    EXPECT_FALSE(cleanedFor(1));
     Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Local"),
                            [s = script] { return std::make_shared<ScriptedEngine>(s); });
-    ASSERT_TRUE(passUntil([&] { return !contexts.isEmpty(); }));
+    ASSERT_TRUE(passUntil([&] { return cleanedFor(1); }));
+    std::lock_guard guard(lock);
     EXPECT_EQ(contexts.last(), std::nullopt);
 }
 

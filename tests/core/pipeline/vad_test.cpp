@@ -50,6 +50,12 @@ TEST(VADTest, LoudRunsJoinAcrossShortGapsOnly)
         addNoise(samples, second, second + 0.3, 0.3f);
         EXPECT_EQ(VAD::segments(samples, rate).size(), c.segments) << c.gapFrames;
     }
+    // A burst of exactly the shortest speech (six frames) stays, wherever it lies.
+    for (const int frame : {10, 23, 52}) {
+        std::vector<float> samples = silence(2);
+        addNoise(samples, frame * 0.02, (frame + 6) * 0.02, 0.3f);
+        EXPECT_EQ(VAD::segments(samples, rate).size(), 1) << frame;
+    }
     // A burst of five frames is too short on either tier.
     std::vector<float> burst = silence(2);
     addNoise(burst, 1.0, 1.1, 0.3f);

@@ -1,6 +1,8 @@
 #include "core/pipeline/voice_backfill.h"
 
 #include "core/audio/pcm.h"
+#include "core/log/log.h"
+#include "core/settings/tovik_settings.h"
 #include "core/pipeline/audio_archive.h"
 #include "core/pipeline/signals.h"
 #include "core/store/dictation_store.h"
@@ -64,6 +66,27 @@ TEST(VoiceBackfillTest, FillsFromAudioThenFromWordsAndLeavesTheRest)
 
     // A second pass selects only the records still empty.
     EXPECT_EQ(VoiceBackfill::run(store), (VoiceBackfill::Counts{0, 0, 1}));
+}
+
+TEST(VoiceBackfillTest, RunsOnceAtStartUntilItHasSucceeded)
+{
+    TovikSettings::defaults().removePersistentDomain();
+    auto store = std::make_shared<DictationStore>();
+    DictationRecord timed = record();
+    timed.setWords({word(0.2, 0.5)});
+    store->insert(timed);
+    VoiceBackfill::backfillOnce(store);
+    ASSERT_TRUE(test::waitUntil([] { return TovikSettings::defaults().boolean(QStringLiteral("voiceBackfillV1")); }));
+    Log::flush();
+    QFile log(Log::fileURL());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(QStringLiteral("Voice backfill: 0 from audio, 1 from word timings, 0 left empty")));
+
+    // Once it has succeeded, a later start leaves new empty records alone.
+    store->insert(timed);
+    VoiceBackfill::backfillOnce(store);
+    EXPECT_FALSE(test::waitUntil([&] { return store->all().last().voice().has_value(); }, std::chrono::milliseconds(300)));
 }
 
 TEST(AudioArchiveTest, QARunsKeepTheirRecordingsApart)
