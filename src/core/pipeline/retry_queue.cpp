@@ -210,7 +210,7 @@ void RetryQueue::retryAll()
         if (!state || state->running)
             return;
         const QDir dir(folder());
-        const QStringList sidecars = dir.entryList({QStringLiteral("*.json")}, QDir::Files);
+        const QStringList sidecars = dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive);
         if (sidecars.isEmpty())
             return;
         state->running = true;

@@ -1,6 +1,7 @@
 #include "controller_fixture.h"
 
 #include "app/pipeline/audio_playback.h"
+#include "core/audio/pcm.h"
 #include "core/pipeline/audio_archive.h"
 #include "core/pipeline/retry_queue.h"
 
@@ -47,6 +48,26 @@ TEST(HousekeepingTest, RetentionDeletesOldDictationsAndTheirAudioButNotAudioWait
     QFile::remove(retry);
 }
 
+TEST(HousekeepingTest, WithoutHistoryADictationGoesAboutTwoMinutesLaterButPasteLastKeepsIt)
+{
+    ControllerFixture f;
+    TovikSettings::setHistoryDays(-1);
+    f.dictate(speechLike());
+    ASSERT_EQ(f.store->all().size(), 1);
+    const std::optional<QString> text = f.controller->lastInsertedText();
+    ASSERT_TRUE(text && !text->isEmpty());
+    f.advance(110, 1);
+    EXPECT_EQ(f.store->all().size(), 1);
+    f.advance(16, 1);
+    EXPECT_TRUE(f.until([&] { return f.store->all().isEmpty(); }));
+
+    QStringList pasted;
+    f.poster.setOnPost([&](const platform::KeyStroke&) { pasted.append(f.clipboard.plainText().value_or(QString())); });
+    f.controller->pasteLast();
+    f.settle();
+    EXPECT_EQ(pasted, QStringList{*text});
+}
+
 TEST(HousekeepingTest, PasteLastPastesTheLastTextOrPlaysTheErrorCue)
 {
     ControllerFixture f;
@@ -78,6 +99,25 @@ TEST(HousekeepingTest, DeletingAllHistoryEmptiesTheStoreTheRetryQueueAndPasteLas
     EXPECT_FALSE(QFile::exists(retry));
     f.controller->pasteLast();
     EXPECT_TRUE(f.cues.contains(QStringLiteral("error")));
+}
+
+TEST(HousekeepingTest, ARecoveredDictationIsCopiedAndShownButNeitherPastedNorStored)
+{
+    ControllerFixture f;
+    int keystrokes = 0;
+    f.poster.setOnPost([&](const platform::KeyStroke&) { ++keystrokes; });
+    ASSERT_TRUE(f.controller->retries().enqueue(PCM::dataFromFloats(speechLike()), AppContext{}, QStringLiteral("apple/speech")));
+    f.controller->retries().retryAll();
+    ASSERT_TRUE(f.until([&] { return f.controller->lastInsertedText().has_value(); }));
+    const QString text = *f.controller->lastInsertedText();
+    EXPECT_TRUE(text.contains(QStringLiteral("hello there"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_EQ(f.clipboard.plainText(), text);
+    const auto& shown = f.controller->pill().history().last();
+    EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied ⌘V"), false));
+    EXPECT_EQ(shown.autoHideAfter, 2.5);
+    EXPECT_EQ(keystrokes, 0);
+    EXPECT_TRUE(f.store->all().isEmpty());
+    EXPECT_TRUE(RetryQueue::files().isEmpty());
 }
 
 class FakePlayer final : public AudioPlayback::Player {
