@@ -22,21 +22,12 @@ const QString otherAppKey = QStringLiteral("useOtherAppSounds");
 
 class EffectPlayer final : public CuePlayer {
 public:
-    EffectPlayer(const QUrl& url, const QString& key)
+    explicit EffectPlayer(const QUrl& url)
     {
-        // The file is decoded in the background: one that cannot be read is only known then.
-        // (An error after a play is the sound device's, not the file's.)
-        QObject::connect(&m_effect, &QSoundEffect::statusChanged, &m_effect, [this, key] {
-            if (m_effect.status() == QSoundEffect::Error && !m_reported && !m_played) {
-                m_reported = true;
-                Log::error(QStringLiteral("Missing sound ") + key);
-            }
-        });
         m_effect.setSource(url);
     }
     void play() override
     {
-        m_played = true;
         m_effect.stop();
         m_effect.play();
     }
@@ -45,8 +36,6 @@ public:
 
 private:
     QSoundEffect m_effect;
-    bool m_reported = false;
-    bool m_played = false;
 };
 
 struct Cache {
@@ -60,12 +49,12 @@ Cache& cache()
     return shared;
 }
 
-std::unique_ptr<CuePlayer> makeEffect(const QUrl& url, const QString& key)
+std::unique_ptr<CuePlayer> makeEffect(const QUrl& url)
 {
     const QString path = url.scheme() == QStringLiteral("qrc") ? QStringLiteral(":") + url.path() : url.toLocalFile();
     if (!QFile::exists(path))
         return nullptr;
-    return std::make_unique<EffectPlayer>(url, key);
+    return std::make_unique<EffectPlayer>(url);
 }
 
 // The other application's file for a cue, when it has one.
@@ -156,7 +145,7 @@ CuePlayer* Sounds::player(Kind kind, SoundFamily family, bool otherApp)
         return found->second.get();
     std::unique_ptr<CuePlayer> made;
     if (location)
-        made = cache().factory ? cache().factory(*location) : makeEffect(*location, key);
+        made = cache().factory ? cache().factory(*location) : makeEffect(*location);
     if (!made)
         Log::error(QStringLiteral("Missing sound ") + key);
     CuePlayer* raw = made.get();
