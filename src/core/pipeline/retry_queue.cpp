@@ -182,7 +182,9 @@ std::optional<QString> RetryQueue::enqueue(const QByteArray& pcm, const AppConte
     const QDateTime now = Clock::current().now().toUTC();
     const QString audioPath = QDir(folder()).filePath(stamp(now) + QStringLiteral("-failed.wav"));
     QFile audio(audioPath);
-    if (!audio.open(QIODevice::WriteOnly) || audio.write(PCM::wav(pcm, 16000)) < 0)
+    const QByteArray wav = PCM::wav(pcm, 16000);
+    // A full disk may only show when the buffer is flushed: that too is a failed write.
+    if (!audio.open(QIODevice::WriteOnly) || audio.write(wav) != wav.size() || !audio.flush())
         return std::nullopt;
     audio.close();
     Pending pending;

@@ -181,6 +181,17 @@ TEST_F(RetryQueueTest, DatesAreUniversalTimeWhateverTheLocalZone)
     queue.removeAll();
 }
 
+TEST_F(RetryQueueTest, AudioThatCannotBeWrittenGetsNoSidecar)
+{
+    // The audio's name leads to a device that is always full.
+    const QString audio = QDir(RetryQueue::folder()).filePath(QStringLiteral("2025-03-04T09-15-02Z-failed.wav"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), audio));
+    EXPECT_FALSE(queue.enqueue(QByteArray(200, '\0'), AppContext{}, QStringLiteral("test/engine"))); // short: buffered
+    EXPECT_FALSE(queue.enqueue(speech(), AppContext{}, QStringLiteral("test/engine")));
+    EXPECT_FALSE(QFile::exists(sidecar(audio)));
+    QFile::remove(audio);
+}
+
 TEST_F(RetryQueueTest, FilesAreListedInNameOrderAndOnlyOursAreRemoved)
 {
     const QDir dir(RetryQueue::folder());
