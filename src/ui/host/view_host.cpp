@@ -504,12 +504,8 @@ void ViewHost::setDropTarget(const QString& id)
 
 void ViewHost::dragEnterEvent(QDragEnterEvent* e)
 {
-    const Placed* t = e->mimeData()->hasUrls() ? dropTarget(e->position(), nullptr) : nullptr;
-    setDropTarget(t ? t->id : QString());
-    if (t)
-        e->acceptProposedAction();
-    else
-        e->ignore();
+    // An entering drag is judged like a moving one (the enter event is a move event).
+    dragMoveEvent(e);
 }
 
 void ViewHost::dragMoveEvent(QDragMoveEvent* e)
