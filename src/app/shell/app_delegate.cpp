@@ -5,6 +5,7 @@
 #include "core/brand/brand.h"
 #include "core/lock/instance_lock.h"
 #include "core/log/log.h"
+#include "core/pipeline/voice_backfill.h"
 #include "core/providers/provider_registry.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ bool AppDelegate::launch()
                            *m_services.workspace, m_waiter},
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
     m_controller->start();
+    VoiceBackfill::backfillOnce(m_controller->store());
     m_wake = std::make_unique<platform::LogindWakeWatch>([this] { m_controller->systemDidWake(); });
     return true;
 }
