@@ -16,7 +16,7 @@ struct CommandFixture : ControllerFixture {
     CommandFixture()
         : ControllerFixture([](ControllerFixture& f) {
               Providers::registerSTT(QStringLiteral("openai/gpt-transcribe"), QStringLiteral("Scripted"),
-                                     [script = f.engine] { return std::make_shared<ScriptedEngine>(script); });
+                                     [script = f.engine] { return scriptedEngine(script); });
           })
     {
     }

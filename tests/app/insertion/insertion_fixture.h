@@ -5,6 +5,7 @@
 #include "app/insertion/keyboard_layout.h"
 #include "app/insertion/waiter.h"
 #include "core/concurrency/virtual_clock.h"
+#include "fakes/virtual_waiter.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_keyboard.h"
 #include "platform/fake/fake_layout_source.h"
@@ -15,42 +16,12 @@
 
 namespace tovik::test {
 
-// Sleeps move a virtual clock, firing what falls due on the way (scripted writes of
-// other programs, the watch's timer).
-class VirtualWaiter final : public Waiter {
-public:
-    explicit VirtualWaiter(VirtualClock& clock) : m_clock(clock) {}
-    double uptime() const override { return m_clock.uptime(); }
-    void sleep(double seconds) override { m_clock.advance(seconds); }
-    std::function<void()> repeat(double period, std::function<void()> tick) override
-    {
-        auto stopped = std::make_shared<bool>(false);
-        auto step = std::make_shared<std::function<void()>>();
-        *step = [this, period, tick, stopped, weak = std::weak_ptr<std::function<void()>>(step)] {
-            if (*stopped)
-                return;
-            tick();
-            if (*stopped)
-                return;
-            if (auto next = weak.lock())
-                m_clock.after(period, [next] { (*next)(); });
-        };
-        m_steps.append(step);
-        m_clock.after(period, [step] { (*step)(); });
-        return [stopped] { *stopped = true; };
-    }
-
-private:
-    VirtualClock& m_clock;
-    QList<std::shared_ptr<std::function<void()>>> m_steps;
-};
-
 // An inserter over fakes: a front application (pid 100), a us layout ("v" 55, "c" 54,
 // "z" 52) and a virtual clock.
 struct InsertionFixture {
     VirtualClock clock;
     ScopedClock scopedClock{clock};
-    VirtualWaiter waiter{clock};
+    fakes::VirtualWaiter waiter{clock};
     platform::InMemoryClipboard clipboard;
     platform::FakeKeyPoster poster;
     platform::FakeKeyboardState keyboard;

@@ -17,7 +17,7 @@ struct ChordFixture : ControllerFixture {
     explicit ChordFixture(bool allowed)
         : ControllerFixture([](ControllerFixture& f) {
               Providers::registerSTT(QStringLiteral("openai/gpt-transcribe"), QStringLiteral("Scripted"),
-                                     [script = f.engine] { return std::make_shared<ScriptedEngine>(script); });
+                                     [script = f.engine] { return scriptedEngine(script); });
           })
         , key("OPENAI_API_KEY",
               allowed ? std::optional(QByteArrayLiteral("sk-test-0123456789abcdef")) : std::optional<QByteArray>())

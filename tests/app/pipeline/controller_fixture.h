@@ -20,6 +20,8 @@
 #include "platform/fake/fake_layout_source.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/in_memory_clipboard.h"
+#include "fakes/scripted_engine.h"
+#include "fakes/virtual_waiter.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -32,68 +34,15 @@
 
 namespace tovik::test {
 
-// Sleeps of the inserter move the virtual clock.
-class ClockWaiter final : public Waiter {
-public:
-    explicit ClockWaiter(VirtualClock& clock)
-        : m_clock(clock)
-    {
-    }
-    double uptime() const override { return m_clock.uptime(); }
-    void sleep(double seconds) override { m_clock.advance(seconds); }
-    std::function<void()> repeat(double period, std::function<void()> tick) override
-    {
-        auto stopped = std::make_shared<bool>(false);
-        auto step = std::make_shared<std::function<void()>>();
-        *step = [this, period, tick, stopped, weak = std::weak_ptr<std::function<void()>>(step)] {
-            if (*stopped)
-                return;
-            tick();
-            if (const auto next = weak.lock(); next && !*stopped)
-                m_clock.after(period, [next] { (*next)(); });
-        };
-        m_steps.append(step);
-        m_clock.after(period, [step] { (*step)(); });
-        return [stopped] { *stopped = true; };
-    }
+using fakes::ScriptedEngine;
 
-private:
-    VirtualClock& m_clock;
-    QList<std::shared_ptr<std::function<void()>>> m_steps;
-};
-
-// A speech engine whose answers the test sets: a fixed text, or a failure.
-class ScriptedEngine final : public STTProvider {
-public:
-    struct Script {
-        std::mutex lock;
-        std::optional<QString> text = QStringLiteral("hello there");
-        std::optional<STTError> error;
-        int calls = 0;
-    };
-
-    explicit ScriptedEngine(std::shared_ptr<Script> script)
-        : m_script(std::move(script))
-    {
-    }
-    QString id() const override { return QStringLiteral("apple/speech"); }
-    QString displayName() const override { return QStringLiteral("Scripted"); }
-    bool supportsStreaming() const override { return false; }
-    std::shared_ptr<STTStream> openStream(const STTOptions&) const override { throw STTError::cancelled(); }
-    Transcript transcribe(const QByteArray&, const STTOptions&) const override
-    {
-        std::lock_guard guard(m_script->lock);
-        m_script->calls += 1;
-        if (m_script->error)
-            throw *m_script->error;
-        Transcript transcript = Transcript::empty(QStringLiteral("scripted"), QStringLiteral("test"), STTMode::batch);
-        transcript.text = m_script->text.value_or(QString());
-        return transcript;
-    }
-
-private:
-    std::shared_ptr<Script> m_script;
-};
+// The fixture's engine: stored as the on-device one, saying "hello there" unless told otherwise.
+inline std::shared_ptr<ScriptedEngine> scriptedEngine(std::shared_ptr<ScriptedEngine::Script> script)
+{
+    return std::make_shared<ScriptedEngine>(
+        std::move(script), ScriptedEngine::Names{QStringLiteral("apple/speech"), QStringLiteral("Scripted"),
+                                                 QStringLiteral("scripted"), QStringLiteral("test")});
+}
 
 class SilentCue final : public CuePlayer {
 public:
@@ -140,7 +89,7 @@ struct ControllerFixture {
 
     VirtualClock clock;
     std::optional<ScopedClock> scopedClock;
-    ClockWaiter virtualWaiter{clock};
+    fakes::VirtualWaiter virtualWaiter{clock};
     EventLoopWaiter realWaiter;
     Waiter* waiter = &virtualWaiter;
     bool realTime = false;
@@ -153,7 +102,7 @@ struct ControllerFixture {
     std::shared_ptr<platform::FakeLayoutSource> layout = std::make_shared<platform::FakeLayoutSource>();
     std::shared_ptr<FakeAudioInput> microphone = std::make_shared<FakeAudioInput>();
     std::shared_ptr<NoDevices> devices = std::make_shared<NoDevices>();
-    std::shared_ptr<ScriptedEngine::Script> engine = std::make_shared<ScriptedEngine::Script>();
+    std::shared_ptr<ScriptedEngine::Script> engine = std::make_shared<ScriptedEngine::Script>(QStringLiteral("hello there"));
     std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>();
     std::shared_ptr<platform::FakeAXElement> field;
     QStringList cues;
@@ -187,7 +136,7 @@ struct ControllerFixture {
         });
         Providers::detail::resetSTT();
         Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Scripted"),
-                               [script = engine] { return std::make_shared<ScriptedEngine>(script); });
+                               [script = engine] { return scriptedEngine(script); });
         workspace.setFrontmost(platform::RunningApp{appPid, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}});
         field = platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField},
                                                {platform::AXNames::value, QString()}});

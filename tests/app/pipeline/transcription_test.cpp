@@ -43,36 +43,12 @@ private:
 };
 
 // A cloud engine for the recovery run: a text, or a failure.
-class CloudEngine final : public STTProvider {
-public:
-    struct Script {
-        std::mutex lock;
-        std::optional<QString> text;
-        std::optional<STTError> error;
-        int calls = 0;
-    };
-    explicit CloudEngine(std::shared_ptr<Script> script)
-        : m_script(std::move(script))
-    {
-    }
-    QString id() const override { return QStringLiteral("cloud/test"); }
-    QString displayName() const override { return QStringLiteral("Cloud"); }
-    bool supportsStreaming() const override { return false; }
-    std::shared_ptr<STTStream> openStream(const STTOptions&) const override { throw STTError::cancelled(); }
-    Transcript transcribe(const QByteArray&, const STTOptions&) const override
-    {
-        std::lock_guard guard(m_script->lock);
-        m_script->calls += 1;
-        if (m_script->error)
-            throw *m_script->error;
-        Transcript transcript = Transcript::empty(QStringLiteral("cloud"), QStringLiteral("batch"), STTMode::batch);
-        transcript.text = m_script->text.value_or(QString());
-        return transcript;
-    }
-
-private:
-    std::shared_ptr<Script> m_script;
-};
+std::shared_ptr<ScriptedEngine> cloudEngine(std::shared_ptr<ScriptedEngine::Script> script)
+{
+    return std::make_shared<ScriptedEngine>(
+        std::move(script), ScriptedEngine::Names{QStringLiteral("cloud/test"), QStringLiteral("Cloud"),
+                                                 QStringLiteral("cloud"), QStringLiteral("batch")});
+}
 
 TEST(TranscriptionTest, StreamThenRecoveryThenTheOnDeviceEngine)
 {
@@ -110,12 +86,12 @@ TEST(TranscriptionTest, StreamThenRecoveryThenTheOnDeviceEngine)
          false, {}, STTMode::streaming, QStringLiteral("HTTP 500: boom"), false, 1, 0},
     };
     for (const Case& c : cases) {
-        auto cloud = std::make_shared<CloudEngine::Script>();
+        auto cloud = std::make_shared<ScriptedEngine::Script>();
         cloud->text = QStringLiteral("recovered");
         cloud->error = c.cloudError;
         ControllerFixture f([&](ControllerFixture& f) {
             Providers::registerSTT(QStringLiteral("cloud/test"), QStringLiteral("Cloud"),
-                                   [cloud] { return std::make_shared<CloudEngine>(cloud); });
+                                   [cloud] { return cloudEngine(cloud); });
             f.engine->error = c.onDeviceError;
         });
         if (!AppleSpeechProvider::isAvailable())
@@ -160,14 +136,14 @@ TEST(TranscriptionTest, AnUnreachableCloudIsTypedOnTheDeviceWithRulesAndANotice)
 {
     if (!AppleSpeechProvider::isAvailable())
         GTEST_SKIP() << "no on-device speech model";
-    auto cloud = std::make_shared<CloudEngine::Script>();
+    auto cloud = std::make_shared<ScriptedEngine::Script>();
     cloud->error = STTError::timeout();
     // A key makes the chosen cloud engine the active one; the model stays local and unused.
     EnvGuard openAIKey("OPENAI_API_KEY", QByteArrayLiteral("sk-test-0123456789abcdef"));
     fakes::FakeHttpServer models;
     ControllerFixture f([&](ControllerFixture&) {
         Providers::registerSTT(QStringLiteral("cloud/test"), QStringLiteral("Cloud"),
-                               [cloud] { return std::make_shared<CloudEngine>(cloud); });
+                               [cloud] { return cloudEngine(cloud); });
         TovikSettings::setSttProviderID(QStringLiteral("cloud/test"));
         TovikSettings::defaults().setString(ModelEndpoints::openAIBaseURLKey, models.url(QStringLiteral("/")).toString());
     });

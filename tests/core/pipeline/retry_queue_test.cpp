@@ -6,6 +6,7 @@
 #include "core/providers/stt_error.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
+#include "fakes/scripted_engine.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -22,37 +23,15 @@ namespace tovik {
 namespace {
 
 // An engine that answers from the test's script.
-struct Script {
-    std::mutex lock;
-    std::optional<QString> text = QStringLiteral("recovered words");
-    std::optional<STTError> error;
-    int calls = 0;
-};
+using fakes::ScriptedEngine;
+using Script = ScriptedEngine::Script;
 
-class ScriptedEngine final : public STTProvider {
-public:
-    explicit ScriptedEngine(std::shared_ptr<Script> script)
-        : m_script(std::move(script))
-    {
-    }
-    QString id() const override { return QStringLiteral("test/engine"); }
-    QString displayName() const override { return QStringLiteral("Test"); }
-    bool supportsStreaming() const override { return false; }
-    std::shared_ptr<STTStream> openStream(const STTOptions&) const override { throw STTError::cancelled(); }
-    Transcript transcribe(const QByteArray&, const STTOptions&) const override
-    {
-        std::lock_guard guard(m_script->lock);
-        m_script->calls += 1;
-        if (m_script->error)
-            throw *m_script->error;
-        Transcript t = Transcript::empty(QStringLiteral("test"), QStringLiteral("engine"), STTMode::batch);
-        t.text = *m_script->text;
-        return t;
-    }
-
-private:
-    std::shared_ptr<Script> m_script;
-};
+std::shared_ptr<ScriptedEngine> scriptedEngine(std::shared_ptr<Script> script)
+{
+    return std::make_shared<ScriptedEngine>(std::move(script),
+                                            ScriptedEngine::Names{QStringLiteral("test/engine"), QStringLiteral("Test"),
+                                                                  QStringLiteral("test"), QStringLiteral("engine")});
+}
 
 QByteArray speech()
 {
@@ -70,7 +49,7 @@ protected:
         RetryQueue().removeAll();
         Providers::detail::resetSTT();
         Providers::registerSTT(QStringLiteral("test/engine"), QStringLiteral("Test"),
-                               [s = script] { return std::make_shared<ScriptedEngine>(s); });
+                               [s = script] { return scriptedEngine(s); });
         queue.clean = [this](const Cleaner::Input& input) {
             Cleaner::Result result;
             result.text = cleanedEmpty ? QString() : input.transcript.text + QStringLiteral(".");
@@ -133,7 +112,7 @@ protected:
 
     VirtualClock clock{1000, QDateTime(QDate(2025, 3, 4), QTime(9, 15, 2), Qt::UTC)};
     ScopedClock scoped{clock};
-    std::shared_ptr<Script> script = std::make_shared<Script>();
+    std::shared_ptr<Script> script = std::make_shared<Script>(QStringLiteral("recovered words"));
     RetryQueue queue;
     std::mutex lock;
     QStringList recovered;
@@ -344,7 +323,7 @@ TEST_F(RetryQueueTest, WithoutContextAwarenessTheCleanupGetsNoApplication)
     ASSERT_TRUE(passUntil([&] { return log().contains(QStringLiteral("Retry 1 failed: no engine")); }));
     EXPECT_FALSE(cleanedFor(1));
     Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Local"),
-                           [s = script] { return std::make_shared<ScriptedEngine>(s); });
+                           [s = script] { return scriptedEngine(s); });
     ASSERT_TRUE(passUntil([&] { return cleanedFor(1); }));
     std::lock_guard guard(lock);
     EXPECT_EQ(contexts.last(), std::nullopt);
