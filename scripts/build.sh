@@ -14,4 +14,4 @@ export CCACHE_COMPILERCHECK=content
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${TOVIK_JOBS:-$(nproc)}"
