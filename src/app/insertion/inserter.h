@@ -80,7 +80,10 @@ public:
     Target inspect();
     std::optional<qint64> characterCount(const Target& target) const;
     std::optional<QString> selectedText(const Target& target) const;
+    // A password field, as far as its role could be read.
     bool isSecure(const std::optional<Target>& target) const;
+    // A field whose role could not be read: it is treated as neither kind.
+    bool mayBeSecure(const Target& target) const;
     bool isTerminal(const std::optional<Target>& target) const;
     bool isWebContent(const Target& target) const;
     static bool focusMoved(const std::optional<Target>& from, const Target& to);

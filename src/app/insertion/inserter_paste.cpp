@@ -85,6 +85,12 @@ Inserter::Mode Inserter::insert(const QString& text, const Target& target, bool 
     // A password field gets neither the text nor a copy of it on the clipboard.
     if (isSecure(target))
         return Mode::failed;
+    // A field of unknown kind (its role read failed or timed out) may be a password
+    // field: the text is only offered on the clipboard, never typed.
+    if (mayBeSecure(target)) {
+        copyToClipboard(text);
+        return Mode::copied;
+    }
     const bool terminal = isTerminal(target);
     switch (target.verdict) {
     case Target::Verdict::notEditable:

@@ -119,7 +119,7 @@ TEST(PasteInsertion, VerdictsDecideBetweenPastingAndCopying)
     target.verdict = Verdict::uncertain;
     EXPECT_EQ(f.inserter->insert(QStringLiteral("a"), target, false), Mode::pastedUnverified) << "no count to compare";
 
-    auto field = FakeAXElement::make({{N::numberOfCharacters, qint64(3)}});
+    auto field = FakeAXElement::make({{N::role, N::group}, {N::numberOfCharacters, qint64(3)}});
     target.element = field;
     f.poster.setOnPost([&](const KeyStroke&) { field->set(N::numberOfCharacters, qint64(4)); });
     EXPECT_EQ(f.inserter->insert(QStringLiteral("a"), target, false), Mode::pasted);
