@@ -221,7 +221,9 @@ void DictationController::handle(const KeyMonitor::KeyEvent& event)
     if (keyTestOnly && !m_session && event.kind != Kind::otherKeyDown && event.kind != Kind::escape
         && event.kind != Kind::pasteLast)
         return;
-    const double now = uptime();
+    // Judged by when the key moved: a main thread that read the event late must not make
+    // a tap a hold. A source without stamps (or a stamp from the future) reads as now.
+    const double now = event.time > 0 ? std::min(event.time, uptime()) : uptime();
     Event fed = Event::triggerDown;
     switch (event.kind) {
     case Kind::triggerDown:
@@ -301,6 +303,10 @@ void DictationController::scheduleDeadline()
         return;
     const LifeToken life = m_life;
     m_deadlineTimer = MainTimer::once(std::max(0.0, *deadline - uptime()), [this, life] {
+        if (life.expired())
+            return;
+        // A key that moved before the deadline but is still unread counts first.
+        m_keys->readPending();
         if (!life.expired())
             feed(Event::deadline, uptime());
     });
