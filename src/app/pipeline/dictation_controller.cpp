@@ -188,8 +188,9 @@ void DictationController::start()
     m_audio->prepare();
     m_keys->start();
     m_retries->start();
-    Log::info(QStringLiteral("Dictation controller started. STT=")
-              + TovikSettings::sttProviderID().value_or(Providers::defaultSTT) + QStringLiteral(" cleanup=")
+    // The engine that will transcribe, not merely the one chosen: without a key or an
+    // account the on-device engine does the work.
+    Log::info(QStringLiteral("Dictation controller started. STT=") + Providers::activeSTT() + QStringLiteral(" cleanup=")
               + m_cleanerProviderID);
 }
 

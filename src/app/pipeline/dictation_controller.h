@@ -154,6 +154,8 @@ private:
     void feed(TriggerMachine::Event event, double now);
     void scheduleDeadline();
     void startListening(double now);
+    // Starts the microphone into the session; false (and the session cancelled) when it cannot.
+    bool startMicrophone(const SessionPtr& session);
     void enterHandsFree();
     void finish(double now);
     void cancel(TriggerMachine::CancelReason reason);
