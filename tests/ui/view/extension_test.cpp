@@ -4,6 +4,7 @@
 #include "ui/host/view_host.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
@@ -23,6 +24,17 @@ struct Tagged {
     {
         log->append(name + (b.isPressed ? u"+"_qs : u"-"_qs));
         return b.label.scaleEffect(b.isPressed ? 0.5 : 1);
+    }
+};
+
+// A modifier with state of its own (a hover flag), as hover rows keep.
+struct HoverLit {
+    View body(View content) const
+    {
+        return WithState<bool>(false, [content](Binding<bool> hovered) {
+            return content.background(ColorView(hovered() ? Color::white() : Color::black()))
+                .onHover([hovered](bool inside) { hovered.set(inside); });
+        });
     }
 };
 
@@ -79,4 +91,27 @@ TEST(Extension, WithoutAStyleAButtonShowsItsLabelAsItIs)
     const QImage plain = renderImage(box(u"a"_qs), {.scale = 1});
     const QImage button = renderImage(Button([] {}, box(u"a"_qs)), {.scale = 1});
     EXPECT_EQ(plain, button);
+}
+
+TEST(Extension, AModifierWithStateKeepsItForEachViewItModifies)
+{
+    ViewHost host([] {
+        return HStack(VAlign::Center, 0,
+                      {ColorView(Color::clear()).frame(50, 50).modifier(HoverLit{}),
+                       ColorView(Color::clear()).frame(50, 50).modifier(HoverLit{})});
+    });
+    host.resize(100, 50);
+    host.renderNow();
+    const double dpr = host.devicePixelRatioF();
+    auto lit = [&](double x) { return host.image().pixelColor(int(x * dpr), int(25 * dpr)).red() > 128; };
+    EXPECT_FALSE(lit(25));
+    EXPECT_FALSE(lit(75));
+    host.pointerMove({25, 25});
+    host.renderNow();
+    EXPECT_TRUE(lit(25));
+    EXPECT_FALSE(lit(75));
+    host.pointerMove({75, 25});
+    host.renderNow();
+    EXPECT_FALSE(lit(25));
+    EXPECT_TRUE(lit(75));
 }
