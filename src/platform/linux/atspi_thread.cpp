@@ -174,11 +174,6 @@ bool AtspiThread::isCurrent() const
     return std::this_thread::get_id() == m_state->id;
 }
 
-int AtspiThread::callTimeoutMs() const
-{
-    return m_state->timeoutMs;
-}
-
 void AtspiThread::execute(const std::shared_ptr<Call>& call)
 {
     {
@@ -189,11 +184,12 @@ void AtspiThread::execute(const std::shared_ptr<Call>& call)
         }
     }
     adoptConnections(m_state->context);
-    // libatspi's own limit ends each call of a hung application by the caller's budget,
-    // so the thread is soon free again.
+    // libatspi's own limit ends each call of a hung application soon, but only after its
+    // caller has given up: meanwhile the reads that follow (the rest of one inspection)
+    // get no answer at once instead of each waiting a budget of its own.
     const int previous = m_state->timeoutMs;
-    m_state->timeoutMs = call->timeoutMs;
-    atspi_set_timeout(call->timeoutMs, call->timeoutMs);
+    m_state->timeoutMs = 2 * call->timeoutMs;
+    atspi_set_timeout(m_state->timeoutMs, m_state->timeoutMs);
     call->fn();
     m_state->timeoutMs = previous;
     atspi_set_timeout(previous, previous);

@@ -42,8 +42,6 @@ public:
 
     // The element that last gained the focus, with a reference for the caller; on the thread only.
     AtspiAccessible* lastFocused() const;
-    // The milliseconds libatspi waits for one answer during the current call; on the thread only.
-    int callTimeoutMs() const;
 
     ~AtspiThread();
 

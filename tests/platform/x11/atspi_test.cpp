@@ -77,8 +77,9 @@ TEST_F(AtSpi, AHungApplicationGivesNoAnswersInsteadOfHangingAndIsReadAgainOnceIt
     const qint64 spent = timer.elapsed();
     ::kill(helper.pid(), SIGCONT);
     EXPECT_EQ(answered, 0);
-    // Each read waits at most its budget; a generous bound, only to tell a wait from a hang.
-    EXPECT_LT(spent, 20000);
+    // The first read waits its budget (0.5 s); the ones behind it get no answer at once
+    // while the hung call is still on the thread. Five full waits would be 2.5 s.
+    EXPECT_LT(spent, 2500);
     EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(element, N::value).has_value(); }, std::chrono::seconds(20)));
 }
 
