@@ -90,6 +90,26 @@ gboolean adopterDispatch(GSource*, GSourceFunc, gpointer)
 
 GSourceFuncs adopterFuncs = {adopterPrepare, nullptr, adopterDispatch, nullptr, nullptr, nullptr};
 
+// The registry of a fresh session is started on demand and may take longer than a read's
+// budget to give its first list of applications: that first call gets the library's own
+// allowance for starting services. Callers meanwhile wait behind it no longer than their
+// budgets.
+constexpr int startupTimeoutMs = 15000;
+
+void listApplications()
+{
+    atspi_set_timeout(startupTimeoutMs, startupTimeoutMs);
+    if (AtspiAccessible* desktop = atspi_get_desktop(0)) {
+        GError* error = nullptr;
+        atspi_accessible_get_child_count(desktop, &error);
+        if (error) {
+            g_error_free(error);
+            atspi_accessible_clear_cache(desktop); // so that the next read asks again
+        }
+        g_object_unref(desktop);
+    }
+}
+
 } // namespace
 
 AtspiThread& AtspiThread::shared()
@@ -123,7 +143,6 @@ AtspiThread::AtspiThread()
             adopter->context = m_state->context;
             m_state->adopter = &adopter->source;
             g_source_attach(m_state->adopter, m_state->context);
-            adoptConnections(m_state->context);
 
             State* state = m_state.get();
             m_state->listener = atspi_event_listener_new(
@@ -148,6 +167,11 @@ AtspiThread::AtspiThread()
             atspi_event_listener_register(m_state->listener, "focus:", nullptr);
         }
         started.set_value(ok);
+        if (ok) {
+            listApplications();
+            adoptConnections(m_state->context);
+            atspi_set_timeout(m_state->timeoutMs, m_state->timeoutMs);
+        }
         g_main_loop_run(m_state->loop);
         g_main_context_pop_thread_default(m_state->context);
     });
