@@ -62,6 +62,8 @@ void DictationController::insertText(ProcessingState& state)
                                     (*session->pasteAt - released) * 1000));
     };
     Inserter::Mode outcome = m_inserter->insert(state.finished, state.target, state.focusMoved, {}, onDispatch);
+    // A password field that took the focus before the paste key was due counts as the target.
+    state.secure = state.secure || m_inserter->refusedSecureFocus();
     // The inserter types nothing into a password field and keeps the text off the shared
     // clipboard, where clipboard managers would record it: nothing is copied either.
     const bool refused = outcome == Inserter::Mode::failed && state.secure;
@@ -205,9 +207,9 @@ void DictationController::emptyRoad(ProcessingState& state)
     report(Activity::idle);
 }
 
-void DictationController::noTranscriptRoad(ProcessingState& state)
+void DictationController::noTranscriptRoad(ProcessingState& state, bool secure)
 {
-    save(state.record, false);
+    save(state.record, secure);
     m_sounds->play(Sounds::Kind::error);
     if (captureSink)
         captureSink(CapturedDictation{state.pcm, std::nullopt, std::nullopt, state.session->context, state.transcriptionError});

@@ -112,6 +112,7 @@ TEST(HousekeepingTest, ARecoveredDictationIsCopiedAndShownButNeitherPastedNorSto
     const QString text = *f.controller->lastInsertedText();
     EXPECT_TRUE(text.contains(QStringLiteral("hello there"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_EQ(f.clipboard.plainText(), text);
+    EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient)) << "kept out of clipboard managers";
     const auto& shown = f.controller->pill().history().last();
     EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied ⌘V"), false));
     EXPECT_EQ(shown.autoHideAfter, 2.5);
