@@ -5,6 +5,7 @@
 #include "app/pipeline/processing_state.h"
 #include "app/product_data/product_data_book.h"
 #include "core/audio/pcm.h"
+#include "core/keys/private_file.h"
 #include "core/log/log.h"
 #include "core/pipeline/audio_archive.h"
 #include "core/settings/tovik_settings.h"
@@ -14,7 +15,6 @@
 #include "platform/accessibility/ax.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace tovik {
 
@@ -120,11 +120,7 @@ std::optional<QString> DictationController::writeKeptAudio(const QByteArray& pcm
 {
     const QString stamp = Clock::current().now().toUTC().toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString path = QDir(AudioArchive::directory(QStringLiteral("audio"))).filePath(stamp + QStringLiteral("-dictation.wav"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    file.write(PCM::wav(pcm, 16000));
-    if (!file.commit())
+    if (!writePrivateFile(path, PCM::wav(pcm, 16000)))
         return std::nullopt;
     return path;
 }

@@ -145,8 +145,9 @@ TEST(AudioPlaybackTest, OneRecordingAtATime)
         finishLast = finished;
         return std::make_unique<FakePlayer>(log, file.fileName());
     });
-    const QString a = writeFile(QDir(testHome()).filePath(QStringLiteral("a.wav")));
-    const QString b = writeFile(QDir(testHome()).filePath(QStringLiteral("b.wav")));
+    const QDir audio(AudioArchive::directory(QStringLiteral("audio")));
+    const QString a = writeFile(audio.filePath(QStringLiteral("a.wav")));
+    const QString b = writeFile(audio.filePath(QStringLiteral("b.wav")));
     DictationRecord first = stored(QDateTime::currentDateTimeUtc(), a);
     first.id = 1;
     DictationRecord second = stored(QDateTime::currentDateTimeUtc(), b);
@@ -165,6 +166,13 @@ TEST(AudioPlaybackTest, OneRecordingAtATime)
     gone.id = 3;
     playback.toggle(gone);
     EXPECT_FALSE(playback.playingID());
+    // A file elsewhere, even one that exists, is not played.
+    DictationRecord foreign = stored(QDateTime::currentDateTimeUtc(), writeFile(QDir(testHome()).filePath(QStringLiteral("d.wav"))));
+    foreign.id = 4;
+    const qsizetype before = log.size();
+    playback.toggle(foreign);
+    EXPECT_FALSE(playback.playingID());
+    EXPECT_EQ(log.size(), before);
     playback.toggle(second);
     playback.toggle(second); // pressing the playing one stops it
     EXPECT_FALSE(playback.playingID());

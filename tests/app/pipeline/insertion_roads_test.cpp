@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace tovik::test {
 namespace {
 
@@ -176,6 +178,9 @@ TEST(InsertionRoadsTest, KeptAudioIsAWaveNamedByTheTimeOfTheDictation)
                     .hasMatch())
         << file.fileName().toStdString();
     EXPECT_EQ(file.size(), 44 + qint64(records.first().audioDuration * 16000) * 2);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the owner's only";
     QFile::remove(file.absoluteFilePath());
 }
 
