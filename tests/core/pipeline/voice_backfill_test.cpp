@@ -81,11 +81,13 @@ TEST(VoiceBackfillTest, RunsOnceAtStartUntilItHasSucceeded)
     store->insert(timed);
     VoiceBackfill::backfillOnce(store);
     ASSERT_TRUE(test::waitUntil([] { return TovikSettings::defaults().boolean(QStringLiteral("voiceBackfillV1")); }));
-    Log::flush();
-    QFile log(Log::fileURL());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll())
-                    .contains(QStringLiteral("Voice backfill: 0 from audio, 1 from word timings, 0 left empty")));
+    // The line is written just after the flag is set.
+    EXPECT_TRUE(test::waitUntil([] {
+        Log::flush();
+        QFile log(Log::fileURL());
+        return log.open(QIODevice::ReadOnly)
+            && QString::fromUtf8(log.readAll()).contains(QStringLiteral("Voice backfill: 0 from audio, 1 from word timings, 0 left empty"));
+    }));
 
     // Once it has succeeded, a later start leaves new empty records alone.
     store->insert(timed);
