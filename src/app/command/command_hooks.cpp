@@ -240,7 +240,8 @@ void DictationController::insertAnswer()
         m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
         return;
     }
-    const QString fitted = TextRules::fit(text, target.context, TovikSettings::dictionary(), true);
+    // An answer keeps the case the model wrote; only the joining spaces fit the cursor.
+    const QString fitted = TextRules::fit(text, target.context, TovikSettings::dictionary(), false);
     Inserter::Mode outcome = m_inserter->insert(fitted, target, false);
     // A paste that could not be made leaves the answer on the clipboard instead; the card
     // closes either way.
