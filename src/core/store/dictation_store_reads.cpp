@@ -36,7 +36,7 @@ std::optional<QString> searchText(const std::optional<QString>& search)
 }
 
 // A search with fewer candidates than this fetches them by id.
-constexpr qint64 fewCandidates = 1000;
+constexpr qint64 fewCandidates = 4000;
 // A search with more first looks among the newest rows, ten for each row asked for and
 // this many at most: a common word fills its page there.
 constexpr qint64 newestRows = 2000;

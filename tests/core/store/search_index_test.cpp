@@ -181,7 +181,7 @@ TEST(HistorySearchIndex, FindsExactlyWhatTheScanFindsThroughEveryWrite)
 
 TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
 {
-    // 2,100 rows hold both trigrams of "abcd" but not the word; two old and three new
+    // 4,100 rows hold both trigrams of "abcd" but not the word; two old and three new
     // rows hold it. A page of three fills among the newest rows; a page of five, or one
     // larger than those rows, walks the whole history.
     RandomHistory h;
@@ -193,14 +193,14 @@ TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
     QList<qint64> found;
     found.prepend(add("old ABCD"));
     found.prepend(add("older abcd, newer"));
-    for (int i = 0; i < 2100; ++i)
+    for (int i = 0; i < 4100; ++i)
         add("abc bcd");
     for (int i = 0; i < 3; ++i)
         found.prepend(add("xabcdx"));
     EXPECT_EQ(RandomHistory::ids(h.store.recent(3, QStringLiteral("abcd"))), found.mid(0, 3));
     EXPECT_EQ(RandomHistory::ids(h.store.recent(5, QStringLiteral("abcd"))), found);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abcd"))), found);
-    EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abc"))).size(), 2105);
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abc"))).size(), 4105);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(4, QStringLiteral("bc b"))).size(), 4);
 }
 
