@@ -114,7 +114,7 @@ TEST(HousekeepingTest, ARecoveredDictationIsCopiedAndShownButNeitherPastedNorSto
     EXPECT_EQ(f.clipboard.plainText(), text);
     EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient)) << "kept out of clipboard managers";
     const auto& shown = f.controller->pill().history().last();
-    EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied ⌘V"), false));
+    EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied Ctrl+V"), false));
     EXPECT_EQ(shown.autoHideAfter, 2.5);
     EXPECT_EQ(keystrokes, 0);
     EXPECT_TRUE(f.store->all().isEmpty());
