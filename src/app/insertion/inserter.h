@@ -128,7 +128,7 @@ private:
 
     // What became of a paste: posted, not posted (stopped, or the key could not be made),
     // or held back because the focus had moved since the target was judged.
-    enum class Paste { posted, notPosted, otherApp, secureField };
+    enum class Paste { posted, notPosted, otherApp, secureField, unknownField };
     Paste paste(const QString& text, bool keepOnClipboard, const std::function<bool()>& unless,
                 const std::function<void()>& onDispatch, bool terminal, const Target& target);
     // Where the focus is now, measured against the target judged earlier.

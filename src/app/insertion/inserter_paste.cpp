@@ -146,6 +146,9 @@ Inserter::Paste Inserter::focusNow(const Target& target)
     focused.element = m_services.accessibility.focusedElement();
     if (isSecure(focused))
         return Paste::secureField;
+    // A field whose role cannot be read now may be a password field: only copied.
+    if (mayBeSecure(focused))
+        return Paste::unknownField;
     const auto front = m_services.workspace.frontmost();
     if (front && target.pid && front->pid != *target.pid)
         return Paste::otherApp;

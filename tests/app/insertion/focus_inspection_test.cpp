@@ -163,7 +163,8 @@ TEST(FocusInspection, AFieldWhoseRoleCannotBeReadIsNeitherReadNorTypedInto)
     judged.verdict = Verdict::editable;
     EXPECT_EQ(f.inserter->insert(QStringLiteral("some words"), judged, false), Inserter::Mode::copied);
     EXPECT_TRUE(f.poster.posted().isEmpty());
-    EXPECT_EQ(f.inserter->clipboardText(), QStringLiteral("some words"));
+    EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("some words"));
+    EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient)) << "copied with the markers";
 }
 
 TEST(FocusInspection, FocusMovedComparesProcessesAndElements)
