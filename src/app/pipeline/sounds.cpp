@@ -18,7 +18,7 @@ namespace tovik {
 
 namespace {
 
-const QString otherAppKey = QStringLiteral("useOtherAppSounds");
+const QString& otherAppKey = SettingKeys::useOtherAppSounds;
 
 class EffectPlayer final : public CuePlayer {
 public:
