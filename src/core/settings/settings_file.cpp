@@ -122,6 +122,10 @@ bool preparePrivateFolder(const QString& folder)
             return false;
         }
     }
+    if (!QFileInfo(folder).isDir()) {
+        Log::error(QStringLiteral("Settings: %1 is not a folder").arg(folder));
+        return false;
+    }
     // mkdir's mode is cut by the umask only, never widened, so a fresh folder is at most
     // 0700; one left wider by an older build is narrowed here.
     narrow(folder, folderMode, "folder");
