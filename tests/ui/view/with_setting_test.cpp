@@ -81,3 +81,22 @@ TEST(WithSetting, ADerivedSettingFollowsEveryKeyItReadsAndIgnoresWrites)
     EXPECT_FALSE(TovikSettings::noticingCorrections());
     EXPECT_EQ(view.redraws, 1);
 }
+
+TEST(WithSetting, AViewThatLeavesTheTreeNoLongerFollows)
+{
+    Runtime runtime;
+    int redraws = 0;
+    runtime.setInvalidateHandler([&] { ++redraws; });
+    auto pass = [&](bool shown) {
+        const View root = shown ? WithSetting(TovikSettings::keepAudio, [](Binding<bool>) { return ColorView(Color::white()); })
+                                : ColorView(Color::black());
+        layoutRoot(root, QRectF(0, 0, 100, 100), runtime, RenderOptions::snapshotEnvironment());
+    };
+    pass(true);
+    TovikSettings::setKeepAudio(!TovikSettings::keepAudio());
+    EXPECT_EQ(redraws, 1);
+
+    pass(false);
+    TovikSettings::setKeepAudio(!TovikSettings::keepAudio());
+    EXPECT_EQ(redraws, 1);
+}
