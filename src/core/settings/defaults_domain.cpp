@@ -93,12 +93,12 @@ QJsonValue DefaultsDomain::value(const QString& key) const
     return found;
 }
 
-void DefaultsDomain::refresh() const
+void DefaultsDomain::refresh(bool written) const
 {
     QStringList changed;
     {
         std::lock_guard lock(m_mutex);
-        changed = followFile();
+        changed = followFile(written);
     }
     announce(changed);
 }
@@ -149,9 +149,11 @@ void DefaultsDomain::removeAll()
     announce(changed);
 }
 
-QStringList DefaultsDomain::followFile() const
+QStringList DefaultsDomain::followFile(bool force) const
 {
-    if (m_followed && SettingsFile::stamp(m_path) == m_stamp)
+    // An edit in place within one tick of the file system's clock that keeps the size
+    // leaves the stamp as it was; only the folder watch (force) notices it.
+    if (!force && m_followed && SettingsFile::stamp(m_path) == m_stamp)
         return {};
     const auto contents = SettingsFile::read(m_path);
     if (!contents)

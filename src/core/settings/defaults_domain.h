@@ -33,14 +33,15 @@ public:
     void setValue(const QString& key, const QJsonValue& value);
     // Forgets every value and deletes the file.
     void removeAll();
-    // Reads the file again when it changed, and announces the keys that differ.
-    void refresh() const;
+    // Reads the file again when its stamp changed (or in any case when told that it was
+    // written to), and announces the keys that differ.
+    void refresh(bool written = false) const;
 
 private:
     explicit DefaultsDomain(QString path);
     // With m_mutex held: takes in the file's current content when its stamp changed;
     // the keys whose values changed.
-    QStringList followFile() const;
+    QStringList followFile(bool force = false) const;
     void announce(const QStringList& keys) const;
     // Asks once for the folder to be watched, as soon as it exists.
     void watchFolder();

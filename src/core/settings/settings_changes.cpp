@@ -57,11 +57,21 @@ void SettingsChanges::watchOnMain(const QString& folder)
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SettingsChanges::folderChanged);
-        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsChanges::folderChanged);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsChanges::fileChanged);
     }
     // A folder made later is watched from the first write into it (the store asks again).
     if (QFileInfo(folder).isDir() && !m_watcher->directories().contains(folder))
         m_watcher->addPath(folder);
+    folderChanged();
+}
+
+// A file written in place is read again whatever its stamp says.
+void SettingsChanges::fileChanged(const QString& path)
+{
+    for (const auto& domain : detail::DefaultsDomain::opened()) {
+        if (domain->path() == path)
+            domain->refresh(true);
+    }
     folderChanged();
 }
 

@@ -38,6 +38,7 @@ private:
     SettingsChanges();
     void watchOnMain(const QString& folder);
     void folderChanged();
+    void fileChanged(const QString& path);
 
     QFileSystemWatcher* m_watcher = nullptr;
 };

@@ -50,22 +50,33 @@ mode_t modeOf(const QString& path)
     return info.st_mode & 07777;
 }
 
-// Runs this test program again as a second process that writes one key (the test
-// SettingsSecondProcess.WritesOneKey below) into the domain, in this process's folder.
-void writeFromSecondProcess(const QString& domain, const QString& key, const QString& value)
+// Runs this test program again as a second process that writes keys (the test
+// SettingsSecondProcess.WritesKeys below) into the domain, in this process's folder:
+// the key itself, or key0 to key<count - 1> when a count is given.
+void startSecondProcess(QProcess& child, const QString& domain, const QString& key, const QString& value, int count = 0)
 {
-    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TOVIK_TEST_CHILD_CONFIG"), qEnvironmentVariable("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("TOVIK_TEST_CHILD_DOMAIN"), domain);
     env.insert(QStringLiteral("TOVIK_TEST_CHILD_KEY"), key);
     env.insert(QStringLiteral("TOVIK_TEST_CHILD_VALUE"), value);
+    env.insert(QStringLiteral("TOVIK_TEST_CHILD_COUNT"), QString::number(count));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SettingsSecondProcess.WritesOneKey")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SettingsSecondProcess.WritesKeys")});
+}
+
+void finish(QProcess& child)
+{
+    ASSERT_TRUE(child.waitForFinished(120000));
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+}
+
+void writeFromSecondProcess(const QString& domain, const QString& key, const QString& value)
+{
+    QProcess child;
+    startSecondProcess(child, domain, key, value);
+    finish(child);
 }
 
 struct Umask {
@@ -76,7 +87,7 @@ struct Umask {
 
 } // namespace
 
-TEST(SettingsSecondProcess, WritesOneKey)
+TEST(SettingsSecondProcess, WritesKeys)
 {
     const QByteArray folder = qgetenv("TOVIK_TEST_CHILD_CONFIG");
     if (folder.isEmpty())
@@ -84,7 +95,13 @@ TEST(SettingsSecondProcess, WritesOneKey)
     test::EnvGuard config("XDG_CONFIG_HOME", folder);
     const auto store = DefaultsStore::named(qEnvironmentVariable("TOVIK_TEST_CHILD_DOMAIN"));
     ASSERT_TRUE(store);
-    store->setString(qEnvironmentVariable("TOVIK_TEST_CHILD_KEY"), qEnvironmentVariable("TOVIK_TEST_CHILD_VALUE"));
+    const QString key = qEnvironmentVariable("TOVIK_TEST_CHILD_KEY");
+    const QString value = qEnvironmentVariable("TOVIK_TEST_CHILD_VALUE");
+    const int count = qEnvironmentVariableIntValue("TOVIK_TEST_CHILD_COUNT");
+    if (count == 0)
+        store->setString(key, value);
+    for (int i = 0; i < count; ++i)
+        store->setString(key + QString::number(i), value);
 }
 
 TEST(SettingsFile, ASecondProcesssWriteIsSeenAndKept)
@@ -103,6 +120,17 @@ TEST(SettingsFile, ASecondProcesssWriteIsSeenAndKept)
     const auto saved = fileContents(store);
     EXPECT_EQ(saved.value(QStringLiteral("theirs")), QJsonValue(QStringLiteral("2")));
     EXPECT_EQ(saved.value(QStringLiteral("mine")), QJsonValue(QStringLiteral("3")));
+}
+
+TEST(SettingsFile, TwoProcessesWritingAtOnceLoseNoKey)
+{
+    auto store = *DefaultsStore::named(uniqueName("test.race."));
+    QProcess child;
+    startSecondProcess(child, store.domainName(), QStringLiteral("theirs"), QStringLiteral("x"), 40);
+    for (int i = 0; i < 40; ++i)
+        store.setString(QStringLiteral("mine%1").arg(i), QStringLiteral("y"));
+    finish(child);
+    EXPECT_EQ(fileContents(store).size(), 80);
 }
 
 TEST(SettingsFile, HandEditsInPlaceAreReadAndABrokenEditKeepsTheLastValues)
