@@ -147,6 +147,7 @@ DictationController::DictationController(Services services)
         if (!life.expired())
             m_answers.hide(0);
     };
+    followSettings();
     // Escape is grabbed exactly while isSessionLive() answers true, and the answer card is
     // part of that: follow it as it shows and hides.
     QObject::connect(&m_answers, &AnswerPanelController::changed, &m_answers, [this, life] {
@@ -174,8 +175,40 @@ double DictationController::uptime() const
 
 void DictationController::report(Activity activity)
 {
+    if (activity == Activity::idle && m_settingsPending)
+        MainThread::post([this, life = life()] {
+            if (!life.expired())
+                applyPendingSettings();
+        });
     if (onActivity)
         onActivity(activity);
+}
+
+void DictationController::followSettings()
+{
+    // Changes come key by key; one pass after them takes them all in.
+    TovikSettings::observe(
+        m_settingsWatch.get(),
+        [this, life = life()] {
+            if (life.expired() || m_settingsPending)
+                return;
+            m_settingsPending = true;
+            MainThread::post([this, life] {
+                if (!life.expired())
+                    applyPendingSettings();
+            });
+        },
+        TovikSettings::triggerKey, TovikSettings::cleanupProviderID, TovikSettings::micPreference,
+        TovikSettings::micDeviceUID, TovikSettings::historyDays);
+}
+
+void DictationController::applyPendingSettings()
+{
+    // Mid-dictation the microphone and the pill stay as they are; report(idle) comes back here.
+    if (!m_settingsPending || m_machine.isSessionLive() || m_commandInFlight)
+        return;
+    m_settingsPending = false;
+    settingsChanged();
 }
 
 void DictationController::start()
@@ -198,8 +231,11 @@ void DictationController::start()
 void DictationController::settingsChanged()
 {
     applyRetention();
-    m_keys->triggerKey = TovikSettings::triggerKey();
-    m_keys->triggerIsDown = false;
+    const TriggerKey trigger = TovikSettings::triggerKey();
+    if (trigger != m_keys->triggerKey) {
+        m_keys->triggerKey = trigger;
+        m_keys->triggerIsDown = false;
+    }
     const QString id = cleanupProviderID();
     if (id != m_cleanerProviderID) {
         m_cleanerProviderID = id;

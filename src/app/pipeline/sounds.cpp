@@ -20,7 +20,7 @@ namespace tovik {
 
 namespace {
 
-const QString otherAppKey = QStringLiteral("useOtherAppSounds");
+const QString& otherAppKey = SettingKeys::useOtherAppSounds;
 
 // Without a device, Qt's PulseAudio backend plays on the first output it lists, not on the
 // default one (a virtual microphone's sink listed first got every cue); so the default
