@@ -62,21 +62,21 @@ View pageButton(const QString& title, std::optional<SVGIcon> leading, std::optio
 View InkButton(const QString& title, std::optional<SVGIcon> icon, std::function<void()> action)
 {
     return pageButton(title, std::move(icon), std::nullopt,
-                      {12, fonts::ui(13.5, FontWeight::Bold), Theme::main(), 15, 9, 9, Theme::t1(), std::nullopt},
+                      {12, Fonts::ui(13.5, FontWeight::Bold), Theme::main(), 15, 9, 9, Theme::t1(), std::nullopt},
                       std::move(action));
 }
 
 View SoftButton(const QString& title, std::optional<SVGIcon> icon, const Color& color, std::function<void()> action)
 {
     return pageButton(title, std::move(icon), std::nullopt,
-                      {12, fonts::ui(13, FontWeight::Bold), color, 13, 7.5, 8, Theme::btn(), Theme::btnEdge(), true},
+                      {12, Fonts::ui(13, FontWeight::Bold), color, 13, 7.5, 8, Theme::btn(), Theme::btnEdge(), true},
                       std::move(action));
 }
 
 View LightButton(const QString& title, std::function<void()> action)
 {
     return pageButton(title, std::nullopt, SVGIcon::arrowRight(),
-                      {11, fonts::ui(13.5, FontWeight::Bold), rgb(0x0A3631), 15, 9, 10, Color::white(0.94), std::nullopt},
+                      {11, Fonts::ui(13.5, FontWeight::Bold), rgb(0x0A3631), 15, 9, 10, Color::white(0.94), std::nullopt},
                       std::move(action));
 }
 

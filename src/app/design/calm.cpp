@@ -64,7 +64,7 @@ ui::Animation present()
 
 } // namespace Calm
 
-namespace fonts {
+namespace Fonts {
 Font calmTitle() { return ui(28, FontWeight::Bold); }
 Font calmBody() { return ui(16, FontWeight::Regular); }
 Font calmBodyMedium() { return ui(16, FontWeight::Medium); }
@@ -72,7 +72,7 @@ Font calmBodyBold() { return ui(16, FontWeight::Bold); }
 Font calmCaption() { return ui(12, FontWeight::Regular); }
 Font calmCaptionMedium() { return ui(12, FontWeight::Medium); }
 Font calmMono() { return mono(12, FontWeight::Regular); }
-} // namespace fonts
+} // namespace Fonts
 
 namespace InsightsLook {
 

@@ -58,7 +58,7 @@ ui::Animation present();
 
 } // namespace Calm
 
-namespace fonts {
+namespace Fonts {
 Font calmTitle();
 Font calmBody();
 Font calmBodyMedium();
@@ -66,7 +66,7 @@ Font calmBodyBold();
 Font calmCaption();
 Font calmCaptionMedium();
 Font calmMono();
-} // namespace fonts
+} // namespace Fonts
 
 // The fixed colours of the Insights page and its cards.
 namespace InsightsLook {

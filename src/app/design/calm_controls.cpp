@@ -51,7 +51,7 @@ View CalmButton(const QString& title, std::optional<SVGIcon> icon, CalmButtonSty
         const View label = HStack(VAlign::Center, 8,
                                   {
                                       icon ? CalmIcon(*icon, 16, 1.8) : EmptyView(),
-                                      Text(title).font(fonts::calmBodyMedium()).lineLimit(1),
+                                      Text(title).font(Fonts::calmBodyMedium()).lineLimit(1),
                                   })
                                .foregroundStyle(calmButtonForeground(style))
                                .padding(Edge::Horizontal, compact ? 14 : 18)
@@ -124,7 +124,7 @@ View CalmTextField(const std::optional<QString>& label, const QString& placehold
             }
             const bool f = focused();
             const Shape shape = Shape::roundedRect(10);
-            const View field = content.font(fonts::calmBody())
+            const View field = content.font(Fonts::calmBody())
                                    .padding(Edge::Horizontal, 14)
                                    .frame(std::nullopt, 44)
                                    .background(shape.fill(Calm::field()))
@@ -132,7 +132,7 @@ View CalmTextField(const std::optional<QString>& label, const QString& placehold
                                    .animation(Calm::quick(), QVariant(f));
             return VStack(HAlign::Leading, 6,
                           {
-                              label ? Text(*label).font(fonts::calmCaption()).foregroundStyle(Calm::text3()) : EmptyView(),
+                              label ? Text(*label).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()) : EmptyView(),
                               field,
                           });
         });
@@ -142,7 +142,7 @@ View CalmTextField(const std::optional<QString>& label, const QString& placehold
 View CalmAvatar(const QString& initial)
 {
     return Text(initial)
-        .font(fonts::ui(12, FontWeight::Bold))
+        .font(Fonts::ui(12, FontWeight::Bold))
         .foregroundStyle(Calm::text1())
         .frame(28, 28)
         .background(Shape::circle().fill(Calm::avatar()));

@@ -54,10 +54,11 @@ View PremiumModal::body() const
         const View titleRow = HStack(VAlign::Center, 16,
                                      {
                                          Text(card.title)
-                                             .font(fonts::calmTitle())
+                                             .font(Fonts::calmTitle())
                                              .tracking(-0.56)
                                              .foregroundStyle(Calm::text1())
-                                             .fixedSize(false, true),
+                                             .fixedSize(false, true)
+                                             .layoutPriority(1), // the title before the spacer
                                          Spacer(0),
                                          card.showsClose ? CalmCloseButton(QStringLiteral("Close"), false, 32, [dismiss] { dismiss(); })
                                                          : EmptyView(),
@@ -66,7 +67,7 @@ View PremiumModal::body() const
                                     {
                                         titleRow,
                                         card.message ? Text(*card.message)
-                                                           .font(fonts::calmBody())
+                                                           .font(Fonts::calmBody())
                                                            .foregroundStyle(Calm::text2())
                                                            .modifier(CalmLineHeight{1.5, 16})
                                                            .fixedSize(false, true)
@@ -92,6 +93,7 @@ View PremiumModal::body() const
             .keyboardShortcut({Qt::Key_Return, {}}, primaryPress(card.primary, dismiss))
             .keyboardShortcut({Qt::Key_Enter, Qt::KeypadModifier}, primaryPress(card.primary, dismiss))
             .accessibilityElement(AccessibilityChildren::Contain)
+            .accessibilityLabel(card.title)
             .accessibilityAddTraits(Trait::Modal);
     });
 }

@@ -34,7 +34,7 @@ View SettingsButton(const QString& title, std::optional<SVGIcon> icon, CalmButto
         const Shape shape = Shape::roundedRect(10);
         const View label = HStack(VAlign::Center, 8,
                                   {
-                                      Text(title).font(fonts::calmBodyMedium()).lineLimit(1),
+                                      Text(title).font(Fonts::calmBodyMedium()).lineLimit(1),
                                       icon ? CalmIcon(*icon, 14, 1.8) : EmptyView(),
                                   })
                                .foregroundStyle(calmButtonForeground(style))
@@ -66,7 +66,7 @@ View SettingsTextButton(const QString& title, bool destructive, bool bold, std::
         const bool h = hover();
         const View label = HStack(VAlign::Center, 6,
                                   {
-                                      Text(title).font(fonts::ui(16, bold ? FontWeight::Bold : FontWeight::Medium)),
+                                      Text(title).font(Fonts::ui(16, bold ? FontWeight::Bold : FontWeight::Medium)),
                                       icon ? CalmIcon(*icon, 14, 1.8) : EmptyView(),
                                   })
                                .foregroundStyle(settingsTextButtonColor(h, destructive, bold))
@@ -87,9 +87,9 @@ View SettingsTile(const QString& title, const std::optional<QString>& detail, bo
         const Shape shape = Shape::roundedRect(12);
         const View text = VStack(HAlign::Leading, 2,
                                  {
-                                     Text(title).font(fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
+                                     Text(title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
                                      detail ? Text(*detail)
-                                                  .font(fonts::ui(14, FontWeight::Regular))
+                                                  .font(Fonts::ui(14, FontWeight::Regular))
                                                   .foregroundStyle(Calm::text3())
                                                   .lineLimit(2)
                                             : EmptyView(),
@@ -121,7 +121,7 @@ View SettingsSegmented(const QString& label, std::vector<SegmentChoice> choices,
             const bool selected = current == choice.value;
             const QVariant value = choice.value;
             const View face = Text(choice.title)
-                                  .font(fonts::ui(14, FontWeight::Medium))
+                                  .font(Fonts::ui(14, FontWeight::Medium))
                                   .foregroundStyle(selected ? Calm::text1() : Calm::text2())
                                   .padding(Edge::Horizontal, 16)
                                   .frame(std::nullopt, 32)

@@ -46,10 +46,10 @@ View menuRow(const SettingsMenuListRow& row, std::function<void()> action)
         const View text = VStack(HAlign::Leading, 2,
                                  {
                                      Text(row.title)
-                                         .font(fonts::ui(16, row.chosen ? FontWeight::Medium : FontWeight::Regular))
+                                         .font(Fonts::ui(16, row.chosen ? FontWeight::Medium : FontWeight::Regular))
                                          .foregroundStyle(Calm::text1()),
                                      row.detail ? Text(*row.detail)
-                                                      .font(fonts::calmCaption())
+                                                      .font(Fonts::calmCaption())
                                                       .foregroundStyle(Calm::text3())
                                                       .fixedSize(false, true)
                                                 : EmptyView(),
@@ -181,7 +181,7 @@ View SettingsMenu(const SettingsMenuSpec& spec)
         const Color border = shownOpen ? Calm::mint() : state->hover ? Color::white(0.22) : Calm::fieldEdge();
         const View face = HStack(VAlign::Center, 8,
                                  {
-                                     Text(title).font(fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(1),
+                                     Text(title).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(1),
                                      Spacer(0),
                                      CalmIcon(SVGIcon::chevronDown(), 16, 1.8)
                                          .foregroundStyle(lit ? Calm::text1() : Calm::text3())

@@ -23,7 +23,7 @@ View SettingsCard(double padding, std::vector<View> rows)
 View SettingsSection(const QString& title, std::vector<View> content)
 {
     std::vector<View> children{Text(title)
-                                   .font(fonts::ui(16, FontWeight::Bold))
+                                   .font(Fonts::ui(16, FontWeight::Bold))
                                    .foregroundStyle(Calm::text1())
                                    .accessibilityAddTraits(Trait::Header)};
     for (View& v : content)
@@ -35,7 +35,7 @@ View SettingsRow(const QString& title, std::optional<View> detail, bool last, bo
 {
     const View text = VStack(HAlign::Leading, 4,
                              {
-                                 Text(title).font(fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                                 Text(title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
                                  detail.value_or(EmptyView()),
                              })
                           .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
@@ -49,7 +49,7 @@ View SettingsRow(const QString& title, std::optional<View> detail, bool last, bo
 View SettingsDetail(const QString& text)
 {
     return Text(text)
-        .font(fonts::ui(14, FontWeight::Regular))
+        .font(Fonts::ui(14, FontWeight::Regular))
         .foregroundStyle(Calm::text3())
         .modifier(CalmLineHeight{1.45, 14})
         .fixedSize(false, true);
@@ -58,7 +58,7 @@ View SettingsDetail(const QString& text)
 View SettingsValue(const QString& text)
 {
     return Text(text)
-        .font(fonts::calmBody())
+        .font(Fonts::calmBody())
         .foregroundStyle(Calm::text2())
         .lineLimit(1)
         .truncationMode(TruncationMode::Middle);
@@ -69,7 +69,7 @@ View SettingsBadge(const QString& text)
     return HStack(VAlign::Center, 6,
                   {
                       CalmIcon(SVGIcon::check(), 14, 2),
-                      Text(text).font(fonts::ui(14, FontWeight::Medium)),
+                      Text(text).font(Fonts::ui(14, FontWeight::Medium)),
                   })
         .foregroundStyle(Calm::text2())
         .padding(Edge::Horizontal, 12)
@@ -82,7 +82,7 @@ View SettingsKey(const QString& label)
 {
     const Shape shape = Shape::roundedRect(6);
     return Text(label)
-        .font(fonts::ui(14, FontWeight::Bold))
+        .font(Fonts::ui(14, FontWeight::Bold))
         .foregroundStyle(Calm::text1())
         .padding(Edge::Horizontal, 8)
         .frame({.minWidth = 28, .minHeight = 26})

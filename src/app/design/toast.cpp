@@ -15,7 +15,7 @@ View Toast(const ToastMessage& message)
     return HStack(VAlign::Center, 12,
                   {
                       CalmIcon(message.icon, 18, 2).foregroundStyle(Calm::mintBright()),
-                      Text(message.text).font(fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(2),
+                      Text(message.text).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(2),
                   })
         .padding(Edge::Horizontal, 18)
         .padding(Edge::Vertical, 14)

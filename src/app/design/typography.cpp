@@ -16,7 +16,7 @@ const FontFaces& FontFaces::installed()
     return faces;
 }
 
-namespace fonts {
+namespace Fonts {
 
 namespace {
 
@@ -96,12 +96,12 @@ double statTracking(double size)
     return -(size * t);
 }
 
-} // namespace fonts
+} // namespace Fonts
 
 StyledText headlineText(const QString& text, double size, const FontFaces& faces)
 {
-    const Font font = fonts::disp(size, false, faces);
-    const double tracking = fonts::headlineTracking(size);
+    const Font font = Fonts::disp(size, false, faces);
+    const double tracking = Fonts::headlineTracking(size);
     StyledText result(std::vector<TextRun>{});
     const QStringList pieces = text.split(u'*', Qt::KeepEmptyParts);
     for (const QString& piece : pieces) {
@@ -121,19 +121,19 @@ View Headline(const QString& text, double size)
 Font StatStyle::font(const FontFaces& faces) const
 {
     if (size >= 24)
-        return fonts::ui(size, FontWeight::Black, faces).monospacedDigit();
-    return fonts::mono(size, weight, faces);
+        return Fonts::ui(size, FontWeight::Black, faces).monospacedDigit();
+    return Fonts::mono(size, weight, faces);
 }
 
 View StatStyle::body(View text) const
 {
-    return text.font(font()).tracking(fonts::statTracking(size));
+    return text.font(font()).tracking(Fonts::statTracking(size));
 }
 
 double CalmLineHeight::extra() const
 {
     // The regular interface face of that size measures the line.
-    const QFontMetricsF metrics(fonts::ui(size, FontWeight::Regular).qfont());
+    const QFontMetricsF metrics(Fonts::ui(size, FontWeight::Regular).qfont());
     const double natural = metrics.ascent() + metrics.descent() + metrics.leading();
     return std::max(0.0, multiple * size - natural);
 }

@@ -19,7 +19,7 @@ struct FontFaces {
     static const FontFaces& installed();
 };
 
-namespace fonts {
+namespace Fonts {
 
 // The interface face: Satoshi by weight, else the system face of that weight.
 Font ui(double size, FontWeight weight, const FontFaces& faces = FontFaces::installed());
@@ -33,7 +33,7 @@ double headlineTracking(double size);
 // Letter spacing of statistic numbers.
 double statTracking(double size);
 
-} // namespace fonts
+} // namespace Fonts
 
 // A headline: the asterisks of the text drop out, every piece in the same face and tracking.
 ui::StyledText headlineText(const QString& text, double size, const FontFaces& faces = FontFaces::installed());

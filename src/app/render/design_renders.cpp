@@ -24,7 +24,6 @@ namespace tovik::render {
 
 using namespace tovik::ui;
 using namespace tovik::design;
-namespace df = tovik::design::fonts;
 
 namespace {
 
@@ -49,7 +48,7 @@ View swatches(const std::vector<std::pair<QString, Color>>& colors)
         row.push_back(VStack(HAlign::Center, 4,
                              {
                                  Shape::roundedRect(8).fill(color).overlay(Shape::roundedRect(8).strokeBorder(Theme::hair2(), 1)).frame(56, 40),
-                                 Text(name).font(df::calmCaption()).foregroundStyle(Theme::t3()).lineLimit(1),
+                                 Text(name).font(Fonts::calmCaption()).foregroundStyle(Theme::t3()).lineLimit(1),
                              })
                           .frame(88, std::nullopt));
         if (row.size() == 8)
@@ -89,10 +88,10 @@ View typeSheet()
                       Headline(QStringLiteral("A smaller headline"), 16).foregroundStyle(Theme::t1()),
                       Text(QStringLiteral("1,234,567")).modifier(StatStyle{32, FontWeight::Black}).foregroundStyle(Theme::t1()),
                       Text(QStringLiteral("98.6 wpm")).modifier(StatStyle{14, FontWeight::Medium}).foregroundStyle(Theme::t3()),
-                      Text(QStringLiteral("Calm title")).font(df::calmTitle()).foregroundStyle(Theme::t1()),
-                      Text(QStringLiteral("Calm body, medium and bold")).font(df::calmBody()).foregroundStyle(Theme::t1()),
-                      Text(QStringLiteral("Calm caption")).font(df::calmCaption()).foregroundStyle(Theme::t3()),
-                      Text(QStringLiteral("calm mono 0123456789")).font(df::calmMono()).foregroundStyle(Theme::t3()),
+                      Text(QStringLiteral("Calm title")).font(Fonts::calmTitle()).foregroundStyle(Theme::t1()),
+                      Text(QStringLiteral("Calm body, medium and bold")).font(Fonts::calmBody()).foregroundStyle(Theme::t1()),
+                      Text(QStringLiteral("Calm caption")).font(Fonts::calmCaption()).foregroundStyle(Theme::t3()),
+                      Text(QStringLiteral("calm mono 0123456789")).font(Fonts::calmMono()).foregroundStyle(Theme::t3()),
                   })
         .padding(20);
 }
@@ -179,8 +178,8 @@ std::vector<Sheet> sheets()
     add(QStringLiteral("light-button"), [] { return onTeal(LightButton(QStringLiteral("See recap"), [] {})); }, {200, 70});
 
     add(QStringLiteral("teal-surface"), [] {
-        return VStack(HAlign::Leading, 6, {Text(QStringLiteral("Featured card")).font(df::ui(20, FontWeight::Bold)),
-                                           Text(QStringLiteral("White text on the lit teal")).font(df::calmBody())})
+        return VStack(HAlign::Leading, 6, {Text(QStringLiteral("Featured card")).font(Fonts::ui(20, FontWeight::Bold)),
+                                           Text(QStringLiteral("White text on the lit teal")).font(Fonts::calmBody())})
             .padding(24)
             .frame(320, 160, Alignment::topLeading())
             .modifier(TealSurface{16});
