@@ -10,6 +10,7 @@
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_menu.h"
 #include "app/design/settings_rows.h"
+#include "app/design/surfaces.h"
 #include "app/design/toast.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
@@ -345,4 +346,25 @@ TEST(SettingsMenu, OpensInTheMenuLayerAndClosesOnEscapeOrAPick)
     list.pointerRelease(german->frame.center());
     EXPECT_EQ(picked, QVariant(2));
     EXPECT_FALSE(MenuLayer::menu().isShowing());
+}
+
+TEST(Surfaces, TealBodyWhiteContentAndTheHighlightsReach)
+{
+    const std::vector<std::pair<double, double>> reach = {{16, 3.0 / 64}, {1, 0.5}, {0.25, 0.5}, {0, 0.5}, {3, 0.25}};
+    for (const auto& [radius, end] : reach)
+        EXPECT_NEAR(TealSurface::highlightEnd(radius), end, 1e-12) << radius;
+
+    // The content's foreground is white; the body is teal in both schemes.
+    const View card = Shape::rect().fill().frame(20, 20).frame(200, 120).modifier(TealSurface{16});
+    for (ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        RenderOptions o;
+        o.environment.colorScheme = scheme;
+        const QImage image = renderImage(card.padding(40), o);
+        EXPECT_TRUE(near(at(image, 140, 100), Qt::white));
+        const QColor body = at(image, 60, 130);
+        EXPECT_GT(body.green(), body.red() + 30) << "teal";
+        EXPECT_EQ(body.alpha(), 255);
+    }
+    const QImage plain = render(Text(QStringLiteral("Card")).padding(20).modifier(CardSurface{16}).colorScheme(ColorScheme::Light), Qt::white);
+    EXPECT_TRUE(near(at(plain, 3, plain.height() / 4.0), over(QColor(0x15, 0x1D, 0x20), 0.022, Qt::white), 2));
 }
