@@ -234,25 +234,12 @@ TEST(ConfirmModal, ReturnConfirmsEscapeAndCancelDoNot)
     EXPECT_FALSE(c.host.hasModal());
     EXPECT_EQ(confirmed, 1);
 
-    // The card's buttons sit at its bottom-right corner inside 32 points of padding, the
-    // primary last; its close button at the top-right.
-    // The 440-point card is centred; its height is found by its fill down the middle.
-    auto card = [&] {
-        c.host.renderNow();
-        const QImage& image = c.host.image();
-        const double dpr = c.host.devicePixelRatioF();
-        int top = -1, bottom = -1;
-        for (int y = 0; y < image.height(); ++y)
-            if (near(image.pixelColor(int(400 * dpr), y), QColor(0x2B, 0x2F, 0x32))) {
-                top = top < 0 ? y : top;
-                bottom = y;
-            }
-        return QRectF(180, top / dpr, 440, (bottom - top) / dpr);
-    };
-    auto deleteButton = [&] { return QPointF(card().right() - 32 - 12, card().bottom() - 32 - 12); };
-    auto cancelButton = [&] { return QPointF(deleteButton().x() - 90, deleteButton().y()); };
-    auto closeButton = [&] { return QPointF(card().right() - 32 - 16, card().top() + 32 + 16); };
+    // The modal layer keeps the card's controls as elements of their own.
+    auto cancelButton = [&] { return c.frameOf(QStringLiteral("Cancel")).center(); };
+    auto closeButton = [&] { return c.frameOf(QStringLiteral("Close")).center(); };
+    auto deleteButton = [&] { return c.frameOf(QStringLiteral("Delete")).center(); };
     present(false);
+    ASSERT_TRUE(c.frameOf(QStringLiteral("Cancel")).isValid());
     c.click(cancelButton());
     EXPECT_FALSE(c.host.hasModal());
     present(false);
