@@ -19,20 +19,21 @@ struct App {
     double weight;
 };
 
+// Identifiers as the X11 workspace reports them (WM_CLASS).
 // clang-format off
 const std::array<App, 12> apps{{
-    {"org.mozilla.firefox",        "Firefox",        "Inbox (3) - Gmail — Mozilla Firefox",  3.0},
-    {"com.google.Chrome",          "Google Chrome",  "ChatGPT - Google Chrome",              2.5},
-    {"org.chromium.Chromium",      "Chromium",       "Pull request #412 · GitHub - Chromium", 1.0},
-    {"com.slack.Slack",            "Slack",          "general - Team - Slack",               2.5},
-    {"org.telegram.desktop",       "Telegram",       "",                                     1.2},
-    {"org.mozilla.Thunderbird",    "Thunderbird",    "Write: Re: budget",                    1.0},
-    {"com.visualstudio.code",      "Code",           "main.cpp - tovik - Visual Studio Code", 2.0},
-    {"org.gnome.Terminal",         "Terminal",       "",                                     0.6},
-    {"md.obsidian.Obsidian",       "Obsidian",       "Daily note - Obsidian",                1.2},
-    {"org.libreoffice.Writer",     "LibreOffice Writer", "report.odt - LibreOffice Writer",  0.8},
-    {"com.discordapp.Discord",     "Discord",        "#random - Discord",                    0.7},
-    {"org.gnome.TextEditor",       "Text Editor",    "notes.txt",                            0.5},
+    {"firefox",                    "Firefox",        "Inbox (3) - Gmail — Mozilla Firefox",  3.0},
+    {"Google-chrome",              "Google Chrome",  "ChatGPT - Google Chrome",              2.5},
+    {"Chromium",                   "Chromium",       "Pull request #412 · GitHub - Chromium", 1.0},
+    {"Slack",                      "Slack",          "general - Team - Slack",               2.5},
+    {"TelegramDesktop",            "Telegram",       "",                                     1.2},
+    {"thunderbird",                "Thunderbird",    "Write: Re: budget",                    1.0},
+    {"Code",                       "Code",           "main.cpp - tovik - Visual Studio Code", 2.0},
+    {"Gnome-terminal",             "Terminal",       "",                                     0.6},
+    {"obsidian",                   "Obsidian",       "Daily note - Obsidian",                1.2},
+    {"libreoffice-writer",         "LibreOffice Writer", "report.odt - LibreOffice Writer",  0.8},
+    {"discord",                    "Discord",        "#random - Discord",                    0.7},
+    {"Gnome-text-editor",          "Text Editor",    "notes.txt",                            0.5},
 }};
 // clang-format on
 
