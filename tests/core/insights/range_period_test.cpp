@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/insights/deep_statistics.h"
 #include "core/insights/insights_range.h"
 #include "core/insights/period.h"
 #include "insights_test_support.h"
@@ -90,4 +91,19 @@ TEST(InsightsPeriod, PaceNeedsMoreThanTwelveSecondsOfPacedAudio)
     EXPECT_EQ(fallback.words, 5);
 
     EXPECT_EQ(InsightsEngine::period({}), InsightsPeriod());
+}
+
+TEST(InsightsDeep, BarSavingsAndTheEmptyRecord)
+{
+    EXPECT_DOUBLE_EQ((InsightsBar{QStringLiteral("Mon"), 41, false, 30}).minutesSaved(), 0.5);
+    EXPECT_EQ((InsightsBar{QStringLiteral("Tue"), 0, true, 90}).minutesSaved(), 0);
+
+    const InsightsDeep empty;
+    EXPECT_TRUE(empty.lengths.isEmpty());
+    EXPECT_TRUE(empty.paces.isEmpty());
+    EXPECT_TRUE(empty.paceByPart.isEmpty());
+    EXPECT_TRUE(empty.apps.isEmpty());
+    EXPECT_TRUE(empty.hourWeekday.isEmpty());
+    EXPECT_EQ(empty.newWords, std::nullopt);
+    EXPECT_EQ(empty.dictations, 0);
 }
