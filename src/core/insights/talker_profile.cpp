@@ -97,6 +97,31 @@ QString ProfileKinds::saidOf(Kind kind)
     return textOf(kind).saidOf;
 }
 
+QString InsightsEngine::heardText(const DictationRecord& record)
+{
+    return record.rawText.value_or(record.insertedText.value_or(QString()));
+}
+
+QList<int> InsightsEngine::softenerCounts(const QString& text)
+{
+    const QString padded = u' ' + tokens(text).join(u' ') + u' ';
+    QList<int> counts;
+    counts.reserve(softenerPhrases().size());
+    for (const QString& phrase : softenerPhrases())
+        counts.append(occurrences(padded, u' ' + phrase + u' '));
+    return counts;
+}
+
+double InsightsEngine::lengthAxis(double typicalSeconds)
+{
+    return axis(typicalSeconds, 1, longDictationSeconds);
+}
+
+double InsightsEngine::softeningAxis(double softenersPer100)
+{
+    return axis(softenersPer100, 0.1, softenersLine);
+}
+
 InsightsProfile InsightsEngine::profile(const QList<DictationRecord>& records)
 {
     QList<double> durations;
@@ -105,11 +130,11 @@ InsightsProfile InsightsEngine::profile(const QList<DictationRecord>& records)
     for (const DictationRecord& record : records) {
         if (record.audioDuration >= 1.0)
             durations.append(record.audioDuration);
-        const QString text = record.rawText.value_or(record.insertedText.value_or(QString()));
-        const QString padded = u' ' + tokens(text).join(u' ') + u' ';
+        const QString text = heardText(record);
         wordTotal += wordCount(text);
-        for (qsizetype i = 0; i < softenerPhrases().size(); ++i)
-            phraseCounts[i] += occurrences(padded, u' ' + softenerPhrases()[i] + u' ');
+        const QList<int> counts = softenerCounts(text);
+        for (qsizetype i = 0; i < counts.size(); ++i)
+            phraseCounts[i] += counts[i];
     }
     std::sort(durations.begin(), durations.end());
 
@@ -126,8 +151,8 @@ InsightsProfile InsightsEngine::profile(const QList<DictationRecord>& records)
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     result.topSofteners = result.topSofteners.mid(0, 3);
 
-    result.x = axis(result.typicalSeconds, 1, longDictationSeconds);
-    result.y = axis(result.softenersPer100, 0.1, softenersLine);
+    result.x = lengthAxis(result.typicalSeconds);
+    result.y = softeningAxis(result.softenersPer100);
     const bool long_ = result.x >= 0.5;
     const bool soft = result.y >= 0.5;
     result.kind = long_ ? (soft ? Kind::storyteller : Kind::architect) : (soft ? Kind::diplomat : Kind::sprinter);

@@ -47,6 +47,14 @@ namespace InsightsEngine {
 // the inserted text) for the softeners.
 InsightsProfile profile(const QList<DictationRecord>& records);
 
+// The pieces of the profile the map trail replays. The text heard: raw, else inserted.
+QString heardText(const DictationRecord& record);
+// Occurrences of each softener phrase in the text, in the order of softenerPhrases().
+QList<int> softenerCounts(const QString& text);
+// Map axes: doubling the typical length or the softener rate moves the position by 0.25.
+double lengthAxis(double typicalSeconds);
+double softeningAxis(double softenersPer100);
+
 } // namespace InsightsEngine
 
 } // namespace tovik
