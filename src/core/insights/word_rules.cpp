@@ -1,0 +1,126 @@
+#include "core/insights/word_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovik::InsightsEngine {
+
+using namespace Qt::StringLiterals;
+
+bool isCounted(const DictationRecord& record)
+{
+    return record.insertedText && !record.insertedText->isEmpty();
+}
+
+QList<DictationRecord> counted(const QList<DictationRecord>& records)
+{
+    QList<DictationRecord> result;
+    result.reserve(records.size());
+    for (const DictationRecord& record : records)
+        if (isCounted(record))
+            result.append(record);
+    return result;
+}
+
+int wordCount(const QString& text)
+{
+    int count = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (!space && !inWord)
+            ++count;
+        inWord = !space;
+    }
+    return count;
+}
+
+int wordCount(const std::optional<QString>& text)
+{
+    return text ? wordCount(*text) : 0;
+}
+
+QStringList tokens(const QString& text)
+{
+    QStringList result;
+    QString current;
+    const QString lower = text.toLower();
+    for (const char32_t c : lower.toUcs4()) {
+        if (c == U'\'' || QChar::isLetterOrNumber(c)) {
+            current.append(QString::fromUcs4(&c, 1));
+        } else if (!current.isEmpty()) {
+            result.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        result.append(current);
+    return result;
+}
+
+const QSet<QString>& fillers()
+{
+    static const QSet<QString> table{u"um"_s,  u"uh"_s,  u"erm"_s, u"hmm"_s, u"eh"_s,
+                                     u"este"_s, u"mmm"_s, u"ehh"_s, u"umm"_s, u"uhh"_s};
+    return table;
+}
+
+const QStringList& softenerPhrases()
+{
+    static const QStringList table{u"i think"_s,    u"maybe"_s,      u"just"_s,       u"kind of"_s,
+                                   u"sort of"_s,    u"perhaps"_s,    u"i guess"_s,    u"sorry"_s,
+                                   u"i feel like"_s, u"a little"_s,  u"creo que"_s,   u"tal vez"_s,
+                                   u"quizás"_s,     u"quizas"_s,     u"a lo mejor"_s, u"perdón"_s,
+                                   u"perdon"_s,     u"un poquito"_s, u"más o menos"_s};
+    return table;
+}
+
+const QSet<QString>& numberWords()
+{
+    static const QSet<QString> table{
+        u"one"_s,    u"two"_s,    u"three"_s,  u"four"_s,     u"five"_s,     u"six"_s,   u"seven"_s,
+        u"eight"_s,  u"nine"_s,   u"ten"_s,    u"eleven"_s,   u"twelve"_s,   u"twenty"_s, u"thirty"_s,
+        u"hundred"_s, u"thousand"_s, u"uno"_s, u"dos"_s,      u"tres"_s,     u"cuatro"_s, u"cinco"_s,
+        u"seis"_s,   u"siete"_s,  u"ocho"_s,   u"nueve"_s,    u"diez"_s,     u"cien"_s,  u"mil"_s};
+    return table;
+}
+
+const QSet<QString>& stopwords()
+{
+    static const QSet<QString> table{
+        u"the"_s,    u"a"_s,      u"an"_s,     u"and"_s,    u"or"_s,     u"to"_s,      u"of"_s,
+        u"in"_s,     u"on"_s,     u"for"_s,    u"it"_s,     u"is"_s,     u"i"_s,       u"you"_s,
+        u"we"_s,     u"that"_s,   u"this"_s,   u"be"_s,     u"with"_s,   u"at"_s,      u"so"_s,
+        u"but"_s,    u"my"_s,     u"me"_s,     u"de"_s,     u"la"_s,     u"el"_s,      u"que"_s,
+        u"y"_s,      u"en"_s,     u"los"_s,    u"las"_s,    u"un"_s,     u"una"_s,     u"es"_s,
+        u"lo"_s,     u"por"_s,    u"con"_s,    u"don't"_s,  u"it's"_s,   u"i'm"_s,     u"that's"_s,
+        u"we're"_s,  u"you're"_s, u"can't"_s,  u"won't"_s,  u"didn't"_s, u"isn't"_s,   u"there's"_s,
+        u"let's"_s,  u"i've"_s,   u"i'll"_s,   u"do"_s,     u"have"_s,   u"was"_s,     u"are"_s,
+        u"not"_s,    u"no"_s,     u"if"_s,     u"what"_s,   u"like"_s,   u"yeah"_s,    u"okay"_s,
+        u"ok"_s,     u"right"_s,  u"know"_s};
+    return table;
+}
+
+double percentile(const QList<double>& sorted, double p)
+{
+    const qsizetype n = sorted.size();
+    const double position = p * double(n - 1);
+    const auto lower = qsizetype(std::floor(position));
+    const qsizetype upper = std::min(lower + 1, n - 1);
+    return sorted[lower] + (position - double(lower)) * (sorted[upper] - sorted[lower]);
+}
+
+std::optional<double> median(QList<double> values)
+{
+    if (values.isEmpty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    return percentile(values, 0.5);
+}
+
+long long rounded(double value)
+{
+    return std::llround(value);
+}
+
+} // namespace tovik::InsightsEngine

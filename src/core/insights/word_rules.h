@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/store/dictation_record.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tovik::InsightsEngine {
+
+// The dictations every insight counts: those whose inserted text is present and not empty,
+// in input order.
+QList<DictationRecord> counted(const QList<DictationRecord>& records);
+bool isCounted(const DictationRecord& record);
+
+// Maximal runs of non-whitespace characters; 0 for an absent or empty text.
+int wordCount(const std::optional<QString>& text);
+int wordCount(const QString& text);
+// Lower-cased runs of letters, numbers and the ASCII apostrophe; anything else separates.
+QStringList tokens(const QString& text);
+
+const QSet<QString>& fillers();
+const QStringList& softenerPhrases(); // order breaks ties
+const QSet<QString>& numberWords();
+const QSet<QString>& stopwords();
+
+std::optional<double> median(QList<double> values);
+// `sorted` ascending and not empty, p in 0...1; interpolates between neighbouring ranks.
+double percentile(const QList<double>& sorted, double p);
+// To the nearest integer, halves away from zero.
+long long rounded(double value);
+
+} // namespace tovik::InsightsEngine
