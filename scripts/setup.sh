@@ -23,6 +23,8 @@ packages=(
   gstreamer1.0-plugins-base pulseaudio-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # fuzz targets (clang with libFuzzer) and the sanitizer runs (setarch)
+  clang-14 libclang-rt-14-dev util-linux
   # fonts and media (the Geist Mono fetch uses npm when present)
   fonts-inter fonts-ebgaramond ffmpeg
 )
