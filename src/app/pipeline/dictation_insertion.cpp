@@ -10,6 +10,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "core/text/corrections.h"
+#include "core/text/linux_reading.h"
 #include "core/timeline/latency_book.h"
 #include "platform/accessibility/ax.h"
 
@@ -102,7 +103,8 @@ void DictationController::insertText(ProcessingState& state)
         Notice notice;
         notice.icon = {Notice::Icon::Kind::warning, {}};
         notice.title = QStringLiteral("You’re offline");
-        notice.detail = QStringLiteral("Typed on your Mac, without enhanced accuracy. It comes back when you’re online.");
+        notice.detail =
+            LinuxReading::of(QStringLiteral("Typed on your Mac, without enhanced accuracy. It comes back when you’re online."));
         notice.duration = 6.0;
         notice.waits = false;
         notices().show(notice);

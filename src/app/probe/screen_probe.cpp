@@ -4,6 +4,7 @@
 #include "app/insertion/screen_text.h"
 #include "core/brand/brand.h"
 #include "core/error.h"
+#include "core/text/linux_reading.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
 #include "platform/workspace/workspace.h"
@@ -327,7 +328,8 @@ QString capture(const Environment& env, const platform::RunningApp& app, const s
 int runFromCommandLine(const Environment& env, const QStringList& arguments)
 {
     if (!env.accessibility.isTrusted()) {
-        env.print(QStringLiteral("Accessibility isn't allowed for this process (System Settings, Privacy and Security, Accessibility)."));
+        env.print(LinuxReading::of(
+            QStringLiteral("Accessibility isn't allowed for this process (System Settings, Privacy and Security, Accessibility).")));
         return 1;
     }
     double delay = defaultDelay;

@@ -113,7 +113,7 @@ TEST(HousekeepingTest, ARecoveredDictationIsCopiedAndShownButNeitherPastedNorSto
     EXPECT_TRUE(text.contains(QStringLiteral("hello there"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_EQ(f.clipboard.plainText(), text);
     const auto& shown = f.controller->pill().history().last();
-    EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied ⌘V"), false));
+    EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied Ctrl+V"), false));
     EXPECT_EQ(shown.autoHideAfter, 2.5);
     EXPECT_EQ(keystrokes, 0);
     EXPECT_TRUE(f.store->all().isEmpty());

@@ -95,7 +95,7 @@ TEST(ScreenProbeCommandLine, ChoosingTheApplication)
     f.accessibility.setTrusted(false);
     EXPECT_EQ(f.run({QStringLiteral("--delay"), QStringLiteral("0")}), 1);
     EXPECT_EQ(f.printed.last(),
-              QStringLiteral("Accessibility isn't allowed for this process (System Settings, Privacy and Security, Accessibility)."));
+              QStringLiteral("Accessibility isn't allowed for this process (Settings, Privacy and Security, Accessibility)."));
     f.accessibility.setTrusted(true);
 
     f.workspace.addApp(RunningApp{55, QStringLiteral("org.example.Other"), QStringLiteral("Other"), {}});
