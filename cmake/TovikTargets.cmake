@@ -9,8 +9,18 @@ function(tovik_compile_options target)
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH
     QT_NO_URL_CAST_FROM_STRING QT_NO_KEYWORDS
     TOVIK_VERSION="${PROJECT_VERSION}" TOVIK_BUILD_NUMBER="${TOVIK_BUILD_NUMBER}")
+  # Float-to-integer overflow is not part of GCC's "undefined" group; name it too.
   if(TOVIK_ASAN)
-    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
+  endif()
+  if(TOVIK_TSAN)
+    target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=thread)
+  endif()
+  # Fuzzing instruments every library the targets link; only the targets get libFuzzer's main.
+  if(TOVIK_FUZZ)
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
 endfunction()

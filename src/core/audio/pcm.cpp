@@ -56,6 +56,7 @@ std::optional<Decoded> pcmFromWAV(const QByteArray& file)
     if (file.size() < headerSize || !file.startsWith("RIFF"))
         return std::nullopt;
     int rate = sampleRate;
+    int channels = 1;
     qsizetype position = 12;
     while (file.size() - position >= 8) {
         const QByteArray id = file.mid(position, 4);
@@ -63,12 +64,13 @@ std::optional<Decoded> pcmFromWAV(const QByteArray& file)
         const qsizetype body = position + 8;
         if (id == "data") {
             const auto end = std::min<std::uint64_t>(std::uint64_t(body) + size, std::uint64_t(file.size()));
-            return Decoded{file.mid(body, qsizetype(end) - body), rate};
+            return Decoded{file.mid(body, qsizetype(end) - body), rate, channels};
         }
         if (id == "fmt ") {
             // A rate field past the end makes the file unreadable, like any other malformed one.
             if (file.size() < body + 8)
                 return std::nullopt;
+            channels = qFromLittleEndian<std::uint16_t>(file.constData() + body + 2);
             rate = int(u32At(file, body + 4));
         }
         const std::uint64_t next = std::uint64_t(body) + size + (size % 2);

@@ -16,6 +16,7 @@ inline constexpr int bytesPerSample = 2;
 struct Decoded {
     QByteArray pcm;
     int sampleRate = 0;
+    int channels = 1; // as the "fmt " chunk says; the samples are not split by channel
 
     bool operator==(const Decoded&) const = default;
 };
@@ -24,8 +25,8 @@ struct Decoded {
 // given. Empty when the header cannot describe the audio (a negative rate, or more bytes
 // than its 32-bit size fields hold).
 QByteArray wav(const QByteArray& pcm, int sampleRate);
-// The data chunk of a WAV file and the rate of a "fmt " chunk before it (16000 without
-// one); nothing for bytes that are not a readable WAV file. The layout is trusted.
+// The data chunk of a WAV file and the rate and channel count of a "fmt " chunk before it
+// (16000 and 1 without one); nothing for bytes that are not a readable WAV file. The layout is trusted.
 std::optional<Decoded> pcmFromWAV(const QByteArray& file);
 
 // Seconds of audio; a trailing odd byte does not count.

@@ -77,6 +77,37 @@ QMap<QString, QString> parseDotenv(const QString& text)
     return entries;
 }
 
+QString formatDotenv(const QMap<QString, QString>& entries, QStringList* dropped)
+{
+    QString text;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const QString& name = it.key();
+        const QString& value = it.value();
+        // No escapes exist, but the reader removes one pair of outer quotes whatever lies
+        // between them, so a quoted value always reads back as itself.
+        const QString quoted = QLatin1Char('"') + value + QLatin1Char('"');
+        const QString lines[] = {
+            name + QLatin1Char('=') + value,
+            name + QLatin1Char('=') + quoted,
+            QStringLiteral("export ") + name + QLatin1Char('=') + value,
+            QStringLiteral("export ") + name + QLatin1Char('=') + quoted,
+        };
+        const QString* chosen = nullptr;
+        for (const QString& line : lines) {
+            const QMap<QString, QString> read = parseDotenv(line);
+            if (read.size() == 1 && read.firstKey() == name && read.first() == value) {
+                chosen = &line;
+                break;
+            }
+        }
+        if (chosen)
+            text += *chosen + QLatin1Char('\n');
+        else if (dropped)
+            dropped->append(name);
+    }
+    return text;
+}
+
 QMap<QString, QString> parseDotenvFile(const QString& path)
 {
     QFile file(path);

@@ -86,9 +86,10 @@ bool set(const std::optional<QString>& key, APIService service)
     else
         entries.insert(envVar(service), trimmed);
 
-    QString text;
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
-        text += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
+    QStringList dropped;
+    const QString text = formatDotenv(entries, &dropped);
+    for (const QString& name : dropped)
+        Log::error(QStringLiteral("Dropping an entry of keys.env that cannot be written back: ") + name);
     return writePrivateFile(path, text.toUtf8());
 }
 

@@ -71,10 +71,11 @@ void backfillOnce(std::shared_ptr<DictationStore> store)
     Task<void>::run([store] {
         try {
             const Counts counts = run(*store);
-            TovikSettings::defaults().setBool(VoiceAnalysis::backfillFlag, true);
+            // Logged before the flag is set: whoever waits on the flag finds the line written.
             Log::info(QStringLiteral("Voice backfill: ") + QString::number(counts.fromAudio) + QStringLiteral(" from audio, ")
                       + QString::number(counts.fromWords) + QStringLiteral(" from word timings, ")
                       + QString::number(counts.skipped) + QStringLiteral(" left empty"));
+            TovikSettings::defaults().setBool(VoiceAnalysis::backfillFlag, true);
         } catch (const std::exception& error) {
             const auto* typed = dynamic_cast<const Error*>(&error);
             Log::error(QStringLiteral("Voice backfill failed: ")

@@ -15,6 +15,9 @@ template <class... Fns>
 struct Overloaded : Fns... {
     using Fns::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
 
 QString key(const char16_t* name)
 {

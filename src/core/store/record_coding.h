@@ -57,10 +57,12 @@ struct ColumnCodec<qint64> {
             out = s.int64(c);
             return true;
         }
-        // A whole real number is taken as the integer it is.
+        // A whole real number is taken as the integer it is. The range is checked first:
+        // converting a real beyond 64 bits (or NaN) is undefined.
         if (s.columnType(c) == SQLITE_FLOAT) {
             const double real = s.real(c);
-            if (real == double(qint64(real))) {
+            constexpr double limit = 9223372036854775808.0; // 2^63
+            if (real >= -limit && real < limit && real == double(qint64(real))) {
                 out = qint64(real);
                 return true;
             }

@@ -231,7 +231,9 @@ QString apply(const QList<FixRule>& rules, const QString& text)
     const auto expression = candidateExpression(entry, text);
     if (!expression)
         return text;
-    const auto& [re, indices] = *expression;
+    // Named, not bound: lambdas cannot capture structured bindings before clang 16.
+    const auto& re = expression->first;
+    const auto& indices = expression->second;
     QString out;
     qsizetype cursor = 0;
     bool replaced = false;

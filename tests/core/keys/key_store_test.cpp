@@ -205,5 +205,51 @@ TEST_F(KeyStoreTest, SetRefusesKeysThatWouldBreakTheFile)
     EXPECT_EQ(KeyStore::key(APIService::anthropic), std::nullopt);
 }
 
+// Saving once lost quotes and blanks of other entries, and wrote "export export NAME=old"
+// back as a line that overrode the key just saved.
+TEST_F(KeyStoreTest, SavedFileReadsBackExactlyAndNoLineOverridesTheSavedKey)
+{
+    writeFile(keysFile(), "export export OPENAI_API_KEY=old-key-that-must-not-win\n"
+                          "SPACED=\"  inner  blanks  \"\n"
+                          "QUOTED='\"kept quotes\"'\n"
+                          "export #HASH=1\n"
+                          "export export=2\n");
+    const QMap<QString, QString> before = parseDotenvFile(keysFile());
+    const QString quotedKey = QLatin1Char('"') + key40 + QLatin1Char('"');
+
+    EXPECT_TRUE(KeyStore::set(quotedKey, APIService::openai));
+    EXPECT_EQ(KeyStore::key(APIService::openai), quotedKey);
+    QMap<QString, QString> expected = before;
+    expected.insert(QStringLiteral("OPENAI_API_KEY"), quotedKey);
+    EXPECT_EQ(parseDotenvFile(keysFile()), expected);
+    EXPECT_EQ(expected.value(QStringLiteral("export OPENAI_API_KEY")), QStringLiteral("old-key-that-must-not-win"));
+    EXPECT_EQ(expected.value(QStringLiteral("SPACED")), QStringLiteral("  inner  blanks  "));
+}
+
+TEST(DotenvTest, FormattedTextReadsBackAsItsEntries)
+{
+    using Map = QMap<QString, QString>;
+    const Map entries{
+        {QStringLiteral("PLAIN"), QStringLiteral("value")},
+        {QStringLiteral("EMPTY"), QString()},
+        {QStringLiteral("DOUBLE"), QStringLiteral("\"x\"")},
+        {QStringLiteral("SINGLE"), QStringLiteral("'x'")},
+        {QStringLiteral("LONE"), QStringLiteral("\"")},
+        {QStringLiteral("BLANKS"), QStringLiteral(" \t a b \u00a0")},
+        {QStringLiteral("HASH"), QStringLiteral("# not a comment")},
+        {QStringLiteral("export X"), QStringLiteral("1")},
+        {QStringLiteral("export export X"), QStringLiteral("2")},
+        {QStringLiteral("#x"), QStringLiteral("3")},
+        {QString(), QStringLiteral("4")},
+    };
+    QStringList dropped;
+    EXPECT_EQ(parseDotenv(formatDotenv(entries, &dropped)), entries);
+    EXPECT_TRUE(dropped.isEmpty());
+
+    const Map unwritable{{QStringLiteral("A"), QStringLiteral("1\n2")}, {QStringLiteral("B=C"), QStringLiteral("3")}};
+    EXPECT_TRUE(formatDotenv(unwritable, &dropped).isEmpty());
+    EXPECT_EQ(dropped, (QStringList{QStringLiteral("A"), QStringLiteral("B=C")}));
+}
+
 } // namespace
 } // namespace tovik

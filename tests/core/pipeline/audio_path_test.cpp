@@ -166,5 +166,28 @@ TEST(AudioFileTest, ReadsCommonWavFormsAsSixteenKilohertzMono)
     EXPECT_FALSE(WavAudio::parse(QByteArray("RIFF....WAVEjunk")));
 }
 
+// The header alone once decided the resampler's memory and time (2 GHz asked for gigabytes,
+// 1 Hz ran for minutes): rates no microphone gives are refused before any work.
+TEST(AudioFileTest, RefusesRatesNoMicrophoneGives)
+{
+    const QString folder = test::testHome();
+    const struct {
+        int rate;
+        bool read;
+    } cases[] = {{100000000, false}, {11000000, false}, {192001, false}, {7999, false}, {1, false},
+                 {8000, true},        {192000, true}};
+    for (const auto& c : cases) {
+        const QString path = QDir(folder).filePath(QStringLiteral("rate-%1.wav").arg(c.rate));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(wavFile(c.rate, 1, 16, std::vector<float>(4, 0.25f), 1));
+        out.close();
+        if (c.read)
+            EXPECT_LE(AudioFile::loadMono16k(path).size(), 8u) << c.rate;
+        else
+            EXPECT_THROW(AudioFile::loadMono16k(path), AudioFile::ReadError) << c.rate;
+    }
+}
+
 } // namespace
 } // namespace tovik

@@ -46,5 +46,48 @@ TEST(VoiceReportTest, NoiseHasNoPitch)
     EXPECT_TRUE(line.contains(QStringLiteral("pitch — Hz, range — st"))) << line.toStdString();
 }
 
+// Only a regular file of bounded size is read (a link to /dev/zero once read for ever),
+// a stereo file is refused rather than measured as one channel, and a line break in a
+// name cannot split the one line of output.
+TEST(VoiceReportTest, ReadsRegularMonoFilesOnlyAndKeepsOneLinePerFile)
+{
+    std::vector<float> voice = signals::silence(2.5);
+    signals::addTone(voice, 0.5, 2.0, 150, 0.2f);
+    const QDir home(test::testHome());
+
+    const QString zero = home.filePath(QStringLiteral("zero.wav"));
+    QFile::remove(zero);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    EXPECT_EQ(VoiceReport::line(zero), zero + QStringLiteral(": no reading"));
+    EXPECT_EQ(VoiceReport::line(home.path()), home.path() + QStringLiteral(": no reading"));
+
+    QByteArray stereo = PCM::wav(PCM::dataFromFloats(voice), 16000);
+    stereo[22] = 2; // channels
+    stereo[32] = 4; // bytes per frame
+    const QString stereoPath = home.filePath(QStringLiteral("stereo.wav"));
+    {
+        QFile file(stereoPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stereo);
+    }
+    EXPECT_EQ(VoiceReport::line(stereoPath), stereoPath + QStringLiteral(": no reading"));
+
+    // A sparse file past the size limit, with a good header: refused without reading it.
+    const QString huge = home.filePath(QStringLiteral("huge.wav"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PCM::wav(PCM::dataFromFloats(voice), 16000));
+        ASSERT_TRUE(file.resize(257LL * 1024 * 1024));
+    }
+    EXPECT_EQ(VoiceReport::line(huge), huge + QStringLiteral(": no reading"));
+
+    const QString named = writeWav(QStringLiteral("two\nlines\r.wav"), voice, 16000);
+    const QString line = VoiceReport::line(named);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("two\\u000alines\\u000d.wav  speech "))) << line.toStdString();
+    const QString missing = QStringLiteral("gone\n.wav");
+    EXPECT_EQ(VoiceReport::line(missing), QStringLiteral("gone\\u000a.wav: no reading"));
+}
+
 } // namespace
 } // namespace tovik

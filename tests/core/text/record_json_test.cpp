@@ -59,3 +59,32 @@ TEST(SnippetJson, RejectsBadIdsAndCounts)
     bad[QStringLiteral("id")] = QStringLiteral("00000000-0000-0000-0000-000000000000");
     EXPECT_TRUE(snippetFromJson(bad));
 }
+
+// A stored date far outside any calendar (a damaged or hostile settings file) is refused
+// where it is read, rather than overflowing when the epoch offset is added.
+TEST(ReferenceDateJson, DatesOutsideTheYearsOneTo9999AreRefused)
+{
+    const struct {
+        const char* created;
+        bool accepted;
+    } cases[] = {
+        {"9223372036854775", false}, // milliseconds just below 2^63: the sum overflowed
+        {"9.2e15", false},
+        {"-9223372036854775", false},
+        {"1e300", false},
+        {"-63113904001", false},      // the day before 0001-01-01
+        {"252423993600", false},      // 10000-01-01
+        {"-63113904000", true},       // 0001-01-01
+        {"252423993599", true},       // 9999-12-31 23:59:59
+        {"0", true},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rule = QByteArray(R"([{"heard":"a","write":"b","created":)") + c.created + "}]";
+        EXPECT_EQ(decodeFixRules(rule).size(), c.accepted ? 1 : 0) << c.created;
+        const QByteArray snippet = QByteArray(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","trigger":"t","text":"x","uses":0,"created":)")
+            + c.created + "}]";
+        EXPECT_EQ(decodeSnippets(snippet).size(), c.accepted ? 1 : 0) << c.created;
+    }
+    EXPECT_EQ(decodeFixRules(R"([{"heard":"a","write":"b","created":-63113904000}])").value(0).created,
+              QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
+}

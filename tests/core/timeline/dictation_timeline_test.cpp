@@ -116,7 +116,8 @@ TEST(DictationTimelineJson, RejectsMissingOrMistypedKeys)
     const std::pair<const char*, QJsonValue> spoilers[] = {
         {"date", QStringLiteral("today")}, {"audioSeconds", QJsonValue::Undefined}, {"path", 3},
         {"after", QJsonObject{{QStringLiteral("paste"), QStringLiteral("slow")}}},
-        {"cleanupReused", 1}, {"cleanupConnect", true}};
+        {"cleanupReused", 1}, {"cleanupConnect", true},
+        {"date", 9223372036854775.0}}; // a date beyond any calendar overflowed the epoch sum
     for (const auto& [key, value] : spoilers) {
         auto bad = good;
         bad.insert(QString::fromLatin1(key), value);

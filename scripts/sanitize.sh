@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds and runs the tests under the sanitizers, each kind in its own build folder:
+#
+#   scripts/sanitize.sh asan [ctest arguments]   the whole suite under AddressSanitizer and
+#                                                UndefinedBehaviorSanitizer (build-asan/)
+#   scripts/sanitize.sh tsan [ctest arguments]   the concurrency, network, engine, cleanup,
+#                                                pipeline, store, settings and log programs
+#                                                under ThreadSanitizer (build-tsan/)
+#   scripts/sanitize.sh all                      both
+#
+# Any report fails the program that made it. Suppressions live in scripts/sanitizers/ and
+# cover only reports that lie wholly inside Qt, glib or libstdc++; each says why.
+# Builds use TOVIK_JOBS jobs (default 2): sanitized compiles are heavy.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kind="${1:-all}"
+shift || true
+
+tsan_programs=(test_core_concurrency test_core_net test_core_providers test_core_providers2 test_core_cleanup
+               test_core_pipeline test_core_store test_core_settings test_core_log)
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="$here"
+export CCACHE_NOHASHDIR=true
+export CCACHE_COMPILERCHECK=content
+
+configure() { # folder, extra cmake arguments...
+  local build="$1"
+  shift
+  if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_BUILD_BENCH=OFF \
+      -DTOVIK_WERROR=OFF "$@" >/dev/null
+  fi
+}
+
+xvfb_pid=""
+cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+start_display() {
+  [[ -n "$xvfb_pid" ]] && return
+  local number=$((500 + RANDOM % 400))
+  Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$number"
+  for _ in $(seq 50); do
+    [[ -e "/tmp/.X11-unix/X$number" ]] && break
+    sleep 0.1
+  done
+}
+
+run_asan() {
+  local build="$here/build-asan"
+  configure "$build" -DTOVIK_ASAN=ON
+  cmake --build "$build" -j "${TOVIK_JOBS:-2}"
+  start_display
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export LSAN_OPTIONS="suppressions=$here/scripts/sanitizers/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/scripts/sanitizers/ubsan.supp"
+  (cd "$build" && dbus-run-session -- ctest --output-on-failure -j 2 "$@")
+}
+
+run_tsan() {
+  local build="$here/build-tsan"
+  configure "$build" -DTOVIK_TSAN=ON
+  cmake --build "$build" -j "${TOVIK_JOBS:-2}" --target "${tsan_programs[@]}"
+  start_display
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/scripts/sanitizers/tsan.supp"
+  local pattern
+  pattern="^($(IFS='|'; echo "${tsan_programs[*]}"))\$"
+  # ThreadSanitizer needs the narrow address layout that a randomised one may not give.
+  (cd "$build" && setarch "$(uname -m)" -R dbus-run-session -- ctest --output-on-failure -j 2 -R "$pattern" "$@")
+}
+
+case "$kind" in
+  asan) run_asan "$@" ;;
+  tsan) run_tsan "$@" ;;
+  all) run_asan "$@"; run_tsan "$@" ;;
+  *) echo "usage: $0 asan|tsan|all [ctest arguments]" >&2; exit 2 ;;
+esac
