@@ -1,6 +1,9 @@
 #include "core/settings/setting_kinds.h"
 #include "core/settings/tovik_settings.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 
 namespace tovik::TovikSettings {
@@ -8,6 +11,18 @@ namespace tovik::TovikSettings {
 namespace {
 
 using namespace detail;
+
+QByteArray encodePersonalization(const CommandPersonalization& value) { return value.encode(); }
+// Unreadable data reads as the standard choices.
+CommandPersonalization decodePersonalization(const QByteArray& data)
+{
+    return QJsonDocument::fromJson(data).isObject() ? CommandPersonalization::decode(data) : CommandPersonalization::standard();
+}
+QByteArray encodeSavedCommands(const QList<SavedCommand>& value) { return SavedCommand::encode(value); }
+QList<SavedCommand> decodeSavedCommands(const QByteArray& data)
+{
+    return SavedCommand::decode(data).value_or(SavedCommand::starters());
+}
 
 // clang-format off
 constexpr EnumSetting<TriggerKey>    triggerKeySetting{u"triggerKey", TriggerKey::fn};
@@ -33,6 +48,11 @@ constexpr BoolSetting                noticeCorrectionsSetting{u"noticeCorrection
 constexpr WordListSetting            learnedWordsSetting{u"dictionaryLearned"};
 constexpr DocumentSetting<QList<Snippet>, &encodeSnippets, &decodeSnippets> snippetsSetting{u"snippets"};
 constexpr DocumentSetting<QList<FixRule>, &encodeFixRules, &decodeFixRules> fixRulesSetting{u"fixRules"};
+constexpr BoolSetting                readScreenSetting{u"commandReadScreen", true};
+constexpr BoolSetting                commandFirstUseSetting{u"commandFirstUseShown", false};
+constexpr EnumSetting<AnswerSpot>    answerSpotSetting{u"commandAnswerSpot", AnswerSpot::right};
+constexpr DocumentSetting<CommandPersonalization, &encodePersonalization, &decodePersonalization> personalizationSetting{u"commandPersonalization"};
+constexpr DocumentSetting<QList<SavedCommand>, &encodeSavedCommands, &decodeSavedCommands> savedCommandsSetting{u"savedCommands"};
 // clang-format on
 
 const QString historyDaysKey = QStringLiteral("historyDays");
@@ -112,6 +132,49 @@ QList<Snippet> snippets() { return snippetsSetting.read(); }
 void setSnippets(const QList<Snippet>& snippets) { snippetsSetting.write(snippets); }
 bool keepAudio() { return keepAudioSetting.read(); }
 void setKeepAudio(bool value) { keepAudioSetting.write(value); }
+bool readScreen() { return readScreenSetting.read(); }
+void setReadScreen(bool value) { readScreenSetting.write(value); }
+CommandPersonalization commandPersonalization() { return personalizationSetting.read(); }
+void setCommandPersonalization(const CommandPersonalization& value) { personalizationSetting.write(value); }
+QList<SavedCommand> savedCommands() { return savedCommandsSetting.read(); }
+void setSavedCommands(const QList<SavedCommand>& value) { savedCommandsSetting.write(value); }
+bool commandFirstUseShown() { return commandFirstUseSetting.read(); }
+void setCommandFirstUseShown(bool value) { commandFirstUseSetting.write(value); }
+AnswerSpot answerSpot() { return answerSpotSetting.read(); }
+void setAnswerSpot(AnswerSpot value) { answerSpotSetting.write(value); }
+
+QMap<QString, QList<double>> answerPanelInsets()
+{
+    const auto stored = defaults().dictionary(QStringLiteral("commandAnswerPanelInsets"));
+    QMap<QString, QList<double>> out;
+    if (!stored)
+        return out;
+    for (auto it = stored->begin(); it != stored->end(); ++it) {
+        if (!it.value().isArray())
+            return {};
+        QList<double> numbers;
+        for (const QJsonValue& number : it.value().toArray()) {
+            if (!number.isDouble())
+                return {};
+            numbers.append(number.toDouble());
+        }
+        out.insert(it.key(), numbers);
+    }
+    return out;
+}
+
+void setAnswerPanelInsets(const QMap<QString, QList<double>>& value)
+{
+    QJsonObject object;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        QJsonArray numbers;
+        for (const double number : it.value())
+            numbers.append(number);
+        object.insert(it.key(), numbers);
+    }
+    defaults().setObject(QStringLiteral("commandAnswerPanelInsets"), object);
+}
+
 bool commandModeEnabled() { return commandModeSetting.read(); }
 void setCommandModeEnabled(bool value) { commandModeSetting.write(value); }
 bool contextAwareness() { return contextAwarenessSetting.read(); }

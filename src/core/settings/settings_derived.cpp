@@ -27,4 +27,9 @@ bool noticingCorrections()
     return noticeCorrections() && contextAwareness();
 }
 
+bool readingScreen()
+{
+    return readScreen() && contextAwareness();
+}
+
 } // namespace tovik::TovikSettings

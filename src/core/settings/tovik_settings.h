@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "core/concurrency/task_context.h"
+#include "core/command/command_personalization.h"
+#include "core/command/saved_command.h"
 #include "core/seals/celebration_ledger.h"
 #include "core/settings/defaults_store.h"
 #include "core/settings/setting_enums.h"
@@ -136,6 +138,22 @@ void setContextAwareness(bool value);
 bool noticeCorrections();
 void setNoticeCorrections(bool value);
 
+// Command mode: reading the front window ("commandReadScreen"), the writing preferences,
+// the saved commands (the starters when absent or unreadable), the first-use note, and
+// where the answer card sits with its dragged positions per screen.
+bool readScreen();
+void setReadScreen(bool value);
+CommandPersonalization commandPersonalization();
+void setCommandPersonalization(const CommandPersonalization& value);
+QList<SavedCommand> savedCommands();
+void setSavedCommands(const QList<SavedCommand>& value);
+bool commandFirstUseShown();
+void setCommandFirstUseShown(bool value);
+AnswerSpot answerSpot();
+void setAnswerSpot(AnswerSpot value);
+QMap<QString, QList<double>> answerPanelInsets();
+void setAnswerPanelInsets(const QMap<QString, QList<double>>& value);
+
 // The user's replacement rules ("fixRules") and the words learned from corrections
 // ("dictionaryLearned", stored as an array in sorted order).
 QList<FixRule> fixRules();
@@ -153,6 +171,8 @@ inline const QStringList defaultDictionary{};
 QStringList vocabulary();
 // Correction noticing needs both its own switch and context awareness.
 bool noticingCorrections();
+// Command mode reads the screen only while context awareness is on too.
+bool readingScreen();
 
 // --- Migrations ---------------------------------------------------------------------
 
