@@ -89,6 +89,7 @@ TEST(CommandHooksTest, UndoAndRedoOfAChainWithoutPastes)
     ControllerFixture f;
     ChainState chain;
     chain.chain.instructions = {QStringLiteral("make it shorter")};
+    chain.chain.pastes = 0;
     chain.target = f.controller->inserter().inspect();
     f.controller->setChain(chain);
     f.controller->undoCommand();
@@ -102,7 +103,7 @@ TEST(CommandHooksTest, UndoAndRedoOfAChainWithoutPastes)
     f.controller->redoCommand();
     f.advance(0.1);
     EXPECT_FALSE(f.controller->chain()->undone);
-    EXPECT_EQ(f.controller->notes().model().content.title, QStringLiteral("make it shorter"));
+    EXPECT_EQ(f.controller->notes().model().content.title, QStringLiteral("Made it shorter"));
     f.controller->keepCommand();
     EXPECT_FALSE(f.controller->chain());
     EXPECT_FALSE(f.controller->notes().isShowing());
@@ -234,7 +235,7 @@ TEST(CommandHooksTest, EscapeAfterReleaseBringsBackTheNoteOfTheEarlierChange)
     EXPECT_FALSE(f.controller->commandInFlight());
     EXPECT_EQ(f.cues.count(QStringLiteral("cancel")), 1);
     EXPECT_EQ(f.controller->notes().model().content,
-              CommandNoteModel::Content::keepUndo(QStringLiteral("make it shorter"), CommandChain::keepHint(), false));
+              CommandNoteModel::Content::keepUndo(QStringLiteral("Made it shorter"), CommandChain::keepHint(), false));
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: cancelled after release")));
 
     // A first command: its plain note goes.
