@@ -5,6 +5,7 @@
 #include "app/pipeline/processing_state.h"
 #include "app/product_data/product_data_book.h"
 #include "core/audio/pcm.h"
+#include "core/keys/private_file.h"
 #include "core/log/log.h"
 #include "core/pipeline/audio_archive.h"
 #include "core/settings/tovik_settings.h"
@@ -15,7 +16,6 @@
 #include "platform/accessibility/ax.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace tovik {
 
@@ -63,6 +63,8 @@ void DictationController::insertText(ProcessingState& state)
                                     (*session->pasteAt - released) * 1000));
     };
     Inserter::Mode outcome = m_inserter->insert(state.finished, state.target, state.focusMoved, {}, onDispatch);
+    // A password field that took the focus before the paste key was due counts as the target.
+    state.secure = state.secure || m_inserter->refusedSecureFocus();
     // The inserter types nothing into a password field and keeps the text off the shared
     // clipboard, where clipboard managers would record it: nothing is copied either.
     const bool refused = outcome == Inserter::Mode::failed && state.secure;
@@ -120,11 +122,7 @@ std::optional<QString> DictationController::writeKeptAudio(const QByteArray& pcm
 {
     const QString stamp = Clock::current().now().toUTC().toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString path = QDir(AudioArchive::directory(QStringLiteral("audio"))).filePath(stamp + QStringLiteral("-dictation.wav"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    file.write(PCM::wav(pcm, 16000));
-    if (!file.commit())
+    if (!writePrivateFile(path, PCM::wav(pcm, 16000)))
         return std::nullopt;
     return path;
 }
@@ -207,9 +205,9 @@ void DictationController::emptyRoad(ProcessingState& state)
     report(Activity::idle);
 }
 
-void DictationController::noTranscriptRoad(ProcessingState& state)
+void DictationController::noTranscriptRoad(ProcessingState& state, bool secure)
 {
-    save(state.record, false);
+    save(state.record, secure);
     m_sounds->play(Sounds::Kind::error);
     if (captureSink)
         captureSink(CapturedDictation{state.pcm, std::nullopt, std::nullopt, state.session->context, state.transcriptionError});
