@@ -302,5 +302,28 @@ TEST(CommandHooksTest, AnInsertedAnswerKeepsTheCaseTheModelWrote)
     }
 }
 
+TEST(CommandHooksTest, AnAnswerPastedIntoATerminalCannotRunAnything)
+{
+    ControllerFixture f([](ControllerFixture& f) {
+        f.workspace.setFrontmost(platform::RunningApp{ControllerFixture::appPid, QStringLiteral("org.gnome.Terminal"),
+                                                      QStringLiteral("Terminal"), {}});
+    });
+    QStringList pasted;
+    f.poster.setOnPost([&](const platform::KeyStroke&) {
+        if (const auto text = f.clipboard.plainText())
+            pasted.append(*text);
+    });
+    f.clipboard.write({platform::textItem(QStringLiteral("mine"))});
+    f.controller->answers().present(
+        {QStringLiteral("a1"), QStringLiteral("how do I list files?"), QStringLiteral("ls -la\nrm -rf ~\x1b[2J"), QString()});
+    f.controller->insertAnswer();
+    ASSERT_FALSE(pasted.isEmpty());
+    EXPECT_TRUE(pasted.first().contains(QStringLiteral("ls -la rm -rf ~"))) << pasted.first().toStdString();
+    for (const QString& text : pasted) {
+        EXPECT_FALSE(text.contains(QLatin1Char('\n'))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x1b))) << text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tovik::test
