@@ -260,8 +260,8 @@ void DictationController::offerToRun(HeldCommand& held, bool typed, const Insert
     if (!commandModeAllowed())
         return;
     const DefaultsStore defaults = TovikSettings::defaults();
-    defaults.setInteger(QStringLiteral("soundedLikeCommandShown"), defaults.integer(QStringLiteral("soundedLikeCommandShown")) + 1);
-    defaults.setDouble(QStringLiteral("soundedLikeCommandLast"), double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0);
+    defaults.setInteger(SettingKeys::soundedLikeCommandShown, defaults.integer(SettingKeys::soundedLikeCommandShown) + 1);
+    defaults.setDouble(SettingKeys::soundedLikeCommandLast, double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0);
     const QString key = triggerName();
     Notice notice;
     notice.icon = {Notice::Icon::Kind::commandMode, {}};

@@ -10,6 +10,7 @@
 #include "ui/draw/canvas.h"
 #include "ui/host/view_host.h"
 #include "ui/text/text_layout.h"
+#include "support/test_support.h"
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
@@ -260,4 +261,24 @@ TEST(SettingsCard, TheSwitchTogglesAndTheButtonWearsThePressStyle)
     EXPECT_LT(edge().red(), resting.red() - 8);
     host.pointerRelease(change.center());
     EXPECT_EQ(chosen, 1);
+}
+
+TEST(SettingsCard, ARowOverAStoredSettingWritesItAndRedrawsWhenItChangesElsewhere)
+{
+    tovik::TovikSettings::setSoundsEnabled(true);
+    ViewHost host([] { return example::soundsRow(); });
+    host.resize(480, 120);
+    host.show();
+    host.renderNow();
+    auto shown = [&] { return findAccessible(host.accessibilityTree(), u"Sounds"_qs)->value; };
+    EXPECT_EQ(shown(), u"On"_qs);
+
+    const QPointF toggle = frameOf(host.placed(), u"sounds"_qs).center();
+    host.pointerPress(toggle);
+    host.pointerRelease(toggle);
+    EXPECT_FALSE(tovik::TovikSettings::soundsEnabled());
+
+    // Changed elsewhere: the host redraws by itself.
+    tovik::TovikSettings::setSoundsEnabled(true);
+    EXPECT_TRUE(tovik::test::waitUntil([&] { return shown() == u"On"_qs; }));
 }

@@ -3,6 +3,7 @@
 // A settings card of two rows, built from the calm pieces: what the README shows.
 
 #include "calm_style.h"
+#include "ui/view/with_setting.h"
 
 namespace example {
 
@@ -47,6 +48,16 @@ inline View generalCard(Binding<bool> launchAtLogin, std::function<void()> choos
                   })
         .padding(Edge::Horizontal, 20)
         .modifier(CalmCard{});
+}
+
+// A row over a stored setting: the switch writes it, and the row redraws whenever the
+// setting changes, whoever changes it.
+inline View soundsRow()
+{
+    return WithSetting(tovik::TovikSettings::soundsEnabled, [](Binding<bool> on) {
+        return settingsRow(QStringLiteral("Sounds"), QStringLiteral("Play a sound when dictation starts and ends."),
+                           CalmSwitch(on, QStringLiteral("Sounds")).id(QStringLiteral("sounds")), true);
+    });
 }
 
 } // namespace example
