@@ -2,34 +2,13 @@
 
 #include "app/insertion/frontmost_context.h"
 #include "app/insertion/inserter.h"
+#include "core/command/command_chain.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace tovik {
-
-// A command and its follow-ups on one piece of text.
-struct CommandChain {
-    enum class Kind { rewrite, after, write };
-
-    Kind kind = Kind::rewrite;
-    std::optional<QString> original; // the text before the first change
-    QStringList instructions;
-    QString latest; // the latest result
-    QString placed; // the text now in the field
-    int pastes = 0; // paste steps made; Undo and Redo press that many keys
-
-    static QString keepHint() { return QStringLiteral("Say another change, or keep it."); }
-    static QString followTitle() { return QStringLiteral("Changing it again"); }
-    static QString undoneTitle() { return QStringLiteral("Back to your words"); }
-    static QString undoneDetail() { return QStringLiteral("Your original is in place."); }
-    static QString keptDetail() { return QStringLiteral("Kept."); }
-    static QString firstUseTitle() { return QStringLiteral("This is Command Mode"); }
-    static QString firstUseDetail() { return QStringLiteral("Say what to do with your text. Esc cancels."); }
-
-    bool operator==(const CommandChain&) const = default;
-};
 
 // A dictation that sounded like a command over a selection, kept until "Run it".
 struct HeldCommand {

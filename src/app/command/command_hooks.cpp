@@ -42,9 +42,8 @@ void DictationController::enterCommandMode(const SessionPtr& session)
     } else {
         if (m_chain)
             keepCommand();
-        const DefaultsStore defaults = TovikSettings::defaults();
-        if (!defaults.boolean(SettingKeys::commandFirstUseShown)) {
-            defaults.setBool(SettingKeys::commandFirstUseShown, true);
+        if (!TovikSettings::commandFirstUseShown()) {
+            TovikSettings::setCommandFirstUseShown(true);
             m_notes.show(CommandNoteModel::Content::plain(CommandChain::firstUseTitle(), CommandChain::firstUseDetail()));
         }
     }
@@ -119,7 +118,8 @@ void DictationController::showKeepUndo(double after)
         m_notes.hide(0);
         return;
     }
-    const QString title = m_chain->chain.instructions.isEmpty() ? QString() : m_chain->chain.instructions.last();
+    const QString last = m_chain->chain.instructions.isEmpty() ? QString() : m_chain->chain.instructions.last();
+    const QString title = CommandChain::title(last, m_chain->chain.kind);
     const auto content = CommandNoteModel::Content::keepUndo(title, CommandChain::keepHint(), false);
     if (after <= 0) {
         m_notes.show(content);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tovik {
@@ -16,6 +17,10 @@ struct CommandExtras {
 
         bool operator==(const Exchange&) const = default;
     };
+
+    // Exchanges sent at most, and the words kept of each earlier answer.
+    static constexpr qsizetype earlierLimit = 4;
+    static constexpr qsizetype earlierAnswerWords = 600;
 
     // The user's preferences block, complete with its tags.
     std::optional<QString> preferences;
@@ -36,6 +41,12 @@ struct CommandExtras {
     std::optional<QString> spoken;
 
     static CommandExtras none() { return {}; }
+
+    // The blocks before the instruction: preferences, previous, the panel marker.
+    QStringList leading() const;
+    // The blocks after the selection: earlier exchanges, draft, clipboard, screen. Every
+    // outside text is neutralized and marked untrusted.
+    QStringList trailing() const;
 
     bool operator==(const CommandExtras&) const = default;
 };

@@ -1,6 +1,8 @@
 #include "core/command/command_prompt.h"
 
 #include "core/cleanup/prompt_text.h"
+#include "core/command/command_request.h"
+#include "core/text/icu_regex.h"
 #include "core/text/unicode_text.h"
 
 #include <QStringView>
@@ -39,10 +41,18 @@ double scalarCost(char32_t scalar)
     return 0.5;
 }
 
+// Only a closing selection tag is changed ("</selection>" -> "‹/selection>"); the rest of the
+// selection stays byte for byte.
+QString withoutSelectionClose(const QString& selection)
+{
+    static const auto close = IcuRegex::compile(QStringLiteral("<(?=\\s*/\\s*selection)"), IcuRegex::CaseInsensitive);
+    return close->replaceAll(selection, u"\u2039");
+}
+
 } // namespace
 
 QString user(const QString& instruction, const std::optional<QString>& selection,
-             const std::optional<AppContext>& context, const QStringList& dictionary, const CommandExtras&)
+             const std::optional<AppContext>& context, const QStringList& dictionary, const CommandExtras& extras)
 {
     QStringList blocks;
     if (context && context->appName)
@@ -50,9 +60,15 @@ QString user(const QString& instruction, const std::optional<QString>& selection
                       + AppContext::rawValue(context->style()) + QStringLiteral(")</app>"));
     if (!dictionary.isEmpty())
         blocks.append(tagged(QStringLiteral("dictionary"), PromptText::tagSafeList(dictionary)));
+    blocks.append(extras.leading());
     blocks.append(tagged(QStringLiteral("instruction"), unicode::trimmedWhiteSpace(instruction)));
+    if (const auto language = CommandRequest::spokenLanguage(extras.spoken.value_or(instruction)))
+        blocks.append(tagged(QStringLiteral("asked-in"), *language));
+    // The selection is sent as it is, except that it cannot end its own block early: a
+    // closing selection tag inside it would let the rest pass for instructions.
     if (selection)
-        blocks.append(tagged(QStringLiteral("selection"), *selection));
+        blocks.append(tagged(QStringLiteral("selection"), withoutSelectionClose(*selection)));
+    blocks.append(extras.trailing());
     return blocks.join(QLatin1Char('\n'));
 }
 

@@ -23,6 +23,7 @@ enum class PillInk { white, mint };
 enum class PillIntro { rises, meets, draws, none };
 enum class PillWait { glow, breath, line };
 enum class SealMoments { everywhere, onlyInTovik, off };
+enum class AnswerSpot { right, abovePill };
 
 template <class E>
 struct EnumCase {
@@ -82,6 +83,9 @@ TOVIK_ENUM_TABLE(SealMoments, true,
     {SealMoments::everywhere,  u"everywhere",  u"Everywhere"},
     {SealMoments::onlyInTovik, u"onlyInTovik", u"Only in Tovik"},
     {SealMoments::off,         u"off",         u"Off"})
+TOVIK_ENUM_TABLE(AnswerSpot, true,
+    {AnswerSpot::right,     u"right",     u"On the right"},
+    {AnswerSpot::abovePill, u"abovePill", u"Above the pill"})
 // clang-format on
 
 #undef TOVIK_ENUM_TABLE

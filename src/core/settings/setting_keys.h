@@ -66,6 +66,13 @@ inline const QString voiceBackfill = QStringLiteral("voiceBackfillV1");
 inline const QString useOtherAppSounds = QStringLiteral("useOtherAppSounds");
 // Command mode: its first-use note, and the "sounded like a command" hint's count and time.
 inline const QString commandFirstUseShown = QStringLiteral("commandFirstUseShown");
+// Command mode's own settings: reading the front window, the writing preferences, the saved
+// commands, and where the answer card sits with its dragged positions per screen.
+inline const QString commandReadScreen = QStringLiteral("commandReadScreen");
+inline const QString commandPersonalization = QStringLiteral("commandPersonalization");
+inline const QString savedCommands = QStringLiteral("savedCommands");
+inline const QString commandAnswerSpot = QStringLiteral("commandAnswerSpot");
+inline const QString commandAnswerPanelInsets = QStringLiteral("commandAnswerPanelInsets");
 inline const QString soundedLikeCommandShown = QStringLiteral("soundedLikeCommandShown");
 inline const QString soundedLikeCommandLast = QStringLiteral("soundedLikeCommandLast");
 // The slow-Bluetooth-microphone notice, shown at most once a day.

@@ -1,5 +1,9 @@
 #include "core/settings/tovik_settings.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace tovik::TovikSettings {
 
 void setTriggerKey(TriggerKey value) { triggerKey.write(value); }
@@ -53,6 +57,55 @@ void setKeepAudio(bool value) { keepAudio.write(value); }
 void setCommandModeEnabled(bool value) { commandModeEnabled.write(value); }
 void setContextAwareness(bool value) { contextAwareness.write(value); }
 void setNoticeCorrections(bool value) { noticeCorrections.write(value); }
+
+QByteArray encodePersonalization(const CommandPersonalization& value) { return value.encode(); }
+CommandPersonalization decodePersonalization(const QByteArray& data)
+{
+    return QJsonDocument::fromJson(data).isObject() ? CommandPersonalization::decode(data) : CommandPersonalization::standard();
+}
+QByteArray encodeSavedCommands(const QList<SavedCommand>& value) { return SavedCommand::encode(value); }
+QList<SavedCommand> decodeSavedCommands(const QByteArray& data)
+{
+    return SavedCommand::decode(data).value_or(SavedCommand::starters());
+}
+
+void setReadScreen(bool value) { readScreen.write(value); }
+void setCommandPersonalization(const CommandPersonalization& value) { commandPersonalization.write(value); }
+void setSavedCommands(const QList<SavedCommand>& value) { savedCommands.write(value); }
+void setCommandFirstUseShown(bool value) { commandFirstUseShown.write(value); }
+void setAnswerSpot(AnswerSpot value) { answerSpot.write(value); }
+
+QMap<QString, QList<double>> answerPanelInsets()
+{
+    const auto stored = defaults().dictionary(SettingKeys::commandAnswerPanelInsets);
+    QMap<QString, QList<double>> out;
+    if (!stored)
+        return out;
+    for (auto it = stored->begin(); it != stored->end(); ++it) {
+        if (!it.value().isArray())
+            return {};
+        QList<double> numbers;
+        for (const QJsonValue& number : it.value().toArray()) {
+            if (!number.isDouble())
+                return {};
+            numbers.append(number.toDouble());
+        }
+        out.insert(it.key(), numbers);
+    }
+    return out;
+}
+
+void setAnswerPanelInsets(const QMap<QString, QList<double>>& value)
+{
+    QJsonObject object;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        QJsonArray numbers;
+        for (const double number : it.value())
+            numbers.append(number);
+        object.insert(it.key(), numbers);
+    }
+    defaults().setObject(SettingKeys::commandAnswerPanelInsets, object);
+}
 
 void setFixRules(const QList<FixRule>& rules) { fixRules.write(rules); }
 void setLearnedWords(const QSet<QString>& words) { learnedWords.write(words); }

@@ -27,6 +27,11 @@ bool readNoticingCorrections()
     return noticeCorrections() && contextAwareness();
 }
 
+bool readReadingScreen()
+{
+    return readScreen() && contextAwareness();
+}
+
 std::optional<PillStyle> readStoredPillStyle()
 {
     const auto stored = defaults().string(SettingKeys::pillStyle);

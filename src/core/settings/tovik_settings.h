@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "core/concurrency/task_context.h"
+#include "core/command/command_personalization.h"
+#include "core/command/saved_command.h"
 #include "core/seals/celebration_ledger.h"
 #include "core/settings/defaults_store.h"
 #include "core/settings/setting_enums.h"
@@ -154,6 +156,29 @@ void setContextAwareness(bool value);
 inline constexpr BoolSetting noticeCorrections{SettingKeys::noticeCorrections, true};
 void setNoticeCorrections(bool value);
 
+// Command mode: reading the front window, the writing preferences (the standard ones when
+// absent or unreadable), the saved commands (the starters when absent or unreadable), the
+// first-use note, and where the answer card sits with its dragged positions per screen.
+QByteArray encodePersonalization(const CommandPersonalization& value);
+CommandPersonalization decodePersonalization(const QByteArray& data);
+QByteArray encodeSavedCommands(const QList<SavedCommand>& value);
+QList<SavedCommand> decodeSavedCommands(const QByteArray& data);
+inline constexpr BoolSetting readScreen{SettingKeys::commandReadScreen, true};
+void setReadScreen(bool value);
+inline constexpr DocumentSetting<CommandPersonalization, &encodePersonalization, &decodePersonalization>
+    commandPersonalization{SettingKeys::commandPersonalization};
+void setCommandPersonalization(const CommandPersonalization& value);
+inline constexpr DocumentSetting<QList<SavedCommand>, &encodeSavedCommands, &decodeSavedCommands> savedCommands{
+    SettingKeys::savedCommands};
+void setSavedCommands(const QList<SavedCommand>& value);
+inline constexpr BoolSetting commandFirstUseShown{SettingKeys::commandFirstUseShown, false};
+void setCommandFirstUseShown(bool value);
+inline constexpr EnumSetting<AnswerSpot> answerSpot{SettingKeys::commandAnswerSpot, AnswerSpot::right};
+void setAnswerSpot(AnswerSpot value);
+// Screen number to the card's inset; anything but an object of number arrays reads as empty.
+QMap<QString, QList<double>> answerPanelInsets();
+void setAnswerPanelInsets(const QMap<QString, QList<double>>& value);
+
 // The user's replacement rules ("fixRules") and the words learned from corrections
 // ("dictionaryLearned", stored as an array in sorted order).
 inline constexpr DocumentSetting<QList<FixRule>, &encodeFixRules, &decodeFixRules> fixRules{SettingKeys::fixRules};
@@ -166,6 +191,7 @@ void setLearnedWords(const QSet<QString>& words);
 namespace detail {
 QStringList readVocabulary();
 bool readNoticingCorrections();
+bool readReadingScreen();
 std::optional<PillStyle> readStoredPillStyle();
 } // namespace detail
 
@@ -176,6 +202,9 @@ inline constexpr DerivedSetting<QStringList> vocabulary{
 // Correction noticing needs both its own switch and context awareness.
 inline constexpr DerivedSetting<bool> noticingCorrections{
     &detail::readNoticingCorrections, {&SettingKeys::noticeCorrections, &SettingKeys::contextAwareness}};
+// Command mode reads the screen only while context awareness is on too.
+inline constexpr DerivedSetting<bool> readingScreen{
+    &detail::readReadingScreen, {&SettingKeys::commandReadScreen, &SettingKeys::contextAwareness}};
 // The old stored "pillStyle", none when absent or naming no case.
 inline constexpr DerivedSetting<std::optional<PillStyle>> storedPillStyle{&detail::readStoredPillStyle,
                                                                           {&SettingKeys::pillStyle}};

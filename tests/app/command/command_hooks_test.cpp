@@ -89,6 +89,7 @@ TEST(CommandHooksTest, UndoAndRedoOfAChainWithoutPastes)
     ControllerFixture f;
     ChainState chain;
     chain.chain.instructions = {QStringLiteral("make it shorter")};
+    chain.chain.pastes = 0;
     chain.target = f.controller->inserter().inspect();
     f.controller->setChain(chain);
     f.controller->undoCommand();
@@ -102,7 +103,7 @@ TEST(CommandHooksTest, UndoAndRedoOfAChainWithoutPastes)
     f.controller->redoCommand();
     f.advance(0.1);
     EXPECT_FALSE(f.controller->chain()->undone);
-    EXPECT_EQ(f.controller->notes().model().content.title, QStringLiteral("make it shorter"));
+    EXPECT_EQ(f.controller->notes().model().content.title, QStringLiteral("Made it shorter"));
     f.controller->keepCommand();
     EXPECT_FALSE(f.controller->chain());
     EXPECT_FALSE(f.controller->notes().isShowing());
@@ -234,7 +235,7 @@ TEST(CommandHooksTest, EscapeAfterReleaseBringsBackTheNoteOfTheEarlierChange)
     EXPECT_FALSE(f.controller->commandInFlight());
     EXPECT_EQ(f.cues.count(QStringLiteral("cancel")), 1);
     EXPECT_EQ(f.controller->notes().model().content,
-              CommandNoteModel::Content::keepUndo(QStringLiteral("make it shorter"), CommandChain::keepHint(), false));
+              CommandNoteModel::Content::keepUndo(QStringLiteral("Made it shorter"), CommandChain::keepHint(), false));
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: cancelled after release")));
 
     // A first command: its plain note goes.
@@ -298,6 +299,29 @@ TEST(CommandHooksTest, AnInsertedAnswerKeepsTheCaseTheModelWrote)
         f.controller->insertAnswer();
         EXPECT_EQ(f.controller->lastInsertedText(), c.inserted) << c.name;
         EXPECT_EQ(f.clipboard.plainText(), c.inserted) << c.name;
+    }
+}
+
+TEST(CommandHooksTest, AnAnswerPastedIntoATerminalCannotRunAnything)
+{
+    ControllerFixture f([](ControllerFixture& f) {
+        f.workspace.setFrontmost(platform::RunningApp{ControllerFixture::appPid, QStringLiteral("org.gnome.Terminal"),
+                                                      QStringLiteral("Terminal"), {}});
+    });
+    QStringList pasted;
+    f.poster.setOnPost([&](const platform::KeyStroke&) {
+        if (const auto text = f.clipboard.plainText())
+            pasted.append(*text);
+    });
+    f.clipboard.write({platform::textItem(QStringLiteral("mine"))});
+    f.controller->answers().present(
+        {QStringLiteral("a1"), QStringLiteral("how do I list files?"), QStringLiteral("ls -la\nrm -rf ~\x1b[2J"), QString()});
+    f.controller->insertAnswer();
+    ASSERT_FALSE(pasted.isEmpty());
+    EXPECT_TRUE(pasted.first().contains(QStringLiteral("ls -la rm -rf ~"))) << pasted.first().toStdString();
+    for (const QString& text : pasted) {
+        EXPECT_FALSE(text.contains(QLatin1Char('\n'))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x1b))) << text.toStdString();
     }
 }
 
