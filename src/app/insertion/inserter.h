@@ -89,7 +89,12 @@ public:
     // Paste insertion.
     Mode insert(const QString& text, const Target& target, bool keepOnClipboard,
                 const std::function<bool()>& unless = {}, const std::function<void()>& onDispatch = {});
+    // Puts dictated text on the clipboard with the markers that keep clipboard managers
+    // from recording it.
     void copyToClipboard(const QString& text);
+    // Whether the last insert() typed nothing because a password field had taken the focus
+    // by the time the paste key was due.
+    bool refusedSecureFocus() const { return m_refusedSecureFocus; }
     bool postUndo();
     std::optional<platform::TextRange> placedRange(const QString& text, const Target& target) const;
     bool textMatches(const QString& text, platform::TextRange range, const platform::AXElementRef& element) const;
@@ -118,8 +123,14 @@ private:
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
     bool frontIsTerminal();
 
-    bool paste(const QString& text, bool keepOnClipboard, const std::function<bool()>& unless,
-               const std::function<void()>& onDispatch, bool terminal);
+    // What became of a paste: posted, not posted (stopped, or the key could not be made),
+    // or held back because the focus had moved since the target was judged.
+    enum class Paste { posted, notPosted, otherApp, secureField };
+    Paste paste(const QString& text, bool keepOnClipboard, const std::function<bool()>& unless,
+                const std::function<void()>& onDispatch, bool terminal, const Target& target);
+    // Where the focus is now, measured against the target judged earlier.
+    Paste focusNow(const Target& target);
+    platform::ClipboardItem dictatedItem(const QString& text) const;
     void write(const std::optional<QString>& keeping, const std::function<void()>& body);
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot);
@@ -140,6 +151,7 @@ private:
 
     Services m_services;
     QSet<qint32> m_nudgedPIDs;
+    bool m_refusedSecureFocus = false;
     ClipboardLedger m_ledger;
     QList<std::weak_ptr<CopyWatch>> m_watches;
     QList<std::shared_ptr<CopyWatch>> m_closing;

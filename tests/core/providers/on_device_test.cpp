@@ -81,7 +81,7 @@ TEST(OnDeviceEngine, StreamsAndTranscribesUnderItsStoredId)
 {
     const AppleSpeechProvider engine(std::nullopt, std::make_shared<FakeRecognizer>());
     EXPECT_EQ(engine.id(), QStringLiteral("apple/speech"));
-    EXPECT_EQ(engine.displayName(), QStringLiteral("Apple speech (on this Mac)"));
+    EXPECT_EQ(engine.displayName(), QStringLiteral("On-device speech"));
     EXPECT_TRUE(engine.supportsStreaming());
     EXPECT_TRUE(engine.supportsBatch());
     EXPECT_FALSE(engine.warmURL());
