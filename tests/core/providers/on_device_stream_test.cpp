@@ -112,19 +112,21 @@ TEST(OnDeviceStream, CancelAndDropFreeTheDecoderAndTwoStreamsNeverShareOne)
 
     auto cancelled = engine.openStream(options);
     sendAll(*cancelled, speech);
+    ASSERT_TRUE(eventually([&] { return cancelled->finishTiming().ready.has_value(); }));
     cancelled->cancel();
     EXPECT_THROW(cancelled->finish(), STTError);
+    ASSERT_TRUE(eventually([&] { return recognizer->lentDecoders() == 0; }));
     auto dropped = engine.openStream(options);
     sendAll(*dropped, speech);
+    ASSERT_TRUE(eventually([&] { return dropped->finishTiming().ready.has_value(); }));
+    EXPECT_EQ(recognizer->lentDecoders(), 1);
     dropped.reset();
-    // Both decoders are given back (each loaded its own, both opened at once), and the
-    // next dictation takes one of them.
     ASSERT_TRUE(eventually([&] { return recognizer->lentDecoders() == 0; }));
-    EXPECT_EQ(recognizer->loadedDecoders(), 2);
+    // The one decoder went back each time: the next dictation loads none.
     auto next = engine.openStream(options);
     sendAll(*next, speech);
     EXPECT_TRUE(next->finish().text.endsWith(QStringLiteral("young man")));
-    EXPECT_EQ(recognizer->loadedDecoders(), 2);
+    EXPECT_EQ(recognizer->loadedDecoders(), 1);
     EXPECT_EQ(recognizer->lentDecoders(), 0);
 
     // A cancel while finish() waits answers it at once.
@@ -140,7 +142,8 @@ TEST(OnDeviceStream, CancelAndDropFreeTheDecoderAndTwoStreamsNeverShareOne)
     auto second = engine.openStream(options);
     sendAll(*first, speech);
     sendAll(*second, speech);
-    ASSERT_TRUE(eventually([&] { return recognizer->lentDecoders() == 2; }));
+    ASSERT_TRUE(eventually([&] { return first->finishTiming().ready && second->finishTiming().ready; }));
+    EXPECT_EQ(recognizer->lentDecoders(), 2);
     const Task<Transcript> a = Task<Transcript>::run([first] { return first->finish(); });
     const Task<Transcript> b = Task<Transcript>::run([second] { return second->finish(); });
     EXPECT_EQ(a.await().text, b.await().text);
