@@ -23,6 +23,9 @@ packages=(
   gstreamer1.0-plugins-base pulseaudio-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the desktop test: a window manager, a sound server with a virtual microphone, and
+  # applications we did not write (a GTK editor and a terminal, both with accessibility)
+  openbox pulseaudio mousepad lxterminal
   # fonts and media (the Geist Mono fetch uses npm when present)
   fonts-inter fonts-ebgaramond ffmpeg
 )

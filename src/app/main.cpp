@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/cli/command_line_tools.h"
+#include "app/design/app_fonts.h"
 #include "app/shell/app_delegate.h"
 #include "core/brand/brand.h"
 #include "core/log/log.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     QApplication::setQuitOnLastWindowClosed(false);
+    tovik::design::registerAppFonts();
     tovik::Log::info(tovik::Brand::name() + QStringLiteral(" build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER));
     tovik::AppDelegate delegate;
     if (!delegate.launch())

@@ -1,6 +1,8 @@
 #include "app/cli/command_line_tools.h"
 
+#include "app/design/app_fonts.h"
 #include "app/probe/screen_probe_main.h"
+#include "app/render/render_switches.h"
 #include "core/export/export_command.h"
 #include "core/pipeline/voice_report.h"
 
@@ -21,16 +23,24 @@ struct Tool {
     bool needsGui;
     // Gets every argument (the program name first) and returns the exit status.
     std::function<int(const QStringList&)> run;
+    // Render sets draw offscreen: they need no display.
+    bool offscreen = false;
 };
 
 // One row per switch; the first row whose switch is among the arguments wins.
 const std::vector<Tool>& tools()
 {
-    static const std::vector<Tool> table = {
-        {"--screen-probe", false, runScreenProbe},
-        {"--export-data", false, DataExporter::runFromCommandLine},
-        {"--analyze-voice", false, VoiceReport::runFromCommandLine},
-    };
+    static const std::vector<Tool> table = [] {
+        std::vector<Tool> rows;
+        for (const render::RenderSwitch& s : render::renderSwitches()) {
+            const char* flag = s.flag;
+            rows.push_back({flag, true, [flag](const QStringList& args) { return render::runRenderSwitch(flag, args); }, true});
+        }
+        rows.push_back({"--screen-probe", false, runScreenProbe});
+        rows.push_back({"--export-data", false, DataExporter::runFromCommandLine});
+        rows.push_back({"--analyze-voice", false, VoiceReport::runFromCommandLine});
+        return rows;
+    }();
     return table;
 }
 
@@ -43,10 +53,14 @@ std::optional<int> runCommandLineTool(int& argc, char** argv)
             if (qstrcmp(argv[i], tool.flag) != 0)
                 continue;
             std::unique_ptr<QCoreApplication> app;
-            if (tool.needsGui)
+            if (tool.offscreen && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            if (tool.needsGui) {
                 app = std::make_unique<QApplication>(argc, argv);
-            else
+                design::registerAppFonts();
+            } else {
                 app = std::make_unique<QCoreApplication>(argc, argv);
+            }
             QCoreApplication::setApplicationName(QStringLiteral("Tovik"));
             return tool.run(QCoreApplication::arguments());
         }

@@ -43,8 +43,8 @@ void DictationController::enterCommandMode(const SessionPtr& session)
         if (m_chain)
             keepCommand();
         const DefaultsStore defaults = TovikSettings::defaults();
-        if (!defaults.boolean(QStringLiteral("commandFirstUseShown"))) {
-            defaults.setBool(QStringLiteral("commandFirstUseShown"), true);
+        if (!defaults.boolean(SettingKeys::commandFirstUseShown)) {
+            defaults.setBool(SettingKeys::commandFirstUseShown, true);
             m_notes.show(CommandNoteModel::Content::plain(CommandChain::firstUseTitle(), CommandChain::firstUseDetail()));
         }
     }
@@ -260,8 +260,8 @@ void DictationController::offerToRun(HeldCommand& held, bool typed, const Insert
     if (!commandModeAllowed())
         return;
     const DefaultsStore defaults = TovikSettings::defaults();
-    defaults.setInteger(QStringLiteral("soundedLikeCommandShown"), defaults.integer(QStringLiteral("soundedLikeCommandShown")) + 1);
-    defaults.setDouble(QStringLiteral("soundedLikeCommandLast"), double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0);
+    defaults.setInteger(SettingKeys::soundedLikeCommandShown, defaults.integer(SettingKeys::soundedLikeCommandShown) + 1);
+    defaults.setDouble(SettingKeys::soundedLikeCommandLast, double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0);
     const QString key = triggerName();
     Notice notice;
     notice.icon = {Notice::Icon::Kind::commandMode, {}};

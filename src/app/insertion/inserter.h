@@ -80,7 +80,10 @@ public:
     Target inspect();
     std::optional<qint64> characterCount(const Target& target) const;
     std::optional<QString> selectedText(const Target& target) const;
+    // A password field, as far as its role could be read.
     bool isSecure(const std::optional<Target>& target) const;
+    // A field whose role could not be read: it is treated as neither kind.
+    bool mayBeSecure(const Target& target) const;
     bool isTerminal(const std::optional<Target>& target) const;
     bool isWebContent(const Target& target) const;
     static bool focusMoved(const std::optional<Target>& from, const Target& to);
@@ -125,7 +128,7 @@ private:
 
     // What became of a paste: posted, not posted (stopped, or the key could not be made),
     // or held back because the focus had moved since the target was judged.
-    enum class Paste { posted, notPosted, otherApp, secureField };
+    enum class Paste { posted, notPosted, otherApp, secureField, unknownField };
     Paste paste(const QString& text, bool keepOnClipboard, const std::function<bool()>& unless,
                 const std::function<void()>& onDispatch, bool terminal, const Target& target);
     // Where the focus is now, measured against the target judged earlier.

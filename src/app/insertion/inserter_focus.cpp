@@ -44,9 +44,19 @@ const QStringList& labelAttributes()
 
 constexpr qint64 contextUnits = 200;
 
+// Whether the element is a password field: none when its role could not be read (the
+// call failed or came too late), which must never pass for an ordinary field.
+std::optional<bool> secureState(const AXElementRef& element)
+{
+    if (!attribute<QString>(element, N::role))
+        return std::nullopt;
+    return attribute<QString>(element, N::subrole) == N::secureTextField;
+}
+
+// Whether the element's text must not be read: a password field, or one that may be.
 bool isSecureElement(const AXElementRef& element)
 {
-    return attribute<QString>(element, N::subrole) == N::secureTextField;
+    return secureState(element) != false;
 }
 
 } // namespace
@@ -69,6 +79,12 @@ Inserter::Target Inserter::inspect()
     }
     target.element = element;
     target.role = attribute<QString>(element, N::role);
+    if (!target.role) {
+        // Nothing is known of the field, not even whether it takes a password: the text
+        // is only copied.
+        target.verdict = Target::Verdict::notEditable;
+        return target;
+    }
     const TextRules::InsertionContext context =
         contextAwareness() ? readContext(element) : TextRules::InsertionContext::unknown();
     const std::optional<bool> editable = attribute<bool>(element, N::editable);
@@ -158,7 +174,12 @@ std::optional<QString> Inserter::selectedText(const Target& target) const
 
 bool Inserter::isSecure(const std::optional<Target>& target) const
 {
-    return target && target->element && isSecureElement(target->element);
+    return target && target->element && secureState(target->element) == true;
+}
+
+bool Inserter::mayBeSecure(const Target& target) const
+{
+    return target.element && !secureState(target.element);
 }
 
 bool Inserter::isTerminal(const std::optional<Target>& target) const

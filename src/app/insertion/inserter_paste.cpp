@@ -87,6 +87,12 @@ Inserter::Mode Inserter::insert(const QString& text, const Target& target, bool 
     // A password field gets neither the text nor a copy of it on the clipboard.
     if (isSecure(target))
         return Mode::failed;
+    // A field of unknown kind (its role read failed or timed out) may be a password
+    // field: the text is only offered on the clipboard, never typed.
+    if (mayBeSecure(target)) {
+        copyToClipboard(text);
+        return Mode::copied;
+    }
     const bool terminal = isTerminal(target);
     // Nothing pasted at a shell prompt may run a command line or drive the terminal.
     const QString typed = terminal ? TerminalPaste::safe(text) : text;
@@ -140,6 +146,9 @@ Inserter::Paste Inserter::focusNow(const Target& target)
     focused.element = m_services.accessibility.focusedElement();
     if (isSecure(focused))
         return Paste::secureField;
+    // A field whose role cannot be read now may be a password field: only copied.
+    if (mayBeSecure(focused))
+        return Paste::unknownField;
     const auto front = m_services.workspace.frontmost();
     if (front && target.pid && front->pid != *target.pid)
         return Paste::otherApp;

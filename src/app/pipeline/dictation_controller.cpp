@@ -147,6 +147,7 @@ DictationController::DictationController(Services services)
         if (!life.expired())
             m_answers.hide(0);
     };
+    followSettings();
     // Escape is grabbed exactly while isSessionLive() answers true, and the answer card is
     // part of that: follow it as it shows and hides.
     QObject::connect(&m_answers, &AnswerPanelController::changed, &m_answers, [this, life] {
@@ -174,8 +175,40 @@ double DictationController::uptime() const
 
 void DictationController::report(Activity activity)
 {
+    if (activity == Activity::idle && m_settingsPending)
+        MainThread::post([this, life = life()] {
+            if (!life.expired())
+                applyPendingSettings();
+        });
     if (onActivity)
         onActivity(activity);
+}
+
+void DictationController::followSettings()
+{
+    // Changes come key by key; one pass after them takes them all in.
+    TovikSettings::observe(
+        m_settingsWatch.get(),
+        [this, life = life()] {
+            if (life.expired() || m_settingsPending)
+                return;
+            m_settingsPending = true;
+            MainThread::post([this, life] {
+                if (!life.expired())
+                    applyPendingSettings();
+            });
+        },
+        TovikSettings::triggerKey, TovikSettings::cleanupProviderID, TovikSettings::micPreference,
+        TovikSettings::micDeviceUID, TovikSettings::historyDays);
+}
+
+void DictationController::applyPendingSettings()
+{
+    // Mid-dictation the microphone and the pill stay as they are; report(idle) comes back here.
+    if (!m_settingsPending || m_machine.isSessionLive() || m_commandInFlight)
+        return;
+    m_settingsPending = false;
+    settingsChanged();
 }
 
 void DictationController::start()
@@ -189,16 +222,20 @@ void DictationController::start()
     m_audio->prepare();
     m_keys->start();
     m_retries->start();
-    Log::info(QStringLiteral("Dictation controller started. STT=")
-              + TovikSettings::sttProviderID().value_or(Providers::defaultSTT) + QStringLiteral(" cleanup=")
+    // The engine that will transcribe, not merely the one chosen: without a key or an
+    // account the on-device engine does the work.
+    Log::info(QStringLiteral("Dictation controller started. STT=") + Providers::activeSTT() + QStringLiteral(" cleanup=")
               + m_cleanerProviderID);
 }
 
 void DictationController::settingsChanged()
 {
     applyRetention();
-    m_keys->triggerKey = TovikSettings::triggerKey();
-    m_keys->triggerIsDown = false;
+    const TriggerKey trigger = TovikSettings::triggerKey();
+    if (trigger != m_keys->triggerKey) {
+        m_keys->triggerKey = trigger;
+        m_keys->triggerIsDown = false;
+    }
     const QString id = cleanupProviderID();
     if (id != m_cleanerProviderID) {
         m_cleanerProviderID = id;
@@ -222,7 +259,9 @@ void DictationController::handle(const KeyMonitor::KeyEvent& event)
     if (keyTestOnly && !m_session && event.kind != Kind::otherKeyDown && event.kind != Kind::escape
         && event.kind != Kind::pasteLast)
         return;
-    const double now = uptime();
+    // Judged by when the key moved: a main thread that read the event late must not make
+    // a tap a hold. A source without stamps (or a stamp from the future) reads as now.
+    const double now = event.time > 0 ? std::min(event.time, uptime()) : uptime();
     Event fed = Event::triggerDown;
     switch (event.kind) {
     case Kind::triggerDown:
@@ -302,6 +341,10 @@ void DictationController::scheduleDeadline()
         return;
     const LifeToken life = m_life;
     m_deadlineTimer = MainTimer::once(std::max(0.0, *deadline - uptime()), [this, life] {
+        if (life.expired())
+            return;
+        // A key that moved before the deadline but is still unread counts first.
+        m_keys->readPending();
         if (!life.expired())
             feed(Event::deadline, uptime());
     });

@@ -75,6 +75,9 @@ public:
     DictationController& operator=(const DictationController&) = delete;
 
     void start();
+    // Takes in the settings the controller keeps copies of (the trigger key, the cleanup
+    // engine, the microphone, the history's retention). Called by itself when one of them
+    // changes, once no dictation is live.
     void settingsChanged();
     void handle(const KeyMonitor::KeyEvent& event);
     // Forgets when connections were warmed (after a wake from sleep).
@@ -148,12 +151,16 @@ private:
     LifeToken life() const { return m_life; }
     double uptime() const;
     void report(Activity activity);
+    void followSettings();
+    void applyPendingSettings();
 
     // Key handling and the machine's actions.
     void apply(const QList<TriggerMachine::Action>& actions, double now);
     void feed(TriggerMachine::Event event, double now);
     void scheduleDeadline();
     void startListening(double now);
+    // Starts the microphone into the session; false (and the session cancelled) when it cannot.
+    bool startMicrophone(const SessionPtr& session);
     void enterHandsFree();
     void finish(double now);
     void cancel(TriggerMachine::CancelReason reason);
@@ -209,6 +216,10 @@ private:
 
     Services m_services;
     std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    // The settings observation lives as long as this object; a change seen while a
+    // dictation is live waits for it to end.
+    std::unique_ptr<QObject> m_settingsWatch = std::make_unique<QObject>();
+    bool m_settingsPending = false;
 
     std::unique_ptr<Sounds> m_sounds;
     PillController m_pill;

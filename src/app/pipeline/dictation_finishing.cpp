@@ -36,8 +36,8 @@ bool DictationController::commandHint(ProcessingState& state)
     const DefaultsStore defaults = TovikSettings::defaults();
     if (state.wholeMatch || !TovikSettings::commandModeEnabled() || !SoundsLikeCommand::check(state.transcript->text)
         || !session->startTarget || m_inserter->isSecure(session->startTarget)
-        || !SoundsLikeCommand::NoticeCap::allows(int(defaults.integer(QStringLiteral("soundedLikeCommandShown"))),
-                                                 storedSeconds(defaults, QStringLiteral("soundedLikeCommandLast")),
+        || !SoundsLikeCommand::NoticeCap::allows(int(defaults.integer(SettingKeys::soundedLikeCommandShown)),
+                                                 storedSeconds(defaults, SettingKeys::soundedLikeCommandLast),
                                                  secondsSince1970()))
         return false;
     const Inserter::Target& start = *session->startTarget;

@@ -57,16 +57,22 @@ void DictationController::startListening(double now)
     }
 
     m_pill.meter().reset();
+
+    // The microphone first: nothing that can wait (the cue, the context, the stream, the
+    // focus inspection) may cost the first word.
+    auto session = std::make_shared<DictationSession>(now, AppContext{});
+    session->cued = !commandFirst;
+    m_session = session;
+    if (!startMicrophone(session))
+        return;
+
     if (!commandFirst) {
         m_sounds->play(Sounds::Kind::start);
         m_pill.show(PillState::of(PillState::Kind::listening));
         report(Activity::listening);
     }
 
-    const AppContext context = FrontmostContext::capture(m_services.inserter.workspace, TovikSettings::contextAwareness());
-    auto session = std::make_shared<DictationSession>(now, context);
-    session->cued = !commandFirst;
-    m_session = session;
+    session->context = FrontmostContext::capture(m_services.inserter.workspace, TovikSettings::contextAwareness());
 
     const QString engineID = Providers::activeSTT();
     if (STTProviderPtr provider = Providers::stt(engineID)) {
@@ -81,6 +87,8 @@ void DictationController::startListening(double now)
     } else {
         session->streamError = QStringLiteral("Speech provider ") + engineID + QStringLiteral(" not available");
     }
+    if (session->stream)
+        session->pcm->forward(session->stream);
 
     QList<QUrl> warm;
     if (const auto url = m_cleanupProvider ? m_cleanupProvider->warmURL() : std::nullopt)
@@ -99,42 +107,42 @@ void DictationController::startListening(double now)
         watchChord();
     }
 
-    const LifeToken life = m_life;
-    auto onChunk = [this, life, meter = &m_pill.meter(), pcm = session->pcm, stream = session->stream,
-                    voice = session->voice](const QByteArray& chunk, float level) {
-        // On the capture queue: only the meter, the accumulator, the stream and the tracker.
-        if (life.expired())
-            return;
-        meter->push(level, referenceSeconds());
-        pcm->append(chunk);
-        if (stream)
-            stream->send(chunk);
-        if (level > voiceThreshold)
-            voice->mark(Clock::current().uptime());
-    };
-    if (const auto& qa = m_audio->qaQueue()) {
-        session->mic = m_audio->startQA(*qa, onChunk);
-    } else {
-        try {
-            session->mic = m_audio->start(onChunk);
-        } catch (const std::exception& error) {
-            Log::error(QStringLiteral("Mic start failed: ") + describeError(error));
-            session->cancelled = true;
-            if (session->stream)
-                session->stream->cancel();
-            m_sounds->play(Sounds::Kind::error);
-            failNotice(m_audio->microphoneAuthorized() ? PillNote::microphoneUnavailable() : PillNote::microphoneNotAllowed(),
-                       true);
-            report(Activity::idle);
-            return;
-        }
-    }
-
     startSpeculationTimer();
     if (session->mic)
         Log::info(QStringLiteral("Mic: ") + session->mic->deviceName
                   + (session->mic->isBluetooth ? QStringLiteral(" (Bluetooth)") : QString())
                   + QString::asprintf(", engine.start %.0f ms", session->mic->engineStart * 1000));
+}
+
+bool DictationController::startMicrophone(const SessionPtr& session)
+{
+    const LifeToken life = m_life;
+    auto onChunk = [life, meter = &m_pill.meter(), pcm = session->pcm, voice = session->voice](const QByteArray& chunk,
+                                                                                              float level) {
+        // On the capture queue: only the meter, the accumulator (and the stream behind it) and the tracker.
+        if (life.expired())
+            return;
+        meter->push(level, referenceSeconds());
+        pcm->append(chunk);
+        if (level > voiceThreshold)
+            voice->mark(Clock::current().uptime());
+    };
+    if (const auto& qa = m_audio->qaQueue()) {
+        session->mic = m_audio->startQA(*qa, onChunk);
+        return true;
+    }
+    try {
+        session->mic = m_audio->start(onChunk);
+        return true;
+    } catch (const std::exception& error) {
+        Log::error(QStringLiteral("Mic start failed: ") + describeError(error));
+        session->cancelled = true;
+        m_sounds->play(Sounds::Kind::error);
+        failNotice(m_audio->microphoneAuthorized() ? PillNote::microphoneUnavailable() : PillNote::microphoneNotAllowed(),
+                   true);
+        report(Activity::idle);
+        return false;
+    }
 }
 
 void DictationController::startSpeculationTimer()

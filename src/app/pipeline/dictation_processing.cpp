@@ -180,7 +180,7 @@ void DictationController::noSpeechRoad(ProcessingState& state, const VAD::Readin
     save(state.record, false);
     if (captureSink)
         captureSink(CapturedDictation{state.pcm, std::nullopt, std::nullopt, session->context, QStringLiteral("No speech")});
-    if (session->mic && session->mic->isBluetooth && oncePer(QStringLiteral("noticeBluetoothSlow"), 86400))
+    if (session->mic && session->mic->isBluetooth && oncePer(SettingKeys::noticeBluetoothSlow, 86400))
         failNotice(PillNote::bluetoothSlow(), false);
     else
         m_pill.show(PillState::noSpeech(micName(session->mic)), 1.8);

@@ -13,13 +13,25 @@
 namespace tovik {
 
 // The session's audio as 16 kHz mono 16-bit samples; appended on the capture queue, read
-// by the processing. Every access holds the lock.
+// by the processing, and passed on to the speech stream once one is open. Every access
+// holds the lock.
 class PCMAccumulator {
 public:
     void append(const QByteArray& chunk)
     {
         std::lock_guard guard(m_lock);
         m_buffer.append(chunk);
+        if (m_stream)
+            m_stream->send(chunk);
+    }
+    // The microphone starts before the stream opens: what it caught so far goes first,
+    // then every later chunk, with no gap and nothing twice.
+    void forward(const STTStreamPtr& stream)
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_buffer.isEmpty())
+            stream->send(m_buffer);
+        m_stream = stream;
     }
     QByteArray copy() const
     {
@@ -35,6 +47,7 @@ public:
 private:
     mutable std::mutex m_lock;
     QByteArray m_buffer;
+    STTStreamPtr m_stream;
 };
 
 // The uptime of the last chunk louder than the voice threshold.

@@ -70,6 +70,12 @@ void KeyMonitor::updateEscapeGrab()
         m_source.setEscapeGrabbed(wanted);
 }
 
+void KeyMonitor::readPending()
+{
+    if (m_running)
+        m_source.readPending();
+}
+
 bool KeyMonitor::isTriggerSym(quint32 keySym) const
 {
     return platform::TriggerKeys::isTriggerKey(rawValue(triggerKey), keySym);
@@ -93,13 +99,13 @@ void KeyMonitor::handle(const platform::KeyEvent& event)
         const bool control = event.modifiers.testFlag(KeyModifier::Control);
         if (control != controlIsDown) {
             controlIsDown = control;
-            report(KeyEvent::control(control));
+            report(KeyEvent::control(control, event.time));
         }
         if (isTriggerSym(event.keySym)) {
             const bool down = triggerHeld(event.modifiers);
             if (down != triggerIsDown) {
                 triggerIsDown = down;
-                report(KeyEvent::of(down ? KeyEvent::Kind::triggerDown : KeyEvent::Kind::triggerUp));
+                report(KeyEvent::of(down ? KeyEvent::Kind::triggerDown : KeyEvent::Kind::triggerUp, event.time));
             }
         }
         return;
@@ -110,7 +116,7 @@ void KeyMonitor::handle(const platform::KeyEvent& event)
     // Key down.
     if (event.keySym == KeySyms::Escape) {
         if (isSessionLive && isSessionLive() && !m_listenOnly)
-            report(KeyEvent::of(KeyEvent::Kind::escape));
+            report(KeyEvent::of(KeyEvent::Kind::escape, event.time));
         return;
     }
     // Control stands for the Mac's Command key in the shortcuts watched here.
@@ -129,13 +135,13 @@ void KeyMonitor::handle(const platform::KeyEvent& event)
         if (event.modifiers.testFlag(KeyModifier::Super) && chord == KeyModifiers(KeyModifier::Control)
             && event.keyCode == KeyboardLayout::keyCode(QStringLiteral("v")) && !m_listenOnly) {
             if (!event.isRepeat)
-                report(KeyEvent::of(KeyEvent::Kind::pasteLast));
+                report(KeyEvent::of(KeyEvent::Kind::pasteLast, event.time));
             return;
         }
     }
     if (isTriggerSym(event.keySym) || event.isRepeat)
         return;
-    report(KeyEvent::of(KeyEvent::Kind::otherKeyDown));
+    report(KeyEvent::of(KeyEvent::Kind::otherKeyDown, event.time));
 }
 
 QString KeyMonitor::describe(const KeyEvent& event)

@@ -23,10 +23,13 @@ public:
         enum class Kind { control, triggerDown, triggerUp, otherKeyDown, escape, pasteLast };
         Kind kind = Kind::otherKeyDown;
         bool down = false; // control only
+        // Uptime seconds when the key moved, by the source's stamp; 0 when not known.
+        double time = 0;
 
-        static KeyEvent control(bool down) { return {Kind::control, down}; }
-        static KeyEvent of(Kind kind) { return {kind, false}; }
-        bool operator==(const KeyEvent&) const = default;
+        static KeyEvent control(bool down, double time = 0) { return {Kind::control, down, time}; }
+        static KeyEvent of(Kind kind, double time = 0) { return {kind, false, time}; }
+        // The same report, whenever the key moved.
+        bool operator==(const KeyEvent& other) const { return kind == other.kind && down == other.down; }
     };
 
     explicit KeyMonitor(platform::GlobalKeySource& source);
@@ -40,6 +43,8 @@ public:
     void restart();
     // Grabs Escape exactly while isSessionLive() answers true (and the source can grab).
     void updateEscapeGrab();
+    // Hands on the source's events that have arrived but were not read yet.
+    void readPending();
 
     std::function<void(const KeyEvent&)> onEvent;
     std::function<bool()> isSessionLive = [] { return false; };

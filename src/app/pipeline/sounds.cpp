@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 
 static void initSoundResources()
@@ -18,17 +20,24 @@ namespace tovik {
 
 namespace {
 
-const QString otherAppKey = QStringLiteral("useOtherAppSounds");
+const QString& otherAppKey = SettingKeys::useOtherAppSounds;
 
+// Without a device, Qt's PulseAudio backend plays on the first output it lists, not on the
+// default one (a virtual microphone's sink listed first got every cue); so the default
+// output is named, and asked again at each play in case the user changed it.
 class EffectPlayer final : public CuePlayer {
 public:
     explicit EffectPlayer(const QUrl& url)
+        : m_effect(QMediaDevices::defaultAudioOutput())
     {
         m_effect.setSource(url);
     }
     void play() override
     {
         m_effect.stop();
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        if (output != m_effect.audioDevice())
+            m_effect.setAudioDevice(output);
         m_effect.play();
     }
     void stop() override { m_effect.stop(); }

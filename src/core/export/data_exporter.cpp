@@ -157,7 +157,7 @@ QMap<QString, QString> settingsSummary()
     const qint64 days = historyDays();
     QStringList putOff = suggestionsPutOff().keys();
     putOff.sort();
-    const auto profile = defaults().string(QStringLiteral("revealedProfile"));
+    const auto profile = defaults().string(SettingKeys::revealedProfile);
     return {
         {QStringLiteral("Dictation key"), displayName(triggerKey())},
         {QStringLiteral("Sounds"), onOff(soundsEnabled())},

@@ -2,6 +2,7 @@
 
 #include "core/pipeline/vad.h"
 #include "core/pipeline/voice_stats.h"
+#include "core/settings/setting_keys.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +17,7 @@
 namespace tovik::VoiceAnalysis {
 
 inline constexpr double pauseThreshold = 0.4; // seconds; shorter gaps are not pauses
-inline const QString backfillFlag = QStringLiteral("voiceBackfillV1");
+inline const QString& backfillFlag = SettingKeys::voiceBackfill;
 
 // Absent when the recording is shorter than 0.1 s or holds no speech.
 std::optional<VoiceStats> analyze(std::span<const float> samples, int sampleRate);

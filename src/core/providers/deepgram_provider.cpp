@@ -11,7 +11,7 @@ namespace tovik {
 namespace {
 
 // The setting that points the engine at another Deepgram host, as a base URL.
-const QString hostSetting = QStringLiteral("deepgramHost");
+const QString& hostSetting = SettingKeys::deepgramHost;
 
 QUrl apiBase()
 {

@@ -3,18 +3,20 @@
 #include <QString>
 #include <QUrl>
 
+#include "core/settings/setting_keys.h"
+
 // Where the cloud speech services live. Each base address is a setting, so that development
 // and tests can point an engine at a local server; an unset or unusable setting gives the
 // service's own address. A base is a scheme, a host and an optional port; the engines add
 // the paths and queries of their protocols.
 namespace tovik::SpeechHosts {
 
-inline const QString assemblyAIKey = QStringLiteral("assemblyAIBaseURL");
-inline const QString assemblyAIStreamingKey = QStringLiteral("assemblyAIStreamingBaseURL");
-inline const QString elevenLabsKey = QStringLiteral("elevenLabsBaseURL");
-inline const QString elevenLabsRealtimeKey = QStringLiteral("elevenLabsRealtimeBaseURL");
-inline const QString openAIKey = QStringLiteral("openAIBaseURL");
-inline const QString openAIRealtimeKey = QStringLiteral("openAIRealtimeBaseURL");
+inline const QString& assemblyAIKey = SettingKeys::assemblyAIBaseURL;
+inline const QString& assemblyAIStreamingKey = SettingKeys::assemblyAIStreamingBaseURL;
+inline const QString& elevenLabsKey = SettingKeys::elevenLabsBaseURL;
+inline const QString& elevenLabsRealtimeKey = SettingKeys::elevenLabsRealtimeBaseURL;
+inline const QString& openAIKey = SettingKeys::openAIBaseURL;
+inline const QString& openAIRealtimeKey = SettingKeys::openAIRealtimeBaseURL;
 
 QUrl assemblyAI();          // https://api.assemblyai.com
 QUrl assemblyAIStreaming(); // wss://streaming.assemblyai.com

@@ -1,100 +1,193 @@
 #include "core/settings/defaults_domain.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QSet>
 #include <map>
 
 #include "core/log/log.h"
+#include "core/settings/settings_changes.h"
 
 namespace tovik::detail {
 
+namespace {
+
+std::mutex& registryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Domains are never dropped: there are a handful per process, and dropping one would
+// let two live objects of the same file drift apart.
+std::map<QString, std::shared_ptr<DefaultsDomain>>& registry()
+{
+    static std::map<QString, std::shared_ptr<DefaultsDomain>> domains;
+    return domains;
+}
+
+QStringList changedKeys(const QJsonObject& before, const QJsonObject& after)
+{
+    QStringList keys;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (after.value(it.key()) != it.value())
+            keys.append(it.key());
+    }
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()))
+            keys.append(it.key());
+    }
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<DefaultsDomain> DefaultsDomain::at(const QString& path)
 {
-    static std::mutex registryMutex;
-    // Domains are never dropped: there are a handful per process, and dropping one
-    // would let two live objects of the same file drift apart.
-    static std::map<QString, std::shared_ptr<DefaultsDomain>> registry;
-
-    std::lock_guard lock(registryMutex);
-    auto& domain = registry[path];
-    if (!domain) {
-        domain.reset(new DefaultsDomain(path));
-        domain->load();
+    std::shared_ptr<DefaultsDomain> domain;
+    {
+        std::lock_guard lock(registryMutex());
+        auto& slot = registry()[path];
+        if (slot)
+            return slot;
+        slot.reset(new DefaultsDomain(path));
+        domain = slot;
     }
+    if (QFileInfo(domain->m_folder).isDir())
+        domain->watchFolder();
     return domain;
+}
+
+std::vector<std::shared_ptr<DefaultsDomain>> DefaultsDomain::opened()
+{
+    std::lock_guard lock(registryMutex());
+    std::vector<std::shared_ptr<DefaultsDomain>> domains;
+    for (const auto& [path, domain] : registry())
+        domains.push_back(domain);
+    return domains;
 }
 
 DefaultsDomain::DefaultsDomain(QString path)
     : m_path(std::move(path))
 {
+    const QFileInfo info(m_path);
+    m_folder = info.absolutePath();
+    m_name = info.completeBaseName();
+    // Settings written by older builds may be readable by everyone: narrow them now.
+    if (QFileInfo(m_folder).isDir())
+        SettingsFile::preparePrivateFolder(m_folder);
+    SettingsFile::narrowFile(m_path);
 }
 
 QJsonValue DefaultsDomain::value(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_values.value(key);
+    QStringList changed;
+    QJsonValue found;
+    {
+        std::lock_guard lock(m_mutex);
+        changed = followFile();
+        found = m_values.value(key);
+    }
+    announce(changed);
+    return found;
+}
+
+void DefaultsDomain::refresh(bool written) const
+{
+    QStringList changed;
+    {
+        std::lock_guard lock(m_mutex);
+        changed = followFile(written);
+    }
+    announce(changed);
 }
 
 void DefaultsDomain::setValue(const QString& key, const QJsonValue& value)
 {
-    std::lock_guard lock(m_mutex);
-    if (value.isUndefined() || value.isNull()) {
-        if (!m_values.contains(key))
+    const bool removing = value.isUndefined() || value.isNull();
+    QStringList changed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!SettingsFile::preparePrivateFolder(m_folder))
             return;
-        m_values.remove(key);
-    } else {
-        m_values.insert(key, value);
+        watchFolder();
+        SettingsFile::FolderLock folderLock(m_folder);
+        changed = followFile();
+        const QJsonValue before = m_values.value(key);
+        // An unchanged value writes nothing and announces nothing.
+        if (!(removing ? before.isUndefined() : before == value)) {
+            if (removing)
+                m_values.remove(key);
+            else
+                m_values.insert(key, value);
+            changed.append(key);
+            // Memory keeps the value when the file cannot be written, until the file changes.
+            if (const auto written
+                = SettingsFile::replace(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented)))
+                m_stamp = *written;
+        }
     }
-    save();
+    // Observers run after the lock is released: they may read or write settings.
+    announce(changed);
 }
 
 void DefaultsDomain::removeAll()
 {
-    std::lock_guard lock(m_mutex);
-    m_values = QJsonObject();
-    if (QFile::exists(m_path) && !QFile::remove(m_path))
-        Log::error(QStringLiteral("Settings: cannot remove %1").arg(m_path));
+    QStringList changed;
+    {
+        std::lock_guard lock(m_mutex);
+        SettingsFile::FolderLock folderLock(m_folder);
+        followFile();
+        changed = m_values.keys();
+        m_values = QJsonObject();
+        if (QFileInfo::exists(m_path) && !QFile::remove(m_path))
+            Log::error(QStringLiteral("Settings: cannot remove %1").arg(m_path));
+        m_stamp = SettingsFile::stamp(m_path);
+        m_followed = true;
+    }
+    announce(changed);
 }
 
-void DefaultsDomain::load()
+QStringList DefaultsDomain::followFile(bool force) const
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Log::error(QStringLiteral("Settings: cannot read %1: %2").arg(m_path, file.errorString()));
-        return;
+    // An edit in place within one tick of the file system's clock that keeps the size
+    // leaves the stamp as it was; only the folder watch (force) notices it.
+    if (!force && m_followed && SettingsFile::stamp(m_path) == m_stamp)
+        return {};
+    const auto contents = SettingsFile::read(m_path);
+    if (!contents)
+        return {};
+    const bool first = !m_followed;
+    m_followed = true;
+    m_stamp = contents->stamp;
+    QJsonObject values;
+    if (contents->stamp.exists) {
+        QJsonParseError error{};
+        const auto document = QJsonDocument::fromJson(contents->bytes, &error);
+        // An unreadable file (a hand edit gone wrong, or half of one) leaves the values
+        // as they were last read; the file itself is left as it is until the next write.
+        if (!document.isObject()) {
+            Log::error(QStringLiteral("Settings: ignoring unreadable %1: %2").arg(m_path, error.errorString()));
+            return {};
+        }
+        values = document.object();
     }
-    QJsonParseError error{};
-    const auto document = QJsonDocument::fromJson(file.readAll(), &error);
-    // An unreadable file starts the domain empty; the file itself is left as it is
-    // until the next write replaces it.
-    if (!document.isObject()) {
-        Log::error(QStringLiteral("Settings: ignoring unreadable %1: %2").arg(m_path, error.errorString()));
-        return;
-    }
-    m_values = document.object();
+    QStringList changed = first ? QStringList() : changedKeys(m_values, values);
+    m_values = std::move(values);
+    return changed;
 }
 
-// Called with m_mutex held, so that the file's order of writes is the memory's.
-void DefaultsDomain::save() const
+void DefaultsDomain::watchFolder()
 {
-    const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        Log::error(QStringLiteral("Settings: cannot create %1").arg(info.absolutePath()));
-        return;
-    }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::error(QStringLiteral("Settings: cannot write %1: %2").arg(m_path, file.errorString()));
-        return;
-    }
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        Log::error(QStringLiteral("Settings: cannot write %1: %2").arg(m_path, file.errorString()));
+    if (!m_watching.exchange(true))
+        SettingsChanges::watch(m_folder);
+}
+
+void DefaultsDomain::announce(const QStringList& keys) const
+{
+    if (!keys.isEmpty())
+        SettingsChanges::announce(m_name, keys);
 }
 
 } // namespace tovik::detail

@@ -19,8 +19,10 @@ class DefaultsDomain;
 //
 // A store object is a cheap handle that writes need not change (so they are const);
 // every handle over one domain shares one copy in memory, so a write through one is
-// seen at once through all of them, from any thread. Every change is written through
-// to the file atomically.
+// seen at once through all of them, from any thread. Reads follow the file: a change
+// another process (or a hand edit) made is seen by the next read. A write changes its
+// own key over the file's current content and replaces the file atomically. The folder
+// is 0700 and the files 0600. Every changed key is announced (SettingsChanges).
 //
 // Values are JSON, which keeps Booleans, numbers and strings apart. Raw data (byte
 // blobs, such as the JSON documents of the settings) has no JSON type of its own and

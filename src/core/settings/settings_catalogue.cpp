@@ -1,138 +1,60 @@
-#include "core/settings/setting_kinds.h"
 #include "core/settings/tovik_settings.h"
-
-#include <algorithm>
 
 namespace tovik::TovikSettings {
 
-namespace {
+void setTriggerKey(TriggerKey value) { triggerKey.write(value); }
+void setMicPreference(MicPreference value) { micPreference.write(value); }
+void setMicDeviceUID(const std::optional<QString>& value) { micDeviceUID.write(value); }
 
-using namespace detail;
+void setSoundsEnabled(bool value) { soundsEnabled.write(value); }
+void setSoundFamily(SoundFamily value) { soundFamily.write(value); }
 
-// clang-format off
-constexpr EnumSetting<TriggerKey>    triggerKeySetting{u"triggerKey", TriggerKey::fn};
-constexpr EnumSetting<MicPreference> micPreferenceSetting{u"micPreference", MicPreference::builtIn};
-constexpr OptionalStringSetting      micDeviceUIDSetting{u"micDeviceUID"};
-constexpr BoolSetting                soundsEnabledSetting{u"soundsEnabled", true};
-constexpr EnumSetting<SoundFamily>   soundFamilySetting{u"soundFamily", SoundFamily::clear};
-constexpr EnumSetting<PillFinish>    pillFinishSetting{u"pillFinish", PillFinish::inSync};
-constexpr EnumSetting<PillInk>       pillInkSetting{u"pillInk", PillInk::white};
-constexpr BoolSetting                celebrationsEnabledSetting{u"celebrationsEnabled", true};
-constexpr EnumSetting<SealMoments>   sealMomentsSetting{u"sealMoments", SealMoments::everywhere};
-constexpr BoolSetting                sealMomentSoundSetting{u"sealMomentSound", true};
-constexpr OptionalStringSetting      sttProviderSetting{u"sttProvider"};
-constexpr OptionalStringSetting      cleanupProviderSetting{u"cleanupProvider"};
-constexpr OptionalStringSetting      localLanguageSetting{u"localLanguage"};
-constexpr WordListSetting            dictionarySetting{u"dictionary"};
-constexpr WordCountSetting           suggestionsPutOffSetting{u"dictionarySuggestionsPutOff"};
-constexpr BoolSetting                evalCaptureSetting{u"evalCaptureEnabled", false};
-constexpr BoolSetting                keepAudioSetting{u"keepAudio", false};
-constexpr BoolSetting                commandModeSetting{u"commandModeEnabled", true};
-constexpr BoolSetting                contextAwarenessSetting{u"contextAwareness", true};
-constexpr BoolSetting                noticeCorrectionsSetting{u"noticeCorrections", true};
-constexpr WordListSetting            learnedWordsSetting{u"dictionaryLearned"};
-constexpr DocumentSetting<QList<Snippet>, &encodeSnippets, &decodeSnippets> snippetsSetting{u"snippets"};
-constexpr DocumentSetting<QList<FixRule>, &encodeFixRules, &decodeFixRules> fixRulesSetting{u"fixRules"};
-// clang-format on
-
-const QString historyDaysKey = QStringLiteral("historyDays");
-const QString ledgerKey = QStringLiteral("celebrationLedger");
-const QString pillStyleKey = QStringLiteral("pillStyle");
-
-} // namespace
-
-TriggerKey triggerKey() { return triggerKeySetting.read(); }
-void setTriggerKey(TriggerKey value) { triggerKeySetting.write(value); }
-MicPreference micPreference() { return micPreferenceSetting.read(); }
-void setMicPreference(MicPreference value) { micPreferenceSetting.write(value); }
-std::optional<QString> micDeviceUID() { return micDeviceUIDSetting.read(); }
-void setMicDeviceUID(const std::optional<QString>& value) { micDeviceUIDSetting.write(value); }
-
-bool soundsEnabled() { return soundsEnabledSetting.read(); }
-void setSoundsEnabled(bool value) { soundsEnabledSetting.write(value); }
-SoundFamily soundFamily() { return soundFamilySetting.read(); }
-void setSoundFamily(SoundFamily value) { soundFamilySetting.write(value); }
-
-PillFinish pillFinish() { return pillFinishSetting.read(); }
-void setPillFinish(PillFinish value) { pillFinishSetting.write(value); }
-PillInk pillInk() { return pillInkSetting.read(); }
-void setPillInk(PillInk value) { pillInkSetting.write(value); }
-
-PillStyle pillStyle() { return PillStyle::serious; }
+void setPillFinish(PillFinish value) { pillFinish.write(value); }
+void setPillInk(PillInk value) { pillInk.write(value); }
+void setPillIntro(PillIntro value) { pillIntro.write(value); }
+void setPillWait(PillWait value) { pillWait.write(value); }
 void setPillStyle(PillStyle) {}
-PillIdleStyle pillIdleStyle() { return PillIdleStyle::hidden; }
 void setPillIdleStyle(PillIdleStyle) {}
 
-std::optional<PillStyle> storedPillStyle()
-{
-    const auto stored = defaults().string(pillStyleKey);
-    return stored ? fromRawValue<PillStyle>(*stored) : std::nullopt;
-}
+void setCelebrationsEnabled(bool value) { celebrationsEnabled.write(value); }
+void setSealMoments(SealMoments value) { sealMoments.write(value); }
+void setSealMomentSound(bool value) { sealMomentSound.write(value); }
 
-bool celebrationsEnabled() { return celebrationsEnabledSetting.read(); }
-void setCelebrationsEnabled(bool value) { celebrationsEnabledSetting.write(value); }
-SealMoments sealMoments() { return sealMomentsSetting.read(); }
-void setSealMoments(SealMoments value) { sealMomentsSetting.write(value); }
-bool sealMomentSound() { return sealMomentSoundSetting.read(); }
-void setSealMomentSound(bool value) { sealMomentSoundSetting.write(value); }
-
-CelebrationLedger celebrationLedger(const DefaultsStore& store)
+CelebrationLedger LedgerSetting::operator()(const DefaultsStore& store) const
 {
-    const auto data = store.data(ledgerKey);
+    const auto data = store.data(key);
     if (!data)
         return {};
     return decodeCelebrationLedger(*data).value_or(CelebrationLedger{});
 }
 
-CelebrationLedger celebrationLedger() { return celebrationLedger(defaults()); }
-
-void setCelebrationLedger(const CelebrationLedger& ledger)
+void LedgerSetting::write(const CelebrationLedger& ledger) const
 {
     // Encoding a ledger cannot fail, so the key is always replaced.
-    defaults().setData(ledgerKey, encodeCelebrationLedger(ledger));
+    defaults().setData(key, encodeCelebrationLedger(ledger));
 }
 
-std::optional<QString> sttProviderID() { return sttProviderSetting.read(); }
-void setSttProviderID(const std::optional<QString>& value) { sttProviderSetting.write(value); }
-std::optional<QString> cleanupProviderID() { return cleanupProviderSetting.read(); }
-void setCleanupProviderID(const std::optional<QString>& value) { cleanupProviderSetting.write(value); }
-std::optional<QString> localLanguage() { return localLanguageSetting.read(); }
-void setLocalLanguage(const std::optional<QString>& value) { localLanguageSetting.write(value); }
+void setCelebrationLedger(const CelebrationLedger& ledger) { celebrationLedger.write(ledger); }
 
-QStringList dictionary() { return dictionarySetting.read(); }
-void setDictionary(const QStringList& words) { dictionarySetting.write(words); }
-QMap<QString, qint64> suggestionsPutOff() { return suggestionsPutOffSetting.read(); }
-void setSuggestionsPutOff(const QMap<QString, qint64>& counts) { suggestionsPutOffSetting.write(counts); }
+void setSttProviderID(const std::optional<QString>& value) { sttProviderID.write(value); }
+void setCleanupProviderID(const std::optional<QString>& value) { cleanupProviderID.write(value); }
+void setLocalLanguage(const std::optional<QString>& value) { localLanguage.write(value); }
 
-bool evalCaptureEnabled() { return evalCaptureSetting.read(); }
-void setEvalCaptureEnabled(bool value) { evalCaptureSetting.write(value); }
-qint64 historyDays() { return defaults().integer(historyDaysKey); }
-void setHistoryDays(qint64 days) { defaults().setInteger(historyDaysKey, days); }
-QList<Snippet> snippets() { return snippetsSetting.read(); }
-void setSnippets(const QList<Snippet>& snippets) { snippetsSetting.write(snippets); }
-bool keepAudio() { return keepAudioSetting.read(); }
-void setKeepAudio(bool value) { keepAudioSetting.write(value); }
-bool commandModeEnabled() { return commandModeSetting.read(); }
-void setCommandModeEnabled(bool value) { commandModeSetting.write(value); }
-bool contextAwareness() { return contextAwarenessSetting.read(); }
-void setContextAwareness(bool value) { contextAwarenessSetting.write(value); }
-bool noticeCorrections() { return noticeCorrectionsSetting.read(); }
-void setNoticeCorrections(bool value) { noticeCorrectionsSetting.write(value); }
+void setDictionary(const QStringList& words) { dictionary.write(words); }
+void setSuggestionsPutOff(const QMap<QString, qint64>& counts) { suggestionsPutOff.write(counts); }
 
-QList<FixRule> fixRules() { return fixRulesSetting.read(); }
-void setFixRules(const QList<FixRule>& rules) { fixRulesSetting.write(rules); }
+// Only the switch is kept: the cap itself is always the default.
+void setCleanupCap(std::optional<double> seconds) { cleanupCap.write(seconds); }
 
-QSet<QString> learnedWords()
-{
-    const auto words = learnedWordsSetting.read();
-    return QSet<QString>(words.begin(), words.end());
-}
+void setEvalCaptureEnabled(bool value) { evalCaptureEnabled.write(value); }
+void setHistoryDays(qint64 days) { historyDays.write(days); }
+void setSnippets(const QList<Snippet>& value) { snippets.write(value); }
+void setKeepAudio(bool value) { keepAudio.write(value); }
+void setCommandModeEnabled(bool value) { commandModeEnabled.write(value); }
+void setContextAwareness(bool value) { contextAwareness.write(value); }
+void setNoticeCorrections(bool value) { noticeCorrections.write(value); }
 
-void setLearnedWords(const QSet<QString>& words)
-{
-    QStringList sorted(words.begin(), words.end());
-    std::sort(sorted.begin(), sorted.end());
-    learnedWordsSetting.write(sorted);
-}
+void setFixRules(const QList<FixRule>& rules) { fixRules.write(rules); }
+void setLearnedWords(const QSet<QString>& words) { learnedWords.write(words); }
 
 } // namespace tovik::TovikSettings

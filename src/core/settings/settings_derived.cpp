@@ -1,8 +1,8 @@
 #include "core/settings/tovik_settings.h"
 
-namespace tovik::TovikSettings {
+namespace tovik::TovikSettings::detail {
 
-QStringList vocabulary()
+QStringList readVocabulary()
 {
     QStringList terms = dictionary();
     for (const auto& rule : fixRules())
@@ -22,9 +22,15 @@ QStringList vocabulary()
     return unique;
 }
 
-bool noticingCorrections()
+bool readNoticingCorrections()
 {
     return noticeCorrections() && contextAwareness();
 }
 
-} // namespace tovik::TovikSettings
+std::optional<PillStyle> readStoredPillStyle()
+{
+    const auto stored = defaults().string(SettingKeys::pillStyle);
+    return stored ? fromRawValue<PillStyle>(*stored) : std::nullopt;
+}
+
+} // namespace tovik::TovikSettings::detail

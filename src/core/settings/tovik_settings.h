@@ -11,13 +11,16 @@
 #include "core/seals/celebration_ledger.h"
 #include "core/settings/defaults_store.h"
 #include "core/settings/setting_enums.h"
+#include "core/settings/setting_keys.h"
+#include "core/settings/setting_kinds.h"
+#include "core/settings/settings_changes.h"
 #include "core/text/fix_rule.h"
 #include "core/text/snippet.h"
 
 // The application's preferences. Every read goes to the store afresh and every write
 // goes straight to it, from any thread; nothing is cached, so a change made anywhere
-// is seen by the next read everywhere. A stored value of the wrong type reads as the
-// setting's default.
+// (another process included) is seen by the next read everywhere, and announced on the
+// main thread (observe()). A stored value of the wrong type reads as the setting's default.
 namespace tovik::TovikSettings {
 
 // A scoped scratch store, as withDefaults hands it to the tasks of its body.
@@ -58,101 +61,136 @@ decltype(auto) withDefaults(Body&& body)
 }
 
 // --- The catalogue ------------------------------------------------------------------
+// Each setting is a constant of its kind (setting_kinds.h): call it to read, and write
+// it with its setter; observe() follows it.
 
-TriggerKey triggerKey();
+inline constexpr EnumSetting<TriggerKey> triggerKey{SettingKeys::triggerKey, TriggerKey::fn};
 void setTriggerKey(TriggerKey value);
-MicPreference micPreference();
+inline constexpr EnumSetting<MicPreference> micPreference{SettingKeys::micPreference, MicPreference::builtIn};
 void setMicPreference(MicPreference value);
 // The unique id of the chosen input device; none removes the key.
-std::optional<QString> micDeviceUID();
+inline constexpr OptionalStringSetting micDeviceUID{SettingKeys::micDeviceUID};
 void setMicDeviceUID(const std::optional<QString>& value);
 
-bool soundsEnabled();
+inline constexpr BoolSetting soundsEnabled{SettingKeys::soundsEnabled, true};
 void setSoundsEnabled(bool value);
-SoundFamily soundFamily();
+inline constexpr EnumSetting<SoundFamily> soundFamily{SettingKeys::soundFamily, SoundFamily::clear};
 void setSoundFamily(SoundFamily value);
 
-PillFinish pillFinish();
+inline constexpr EnumSetting<PillFinish> pillFinish{SettingKeys::pillFinish, PillFinish::inSync};
 void setPillFinish(PillFinish value);
-PillInk pillInk();
+inline constexpr EnumSetting<PillInk> pillInk{SettingKeys::pillInk, PillInk::white};
 void setPillInk(PillInk value);
 // When their own keys are absent, these two fall back on the old single key "pillStart".
-PillIntro pillIntro();
+inline constexpr MigratedEnumSetting<PillIntro> pillIntro{SettingKeys::pillIntro, PillIntro::rises,
+                                                          SettingKeys::pillStart, u"none", PillIntro::none};
 void setPillIntro(PillIntro value);
-PillWait pillWait();
+inline constexpr MigratedEnumSetting<PillWait> pillWait{SettingKeys::pillWait, PillWait::glow,
+                                                        SettingKeys::pillStart, u"mirror", PillWait::line};
 void setPillWait(PillWait value);
 // Fixed: always serious and hidden; writes are ignored and store nothing.
-PillStyle pillStyle();
+inline constexpr FixedSetting<PillStyle> pillStyle{PillStyle::serious};
 void setPillStyle(PillStyle value);
-PillIdleStyle pillIdleStyle();
+inline constexpr FixedSetting<PillIdleStyle> pillIdleStyle{PillIdleStyle::hidden};
 void setPillIdleStyle(PillIdleStyle value);
-// The old stored "pillStyle", none when absent or naming no case.
-std::optional<PillStyle> storedPillStyle();
 
-bool celebrationsEnabled();
+inline constexpr BoolSetting celebrationsEnabled{SettingKeys::celebrationsEnabled, true};
 void setCelebrationsEnabled(bool value);
-SealMoments sealMoments();
+inline constexpr EnumSetting<SealMoments> sealMoments{SettingKeys::sealMoments, SealMoments::everywhere};
 void setSealMoments(SealMoments value);
-bool sealMomentSound();
+inline constexpr BoolSetting sealMomentSound{SettingKeys::sealMomentSound, true};
 void setSealMomentSound(bool value);
-CelebrationLedger celebrationLedger();
+
+// The celebration ledger; a fresh ledger when absent or unreadable. It can also be read
+// from a given store (celebrationLedger(store)).
+struct LedgerSetting {
+    using Value = CelebrationLedger;
+    const QString& key;
+
+    CelebrationLedger operator()() const { return (*this)(defaults()); }
+    CelebrationLedger operator()(const DefaultsStore& store) const;
+    void write(const CelebrationLedger& ledger) const;
+    QStringList keys() const { return {key}; }
+};
+inline constexpr LedgerSetting celebrationLedger{SettingKeys::celebrationLedger};
 void setCelebrationLedger(const CelebrationLedger& ledger);
-// The ledger stored in the given store; a fresh ledger when absent or unreadable.
-CelebrationLedger celebrationLedger(const DefaultsStore& store);
 
 // Engine ids ("sttProvider", "cleanupProvider") and the on-device locale; none removes the key.
-std::optional<QString> sttProviderID();
+inline constexpr OptionalStringSetting sttProviderID{SettingKeys::sttProvider};
 void setSttProviderID(const std::optional<QString>& value);
-std::optional<QString> cleanupProviderID();
+inline constexpr OptionalStringSetting cleanupProviderID{SettingKeys::cleanupProvider};
 void setCleanupProviderID(const std::optional<QString>& value);
-std::optional<QString> localLanguage();
+inline constexpr OptionalStringSetting localLanguage{SettingKeys::localLanguage};
 void setLocalLanguage(const std::optional<QString>& value);
 
-QStringList dictionary();
+inline constexpr WordListSetting dictionary{SettingKeys::dictionary};
 void setDictionary(const QStringList& words);
 // Declined dictionary suggestions: the lower-cased word and how often it had been seen.
-QMap<QString, qint64> suggestionsPutOff();
+inline constexpr WordCountSetting suggestionsPutOff{SettingKeys::dictionarySuggestionsPutOff};
 void setSuggestionsPutOff(const QMap<QString, qint64>& counts);
-
-// The time cap on cleanup, in seconds, kept only as the switch "cleanupCapOn": reads
-// defaultCleanupCap when on (or absent) and none when off; writing a number switches it
-// on, writing none switches it off.
-std::optional<double> cleanupCap();
-void setCleanupCap(std::optional<double> seconds);
-
-bool evalCaptureEnabled();
-void setEvalCaptureEnabled(bool value);
-// 0 keeps the history for ever; N > 0 keeps N days; negative forgets it almost at once.
-qint64 historyDays();
-void setHistoryDays(qint64 days);
-QList<Snippet> snippets();
-void setSnippets(const QList<Snippet>& snippets);
-bool keepAudio();
-void setKeepAudio(bool value);
-bool commandModeEnabled();
-void setCommandModeEnabled(bool value);
-bool contextAwareness();
-void setContextAwareness(bool value);
-bool noticeCorrections();
-void setNoticeCorrections(bool value);
-
-// The user's replacement rules ("fixRules") and the words learned from corrections
-// ("dictionaryLearned", stored as an array in sorted order).
-QList<FixRule> fixRules();
-void setFixRules(const QList<FixRule>& rules);
-QSet<QString> learnedWords();
-void setLearnedWords(const QSet<QString>& words);
-
-// --- Derived values -----------------------------------------------------------------
 
 inline constexpr double defaultCleanupCap = 1.5;
 inline const QStringList defaultDictionary{};
 
+// The time cap on cleanup, in seconds, kept only as the switch "cleanupCapOn": reads
+// defaultCleanupCap when on (or absent) and none when off; writing a number switches it
+// on, writing none switches it off.
+inline constexpr SwitchedNumberSetting cleanupCap{SettingKeys::cleanupCapOn, defaultCleanupCap};
+void setCleanupCap(std::optional<double> seconds);
+
+inline constexpr BoolSetting evalCaptureEnabled{SettingKeys::evalCaptureEnabled, false};
+void setEvalCaptureEnabled(bool value);
+// 0 keeps the history for ever; N > 0 keeps N days; negative forgets it almost at once.
+inline constexpr IntegerSetting historyDays{SettingKeys::historyDays};
+void setHistoryDays(qint64 days);
+inline constexpr DocumentSetting<QList<Snippet>, &encodeSnippets, &decodeSnippets> snippets{SettingKeys::snippets};
+void setSnippets(const QList<Snippet>& snippets);
+inline constexpr BoolSetting keepAudio{SettingKeys::keepAudio, false};
+void setKeepAudio(bool value);
+inline constexpr BoolSetting commandModeEnabled{SettingKeys::commandModeEnabled, true};
+void setCommandModeEnabled(bool value);
+inline constexpr BoolSetting contextAwareness{SettingKeys::contextAwareness, true};
+void setContextAwareness(bool value);
+inline constexpr BoolSetting noticeCorrections{SettingKeys::noticeCorrections, true};
+void setNoticeCorrections(bool value);
+
+// The user's replacement rules ("fixRules") and the words learned from corrections
+// ("dictionaryLearned", stored as an array in sorted order).
+inline constexpr DocumentSetting<QList<FixRule>, &encodeFixRules, &decodeFixRules> fixRules{SettingKeys::fixRules};
+void setFixRules(const QList<FixRule>& rules);
+inline constexpr WordSetSetting learnedWords{SettingKeys::dictionaryLearned};
+void setLearnedWords(const QSet<QString>& words);
+
+// --- Derived values -----------------------------------------------------------------
+
+namespace detail {
+QStringList readVocabulary();
+bool readNoticingCorrections();
+std::optional<PillStyle> readStoredPillStyle();
+} // namespace detail
+
 // The key terms for the speech engines: dictionary words, then the written words of the
 // fix rules, then the snippet triggers; the first spelling of each word (ignoring case) wins.
-QStringList vocabulary();
+inline constexpr DerivedSetting<QStringList> vocabulary{
+    &detail::readVocabulary, {&SettingKeys::dictionary, &SettingKeys::fixRules, &SettingKeys::snippets}};
 // Correction noticing needs both its own switch and context awareness.
-bool noticingCorrections();
+inline constexpr DerivedSetting<bool> noticingCorrections{
+    &detail::readNoticingCorrections, {&SettingKeys::noticeCorrections, &SettingKeys::contextAwareness}};
+// The old stored "pillStyle", none when absent or naming no case.
+inline constexpr DerivedSetting<std::optional<PillStyle>> storedPillStyle{&detail::readStoredPillStyle,
+                                                                          {&SettingKeys::pillStyle}};
+
+// --- Observing ----------------------------------------------------------------------
+
+// Calls fn on the main thread whenever one of the settings may have changed (one of the
+// keys they read was written, here or by another process), for as long as context lives.
+template <class... Settings>
+QMetaObject::Connection observe(const QObject* context, std::function<void()> fn, const Settings&... settings)
+{
+    QStringList keys;
+    (keys.append(settings.keys()), ...);
+    return SettingsChanges::observe(keys, context, std::move(fn));
+}
 
 // --- Migrations ---------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "core/text/dictation_style.h"
 
+#include "core/settings/setting_keys.h"
 #include "core/text/unicode_text.h"
 
 namespace tovik::DictationStyle {
@@ -134,8 +135,8 @@ const QSet<QString>& workChat()
     return ids;
 }
 
-QString toneKey(Context context) { return QStringLiteral("style.tone.") + rawValue(context); }
-QString cleanupKey() { return QStringLiteral("style.cleanup"); }
+QString toneKey(Context context) { return SettingKeys::styleTonePrefix + rawValue(context); }
+QString cleanupKey() { return SettingKeys::styleCleanup; }
 
 QList<Tone> tones(Context context)
 {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/settings/defaults_store.h"
+#include "core/settings/setting_keys.h"
 #include "core/timeline/dictation_timeline.h"
 
 // The recent dictation timelines, kept in the settings store for the latency section
@@ -13,7 +14,7 @@ namespace tovik::LatencyBook {
 // How many timelines are kept, and where: "latency.recent" holds the UTF-8 bytes of a
 // JSON array of timelines, oldest first.
 inline constexpr int keep = 50;
-inline const QString storageKey = QStringLiteral("latency.recent");
+inline const QString& storageKey = SettingKeys::latencyRecent;
 
 struct Row {
     DictationTimeline::Stage stage = DictationTimeline::Stage::audioFinal;

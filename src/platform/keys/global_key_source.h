@@ -25,6 +25,9 @@ public:
     virtual bool isEscapeGrabbed() const = 0;
     // Events arrive on the main thread, in the order the server sent them.
     virtual void setOnEvent(std::function<void(const KeyEvent&)> onEvent) = 0;
+    // Delivers at once the events that have arrived but were not read yet (before a
+    // deadline is judged, so that a key that moved in time counts in time).
+    virtual void readPending() {}
 };
 
 // The paste-last chord that the source grabs while it runs: Control+Super and the key

@@ -29,7 +29,7 @@ struct KeyEvent {
     KeyModifiers modifiers; // the state after this event
     bool isRepeat = false;  // a key-down of a key already down
     bool synthetic = false; // posted by this program (found in the posted-key ledger)
-    double time = 0;        // uptime seconds when the event was read
+    double time = 0;        // uptime seconds when the key moved (by the server's stamp)
 
     bool operator==(const KeyEvent&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "platform/linux/atspi_thread.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <deque>
 
 #include <atspi/atspi.h>
@@ -52,9 +53,11 @@ void forEachChild(AtspiAccessible* parent, Fn&& fn)
     }
 }
 
-// The focused element inside the active window of any application but ours.
-AtspiAccessible* searchFocused()
+// The focused element inside the active window of any application but ours, searched
+// until the deadline.
+AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline)
 {
+    const auto late = [&] { return std::chrono::steady_clock::now() >= deadline; };
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
         return nullptr;
@@ -65,13 +68,13 @@ AtspiAccessible* searchFocused()
             return true;
         }
         forEachChild(app, [&](AtspiAccessible* window) {
-            if (!found && hasState(window, ATSPI_STATE_ACTIVE)) {
+            if (!found && !late() && hasState(window, ATSPI_STATE_ACTIVE)) {
                 std::deque<AtspiAccessible*> queue{static_cast<AtspiAccessible*>(g_object_ref(window))};
                 int seen = 0;
                 while (!queue.empty()) {
                     AtspiAccessible* node = queue.front();
                     queue.pop_front();
-                    if (!found && ++seen <= searchLimit) {
+                    if (!found && ++seen <= searchLimit && !late()) {
                         if (hasState(node, ATSPI_STATE_FOCUSED)) {
                             found = static_cast<AtspiAccessible*>(g_object_ref(node));
                         } else {
@@ -85,10 +88,10 @@ AtspiAccessible* searchFocused()
                 }
             }
             g_object_unref(window);
-            return !found;
+            return !found && !late();
         });
         g_object_unref(app);
-        return !found;
+        return !found && !late();
     });
     g_object_unref(desktop);
     return found;
@@ -101,17 +104,23 @@ AXElementRef AtspiAccessibility::focusedElement()
     AtspiThread& thread = AtspiThread::shared();
     if (!thread.available())
         return nullptr;
-    AtspiAccessible* focused = nullptr;
-    thread.run([&] {
-        focused = thread.lastFocused();
-        if (focused && (pidOf(focused) == QCoreApplication::applicationPid() || !hasState(focused, ATSPI_STATE_FOCUSED))) {
-            g_object_unref(focused);
-            focused = nullptr;
-        }
-        if (!focused)
-            focused = searchFocused();
-    });
-    return focused ? std::make_shared<AtspiElement>(focused, nullptr) : nullptr;
+    const double budget = AtspiThread::defaultBudget;
+    const auto found = thread.ask<AXElementRef>(
+        [&thread, budget]() -> std::optional<AXElementRef> {
+            // The search stops a little before the budget, so that its answer still counts.
+            const auto deadline = std::chrono::steady_clock::now()
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget * 0.8));
+            AtspiAccessible* focused = thread.lastFocused();
+            if (focused && (pidOf(focused) == QCoreApplication::applicationPid() || !hasState(focused, ATSPI_STATE_FOCUSED))) {
+                g_object_unref(focused);
+                focused = nullptr;
+            }
+            if (!focused)
+                focused = searchFocused(deadline);
+            return focused ? std::make_shared<AtspiElement>(focused, nullptr) : nullptr;
+        },
+        budget);
+    return found.value_or(nullptr);
 }
 
 AXElementRef AtspiAccessibility::applicationElement(qint32 pid)
@@ -119,11 +128,11 @@ AXElementRef AtspiAccessibility::applicationElement(qint32 pid)
     AtspiThread& thread = AtspiThread::shared();
     if (!thread.available() || pid == QCoreApplication::applicationPid())
         return nullptr;
-    AtspiAccessible* found = nullptr;
-    thread.run([&] {
+    const auto found = thread.ask<AXElementRef>([pid]() -> std::optional<AXElementRef> {
         AtspiAccessible* desktop = atspi_get_desktop(0);
         if (!desktop)
-            return;
+            return nullptr;
+        AtspiAccessible* found = nullptr;
         forEachChild(desktop, [&](AtspiAccessible* app) {
             if (pidOf(app) == pid) {
                 found = app;
@@ -133,8 +142,9 @@ AXElementRef AtspiAccessibility::applicationElement(qint32 pid)
             return true;
         });
         g_object_unref(desktop);
+        return found ? std::make_shared<AtspiElement>(found, nullptr) : nullptr;
     });
-    return found ? std::make_shared<AtspiElement>(found, nullptr) : nullptr;
+    return found.value_or(nullptr);
 }
 
 bool AtspiAccessibility::isTrusted()

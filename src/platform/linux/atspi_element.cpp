@@ -14,7 +14,7 @@ namespace N = AXNames;
 
 namespace {
 
-constexpr int normalTimeoutMs = 1500;
+constexpr int normalTimeoutMs = int(AtspiThread::defaultBudget * 1000);
 constexpr int childLimit = 10000;
 
 // GError-returning calls: the error is dropped, as a missing value.
@@ -197,35 +197,30 @@ AtspiElement::~AtspiElement()
         AtspiThread::shared().post([accessible = m_accessible] { g_object_unref(accessible); });
 }
 
-AXElementRef AtspiElement::wrap(AtspiAccessible* accessible) const
+AXElementRef AtspiElement::Handle::wrap(AtspiAccessible* other) const
 {
-    if (!accessible)
+    if (!other)
         return nullptr;
-    return std::make_shared<AtspiElement>(accessible, m_timeoutMs);
+    return std::make_shared<AtspiElement>(other, timeoutMs);
 }
 
-bool AtspiElement::isOwnProcess() const
+bool AtspiElement::Handle::isOwnProcess() const
 {
     ErrorSink error;
-    const guint pid = atspi_accessible_get_process_id(m_accessible, &error);
+    const guint pid = atspi_accessible_get_process_id(accessible, &error);
     return !error.failed() && qint64(pid) == QCoreApplication::applicationPid();
 }
 
 std::optional<AXValue> AtspiElement::attribute(const QString& name) const
 {
-    std::optional<AXValue> out;
-    AtspiThread::shared().run([&] {
-        atspi_set_timeout(*m_timeoutMs, 15000);
-        if (!isOwnProcess())
-            out = read(name);
-        atspi_set_timeout(normalTimeoutMs, 15000);
-    });
-    return out;
+    return AtspiThread::shared().ask<AXValue>(
+        [h = handle(), name]() -> std::optional<AXValue> { return h.isOwnProcess() ? std::nullopt : h.read(name); },
+        budget());
 }
 
-std::optional<AXValue> AtspiElement::read(const QString& name) const
+std::optional<AXValue> AtspiElement::Handle::read(const QString& name) const
 {
-    const Access a{m_accessible};
+    const Access a{accessible};
     ErrorSink error;
     if (name == N::role) {
         const AtspiRole role = a.role();
@@ -238,7 +233,7 @@ std::optional<AXValue> AtspiElement::read(const QString& name) const
         if (const auto it = roleNames().constFind(role); it != roleNames().constEnd())
             return AXValue(*it);
         // A top-level element of an application is its window, whatever role the toolkit gave it.
-        if (AtspiAccessible* parent = atspi_accessible_get_parent(m_accessible, &error)) {
+        if (AtspiAccessible* parent = atspi_accessible_get_parent(accessible, &error)) {
             const bool topLevel = Access{parent}.role() == ATSPI_ROLE_APPLICATION;
             g_object_unref(parent);
             if (topLevel)
@@ -252,15 +247,15 @@ std::optional<AXValue> AtspiElement::read(const QString& name) const
         return std::nullopt;
     }
     if (name == N::roleDescription)
-        return AXValue(takeString(atspi_accessible_get_localized_role_name(m_accessible, &error)));
+        return AXValue(takeString(atspi_accessible_get_localized_role_name(accessible, &error)));
     if (name == N::editable)
         return AXValue(a.hasState(ATSPI_STATE_EDITABLE));
     if (name == N::title) {
-        const QString text = takeString(atspi_accessible_get_name(m_accessible, &error));
+        const QString text = takeString(atspi_accessible_get_name(accessible, &error));
         return error.failed() ? std::nullopt : std::optional<AXValue>(text);
     }
     if (name == N::description) {
-        const QString text = takeString(atspi_accessible_get_description(m_accessible, &error));
+        const QString text = takeString(atspi_accessible_get_description(accessible, &error));
         return error.failed() ? std::nullopt : std::optional<AXValue>(text);
     }
     if (name == N::placeholderValue) {
@@ -269,19 +264,19 @@ std::optional<AXValue> AtspiElement::read(const QString& name) const
         return std::nullopt;
     }
     if (name == N::parent)
-        return AXValue(wrap(atspi_accessible_get_parent(m_accessible, &error)));
+        return AXValue(wrap(atspi_accessible_get_parent(accessible, &error)));
     if (name == N::children) {
-        const int count = std::min(atspi_accessible_get_child_count(m_accessible, &error), childLimit);
+        const int count = std::min(atspi_accessible_get_child_count(accessible, &error), childLimit);
         QList<AXElementRef> children;
         for (int i = 0; i < count; ++i) {
             ErrorSink childError;
-            if (AXElementRef child = wrap(atspi_accessible_get_child_at_index(m_accessible, i, &childError)))
+            if (AXElementRef child = wrap(atspi_accessible_get_child_at_index(accessible, i, &childError)))
                 children.append(child);
         }
         return AXValue(children);
     }
     if (name == N::position || name == N::size) {
-        AtspiComponent* component = atspi_accessible_get_component_iface(m_accessible);
+        AtspiComponent* component = atspi_accessible_get_component_iface(accessible);
         if (!component)
             return std::nullopt;
         AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
@@ -293,7 +288,7 @@ std::optional<AXValue> AtspiElement::read(const QString& name) const
         return value;
     }
     if (name == N::url) {
-        AtspiDocument* document = atspi_accessible_get_document_iface(m_accessible);
+        AtspiDocument* document = atspi_accessible_get_document_iface(accessible);
         if (!document)
             return std::nullopt;
         QString url = takeString(atspi_document_get_document_attribute_value(document, const_cast<gchar*>("DocURL"), &error));
@@ -306,11 +301,11 @@ std::optional<AXValue> AtspiElement::read(const QString& name) const
         return parsed.isValid() && !parsed.isRelative() ? std::optional<AXValue>(parsed) : std::nullopt;
     }
     if (name == N::focusedWindow || name == N::mainWindow) {
-        const int count = std::min(atspi_accessible_get_child_count(m_accessible, &error), childLimit);
+        const int count = std::min(atspi_accessible_get_child_count(accessible, &error), childLimit);
         AtspiAccessible* chosen = nullptr;
         for (int i = 0; i < count && !chosen; ++i) {
             ErrorSink childError;
-            AtspiAccessible* child = atspi_accessible_get_child_at_index(m_accessible, i, &childError);
+            AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, &childError);
             if (!child)
                 continue;
             const Access c{child};
@@ -331,7 +326,7 @@ std::optional<AXValue> AtspiElement::read(const QString& name) const
         AtspiAccessible* app = atspi_accessible_get_application(focused, &appError);
         const bool ours = app && Access{focused}.hasState(ATSPI_STATE_FOCUSED)
             && g_strcmp0(ATSPI_OBJECT(app)->app ? ATSPI_OBJECT(app)->app->bus_name : nullptr,
-                         ATSPI_OBJECT(m_accessible)->app ? ATSPI_OBJECT(m_accessible)->app->bus_name : nullptr) == 0;
+                         ATSPI_OBJECT(accessible)->app ? ATSPI_OBJECT(accessible)->app->bus_name : nullptr) == 0;
         if (app)
             g_object_unref(app);
         if (!ours) {
@@ -347,7 +342,7 @@ std::optional<AXValue> AtspiElement::read(const QString& name) const
     if (name == N::value) {
         if (const auto text = a.text())
             return AXValue(withoutEmbeds(*text));
-        if (AtspiValue* value = atspi_accessible_get_value_iface(m_accessible)) {
+        if (AtspiValue* value = atspi_accessible_get_value_iface(accessible)) {
             const double current = atspi_value_get_current_value(value, &error);
             g_object_unref(value);
             return error.failed() ? std::nullopt : std::optional<AXValue>(QString::number(current));
@@ -377,41 +372,43 @@ std::optional<AXValue> AtspiElement::parameterizedAttribute(const QString& name,
     const TextRange* range = std::get_if<TextRange>(&parameter);
     if (name != N::stringForRange || !range)
         return std::nullopt;
-    std::optional<AXValue> out;
-    AtspiThread::shared().run([&] {
-        const Access a{m_accessible};
-        if (isOwnProcess() || a.isPassword())
-            return;
-        const auto text = a.text();
-        if (text && range->location >= 0 && range->end() <= text->size())
-            out = AXValue(text->mid(range->location, range->length));
-    });
-    return out;
+    return AtspiThread::shared().ask<AXValue>(
+        [h = handle(), range = *range]() -> std::optional<AXValue> {
+            const Access a{h.accessible};
+            if (h.isOwnProcess() || a.isPassword())
+                return std::nullopt;
+            const auto text = a.text();
+            if (text && range.location >= 0 && range.end() <= text->size())
+                return AXValue(text->mid(range.location, range.length));
+            return std::nullopt;
+        },
+        budget());
 }
 
 std::optional<bool> AtspiElement::isSettable(const QString& name) const
 {
-    std::optional<bool> out;
-    AtspiThread::shared().run([&] {
-        if (isOwnProcess())
-            return;
-        if (name == N::selectedTextRange) {
-            AtspiText* text = atspi_accessible_get_text_iface(m_accessible);
-            out = text != nullptr
-                && (Access{m_accessible}.hasState(ATSPI_STATE_EDITABLE)
-                    || Access{m_accessible}.hasState(ATSPI_STATE_SELECTABLE_TEXT));
-            if (text)
-                g_object_unref(text);
-        } else if (name == N::value) {
-            AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(m_accessible);
-            out = editable != nullptr;
-            if (editable)
-                g_object_unref(editable);
-        } else {
-            out = false;
-        }
-    });
-    return out;
+    return AtspiThread::shared().ask<bool>(
+        [h = handle(), name]() -> std::optional<bool> {
+            if (h.isOwnProcess())
+                return std::nullopt;
+            if (name == N::selectedTextRange) {
+                AtspiText* text = atspi_accessible_get_text_iface(h.accessible);
+                const bool settable = text != nullptr
+                    && (Access{h.accessible}.hasState(ATSPI_STATE_EDITABLE)
+                        || Access{h.accessible}.hasState(ATSPI_STATE_SELECTABLE_TEXT));
+                if (text)
+                    g_object_unref(text);
+                return settable;
+            }
+            if (name == N::value) {
+                AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(h.accessible);
+                if (editable)
+                    g_object_unref(editable);
+                return editable != nullptr;
+            }
+            return false;
+        },
+        budget());
 }
 
 bool AtspiElement::setAttribute(const QString& name, const AXValue& value)
@@ -419,36 +416,39 @@ bool AtspiElement::setAttribute(const QString& name, const AXValue& value)
     const TextRange* range = std::get_if<TextRange>(&value);
     if (name != N::selectedTextRange || !range)
         return false; // no per-application accessibility switches on this desktop
-    bool done = false;
-    AtspiThread::shared().run([&] {
-        if (isOwnProcess())
-            return;
-        const Access a{m_accessible};
-        const auto text = a.text();
-        AtspiText* iface = atspi_accessible_get_text_iface(m_accessible);
-        if (!text || !iface) {
-            if (iface)
-                g_object_unref(iface);
-            return;
-        }
-        const int start = toCharacters(*text, range->location);
-        const int end = toCharacters(*text, range->end());
-        ErrorSink error;
-        if (range->length == 0) {
-            while (atspi_text_get_n_selections(iface, &error) > 0 && atspi_text_remove_selection(iface, 0, &error)) {
+    const auto done = AtspiThread::shared().ask<bool>(
+        [h = handle(), range = *range]() -> std::optional<bool> {
+            bool done = false;
+            if (h.isOwnProcess())
+                return false;
+            const Access a{h.accessible};
+            const auto text = a.text();
+            AtspiText* iface = atspi_accessible_get_text_iface(h.accessible);
+            if (!text || !iface) {
+                if (iface)
+                    g_object_unref(iface);
+                return false;
             }
-            ErrorSink caretError;
-            done = atspi_text_set_caret_offset(iface, start, &caretError);
-        } else if (atspi_text_get_n_selections(iface, &error) > 0) {
-            ErrorSink setError;
-            done = atspi_text_set_selection(iface, 0, start, end, &setError);
-        } else {
-            ErrorSink addError;
-            done = atspi_text_add_selection(iface, start, end, &addError);
-        }
-        g_object_unref(iface);
-    });
-    return done;
+            const int start = toCharacters(*text, range.location);
+            const int end = toCharacters(*text, range.end());
+            ErrorSink error;
+            if (range.length == 0) {
+                while (atspi_text_get_n_selections(iface, &error) > 0 && atspi_text_remove_selection(iface, 0, &error)) {
+                }
+                ErrorSink caretError;
+                done = atspi_text_set_caret_offset(iface, start, &caretError);
+            } else if (atspi_text_get_n_selections(iface, &error) > 0) {
+                ErrorSink setError;
+                done = atspi_text_set_selection(iface, 0, start, end, &setError);
+            } else {
+                ErrorSink addError;
+                done = atspi_text_add_selection(iface, start, end, &addError);
+            }
+            g_object_unref(iface);
+            return done;
+        },
+        budget());
+    return done.value_or(false);
 }
 
 bool AtspiElement::equals(const AXElement& other) const
@@ -456,14 +456,17 @@ bool AtspiElement::equals(const AXElement& other) const
     const auto* element = dynamic_cast<const AtspiElement*>(&other);
     if (!element)
         return false;
-    bool same = false;
-    AtspiThread::shared().run([&] {
-        const AtspiObject* a = ATSPI_OBJECT(m_accessible);
-        const AtspiObject* b = ATSPI_OBJECT(element->m_accessible);
-        same = a == b
-            || (a->app && b->app && g_strcmp0(a->app->bus_name, b->app->bus_name) == 0 && g_strcmp0(a->path, b->path) == 0);
-    });
-    return same;
+    // The two stay alive while this call is queued: each frees its object by a later post.
+    const auto same = AtspiThread::shared().ask<bool>(
+        [mine = m_accessible, theirs = element->m_accessible]() -> std::optional<bool> {
+            const AtspiObject* a = ATSPI_OBJECT(mine);
+            const AtspiObject* b = ATSPI_OBJECT(theirs);
+            return a == b
+                || (a->app && b->app && g_strcmp0(a->app->bus_name, b->app->bus_name) == 0
+                    && g_strcmp0(a->path, b->path) == 0);
+        },
+        budget());
+    return same.value_or(false);
 }
 
 void AtspiElement::setMessagingTimeout(double seconds)

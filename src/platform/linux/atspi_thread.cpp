@@ -2,24 +2,40 @@
 
 #include <atspi/atspi.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace tovik::platform {
 
+// One call handed to the thread: its waiter may give up on it.
+struct AtspiThread::Call {
+    std::function<void()> fn;
+    int timeoutMs = 0;
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+};
+
 struct AtspiThread::State {
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
+    GSource* adopter = nullptr;
     std::thread thread;
     std::thread::id id;
     AtspiAccessible* focused = nullptr;
     AtspiEventListener* listener = nullptr;
+    int timeoutMs = 0;
+    // Set while a call whose waiter gave up is queued or running: later callers get no
+    // answer at once instead of waiting behind it.
+    std::atomic<bool> overrun{false};
 };
 
 namespace {
-
-// Normal calls wait this long; the screen reader shortens it for its walk.
-constexpr int defaultTimeoutMs = 1500;
 
 gboolean invokeOnce(gpointer data)
 {
@@ -27,6 +43,71 @@ gboolean invokeOnce(gpointer data)
     (*fn)();
     delete fn;
     return G_SOURCE_REMOVE;
+}
+
+int milliseconds(double seconds)
+{
+    return std::max(50, int(seconds * 1000.0));
+}
+
+// libatspi attaches each direct connection to an application to the default main
+// context, which the Qt main thread runs: that thread would then dispatch libatspi's
+// messages beside this one. Moving every application's connection to our context keeps
+// all of libatspi here. Cheap when nothing moved.
+void adoptConnections(GMainContext* context)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return;
+    if (GPtrArray* apps = desktop->children) {
+        for (guint i = 0; i < apps->len; ++i) {
+            auto* app = static_cast<AtspiAccessible*>(g_ptr_array_index(apps, i));
+            if (app && app->parent.app && app->parent.app->bus)
+                atspi_dbus_connection_setup_with_g_main(app->parent.app->bus, context);
+        }
+    }
+    g_object_unref(desktop);
+}
+
+// A source that adopts new connections before the loop waits again: a connection made
+// while dispatching (the answer to libatspi's address request) moves before any call uses it.
+struct AdopterSource {
+    GSource source;
+    GMainContext* context;
+};
+
+gboolean adopterPrepare(GSource* source, gint* timeout)
+{
+    adoptConnections(reinterpret_cast<AdopterSource*>(source)->context);
+    *timeout = -1;
+    return FALSE;
+}
+
+gboolean adopterDispatch(GSource*, GSourceFunc, gpointer)
+{
+    return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs adopterFuncs = {adopterPrepare, nullptr, adopterDispatch, nullptr, nullptr, nullptr};
+
+// The registry of a fresh session is started on demand and may take longer than a read's
+// budget to give its first list of applications: that first call gets the library's own
+// allowance for starting services. Callers meanwhile wait behind it no longer than their
+// budgets.
+constexpr int startupTimeoutMs = 15000;
+
+void listApplications()
+{
+    atspi_set_timeout(startupTimeoutMs, startupTimeoutMs);
+    if (AtspiAccessible* desktop = atspi_get_desktop(0)) {
+        GError* error = nullptr;
+        atspi_accessible_get_child_count(desktop, &error);
+        if (error) {
+            g_error_free(error);
+            atspi_accessible_clear_cache(desktop); // so that the next read asks again
+        }
+        g_object_unref(desktop);
+    }
 }
 
 } // namespace
@@ -42,6 +123,7 @@ AtspiThread::AtspiThread()
 {
     m_state->context = g_main_context_new();
     m_state->loop = g_main_loop_new(m_state->context, FALSE);
+    m_state->timeoutMs = milliseconds(defaultBudget);
     std::promise<bool> started;
     auto ready = started.get_future();
     m_state->thread = std::thread([this, &started] {
@@ -51,18 +133,25 @@ AtspiThread::AtspiThread()
         const bool ok = status == 0 || status == 1;
         if (ok) {
             atspi_set_main_context(m_state->context);
-            atspi_set_timeout(defaultTimeoutMs, 15000);
-            if (AtspiAccessible* desktop = atspi_get_desktop(0)) {
-                // Read every value afresh: a cache would need every change event to stay true.
-                atspi_accessible_set_cache_mask(desktop, ATSPI_CACHE_NONE);
-                g_object_unref(desktop);
-            }
+            atspi_set_timeout(m_state->timeoutMs, m_state->timeoutMs);
+            // The library's own cache stays on. With it off, libatspi answers a state change
+            // it is dispatching by asking the application again, from inside that dispatch,
+            // on the same connection: libdbus does not nest dispatches, so the thread waits
+            // for itself for ever (the first focus change in a GTK application is enough).
+            // The cache follows the applications' change events, which we listen to below.
+            auto* adopter = reinterpret_cast<AdopterSource*>(g_source_new(&adopterFuncs, sizeof(AdopterSource)));
+            adopter->context = m_state->context;
+            m_state->adopter = &adopter->source;
+            g_source_attach(m_state->adopter, m_state->context);
+
             State* state = m_state.get();
             m_state->listener = atspi_event_listener_new(
                 [](AtspiEvent* event, void* data) {
                     auto* s = static_cast<State*>(data);
-                    if (event && event->source
-                        && (g_str_has_prefix(event->type, "focus:") || event->detail1 == 1)) {
+                    const bool focusGained = event && event->source
+                        && (g_str_has_prefix(event->type, "focus:")
+                            || (g_str_has_prefix(event->type, "object:state-changed:focused") && event->detail1 == 1));
+                    if (focusGained) {
                         if (s->focused)
                             g_object_unref(s->focused);
                         s->focused = static_cast<AtspiAccessible*>(g_object_ref(event->source));
@@ -70,10 +159,19 @@ AtspiThread::AtspiThread()
                     g_boxed_free(ATSPI_TYPE_EVENT, event);
                 },
                 state, nullptr);
-            atspi_event_listener_register(m_state->listener, "object:state-changed:focused", nullptr);
+            // Every state, child and property change, so that applications send them and the
+            // library's cache stays true; focus changes also name the focused element.
+            atspi_event_listener_register(m_state->listener, "object:state-changed", nullptr);
+            atspi_event_listener_register(m_state->listener, "object:children-changed", nullptr);
+            atspi_event_listener_register(m_state->listener, "object:property-change", nullptr);
             atspi_event_listener_register(m_state->listener, "focus:", nullptr);
         }
         started.set_value(ok);
+        if (ok) {
+            listApplications();
+            adoptConnections(m_state->context);
+            atspi_set_timeout(m_state->timeoutMs, m_state->timeoutMs);
+        }
         g_main_loop_run(m_state->loop);
         g_main_context_pop_thread_default(m_state->context);
     });
@@ -87,6 +185,10 @@ AtspiThread::~AtspiThread()
     post([loop] { g_main_loop_quit(loop); });
     if (m_state->thread.joinable())
         m_state->thread.join();
+    if (m_state->adopter) {
+        g_source_destroy(m_state->adopter);
+        g_source_unref(m_state->adopter);
+    }
     g_main_loop_unref(m_state->loop);
     g_main_context_unref(m_state->context);
 }
@@ -96,19 +198,52 @@ bool AtspiThread::isCurrent() const
     return std::this_thread::get_id() == m_state->id;
 }
 
-void AtspiThread::run(const std::function<void()>& fn)
+void AtspiThread::execute(const std::shared_ptr<Call>& call)
+{
+    {
+        std::lock_guard lock(call->lock);
+        if (call->abandoned) {
+            m_state->overrun = false;
+            return;
+        }
+    }
+    adoptConnections(m_state->context);
+    // libatspi's own limit ends each call of a hung application soon, but only after its
+    // caller has given up: meanwhile the reads that follow (the rest of one inspection)
+    // get no answer at once instead of each waiting a budget of its own.
+    const int previous = m_state->timeoutMs;
+    m_state->timeoutMs = 2 * call->timeoutMs;
+    atspi_set_timeout(m_state->timeoutMs, m_state->timeoutMs);
+    call->fn();
+    m_state->timeoutMs = previous;
+    atspi_set_timeout(previous, previous);
+    adoptConnections(m_state->context);
+    std::lock_guard lock(call->lock);
+    call->done = true;
+    if (call->abandoned)
+        m_state->overrun = false;
+    call->finished.notify_all();
+}
+
+bool AtspiThread::run(std::function<void()> fn, double budget)
 {
     if (isCurrent()) {
         fn();
-        return;
+        return true;
     }
-    std::promise<void> done;
-    auto finished = done.get_future();
-    post([&fn, &done] {
-        fn();
-        done.set_value();
-    });
-    finished.wait();
+    if (m_state->overrun)
+        return false;
+    auto call = std::make_shared<Call>();
+    call->fn = std::move(fn);
+    call->timeoutMs = milliseconds(budget);
+    post([this, call] { execute(call); });
+    std::unique_lock lock(call->lock);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(call->timeoutMs);
+    if (call->finished.wait_until(lock, deadline, [&] { return call->done; }))
+        return true;
+    call->abandoned = true;
+    m_state->overrun = true;
+    return false;
 }
 
 void AtspiThread::post(std::function<void()> fn)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using AtspiAccessible = struct _AtspiAccessible;
 
@@ -9,15 +10,32 @@ namespace tovik::platform {
 
 // libatspi is not thread-safe, and the screen reader walks from a worker while the
 // inserter asks from the main thread; so one thread owns it all: the connection to the
-// accessibility bus (on a main context of its own), the focus events, every call.
+// accessibility bus and every direct connection to an application (on a main context
+// of its own), the focus events, every call. Callers wait for an answer only as long as
+// their budget: a late answer counts as none, so a hung application cannot hang them.
 class AtspiThread {
 public:
+    // How long a caller waits for one read when nothing shorter was asked for.
+    static constexpr double defaultBudget = 0.5;
+
     // Started on first use; false when no accessibility bus could be reached.
     static AtspiThread& shared();
     bool available() const { return m_available; }
 
-    // Runs fn on the thread and waits for it (at once when already there).
-    void run(const std::function<void()>& fn);
+    // Runs fn on the thread and waits for it at most `budget` seconds. False when it did
+    // not finish in time, or when the thread is still busy with a call that overran an
+    // earlier budget (then fn is not run at all). fn may run after a false return, so it
+    // owns what it touches; on the thread itself it runs at once.
+    bool run(std::function<void()> fn, double budget = defaultBudget);
+    // The value fn gives, or none when it did not come within the budget.
+    template <class T>
+    std::optional<T> ask(std::function<std::optional<T>()> fn, double budget = defaultBudget)
+    {
+        auto slot = std::make_shared<std::optional<T>>();
+        if (!run([slot, fn = std::move(fn)] { *slot = fn(); }, budget))
+            return std::nullopt;
+        return std::move(*slot);
+    }
     // Runs fn on the thread later, without waiting (releasing objects).
     void post(std::function<void()> fn);
     bool isCurrent() const;
@@ -30,6 +48,8 @@ public:
 private:
     AtspiThread();
     struct State;
+    struct Call;
+    void execute(const std::shared_ptr<Call>& call);
     std::unique_ptr<State> m_state;
     bool m_available = false;
 };

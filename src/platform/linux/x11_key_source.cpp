@@ -145,22 +145,24 @@ void X11KeySource::readEvents()
         if (type == XI_RawKeyPress || type == XI_RawKeyRelease) {
             const auto* raw = static_cast<XIRawEvent*>(event.xcookie.data);
             const quint32 keyCode = quint32(raw->detail);
+            const auto serverTime = quint32(raw->time);
             XFreeEventData(dpy, &event.xcookie);
-            handleRaw(type == XI_RawKeyPress, keyCode);
+            handleRaw(type == XI_RawKeyPress, keyCode, serverTime);
             continue;
         }
         XFreeEventData(dpy, &event.xcookie);
     }
 }
 
-void X11KeySource::handleRaw(bool press, quint32 keyCode)
+void X11KeySource::handleRaw(bool press, quint32 keyCode, quint32 serverTime)
 {
     Display* dpy = m_display->get();
     KeyEvent event;
-    event.time = Clock::current().uptime();
+    const double readAt = Clock::current().uptime();
+    event.time = m_serverTime.toUptime(serverTime, readAt);
     event.keyCode = keyCode;
     event.keySym = x11::keySymOf(dpy, keyCode, x11::currentGroup(dpy));
-    event.synthetic = m_ledger && m_ledger->claim(keyCode, press, event.time);
+    event.synthetic = m_ledger && m_ledger->claim(keyCode, press, readAt);
     const KeyModifiers bits = modifiersOfKeySym(event.keySym);
     event.isRepeat = press && m_down.contains(keyCode);
     if (!event.synthetic) {

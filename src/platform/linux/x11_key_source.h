@@ -2,6 +2,7 @@
 
 #include "platform/keys/global_key_source.h"
 #include "platform/keys/posted_key_ledger.h"
+#include "platform/keys/server_time.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,7 +15,7 @@ namespace tovik::platform {
 class X11Display;
 
 // Raw key events of every master keyboard (XInput 2.2), read on a connection of its
-// own. Events found in the posted-key ledger are reported as synthetic; they do not
+// own and timed by the server's own stamps. Events found in the posted-key ledger are reported as synthetic; they do not
 // change the modifier state this source reports, which follows the user's keys.
 class X11KeySource final : public QObject, public GlobalKeySource {
     Q_OBJECT
@@ -29,11 +30,12 @@ public:
     void setEscapeGrabbed(bool grabbed) override;
     bool isEscapeGrabbed() const override { return m_escapeGrabbed; }
     void setOnEvent(std::function<void(const KeyEvent&)> onEvent) override { m_onEvent = std::move(onEvent); }
+    void readPending() override { readEvents(); }
 
 private:
     void readEvents();
     void dropGrabbedEvents();
-    void handleRaw(bool press, quint32 keyCode);
+    void handleRaw(bool press, quint32 keyCode, quint32 serverTime);
     bool grab(quint32 keySym, unsigned int modifiers, bool on);
 
     std::shared_ptr<PostedKeyLedger> m_ledger;
@@ -49,6 +51,7 @@ private:
     bool m_escapeGrabbed = false;
     // Keys the user holds, with the modifier bits each stands for.
     QHash<quint32, KeyModifiers> m_down;
+    ServerTime m_serverTime;
 };
 
 } // namespace tovik::platform

@@ -114,8 +114,9 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out)
         if (node.label.isEmpty())
             node.label = joinedLabels(children);
     } else if (mode != AccessibilityChildren::Ignore) {
-        if (node.label.isEmpty() && !children.empty() && info.traits != Trait::None)
-            node.label = joinedLabels(children); // a button is read by its label's text
+        // A button is read by its label's text; a container asked to contain keeps its children.
+        if (mode != AccessibilityChildren::Contain && node.label.isEmpty() && !children.empty() && info.traits != Trait::None)
+            node.label = joinedLabels(children);
         else
             node.children = std::move(children);
     }

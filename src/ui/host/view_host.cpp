@@ -139,6 +139,7 @@ View ViewHost::buildRoot()
                             {backdrop.transition(Transition::opacity()),
                              m_modal->content.transition(Transition::scale(0.97).combined(Transition::opacity()))})
                          .keyboardShortcut({Qt::Key_Escape, {}}, [this] { dismissModal(); })
+                         .accessibilityElement(AccessibilityChildren::Contain)
                          .accessibilityAddTraits(Trait::Modal)
                          .zIndex(1);
         layers.push_back(layer.transition(Transition::opacity()).id(QStringLiteral("modal-%1").arg(m_modalSerial)));

@@ -14,21 +14,21 @@ namespace tovik::ui {
 
 enum class TruncationMode : std::uint8_t { Tail, Middle, Head };
 
+// One counter for the keys of every value type: keys of two types share the map below.
+inline int nextEnvironmentKeyId()
+{
+    static std::atomic<int> counter{1};
+    return counter++;
+}
+
 // A typed key for a value carried down the view tree (the Parts' custom
 // environment keys: isSnapshot, showToast, dismissModal and the like).
 template <typename T>
 struct EnvironmentKey {
-    EnvironmentKey() : id(nextId()) {}
-    explicit EnvironmentKey(T fallback) : id(nextId()), defaultValue(std::move(fallback)) {}
+    EnvironmentKey() : id(nextEnvironmentKeyId()) {}
+    explicit EnvironmentKey(T fallback) : id(nextEnvironmentKeyId()), defaultValue(std::move(fallback)) {}
     int id;
     T defaultValue{};
-
-private:
-    static int nextId()
-    {
-        static std::atomic<int> counter{1};
-        return counter++;
-    }
 };
 
 // Values inherited from the enclosing views. Copied as views descend, changed by

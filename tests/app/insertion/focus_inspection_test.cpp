@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"own_text_field_editable",      editor, true,  N::textField,                 false, false, Verdict::editable},
         VerdictCase{"own_button_not_editable",      editor, true,  QStringLiteral("AXButton"),  false, false, Verdict::notEditable},
         VerdictCase{"own_no_role_not_editable",     editor, true,  std::nullopt,                true,  false, Verdict::notEditable},
-        VerdictCase{"no_role_uncertain",            editor, false, std::nullopt,                true,  true,  Verdict::uncertain},
+        // A role that cannot be read may hide a password field: only copied.
+        VerdictCase{"no_role_not_editable",         editor, false, std::nullopt,                true,  true,  Verdict::notEditable},
         VerdictCase{"editable_attribute",           editor, false, N::group,                    true,  false, Verdict::editable},
         VerdictCase{"value_settable_group",         editor, false, N::group,                    false, true,  Verdict::editable},
         VerdictCase{"slider_value_not_editable",    editor, false, N::slider,                   false, true,  Verdict::notEditable},
@@ -140,6 +141,30 @@ TEST(FocusInspection, APasswordFieldIsNeverRead)
     EXPECT_EQ(f.inserter->selectedText(target), std::nullopt);
     EXPECT_EQ(f.inserter->characterCount(target), std::nullopt);
     EXPECT_FALSE(f.inserter->isSecure(std::nullopt));
+}
+
+TEST(FocusInspection, AFieldWhoseRoleCannotBeReadIsNeitherReadNorTypedInto)
+{
+    // A failed or late role read says nothing about whether the field takes a password.
+    InsertionFixture f;
+    auto field = fieldWith(QStringLiteral("hunter2"), {7, 0});
+    field->remove(N::role);
+    field->set(N::selectedText, QStringLiteral("hunter2"));
+    field->setSettable(N::value);
+    f.accessibility.setFocused(field);
+    const auto target = f.inserter->inspect();
+    EXPECT_EQ(target.verdict, Verdict::notEditable);
+    EXPECT_EQ(target.context, TextRules::InsertionContext::unknown());
+    EXPECT_EQ(f.inserter->selectedText(target), std::nullopt);
+    EXPECT_FALSE(f.inserter->isSecure(target)) << "not known to be a password field either";
+
+    // Judged editable at the press, its role unreadable by the release: copied, not pasted.
+    Inserter::Target judged = target;
+    judged.verdict = Verdict::editable;
+    EXPECT_EQ(f.inserter->insert(QStringLiteral("some words"), judged, false), Inserter::Mode::copied);
+    EXPECT_TRUE(f.poster.posted().isEmpty());
+    EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("some words"));
+    EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient)) << "copied with the markers";
 }
 
 TEST(FocusInspection, FocusMovedComparesProcessesAndElements)

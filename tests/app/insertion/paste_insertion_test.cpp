@@ -102,14 +102,16 @@ TEST(PasteInsertion, TheFocusIsJudgedAgainJustBeforeThePasteKey)
         const char* name;
         bool otherApp; // the focus went to another application
         bool secure;   // a password field took the focus
+        bool unreadable; // a field whose role cannot be read took the focus
         Mode mode;
         std::optional<ClipboardItem> left; // what the clipboard holds afterwards
     };
     const Case cases[] = {
-        {"still in place", false, false, Mode::pasted, userItem},
-        {"another application", true, false, Mode::copied, dictated("moved on")},
-        {"a password field", false, true, Mode::failed, userItem},
-        {"a password field of another application", true, true, Mode::failed, userItem},
+        {"still in place", false, false, false, Mode::pasted, userItem},
+        {"another application", true, false, false, Mode::copied, dictated("moved on")},
+        {"a password field", false, true, false, Mode::failed, userItem},
+        {"a password field of another application", true, true, false, Mode::failed, userItem},
+        {"a field of unknown kind", false, false, true, Mode::copied, dictated("moved on")},
     };
     for (const Case& c : cases) {
         PasteFixture f;
@@ -119,6 +121,8 @@ TEST(PasteInsertion, TheFocusIsJudgedAgainJustBeforeThePasteKey)
                 f.workspace.setFrontmost(platform::RunningApp{200, QStringLiteral("org.example.Chat"), QStringLiteral("Chat"), {}});
             if (c.secure)
                 f.accessibility.setFocused(FakeAXElement::make({{N::role, N::textField}, {N::subrole, N::secureTextField}}));
+            if (c.unreadable)
+                f.accessibility.setFocused(FakeAXElement::make({{N::value, QStringLiteral("maybe a password")}}));
             return false;
         };
         const Mode mode = f.inserter->insert(QStringLiteral("moved on"), editableTarget(), false, moveFocus);
@@ -182,7 +186,7 @@ TEST(PasteInsertion, VerdictsDecideBetweenPastingAndCopying)
     target.verdict = Verdict::uncertain;
     EXPECT_EQ(f.inserter->insert(QStringLiteral("a"), target, false), Mode::pastedUnverified) << "no count to compare";
 
-    auto field = FakeAXElement::make({{N::numberOfCharacters, qint64(3)}});
+    auto field = FakeAXElement::make({{N::role, N::group}, {N::numberOfCharacters, qint64(3)}});
     target.element = field;
     f.poster.setOnPost([&](const KeyStroke&) { field->set(N::numberOfCharacters, qint64(4)); });
     EXPECT_EQ(f.inserter->insert(QStringLiteral("a"), target, false), Mode::pasted);

@@ -95,6 +95,42 @@ struct StreamingFixture : ControllerFixture {
 
 const QString longPartial = QStringLiteral("so I was thinking we could meet tomorrow after lunch");
 
+TEST(ListeningTest, TheMicrophoneRunsBeforeTheFocusIsInspected)
+{
+    ControllerFixture f;
+    std::optional<bool> microphoneAtInspection;
+    f.field->setOnRead([&](const QString&) {
+        if (!microphoneAtInspection)
+            microphoneAtInspection = f.microphone->isRunning();
+    });
+    f.press(true);
+    EXPECT_EQ(microphoneAtInspection, true) << "a slow accessibility answer would cost the first word";
+    EXPECT_EQ(f.cues.value(0), QStringLiteral("start"));
+    f.press(false);
+}
+
+// A stream that keeps what it is sent.
+class KeepingStream final : public STTStream {
+public:
+    void send(const QByteArray& chunk) override { received += chunk; }
+    Transcript finish() override { return Transcript::empty(QStringLiteral("kept"), QStringLiteral("test"), STTMode::streaming); }
+    void cancel() override {}
+    std::optional<Transcript> currentTranscript() override { return std::nullopt; }
+    QByteArray received;
+};
+
+TEST(ListeningTest, AStreamOpenedAfterTheMicrophoneGetsEveryChunkOnceAndInOrder)
+{
+    PCMAccumulator pcm;
+    auto stream = std::make_shared<KeepingStream>();
+    pcm.append(QByteArrayLiteral("ab"));
+    pcm.append(QByteArrayLiteral("c"));
+    pcm.forward(stream);
+    pcm.append(QByteArrayLiteral("de"));
+    EXPECT_EQ(stream->received, QByteArrayLiteral("abcde"));
+    EXPECT_EQ(pcm.copy(), QByteArrayLiteral("abcde"));
+}
+
 TEST(ListeningTest, OneSpeculativeCleanupPerPauseAndAtMostFour)
 {
     StreamingFixture f(longPartial);

@@ -21,6 +21,23 @@ TEST(SessionEdgesTest, NoStrayTapNoticeWhenANewDictationStartsRightAfterTheCance
     f.press(false);
 }
 
+TEST(SessionEdgesTest, ATapIsTimedByTheKeyNotByWhenItWasRead)
+{
+    // The main thread was busy: a release made 0.1 s after the press is read 0.6 s after it.
+    ControllerFixture f;
+    const double down = f.clock.uptime();
+    const platform::KeyModifiers held = platform::KeyModifier::Super | platform::KeyModifier::RightSuper;
+    f.keySource.send({platform::KeyEventKind::FlagsChanged, 134, platform::KeySyms::SuperR, held, false, false, down});
+    f.settle();
+    f.clock.advance(0.6);
+    f.keySource.send({platform::KeyEventKind::FlagsChanged, 134, platform::KeySyms::SuperR, {}, false, false, down + 0.1});
+    f.settle();
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Fn up after 100 ms")));
+    f.advance(0.5);
+    EXPECT_TRUE(f.log().contains(QStringLiteral("cancel(strayTap)"))) << "a short tap became a hold";
+    EXPECT_FALSE(f.controller->session());
+}
+
 TEST(SessionEdgesTest, ANewDictationWithdrawsTheUndoOffer)
 {
     ControllerFixture f;

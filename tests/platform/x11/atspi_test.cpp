@@ -3,7 +3,10 @@
 #include "platform/linux/atspi_accessibility.h"
 #include "support/x11_helper_app.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace tovik::platform {
 namespace {
@@ -59,6 +62,25 @@ TEST_F(AtSpi, TheFocusedFieldItsTextAndItsSelectionInUtf16Units)
     ASSERT_TRUE(part);
     EXPECT_EQ(std::get<QString>(*part), QStringLiteral("😀"));
     EXPECT_TRUE(element->equals(*accessibility.focusedElement()));
+}
+
+TEST_F(AtSpi, AHungApplicationGivesNoAnswersInsteadOfHangingAndIsReadAgainOnceItAnswers)
+{
+    const AXElementRef element = field();
+    ASSERT_TRUE(element);
+    ASSERT_EQ(::kill(helper.pid(), SIGSTOP), 0);
+    QElapsedTimer timer;
+    timer.start();
+    int answered = 0;
+    for (int i = 0; i < 5; ++i)
+        answered += AX::attribute<QString>(element, N::value).has_value() ? 1 : 0;
+    const qint64 spent = timer.elapsed();
+    ::kill(helper.pid(), SIGCONT);
+    EXPECT_EQ(answered, 0);
+    // The first read waits its budget (0.5 s); the ones behind it get no answer at once
+    // while the hung call is still on the thread. Five full waits would be 2.5 s.
+    EXPECT_LT(spent, 2500);
+    EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(element, N::value).has_value(); }, std::chrono::seconds(20)));
 }
 
 TEST_F(AtSpi, TheApplicationItsWindowAndItsFocus)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The page scaffold and a calm button written with the kit, line by line from
+// The page scaffold written with the kit, line by line from
 // their descriptions, to show that such views translate directly.
 
 #include <optional>
@@ -96,45 +96,5 @@ struct CalmPage {
                       });
     }
 };
-
-enum class ButtonStyle { Primary, Secondary, Destructive, OnTeal };
-
-inline View calmButton(const QString& title, ButtonStyle style, bool enabled, bool compact, std::function<void()> action)
-{
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const bool h = hover();
-        Color bg;
-        switch (style) {
-        case ButtonStyle::Primary:
-            bg = !enabled ? mint.opacity(0.4) : h ? Color::hex(QStringLiteral("#2BD6A6")) : mint;
-            break;
-        case ButtonStyle::Secondary:
-            bg = enabled && h ? Color::white(0.11) : Color::white(0.08);
-            break;
-        case ButtonStyle::Destructive:
-            bg = enabled && h ? Color::hex(QStringLiteral("#FF8B7B"), 0.2) : Color::hex(QStringLiteral("#FF8B7B"), 0.14);
-            break;
-        case ButtonStyle::OnTeal:
-            bg = h ? Color::white() : text1;
-            break;
-        }
-        const Color fg = style == ButtonStyle::Secondary ? text1
-                         : style == ButtonStyle::Destructive ? Color::hex(QStringLiteral("#FF8B7B"))
-                                                             : Color::hex(QStringLiteral("#0B1F1A"));
-        return Button(action, Text(title)
-                                  .font(calmBodyMedium())
-                                  .lineLimit(1)
-                                  .foregroundStyle(fg)
-                                  .padding(Edge::Horizontal, compact ? 14 : 18)
-                                  .padding(Edge::Vertical, compact ? 8 : 10)
-                                  .background(Shape::roundedRect(10).fill(bg))
-                                  .contentShape(Shape::roundedRect(10)))
-            .buttonStyle(PressStyle{})
-            .disabled(!enabled)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Animation::easeOut(0.15), QVariant(h))
-            .accessibilityLabel(title);
-    });
-}
 
 } // namespace example

@@ -115,3 +115,20 @@ TEST(Extension, AModifierWithStateKeepsItForEachViewItModifies)
     EXPECT_FALSE(lit(25));
     EXPECT_TRUE(lit(75));
 }
+
+TEST(Extension, KeysOfDifferentValueTypesNeverShareASlot)
+{
+    // Application code adds keys of its own types next to the kit's button style key.
+    struct Action {
+        int tag = 0;
+    };
+    static const EnvironmentKey<Action> action;
+    static const EnvironmentKey<QString> name(u"none"_qs);
+    EXPECT_NE(action.id, name.id);
+    EXPECT_NE(action.id, buttonStyleKey().id);
+    Environment env;
+    env.set(action, Action{7});
+    EXPECT_EQ(env.get(name), u"none"_qs);
+    EXPECT_FALSE(env.get(buttonStyleKey()));
+    EXPECT_EQ(env.get(action).tag, 7);
+}

@@ -1,0 +1,94 @@
+#include "app/design/buttons.h"
+
+#include "app/design/typography.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/layout/custom_layout.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+namespace tovik::design {
+
+using namespace tovik::ui;
+
+View PressStyle::body(const ButtonConfiguration& button) const
+{
+    return button.label.scaleEffect(button.isPressed ? 0.97 : 1)
+        .opacity(button.isPressed ? 0.85 : 1)
+        .animation(Animation::spring(0.25, 0.7), button.isPressed);
+}
+
+namespace {
+
+struct PageButtonLook {
+    double iconSize;
+    Font titleFont;
+    Paint label;
+    double horizontal;
+    double vertical;
+    double radius;
+    Paint fill;
+    std::optional<Color> border;
+    bool shadow = false;
+};
+
+View pageButton(const QString& title, std::optional<SVGIcon> leading, std::optional<SVGIcon> trailing,
+                const PageButtonLook& look, std::function<void()> action)
+{
+    // Icons stand in for the system symbols at the symbol's point size and semibold stroke.
+    auto icon = [&](const SVGIcon& i) { return CalmIcon(i, look.iconSize, 2); };
+    const Shape shape = Shape::roundedRect(look.radius);
+    View background = shape.fill(look.fill);
+    if (look.border)
+        background = background.overlay(shape.strokeBorder(*look.border, 0.75));
+    if (look.shadow)
+        background = background.shadow(Color::black(0.05), 1, 0, 1);
+    const View label = HStack(VAlign::Center, 7,
+                              {
+                                  leading ? icon(*leading) : EmptyView(),
+                                  Text(title).font(look.titleFont),
+                                  trailing ? icon(*trailing) : EmptyView(),
+                              })
+                           .foregroundStyle(look.label)
+                           .padding(Edge::Horizontal, look.horizontal)
+                           .padding(Edge::Vertical, look.vertical)
+                           .background(background)
+                           .contentShape(Shape::rect());
+    return Button(std::move(action), label).buttonStyle(PressStyle{}).accessibilityLabel(title);
+}
+
+} // namespace
+
+View InkButton(const QString& title, std::optional<SVGIcon> icon, std::function<void()> action)
+{
+    return pageButton(title, std::move(icon), std::nullopt,
+                      {12, Fonts::ui(13.5, FontWeight::Bold), Theme::main(), 15, 9, 9, Theme::t1(), std::nullopt},
+                      std::move(action));
+}
+
+View SoftButton(const QString& title, std::optional<SVGIcon> icon, const Color& color, std::function<void()> action)
+{
+    return pageButton(title, std::move(icon), std::nullopt,
+                      {12, Fonts::ui(13, FontWeight::Bold), color, 13, 7.5, 8, Theme::btn(), Theme::btnEdge(), true},
+                      std::move(action));
+}
+
+View LightButton(const QString& title, std::function<void()> action)
+{
+    return pageButton(title, std::nullopt, SVGIcon::arrowRight(),
+                      {11, Fonts::ui(13.5, FontWeight::Bold), rgb(0x0A3631), 15, 9, 10, Color::white(0.94), std::nullopt},
+                      std::move(action));
+}
+
+View PageScroll(View content)
+{
+    return EnvironmentReader([content](const Environment& env) {
+        if (!env.isSnapshot)
+            return ScrollView(content, true);
+        return ColorView(Color::clear())
+            .overlay(content, Alignment::top())
+            .clipped(false);
+    });
+}
+
+} // namespace tovik::design

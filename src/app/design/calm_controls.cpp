@@ -1,0 +1,151 @@
+#include "app/design/calm_controls.h"
+
+#include <QVariant>
+
+#include "app/design/buttons.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+namespace tovik::design {
+
+using namespace tovik::ui;
+
+const Color& calmButtonForeground(CalmButtonStyle style)
+{
+    switch (style) {
+    case CalmButtonStyle::Secondary:
+        return Calm::text1();
+    case CalmButtonStyle::Destructive:
+        return Calm::danger();
+    case CalmButtonStyle::Primary:
+    case CalmButtonStyle::OnTeal:
+        break;
+    }
+    return Calm::onMint();
+}
+
+Color calmButtonBackground(CalmButtonStyle style, bool enabled, bool hovered)
+{
+    switch (style) {
+    case CalmButtonStyle::Primary:
+        return !enabled ? Calm::mintDisabled() : hovered ? rgb(0x2BD6A6) : Calm::mint();
+    case CalmButtonStyle::Secondary:
+        return enabled && hovered ? Color::white(0.11) : Calm::secondary();
+    case CalmButtonStyle::Destructive:
+        return enabled && hovered ? rgb(0xFF8B7B, 0.2) : Calm::dangerFill();
+    case CalmButtonStyle::OnTeal:
+        break;
+    }
+    // On teal the pointer alone decides, even on a disabled button.
+    return hovered ? Color::white() : Calm::text1();
+}
+
+View CalmButton(const QString& title, std::optional<SVGIcon> icon, CalmButtonStyle style, bool enabled, bool compact,
+                std::function<void()> action)
+{
+    return WithState<bool>(false, [=](Binding<bool> hover) {
+        const bool h = hover();
+        const Shape shape = Shape::roundedRect(10);
+        const View label = HStack(VAlign::Center, 8,
+                                  {
+                                      icon ? CalmIcon(*icon, 16, 1.8) : EmptyView(),
+                                      Text(title).font(Fonts::calmBodyMedium()).lineLimit(1),
+                                  })
+                               .foregroundStyle(calmButtonForeground(style))
+                               .padding(Edge::Horizontal, compact ? 14 : 18)
+                               .padding(Edge::Vertical, compact ? 8 : 10)
+                               .background(shape.fill(calmButtonBackground(style, enabled, h)))
+                               .contentShape(shape);
+        return Button(action, label)
+            .buttonStyle(PressStyle{})
+            .disabled(!enabled)
+            .onHover([hover](bool inside) { hover.set(inside); })
+            .animation(Calm::quick(), QVariant(h))
+            .accessibilityLabel(title);
+    });
+}
+
+View CalmCloseButton(const QString& label, bool onDark, double size, std::function<void()> action)
+{
+    return WithState<bool>(false, [=](Binding<bool> hover) {
+        const bool h = hover();
+        const Color iconColor = onDark ? Color::white() : h ? Calm::text1() : Calm::text2();
+        const Color disc = onDark ? Color::black(h ? 0.35 : 0.25) : h ? Color::white(0.12) : Calm::secondary();
+        const View face = CalmIcon(SVGIcon::close(), 14, 1.8)
+                              .foregroundStyle(iconColor)
+                              .frame(size, size)
+                              .background(Shape::circle().fill(disc))
+                              .contentShape(Shape::circle());
+        return Button(action, face)
+            .onHover([hover](bool inside) { hover.set(inside); })
+            .animation(Calm::quick(), QVariant(h))
+            .help(label)
+            .accessibilityLabel(label);
+    });
+}
+
+View CalmSwitch(Binding<bool> isOn, const QString& label)
+{
+    const bool on = isOn();
+    const View face = Shape::capsule()
+                          .fill(on ? Calm::mint() : Color::white(0.18))
+                          .frame(44, 26)
+                          .overlay(Shape::circle().fill(Color::white()).frame(20, 20).padding(3),
+                                   on ? Alignment::trailing() : Alignment::leading())
+                          .contentShape(Shape::capsule());
+    return Lazy([isOn, face, on, label](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        return Button([isOn, rt] { rt->withAnimation(Animation::spring(0.25, 0.85), [&] { isOn.set(!isOn()); }); }, face)
+            .accessibilityLabel(label)
+            .accessibilityValue(on ? QStringLiteral("On") : QStringLiteral("Off"))
+            .accessibilityAddTraits(Trait::IsToggle);
+    });
+}
+
+View CalmTextField(const std::optional<QString>& label, const QString& placeholder, Binding<QString> text,
+                   std::function<void()> onSubmit)
+{
+    return WithState<bool>(false, [=](Binding<bool> focused) {
+        return EnvironmentReader([=](const Environment& env) {
+            View content;
+            if (env.isSnapshot) {
+                const QString shown = text();
+                content = Text(shown.isEmpty() ? placeholder : shown)
+                              .foregroundStyle(shown.isEmpty() ? Calm::text3() : Calm::text1())
+                              .lineLimit(1)
+                              .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
+            } else {
+                TextFieldSpec spec{text, placeholder};
+                spec.focused = focused;
+                spec.placeholderColor = Calm::text3();
+                content = TextField(spec).foregroundStyle(Calm::text1()).onSubmit(onSubmit ? onSubmit : [] {});
+            }
+            const bool f = focused();
+            const Shape shape = Shape::roundedRect(10);
+            const View field = content.font(Fonts::calmBody())
+                                   .padding(Edge::Horizontal, 14)
+                                   .frame(std::nullopt, 44)
+                                   .background(shape.fill(Calm::field()))
+                                   .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
+                                   .animation(Calm::quick(), QVariant(f));
+            return VStack(HAlign::Leading, 6,
+                          {
+                              label ? Text(*label).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()) : EmptyView(),
+                              field,
+                          });
+        });
+    });
+}
+
+View CalmAvatar(const QString& initial)
+{
+    return Text(initial)
+        .font(Fonts::ui(12, FontWeight::Bold))
+        .foregroundStyle(Calm::text1())
+        .frame(28, 28)
+        .background(Shape::circle().fill(Calm::avatar()));
+}
+
+} // namespace tovik::design

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/design/calm.h"
+#include "app/design/svg_icon.h"
+#include "ui/view/runtime.h"
+#include "ui/view/view.h"
+
+namespace tovik::design {
+
+enum class CalmButtonStyle : std::uint8_t { Primary, Secondary, Destructive, OnTeal };
+
+// The label colour of a style, the same in every state.
+const Color& calmButtonForeground(CalmButtonStyle style);
+// The background of a calm button by style, enabled and hover.
+Color calmButtonBackground(CalmButtonStyle style, bool enabled, bool hovered);
+
+// The standard push button.
+ui::View CalmButton(const QString& title, std::optional<SVGIcon> icon, CalmButtonStyle style, bool enabled, bool compact,
+                    std::function<void()> action);
+// The round close button of modals and panels.
+ui::View CalmCloseButton(const QString& label, bool onDark, double size, std::function<void()> action);
+// The on/off switch; the label is for assistive technologies only.
+ui::View CalmSwitch(ui::Binding<bool> isOn, const QString& label);
+// The labelled single-line text field; static text in renders.
+ui::View CalmTextField(const std::optional<QString>& label, const QString& placeholder, ui::Binding<QString> text,
+                       std::function<void()> onSubmit = {});
+// A short text, such as an initial, in a disc.
+ui::View CalmAvatar(const QString& initial);
+
+} // namespace tovik::design

@@ -1,0 +1,240 @@
+#include "app/design/settings_menu.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include "app/design/calm.h"
+#include "app/design/menu_layer.h"
+#include "app/design/svg_icon.h"
+#include "ui/draw/shape.h"
+#include "ui/host/view_host.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+namespace tovik::design {
+
+using namespace tovik::ui;
+
+namespace SettingsMenuState {
+std::optional<QString>& qaOpen()
+{
+    static std::optional<QString> label;
+    return label;
+}
+std::optional<QString>& openLabel()
+{
+    static std::optional<QString> label;
+    return label;
+}
+} // namespace SettingsMenuState
+
+const PreferenceKey<std::vector<SettingsMenuQA>>& settingsMenuQAKey()
+{
+    static const PreferenceKey<std::vector<SettingsMenuQA>> key(
+        {}, [](std::vector<SettingsMenuQA>& value, const std::vector<SettingsMenuQA>& next) {
+            value.insert(value.end(), next.begin(), next.end());
+        });
+    return key;
+}
+
+namespace {
+
+View menuRow(const SettingsMenuListRow& row, std::function<void()> action)
+{
+    return WithState<bool>(false, [row, action](Binding<bool> hover) {
+        const View text = VStack(HAlign::Leading, 2,
+                                 {
+                                     Text(row.title)
+                                         .font(Fonts::ui(16, row.chosen ? FontWeight::Medium : FontWeight::Regular))
+                                         .foregroundStyle(Calm::text1()),
+                                     row.detail ? Text(*row.detail)
+                                                      .font(Fonts::calmCaption())
+                                                      .foregroundStyle(Calm::text3())
+                                                      .fixedSize(false, true)
+                                                : EmptyView(),
+                                 });
+        const Color fill = hover() ? Calm::hoverSoft() : row.chosen ? Calm::hover() : Color::clear();
+        const View face = HStack(VAlign::Center, 12,
+                                 {
+                                     text,
+                                     Spacer(0),
+                                     CalmIcon(SVGIcon::check(), 16, 2).foregroundStyle(Calm::text1()).opacity(row.chosen ? 1 : 0),
+                                 })
+                              .padding(Edge::Horizontal, 12)
+                              .padding(Edge::Vertical, row.detail ? 8 : 10)
+                              .background(Shape::roundedRect(8).fill(fill))
+                              .contentShape(Shape::rect());
+        return Button(action, face)
+            .onHover([hover](bool inside) { hover.set(inside); })
+            .accessibilityLabel(row.title)
+            .accessibilityAddTraits(row.chosen ? Trait::Selected : Trait::None);
+    });
+}
+
+// What a field keeps while it is shown: the list's open flag, the hover flag and
+// where the field was laid out last.
+struct FieldState {
+    bool open = false;
+    bool hover = false;
+    QRectF frameInRoot;
+};
+
+ViewHost* hostOf(const Runtime* runtime)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets)
+        if (auto* host = qobject_cast<ViewHost*>(w); host && &host->runtime() == runtime)
+            return host;
+    return nullptr;
+}
+
+} // namespace
+
+View SettingsMenuList(const std::vector<SettingsMenuListRow>& rows, double width, std::function<void(int)> pick)
+{
+    std::vector<View> views;
+    for (size_t i = 0; i < rows.size(); ++i)
+        views.push_back(menuRow(rows[i], [pick, i] { pick(int(i)); }).id(QString::number(i)));
+    const Shape shape = Shape::roundedRect(12);
+    return VStack(HAlign::Leading, 2, std::move(views))
+        .padding(6)
+        .frame(width, std::nullopt)
+        .background(shape.fill(Calm::menu()))
+        .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
+        .shadow(Color::black(0.45), 20, 0, 16);
+}
+
+double SettingsMenuSpec::resolvedListWidth() const
+{
+    if (listWidth)
+        return *listWidth;
+    for (const SettingsChoice& c : choices)
+        if (c.detail)
+            return std::max(width, 300.0);
+    return width;
+}
+
+View SettingsMenu(const SettingsMenuSpec& spec)
+{
+    return Lazy([spec](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        auto& slot = rt->state<std::shared_ptr<FieldState>>(ctx.identity() + QStringLiteral("#menu"), nullptr);
+        if (!slot)
+            slot = std::make_shared<FieldState>();
+        const std::shared_ptr<FieldState> state = slot;
+        const bool snapshot = ctx.env().isSnapshot;
+        const bool shownOpen = state->open || (snapshot && SettingsMenuState::qaOpen() == spec.label);
+
+        const QVariant current = spec.selection();
+        const SettingsChoice* chosen = nullptr;
+        for (const SettingsChoice& c : spec.choices)
+            if (c.value == current) {
+                chosen = &c;
+                break;
+            }
+        const QString title = chosen ? chosen->title : QString();
+
+        std::vector<SettingsMenuListRow> rows;
+        for (const SettingsChoice& c : spec.choices)
+            rows.push_back({c.title, c.detail, c.value == current});
+        const std::weak_ptr<FieldState> weak = state;
+        auto pick = [spec](int i) {
+            MenuLayer::menu().close();
+            const QVariant value = spec.choices[size_t(i)].value;
+            spec.selection.set(value);
+            if (spec.onPick)
+                spec.onPick(value);
+        };
+        const View list = SettingsMenuList(rows, spec.resolvedListWidth(), pick);
+
+        auto toggle = [rt, weak, spec, list] {
+            auto s = weak.lock();
+            if (!s)
+                return;
+            if (s->open) {
+                MenuLayer::menu().close();
+                return;
+            }
+            s->open = true;
+            SettingsMenuState::openLabel() = spec.label;
+            ViewHost* host = hostOf(rt);
+            QPointer<ViewHost> guard(host);
+            const QString label = spec.label;
+            auto onClose = [weak, guard, label] {
+                if (auto field = weak.lock())
+                    field->open = false;
+                if (SettingsMenuState::openLabel() == label)
+                    SettingsMenuState::openLabel().reset();
+                if (guard)
+                    guard->invalidate();
+            };
+            QWidget* window = host && host->isVisible() ? host->window() : nullptr;
+            const QRect control = host ? QRect(host->mapToGlobal(s->frameInRoot.topLeft().toPoint()), s->frameInRoot.size().toSize())
+                                       : QRect();
+            MenuLayer::menu().show(list, window, control, onClose);
+            rt->invalidate();
+        };
+
+        const bool lit = state->hover || shownOpen;
+        const Shape shape = Shape::roundedRect(10);
+        const Color border = shownOpen ? Calm::mint() : state->hover ? Color::white(0.22) : Calm::fieldEdge();
+        const View face = HStack(VAlign::Center, 8,
+                                 {
+                                     Text(title).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(1),
+                                     Spacer(0),
+                                     CalmIcon(SVGIcon::chevronDown(), 16, 1.8)
+                                         .foregroundStyle(lit ? Calm::text1() : Calm::text3())
+                                         .rotationEffect(shownOpen ? M_PI : 0),
+                                 })
+                              .padding(Edge::Horizontal, 14)
+                              .frame(spec.width, 40)
+                              .background(shape.fill(Calm::field()))
+                              .overlay(shape.strokeBorder(border, shownOpen ? 1.5 : 1))
+                              .contentShape(shape);
+        View field = Button(toggle, face)
+                         .disabled(!spec.enabled)
+                         .onHover([rt, weak](bool inside) {
+                             if (auto s = weak.lock(); s && s->hover != inside) {
+                                 rt->withAnimation(Calm::quick(), [&] { s->hover = inside; });
+                                 rt->invalidate();
+                             }
+                         })
+                         .onDisappear([weak] {
+                             if (auto s = weak.lock(); s && s->open)
+                                 MenuLayer::menu().close();
+                         })
+                         .accessibilityLabel(spec.label)
+                         .accessibilityValue(title);
+        if (!snapshot)
+            field = field.readFrame([weak](const QRectF& frame) {
+                if (auto s = weak.lock())
+                    s->frameInRoot = frame;
+            });
+        const bool publish = snapshot && SettingsMenuState::qaOpen() == spec.label;
+        const double listWidth = spec.resolvedListWidth();
+        return anchorPreference<std::vector<SettingsMenuQA>>(field, settingsMenuQAKey(), [publish, listWidth, list](const Anchor& a) {
+            return publish ? std::vector<SettingsMenuQA>{{a, listWidth, list}} : std::vector<SettingsMenuQA>{};
+        });
+    });
+}
+
+View SettingsMenuQAHost::body(View content) const
+{
+    return overlayPreferenceValue<std::vector<SettingsMenuQA>>(
+        content, settingsMenuQAKey(), [](const std::vector<SettingsMenuQA>& menus, const GeometryProxy& proxy) {
+            std::vector<View> lists;
+            for (size_t i = 0; i < menus.size(); ++i) {
+                const QRectF r = proxy.resolve(menus[i].anchor);
+                lists.push_back(menus[i]
+                                    .list.fixedSize()
+                                    .offset(r.right() - menus[i].width, r.bottom() + 6)
+                                    .id(QString::number(i)));
+            }
+            return ZStack(Alignment::topLeading(), std::move(lists))
+                .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
+                .allowsHitTesting(false);
+        });
+}
+
+} // namespace tovik::design

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/layout/preferences.h"
+#include "ui/view/runtime.h"
+#include "ui/view/view.h"
+
+namespace tovik::design {
+
+// One choice of a settings drop-down: its value, its title and an optional second line.
+struct SettingsChoice {
+    QVariant value;
+    QString title;
+    std::optional<QString> detail;
+};
+
+// One row of the open list, already turned into texts and a flag.
+struct SettingsMenuListRow {
+    QString title;
+    std::optional<QString> detail;
+    bool chosen = false;
+};
+
+// The open list of a drop-down: a card of rows; a click reports the row's index.
+ui::View SettingsMenuList(const std::vector<SettingsMenuListRow>& rows, double width, std::function<void(int)> pick);
+
+struct SettingsMenuSpec {
+    QString label; // accessibility label and the key of the test hooks; not drawn
+    std::vector<SettingsChoice> choices;
+    ui::Binding<QVariant> selection;
+    double width = 208;
+    std::optional<double> listWidth;
+    bool enabled = true;
+    std::function<void(const QVariant&)> onPick;
+
+    // The given list width; else at least 300 points when a choice has a detail; else the field's.
+    double resolvedListWidth() const;
+};
+
+// The drop-down picker of the settings kit: a 40-point field with the chosen title and
+// a chevron; a click opens the list under it in the menu layer.
+ui::View SettingsMenu(const SettingsMenuSpec& spec);
+
+// Test hooks: the menu a render draws open, and the menu whose list is showing.
+namespace SettingsMenuState {
+std::optional<QString>& qaOpen();
+std::optional<QString>& openLabel();
+} // namespace SettingsMenuState
+
+// What a menu drawn open in a render publishes: its field's anchor, its list's width and the list.
+struct SettingsMenuQA {
+    ui::Anchor anchor;
+    double width = 0;
+    ui::View list;
+    bool operator==(const SettingsMenuQA& o) const { return anchor == o.anchor && width == o.width; }
+};
+const ui::PreferenceKey<std::vector<SettingsMenuQA>>& settingsMenuQAKey();
+
+// Draws, over the view, the lists that menus inside it publish: right-aligned with
+// their field and 6 points below it, as the live panel would be.
+struct SettingsMenuQAHost {
+    ui::View body(ui::View content) const;
+};
+
+} // namespace tovik::design

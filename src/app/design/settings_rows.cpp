@@ -1,0 +1,113 @@
+#include "app/design/settings_rows.h"
+
+#include "app/design/calm.h"
+#include "app/design/calm_controls.h"
+#include "app/design/svg_icon.h"
+#include "ui/draw/shape.h"
+#include "ui/text/text_view.h"
+
+namespace tovik::design {
+
+using namespace tovik::ui;
+
+View SettingsCard(double padding, std::vector<View> rows)
+{
+    const Shape shape = Shape::roundedRect(16);
+    return VStack(HAlign::Leading, 0, std::move(rows))
+        .padding(Edge::Horizontal, padding)
+        .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+        .background(shape.fill(Calm::raised()))
+        .overlay(shape.strokeBorder(Calm::cardEdge(), 1));
+}
+
+View SettingsSection(const QString& title, std::vector<View> content)
+{
+    std::vector<View> children{Text(title)
+                                   .font(Fonts::ui(16, FontWeight::Bold))
+                                   .foregroundStyle(Calm::text1())
+                                   .accessibilityAddTraits(Trait::Header)};
+    for (View& v : content)
+        children.push_back(std::move(v));
+    return VStack(HAlign::Leading, 12, std::move(children));
+}
+
+View SettingsRow(const QString& title, std::optional<View> detail, bool last, bool dimmed, View control)
+{
+    const View text = VStack(HAlign::Leading, 4,
+                             {
+                                 Text(title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                                 detail.value_or(EmptyView()),
+                             })
+                          .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                          .accessibilityElement(AccessibilityChildren::Combine);
+    return HStack(VAlign::Center, 24, {text, control})
+        .padding(Edge::Vertical, 20)
+        .opacity(dimmed ? 0.45 : 1)
+        .overlay(last ? EmptyView() : ColorView(Calm::line()).frame(std::nullopt, 1), Alignment::bottom());
+}
+
+View SettingsDetail(const QString& text)
+{
+    return Text(text)
+        .font(Fonts::ui(14, FontWeight::Regular))
+        .foregroundStyle(Calm::text3())
+        .modifier(CalmLineHeight{1.45, 14})
+        .fixedSize(false, true);
+}
+
+View SettingsValue(const QString& text)
+{
+    return Text(text)
+        .font(Fonts::calmBody())
+        .foregroundStyle(Calm::text2())
+        .lineLimit(1)
+        .truncationMode(TruncationMode::Middle);
+}
+
+View SettingsBadge(const QString& text)
+{
+    return HStack(VAlign::Center, 6,
+                  {
+                      CalmIcon(SVGIcon::check(), 14, 2),
+                      Text(text).font(Fonts::ui(14, FontWeight::Medium)),
+                  })
+        .foregroundStyle(Calm::text2())
+        .padding(Edge::Horizontal, 12)
+        .frame(std::nullopt, 30)
+        .background(Shape::capsule().fill(Calm::secondary()))
+        .accessibilityElement(AccessibilityChildren::Combine);
+}
+
+View SettingsKey(const QString& label)
+{
+    const Shape shape = Shape::roundedRect(6);
+    return Text(label)
+        .font(Fonts::ui(14, FontWeight::Bold))
+        .foregroundStyle(Calm::text1())
+        .padding(Edge::Horizontal, 8)
+        .frame({.minWidth = 28, .minHeight = 26})
+        .background(shape.fill(Color::white(0.08)))
+        .overlay(shape.strokeBorder(Color::white(0.10), 1))
+        .overlay(shape.fill(Color::black(0.35)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}).mask(shape.fill()),
+                 Alignment::bottom());
+}
+
+View SettingsCheck(bool on)
+{
+    return ZStack({
+                      Shape::circle().fill(Calm::mint()),
+                      CalmIcon(SVGIcon::check(), 12, 2.6).foregroundStyle(Calm::onMint()),
+                  })
+        .frame(20, 20)
+        .opacity(on ? 1 : 0)
+        .accessibilityHidden();
+}
+
+View SettingsSwitch(Binding<bool> isOn, const QString& label, bool enabled)
+{
+    if (enabled)
+        return CalmSwitch(std::move(isOn), label);
+    return CalmSwitch(Binding<bool>::constant(false), label).disabled();
+}
+
+} // namespace tovik::design

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/text/font.h"
+#include "ui/text/styled_text.h"
+#include "ui/view/view.h"
+
+namespace tovik::design {
+
+using ui::Font;
+using ui::FontWeight;
+
+// Which of the application's own typefaces this process has.
+struct FontFaces {
+    bool satoshi = false;
+    bool geistMono = false;
+    // Looked up once, on first use ("Satoshi-Regular" and "GeistMono-Regular" at 12 points).
+    static const FontFaces& installed();
+};
+
+namespace Fonts {
+
+// The interface face: Satoshi by weight, else the system face of that weight.
+Font ui(double size, FontWeight weight, const FontFaces& faces = FontFaces::installed());
+// The monospaced face: Geist Mono by weight, else the system's monospaced design.
+Font mono(double size, FontWeight weight, const FontFaces& faces = FontFaces::installed());
+// The display face for large titles: black from 20 points, bold below; italic changes nothing.
+Font disp(double size, bool italic, const FontFaces& faces = FontFaces::installed());
+
+// Letter spacing of headlines: -(size × t), t = 0.015 + (size − 12) × 0.001 held in [0.015, 0.045].
+double headlineTracking(double size);
+// Letter spacing of statistic numbers.
+double statTracking(double size);
+
+} // namespace Fonts
+
+// A headline: the asterisks of the text drop out, every piece in the same face and tracking.
+ui::StyledText headlineText(const QString& text, double size, const FontFaces& faces = FontFaces::installed());
+ui::View Headline(const QString& text, double size);
+
+// A statistic number: black interface face with tabular digits from 24 points, the mono face below.
+struct StatStyle {
+    double size;
+    FontWeight weight = FontWeight::Regular;
+    ui::View body(ui::View text) const;
+    Font font(const FontFaces& faces = FontFaces::installed()) const;
+};
+
+// A line height as a multiple of the size: the extra over the face's own line goes
+// between lines and half of it above and below.
+struct CalmLineHeight {
+    double multiple;
+    double size;
+    double extra() const;
+    ui::View body(ui::View text) const;
+};
+
+} // namespace tovik::design

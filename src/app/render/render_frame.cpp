@@ -1,0 +1,62 @@
+#include "app/render/render_frame.h"
+
+#include <QFontDatabase>
+#include <QImage>
+
+#include "app/design/theme.h"
+#include "ui/render/offscreen.h"
+#include "ui/text/font.h"
+
+namespace tovik::render {
+
+using namespace tovik::ui;
+
+View renderAppearance(View view)
+{
+    switch (design::renderOverride().value_or(design::Appearance::System)) {
+    case design::Appearance::Day:
+        return view.colorScheme(ColorScheme::Light);
+    case design::Appearance::Night:
+        return view.colorScheme(ColorScheme::Dark);
+    case design::Appearance::System:
+        break;
+    }
+    return view;
+}
+
+void registerRenderFonts()
+{
+    if (ui::fonts::hasFace(QStringLiteral("Satoshi-Regular")))
+        return;
+    const QDir folder(QDir::current().filePath(QStringLiteral("Resources/Fonts")));
+    const QStringList entries = folder.entryList(QDir::Files);
+    for (const QString& name : entries) {
+        const QString suffix = name.section(u'.', -1);
+        if (name.contains(u'.') && (suffix == QStringLiteral("otf") || suffix == QStringLiteral("ttf")))
+            QFontDatabase::addApplicationFont(folder.filePath(name));
+    }
+}
+
+bool writePng(const View& view, const QString& name, const QDir& folder, const WriteOptions& options)
+{
+    View prepared = view;
+    if (options.size)
+        prepared = prepared.frame(options.size->width(), options.size->height());
+    if (options.applyAppearance)
+        prepared = renderAppearance(prepared);
+    RenderOptions render;
+    render.scale = options.scale;
+    const QImage image = renderImage(prepared, render);
+    if (image.isNull())
+        return false;
+    return image.save(folder.filePath(name + QStringLiteral(".png")), "PNG");
+}
+
+QDir outputFolder(const QString& argument)
+{
+    const QString path = QDir::current().absoluteFilePath(argument);
+    QDir().mkpath(path);
+    return QDir(path);
+}
+
+} // namespace tovik::render

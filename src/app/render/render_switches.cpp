@@ -1,0 +1,43 @@
+#include "app/render/render_switches.h"
+
+#include <cstdio>
+
+#include "app/render/design_renders.h"
+#include "app/render/render_frame.h"
+
+namespace tovik::render {
+
+const std::vector<RenderSwitch>& renderSwitches()
+{
+    static const std::vector<RenderSwitch> table = {
+        {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", {}},
+        {"--render-settings", {}}, {"--render-foundation", {}}, {"--render-privacy", {}},
+        {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
+        {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
+        {"--render-design", renderDesign},
+    };
+    return table;
+}
+
+int runRenderSwitch(const char* flag, const QStringList& arguments)
+{
+    const QString name = QString::fromLatin1(flag);
+    const qsizetype at = arguments.indexOf(name);
+    const RenderSwitch* entry = nullptr;
+    for (const RenderSwitch& s : renderSwitches())
+        if (name == QString::fromLatin1(s.flag))
+            entry = &s;
+    if (!entry || !entry->run) {
+        std::fprintf(stderr, "tovik: the render set of %s is not built yet\n", flag);
+        return 2;
+    }
+    if (at < 0 || at + 1 >= arguments.size()) {
+        std::fprintf(stderr, "usage: tovik %s <folder>\n", flag);
+        return 2;
+    }
+    registerRenderFonts();
+    entry->run(outputFolder(arguments.at(at + 1)));
+    return 0;
+}
+
+} // namespace tovik::render

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDir>
+#include <QStringList>
+#include <functional>
+
+namespace tovik::render {
+
+// A render set: writes its files into the folder and prints its closing line.
+using RenderSet = std::function<void(const QDir& folder)>;
+
+struct RenderSwitch {
+    const char* flag;
+    RenderSet run; // empty: the set is not built yet
+};
+
+// Every render switch in the order in which the first one found wins.
+const std::vector<RenderSwitch>& renderSwitches();
+
+// Runs the render set of a switch with the argument after its first occurrence as the
+// folder. A set that is not built, or a missing folder, is said on standard error and
+// ends with status 2.
+int runRenderSwitch(const char* flag, const QStringList& arguments);
+
+} // namespace tovik::render

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+// The files behind the settings domains: a private folder (0700) of private files (0600),
+// whatever the umask, replaced whole by rename so that a reader never sees half a file.
+namespace tovik::SettingsFile {
+
+// What tells one version of a file from another without reading it: a writer that
+// renames a new file over it changes the inode, an editor that writes in place changes
+// the size or the modification time.
+struct Stamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stamp(const QString& path);
+
+// The file's bytes with the stamp they were read under; none when it cannot be read
+// (a missing file reads as empty bytes with a stamp that says so).
+struct Contents {
+    QByteArray bytes;
+    Stamp stamp;
+};
+std::optional<Contents> read(const QString& path);
+
+// Makes the folder (and its parents) when missing and narrows it to 0700 when it is
+// wider; false when it cannot be made.
+bool preparePrivateFolder(const QString& folder);
+// Narrows an existing file to 0600 when it is wider.
+void narrowFile(const QString& path);
+
+// Holds the folder's advisory lock, so that the read-change-write of one process is not
+// interleaved with another's. Taken on the folder itself: no lock file is left behind.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Writes bytes to a new 0600 file in the same folder and renames it over path; the
+// stamp of the file written, or none (logged) when it could not be written.
+std::optional<Stamp> replace(const QString& path, const QByteArray& bytes);
+
+} // namespace tovik::SettingsFile

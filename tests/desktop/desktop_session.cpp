@@ -1,0 +1,176 @@
+#include "desktop_session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace tovik::desktop {
+
+bool waitFor(const std::function<bool()>& predicate, double seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > qint64(seconds * 1000))
+            return predicate();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void pause(double seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < qint64(seconds * 1000)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+QString workFolder()
+{
+    return qEnvironmentVariable("TOVIK_DESKTOP_WORK");
+}
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+X11::X11()
+    : m_dpy(XOpenDisplay(nullptr))
+{
+}
+
+X11::~X11()
+{
+    if (m_dpy)
+        XCloseDisplay(m_dpy);
+}
+
+namespace {
+
+std::optional<unsigned long> cardinal(Display* dpy, Window window, const char* name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> out;
+    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, 1, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && data && count == 1 && format == 32)
+        out = reinterpret_cast<unsigned long*>(data)[0];
+    if (data)
+        XFree(data);
+    return out;
+}
+
+QList<unsigned long> clientList(Display* dpy)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    QList<unsigned long> out;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_CLIENT_LIST", False), 0, 4096, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        for (unsigned long i = 0; i < count; ++i)
+            out.append(reinterpret_cast<unsigned long*>(data)[i]);
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+
+} // namespace
+
+std::optional<unsigned long> X11::windowOf(qint64 pid) const
+{
+    for (unsigned long window : clientList(m_dpy)) {
+        if (cardinal(m_dpy, window, "_NET_WM_PID") == static_cast<unsigned long>(pid))
+            return window;
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned long> X11::activeWindow() const
+{
+    return cardinal(m_dpy, DefaultRootWindow(m_dpy), "_NET_ACTIVE_WINDOW");
+}
+
+bool X11::activate(unsigned long window)
+{
+    return waitFor(
+        [&] {
+            if (activeWindow() == window)
+                return true;
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = XInternAtom(m_dpy, "_NET_ACTIVE_WINDOW", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 2; // from a pager: always honoured
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(m_dpy, DefaultRootWindow(m_dpy), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                       &event);
+            XFlush(m_dpy);
+            pause(0.2);
+            return activeWindow() == window;
+        },
+        20);
+}
+
+void X11::key(unsigned long keySym, bool down)
+{
+    XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, keySym), down ? True : False, CurrentTime);
+    XFlush(m_dpy);
+}
+
+void X11::chord(const QList<unsigned long>& modifiers, unsigned long keySym)
+{
+    for (unsigned long modifier : modifiers)
+        key(modifier, true);
+    key(keySym, true);
+    pause(0.03);
+    key(keySym, false);
+    for (unsigned long modifier : modifiers)
+        key(modifier, false);
+    pause(0.03);
+}
+
+Program::Program(const QString& program, const QStringList& arguments, const QString& logFile)
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(logFile);
+    m_process.start(program, arguments);
+    m_process.waitForStarted(10000);
+}
+
+Program::~Program()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+} // namespace tovik::desktop

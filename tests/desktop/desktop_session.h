@@ -1,0 +1,60 @@
+#pragma once
+
+// The desktop the test runs on (started by run_desktop.sh): applications we did not write,
+// driven the way a user drives them, through the X server.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+typedef struct _XDisplay Display;
+
+namespace tovik::desktop {
+
+// Runs the event loop until the predicate holds or `seconds` of real time pass.
+bool waitFor(const std::function<bool()>& predicate, double seconds);
+// Runs the event loop for a while (between the steps of a key press).
+void pause(double seconds);
+
+// The test's own connection to the X server.
+class X11 {
+public:
+    X11();
+    ~X11();
+    bool isOpen() const { return m_dpy != nullptr; }
+
+    // The top-level window of a process, once it has one.
+    std::optional<unsigned long> windowOf(qint64 pid) const;
+    std::optional<unsigned long> activeWindow() const;
+    // Asks the window manager to bring the window in front; true once it is.
+    bool activate(unsigned long window);
+    // Presses or releases the key of a key symbol, as a keyboard would.
+    void key(unsigned long keySym, bool down);
+    // Modifiers held, the key tapped, the modifiers let go.
+    void chord(const QList<unsigned long>& modifiers, unsigned long keySym);
+
+private:
+    Display* m_dpy = nullptr;
+};
+
+// One program started by the test, ended with it.
+class Program {
+public:
+    Program(const QString& program, const QStringList& arguments, const QString& logFile);
+    ~Program();
+    qint64 pid() const { return m_process.processId(); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+// The folder of the run (a fresh home, the applications' files).
+QString workFolder();
+QString readFile(const QString& path);
+
+} // namespace tovik::desktop

@@ -1,0 +1,352 @@
+// The program itself on a real desktop: Tovik, a GTK editor (mousepad) and a terminal
+// (lxterminal), both with accessibility, under a window manager; speech from Debian's
+// pocketsphinx-testdata played into a virtual microphone; the trigger key pressed and
+// released through XTest. Every wait is on a condition with a generous bound.
+
+#include "desktop_session.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tovik::desktop {
+namespace {
+
+const QString librivox = QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-");
+const QString otherType = QStringLiteral("application/x-tovik-desktop-test");
+const QByteArray otherData = QByteArrayLiteral("\x01\x02 not text \xff");
+const QString userText = QStringLiteral("the user's own clipboard");
+
+// A clip, and words of its reading that the on-device engine recognises.
+struct Clip {
+    QString id;
+    QStringList words;
+    QString file() const { return librivox + id + QStringLiteral(".wav"); }
+};
+
+const QList<Clip> editorClips{
+    {QStringLiteral("0870"), {QStringLiteral("leisure"), QStringLiteral("consider"), QStringLiteral("power")}},
+    {QStringLiteral("0880"), {QStringLiteral("young"), QStringLiteral("man")}},
+    {QStringLiteral("0890"), {QStringLiteral("rather"), QStringLiteral("selfish"), QStringLiteral("cold")}},
+    {QStringLiteral("0920"), {QStringLiteral("married"), QStringLiteral("woman"), QStringLiteral("respectable")}},
+    {QStringLiteral("0930"), {QStringLiteral("might"), QStringLiteral("even"), QStringLiteral("made")}},
+};
+
+struct Record {
+    qint64 id = 0;
+    QString inserted;
+    QString mode;
+    double micReady = -1;
+    double insertedAfter = -1;
+};
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+class Desktop : public testing::Test {
+protected:
+    struct Session {
+        X11 x;
+        std::unique_ptr<Program> editor;
+        std::unique_ptr<Program> terminal;
+        std::unique_ptr<Program> tovik;
+        unsigned long editorWindow = 0;
+        unsigned long terminalWindow = 0;
+        QList<double> micReady;
+        QList<double> editorInserted;
+    };
+    static inline std::unique_ptr<Session> s;
+    static inline QString setupError;
+
+    static QString home() { return qEnvironmentVariable("HOME"); }
+    static QString editorFile() { return workFolder() + QStringLiteral("/editor.txt"); }
+    static QString terminalFile() { return workFolder() + QStringLiteral("/terminal.txt"); }
+    static QString logText() { return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log")); }
+    static int logCount(const QString& needle) { return int(logText().count(needle)); }
+
+    static void SetUpTestSuite()
+    {
+        s = std::make_unique<Session>();
+        if (workFolder().isEmpty() || !s->x.isOpen()) {
+            setupError = QStringLiteral("run through run_desktop.sh");
+            return;
+        }
+        QFile(editorFile()).open(QIODevice::WriteOnly);
+        QFile script(workFolder() + QStringLiteral("/terminal.sh"));
+        script.open(QIODevice::WriteOnly);
+        // Characters reach the file as they are typed: no line editing, no echo.
+        script.write("stty -icanon -echo\nexec cat > '" + terminalFile().toUtf8() + "'\n");
+        script.close();
+
+        const QString logs = workFolder() + QStringLiteral("/");
+        s->editor = std::make_unique<Program>(QStringLiteral("mousepad"), QStringList{editorFile()},
+                                              logs + QStringLiteral("mousepad.log"));
+        s->terminal = std::make_unique<Program>(
+            QStringLiteral("lxterminal"),
+            QStringList{QStringLiteral("--no-remote"), QStringLiteral("-e"), QStringLiteral("sh ") + script.fileName()},
+            logs + QStringLiteral("lxterminal.log"));
+        if (!waitFor([] { return s->x.windowOf(s->editor->pid()) && s->x.windowOf(s->terminal->pid()); }, 60)) {
+            setupError = QStringLiteral("the editor or the terminal did not open a window");
+            return;
+        }
+        s->editorWindow = *s->x.windowOf(s->editor->pid());
+        s->terminalWindow = *s->x.windowOf(s->terminal->pid());
+
+        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), QStringList{},
+                                             logs + QStringLiteral("tovik.out"));
+        if (!waitFor([] { return logCount(QStringLiteral("Event tap running")) > 0; }, 60))
+            setupError = QStringLiteral("Tovik did not start its key watch");
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (s && !s->micReady.isEmpty()) {
+            std::printf("[figures] key-down to first sample: median %.0f ms over %lld presses\n",
+                        median(s->micReady) * 1000, static_cast<long long>(s->micReady.size()));
+            std::printf("[figures] key-up to text in the GTK editor: median %.0f ms over %lld clips\n",
+                        median(s->editorInserted) * 1000, static_cast<long long>(s->editorInserted.size()));
+        }
+        s.reset();
+    }
+
+    void SetUp() override
+    {
+        if (!setupError.isEmpty())
+            GTEST_SKIP() << setupError.toStdString();
+        ASSERT_TRUE(s->tovik->isRunning()) << "Tovik ended";
+    }
+
+    static QList<Record> records()
+    {
+        const QString db = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/tovik.sqlite");
+        if (!QFileInfo::exists(db))
+            return {};
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {QStringLiteral("-json"), QStringLiteral("-readonly"), db,
+                      QStringLiteral("SELECT id, insertedText, insertionMode, latMicReady, latInserted FROM dictation ORDER BY id")});
+        if (!sqlite.waitForFinished(20000))
+            return {};
+        QList<Record> out;
+        for (const QJsonValue& row : QJsonDocument::fromJson(sqlite.readAllStandardOutput()).array()) {
+            const QJsonObject o = row.toObject();
+            out.append({o.value(QStringLiteral("id")).toInteger(), o.value(QStringLiteral("insertedText")).toString(),
+                        o.value(QStringLiteral("insertionMode")).toString(),
+                        o.value(QStringLiteral("latMicReady")).toDouble(-1),
+                        o.value(QStringLiteral("latInserted")).toDouble(-1)});
+        }
+        return out;
+    }
+
+    static void ownClipboard()
+    {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/plain"), userText.toUtf8());
+        data->setData(otherType, otherData);
+        QGuiApplication::clipboard()->setMimeData(data);
+        pause(0.1);
+    }
+
+    static bool clipboardIsTheUsers()
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->data(QStringLiteral("text/plain")) == userText.toUtf8() && data->data(otherType) == otherData;
+    }
+
+    // Presses the trigger key (with a clip played into the microphone at the same moment),
+    // holds it while the clip plays and `hold` seconds more, and lets go. True when the
+    // program saw the press.
+    static bool press(const std::optional<Clip>& clip, double hold)
+    {
+        const int downs = logCount(QStringLiteral("Fn down"));
+        QProcess player;
+        if (clip)
+            player.start(QStringLiteral("paplay"),
+                         {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=20"), clip->file()});
+        s->x.key(XK_Super_R, true);
+        if (clip) {
+            waitFor([&] { return player.state() == QProcess::NotRunning; }, 60);
+            player.waitForFinished(60000);
+        }
+        pause(hold);
+        s->x.key(XK_Super_R, false);
+        return waitFor([&] { return logCount(QStringLiteral("Fn down")) > downs; }, 30);
+    }
+
+    // One dictation into the window in front; the record it left.
+    static std::optional<Record> dictate(unsigned long window, const Clip& clip)
+    {
+        if (!s->x.activate(window))
+            return std::nullopt;
+        ownClipboard();
+        const qsizetype before = records().size();
+        if (!press(clip, 0.5))
+            return std::nullopt;
+        QList<Record> after;
+        if (!waitFor([&] { return (after = records()).size() > before; }, 120))
+            return std::nullopt;
+        // The clipboard goes back to the user once the paste is done.
+        waitFor(clipboardIsTheUsers, 10);
+        if (after.last().micReady >= 0)
+            s->micReady.append(after.last().micReady);
+        return after.last();
+    }
+
+    // The editor's text, saved to its file; waits until it holds `expected`.
+    static QString editorText(const std::function<bool(const QString&)>& expected)
+    {
+        QString text;
+        s->x.activate(s->editorWindow);
+        waitFor(
+            [&] {
+                s->x.chord({XK_Control_L}, XK_s);
+                return waitFor([&] { return expected(text = readFile(editorFile())); }, 2);
+            },
+            30);
+        return text;
+    }
+};
+
+TEST_F(Desktop, TheWordsArriveInTheEditorAndTheUsersClipboardStays)
+{
+    QStringList typed;
+    for (const Clip& clip : editorClips) {
+        SCOPED_TRACE(clip.id.toStdString());
+        const auto record = dictate(s->editorWindow, clip);
+        ASSERT_TRUE(record) << "no dictation was recorded";
+        EXPECT_EQ(record->mode, QStringLiteral("pasted"));
+        const QString lowered = record->inserted.toLower();
+        EXPECT_TRUE(std::any_of(clip.words.begin(), clip.words.end(), [&](const QString& w) { return lowered.contains(w); }))
+            << record->inserted.toStdString();
+        EXPECT_TRUE(clipboardIsTheUsers()) << "the clipboard was not given back";
+        if (record->insertedAfter >= 0)
+            s->editorInserted.append(record->insertedAfter);
+        typed.append(record->inserted.trimmed());
+    }
+    const QString text = editorText([&](const QString& t) {
+        return std::all_of(typed.begin(), typed.end(), [&](const QString& piece) { return t.contains(piece); });
+    });
+    for (const QString& piece : typed)
+        EXPECT_TRUE(text.contains(piece)) << "missing from the editor: " << piece.toStdString() << "\nin: " << text.toStdString();
+}
+
+TEST_F(Desktop, AWordSpokenAtTheMomentOfThePressArrives)
+{
+    // "He was not an ill disposed young man": its first word starts at once.
+    const Clip clip{QStringLiteral("0880"), {}};
+    for (int i = 0; i < 4; ++i) {
+        const auto record = dictate(s->editorWindow, clip);
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->inserted.trimmed().startsWith(QStringLiteral("he "), Qt::CaseInsensitive))
+            << record->inserted.toStdString();
+    }
+}
+
+TEST_F(Desktop, TheWordsArriveInTheTerminal)
+{
+    const auto record = dictate(s->terminalWindow, editorClips[4]);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->mode, QStringLiteral("pasted"));
+    EXPECT_TRUE(waitFor([&] { return readFile(terminalFile()).contains(record->inserted.trimmed()); }, 30))
+        << "terminal: " << readFile(terminalFile()).toStdString() << "\ninserted: " << record->inserted.toStdString();
+}
+
+TEST_F(Desktop, AShortTapAndASilentHoldTypeNothing)
+{
+    ASSERT_TRUE(s->x.activate(s->editorWindow));
+    const QString before = editorText([](const QString&) { return true; });
+    const int pastes = logCount(QStringLiteral("Paste dispatched"));
+    const qsizetype kept = records().size();
+
+    // A tap of about 0.1 s: the stray-tap road, once the double-tap window has passed.
+    const int strays = logCount(QStringLiteral("cancel(strayTap)"));
+    ASSERT_TRUE(press(std::nullopt, 0.1));
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("cancel(strayTap)")) > strays; }, 30))
+        << "a short tap was not taken for a tap";
+
+    // A hold of silence. What reaches the virtual microphone meanwhile is recorded: the
+    // cues must play on the default output, not into the microphone's sink listed first.
+    QProcess microphone;
+    microphone.start(QStringLiteral("parec"), {QStringLiteral("--device=vmic.monitor"), QStringLiteral("--format=s16le"),
+                                               QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
+                                               QStringLiteral("--raw")});
+    ASSERT_TRUE(microphone.waitForStarted(10000));
+    pause(0.5);
+    const int silent = logCount(QStringLiteral("No speech heard"));
+    ASSERT_TRUE(press(std::nullopt, 1.5));
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("No speech heard")) > silent; }, 60));
+    pause(0.5);
+    microphone.terminate();
+    microphone.waitForFinished(5000);
+    const QByteArray heard = microphone.readAllStandardOutput();
+    EXPECT_GT(heard.size(), 16000) << "nothing was recorded from the virtual microphone";
+    int loudest = 0;
+    for (qsizetype i = 0; i + 1 < heard.size(); i += 2)
+        loudest = std::max(loudest, std::abs(int(qint16(quint8(heard[i]) | (quint8(heard[i + 1]) << 8)))));
+    EXPECT_LT(loudest, 64) << "a cue was played into the virtual microphone";
+
+    pause(1.0);
+    EXPECT_EQ(logCount(QStringLiteral("Paste dispatched")), pastes);
+    // The silent hold may be kept in the history, with nothing inserted.
+    for (const Record& record : records().mid(kept))
+        EXPECT_TRUE(record.inserted.isEmpty()) << record.inserted.toStdString();
+    EXPECT_EQ(editorText([](const QString&) { return true; }), before);
+
+    // And the program still answers.
+    const auto record = dictate(s->editorWindow, editorClips[1]);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->mode, QStringLiteral("pasted"));
+}
+
+TEST_F(Desktop, TheScreenProbeCapturesTheEditor)
+{
+    const QString out = workFolder() + QStringLiteral("/probe");
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(qEnvironmentVariable("TOVIK_EXECUTABLE"),
+                {QStringLiteral("--screen-probe"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("--pid"),
+                 QString::number(s->editor->pid()), QStringLiteral("--out"), out});
+    ASSERT_TRUE(waitFor([&] { return probe.state() == QProcess::NotRunning; }, 120)) << "the probe did not finish";
+    probe.waitForFinished(1000);
+    const QString said = QString::fromUtf8(probe.readAll());
+    EXPECT_EQ(probe.exitCode(), 0) << said.toStdString();
+    const QStringList captures = QDir(out).entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_FALSE(captures.isEmpty()) << said.toStdString();
+    const QString capture = readFile(QDir(out).filePath(captures.first())).toLower();
+    const QString editor = readFile(editorFile()).toLower();
+    // A word the editor holds (dictated above) is in the capture.
+    const QStringList words = editor.split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const QString& w) { return w.size() > 4 && capture.contains(w); }))
+        << capture.left(2000).toStdString();
+}
+
+} // namespace
+} // namespace tovik::desktop
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
