@@ -1,13 +1,17 @@
 // Key-up to text: the whole dictation pipeline after the release of the trigger key (stop
-// of the capture, voice activity, transcription by the on-device engine, cleanup by local
-// rules with no model, finishing, and the paste handed to the inserter), next to the bare
-// pocketsphinx decoder on the same recordings, in one run. The five librivox recordings of
-// Debian's pocketsphinx-testdata are played as the microphone with half a second of
-// silence before and after, as a take has; the decoder gets exactly that audio.
+// of the capture, voice activity, the end of the on-device engine's live decoding, cleanup
+// by local rules with no model reachable, finishing, and the paste handed to the
+// inserter). Each take is played as the microphone at the speed of speech, in 10 ms
+// buffers, and the key is let go when the last buffer is in: the takes of
+// librivox_takes.h, each of the five recordings as one dictation (3 to 7 s of speech) and
+// the joins of about 30 s and 120 s. Every round is kept; the report gives p50 and p90 of
+// each take length (goal: p90 under 0.5 s), next to what the bare pocketsphinx programs
+// need for the same take once it has ended (they cannot decode while it is spoken).
 //
-// Each round runs every clip through both, back to back; the fastest of the rounds counts,
-// the usual way to see through a busy machine. The goal: the pipeline within 1.15 times
-// the decoder alone.
+// Then the program's memory: resident at start, after the last dictation, and five
+// minutes after it (goal: within 10 MB of the start). TOVIK_BENCH_ROUNDS sets the rounds
+// (default 10 of the recordings, 5 of 30 s, 3 of 120 s, as "10,5,3"); TOVIK_BENCH_IDLE=0
+// skips the five minutes.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +24,8 @@
 #include "core/audio/pcm.h"
 #include "core/log/log.h"
 #include "core/providers/apple_speech_provider.h"
-#include "core/providers/pocketsphinx_decoder.h"
+#include "core/providers/pocketsphinx_recognizer.h"
+#include "librivox_takes.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
@@ -37,43 +42,31 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 using namespace tovik;
 
 namespace {
 
-const QString librivox = QStringLiteral("/usr/share/pocketsphinx/test/data/librivox");
-const QString modelFolder = QStringLiteral("/usr/share/pocketsphinx/model/en-us");
+using tovik::bench::Take;
 
-struct Clip {
+struct Group {
     QString name;
-    std::vector<float> take; // 16 kHz mono, with the silence around it
-    double seconds = 0;
+    std::vector<Take> takes;
+    int rounds = 1;
+    std::vector<double> seconds; // every key-up to text
+    std::map<QString, QString> typed;
+    std::map<QString, double> program[2]; // wall seconds of pocketsphinx_continuous, pocketsphinx_batch
 };
 
-std::vector<Clip> clips()
-{
-    std::vector<Clip> found;
-    for (const QString& name : QDir(librivox).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
-        QFile file(QDir(librivox).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const auto decoded = PCM::pcmFromWAV(file.readAll());
-        if (!decoded || decoded->sampleRate != 16000)
-            continue;
-        std::vector<float> take(8000, 0.0f);
-        const std::vector<float> speech = PCM::floats(decoded->pcm);
-        take.insert(take.end(), speech.begin(), speech.end());
-        take.insert(take.end(), 8000, 0.0f);
-        found.push_back({name.chopped(4).section(QLatin1Char('-'), -1), take, double(take.size()) / 16000});
-    }
-    return found;
-}
+std::vector<Group> groups;
 
 class NoCue final : public CuePlayer {
 public:
@@ -149,19 +142,18 @@ struct Harness {
     }
 
     // Seconds from the release of the key to the paste of the text.
-    double dictate(const Clip& clip)
+    double dictate(const Take& take)
     {
-        QElapsedTimer held;
-        held.start();
+        const std::vector<float> samples = PCM::floats(take.pcm());
         trigger(true);
-        microphone->deliver(clip.take, 160);
+        while (!controller->session())
+            pump(1);
+        microphone->play(samples);
         // Wait until the capture has handed on the whole take, as if the speaker had just
         // finished; the release comes after it.
-        const qsizetype bytes = qsizetype(clip.take.size()) * 2;
-        while (!controller->session() || controller->session()->pcm->size() < bytes - 2048)
+        const qsizetype bytes = qsizetype(samples.size()) * 2;
+        while (controller->session()->pcm->size() < bytes - 2048)
             pump(1);
-        // A hold shorter than a quarter second would be a tap.
-        pump(std::max<int>(20, int(400 - held.elapsed())));
         pastedAt = -1;
         const qint64 release = clock.nsecsElapsed();
         trigger(false);
@@ -169,103 +161,125 @@ struct Harness {
         waited.start();
         while (pastedAt < 0) {
             pump(0);
-            if (waited.elapsed() > 60000) {
+            if (waited.elapsed() > 120000) {
                 Log::flush();
                 QFile log(Log::fileURL());
                 log.open(QIODevice::ReadOnly);
-                std::fprintf(stderr, "no paste after 60 s:\n%s\n", log.readAll().constData());
+                std::fprintf(stderr, "no paste after 120 s:\n%s\n", log.readAll().constData());
                 return -1;
             }
         }
         // Let the record be stored before the next take.
-        pump(50);
+        pump(200);
         return double(pastedAt - release) / 1e9;
     }
 };
 
-struct Figures {
-    std::map<QString, double> pipeline; // fastest seconds per clip
-    std::map<QString, double> decoder;
-    std::map<QString, QString> typed;
-    std::map<QString, QString> decoded;
-};
-
-Figures figures;
-std::vector<Clip> corpus;
 Harness* harness = nullptr;
-PocketSphinxDecoder* decoder = nullptr;
+QString folder;
 
-void keep(std::map<QString, double>& into, const QString& clip, double seconds)
+double residentMB()
 {
-    const auto found = into.find(clip);
-    into[clip] = found == into.end() ? seconds : std::min(found->second, seconds);
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const auto fields = QString::fromLatin1(status.readAll()).split(u' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-void BM_KeyUpToText(benchmark::State& state)
+// Wall seconds of one run of a bare program on the take, model load included.
+double runProgram(int which, const Take& take)
 {
-    if (corpus.empty() || !harness || !decoder) {
+    const QString file = folder + u'/' + take.name + QStringLiteral(".wav");
+    if (!QFile::exists(file)) {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(PCM::wav(take.pcm(), PCM::sampleRate));
+    }
+    const QString model = tovik::bench::englishModelFolder;
+    QStringList arguments{QStringLiteral("-hmm"), model + QStringLiteral("/en-us"), QStringLiteral("-lm"),
+                          model + QStringLiteral("/en-us.lm.bin"), QStringLiteral("-dict"),
+                          model + QStringLiteral("/cmudict-en-us.dict"), QStringLiteral("-logfn"), QStringLiteral("/dev/null")};
+    if (which == 0) {
+        arguments << QStringLiteral("-infile") << file;
+    } else {
+        QFile list(folder + QStringLiteral("/take.ctl"));
+        list.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        list.write(take.name.toUtf8() + '\n');
+        list.close();
+        arguments << QStringLiteral("-adcin") << QStringLiteral("yes") << QStringLiteral("-adchdr") << QStringLiteral("44")
+                  << QStringLiteral("-cepdir") << folder << QStringLiteral("-cepext") << QStringLiteral(".wav")
+                  << QStringLiteral("-ctl") << list.fileName() << QStringLiteral("-hyp") << folder + QStringLiteral("/take.hyp");
+    }
+    QProcess program;
+    QElapsedTimer timer;
+    timer.start();
+    program.start(which == 0 ? QStringLiteral("pocketsphinx_continuous") : QStringLiteral("pocketsphinx_batch"), arguments);
+    program.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void BM_KeyUpToText(benchmark::State& state, std::size_t index)
+{
+    Group& group = groups[index];
+    if (!harness || group.takes.empty()) {
         state.SkipWithError("pocketsphinx test data or model not installed");
         return;
     }
-    int round = 0;
     for (auto _ : state) {
         double total = 0;
-        for (std::size_t i = 0; i < corpus.size(); ++i) {
-            const Clip& clip = corpus[i];
-            auto runPipeline = [&] {
-                const double seconds = harness->dictate(clip);
-                keep(figures.pipeline, clip.name, seconds);
-                figures.typed[clip.name] = harness->typed;
-                total += seconds;
-            };
-            auto runDecoder = [&] {
-                const QByteArray pcm = PCM::dataFromFloats(clip.take);
-                const std::vector<std::int16_t> samples = PCM::samples(pcm);
-                QElapsedTimer timer;
-                timer.start();
-                const auto decoded = decoder->decode(samples);
-                keep(figures.decoder, clip.name, double(timer.nsecsElapsed()) / 1e9);
-                figures.decoded[clip.name] = decoded.text;
-            };
-            if ((round + int(i)) % 2 == 0) {
-                runPipeline();
-                runDecoder();
-            } else {
-                runDecoder();
-                runPipeline();
-            }
+        for (const Take& take : group.takes) {
+            const double seconds = harness->dictate(take);
+            group.seconds.push_back(seconds);
+            group.typed[take.name] = harness->typed;
+            total += seconds;
         }
         state.SetIterationTime(total);
-        ++round;
     }
+    for (const Take& take : group.takes)
+        for (int which : {0, 1})
+            group.program[which][take.name] = runProgram(which, take);
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const double rank = p * double(values.size() - 1);
+    const auto low = std::size_t(rank);
+    const std::size_t high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (rank - double(low));
 }
 
 void report()
 {
-    if (figures.pipeline.empty())
-        return;
-    std::printf("\nKey-up to text (pipeline) next to the bare decoder, fastest of the rounds:\n");
-    std::printf("%-6s %8s %12s %12s %8s\n", "clip", "audio s", "pipeline ms", "decoder ms", "ratio");
-    double pipelineTotal = 0;
-    double decoderTotal = 0;
-    for (const Clip& clip : corpus) {
-        const double p = figures.pipeline[clip.name];
-        const double d = figures.decoder[clip.name];
-        pipelineTotal += p;
-        decoderTotal += d;
-        std::printf("%-6s %8.2f %12.1f %12.1f %8.3f\n", clip.name.toUtf8().constData(), clip.seconds, p * 1000, d * 1000, p / d);
+    std::printf("\nKey-up to text, every round (ms); the bare programs on the finished take (wall ms, load included):\n");
+    std::printf("%-12s %7s %6s %8s %8s %8s | %14s %14s\n", "take", "audio s", "runs", "p50", "p90", "max",
+                "continuous", "batch");
+    for (const Group& group : groups) {
+        if (group.seconds.empty())
+            continue;
+        double audio = 0;
+        double programs[2] = {0, 0};
+        for (const Take& take : group.takes) {
+            audio += take.seconds();
+            for (int which : {0, 1})
+                programs[which] += group.program[which].count(take.name) ? group.program[which].at(take.name) : 0;
+        }
+        const auto count = double(group.takes.size());
+        std::printf("%-12s %7.1f %6zu %8.0f %8.0f %8.0f | %14.0f %14.0f\n", qPrintable(group.name), audio / count,
+                    group.seconds.size(), 1000 * percentile(group.seconds, 0.5), 1000 * percentile(group.seconds, 0.9),
+                    1000 * percentile(group.seconds, 1.0), 1000 * programs[0] / count, 1000 * programs[1] / count);
     }
-    std::printf("%-6s %8s %12.1f %12.1f %8.3f  (goal: at most 1.15)\n", "all", "", pipelineTotal * 1000, decoderTotal * 1000,
-                pipelineTotal / decoderTotal);
-    for (const Clip& clip : corpus)
-        std::printf("  %s typed: %s\n  %s bare:  %s\n", clip.name.toUtf8().constData(),
-                    figures.typed[clip.name].toUtf8().constData(), clip.name.toUtf8().constData(),
-                    figures.decoded[clip.name].toUtf8().constData());
+    std::printf("(goal: p90 under 500 ms for each take length)\n");
+    for (const Group& group : groups)
+        for (const auto& [name, text] : group.typed)
+            if (text.size() < 200)
+                std::printf("  %s typed: %s\n", qPrintable(name), qPrintable(text));
 }
 
 } // namespace
-
-BENCHMARK(BM_KeyUpToText)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -276,22 +290,49 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
     QCoreApplication app(argc, argv);
-    corpus = clips();
+    QTemporaryDir takes;
+    folder = takes.path();
+    QList<int> rounds{10, 5, 3};
+    const auto given = qEnvironmentVariable("TOVIK_BENCH_ROUNDS").split(u',', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < std::min<qsizetype>(given.size(), 3); ++i)
+        rounds[i] = std::max(1, given[i].toInt());
+    groups.push_back({QStringLiteral("recordings"), tovik::bench::librivoxDictations(), rounds[0], {}, {}, {}});
+    groups.push_back({QStringLiteral("30s"), {tovik::bench::librivoxLongTake(QStringLiteral("take30"), 1)}, rounds[1], {}, {}, {}});
+    groups.push_back({QStringLiteral("120s"), {tovik::bench::librivoxLongTake(QStringLiteral("take120"), 4)}, rounds[2], {}, {}, {}});
+
     std::unique_ptr<Harness> made;
-    std::unique_ptr<PocketSphinxDecoder> bare;
-    const PocketSphinxModel model = PocketSphinxModel::inFolder(modelFolder, QStringLiteral("en-us"));
-    if (!corpus.empty() && model.isInstalled() && AppleSpeechProvider::isAvailable()) {
+    double startMB = 0;
+    if (!groups.front().takes.empty() && AppleSpeechProvider::isAvailable()
+        && !QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_batch")).isEmpty()) {
         made = std::make_unique<Harness>();
-        bare = std::make_unique<PocketSphinxDecoder>(model);
         harness = made.get();
-        decoder = bare.get();
-        // Both load their models before the first timed take.
-        harness->dictate(corpus.front());
-        decoder->decode(PCM::samples(PCM::dataFromFloats(corpus.front().take)));
+        harness->pump(500);
+        startMB = residentMB();
     }
     benchmark::Initialize(&argc, argv);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        benchmark::RegisterBenchmark(("KeyUpToText/" + groups[i].name.toStdString()).c_str(), BM_KeyUpToText, i)
+            ->UseManualTime()
+            ->Iterations(groups[i].rounds)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     report();
+    if (harness) {
+        const double afterMB = residentMB();
+        std::printf("\nResident memory: %.1f MB at start, %.1f MB after the last dictation", startMB, afterMB);
+        if (qEnvironmentVariable("TOVIK_BENCH_IDLE") != QStringLiteral("0")) {
+            QElapsedTimer idle;
+            idle.start();
+            while (idle.elapsed() < 5 * 60 * 1000) {
+                QCoreApplication::processEvents();
+                QThread::msleep(50);
+            }
+            const double idleMB = residentMB();
+            std::printf(", %.1f MB five minutes later (%+.1f MB from the start; goal: within 10 MB)", idleMB, idleMB - startMB);
+        }
+        std::printf("\n");
+    }
     return 0;
 }

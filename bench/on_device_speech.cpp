@@ -1,181 +1,60 @@
-// The on-device engine against the bare pocketsphinx decoder (the pocketsphinx_continuous
-// program) on the same files: recorded human speech from Debian's pocketsphinx-testdata and
-// speech synthesised with espeak-ng. Reports the real-time factor (seconds of work per
-// second of audio) and the word error rate of each against the reference texts.
+// The on-device engine next to the bare pocketsphinx programs, on the same audio: the
+// five librivox recordings of Debian's pocketsphinx-testdata and their joins into takes
+// of about 30 s and 120 s (librivox_takes.h). Our engine decodes each take as its live
+// stream does in a dictation; pocketsphinx_continuous decodes the file as a live stream
+// from the model's own starting point, pocketsphinx_batch as one whole utterance. Reports
+// the word error rate of each against the reference texts and the real-time factor.
 //
 // Work is counted in processor seconds, which a busy machine disturbs far less than wall
-// time (given beside it). The program loads its model on every run; its decoding costs what
-// a run costs minus what a run on 0.1 s of silence (the load) costs. Our engine loads its
-// model once, before the first dictation, so its cost is decoding alone. Each clip goes
-// through both five times, the two runs back to back; the cheapest run of each counts.
+// time. A program loads its model on every run: its decoding costs what a run costs minus
+// what a run on 0.1 s of silence (the load) costs. Each take goes through all three in
+// every round, in turn; the cheapest round of each counts.
 
 #include <benchmark/benchmark.h>
 
+#include "librivox_takes.h"
+
+#include "core/providers/apple_speech_provider.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <ctime>
-#include <sys/resource.h>
 #include <cstdio>
+#include <ctime>
 #include <map>
-#include <numeric>
-
-#include "core/audio/pcm.h"
-#include "core/providers/apple_speech_provider.h"
-#include "core/providers/pocketsphinx_recognizer.h"
+#include <sys/resource.h>
 
 using namespace tovik;
+using namespace tovik::bench;
 
 namespace {
 
-const QString modelFolder = QStringLiteral("/usr/share/pocketsphinx/model/en-us");
-const QString librivoxFolder = QStringLiteral("/usr/share/pocketsphinx/test/data/librivox");
-
-struct Clip {
-    QString file; // a 16 kHz mono WAV with a 44-byte header
-    QByteArray pcm;
-    QString reference;
-};
+enum Side { ours, continuous, batch, sides };
+const char* const sideNames[sides] = {"our engine", "pocketsphinx_continuous", "pocketsphinx_batch"};
 
 struct Corpus {
     QString name;
-    QList<Clip> clips;
-    double seconds = 0;
+    std::vector<Take> takes;
+    QStringList files; // the takes as WAV files, for the programs
 };
 
-// Short dictation-like sentences, each word in the model's dictionary.
-const char* const synthesisedTexts[] = {
-    "please send the quarterly report to the finance team before friday",
-    "the meeting has been moved to three thirty tomorrow afternoon",
-    "remind me to call the dentist about my appointment next week",
-    "we should review the budget and decide on the new hires",
-    "thank you for your help with the project last month",
-    "the weather will be cold and windy over the weekend",
-    "can you book a table for four people at seven in the evening",
-    "i think the second option is better for our customers",
-    "the train leaves the station at half past nine every morning",
-    "let us discuss the design changes during the next review",
+struct Figures {
+    std::map<QString, double> cpu; // cheapest, per take
+    std::map<QString, QString> text;
 };
 
-QStringList words(const QString& text)
-{
-    QString clean = text.toLower();
-    clean.replace(QRegularExpression(QStringLiteral("</?s>|\\([^)]*\\)")), QStringLiteral(" "));
-    clean.replace(QRegularExpression(QStringLiteral("[^a-z' ]")), QStringLiteral(" "));
-    return clean.split(u' ', Qt::SkipEmptyParts);
-}
+std::vector<Corpus> corpora;
+std::map<QString, Figures> results[sides];
+double programLoad[sides] = {0, 0, 0};
+QString folder;
 
-// Word-level edit distance.
-qsizetype errors(const QStringList& reference, const QStringList& hypothesis)
-{
-    std::vector<qsizetype> row(std::size_t(hypothesis.size() + 1));
-    for (qsizetype j = 0; j <= hypothesis.size(); ++j)
-        row[std::size_t(j)] = j;
-    for (qsizetype i = 1; i <= reference.size(); ++i) {
-        qsizetype diagonal = row[0];
-        row[0] = i;
-        for (qsizetype j = 1; j <= hypothesis.size(); ++j) {
-            const qsizetype above = row[std::size_t(j)];
-            const qsizetype substitution = diagonal + (reference[i - 1] == hypothesis[j - 1] ? 0 : 1);
-            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j - 1)] + 1, substitution});
-            diagonal = above;
-        }
-    }
-    return row[std::size_t(hypothesis.size())];
-}
-
-double wordErrorRate(const QList<Clip>& clips, const QStringList& hypotheses)
-{
-    qsizetype wrong = 0;
-    qsizetype total = 0;
-    for (qsizetype i = 0; i < clips.size(); ++i) {
-        const auto reference = words(clips[i].reference);
-        wrong += errors(reference, words(hypotheses[i]));
-        total += reference.size();
-    }
-    return total ? double(wrong) / double(total) : 0;
-}
-
-Clip clipFromWav(const QString& file, const QString& reference)
-{
-    QFile in(file);
-    in.open(QIODevice::ReadOnly);
-    const auto audio = PCM::pcmFromWAV(in.readAll());
-    return {file, audio ? audio->pcm : QByteArray(), reference};
-}
-
-Corpus librivox()
-{
-    Corpus corpus{QStringLiteral("librivox"), {}, 0};
-    QFile transcription(librivoxFolder + QStringLiteral("/transcription"));
-    if (!transcription.open(QIODevice::ReadOnly))
-        return corpus;
-    const QRegularExpression line(QStringLiteral("^(.*)\\((\\S+)\\)\\s*$"));
-    for (const auto& text : QString::fromUtf8(transcription.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        const auto match = line.match(text);
-        if (match.hasMatch())
-            corpus.clips.append(clipFromWav(librivoxFolder + u'/' + match.captured(2) + QStringLiteral(".wav"),
-                                            match.captured(1)));
-    }
-    return corpus;
-}
-
-// espeak-ng speaks at 22050 Hz; ffmpeg brings it to 16 kHz, and the header is ours.
-Corpus synthesised(const QString& folder)
-{
-    Corpus corpus{QStringLiteral("espeak-ng"), {}, 0};
-    int index = 0;
-    for (const char* text : synthesisedTexts) {
-        const QString spoken = folder + QStringLiteral("/spoken-%1.wav").arg(index);
-        const QString file = folder + QStringLiteral("/clip-%1.wav").arg(index++);
-        if (QProcess::execute(QStringLiteral("espeak-ng"),
-                              {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-w"), spoken,
-                               QString::fromUtf8(text)})
-            != 0)
-            return {};
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"),
-                                                spoken, QStringLiteral("-ar"), QStringLiteral("16000"),
-                                                QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-f"),
-                                                QStringLiteral("s16le"), QStringLiteral("-")});
-        ffmpeg.waitForFinished(-1);
-        const QByteArray pcm = ffmpeg.readAllStandardOutput();
-        if (ffmpeg.exitCode() != 0 || pcm.isEmpty())
-            return {};
-        QFile out(file);
-        out.open(QIODevice::WriteOnly);
-        out.write(PCM::wav(pcm, PCM::sampleRate));
-        corpus.clips.append({file, pcm, QString::fromUtf8(text)});
-    }
-    return corpus;
-}
-
-QStringList programArguments(const QString& file)
-{
-    return {QStringLiteral("-hmm"), modelFolder + QStringLiteral("/en-us"), QStringLiteral("-lm"),
-            modelFolder + QStringLiteral("/en-us.lm.bin"), QStringLiteral("-dict"),
-            modelFolder + QStringLiteral("/cmudict-en-us.dict"), QStringLiteral("-logfn"), QStringLiteral("/dev/null"),
-            QStringLiteral("-infile"), file};
-}
-
-// What one run cost: processor seconds (user and system) and wall seconds.
-struct Cost {
-    double cpu = 0;
-    double wall = 0;
-};
-
-double threadCpuSeconds()
+double processCpuSeconds()
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
@@ -187,137 +66,150 @@ double childrenCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// One run of the program on a file, and what it printed.
-std::pair<Cost, QString> runProgram(const QString& file)
+QStringList modelArguments()
+{
+    return {QStringLiteral("-hmm"), englishModelFolder + QStringLiteral("/en-us"), QStringLiteral("-lm"),
+            englishModelFolder + QStringLiteral("/en-us.lm.bin"), QStringLiteral("-dict"),
+            englishModelFolder + QStringLiteral("/cmudict-en-us.dict"), QStringLiteral("-logfn"),
+            QStringLiteral("/dev/null")};
+}
+
+// One run of a program on a WAV file: processor seconds and the words it printed.
+std::pair<double, QString> runProgram(Side side, const QString& file)
 {
     QProcess program;
-    const double cpuBefore = childrenCpuSeconds();
-    QElapsedTimer timer;
-    timer.start();
-    program.start(QStringLiteral("pocketsphinx_continuous"), programArguments(file));
+    QStringList arguments = modelArguments();
+    QString hypothesis = folder + QStringLiteral("/batch.hyp");
+    if (side == continuous) {
+        arguments << QStringLiteral("-infile") << file;
+    } else {
+        const QString control = folder + QStringLiteral("/batch.ctl");
+        QFile list(control);
+        list.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        list.write(QFileInfo(file).completeBaseName().toUtf8() + '\n');
+        list.close();
+        QFile::remove(hypothesis);
+        arguments << QStringLiteral("-adcin") << QStringLiteral("yes") << QStringLiteral("-adchdr")
+                  << QStringLiteral("44") << QStringLiteral("-cepdir") << QFileInfo(file).absolutePath()
+                  << QStringLiteral("-cepext") << QStringLiteral(".wav") << QStringLiteral("-ctl") << control
+                  << QStringLiteral("-hyp") << hypothesis;
+    }
+    const double before = childrenCpuSeconds();
+    program.start(side == continuous ? QStringLiteral("pocketsphinx_continuous") : QStringLiteral("pocketsphinx_batch"),
+                  arguments);
     program.waitForFinished(-1);
-    const Cost cost{childrenCpuSeconds() - cpuBefore, double(timer.nsecsElapsed()) / 1e9};
-    const auto lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return {cost, lines.join(u' ')};
+    const double cpu = childrenCpuSeconds() - before;
+    QString text;
+    if (side == continuous) {
+        text = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).join(u' ');
+    } else {
+        QFile out(hypothesis);
+        out.open(QIODevice::ReadOnly);
+        text = QString::fromUtf8(out.readAll()).section(u'(', 0, 0).simplified();
+    }
+    return {cpu, text};
 }
 
-// The cheapest of the runs, clip by clip, for each engine.
-struct Figures {
-    QList<Cost> costs; // per clip
-    QStringList hypotheses;
-
-    Cost total() const
-    {
-        Cost sum;
-        for (const auto& cost : costs) {
-            sum.cpu += cost.cpu;
-            sum.wall += cost.wall;
-        }
-        return sum;
-    }
-};
-
-struct SideBySide {
-    Figures engine;
-    Figures program;
-};
-
-std::map<QString, SideBySide> results;
-std::map<QString, Corpus> corpora;
-Cost programLoad;
-Cost engineLoad;
-
-void keepCheapest(Figures& figures, qsizetype clip, Cost cost, const QString& hypothesis)
+// Our engine: the take fed to its live stream in 20 ms pieces, as the microphone hands
+// them on, then finished.
+std::pair<double, QString> runEngine(const Take& take)
 {
-    if (figures.costs.size() <= clip) {
-        figures.costs.append(cost);
-        figures.hypotheses.append(hypothesis);
-        return;
-    }
-    figures.costs[clip].cpu = std::min(figures.costs[clip].cpu, cost.cpu);
-    figures.costs[clip].wall = std::min(figures.costs[clip].wall, cost.wall);
-    figures.hypotheses[clip] = hypothesis;
-}
-
-// Each iteration runs every clip through both, one right after the other (their order
-// alternating), so that both see the same load on a shared machine.
-void BM_SideBySide(benchmark::State& state, QString corpusName)
-{
-    const Corpus& corpus = corpora[corpusName];
-    if (corpus.clips.isEmpty()) {
-        state.SkipWithError("corpus not available");
-        return;
-    }
     const AppleSpeechProvider engine(QStringLiteral("en-US"));
     const STTOptions options{{}, {QStringLiteral("en")}, PCM::sampleRate};
-    auto& figures = results[corpusName];
+    const QByteArray pcm = take.pcm();
+    const double before = processCpuSeconds();
+    auto stream = engine.openStream(options);
+    for (qsizetype at = 0; at < pcm.size(); at += 640)
+        stream->send(pcm.mid(at, 640));
+    const QString text = stream->finish().text;
+    return {processCpuSeconds() - before, text};
+}
+
+void keep(Side side, const QString& corpus, const QString& take, double cpu, const QString& text)
+{
+    Figures& figures = results[side][corpus];
+    const auto found = figures.cpu.find(take);
+    figures.cpu[take] = found == figures.cpu.end() ? cpu : std::min(found->second, cpu);
+    figures.text[take] = text;
+}
+
+void BM_SideBySide(benchmark::State& state, std::size_t index)
+{
+    const Corpus& corpus = corpora[index];
     int round = 0;
     for (auto _ : state) {
-        double engineSeconds = 0;
-        for (qsizetype i = 0; i < corpus.clips.size(); ++i) {
-            const auto& clip = corpus.clips[i];
-            auto runEngine = [&] {
-                const double cpuBefore = threadCpuSeconds();
-                QElapsedTimer timer;
-                timer.start();
-                const QString text = engine.transcribe(clip.pcm, options).text;
-                const Cost cost{threadCpuSeconds() - cpuBefore, double(timer.nsecsElapsed()) / 1e9};
-                engineSeconds += cost.wall;
-                keepCheapest(figures.engine, i, cost, text);
-            };
-            auto runProgramOnce = [&] {
-                const auto [cost, text] = runProgram(clip.file);
-                keepCheapest(figures.program, i,
-                             {std::max(0.0, cost.cpu - programLoad.cpu), std::max(0.0, cost.wall - programLoad.wall)},
-                             text);
-            };
-            if ((round + i) % 2 == 0) {
-                runEngine();
-                runProgramOnce();
-            } else {
-                runProgramOnce();
-                runEngine();
+        double ourSeconds = 0;
+        for (std::size_t i = 0; i < corpus.takes.size(); ++i) {
+            const Take& take = corpus.takes[i];
+            for (int turn = 0; turn < sides; ++turn) {
+                const Side side = Side((turn + round + int(i)) % sides);
+                if (side == ours) {
+                    QElapsedTimer wall;
+                    wall.start();
+                    const auto [cpu, text] = runEngine(take);
+                    ourSeconds += double(wall.nsecsElapsed()) / 1e9;
+                    keep(ours, corpus.name, take.name, cpu, text);
+                } else {
+                    const auto [cpu, text] = runProgram(side, corpus.files[qsizetype(i)]);
+                    keep(side, corpus.name, take.name, std::max(0.0, cpu - programLoad[side]), text);
+                }
             }
         }
-        state.SetIterationTime(engineSeconds);
+        state.SetIterationTime(ourSeconds);
         ++round;
     }
-    state.counters["engine_rtf"] = figures.engine.total().cpu / corpus.seconds;
-    state.counters["program_rtf"] = figures.program.total().cpu / corpus.seconds;
-    state.counters["engine_wer"] = wordErrorRate(corpus.clips, figures.engine.hypotheses);
-    state.counters["program_wer"] = wordErrorRate(corpus.clips, figures.program.hypotheses);
 }
 
 void summarise()
 {
-    std::printf("\nReal-time factor: processor seconds per second of audio (wall seconds in brackets).\n");
-    std::printf("%-10s %7s | %-30s | %-30s | %s\n", "corpus", "audio s", "our engine", "pocketsphinx_continuous",
-                "ratio  same text");
-    for (const auto& [name, corpus] : corpora) {
-        const auto found = results.find(name);
-        if (found == results.end() || found->second.engine.costs.isEmpty())
-            continue;
-        const auto& [ours, theirs] = found->second;
-        int same = 0;
-        for (qsizetype i = 0; i < corpus.clips.size(); ++i)
-            same += ours.hypotheses.value(i) == theirs.hypotheses.value(i) ? 1 : 0;
-        const Cost a = ours.total();
-        const Cost b = theirs.total();
-        std::printf("%-10s %7.2f | RTF %.3f (%.3f)  WER %5.1f%% | RTF %.3f (%.3f)  WER %5.1f%% | %.3f  %d/%lld\n",
-                    qPrintable(name), corpus.seconds, a.cpu / corpus.seconds, a.wall / corpus.seconds,
-                    100 * wordErrorRate(corpus.clips, ours.hypotheses), b.cpu / corpus.seconds, b.wall / corpus.seconds,
-                    100 * wordErrorRate(corpus.clips, theirs.hypotheses), a.cpu / b.cpu, same,
-                    static_cast<long long>(corpus.clips.size()));
-        for (qsizetype i = 0; i < corpus.clips.size(); ++i) {
-            if (ours.hypotheses.value(i) == theirs.hypotheses.value(i))
+    std::printf("\nWord error rate, and real-time factor (processor seconds per second of audio):\n");
+    std::printf("%-7s %8s", "take", "audio s");
+    for (const char* name : sideNames)
+        std::printf(" | %-27s", name);
+    std::printf("\n");
+    for (const Corpus& corpus : corpora) {
+        double seconds = 0;
+        for (const Take& take : corpus.takes)
+            seconds += take.seconds();
+        std::printf("%-7s %8.1f", qPrintable(corpus.name), seconds);
+        for (int side = 0; side < sides; ++side) {
+            const Figures& figures = results[side][corpus.name];
+            qsizetype wrong = 0;
+            qsizetype total = 0;
+            double cpu = 0;
+            for (const Take& take : corpus.takes) {
+                const auto [errors, words] = wordErrors(take.reference, figures.text.count(take.name) ? figures.text.at(take.name) : QString());
+                wrong += errors;
+                total += words;
+                cpu += figures.cpu.count(take.name) ? figures.cpu.at(take.name) : 0;
+            }
+            std::printf(" | WER %5.1f%% (%3lld/%3lld) RTF %.3f", total ? 100.0 * double(wrong) / double(total) : 0.0,
+                        static_cast<long long>(wrong), static_cast<long long>(total), cpu / seconds);
+        }
+        std::printf("\n");
+    }
+    std::printf("Program load (subtracted above): continuous %.3f s, batch %.3f s of processor time per run\n",
+                programLoad[continuous], programLoad[batch]);
+    for (const Corpus& corpus : corpora) {
+        for (const Take& take : corpus.takes) {
+            if (take.seconds() > 10)
                 continue;
-            std::printf("  %s\n    reference: %s\n    ours:      %s\n    program:   %s\n",
-                        qPrintable(QFileInfo(corpus.clips[i].file).fileName()), qPrintable(corpus.clips[i].reference),
-                        qPrintable(ours.hypotheses.value(i)), qPrintable(theirs.hypotheses.value(i)));
+            std::printf("  %s reference:  %s\n", qPrintable(take.name), qPrintable(take.reference));
+            for (int side = 0; side < sides; ++side)
+                std::printf("  %s %-11.11s %s\n", qPrintable(take.name), sideNames[side],
+                            qPrintable(results[side][corpus.name].text[take.name]));
         }
     }
-    std::printf("Model load (not counted above): our engine %.3f s (%.3f) once; the program %.3f s (%.3f) on every run\n",
-                engineLoad.cpu, engineLoad.wall, programLoad.cpu, programLoad.wall);
+}
+
+void writeTake(Corpus& corpus, const Take& take)
+{
+    const QString file = folder + u'/' + corpus.name + u'-' + take.name + QStringLiteral(".wav");
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(PCM::wav(take.pcm(), PCM::sampleRate));
+    corpus.takes.push_back(take);
+    corpus.files.append(file);
 }
 
 } // namespace
@@ -327,38 +219,39 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty() || !AppleSpeechProvider::isAvailable()) {
-        std::fprintf(stderr, "needs pocketsphinx, pocketsphinx-en-us, pocketsphinx-testdata and espeak-ng\n");
+        || QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_batch")).isEmpty()
+        || !AppleSpeechProvider::isAvailable() || librivoxClips().empty()) {
+        std::fprintf(stderr, "needs pocketsphinx, pocketsphinx-en-us and pocketsphinx-testdata\n");
         return 1;
     }
-    QTemporaryDir folder;
-    for (Corpus corpus : {librivox(), synthesised(folder.path())}) {
-        for (const auto& clip : corpus.clips)
-            corpus.seconds += PCM::duration(clip.pcm, PCM::sampleRate);
-        corpora[corpus.name] = corpus;
-    }
+    QTemporaryDir temporary;
+    folder = temporary.path();
+    Corpus clips{QStringLiteral("clips"), {}, {}};
+    for (const Take& take : librivoxClips())
+        writeTake(clips, take);
+    Corpus thirty{QStringLiteral("30s"), {}, {}};
+    writeTake(thirty, librivoxLongTake(QStringLiteral("30s"), 1));
+    Corpus long120{QStringLiteral("120s"), {}, {}};
+    writeTake(long120, librivoxLongTake(QStringLiteral("120s"), 4));
+    corpora = {clips, thirty, long120};
 
-    // The program's own start-up: the fastest of five runs on 0.1 s of silence.
-    const QString silence = folder.path() + QStringLiteral("/silence.wav");
+    // A program's own start-up: the cheapest of three runs on 0.1 s of silence.
+    const QString silence = folder + QStringLiteral("/silence.wav");
     QFile out(silence);
     out.open(QIODevice::WriteOnly);
     out.write(PCM::wav(QByteArray(3200, '\0'), PCM::sampleRate));
     out.close();
-    programLoad = {1e9, 1e9};
-    for (int i = 0; i < 5; ++i) {
-        const Cost cost = runProgram(silence).first;
-        programLoad = {std::min(programLoad.cpu, cost.cpu), std::min(programLoad.wall, cost.wall)};
+    for (Side side : {continuous, batch}) {
+        programLoad[side] = 1e9;
+        for (int i = 0; i < 3; ++i)
+            programLoad[side] = std::min(programLoad[side], runProgram(side, silence).first);
     }
-    const double cpuBefore = threadCpuSeconds();
-    QElapsedTimer timer;
-    timer.start();
-    AppleSpeechProvider(QStringLiteral("en-US")).prepare();
-    engineLoad = {threadCpuSeconds() - cpuBefore, double(timer.nsecsElapsed()) / 1e9};
+    AppleSpeechProvider(QStringLiteral("en-US")).prepare(); // our engine loads its model at the key press
 
-    for (const auto& [name, corpus] : corpora) {
-        benchmark::RegisterBenchmark(("SideBySide/" + name.toStdString()).c_str(), BM_SideBySide, name)
+    for (std::size_t i = 0; i < corpora.size(); ++i) {
+        benchmark::RegisterBenchmark(("SideBySide/" + corpora[i].name.toStdString()).c_str(), BM_SideBySide, i)
             ->UseManualTime()
-            ->Iterations(5)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 #include "core/providers/apple_speech_provider.h"
 
+#include "core/providers/on_device_stream.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "core/providers/stt_error.h"
 #include "core/text/linux_reading.h"
@@ -34,17 +35,23 @@ QString AppleSpeechProvider::displayName() const
 
 std::shared_ptr<STTStream> AppleSpeechProvider::openStream(const STTOptions&) const
 {
-    throw STTError::protocolError(QStringLiteral("Apple speech is batch only"));
+    const QString locale = resolvedLocale();
+    return std::make_shared<OnDeviceStream>(m_recognizer, locale, LegacySpeech::languageCode(locale));
 }
 
 Transcript AppleSpeechProvider::transcribe(const QByteArray& pcm, const STTOptions& options) const
 {
-    return LegacySpeech::transcribe(pcm, options, m_localeID, *m_recognizer);
+    return LegacySpeech::transcribe(pcm, options, resolvedLocale(), *m_recognizer);
 }
 
 void AppleSpeechProvider::prepare() const
 {
-    installAssets(resolveLocale(m_localeID, *m_recognizer), *m_recognizer);
+    installAssets(resolvedLocale(), *m_recognizer);
+}
+
+QString AppleSpeechProvider::resolvedLocale() const
+{
+    return resolveLocale(m_localeID, *m_recognizer);
 }
 
 QString AppleSpeechProvider::resolveLocale(const std::optional<QString>& localeID,
@@ -54,8 +61,11 @@ QString AppleSpeechProvider::resolveLocale(const std::optional<QString>& localeI
     const QString wanted = localeID ? *localeID
         : preferences.preferredLanguages.isEmpty() ? QStringLiteral("en-US")
                                                    : preferences.preferredLanguages.first();
+    const QStringList supported = recognizer.supportedLocales();
+    if (supported.isEmpty())
+        throw STTError::protocolError(LegacySpeech::noModelInstalledMessage());
     QList<LegacySpeech::Candidate> candidates;
-    for (const auto& id : recognizer.supportedLocales())
+    for (const auto& id : supported)
         candidates.append({id, recognizer.supportsOnDeviceRecognition(id)});
     for (const auto& attempt : {wanted, QStringLiteral("en-US")}) {
         if (auto found = LegacySpeech::pick(attempt, std::nullopt, candidates))

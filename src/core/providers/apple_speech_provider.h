@@ -9,9 +9,11 @@
 
 namespace tovik {
 
-// The on-device engine, "apple/speech": no key, no network. It runs the whole recording
-// through the on-device recognizer (pocketsphinx) in one request and never streams. The
-// stored id and name are the ones users have always had.
+// The on-device engine, "apple/speech": no key, no network. Its live stream decodes while
+// the user speaks, on the on-device recognizer (pocketsphinx); a whole recording (the
+// recovery run, the retry queue, the fall-back after a network failure) goes through it
+// in one request. A locale without an installed model falls back to en-US. The stored id
+// and name are the ones users have always had.
 class AppleSpeechProvider final : public STTProvider {
 public:
     // No locale follows the user's preferred language.
@@ -26,9 +28,9 @@ public:
 
     QString id() const override;
     QString displayName() const override;
-    bool supportsStreaming() const override { return false; }
+    bool supportsStreaming() const override { return true; }
     bool supportsBatch() const override { return true; }
-    // Always throws: the engine has no live mode.
+    // Returns at once; the model loads on the stream's worker. Throws when no model fits.
     std::shared_ptr<STTStream> openStream(const STTOptions& options) const override;
     Transcript transcribe(const QByteArray& pcm, const STTOptions& options) const override;
 
@@ -36,6 +38,7 @@ public:
     // decoding only. Blocks; throws when no model fits or it cannot be loaded.
     void prepare() const;
     // The supported locale for the wanted one (or the preferred language), else "en-US"'s.
+    // Throws when no model is installed at all, or neither has one.
     static QString resolveLocale(const std::optional<QString>& localeID, const SpeechRecognizer& recognizer,
                                  const LegacySpeech::LocalePreferences& preferences
                                  = LegacySpeech::LocalePreferences::system());
@@ -43,6 +46,8 @@ public:
     static void installAssets(const QString& localeID, SpeechRecognizer& recognizer);
 
 private:
+    QString resolvedLocale() const;
+
     std::optional<QString> m_localeID;
     std::shared_ptr<SpeechRecognizer> m_recognizer;
 };

@@ -119,7 +119,7 @@ QString locale(const std::optional<QString>& localeID, const SpeechRecognizer& r
                                                    : preferences.preferredLanguages.first();
     const auto supported = recognizer.supportedLocales();
     if (supported.isEmpty())
-        throw STTError::protocolError(QStringLiteral("Needs macOS 26 or later"));
+        throw STTError::protocolError(noModelInstalledMessage());
     QList<Candidate> candidates;
     for (const auto& id : supported)
         candidates.append({id, recognizer.supportsOnDeviceRecognition(id)});
@@ -163,6 +163,11 @@ std::optional<QString> pick(const QString& wanted, const std::optional<QString>&
     if (first == sameLanguage.end())
         return std::nullopt;
     return first->id;
+}
+
+QString noModelInstalledMessage()
+{
+    return QStringLiteral("Needs an on-device speech model: install the pocketsphinx-en-us package");
 }
 
 QString languageCode(const QString& localeID)

@@ -40,6 +40,8 @@ QString locale(const std::optional<QString>& localeID, const SpeechRecognizer& r
 // region, then a well-known locale of the language, then the first in code-point order.
 std::optional<QString> pick(const QString& wanted, const std::optional<QString>& preferredRegion,
                             const QList<Candidate>& candidates);
+// What a recognizer with no model installed at all fails with.
+QString noModelInstalledMessage();
 // The language part of a locale identifier ("de" of "de_CH"), or "en" when there is none.
 QString languageCode(const QString& localeID);
 

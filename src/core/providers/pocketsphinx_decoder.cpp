@@ -13,9 +13,24 @@ namespace tovik {
 
 namespace {
 
-// The program reads its input 2048 samples at a time and looks for the end of an
-// utterance after each read; doing the same gives the same utterances and words.
+// The take is decoded in blocks of this many samples, and an utterance is looked for after
+// each, as the pocketsphinx_continuous program reads its input.
 constexpr std::size_t blockSamples = 2048;
+// Kept before the first speech: the onset of a word is quieter than its middle.
+constexpr std::size_t paddingSamples = 4800;
+// The decoder's voice detection starts an utterance this long before the speech it heard.
+constexpr double prespeechSeconds = 0.2;
+// The cepstral mean is measured on two seconds of speech, or on what six seconds give.
+constexpr int meanVoicedFrames = 200;
+constexpr int meanMaxFrames = 600;
+
+// Settings beside the model's own, chosen on recorded speech for the lowest word error
+// rate that leaves the end of a take cheap: the flat second pass over each utterance cost
+// up to half a second at the release and won nothing once the mean starts right.
+const char* const tuning[][2] = {
+    {"-fwdflat", "no"},
+    {"-lw", "8"},
+};
 
 const QString domain = QStringLiteral("pocketsphinx");
 
@@ -47,6 +62,19 @@ void silenceLibraryLog()
     (void)silenced;
 }
 
+cmd_ln_t* configuration(const PocketSphinxModel& model)
+{
+    const QByteArray hmm = model.acousticModel.toUtf8();
+    const QByteArray lm = model.languageModel.toUtf8();
+    const QByteArray dict = model.dictionary.toUtf8();
+    std::vector<const char*> arguments{"-hmm", hmm.constData(), "-lm", lm.constData(), "-dict", dict.constData()};
+    for (const auto& [name, value] : tuning) {
+        arguments.push_back(name);
+        arguments.push_back(value);
+    }
+    return cmd_ln_parse_r(nullptr, ps_args(), int32(arguments.size()), const_cast<char**>(arguments.data()), TRUE);
+}
+
 } // namespace
 
 PocketSphinxModel PocketSphinxModel::inFolder(const QString& folder, const QString& name)
@@ -65,11 +93,7 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
     if (!model.isInstalled())
         fail(1, QStringLiteral("The speech model is not installed at ") + model.acousticModel);
     silenceLibraryLog();
-    const QByteArray hmm = model.acousticModel.toUtf8();
-    const QByteArray lm = model.languageModel.toUtf8();
-    const QByteArray dict = model.dictionary.toUtf8();
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-                                   dict.constData(), static_cast<char*>(nullptr));
+    cmd_ln_t* config = configuration(model);
     if (!config)
         fail(2, QStringLiteral("The speech model's settings were refused"));
     ps_default_search_args(config);
@@ -77,9 +101,9 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
     cmd_ln_free_r(config);
     if (!m_decoder)
         fail(3, QStringLiteral("The speech model could not be loaded from ") + model.acousticModel);
-    m_frameRate = cmd_ln_int32_r(ps_get_config(m_decoder), "-frate");
-    // The cepstral mean the model starts from. Every decode starts from it again, so that
-    // the same audio always gives the same words, those the bare decoder gives.
+    cmd_ln_t* loaded = ps_get_config(m_decoder); // with the model's own feature settings
+    m_frameRate = cmd_ln_int32_r(loaded, "-frate");
+    m_meanStart = std::make_unique<CepstralMeanStart>(loaded, meanVoicedFrames, meanMaxFrames);
     const cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
     const auto length = std::size_t(cmn->veclen);
     m_initialMean.assign(cmn->cmn_mean, cmn->cmn_mean + length);
@@ -89,39 +113,138 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
 
 PocketSphinxDecoder::~PocketSphinxDecoder()
 {
+    if (m_stage != Stage::idle)
+        ps_end_utt(m_decoder);
+    m_meanStart.reset();
     if (m_decoder)
         ps_free(m_decoder);
 }
 
-PocketSphinxDecoder::Decoded PocketSphinxDecoder::decode(std::span<const std::int16_t> samples)
+void PocketSphinxDecoder::begin()
 {
-    Decoded decoded;
+    if (m_stage != Stage::idle)
+        ps_end_utt(m_decoder);
+    m_stage = Stage::idle;
     if (ps_start_stream(m_decoder) < 0)
         fail(4, QStringLiteral("The decoder could not start"));
     restoreInitialNormalization();
     if (ps_start_utt(m_decoder) < 0)
         fail(4, QStringLiteral("The decoder could not start"));
-    bool inUtterance = false;
-    for (std::size_t at = 0; at < samples.size(); at += blockSamples) {
-        const auto block = samples.subspan(at, std::min(blockSamples, samples.size() - at));
-        if (ps_process_raw(m_decoder, block.data(), block.size(), FALSE, FALSE) < 0) {
-            ps_end_utt(m_decoder);
-            fail(5, QStringLiteral("The decoder failed on the audio"));
-        }
-        const bool inSpeech = ps_get_in_speech(m_decoder);
-        if (inSpeech && !inUtterance)
-            inUtterance = true;
-        if (!inSpeech && inUtterance) {
-            ps_end_utt(m_decoder);
-            collectUtterance(decoded);
-            ps_start_utt(m_decoder);
-            inUtterance = false;
+    m_stage = Stage::findingSpeech;
+    m_onset = SpeechOnset();
+    m_meanStart->reset();
+    m_held.clear();
+    m_block.clear();
+    m_skipped = 0;
+    m_decodedSamples = 0;
+    m_inUtterance = false;
+    m_utteranceStart = 0;
+    m_decoded = {};
+    m_partial.clear();
+}
+
+void PocketSphinxDecoder::feed(std::span<const std::int16_t> samples)
+{
+    switch (m_stage) {
+    case Stage::idle:
+        return;
+    case Stage::findingSpeech: {
+        m_held.insert(m_held.end(), samples.begin(), samples.end());
+        const auto onset = m_onset.feed(samples);
+        if (!onset)
+            return;
+        m_skipped = *onset > paddingSamples ? *onset - paddingSamples : 0;
+        m_held.erase(m_held.begin(), m_held.begin() + std::ptrdiff_t(m_skipped));
+        m_stage = Stage::measuring;
+        if (m_meanStart->feed(m_held))
+            startDecoding();
+        return;
+    }
+    case Stage::measuring:
+        m_held.insert(m_held.end(), samples.begin(), samples.end());
+        if (m_meanStart->feed(samples))
+            startDecoding();
+        return;
+    case Stage::decoding:
+        push(samples);
+        return;
+    }
+}
+
+PocketSphinxDecoder::Decoded PocketSphinxDecoder::end()
+{
+    if (m_stage == Stage::idle)
+        return {};
+    // A take too short or too quiet to settle on: the mean of what there is.
+    if (m_stage != Stage::decoding)
+        startDecoding();
+    if (!m_block.empty()) {
+        const std::vector<std::int16_t> last = std::move(m_block);
+        m_block.clear();
+        processBlock(last);
+    }
+    m_stage = Stage::idle;
+    ps_end_utt(m_decoder);
+    if (m_inUtterance)
+        collectUtterance();
+    m_inUtterance = false;
+    m_partial = m_decoded.text;
+    return std::exchange(m_decoded, {});
+}
+
+PocketSphinxDecoder::Decoded PocketSphinxDecoder::decode(std::span<const std::int16_t> samples)
+{
+    begin();
+    feed(samples);
+    return end();
+}
+
+void PocketSphinxDecoder::startDecoding()
+{
+    startFromMean(m_meanStart->mean());
+    m_stage = Stage::decoding;
+    const std::vector<std::int16_t> held = std::move(m_held);
+    m_held.clear();
+    push(held);
+}
+
+void PocketSphinxDecoder::push(std::span<const std::int16_t> samples)
+{
+    while (!samples.empty()) {
+        const std::size_t wanted = std::min(blockSamples - m_block.size(), samples.size());
+        m_block.insert(m_block.end(), samples.begin(), samples.begin() + std::ptrdiff_t(wanted));
+        samples = samples.subspan(wanted);
+        if (m_block.size() == blockSamples) {
+            processBlock(m_block);
+            m_block.clear();
         }
     }
-    ps_end_utt(m_decoder);
-    if (inUtterance)
-        collectUtterance(decoded);
-    return decoded;
+}
+
+void PocketSphinxDecoder::processBlock(std::span<const std::int16_t> block)
+{
+    if (ps_process_raw(m_decoder, block.data(), block.size(), FALSE, FALSE) < 0)
+        fail(5, QStringLiteral("The decoder failed on the audio"));
+    const double blockStart = double(m_skipped + m_decodedSamples) / 16000.0;
+    m_decodedSamples += block.size();
+    const bool inSpeech = ps_get_in_speech(m_decoder);
+    if (inSpeech && !m_inUtterance) {
+        m_inUtterance = true;
+        m_utteranceStart = std::max(blockStart - prespeechSeconds, m_decoded.words.isEmpty() ? 0.0 : m_decoded.words.back().end);
+    }
+    if (!inSpeech && m_inUtterance) {
+        ps_end_utt(m_decoder);
+        collectUtterance();
+        if (ps_start_utt(m_decoder) < 0)
+            fail(4, QStringLiteral("The decoder could not start"));
+        m_inUtterance = false;
+        m_partial = m_decoded.text;
+    } else if (m_inUtterance) {
+        const char* guess = ps_get_hyp(m_decoder, nullptr);
+        m_partial = m_decoded.text;
+        if (guess && *guess)
+            m_partial += (m_partial.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf8(guess);
+    }
 }
 
 static_assert(std::is_same_v<mfcc_t, float>, "the saved cepstral mean is kept as floats");
@@ -134,14 +257,26 @@ void PocketSphinxDecoder::restoreInitialNormalization()
     cmn->nframe = m_initialFrames;
 }
 
-void PocketSphinxDecoder::collectUtterance(Decoded& into)
+void PocketSphinxDecoder::startFromMean(const std::vector<float>& mean)
+{
+    cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
+    if (mean.size() != std::size_t(cmn->veclen))
+        return; // nothing measured: the model's own start
+    for (std::size_t i = 0; i < mean.size(); ++i) {
+        cmn->cmn_mean[i] = mean[i];
+        cmn->sum[i] = mean[i] * float(m_initialFrames);
+    }
+    cmn->nframe = m_initialFrames;
+}
+
+void PocketSphinxDecoder::collectUtterance()
 {
     const char* hypothesis = ps_get_hyp(m_decoder, nullptr);
     if (!hypothesis || !*hypothesis)
         return;
-    if (!into.text.isEmpty())
-        into.text += u' ';
-    into.text += QString::fromUtf8(hypothesis);
+    if (!m_decoded.text.isEmpty())
+        m_decoded.text += u' ';
+    m_decoded.text += QString::fromUtf8(hypothesis);
     logmath_t* logmath = ps_get_logmath(m_decoder);
     for (ps_seg_t* segment = ps_seg_iter(m_decoder); segment; segment = ps_seg_next(segment)) {
         const char* word = ps_seg_word(segment);
@@ -151,9 +286,10 @@ void PocketSphinxDecoder::collectUtterance(Decoded& into)
         int endFrame = 0;
         ps_seg_frames(segment, &startFrame, &endFrame);
         const double confidence = logmath_exp(logmath, ps_seg_prob(segment, nullptr, nullptr, nullptr));
-        into.words.append(TranscriptWord{plainWord(word), std::nullopt, double(startFrame) / m_frameRate,
-                                         double(endFrame + 1) / m_frameRate, std::clamp(confidence, 0.0, 1.0),
-                                         std::nullopt});
+        m_decoded.words.append(TranscriptWord{plainWord(word), std::nullopt,
+                                              m_utteranceStart + double(startFrame) / m_frameRate,
+                                              m_utteranceStart + double(endFrame + 1) / m_frameRate,
+                                              std::clamp(confidence, 0.0, 1.0), std::nullopt});
     }
 }
 

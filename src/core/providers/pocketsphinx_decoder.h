@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/providers/cepstral_mean_start.h"
+#include "core/providers/speech_onset.h"
 #include "core/providers/transcript.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 struct ps_decoder_s;
 
@@ -23,7 +27,13 @@ struct PocketSphinxModel {
 };
 
 // One loaded pocketsphinx decoder. Loading reads the model (about a second); decoding
-// then reuses it. Not safe from two threads at once.
+// then reuses it. A take is decoded while it arrives: begin(), feed() as the audio comes,
+// end() for what is left. The quiet before the first speech is skipped, the cepstral mean
+// is measured on the first seconds of speech, and the take is cut into utterances at the
+// pauses the decoder's voice detection finds. Audio is decoded in blocks of a fixed size
+// counted from the take's start, so the words do not depend on how the audio was cut
+// into pieces: a take fed live gives the same words as decode() over it. Not safe from
+// two threads at once.
 class PocketSphinxDecoder {
 public:
     // Throws RecognitionError when the model cannot be loaded.
@@ -37,21 +47,47 @@ public:
         QList<TranscriptWord> words;
     };
 
-    // Decodes 16 kHz samples as one stream, cut into utterances at the pauses the decoder's
-    // voice activity detection finds, as the pocketsphinx_continuous program does. Every
-    // call starts from the state the model was loaded in, so the same audio always gives
-    // the same words. Throws RecognitionError when the decoder fails.
+    // Starts a take from the state the model was loaded in, so that the same audio always
+    // gives the same words. Throws RecognitionError.
+    void begin();
+    // The next 16 kHz samples of the take. Throws RecognitionError.
+    void feed(std::span<const std::int16_t> samples);
+    // The words so far: the utterances that ended and the best guess for the current one.
+    const QString& partialText() const { return m_partial; }
+    // Decodes what is left and ends the take. Throws RecognitionError.
+    Decoded end();
+    // Whether a take is between begin() and end().
+    bool isDecoding() const { return m_stage != Stage::idle; }
+    // begin(), feed() of all the samples, end().
     Decoded decode(std::span<const std::int16_t> samples);
 
 private:
-    void collectUtterance(Decoded& into);
+    enum class Stage { idle, findingSpeech, measuring, decoding };
+
+    void startDecoding();
+    void push(std::span<const std::int16_t> samples);
+    void processBlock(std::span<const std::int16_t> block);
+    void collectUtterance();
     void restoreInitialNormalization();
+    void startFromMean(const std::vector<float>& mean);
 
     ps_decoder_s* m_decoder = nullptr;
+    std::unique_ptr<CepstralMeanStart> m_meanStart;
     std::vector<float> m_initialMean;
     std::vector<float> m_initialSum;
     int m_initialFrames = 0;
     int m_frameRate = 100;
+
+    Stage m_stage = Stage::idle;
+    SpeechOnset m_onset;
+    std::vector<std::int16_t> m_held;  // audio waiting for the onset or the mean
+    std::vector<std::int16_t> m_block; // the part of a block not yet decoded
+    std::size_t m_skipped = 0;         // samples of quiet dropped before the speech
+    std::size_t m_decodedSamples = 0;  // samples handed to the decoder since the speech
+    bool m_inUtterance = false;
+    double m_utteranceStart = 0;
+    Decoded m_decoded;
+    QString m_partial;
 };
 
 } // namespace tovik

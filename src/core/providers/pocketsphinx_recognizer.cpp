@@ -10,16 +10,37 @@ namespace {
 
 const QString domain = QStringLiteral("pocketsphinx");
 
-// The locales we have models for, with the model's name in the model folder.
-struct LocaleModel {
-    const char16_t* localeID;
-    const char16_t* modelName;
-};
-constexpr LocaleModel localeModels[] = {
-    {u"en-US", u"en-us"},
+// One take on a borrowed decoder; the decoder goes back to the pool with it.
+class PocketSphinxLive final : public LiveRecognition {
+public:
+    explicit PocketSphinxLive(std::shared_ptr<PocketSphinxDecoder> decoder)
+        : m_decoder(std::move(decoder))
+    {
+        m_decoder->begin();
+    }
+
+    void feed(std::span<const std::int16_t> samples) override { m_decoder->feed(samples); }
+    QString partialText() const override { return m_decoder->partialText(); }
+    RecognitionResult finish() override
+    {
+        auto decoded = m_decoder->end();
+        return RecognitionResult{true, decoded.text.trimmed(), decoded.words};
+    }
+
+private:
+    std::shared_ptr<PocketSphinxDecoder> m_decoder;
 };
 
 } // namespace
+
+const QList<PocketSphinxRecognizer::LocaleModel>& PocketSphinxRecognizer::localeModels()
+{
+    // Debian ships one pocketsphinx model; a package for another language adds a row.
+    static const QList<LocaleModel> models = {
+        {u"en-US", u"en-us", u"pocketsphinx-en-us"},
+    };
+    return models;
+}
 
 QString PocketSphinxRecognizer::defaultModelFolder()
 {
@@ -32,14 +53,15 @@ std::shared_ptr<PocketSphinxRecognizer> PocketSphinxRecognizer::shared()
     return recognizer;
 }
 
-PocketSphinxRecognizer::PocketSphinxRecognizer(QString modelFolder)
+PocketSphinxRecognizer::PocketSphinxRecognizer(QString modelFolder, double idleSeconds)
     : m_folder(std::move(modelFolder))
+    , m_pool([this](const QString& localeID) { return model(localeID); }, idleSeconds)
 {
 }
 
 std::optional<PocketSphinxModel> PocketSphinxRecognizer::model(const QString& localeID) const
 {
-    for (const auto& entry : localeModels) {
+    for (const auto& entry : localeModels()) {
         if (localeID == QStringView(entry.localeID)) {
             const QString name = QString::fromUtf16(entry.modelName);
             return PocketSphinxModel::inFolder(m_folder + u'/' + name, name);
@@ -51,8 +73,11 @@ std::optional<PocketSphinxModel> PocketSphinxRecognizer::model(const QString& lo
 QStringList PocketSphinxRecognizer::supportedLocales() const
 {
     QStringList locales;
-    for (const auto& entry : localeModels)
-        locales.append(QString::fromUtf16(entry.localeID));
+    for (const auto& entry : localeModels()) {
+        const QString id = QString::fromUtf16(entry.localeID);
+        if (supportsOnDeviceRecognition(id))
+            locales.append(id);
+    }
     return locales;
 }
 
@@ -72,22 +97,9 @@ SpeechAuthorization PocketSphinxRecognizer::requestAuthorization()
     return SpeechAuthorization::authorized;
 }
 
-PocketSphinxDecoder& PocketSphinxRecognizer::decoder(const QString& localeID)
-{
-    auto& slot = m_decoders[localeID];
-    if (!slot) {
-        const auto found = model(localeID);
-        if (!found)
-            throw RecognitionError({domain, 1, QStringLiteral("No speech model for ") + localeID});
-        slot = std::make_unique<PocketSphinxDecoder>(*found);
-    }
-    return *slot;
-}
-
 void PocketSphinxRecognizer::prepare(const QString& localeID)
 {
-    std::lock_guard lock(m_mutex);
-    decoder(localeID);
+    m_pool.prepare(localeID);
 }
 
 void PocketSphinxRecognizer::recognize(const RecognitionRequest& request, Handler handler)
@@ -109,12 +121,16 @@ void PocketSphinxRecognizer::recognize(const RecognitionRequest& request, Handle
     }
     const auto samples = PCM::samples(audio->pcm);
     try {
-        std::lock_guard lock(m_mutex);
-        auto decoded = decoder(request.localeID).decode(samples);
+        auto decoded = m_pool.borrow(request.localeID)->decode(samples);
         handler(RecognitionResult{true, decoded.text, decoded.words}, std::nullopt);
     } catch (const RecognitionError& error) {
         handler(std::nullopt, error.failure());
     }
+}
+
+std::unique_ptr<LiveRecognition> PocketSphinxRecognizer::startLive(const QString& localeID)
+{
+    return std::make_unique<PocketSphinxLive>(m_pool.borrow(localeID));
 }
 
 } // namespace tovik

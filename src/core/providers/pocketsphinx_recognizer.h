@@ -1,26 +1,34 @@
 #pragma once
 
-#include "core/providers/pocketsphinx_decoder.h"
+#include "core/providers/pocketsphinx_pool.h"
 #include "core/providers/speech_recognizer.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace tovik {
 
-// The on-device recognizer over pocketsphinx and the models Debian installs. A model is
-// loaded once, on first use or by prepare(), and its decoder is kept for the life of the
-// recognizer; recognitions take turns on it. No permission is needed to run it.
+// The on-device recognizer over pocketsphinx and the models Debian installs. Each
+// recognition borrows a decoder from the pool (loaded on first use or by prepare(), freed
+// after a few idle minutes); recognitions never wait for each other. No permission is
+// needed to run it.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
+    // A locale a Debian package has a model for.
+    struct LocaleModel {
+        const char16_t* localeID;
+        const char16_t* modelName; // its folder in the model folder
+        const char16_t* package;
+    };
+    static const QList<LocaleModel>& localeModels();
+
     // Debian's model folder.
     static QString defaultModelFolder();
     // The one recognizer of the program, over the default model folder.
     static std::shared_ptr<PocketSphinxRecognizer> shared();
 
-    explicit PocketSphinxRecognizer(QString modelFolder);
+    explicit PocketSphinxRecognizer(QString modelFolder, double idleSeconds = PocketSphinxPool::defaultIdleSeconds);
 
+    // The locales whose model is installed.
     QStringList supportedLocales() const override;
     bool supportsOnDeviceRecognition(const QString& localeID) const override;
     SpeechAuthorization authorizationStatus() const override;
@@ -29,15 +37,18 @@ public:
     // Reads the WAV file and decodes it on the calling thread; the handler is called once,
     // with the final result or a failure, before this returns.
     void recognize(const RecognitionRequest& request, Handler handler) override;
+    std::unique_ptr<LiveRecognition> startLive(const QString& localeID) override;
+
+    // Decoders in memory now.
+    int loadedDecoders() const { return m_pool.loaded(); }
+    // Decoders in use now.
+    int lentDecoders() const { return m_pool.lent(); }
 
 private:
     std::optional<PocketSphinxModel> model(const QString& localeID) const;
-    // The loaded decoder of the locale; call with m_mutex held.
-    PocketSphinxDecoder& decoder(const QString& localeID);
 
     QString m_folder;
-    std::mutex m_mutex;
-    std::map<QString, std::unique_ptr<PocketSphinxDecoder>> m_decoders;
+    PocketSphinxPool m_pool;
 };
 
 } // namespace tovik

@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 
 namespace tovik {
 
@@ -45,6 +48,19 @@ struct RecognitionFailure {
 
 enum class SpeechAuthorization { notDetermined, denied, restricted, authorized };
 
+// A recognition fed while the user speaks: from one thread at a time, in audio order.
+// Dropping it ends the recognition and frees what it holds.
+class LiveRecognition {
+public:
+    virtual ~LiveRecognition() = default;
+    // The next 16 kHz mono samples. Throws RecognitionError.
+    virtual void feed(std::span<const std::int16_t> samples) = 0;
+    // The text recognised so far.
+    virtual QString partialText() const = 0;
+    // Recognises what is left and gives the final result (trimmed). Throws RecognitionError.
+    virtual RecognitionResult finish() = 0;
+};
+
 // The on-device speech recognizer the on-device engine drives. One implementation runs
 // pocketsphinx; tests use a fake where real decoding is not the point.
 class SpeechRecognizer {
@@ -66,6 +82,9 @@ public:
     virtual void prepare(const QString& localeID) = 0;
     // Runs one recognition; the handler may be called before this returns.
     virtual void recognize(const RecognitionRequest& request, Handler handler) = 0;
+    // Starts a recognition fed while the user speaks; blocks while the locale's model loads.
+    // Throws RecognitionError, as recognizers without a live mode do.
+    virtual std::unique_ptr<LiveRecognition> startLive(const QString& localeID);
 };
 
 // What prepare() throws.
@@ -81,5 +100,10 @@ public:
 private:
     RecognitionFailure m_failure;
 };
+
+inline std::unique_ptr<LiveRecognition> SpeechRecognizer::startLive(const QString&)
+{
+    throw RecognitionError({QStringLiteral("tovik"), 1, QStringLiteral("This recognizer has no live mode")});
+}
 
 } // namespace tovik

@@ -1,0 +1,227 @@
+#include "core/providers/on_device_stream.h"
+
+#include "core/concurrency/task.h"
+#include "core/concurrency/worker_pool.h"
+#include "core/providers/stt_error.h"
+#include "core/providers/stt_kit_cancel.h"
+
+#include <deque>
+#include <mutex>
+
+namespace tovik {
+
+namespace {
+
+const QString provider = QStringLiteral("apple");
+const QString model = QStringLiteral("sf-speech");
+
+STTError describe(const RecognitionFailure& failure)
+{
+    return STTError::protocolError(QStringLiteral("On-device speech: ") + failure.description + QStringLiteral(" (")
+                                   + failure.domain + u' ' + QString::number(failure.code) + u')');
+}
+
+} // namespace
+
+// Everything the worker's jobs touch; they hold it, so dropping the stream never waits for them.
+struct OnDeviceStream::State : std::enable_shared_from_this<State> {
+    std::shared_ptr<SpeechRecognizer> recognizer;
+    QString localeID;
+    QString language;
+
+    std::mutex mutex;
+    std::deque<std::function<void()>> jobs;
+    bool draining = false;
+    bool cancelled = false;
+    bool finishing = false;
+    std::optional<Continuation<Transcript>> waiting;
+    std::optional<char> oddByte;
+    QString partial;
+    STTFinishTiming timing;
+
+    // Worker only.
+    std::unique_ptr<LiveRecognition> live;
+    std::optional<STTError> failure;
+
+    // Runs jobs one after the other on a pool worker, which stays only while there is work.
+    void post(std::function<void()> job)
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(std::move(job));
+        if (draining)
+            return;
+        draining = true;
+        detail::runOnWorker([self = shared_from_this()] { self->drain(); });
+    }
+
+    void drain()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::lock_guard lock(mutex);
+                if (jobs.empty()) {
+                    draining = false;
+                    return;
+                }
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    bool isCancelled()
+    {
+        std::lock_guard lock(mutex);
+        return cancelled;
+    }
+
+    void start()
+    {
+        try {
+            live = recognizer->startLive(localeID);
+            std::lock_guard lock(mutex);
+            timing.ready = Clock::current().uptime();
+        } catch (const RecognitionError& error) {
+            failure = describe(error.failure());
+        }
+    }
+
+    void feed(const std::vector<std::int16_t>& samples)
+    {
+        if (!live || failure || isCancelled())
+            return;
+        try {
+            live->feed(samples);
+            const QString text = live->partialText();
+            std::lock_guard lock(mutex);
+            partial = text;
+        } catch (const RecognitionError& error) {
+            failure = describe(error.failure());
+            live.reset();
+        }
+    }
+
+    void end(const Continuation<Transcript>& completion)
+    {
+        if (isCancelled()) {
+            live.reset();
+            completion.resumeThrowing(STTError::cancelled());
+            return;
+        }
+        if (failure || !live) {
+            completion.resumeThrowing(failure.value_or(STTError::cancelled()));
+            return;
+        }
+        try {
+            const RecognitionResult result = live->finish();
+            live.reset();
+            {
+                std::lock_guard lock(mutex);
+                timing.firstByte = Clock::current().uptime();
+            }
+            QStringList languages;
+            if (!result.text.isEmpty())
+                languages.append(language);
+            completion.resume(Transcript{result.text, result.words, languages, provider, model, STTMode::streaming});
+        } catch (const RecognitionError& error) {
+            live.reset();
+            completion.resumeThrowing(describe(error.failure()));
+        }
+    }
+
+    void cancel()
+    {
+        std::optional<Continuation<Transcript>> toAnswer;
+        {
+            std::lock_guard lock(mutex);
+            if (cancelled)
+                return;
+            cancelled = true;
+            toAnswer.swap(waiting);
+        }
+        if (toAnswer)
+            toAnswer->resumeThrowing(STTError::cancelled());
+        post([self = shared_from_this()] { self->live.reset(); });
+    }
+};
+
+OnDeviceStream::OnDeviceStream(std::shared_ptr<SpeechRecognizer> recognizer, QString localeID, QString language)
+    : m_state(std::make_shared<State>())
+{
+    m_state->recognizer = std::move(recognizer);
+    m_state->localeID = std::move(localeID);
+    m_state->language = std::move(language);
+    m_state->post([state = m_state] { state->start(); });
+}
+
+OnDeviceStream::~OnDeviceStream()
+{
+    m_state->cancel();
+}
+
+void OnDeviceStream::send(const QByteArray& pcm)
+{
+    std::vector<std::int16_t> samples;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->cancelled || m_state->finishing)
+            return;
+        QByteArray bytes = pcm;
+        if (m_state->oddByte)
+            bytes.prepend(*std::exchange(m_state->oddByte, std::nullopt));
+        if (bytes.size() % 2 != 0) {
+            m_state->oddByte = bytes.back();
+            bytes.chop(1);
+        }
+        samples.resize(std::size_t(bytes.size() / 2));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::int16_t(quint16(quint8(bytes[qsizetype(2 * i)])) | quint16(quint8(bytes[qsizetype(2 * i + 1)])) << 8);
+    }
+    if (!samples.empty())
+        m_state->post([state = m_state, samples = std::move(samples)] { state->feed(samples); });
+}
+
+Transcript OnDeviceStream::finish()
+{
+    const Continuation<Transcript> completion;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->cancelled)
+            throw STTError::cancelled();
+        if (m_state->finishing)
+            throw STTError::protocolError(QStringLiteral("The stream was already finished"));
+        m_state->finishing = true;
+        m_state->waiting = completion;
+        m_state->timing.sent = Clock::current().uptime();
+    }
+    const std::weak_ptr<State> weak = m_state;
+    const STTProviderKit::CallerCancelHook hook([weak] {
+        if (auto state = weak.lock())
+            state->cancel();
+    });
+    m_state->post([state = m_state, completion] { state->end(completion); });
+    return completion.task().await();
+}
+
+void OnDeviceStream::cancel()
+{
+    m_state->cancel();
+}
+
+std::optional<Transcript> OnDeviceStream::currentTranscript()
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->partial.isEmpty())
+        return std::nullopt;
+    return Transcript{m_state->partial, {}, {m_state->language}, provider, model, STTMode::streaming};
+}
+
+STTFinishTiming OnDeviceStream::finishTiming()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->timing;
+}
+
+} // namespace tovik
