@@ -1,7 +1,7 @@
 #include "app/pipeline/dictation_controller.h"
 
 #include "app/pipeline/cleaner_factory.h"
-#include "app/pipeline/describe_error.h"
+#include "core/error_text.h"
 #include "app/product_data/product_data_book.h"
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
@@ -11,6 +11,7 @@
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
+#include "core/concurrency/main_thread.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -54,14 +55,14 @@ DictationController::DictationController(Services services)
     try {
         m_store = m_services.openStore ? m_services.openStore() : DictationStore::openDefault();
     } catch (const std::exception& error) {
-        Log::error(QStringLiteral("Could not open database: ") + describeError(error));
+        Log::error(QStringLiteral("Could not open database: ") + errorText(error));
         m_store.reset();
     }
     if (m_store) {
         try {
             m_store->forgetFieldExcerpts();
         } catch (const std::exception& error) {
-            Log::error(QStringLiteral("Could not clear old field excerpts: ") + describeError(error));
+            Log::error(QStringLiteral("Could not clear old field excerpts: ") + errorText(error));
         }
     }
 
@@ -179,6 +180,7 @@ void DictationController::report(Activity activity)
 
 void DictationController::start()
 {
+    MainThread::assertCurrent("DictationController::start");
     wireNotices();
     const DefaultsStore defaults = TovikSettings::defaults();
     BadgeBook book = BadgeBook::load(defaults);
@@ -195,6 +197,7 @@ void DictationController::start()
 
 void DictationController::settingsChanged()
 {
+    MainThread::assertCurrent("DictationController::settingsChanged");
     applyRetention();
     m_keys->triggerKey = TovikSettings::triggerKey();
     m_keys->triggerIsDown = false;
@@ -210,11 +213,13 @@ void DictationController::settingsChanged()
 
 void DictationController::systemDidWake()
 {
+    MainThread::assertCurrent("DictationController::systemDidWake");
     Warmup::reset();
 }
 
 void DictationController::handle(const KeyMonitor::KeyEvent& event)
 {
+    MainThread::assertCurrent("DictationController::handle");
     using Kind = KeyMonitor::KeyEvent::Kind;
     if (keyObserver)
         keyObserver(event);

@@ -261,6 +261,7 @@ TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
     f.clipboard.write({platform::textItem(QStringLiteral("before"))});
     f.poster.setFailing(true);
     f.controller->insertAnswer();
+    f.settle();
     EXPECT_FALSE(f.controller->answers().isShowing());
     EXPECT_EQ(f.controller->pill().state().kind, Kind::copied);
     ASSERT_TRUE(f.controller->lastInsertedText());
@@ -270,6 +271,7 @@ TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
     f.poster.setFailing(false);
     f.controller->answers().present(exchange);
     f.controller->insertAnswer();
+    f.advance(0.3); // the paste's wait
     EXPECT_FALSE(f.controller->answers().isShowing());
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (pasted")));
 }

@@ -90,7 +90,7 @@ struct ControllerFixture {
     VirtualClock clock;
     std::optional<ScopedClock> scopedClock;
     fakes::VirtualWaiter virtualWaiter{clock};
-    EventLoopWaiter realWaiter;
+    ClockWaiter realWaiter;
     Waiter* waiter = &virtualWaiter;
     bool realTime = false;
     platform::FakeKeySource keySource;

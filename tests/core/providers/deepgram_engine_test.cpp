@@ -4,6 +4,7 @@
 #include "core/concurrency/task.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/providers/deepgram_provider.h"
+#include "core/providers/deepgram_stream.h"
 #include "core/providers/stt_error.h"
 #include "core/settings/tovik_settings.h"
 #include "fakes/fake_http_server.h"
@@ -141,12 +142,20 @@ TEST_F(DeepgramEngine, ANormalCloseWhileFinishingIsSuccessButNotWhileStreaming)
     ASSERT_TRUE(success.transcript) << success.error.toStdString();
     EXPECT_EQ(success.transcript->text, QStringLiteral("Hello there."));
 
-    ws.onFrame({});
-    stream = engine().openStream(options);
-    ws.peer(2).sendText(R"({"type":"Metadata"})"); // ignored while streaming
-    ws.peer(2).close(1000, "done");
-    ASSERT_TRUE(ws.waitForEnd(2));
-    EXPECT_EQ(finishInTask(stream).await().error, QStringLiteral("Connection closed: Deepgram: code 1000; done"));
+    // While streaming: the close is handed to the stream before finish() is (over the wire
+    // the server's side may end before the client has read the close).
+    DeepgramStream::MessageHandler message;
+    DeepgramStream::CloseHandler close;
+    const auto streaming = DeepgramStream::create(
+        [&](DeepgramStream::MessageHandler onMessage, DeepgramStream::CloseHandler onClose) {
+            message = std::move(onMessage);
+            close = std::move(onClose);
+            return DeepgramStream::Connection{{[](const QByteArray&) {}, [](const QString&) {}, [] {}}, [] {}};
+        },
+        QStringLiteral("nova-3-multi"), 6.0);
+    message(R"({"type":"Metadata"})"); // ignored while streaming
+    close(1000, QStringLiteral("done"));
+    EXPECT_EQ(finishInTask(streaming).await().error, QStringLiteral("Connection closed: Deepgram: code 1000; done"));
 }
 
 TEST_F(DeepgramEngine, AServerErrorAndAnAbnormalCloseAreReportedTogether)
