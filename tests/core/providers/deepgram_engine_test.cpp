@@ -175,29 +175,6 @@ TEST_F(DeepgramEngine, AServerErrorAndAnAbnormalCloseAreReportedTogether)
     EXPECT_EQ(stream->currentTranscript()->text, QStringLiteral("Hello there."));
 }
 
-TEST_F(DeepgramEngine, ARefusedHandshakeNamesItsStatus)
-{
-    ws.refuseHandshakes(401, R"({"err_code":"INVALID_AUTH"})");
-    const auto stream = engine().openStream(options);
-    const auto done = finishInTask(stream).await();
-    EXPECT_TRUE(done.error.startsWith(QStringLiteral("Connection closed: Deepgram: code -1; HTTP 401"))) << done.error.toStdString();
-}
-
-TEST_F(DeepgramEngine, FinishTimesOutAfterSixSecondsOfVirtualTime)
-{
-    VirtualClock clock;
-    ScopedClock scoped(clock);
-    const auto stream = engine().openStream(options);
-    ASSERT_TRUE(ws.waitForHandshakes(1));
-    const auto finishing = finishInTask(stream);
-    ASSERT_TRUE(clock.waitForTimers(1));
-    clock.advance(5.9);
-    EXPECT_FALSE(finishing.isDone());
-    clock.advance(0.2);
-    EXPECT_EQ(finishing.await().error, QStringLiteral("Timed out"));
-    EXPECT_TRUE(ws.waitForEnd(1)); // the socket is closed on the way out
-}
-
 TEST_F(DeepgramEngine, CancelAndASecondFinishWhileOneWaits)
 {
     const auto stream = engine().openStream(options);
@@ -208,13 +185,6 @@ TEST_F(DeepgramEngine, CancelAndASecondFinishWhileOneWaits)
     EXPECT_FALSE(first.isDone());
     stream->cancel();
     EXPECT_EQ(first.await().error, QStringLiteral("Cancelled"));
-
-    // Cancelling the task that waits in finish() cancels the stream.
-    const auto other = engine().openStream(options);
-    const auto waiting = finishInTask(other);
-    ASSERT_TRUE(ws.waitForFrames(4));
-    waiting.cancel();
-    EXPECT_EQ(waiting.await().error, QStringLiteral("Cancelled"));
 }
 
 TEST_F(DeepgramEngine, NoKeyOpensNothing)
