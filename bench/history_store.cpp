@@ -4,6 +4,12 @@
 // reference, as the same SQL in the sqlite3 command-line shell on the same file
 // (Shell/...). The goal is our layer within 1.5 times the shell's time.
 //
+// The search goes through the trigram index; the shell runs both the plain LIKE scan
+// (shellSearchWord, the search before the index) and our indexed SQL
+// (shellSearchWordIndexed). The goal for the search is under 20 ms at 100,000 rows.
+// Beside the rare word: a common word (a page of 50 of its many rows), common words in a
+// rare order, and a two-letter search, which has no trigram and scans.
+//
 // The shell's time of one statement is the wall time of a shell run with the statement
 // repeated, less that of the same run without it, divided by the repetitions; its output
 // goes to /dev/null, as ours goes into records.
@@ -20,6 +26,7 @@
 #include <map>
 
 #include "core/store/dictation_store.h"
+#include "core/store/history_search.h"
 #include "core/store/record_codings.h"
 #include "core/store/stored_date.h"
 
@@ -199,6 +206,15 @@ QByteArray searchSql()
                       {pattern, pattern, pattern, QStringLiteral("50000")});
 }
 
+QByteArray indexedSearchSql()
+{
+    const QString pattern = quoted(QLatin1Char('%') + rareWord + QLatin1Char('%'));
+    return withValues(dictationCoding().selectSql()
+                          + R"( WHERE "id" IN (SELECT rowid FROM "dictation_search" WHERE "dictation_search" MATCH ?) AND )"
+                          + likeTexts + R"( ORDER BY "createdAt" DESC LIMIT ?)",
+                      {quoted(*HistorySearch::trigramQuery(rareWord)), pattern, pattern, pattern, QStringLiteral("50000")});
+}
+
 QByteArray insertSql()
 {
     QRandomGenerator random(7);
@@ -255,6 +271,36 @@ void storeSearchWord(benchmark::State& state)
     }
 }
 
+// A page of the newest 50 rows holding a word most dictations say.
+void storeSearchCommonWord(benchmark::State& state)
+{
+    DictationStore store(fixture().file(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.recent(50, QStringLiteral("budget")));
+}
+
+// Common words in a rare order: many candidates, few rows.
+void storeSearchPhrase(benchmark::State& state)
+{
+    DictationStore store(fixture().file(int(state.range(0))));
+    for (auto _ : state) {
+        const auto found = store.recent(50, QStringLiteral("agreed to ship next week after"));
+        benchmark::DoNotOptimize(found);
+        state.counters["rows"] = double(found.size());
+    }
+}
+
+// Two letters make no trigram: every row is read.
+void storeSearchTwoLetters(benchmark::State& state)
+{
+    DictationStore store(fixture().file(int(state.range(0))));
+    for (auto _ : state) {
+        const auto found = store.recent(50000, QStringLiteral("zq"));
+        benchmark::DoNotOptimize(found);
+        state.counters["rows"] = double(found.size());
+    }
+}
+
 void storeDeleteOlder(benchmark::State& state)
 {
     const int size = int(state.range(0));
@@ -304,6 +350,13 @@ void shellSearchWord(benchmark::State& state)
         state.SetIterationTime(shellSeconds(file, searchSql(), state.range(0) > 10000 ? 5 : 30));
 }
 
+void shellSearchWordIndexed(benchmark::State& state)
+{
+    const QString file = fixture().file(int(state.range(0)));
+    for (auto _ : state)
+        state.SetIterationTime(shellSeconds(file, indexedSearchSql(), 30));
+}
+
 void shellDeleteOlder(benchmark::State& state)
 {
     const int size = int(state.range(0));
@@ -335,6 +388,10 @@ BENCHMARK(storeNewestPage) SIZES;
 BENCHMARK(shellNewestPage) SHELL;
 BENCHMARK(storeSearchWord) SIZES;
 BENCHMARK(shellSearchWord) SHELL;
+BENCHMARK(shellSearchWordIndexed) SHELL;
+BENCHMARK(storeSearchCommonWord) SIZES;
+BENCHMARK(storeSearchPhrase) SIZES;
+BENCHMARK(storeSearchTwoLetters) SIZES;
 BENCHMARK(storeDeleteOlder) SIZES->Iterations(10);
 BENCHMARK(shellDeleteOlder) SHELL;
 BENCHMARK(storeCount) SIZES;

@@ -8,6 +8,7 @@
 #include "core/log/log.h"
 #include "core/providers/server_session.h"
 #include "core/settings/tovik_settings.h"
+#include "core/text/linux_reading.h"
 
 namespace tovik {
 
@@ -137,10 +138,10 @@ void DictationController::cannotUndo(const ChainState& chain)
     if (chain.chain.original) {
         m_inserter->copyToClipboard(*chain.chain.original);
         m_notes.show(CommandNoteModel::Content::plain(QStringLiteral("Couldn’t undo here"),
-                                                      QStringLiteral("Your original is copied. Paste it with ⌘V.")));
+                                                      LinuxReading::of(QStringLiteral("Your original is copied. Paste it with ⌘V."))));
     } else {
         m_notes.show(CommandNoteModel::Content::plain(QStringLiteral("Couldn’t undo here"),
-                                                      QStringLiteral("Press ⌘Z in the app to take it back.")));
+                                                      LinuxReading::of(QStringLiteral("Press ⌘Z in the app to take it back."))));
     }
     m_notes.hide(3);
 }
@@ -239,7 +240,8 @@ MainTask DictationController::insertAnswer()
         m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
         co_return;
     }
-    const QString fitted = TextRules::fit(text, target.context, TovikSettings::dictionary(), true);
+    // An answer keeps the case the model wrote; only the joining spaces fit the cursor.
+    const QString fitted = TextRules::fit(text, target.context, TovikSettings::dictionary(), false);
     const LifeToken life = m_life;
     auto inserting = onMain(m_inserter->insert(fitted, target, false), life);
     Inserter::Mode outcome = co_await inserting;

@@ -74,14 +74,18 @@ bool EditorCopy::copiesLineWithoutSelection(const std::optional<QString>& bundle
 {
     if (!bundleID)
         return false;
-    // The macOS identifiers, and the WM_CLASS names of the same editors on Linux.
+    // The macOS identifiers, and the WM_CLASS names and desktop-file ids of the same editors
+    // on Linux (Android Studio's WM_CLASS is "jetbrains-studio").
     static const QSet<QString> editors{
         QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.microsoft.VSCodeInsiders"), QStringLiteral("com.vscodium"),
         QStringLiteral("com.todesktop.230313mzl4w4u92"), QStringLiteral("com.exafunction.windsurf"), QStringLiteral("Code"),
-        QStringLiteral("Code - Insiders"), QStringLiteral("VSCodium"), QStringLiteral("Cursor"), QStringLiteral("Windsurf")};
+        QStringLiteral("Code - OSS"), QStringLiteral("Code - Insiders"), QStringLiteral("VSCodium"), QStringLiteral("Cursor"),
+        QStringLiteral("Windsurf"), QStringLiteral("code"), QStringLiteral("code-oss"), QStringLiteral("code-insiders"),
+        QStringLiteral("com.visualstudio.code"), QStringLiteral("codium"), QStringLiteral("com.vscodium.codium"),
+        QStringLiteral("cursor"), QStringLiteral("windsurf")};
     static const QStringList prefixes{QStringLiteral("com.jetbrains."), QStringLiteral("com.google.android.studio"),
                                       QStringLiteral("com.sublimetext."), QStringLiteral("jetbrains-"),
-                                      QStringLiteral("Sublime_text")};
+                                      QStringLiteral("Sublime_text"), QStringLiteral("sublime_text")};
     if (editors.contains(*bundleID))
         return true;
     for (const QString& prefix : prefixes)

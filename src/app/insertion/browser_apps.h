@@ -6,7 +6,8 @@
 namespace tovik::BrowserApps {
 
 // Applications built on Electron, and Chromium browsers: macOS bundle identifiers and,
-// beside them, the WM_CLASS names of the same applications on Linux. Exact matches.
+// beside them, the WM_CLASS names and desktop-file ids of the same applications on Linux.
+// Exact matches.
 const QSet<QString>& electronBundles();
 const QSet<QString>& chromiumBundles();
 // Electron or Chromium.

@@ -95,7 +95,12 @@ public:
     // Paste insertion.
     Task<Mode> insert(const QString& text, const Target& target, bool keepOnClipboard,
                       std::function<bool()> unless = {}, std::function<void()> onDispatch = {});
+    // Puts dictated text on the clipboard with the markers that keep clipboard managers
+    // from recording it.
     void copyToClipboard(const QString& text);
+    // Whether the last insert() typed nothing because a password field had taken the focus
+    // by the time the paste key was due.
+    bool refusedSecureFocus() const { return m_refusedSecureFocus; }
     bool postUndo();
     std::optional<platform::TextRange> placedRange(const QString& text, const Target& target) const;
     bool textMatches(const QString& text, platform::TextRange range, const platform::AXElementRef& element) const;
@@ -124,6 +129,9 @@ private:
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
     bool frontIsTerminal();
 
+    // What became of a paste: posted, not posted (stopped, or the key could not be made),
+    // or held back because the focus had moved since the target was judged.
+    enum class Paste { posted, notPosted, otherApp, secureField };
     // The bodies of the waiting operations; each finishes `done`.
     MainTask inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
                        std::function<bool()> unless, std::function<void()> onDispatch);
@@ -131,10 +139,13 @@ private:
     MainTask copying(Continuation<CopyAnswer> done, std::optional<qint32> pid);
     // Waits for the operation before; the returned task ends this one's turn when it goes.
     Continuation<void> takeTurn(Task<void>& before);
-    Task<bool> paste(QString text, bool keepOnClipboard, std::function<bool()> unless,
-                     std::function<void()> onDispatch, bool terminal);
-    MainTask pasting(Continuation<bool> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
-                     std::function<void()> onDispatch, bool terminal);
+    Task<Paste> paste(QString text, bool keepOnClipboard, std::function<bool()> unless,
+                      std::function<void()> onDispatch, bool terminal, Target target);
+    MainTask pasting(Continuation<Paste> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
+                     std::function<void()> onDispatch, bool terminal, Target target);
+    // Where the focus is now, measured against the target judged earlier.
+    Paste focusNow(const Target& target);
+    platform::ClipboardItem dictatedItem(const QString& text) const;
     void write(const std::optional<QString>& keeping, const std::function<void()>& body);
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot);
@@ -155,6 +166,7 @@ private:
 
     Services m_services;
     QSet<qint32> m_nudgedPIDs;
+    bool m_refusedSecureFocus = false;
     ClipboardLedger m_ledger;
     QList<std::weak_ptr<CopyWatch>> m_watches;
     QList<std::shared_ptr<CopyWatch>> m_closing;

@@ -1,5 +1,7 @@
 #include "app/pill/pill_note.h"
 
+#include "core/text/linux_reading.h"
+
 namespace tovik::PillNote {
 
 QString rawValue(Action action)
@@ -47,7 +49,7 @@ Note microphoneUnavailable()
 
 Note microphoneNotAllowed()
 {
-    return {QStringLiteral("Tovik can’t use the mic"), QStringLiteral("Allow it in System Settings."),
+    return {QStringLiteral("Tovik can’t use the mic"), LinuxReading::of(QStringLiteral("Allow it in System Settings.")),
             Action::microphoneAccess};
 }
 
@@ -70,19 +72,19 @@ Note speechServiceFailed()
 
 Note speechNotAllowed()
 {
-    return {QStringLiteral("Tovik can’t use speech recognition"), QStringLiteral("Allow it in System Settings."),
+    return {QStringLiteral("Tovik can’t use speech recognition"), LinuxReading::of(QStringLiteral("Allow it in System Settings.")),
             Action::speechRecognitionAccess};
 }
 
 Note accessibilityOff()
 {
     return {QStringLiteral("Tovik can’t type for you"),
-            QStringLiteral("Your text is copied. Allow Accessibility in System Settings."), Action::accessibilityAccess};
+            LinuxReading::of(QStringLiteral("Your text is copied. Allow Accessibility in System Settings.")), Action::accessibilityAccess};
 }
 
 Note bluetoothSlow()
 {
-    return {QStringLiteral("Your Bluetooth mic woke up late"), QStringLiteral("Choose the Mac’s own mic for quicker starts."),
+    return {QStringLiteral("Your Bluetooth mic woke up late"), LinuxReading::of(QStringLiteral("Choose the Mac’s own mic for quicker starts.")),
             Action::microphone};
 }
 

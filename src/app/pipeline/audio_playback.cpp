@@ -1,6 +1,7 @@
 #include "app/pipeline/audio_playback.h"
 
 #include "core/concurrency/main_thread.h"
+#include "core/store/kept_audio.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -53,9 +54,11 @@ void AudioPlayback::toggle(const DictationRecord& record)
         return;
     }
     stop();
-    if (!record.audioPath || !QFileInfo(*record.audioPath).isFile())
+    // Only a file of our own audio folders is played, whatever the history says.
+    const QString own = record.audioPath ? KeptAudio::resolvedOwnFile(*record.audioPath) : QString();
+    if (own.isEmpty())
         return;
-    const QUrl file = QUrl::fromLocalFile(*record.audioPath);
+    const QUrl file = QUrl::fromLocalFile(own);
     auto holder = std::make_shared<Player*>(nullptr);
     QPointer<AudioPlayback> self(this);
     auto onFinished = [self, holder] {

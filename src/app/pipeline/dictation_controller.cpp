@@ -11,6 +11,7 @@
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
+#include "core/text/linux_reading.h"
 #include "core/concurrency/main_thread.h"
 
 #include <QGuiApplication>
@@ -87,7 +88,7 @@ DictationController::DictationController(Services services)
                 return;
             m_inserter->copyToClipboard(text);
             m_lastInsertedText = text;
-            m_pill.show(PillState::message(QStringLiteral("Recovered dictation · Copied ⌘V"), false), 2.5);
+            m_pill.show(PillState::message(LinuxReading::of(QStringLiteral("Recovered dictation · Copied ⌘V")), false), 2.5);
         });
     };
     m_keys->isSessionLive = [this, life] {
@@ -318,7 +319,8 @@ bool DictationController::controlHeld() const
 
 QString DictationController::triggerName() const
 {
-    return TovikSettings::triggerKey() == TriggerKey::rightOption ? QStringLiteral("right option") : QStringLiteral("fn");
+    // The key's own name here ("Right Super"), where the texts say "fn" or "right option".
+    return displayName(TovikSettings::triggerKey());
 }
 
 void DictationController::enterHandsFree()

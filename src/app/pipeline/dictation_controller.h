@@ -206,7 +206,7 @@ private:
     void recordNormal(ProcessingState& state);
     void captureRoad(ProcessingState& state);
     void emptyRoad(ProcessingState& state);
-    void noTranscriptRoad(ProcessingState& state);
+    void noTranscriptRoad(ProcessingState& state, bool secure);
     std::optional<QString> writeKeptAudio(const QByteArray& pcm);
     void scheduleCorrectionWatch(const ProcessingState& state, const DictationRecord& stored);
 

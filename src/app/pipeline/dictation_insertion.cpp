@@ -5,16 +5,17 @@
 #include "app/pipeline/processing_state.h"
 #include "app/product_data/product_data_book.h"
 #include "core/audio/pcm.h"
+#include "core/keys/private_file.h"
 #include "core/log/log.h"
 #include "core/pipeline/audio_archive.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "core/text/corrections.h"
+#include "core/text/linux_reading.h"
 #include "core/timeline/latency_book.h"
 #include "platform/accessibility/ax.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace tovik {
 
@@ -68,6 +69,8 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
 {
     const SessionPtr session = state.session;
     const double released = state.releasedAt;
+    // A password field that took the focus before the paste key was due counts as the target.
+    state.secure = state.secure || m_inserter->refusedSecureFocus();
     // The inserter types nothing into a password field and keeps the text off the shared
     // clipboard, where clipboard managers would record it: nothing is copied either.
     const bool refused = outcome == Inserter::Mode::failed && state.secure;
@@ -108,7 +111,8 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
         Notice notice;
         notice.icon = {Notice::Icon::Kind::warning, {}};
         notice.title = QStringLiteral("You’re offline");
-        notice.detail = QStringLiteral("Typed on your Mac, without enhanced accuracy. It comes back when you’re online.");
+        notice.detail =
+            LinuxReading::of(QStringLiteral("Typed on your Mac, without enhanced accuracy. It comes back when you’re online."));
         notice.duration = 6.0;
         notice.waits = false;
         notices().show(notice);
@@ -124,11 +128,7 @@ std::optional<QString> DictationController::writeKeptAudio(const QByteArray& pcm
 {
     const QString stamp = Clock::current().now().toUTC().toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString path = QDir(AudioArchive::directory(QStringLiteral("audio"))).filePath(stamp + QStringLiteral("-dictation.wav"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    file.write(PCM::wav(pcm, 16000));
-    if (!file.commit())
+    if (!writePrivateFile(path, PCM::wav(pcm, 16000)))
         return std::nullopt;
     return path;
 }
@@ -211,9 +211,9 @@ void DictationController::emptyRoad(ProcessingState& state)
     report(Activity::idle);
 }
 
-void DictationController::noTranscriptRoad(ProcessingState& state)
+void DictationController::noTranscriptRoad(ProcessingState& state, bool secure)
 {
-    save(state.record, false);
+    save(state.record, secure);
     m_sounds->play(Sounds::Kind::error);
     if (captureSink)
         captureSink(CapturedDictation{state.pcm, std::nullopt, std::nullopt, state.session->context, state.transcriptionError});

@@ -81,10 +81,12 @@ MainTask DictationController::process(SessionPtr session)
         record.latSTTConnect = state.timeline.sttReady;
     }
 
-    // 11. No transcript: the audio is kept for a retry.
+    // 11. No transcript: the audio is kept for a retry, unless it was meant for a password
+    // field: such a recording is never kept, and a retry would put its text on the clipboard.
     if (!state.transcript) {
         record.error = state.transcriptionError.value_or(QStringLiteral("No transcript"));
-        if (!captureSink) {
+        const bool secure = m_inserter->isSecure(session->target) || m_inserter->isSecure(session->startTarget);
+        if (!captureSink && !secure) {
             const QString providerID = session->provider ? session->provider->id() : QString();
             if (const auto path = m_retries->enqueue(state.pcm, session->context,
                                                      session->provider ? std::optional(providerID) : std::nullopt))
@@ -92,7 +94,7 @@ MainTask DictationController::process(SessionPtr session)
         }
         auto measuring = onMain(state.voiceStats, life);
         record.setVoice(co_await measuring);
-        noTranscriptRoad(state);
+        noTranscriptRoad(state, secure);
         co_return;
     }
 

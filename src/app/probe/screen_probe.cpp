@@ -3,7 +3,9 @@
 #include "app/insertion/browser_apps.h"
 #include "app/insertion/screen_text.h"
 #include "core/brand/brand.h"
+#include "core/brand/user_folders.h"
 #include "core/error.h"
+#include "core/text/linux_reading.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
 #include "platform/workspace/workspace.h"
@@ -14,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -148,32 +149,56 @@ QString reportBlock(const Variant& variant, const QJsonObject& object, const Scr
         + QStringLiteral("\n\n");
 }
 
-// Writes a file of the folder without following a link: a symbolic link at the name is
-// refused (O_NOFOLLOW), and so is a file with other names elsewhere (a hard link).
+// Creates a new file of the folder for the owner alone (0600, whatever the umask) and
+// writes it. Whatever already has the name (a planted file, a symbolic or hard link) is
+// refused, never written through or replaced: what other applications show is private.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw Error(QStringLiteral("cannot create ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        throw Error(QStringLiteral("cannot create ") + path + QStringLiteral(": not a plain file of the folder"));
-    }
     QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) || file.write(bytes) != bytes.size()
-        || !file.flush())
+    if (::fchmod(fd, 0600) != 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        if (!file.isOpen())
+            ::close(fd);
+        ::unlink(native.constData());
         throw Error(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
+    }
 }
 
-// The report is replaced in one step: a rename puts the new file in place of whatever
-// had the name (a link included) and never writes through it.
-void writeAtomically(const QString& path, const QByteArray& bytes)
+// The first of "stem", "stem-2", "stem-3"... under which neither file exists yet (a name
+// taken by anything, a dangling link included, is passed over).
+QString freeName(const QString& folder, const QString& stem)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
+    const QDir dir(folder);
+    const auto taken = [&](const QString& name) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(dir.filePath(name)).constData(), &info) == 0;
+    };
+    for (int n = 1; n <= 99; ++n) {
+        const QString base = n == 1 ? stem : stem + u'-' + QString::number(n);
+        if (!taken(base + QStringLiteral(".json")) && !taken(base + QStringLiteral(".txt")))
+            return base;
+    }
+    throw Error(QStringLiteral("cannot create ") + dir.filePath(stem) + QStringLiteral(".json: every name is taken"));
+}
+
+// The folder the captures go to: made for the owner alone when missing; an existing one
+// must be the user's own, so that nobody else can read or swap the files.
+void prepareFolder(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) {
+        if (!UserFolders::makePrivateFolder(folder))
+            throw Error(QStringLiteral("cannot create the folder ") + folder);
+        return;
+    }
+    if (!S_ISDIR(info.st_mode))
+        throw Error(QStringLiteral("cannot create the folder ") + folder + QStringLiteral(": not a folder"));
+    if (info.st_uid != ::geteuid())
+        throw Error(QStringLiteral("cannot write into ") + folder + QStringLiteral(": it belongs to another user"));
 }
 
 } // namespace
@@ -307,10 +332,10 @@ QString capture(const Environment& env, const platform::RunningApp& app, const s
         document.insert(QStringLiteral("url"), *url);
     document.insert(QStringLiteral("probeSeconds"), double(start.msecsTo(env.now())) / 1000.0);
 
-    if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("cannot create the folder ") + folder);
-    const QString base = start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + u'_'
+    prepareFolder(folder);
+    const QString stem = start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + u'_'
         + slug(label.value_or(app.name.value_or(QStringLiteral("app"))));
+    const QString base = freeName(folder, stem);
     const QString jsonPath = QDir(folder).filePath(base + QStringLiteral(".json"));
     writeFile(jsonPath, QJsonDocument(document).toJson(QJsonDocument::Indented));
 
@@ -320,14 +345,15 @@ QString capture(const Environment& env, const platform::RunningApp& app, const s
     if (url)
         report += *url + u'\n';
     report += u'\n' + blocks;
-    writeAtomically(QDir(folder).filePath(base + QStringLiteral(".txt")), report.toUtf8());
+    writeFile(QDir(folder).filePath(base + QStringLiteral(".txt")), report.toUtf8());
     return jsonPath;
 }
 
 int runFromCommandLine(const Environment& env, const QStringList& arguments)
 {
     if (!env.accessibility.isTrusted()) {
-        env.print(QStringLiteral("Accessibility isn't allowed for this process (System Settings, Privacy and Security, Accessibility)."));
+        env.print(LinuxReading::of(
+            QStringLiteral("Accessibility isn't allowed for this process (System Settings, Privacy and Security, Accessibility).")));
         return 1;
     }
     double delay = defaultDelay;

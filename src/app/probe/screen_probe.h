@@ -41,7 +41,9 @@ struct Environment {
 QString defaultDirectory();
 
 // Captures the application's front window with every variant and writes both files into
-// the folder (made when missing), never through a link; returns the path of the JSON file. Throws Error when the folder or a file cannot be written.
+// the folder (made 0700 when missing; an existing one must be the user's own) as new files
+// of mode 0600, never through or over anything already at their names; returns the path
+// of the JSON file. Throws Error when the folder or a file cannot be written.
 QString capture(const Environment& env, const platform::RunningApp& app, const std::optional<QString>& label,
                 const QString& folder);
 

@@ -23,6 +23,7 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::launch()
 {
+    Brand::secureSupportDirectory();
     m_lock = std::make_unique<InstanceLock>(QDir(Brand::supportDirectory()).filePath(QStringLiteral("running.lock")));
     const auto outcome = m_lock->acquire();
     if (const auto* held = std::get_if<InstanceLock::Held>(&outcome)) {

@@ -1,6 +1,7 @@
 #include "core/brand/brand.h"
 
 #include "core/brand/user_folders.h"
+#include "core/log/log.h"
 
 namespace tovik::Brand {
 
@@ -39,8 +40,15 @@ QString contactEmail()
 QString supportDirectory()
 {
     const QString folder = UserFolders::dataHome() + QLatin1Char('/') + name();
-    UserFolders::makeFolder(folder, 0700);
+    UserFolders::makePrivateFolder(folder);
     return folder;
+}
+
+void secureSupportDirectory()
+{
+    if (const auto was = UserFolders::narrowFolder(supportDirectory()))
+        Log::info(QStringLiteral("The support folder was open to others (mode %1); narrowed to 0700")
+                      .arg(*was, 4, 8, QLatin1Char('0')));
 }
 
 } // namespace tovik::Brand

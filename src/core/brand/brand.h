@@ -18,4 +18,8 @@ QString contactEmail();
 // folder that cannot be made is still returned, and the caller's file operation fails.
 QString supportDirectory();
 
+// Called at start: a support folder that others may enter (made by hand, or by an older
+// version) is narrowed to the owner (0700), and that is logged.
+void secureSupportDirectory();
+
 } // namespace tovik::Brand

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tovik::UserFolders {
 
@@ -40,6 +41,37 @@ bool makeFolder(const QString& path, unsigned mode)
     if (::mkdir(QFile::encodeName(path).constData(), mode) == 0 || errno == EEXIST)
         return QFileInfo(path).isDir();
     return false;
+}
+
+bool makePrivateFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean && !makePrivateFolder(parent))
+        return false;
+    const QByteArray native = QFile::encodeName(clean);
+    if (::mkdir(native.constData(), 0700) == 0) {
+        // The umask may have taken the owner's own bits away.
+        ::chmod(native.constData(), 0700);
+        return true;
+    }
+    return errno == EEXIST && QFileInfo(clean).isDir();
+}
+
+std::optional<unsigned> narrowFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return std::nullopt;
+    const unsigned mode = info.st_mode & 07777;
+    if ((mode & 077) == 0)
+        return std::nullopt;
+    if (::chmod(native.constData(), mode & 0700) != 0)
+        return std::nullopt;
+    return mode;
 }
 
 } // namespace tovik::UserFolders

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tovik::UserFolders {
 
 // The XDG base folders of the current user, read from the environment on every call.
@@ -13,5 +15,13 @@ QString stateHome(); // $XDG_STATE_HOME, else ~/.local/state
 // Creates `path` (and its missing parents) with the given mode for the last folder;
 // an existing folder is left as it is. Returns whether the folder exists afterwards.
 bool makeFolder(const QString& path, unsigned mode);
+
+// Creates `path` and every missing folder above it readable by the owner only (0700,
+// whatever the umask); an existing folder is left as it is. Returns whether it exists.
+bool makePrivateFolder(const QString& path);
+
+// Takes group and other access away from an existing folder; returns its mode before
+// when it had to be narrowed, none when it was private already, missing or not ours.
+std::optional<unsigned> narrowFolder(const QString& path);
 
 } // namespace tovik::UserFolders

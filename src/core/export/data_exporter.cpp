@@ -11,6 +11,7 @@
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
+#include "core/text/linux_reading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -160,7 +161,7 @@ QMap<QString, QString> settingsSummary()
         {QStringLiteral("Microphone"), micDeviceUID() ? QStringLiteral("A chosen microphone")
                                        : micPreference() == MicPreference::builtIn ? QStringLiteral("Built-in")
                                                                                     : QStringLiteral("System default")},
-        {QStringLiteral("Language on this Mac"), localLanguage().value_or(QStringLiteral("The Mac's language"))},
+        {QStringLiteral("Language on this Mac"), localLanguage().value_or(LinuxReading::of(QStringLiteral("The Mac's language")))},
         {QStringLiteral("Open at login"), onOff(opensAtLogin())},
         {QStringLiteral("Command Mode"), onOff(commandModeEnabled())},
         {QStringLiteral("Keep history"), days == 0 ? QStringLiteral("Forever")

@@ -2,6 +2,7 @@
 #include "core/export/data_export.h"
 
 #include "core/brand/brand.h"
+#include "core/text/linux_reading.h"
 
 #include <QLocale>
 #include <memory>
@@ -118,7 +119,7 @@ QString readme(const Input& input, int audioCount, int failedCount, int testCoun
                                 "you look; your sign-in,"));
     lines.append(QStringLiteral("kept in your Mac's Keychain; the request logs our hosting provider keeps for a few "
                                 "days for security."));
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return LinuxReading::of(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 } // namespace tovik::DataExport

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovik {
@@ -41,6 +42,21 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes)
     if (written && closed && ::rename(temporary.constData(), target.constData()) == 0)
         return true;
     ::unlink(temporary.constData());
+    return false;
+}
+
+bool writeNewPrivateFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // The umask may have taken the owner's own bits away.
+    const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed)
+        return true;
+    ::unlink(target.constData());
     return false;
 }
 

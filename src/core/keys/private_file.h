@@ -11,4 +11,9 @@ namespace tovik {
 // moment, and a reader sees either the old file or the new one. Returns whether it worked.
 bool writePrivateFile(const QString& path, const QByteArray& bytes);
 
+// Creates the file at `path`, which must not exist yet (a link planted at the name counts
+// as existing), with mode 0600 whatever the umask, and writes `bytes` into it. A file that
+// could not be written whole is removed again. Returns whether it worked.
+bool writeNewPrivateFile(const QString& path, const QByteArray& bytes);
+
 } // namespace tovik

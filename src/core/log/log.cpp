@@ -3,6 +3,7 @@
 #include "core/brand/user_folders.h"
 #include "core/concurrency/clock.h"
 #include "core/log/log_line.h"
+#include "core/log/log_scrub.h"
 #include "core/log/log_writer.h"
 #include "core/log/system_log.h"
 #include "core/qa/qa_harness.h"
@@ -22,10 +23,13 @@ LogWriter& writer()
 std::mutex g_hookMutex;
 ErrorHook g_onError;
 
+// Lines may carry what the user said, a service's error body or a key: both the file and
+// the system log (readable by more than the user) get them scrubbed.
 void write(LogLevel level, const QString& text)
 {
-    writer().append(formatLogLine(Clock::current().now(), level, text));
-    sendToSystemLog(level, text);
+    const QString scrubbed = LogScrub::scrubWhole(text);
+    writer().append(formatLogLine(Clock::current().now(), level, scrubbed));
+    sendToSystemLog(level, scrubbed);
 }
 
 } // namespace

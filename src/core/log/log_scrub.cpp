@@ -5,6 +5,8 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tovik::LogScrub {
 
@@ -25,9 +27,18 @@ const Rule rules[] = {
     {u"(?<![A-Za-z])'[^']{2,}'(?![A-Za-z])", u"[text]"},
     {u"\\{[^{}]*\\}", u"{\u2026}"},
     {u"[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}", u"[email]"},
-    {u"(https?://[^/\\s?#]+)[^\\s]*", u"$1/\u2026"},
-    {u"(file://|/Users/|/home/|/root/)[^\\s]*", u"[path]"},
+    // A JSON web token: its header and payload are readable by anyone.
+    {u"eyJ[A-Za-z0-9_\\-]+\\.eyJ[A-Za-z0-9_\\-]+(\\.[A-Za-z0-9_\\-]*)?", u"[token]"},
+    // Web and WebSocket addresses: a "?token=" query goes with the path.
+    {u"((https?|wss?)://[^/\\s?#]+)[^\\s]*", u"$1/\u2026"},
+    // Home-folder paths, with the words that continue them after a space (a folder part
+    // before a "/", or a file name with an extension).
+    {u"(file://|/Users/|/home/|/root/|~/)[^\\s]*(\\s+[^\\s/]*/[^\\s]*|\\s+[^\\s/.]+\\.[A-Za-z0-9]{1,5}(?=[\\s:;,)\\]]|$))*",
+     u"[path]"},
     {u"[A-Za-z0-9_\\-]{32,}", u"[token]"},
+    // Shorter keys: a whole run of 16 to 31 such characters holding both letters and digits.
+    {u"(?<![A-Za-z0-9_\\-])(?=[A-Za-z0-9_\\-]*[0-9])(?=[A-Za-z0-9_\\-]*[A-Za-z])[A-Za-z0-9_\\-]{16,31}(?![A-Za-z0-9_\\-])",
+     u"[token]"},
 };
 
 const char16_t* const sqlMarkers[] = {u"while executing", u"with arguments", u"arguments:"};
@@ -84,14 +95,48 @@ QString shorten(const QString& text)
     return text.left(end) + QStringLiteral("\u2026");
 }
 
+// The rules compiled once: every log line is scrubbed. A compiled pattern may hand out
+// matchers on any thread; one that does not compile is left out.
+const std::vector<std::pair<std::unique_ptr<icu::RegexPattern>, const Rule*>>& compiledRules()
+{
+    static const auto compiled = [] {
+        std::vector<std::pair<std::unique_ptr<icu::RegexPattern>, const Rule*>> out;
+        for (const Rule& rule : rules) {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::RegexPattern> pattern(
+                icu::RegexPattern::compile(icu::UnicodeString(rule.pattern), UREGEX_CASE_INSENSITIVE, status));
+            if (U_SUCCESS(status) && pattern)
+                out.emplace_back(std::move(pattern), &rule);
+        }
+        return out;
+    }();
+    return compiled;
+}
+
+QString replaceAll(const QString& text, const icu::RegexPattern& pattern, const Rule& rule)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = toIcu(text); // the matcher keeps a reference to it
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
+    if (U_FAILURE(status) || !matcher)
+        return text;
+    const icu::UnicodeString result = matcher->replaceAll(icu::UnicodeString(rule.replacement), status);
+    return U_FAILURE(status) ? text : fromIcu(result);
+}
+
 } // namespace
+
+QString scrubWhole(const QString& text)
+{
+    QString result = cutAtSql(text);
+    for (const auto& [pattern, rule] : compiledRules())
+        result = replaceAll(result, *pattern, *rule);
+    return result;
+}
 
 QString scrub(const QString& text)
 {
-    QString result = cutAtSql(text);
-    for (const Rule& rule : rules)
-        result = replaceAll(result, rule, UREGEX_CASE_INSENSITIVE);
-    return shorten(result);
+    return shorten(scrubWhole(text));
 }
 
 QString homeless(const QString& text)

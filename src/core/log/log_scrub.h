@@ -12,6 +12,9 @@ inline constexpr int maxLength = 200;
 // then shortens the result to maxLength characters plus "…". Pure; safe from any thread.
 QString scrub(const QString& text);
 
+// The same without the cut: what the log writes, to its file and to the system log.
+QString scrubWhole(const QString& text);
+
 // Replaces a home-folder path at the very start ("/Users/<name>" or "/home/<name>") by "~".
 QString homeless(const QString& text);
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QUrl>
 
+#include <optional>
+
 #include <utility>
 
 namespace tovik {
@@ -21,6 +23,14 @@ struct HttpRequest {
     QByteArray body;
     // Seconds without any data (or without a connection) after which the request fails.
     double timeout = 30;
+    // Seconds after which the request fails whatever is still arriving; none: `timeout`.
+    std::optional<double> deadline;
+    // The most body bytes, counted after decoding, taken before the request fails.
+    qint64 maxBodyBytes = defaultMaxBodyBytes;
+
+    // Enough for the largest transcript with its word timings, far below what would strain
+    // memory; a compressed body is measured as it inflates.
+    static constexpr qint64 defaultMaxBodyBytes = 8 * 1024 * 1024;
 
     // Replaces every header of that name (any letter case) with this one.
     void setHeader(const QByteArray& name, const QByteArray& value);

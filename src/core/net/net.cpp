@@ -1,6 +1,9 @@
 #include "core/net/net.h"
 
+#include "core/net/net_error.h"
 #include "core/providers/stt_error.h"
+
+#include <curl/curl.h>
 
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
@@ -77,6 +80,15 @@ struct SseReader {
         return !stopped;
     }
 
+    // A line past the limit ends the stream with an error of its own.
+    void overflow()
+    {
+        stopped = true;
+        channel->fail(std::make_exception_ptr(
+            NetError(int(CURLE_WRITE_ERROR),
+                     QStringLiteral("An event line is longer than %1 bytes").arg(lines.maxLine()))));
+    }
+
     void end(std::exception_ptr error)
     {
         if (error) {
@@ -149,9 +161,12 @@ SseStream sse(HttpRequest request, ResponseCheck check)
                                         NetSession::Stream{
                                             [reader](const HttpResponse& response) { return reader->head(response); },
                                             [reader](QByteArrayView bytes) {
-                                                return reader->lines.feed(bytes, [&](const QByteArray& line) {
+                                                const bool more = reader->lines.feed(bytes, [&](const QByteArray& line) {
                                                     return reader->line(line);
                                                 });
+                                                if (reader->lines.overflowed())
+                                                    reader->overflow();
+                                                return more;
                                             },
                                             [reader](std::exception_ptr error) { reader->end(std::move(error)); },
                                         });

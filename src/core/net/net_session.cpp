@@ -40,6 +40,9 @@ struct Transfer {
     bool headDelivered = false;
     bool stopped = false;
     std::optional<QUrl> refusedURL;
+    std::optional<QUrl> redirectedFrom; // set when refusedURL is a redirect to another origin
+    qint64 bodyBytes = 0;
+    bool tooLarge = false;
     bool ended = false;
 
     Transfer() = default;
@@ -104,12 +107,17 @@ struct Transfer {
     }
 };
 
-// Where a redirect leads, resolved against the URL it came from.
-QUrl redirectTarget(const Transfer& transfer, const QByteArray& location)
+QUrl effectiveURL(const Transfer& transfer)
 {
     char* effective = nullptr;
     curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
-    return QUrl::fromEncoded(QByteArray(effective ? effective : "")).resolved(QUrl::fromEncoded(location));
+    return QUrl::fromEncoded(QByteArray(effective ? effective : ""));
+}
+
+// Where a redirect leads, resolved against the URL it came from.
+QUrl redirectTarget(const Transfer& transfer, const QByteArray& location)
+{
+    return effectiveURL(transfer).resolved(QUrl::fromEncoded(location));
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
@@ -129,8 +137,11 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     // A redirect is checked before curl follows it, so that a refused URL is not even looked up.
     if (transfer->lastStatus / 100 == 3 && name.compare("Location", Qt::CaseInsensitive) == 0) {
         const QUrl target = redirectTarget(*transfer, value);
-        if (!Net::isAllowedURL(target)) {
+        const QUrl from = effectiveURL(*transfer);
+        if (!Net::isAllowedRedirect(from, target)) {
             transfer->refusedURL = target;
+            if (Net::isAllowedURL(target))
+                transfer->redirectedFrom = from;
             return CURL_WRITEFUNC_ERROR;
         }
     }
@@ -141,6 +152,12 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
+    // Counted as decoded: a small compressed body may inflate without end.
+    transfer->bodyBytes += qint64(size * count);
+    if (transfer->bodyBytes > transfer->request.maxBodyBytes) {
+        transfer->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     try {
         if (!transfer->deliverHead())
             return CURL_WRITEFUNC_ERROR;
@@ -175,21 +192,27 @@ void configure(Transfer& transfer, CURLSH* share)
     CURL* easy = transfer.easy;
     const HttpRequest& request = transfer.request;
     const long timeout = std::max(1L, long(std::ceil(request.timeout)));
+    const long deadlineMs = std::max(1L, long(std::ceil(request.deadline.value_or(request.timeout) * 1000)));
+    const bool encrypted = request.url.scheme().toLower() == u"https";
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.toEncoded().constData());
     curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Redirects stay within the origin (checked as each one comes in); never down to http.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, encrypted ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L); // wait for a connection being opened rather than open another
+    // No CURLOPT_PIPEWAIT: a request never waits for another request's connection (the
+    // hedged cleanup must leave at its time while the first request hangs).
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, Net::userAgent().toUtf8().constData());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+    // A server that trickles a byte now and then cannot hold a request for ever.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, deadlineMs);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -273,10 +296,16 @@ struct NetSession::Impl {
             }
             transfer->deliverHead();
             transfer->end(nullptr);
+        } else if (transfer->tooLarge) {
+            transfer->end(std::make_exception_ptr(
+                NetError(int(CURLE_FILESIZE_EXCEEDED), QStringLiteral("The response body is larger than %1 bytes")
+                                                            .arg(transfer->request.maxBodyBytes))));
         } else if (transfer->stopped) {
             transfer->end(nullptr);
         } else if (transfer->refusedURL) {
-            transfer->end(std::make_exception_ptr(RefusedURLError(*transfer->refusedURL)));
+            transfer->end(std::make_exception_ptr(transfer->redirectedFrom
+                                                      ? RefusedURLError(*transfer->refusedURL, *transfer->redirectedFrom)
+                                                      : RefusedURLError(*transfer->refusedURL)));
         } else {
             const QString text = transfer->errorText[0] ? QString::fromUtf8(transfer->errorText)
                                                         : QString::fromUtf8(curl_easy_strerror(code));

@@ -37,6 +37,11 @@ bool LineReader::feed(QByteArrayView bytes, const std::function<bool(const QByte
             continue;
         }
         m_line.append(c);
+        if (m_line.size() > m_maxLine) {
+            m_overflowed = true;
+            m_line.clear();
+            return false;
+        }
     }
     return true;
 }

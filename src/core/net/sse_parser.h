@@ -19,15 +19,27 @@ struct SseEvent {
 // across the chunks it arrives in. Empty lines are passed on too.
 class LineReader {
 public:
+    // Far beyond any event of the services, small enough that a server cannot fill memory.
+    static constexpr qsizetype defaultMaxLine = 1024 * 1024;
+
+    explicit LineReader(qsizetype maxLine = defaultMaxLine)
+        : m_maxLine(maxLine)
+    {
+    }
+
     // Calls onLine for each line the bytes complete; stops early when onLine returns false,
-    // and then returns false.
+    // or when a line grows past the limit (overflowed() then tells), and then returns false.
     bool feed(QByteArrayView bytes, const std::function<bool(const QByteArray&)>& onLine);
     // The last line of a body that did not end with a line end.
     std::optional<QByteArray> finish();
+    bool overflowed() const { return m_overflowed; }
+    qsizetype maxLine() const { return m_maxLine; }
 
 private:
     QByteArray m_line;
+    qsizetype m_maxLine;
     bool m_afterCarriageReturn = false;
+    bool m_overflowed = false;
 };
 
 // Reads server-sent events line by line: every "data:" line is an event of its own, named

@@ -28,10 +28,26 @@ QString refusal(const QUrl& url)
         .arg(url.host(), scheme);
 }
 
+QString origin(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+        .toString();
+}
+
+int defaultPort(const QString& scheme)
+{
+    return scheme == u"https" || scheme == u"wss" ? 443 : 80;
+}
+
 } // namespace
 
 RefusedURLError::RefusedURLError(const QUrl& url)
     : Error(refusal(url))
+{
+}
+
+RefusedURLError::RefusedURLError(const QUrl& url, const QUrl& from)
+    : Error(QStringLiteral("Refused a redirect from %1 to another origin: %2").arg(origin(from), origin(url)))
 {
 }
 
@@ -61,6 +77,18 @@ bool isAllowedURL(const QUrl& url)
     if (isEncryptedScheme(scheme))
         return true;
     return isPlainScheme(scheme) && isLoopbackHost(url.host());
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const QString scheme = a.scheme().toLower();
+    return scheme == b.scheme().toLower() && a.host().toLower() == b.host().toLower()
+        && a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
+}
+
+bool isAllowedRedirect(const QUrl& from, const QUrl& to)
+{
+    return isAllowedURL(to) && sameOrigin(from, to);
 }
 
 } // namespace Net

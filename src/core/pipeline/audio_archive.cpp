@@ -1,6 +1,7 @@
 #include "core/pipeline/audio_archive.h"
 
 #include "core/brand/brand.h"
+#include "core/brand/user_folders.h"
 #include "core/qa/qa_harness.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@ namespace tovik {
 QString QAHarness::supportSubfolder(const QString& name, const QProcessEnvironment& env)
 {
     if (const auto suite = QAHarness::suite(env))
-        return QStringLiteral("qa/") + *suite + QStringLiteral("/") + name;
+        return QStringLiteral("qa/") + QAHarness::fileSafe(*suite) + QStringLiteral("/") + name;
     return name;
 }
 
@@ -18,7 +19,7 @@ QString AudioArchive::directory(const QString& name)
 {
     const QString path =
         QDir(Brand::supportDirectory()).filePath(QAHarness::supportSubfolder(name, QProcessEnvironment::systemEnvironment()));
-    QDir().mkpath(path);
+    UserFolders::makePrivateFolder(path);
     return path;
 }
 

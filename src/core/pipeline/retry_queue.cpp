@@ -3,6 +3,7 @@
 #include "core/audio/pcm.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/task.h"
+#include "core/keys/private_file.h"
 #include "core/log/log.h"
 #include "core/pipeline/audio_archive.h"
 #include "core/pipeline/dictation_cleanup.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace tovik {
 
@@ -45,11 +45,7 @@ QString sidecarFor(const QString& audioPath)
 
 bool writeSidecar(const QString& path, const RetryQueue::Pending& pending)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(RetryQueue::toJson(pending)).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return writePrivateFile(path, QJsonDocument(RetryQueue::toJson(pending)).toJson(QJsonDocument::Compact));
 }
 
 // A sidecar may only name a plain file of its own folder: a crafted or damaged one must
@@ -181,12 +177,9 @@ std::optional<QString> RetryQueue::enqueue(const QByteArray& pcm, const AppConte
 {
     const QDateTime now = Clock::current().now().toUTC();
     const QString audioPath = QDir(folder()).filePath(stamp(now) + QStringLiteral("-failed.wav"));
-    QFile audio(audioPath);
-    const QByteArray wav = PCM::wav(pcm, 16000);
-    // A full disk may only show when the buffer is flushed: that too is a failed write.
-    if (!audio.open(QIODevice::WriteOnly) || audio.write(wav) != wav.size() || !audio.flush())
+    // A new file of the owner's only; never written through whatever has the name already.
+    if (!writeNewPrivateFile(audioPath, PCM::wav(pcm, 16000)))
         return std::nullopt;
-    audio.close();
     Pending pending;
     pending.audioFile = QFileInfo(audioPath).fileName();
     pending.createdAt = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);

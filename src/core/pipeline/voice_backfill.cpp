@@ -6,6 +6,7 @@
 #include "core/pipeline/voice_analysis.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
+#include "core/store/kept_audio.h"
 #include "core/store/record_codings.h"
 
 #include <QFile>
@@ -30,8 +31,10 @@ Counts run(DictationStore& store, const std::function<bool(const QString&)>& fil
         if (!record.id)
             continue;
         std::optional<VoiceStats> stats;
-        if (record.audioPath && exists(*record.audioPath)) {
-            QFile file(*record.audioPath);
+        // Only a file of our own audio folders is read, whatever the history says.
+        const QString own = record.audioPath ? KeptAudio::resolvedOwnFile(*record.audioPath) : QString();
+        if (!own.isEmpty() && exists(own)) {
+            QFile file(own);
             if (file.open(QIODevice::ReadOnly)) {
                 const auto decoded = PCM::pcmFromWAV(file.readAll());
                 if (decoded && decoded->sampleRate == 16000)

@@ -2,6 +2,7 @@
 
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "core/providers/stt_error.h"
+#include "core/text/linux_reading.h"
 
 namespace tovik {
 
@@ -28,7 +29,7 @@ QString AppleSpeechProvider::id() const
 
 QString AppleSpeechProvider::displayName() const
 {
-    return QStringLiteral("Apple speech (on this Mac)");
+    return LinuxReading::of(QStringLiteral("Apple speech (on this Mac)"));
 }
 
 std::shared_ptr<STTStream> AppleSpeechProvider::openStream(const STTOptions&) const

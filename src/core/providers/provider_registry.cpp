@@ -7,6 +7,7 @@
 #include "core/providers/openai_transcribe_provider.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
+#include "core/text/linux_reading.h"
 
 #include <QProcessEnvironment>
 
@@ -96,7 +97,7 @@ void registerAll()
          [] { return std::make_shared<AppleSpeechProvider>(onDeviceLocale()); }},
     };
     for (const auto& r : registrations)
-        Providers::registerSTT(QString::fromUtf8(r.id), QString::fromUtf8(r.name), r.make);
+        Providers::registerSTT(QString::fromUtf8(r.id), LinuxReading::of(QString::fromUtf8(r.name)), r.make);
 }
 
 } // namespace tovik::ProviderRegistry

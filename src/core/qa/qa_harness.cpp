@@ -25,4 +25,14 @@ std::optional<QString> suite(const QProcessEnvironment& env)
     return name;
 }
 
+QString fileSafe(const QString& suite)
+{
+    QString safe = suite;
+    for (QChar& c : safe) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull())
+            c = QLatin1Char('_');
+    }
+    return safe;
+}
+
 } // namespace tovik::QAHarness

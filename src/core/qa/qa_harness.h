@@ -11,4 +11,8 @@ namespace tovik::QAHarness {
 // and TOVIK_QA_AUDIO_DIR is set to something other than spaces and tabs.
 std::optional<QString> suite(const QProcessEnvironment& env);
 
+// The suite name as one file or folder name: it comes from the environment, and a "/"
+// in it must not lead out of the support folder.
+QString fileSafe(const QString& suite);
+
 } // namespace tovik::QAHarness

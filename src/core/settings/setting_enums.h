@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/linux_reading.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -124,7 +126,8 @@ template <class E>
     requires EnumTable<E>::hasDisplayNames
 QString displayName(E value)
 {
-    return QStringView(detail::enumCase(value).display).toString();
+    // Shown to the user, so in this desktop's reading ("Right ⌥" is "Right Alt").
+    return LinuxReading::of(QStringView(detail::enumCase(value).display).toString());
 }
 
 // Cases built from an optional stored string: none, or a string that names no case,

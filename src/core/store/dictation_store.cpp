@@ -32,7 +32,7 @@ DictationStore::DictationStore()
 QString DictationStore::defaultFileName(const QProcessEnvironment& env)
 {
     if (const auto suite = QAHarness::suite(env))
-        return QStringLiteral("tovik-") + *suite + QStringLiteral(".sqlite");
+        return QStringLiteral("tovik-") + QAHarness::fileSafe(*suite) + QStringLiteral(".sqlite");
     return QStringLiteral("tovik.sqlite");
 }
 

@@ -2,8 +2,11 @@
 // small queries of the pipeline and the practice lessons.
 #include "core/store/dictation_store.h"
 
+#include "core/store/history_search.h"
 #include "core/store/record_codings.h"
 #include "core/text/unicode_text.h"
+
+#include <algorithm>
 
 namespace tovik {
 
@@ -21,28 +24,73 @@ QList<Record> fetch(Connection& c, const RecordCoding<Record>& coding, const QBy
     return records;
 }
 
-// The LIKE pattern of a search, or nothing when no filter applies. The user's text is
-// bound as a value; "%" and "_" in it keep their LIKE meaning.
-std::optional<QString> likePattern(const std::optional<QString>& search)
+// The text of a search, or nothing when no filter applies.
+std::optional<QString> searchText(const std::optional<QString>& search)
 {
     if (!search)
         return std::nullopt;
     const QString trimmed = unicode::trimmedHorizontal(*search);
     if (trimmed.isEmpty())
         return std::nullopt;
-    return QLatin1Char('%') + trimmed + QLatin1Char('%');
+    return trimmed;
+}
+
+// A search with fewer candidates than this fetches them by id.
+constexpr qint64 fewCandidates = 4000;
+// A search with more first looks among the newest rows, ten for each row asked for and
+// this many at most: a common word fills its page there.
+constexpr qint64 newestRows = 2000;
+
+// A search through the index (HistorySearch): the rows holding every trigram of the search
+// are the candidates, and LIKE decides among them. Each road gives the LIKE search's rows.
+template <class Record>
+QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
+                            const QString& trigrams, const QString& pattern, qint64 limit)
+{
+    const QByteArray table = coding.table();
+    const QByteArray index = table + "_search";
+    const QByteArray candidates = R"("id" IN (SELECT rowid FROM ")" + index + R"(" WHERE ")" + index + R"(" MATCH ?))";
+    const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
+
+    auto count = c.cached(R"(SELECT count(*) FROM (SELECT 1 FROM ")" + index + R"(" WHERE ")" + index
+                          + R"(" MATCH ? LIMIT ?))");
+    count.bindAll({trigrams, fewCandidates});
+    if (count.step() && count.int64(0) < fewCandidates)
+        return fetch(c, coding, " WHERE " + candidates + " AND " + matchAny + newest,
+                     {trigrams, pattern, pattern, pattern, limit});
+
+    // Matches among the newest rows, when they fill the page, are the newest of all.
+    const qint64 rows = std::min(newestRows, limit * 10);
+    if (limit * 2 <= rows) {
+        auto found = fetch(c, coding,
+                           R"( WHERE "id" IN (SELECT "id" FROM ")" + table + R"(" ORDER BY "createdAt" DESC LIMIT ?) AND )"
+                               + matchAny + newest,
+                           {rows, pattern, pattern, pattern, limit});
+        if (found.size() >= limit)
+            return found;
+    }
+    // Otherwise the rows newest first, each looked up among the candidates.
+    return fetch(c, coding,
+                 R"( INDEXED BY ")" + table + R"(_on_createdAt" WHERE )" + candidates + " AND " + matchAny + newest,
+                 {trigrams, pattern, pattern, pattern, limit});
 }
 
 template <class Record>
 QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const char* matchAny, int limit,
                            const std::optional<QString>& search)
 {
-    const auto pattern = likePattern(search);
+    const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
+    const auto text = searchText(search);
+    if (!text)
+        return db.read([&](Connection& c) { return fetch(c, coding, newest, {qint64(limit)}); });
+    // The user's text is bound as a value; "%" and "_" in it keep their LIKE meaning.
+    const QString pattern = QLatin1Char('%') + *text + QLatin1Char('%');
+    const auto trigrams = HistorySearch::trigramQuery(*text);
     return db.read([&](Connection& c) {
-        if (!pattern)
-            return fetch(c, coding, R"( ORDER BY "createdAt" DESC LIMIT ?)", {qint64(limit)});
-        return fetch(c, coding, QByteArray(" WHERE ") + matchAny + R"( ORDER BY "createdAt" DESC LIMIT ?)",
-                     {*pattern, *pattern, *pattern, qint64(limit)});
+        if (trigrams && limit > 0)
+            return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit);
+        // Too short for a trigram: every row is read.
+        return fetch(c, coding, QByteArray(" WHERE ") + matchAny + newest, {pattern, pattern, pattern, qint64(limit)});
     });
 }
 

@@ -75,6 +75,31 @@ CREATE TABLE "command" (
 CREATE INDEX "command_on_createdAt" ON "command"("createdAt");
 )sql";
 
+// The search index of one table: the trigrams of its three searched texts, without
+// positions (the index narrows the rows down; LIKE decides), kept in step by triggers
+// and filled once from the rows already there.
+QByteArray searchIndex(const char* table, const char* rowid, const char* a, const char* b, const char* c)
+{
+    QByteArray sql = R"sql(
+CREATE VIRTUAL TABLE "$T_search" USING fts5("$A", "$B", "$C", content='$T', content_rowid='$ID',
+  tokenize='trigram', detail='none');
+CREATE TRIGGER "$T_search_insert" AFTER INSERT ON "$T" BEGIN
+  INSERT INTO "$T_search" (rowid, "$A", "$B", "$C") VALUES (new."$ID", new."$A", new."$B", new."$C");
+END;
+CREATE TRIGGER "$T_search_delete" AFTER DELETE ON "$T" BEGIN
+  INSERT INTO "$T_search" ("$T_search", rowid, "$A", "$B", "$C")
+    VALUES ('delete', old."$ID", old."$A", old."$B", old."$C");
+END;
+CREATE TRIGGER "$T_search_update" AFTER UPDATE OF "$ID", "$A", "$B", "$C" ON "$T" BEGIN
+  INSERT INTO "$T_search" ("$T_search", rowid, "$A", "$B", "$C")
+    VALUES ('delete', old."$ID", old."$A", old."$B", old."$C");
+  INSERT INTO "$T_search" (rowid, "$A", "$B", "$C") VALUES (new."$ID", new."$A", new."$B", new."$C");
+END;
+INSERT INTO "$T_search" ("$T_search") VALUES ('rebuild');
+)sql";
+    return sql.replace("$T", table).replace("$ID", rowid).replace("$A", a).replace("$B", b).replace("$C", c);
+}
+
 } // namespace
 
 const std::vector<Migration>& historyMigrations()
@@ -83,6 +108,11 @@ const std::vector<Migration>& historyMigrations()
         {QStringLiteral("v1"), [](Connection& c) { c.execute(v1); }},
         {QStringLiteral("v2-voice"), [](Connection& c) { c.execute(v2Voice); }},
         {QStringLiteral("v3-commands"), [](Connection& c) { c.execute(v3Commands); }},
+        {QStringLiteral("v4-search"),
+         [](Connection& c) {
+             c.execute(searchIndex("dictation", "id", "insertedText", "rawText", "cleanedText").constData());
+             c.execute(searchIndex("command", "id", "instruction", "selectedText", "resultText").constData());
+         }},
     };
     return migrations;
 }

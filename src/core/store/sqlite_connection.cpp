@@ -2,7 +2,12 @@
 
 #include "core/store/sqlite_error.h"
 
+#include <QFile>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tovik {
 
@@ -10,6 +15,14 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
 {
     sqlite3* db = nullptr;
     const QByteArray name = path.isEmpty() ? QByteArrayLiteral(":memory:") : path.toUtf8();
+    // A new history is the owner's only, whatever the umask; its journals take its mode.
+    if (!path.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
+    }
     // The owner's serial queue is the only lock the connection needs.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(name.constData(), &db, flags, nullptr);

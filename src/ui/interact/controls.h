@@ -7,10 +7,11 @@
 
 namespace tovik::ui {
 
-// A button: runs the action on a click released over it; the label is drawn for
-// the pressed state, so that press styles (scale 0.97 and the like) are the
-// label's own. Disabled by the environment, it ignores clicks.
-View Button(std::function<void()> action, std::function<View(bool pressed)> label);
+// A button: runs the action on a click released over it. Its label is drawn by the
+// environment's button style (`.buttonStyle(...)`), which sees whether the button is
+// pressed; without a style the label is shown as it is. Disabled by the environment,
+// it ignores clicks.
+View Button(std::function<void()> action, View label);
 
 // The action Return runs in the text fields below (onSubmit).
 const EnvironmentKey<std::function<void()>>& submitActionKey();

@@ -78,14 +78,4 @@ View View::onSubmit(std::function<void()> action) const
     return transformEnvironment([action = std::move(action)](Environment& e) { e.set(submitActionKey(), action); });
 }
 
-View Button(std::function<void()> action, std::function<View(bool pressed)> label)
-{
-    return WithState<bool>(false, [action = std::move(action), label = std::move(label)](Binding<bool> pressed) {
-        return label(pressed())
-            .onPressingChanged([pressed](bool p) { pressed.set(p); })
-            .onTapGesture(action)
-            .accessibilityAddTraits(Trait::Button);
-    });
-}
-
 } // namespace tovik::ui

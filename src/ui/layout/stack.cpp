@@ -252,7 +252,7 @@ StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const La
 {
     const int pass = ctx.runtime().pass();
     for (const Cached& c : m_cache)
-        if (c.arrangement && c.pass == pass && c.env == &ctx.env() && c.axis == ctx.stackAxis() && c.proposal == proposal)
+        if (c.arrangement && c.pass == pass && c.env == ctx.envPtr() && c.axis == ctx.stackAxis() && c.proposal == proposal)
             return *c.arrangement;
     Arrangement a;
     const std::vector<QSizeF> sizes = distribute(m_axis, m_children, m_spacing, proposal, ctx, &a.offered);
@@ -291,7 +291,7 @@ StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const La
     }
     a.size = sizeOn(m_axis, std::max(pos, 0.0), crossLength);
     m_cache[m_nextCache++ % m_cache.size()] =
-        Cached{pass, &ctx.env(), ctx.stackAxis(), proposal, std::make_shared<const Arrangement>(a)};
+        Cached{pass, ctx.envPtr(), ctx.stackAxis(), proposal, std::make_shared<const Arrangement>(a)};
     return a;
 }
 

@@ -41,9 +41,11 @@ private:
     Arrangement arrange(const ProposedSize& proposal, const LayoutContext& ctx) const;
 
     // The last arrangements of this pass: sizing and placing ask the same questions.
+    // The environment is held, not only compared by address: a freed one's address can
+    // come back for a different environment within the same pass.
     struct Cached {
         int pass = -1;
-        const Environment* env = nullptr;
+        std::shared_ptr<const Environment> env;
         std::optional<Axis> axis;
         ProposedSize proposal;
         std::shared_ptr<const Arrangement> arrangement;

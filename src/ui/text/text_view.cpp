@@ -68,15 +68,15 @@ private:
         w = round(w);
         h = round(h);
         for (const Entry& e : m_cache)
-            if (e.layout && e.env == env.get() && e.w == w && e.h == h)
+            if (e.layout && e.env == env && e.w == w && e.h == h)
                 return e.layout;
         // The text as it is, unwrapped, answers every proposal it fits in.
-        if (m_natural.layout && m_natural.env == env.get()) {
+        if (m_natural.layout && m_natural.env == env) {
             const QSizeF n = m_natural.layout->size();
             if ((!w || n.width() <= *w + 1e-6) && (!h || n.height() <= *h + 1e-6))
                 return m_natural.layout;
         } else {
-            m_natural = {env.get(), env, std::nullopt, std::nullopt, TextLayout::make(m_text, *env, std::nullopt, std::nullopt)};
+            m_natural = {env, std::nullopt, std::nullopt, TextLayout::make(m_text, *env, std::nullopt, std::nullopt)};
             if (!w && !h)
                 return m_natural.layout;
             const QSizeF n = m_natural.layout->size();
@@ -84,13 +84,12 @@ private:
                 return m_natural.layout;
         }
         Entry& slot = m_cache[m_next++ % m_cache.size()];
-        slot = {env.get(), env, w, h, TextLayout::make(m_text, *env, w, h)};
+        slot = {env, w, h, TextLayout::make(m_text, *env, w, h)};
         return slot.layout;
     }
 
     struct Entry {
-        const Environment* env = nullptr;
-        std::shared_ptr<const Environment> keep;
+        std::shared_ptr<const Environment> env; // held, so that its address cannot be reused
         std::optional<double> w, h;
         std::shared_ptr<const TextLayout> layout;
     };

@@ -95,12 +95,20 @@ public:
     }
 
 private:
-    static std::shared_ptr<const Environment> env(const LayoutContext& ctx)
+    // Kept while the parent's environment stays the same (the caches below are keyed by it).
+    std::shared_ptr<const Environment> env(const LayoutContext& ctx) const
     {
-        auto e = std::make_shared<Environment>(ctx.env());
-        e->set(leavingKey(), true);
-        return e;
+        if (!m_result || m_parent != ctx.envPtr()) {
+            auto e = std::make_shared<Environment>(ctx.env());
+            e->set(leavingKey(), true);
+            m_parent = ctx.envPtr();
+            m_result = std::move(e);
+        }
+        return m_result;
     }
+
+    mutable std::shared_ptr<const Environment> m_parent;
+    mutable std::shared_ptr<const Environment> m_result;
 };
 
 } // namespace

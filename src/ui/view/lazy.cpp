@@ -65,21 +65,32 @@ private:
         QVariant value;
         int changedInPass = -1;
     };
-    // The subtree animates in the pass where the watched value changed.
+    // The subtree animates in the pass where the watched value changed. The derived
+    // environment is kept while its inputs stay the same, so that the caches below,
+    // which are keyed by environment, keep answering.
     std::shared_ptr<const Environment> env(const LayoutContext& ctx) const
     {
         Runtime& rt = ctx.runtime();
         Seen& seen = rt.state<Seen>(ctx.identity() + QStringLiteral("#animation"), Seen{m_value, -1});
         if (seen.value != m_value)
             seen = {m_value, rt.pass()};
-        auto e = std::make_shared<Environment>(ctx.env());
-        if (seen.changedInPass == rt.pass())
-            e->animation = m_animation;
-        return e;
+        const bool animated = seen.changedInPass == rt.pass();
+        if (!m_result || m_parent != ctx.envPtr() || m_animated != animated) {
+            auto e = std::make_shared<Environment>(ctx.env());
+            if (animated)
+                e->animation = m_animation;
+            m_parent = ctx.envPtr();
+            m_animated = animated;
+            m_result = std::move(e);
+        }
+        return m_result;
     }
 
     std::optional<Animation> m_animation;
     QVariant m_value;
+    mutable std::shared_ptr<const Environment> m_parent;
+    mutable std::shared_ptr<const Environment> m_result;
+    mutable bool m_animated = false;
 };
 
 } // namespace

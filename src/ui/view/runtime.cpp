@@ -40,8 +40,13 @@ void Runtime::endPass()
             m_after.push_back(std::move(action));
         }
     }
-    // A property not laid out in this pass belongs to a view that left.
+    // A property, state slot or transition not laid out in this pass belongs to a view
+    // that left: it goes with the view.
     std::erase_if(m_tracks, [this](const auto& entry) { return entry.second.lastPass != m_pass; });
+    std::erase_if(m_state, [this](const auto& entry) { return !m_seen.contains(entry.first); });
+    std::erase_if(m_retained,
+                  [this](const auto& entry) { return !m_seen.contains(entry.first + QStringLiteral("#retained")); });
+    m_phases.removeIf([this](const auto& entry) { return !m_seen.contains(entry.key()); });
     m_transaction.reset();
 }
 

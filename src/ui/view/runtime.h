@@ -34,16 +34,23 @@ public:
     void endPass();
     int pass() const { return m_pass; }
 
-    // A state slot by identity; created with the initial value the first time.
+    // A state slot by identity; created with the initial value the first time. A slot
+    // lives as long as its view: one not read during a pass is released at the end of
+    // it, so a view that leaves and comes back starts from its initial value again.
+    // A view of another kind taking the same identity gets a fresh slot of its own type.
     template <typename T>
     T& state(const QString& id, const T& initial)
     {
         auto it = m_state.find(id);
         if (it == m_state.end())
             it = m_state.emplace(id, std::any(initial)).first;
+        else if (it->second.type() != typeid(T))
+            it->second = initial;
         m_seen.insert(id, true);
         return *std::any_cast<T>(&it->second);
     }
+    // State slots held now (one per stateful view in the tree).
+    size_t stateSlots() const { return m_state.size(); }
 
     // The value shown for an animatable property: follows target, moving from the
     // shown value under the given animation when the target changes.
@@ -66,17 +73,27 @@ public:
     // Bodies built lazily during one pass (state readers, timelines), by identity.
     std::unordered_map<QString, std::shared_ptr<const Node>>& bodies() { return m_bodies; }
 
-    // Children of a container in the last pass, for views leaving with a transition.
+    // Children of a container in the last pass, for views leaving with a transition;
+    // kept while the container is laid out.
     struct Retained {
         QString key;
         View view;
         int index = 0;
         bool leaving = false;
     };
-    std::vector<Retained>& retained(const QString& container) { return m_retained[container]; }
+    std::vector<Retained>& retained(const QString& container)
+    {
+        m_seen.insert(container + QStringLiteral("#retained"), true);
+        return m_retained[container];
+    }
 
-    // The shown phase of transitions (1 present, 0 gone), by the identity of the transition.
-    void setTransitionPhase(const QString& id, double phase) { m_phases[id] = phase; }
+    // The shown phase of transitions (1 present, 0 gone), by the identity of the
+    // transition; kept while the transition is laid out.
+    void setTransitionPhase(const QString& id, double phase)
+    {
+        m_phases[id] = phase;
+        m_seen.insert(id, true);
+    }
     double transitionPhase(const QString& id) const { return m_phases.value(id, 1.0); }
     // True when every transition inside the view of that identity has run out.
     bool transitionsFinishedUnder(const QString& id) const;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +19,16 @@ namespace tovik::ui {
 class Node;
 class Shape;
 class Transition;
+class View;
 struct StrokeStyle;
+
+// The way to extend the kit from outside it: a modifier is any value with
+// `View body(View content) const` (a design system's card, a text style, a row's
+// chrome), applied with `view.modifier(CalmCard{})` and chained like the kit's own.
+template <typename M>
+concept ViewModifier = requires(const M& modifier, const View& content) {
+    { modifier.body(content) } -> std::convertible_to<View>;
+};
 
 // A flexible frame's limits; unset fields leave the axis to the content.
 struct FlexFrame {
@@ -70,6 +80,13 @@ class View {
 public:
     View(); // an empty view: takes no room and is skipped by stacks
     explicit View(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+
+    // Applies a modifier written outside the kit (see ViewModifier).
+    template <ViewModifier M>
+    View modifier(const M& m) const
+    {
+        return m.body(*this);
+    }
 
     const Node& node() const { return *m_node; }
     const std::shared_ptr<const Node>& nodePtr() const { return m_node; }
@@ -153,6 +170,9 @@ public:
     View onAppear(std::function<void()> action) const;
     View onDisappear(std::function<void()> action) const;
     View onChange(const QVariant& value, std::function<void(const QVariant&)> action) const;
+    // How the buttons inside draw their label (a press style); see ButtonStyle below.
+    template <typename S>
+    View buttonStyle(S style) const;
 
     // Accessibility
     View accessibilityLabel(const QString& label) const;
@@ -187,6 +207,30 @@ View ForEach(const Range& items, IdFn idOf, Builder build)
     for (const auto& item : items)
         views.push_back(build(item).id(idOf(item)));
     return Group(std::move(views));
+}
+
+// What a button style draws from: the button's label and whether it is pressed.
+struct ButtonConfiguration {
+    View label;
+    bool isPressed = false;
+};
+
+// A button style is written like a modifier, with `View body(const ButtonConfiguration&)
+// const`; `.buttonStyle(PressStyle{})` sets it for every button inside. Without one a
+// button shows its label as it is.
+template <typename S>
+concept ButtonStyle = requires(const S& style, const ButtonConfiguration& configuration) {
+    { style.body(configuration) } -> std::convertible_to<View>;
+};
+using ButtonStyleBody = std::function<View(const ButtonConfiguration&)>;
+const EnvironmentKey<ButtonStyleBody>& buttonStyleKey();
+
+template <typename S>
+View View::buttonStyle(S style) const
+{
+    static_assert(ButtonStyle<S>, "a button style needs View body(const ButtonConfiguration&) const");
+    return environment(buttonStyleKey(),
+                       ButtonStyleBody([style = std::move(style)](const ButtonConfiguration& c) { return View(style.body(c)); }));
 }
 
 // The default gap between stacked views when a stack names none.

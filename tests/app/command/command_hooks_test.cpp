@@ -276,5 +276,33 @@ TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (pasted")));
 }
 
+TEST(CommandHooksTest, AnInsertedAnswerKeepsTheCaseTheModelWrote)
+{
+    // Mid-sentence and at a sentence start: a dictation would change the first letter's
+    // case in both places, an answer in neither. The joining space still comes.
+    const struct {
+        const char* name;
+        QString field;
+        QString answer;
+        QString inserted;
+    } cases[] = {
+        {"mid-sentence", QStringLiteral("The capital is"), QStringLiteral("Paris"), QStringLiteral(" Paris")},
+        {"sentence start", QStringLiteral("Done. "), QStringLiteral("lower case on purpose"),
+         QStringLiteral("lower case on purpose")},
+    };
+    for (const auto& c : cases) {
+        ControllerFixture f([&](ControllerFixture& f) {
+            f.field->set(platform::AXNames::value, c.field);
+            f.field->set(platform::AXNames::selectedTextRange, platform::TextRange{c.field.size(), 0});
+        });
+        f.poster.setFailing(true); // the text stays on the clipboard, where the test reads it
+        f.controller->answers().present({QStringLiteral("a1"), QStringLiteral("question"), c.answer, QString()});
+        f.controller->insertAnswer();
+        f.settle(); // the insertion's result comes back on the main thread
+        EXPECT_EQ(f.controller->lastInsertedText(), c.inserted) << c.name;
+        EXPECT_EQ(f.clipboard.plainText(), c.inserted) << c.name;
+    }
+}
+
 } // namespace
 } // namespace tovik::test

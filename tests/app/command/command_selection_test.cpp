@@ -67,6 +67,8 @@ TEST(CommandSelectionTest, WholeLineEditors)
 {
     EXPECT_TRUE(EditorCopy::copiesLineWithoutSelection(QStringLiteral("com.jetbrains.pycharm")));
     EXPECT_TRUE(EditorCopy::copiesLineWithoutSelection(QStringLiteral("Code")));
+    EXPECT_TRUE(EditorCopy::copiesLineWithoutSelection(QStringLiteral("Code - OSS")));
+    EXPECT_TRUE(EditorCopy::copiesLineWithoutSelection(QStringLiteral("jetbrains-studio")));
     EXPECT_FALSE(EditorCopy::copiesLineWithoutSelection(QStringLiteral("com.microsoft.vscode")));
     EXPECT_FALSE(EditorCopy::copiesLineWithoutSelection(std::nullopt));
     EXPECT_EQ(EditorCopy::isWholeLineCopy(QStringLiteral("a\nb\n"), std::nullopt), false);

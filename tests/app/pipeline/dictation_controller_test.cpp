@@ -139,7 +139,7 @@ TEST(DictationControllerTest, AStrayTapShowsTheHoldNoticeAtMostEveryFourSeconds)
     };
     tap();
     ASSERT_TRUE(f.controller->notices().current());
-    EXPECT_EQ(f.controller->notices().current()->title, QStringLiteral("Don’t tap. Hold down fn."));
+    EXPECT_EQ(f.controller->notices().current()->title, QStringLiteral("Don’t tap. Hold down Right Super."));
     const int shown = int(f.controller->notices().shown().size());
     tap();
     EXPECT_EQ(f.controller->notices().shown().size(), shown);

@@ -112,8 +112,9 @@ TEST(HousekeepingTest, ARecoveredDictationIsCopiedAndShownButNeitherPastedNorSto
     const QString text = *f.controller->lastInsertedText();
     EXPECT_TRUE(text.contains(QStringLiteral("hello there"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_EQ(f.clipboard.plainText(), text);
+    EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient)) << "kept out of clipboard managers";
     const auto& shown = f.controller->pill().history().last();
-    EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied ⌘V"), false));
+    EXPECT_EQ(shown.state, PillState::message(QStringLiteral("Recovered dictation · Copied Ctrl+V"), false));
     EXPECT_EQ(shown.autoHideAfter, 2.5);
     EXPECT_EQ(keystrokes, 0);
     EXPECT_TRUE(f.store->all().isEmpty());
@@ -144,8 +145,9 @@ TEST(AudioPlaybackTest, OneRecordingAtATime)
         finishLast = finished;
         return std::make_unique<FakePlayer>(log, file.fileName());
     });
-    const QString a = writeFile(QDir(testHome()).filePath(QStringLiteral("a.wav")));
-    const QString b = writeFile(QDir(testHome()).filePath(QStringLiteral("b.wav")));
+    const QDir audio(AudioArchive::directory(QStringLiteral("audio")));
+    const QString a = writeFile(audio.filePath(QStringLiteral("a.wav")));
+    const QString b = writeFile(audio.filePath(QStringLiteral("b.wav")));
     DictationRecord first = stored(QDateTime::currentDateTimeUtc(), a);
     first.id = 1;
     DictationRecord second = stored(QDateTime::currentDateTimeUtc(), b);
@@ -164,6 +166,13 @@ TEST(AudioPlaybackTest, OneRecordingAtATime)
     gone.id = 3;
     playback.toggle(gone);
     EXPECT_FALSE(playback.playingID());
+    // A file elsewhere, even one that exists, is not played.
+    DictationRecord foreign = stored(QDateTime::currentDateTimeUtc(), writeFile(QDir(testHome()).filePath(QStringLiteral("d.wav"))));
+    foreign.id = 4;
+    const qsizetype before = log.size();
+    playback.toggle(foreign);
+    EXPECT_FALSE(playback.playingID());
+    EXPECT_EQ(log.size(), before);
     playback.toggle(second);
     playback.toggle(second); // pressing the playing one stops it
     EXPECT_FALSE(playback.playingID());

@@ -5,12 +5,15 @@
 
 #include "app/product_data/product_data_book.h"
 #include "core/pipeline/audio_archive.h"
+#include "core/pipeline/retry_queue.h"
 #include "core/text/snippet.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tovik::test {
 namespace {
@@ -47,6 +50,80 @@ TEST(InsertionRoadsTest, APasswordFieldGetsNoTextAndItsRecordKeepsNone)
     EXPECT_TRUE(f.store->dictionaryCandidates().isEmpty());
     EXPECT_FALSE(f.log().contains(QStringLiteral("ello there")));
     EXPECT_EQ(kept.entryList(QDir::Files), keptBefore);
+}
+
+TEST(InsertionRoadsTest, APasswordDictationThatFailsIsNeitherKeptForRetryNorCopied)
+{
+    ControllerFixture f([](ControllerFixture& f) {
+        f.field->set(platform::AXNames::subrole, platform::AXNames::secureTextField);
+        f.engine->error = STTError::http(500, QStringLiteral("boom"));
+    });
+    ProductDataBook::shared().clear();
+    const QStringList retriesBefore = RetryQueue::files();
+
+    f.dictate(speechLike());
+
+    EXPECT_EQ(RetryQueue::files(), retriesBefore);
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records.first().error);
+    EXPECT_FALSE(records.first().audioPath);
+    EXPECT_EQ(ProductDataBook::shared().secureDictations(), 1);
+    EXPECT_FALSE(f.controller->lastInsertedText());
+    EXPECT_TRUE(f.poster.posted().isEmpty());
+}
+
+// Holds the key, speaks and lets go; then, while the dictation is processed, `move` changes
+// the focus; waits until the dictation is stored.
+void dictateThenMove(ControllerFixture& f, const std::function<void()>& move)
+{
+    int saved = 0;
+    const auto connection = QObject::connect(&AppNotifications::shared(), &AppNotifications::posted,
+                                             &AppNotifications::shared(), [&](const QString&) { ++saved; });
+    f.press(true);
+    f.speak(speechLike());
+    f.advance(0.3);
+    f.press(false);
+    move();
+    EXPECT_TRUE(f.until([&] { return saved > 0; }));
+    QObject::disconnect(connection);
+}
+
+TEST(InsertionRoadsTest, AFocusThatMovedAfterTheReleaseIsNotPastedInto)
+{
+    {
+        SCOPED_TRACE("to another application: copied, with the markers");
+        ControllerFixture f;
+        dictateThenMove(f, [&] {
+            f.workspace.setFrontmost(platform::RunningApp{200, QStringLiteral("org.example.Chat"), QStringLiteral("Chat"), {}});
+        });
+        EXPECT_TRUE(f.poster.posted().isEmpty());
+        const auto records = f.store->all();
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().insertionMode, QStringLiteral("copied"));
+        EXPECT_EQ(f.clipboard.plainText(), records.first().insertedText);
+        EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient));
+    }
+    {
+        SCOPED_TRACE("into a password field: nothing at all");
+        ControllerFixture f([](ControllerFixture&) { TovikSettings::setKeepAudio(true); });
+        ProductDataBook::shared().clear();
+        dictateThenMove(f, [&] {
+            auto secure = platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField},
+                                                         {platform::AXNames::subrole, platform::AXNames::secureTextField}});
+            f.accessibility.setFocused(secure);
+        });
+        EXPECT_TRUE(f.poster.posted().isEmpty());
+        EXPECT_FALSE(f.clipboard.plainText().value_or(QString()).contains(QStringLiteral("ello there")));
+        EXPECT_FALSE(f.controller->lastInsertedText());
+        const auto records = f.store->all();
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().insertionMode, QStringLiteral("failed"));
+        EXPECT_FALSE(records.first().insertedText);
+        EXPECT_FALSE(records.first().rawText);
+        EXPECT_FALSE(records.first().audioPath);
+        EXPECT_EQ(ProductDataBook::shared().secureDictations(), 1);
+    }
 }
 
 TEST(InsertionRoadsTest, TextThatCouldNotBeConfirmedStaysOnTheClipboard)
@@ -101,6 +178,9 @@ TEST(InsertionRoadsTest, KeptAudioIsAWaveNamedByTheTimeOfTheDictation)
                     .hasMatch())
         << file.fileName().toStdString();
     EXPECT_EQ(file.size(), 44 + qint64(records.first().audioDuration * 16000) * 2);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the owner's only";
     QFile::remove(file.absoluteFilePath());
 }
 

@@ -164,6 +164,8 @@ TEST(TranscriptionTest, AnUnreachableCloudIsTypedOnTheDeviceWithRulesAndANotice)
         EXPECT_NE(request.method, QByteArrayLiteral("POST")) << request.path.toStdString();
     ASSERT_TRUE(f.controller->notices().current());
     EXPECT_EQ(f.controller->notices().current()->title, QStringLiteral("You’re offline"));
+    EXPECT_EQ(f.controller->notices().current()->detail,
+              QStringLiteral("Typed on your computer, without enhanced accuracy. It comes back when you’re online."));
     EXPECT_EQ(f.controller->notices().current()->duration, 6.0);
     EXPECT_TRUE(f.log().contains(QStringLiteral("Offline: transcribed with the on device model")));
 }

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovik {
@@ -95,7 +96,7 @@ TEST(ScreenProbeCommandLine, ChoosingTheApplication)
     f.accessibility.setTrusted(false);
     EXPECT_EQ(f.run({QStringLiteral("--delay"), QStringLiteral("0")}), 1);
     EXPECT_EQ(f.printed.last(),
-              QStringLiteral("Accessibility isn't allowed for this process (System Settings, Privacy and Security, Accessibility)."));
+              QStringLiteral("Accessibility isn't allowed for this process (Settings, Privacy and Security, Accessibility)."));
     f.accessibility.setTrusted(true);
 
     f.workspace.addApp(RunningApp{55, QStringLiteral("org.example.Other"), QStringLiteral("Other"), {}});
@@ -199,7 +200,7 @@ TEST(ScreenProbeCapture, NeverWritesThroughALinkOutOfTheFolder)
     const QString target = elsewhere.filePath(QStringLiteral("victim"));
     const QString name = f.clock.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral("_mail.json");
     ASSERT_TRUE(QFile::link(target, QDir(f.out.path()).filePath(name)));
-    EXPECT_THROW(ScreenProbe::capture(f.env(), f.mail, std::nullopt, f.out.path()), Error);
+    EXPECT_TRUE(ScreenProbe::capture(f.env(), f.mail, std::nullopt, f.out.path()).endsWith(QStringLiteral("_mail-2.json")));
     EXPECT_FALSE(QFile::exists(target));
 
     // A hard link to a file elsewhere is refused too, and the file keeps its content.
@@ -209,13 +210,50 @@ TEST(ScreenProbeCapture, NeverWritesThroughALinkOutOfTheFolder)
     victim.write("keep");
     victim.close();
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(QDir(f.out.path()).filePath(name)).constData()), 0);
-    EXPECT_THROW(ScreenProbe::capture(f.env(), f.mail, std::nullopt, f.out.path()), Error);
+    ScreenProbe::capture(f.env(), f.mail, std::nullopt, f.out.path());
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArrayLiteral("keep"));
 
     // A folder that cannot be made: the command line says why and fails.
     EXPECT_EQ(f.run({QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("--out"), target + QStringLiteral("/sub")}), 1);
     EXPECT_TRUE(f.printed.last().startsWith(QStringLiteral("Capture failed: "))) << f.printed.last().toStdString();
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0xFFFF;
+}
+
+TEST(ScreenProbeCapture, CapturesAreNewFilesOfTheOwnerInAPrivateFolder)
+{
+    ProbeFixture f;
+    const mode_t mask = ::umask(022);
+    const QString folder = f.out.path() + QStringLiteral("/captures");
+    const QString path = ScreenProbe::capture(f.env(), f.mail, std::nullopt, folder);
+    ::umask(mask);
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(path.chopped(5) + QStringLiteral(".txt")), 0600u);
+
+    // A report someone planted at the name is neither written into nor replaced.
+    ProbeFixture g;
+    const QString base = g.clock.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral("_mail");
+    QFile planted(QDir(g.out.path()).filePath(base + QStringLiteral(".txt")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("planted");
+    planted.close();
+    EXPECT_TRUE(ScreenProbe::capture(g.env(), g.mail, std::nullopt, g.out.path()).endsWith(QStringLiteral("_mail-2.json")));
+    ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(planted.readAll(), QByteArrayLiteral("planted"));
+
+    // A folder of another user is not written into.
+    if (::geteuid() == 0) {
+        QTemporaryDir theirs;
+        ASSERT_EQ(::chown(QFile::encodeName(theirs.path()).constData(), 65534, 65534), 0);
+        EXPECT_THROW(ScreenProbe::capture(f.env(), f.mail, QStringLiteral("other"), theirs.path()), Error);
+        EXPECT_TRUE(QDir(theirs.path()).isEmpty());
+    }
 }
 
 TEST(ScreenProbeDirectory, TheVariableWinsWithHomeExpanded)

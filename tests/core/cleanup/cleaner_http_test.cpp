@@ -97,6 +97,20 @@ TEST_F(CleanerOverHttpTest, ASlowFirstAnswerIsOvertakenByTheIdenticalHedge)
     EXPECT_EQ(requests[0].header("Authorization"), requests[1].header("Authorization"));
 }
 
+TEST_F(CleanerOverHttpTest, TheHedgeLeavesAtItsTimeWhileTheFirstRequestHangsSilent)
+{
+    // No warm-up: the first request is the connection's first, and its server says nothing.
+    answerAfter({5000, 0});
+    auto task = startClean(u"so the plan for today is simple"_s);
+    ASSERT_TRUE(server.waitForRequests(1));
+    clock.advance(0.7);
+    ASSERT_TRUE(server.waitForRequests(2, std::chrono::seconds(3))) << "the hedge waited for the first connection";
+    const auto result = task.await();
+    EXPECT_EQ(result.text, u"Answer 2"_s);
+    EXPECT_TRUE(result.hedged);
+    EXPECT_EQ(server.connectionCount(), 2);
+}
+
 TEST_F(CleanerOverHttpTest, AtTheCapLocalRulesAnswer)
 {
     answerAfter({0, 5000, 5000});

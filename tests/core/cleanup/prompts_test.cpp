@@ -131,6 +131,20 @@ TEST(AppContextTest, StyleFromIdentifierThenTitle)
         {app(u"com.apple.mail"_s, {}, u"slack"_s), Style::email},
         {app(u"firefox"_s, {}, u"#general | Slack"_s), Style::chat},
         {app(std::nullopt), Style::neutral},
+        // Linux: the class part of WM_CLASS as X11 gives it, or a desktop-file id.
+        {app(u"Thunderbird"_s), Style::email},
+        {app(u"Evolution"_s), Style::email},
+        {app(u"org.gnome.Geary"_s), Style::email},
+        {app(u"kmail"_s), Style::email},
+        {app(u"Signal"_s), Style::chat},
+        {app(u"TelegramDesktop"_s), Style::chat},
+        {app(u"Code - OSS"_s), Style::code},
+        {app(u"QtCreator"_s), Style::code},
+        {app(u"Ptyxis"_s), Style::code},
+        {app(u"libreoffice-writer"_s), Style::document},
+        {app(u"libreoffice-calc"_s), Style::neutral},
+        {app(u"Joplin"_s), Style::document},
+        {app(u"Gedit"_s), Style::neutral},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.context.style(), row.style) << row.context.bundleID.value_or(u"-"_s).toStdString();

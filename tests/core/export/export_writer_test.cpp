@@ -59,7 +59,7 @@ TEST(DataExportWriter, EmptyInputWritesEveryFileEmpty)
 
     const QStringList lines = readmeLines(result.folder);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Your Tovik data, exported ")));
-    EXPECT_EQ(lines[2], QStringLiteral("From this Mac:"));
+    EXPECT_EQ(lines[2], QStringLiteral("From this computer:"));
     EXPECT_EQ(lines[3], QStringLiteral("  history.json        0 dictations: what you said, what Tovik typed, the app and window, the"));
     EXPECT_EQ(lines[4], QStringLiteral("                      microphone, timings, word timings and voice numbers"));
     EXPECT_TRUE(lines.contains(QStringLiteral("  commands.json       0 Command Mode runs: what you asked for, the text you")));
@@ -74,7 +74,7 @@ TEST(DataExportWriter, EmptyInputWritesEveryFileEmpty)
             EXPECT_FALSE(line.startsWith(QStringLiteral("  ") + QLatin1String(optional))) << optional;
     EXPECT_TRUE(lines.filter(QStringLiteral("From our server: not included")).size() == 1);
     EXPECT_EQ(lines.last(), QString()); // ends with a line feed
-    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("kept in your Mac's Keychain; the request logs our hosting provider keeps for a few days for security."));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("kept in your computer's keyring; the request logs our hosting provider keeps for a few days for security."));
     EXPECT_EQ(lines[lines.size() - 3].left(20), QStringLiteral("Not in this folder: "));
     EXPECT_EQ(lines[lines.size() - 4], QString());
 }
@@ -103,7 +103,7 @@ TEST(DataExportWriter, ReadmeCountsTakeSingularOnlyForOne)
 
     input.server = QByteArray("{}");
     const QString withServer = DataExport::readme(input, 0, 0, 0, false);
-    EXPECT_TRUE(withServer.contains(QStringLiteral("From our server:\n  server.json         your account, your Macs (as\n"
+    EXPECT_TRUE(withServer.contains(QStringLiteral("From our server:\n  server.json         your account, your computers (as\n"
                                                    "                      one-way codes), daily usage counts")));
     EXPECT_FALSE(withServer.contains(QStringLiteral("not included")));
 }

@@ -158,7 +158,7 @@ TEST(DataExporter, SettingsSummaryReadsLikeTheSettingsWindow)
     EXPECT_EQ(summary.size(), 20);
     EXPECT_EQ(summary.value(QStringLiteral("Keep history")), QStringLiteral("Forever"));
     EXPECT_EQ(summary.value(QStringLiteral("Dictionary suggestions you put off")), QStringLiteral("None"));
-    EXPECT_EQ(summary.value(QStringLiteral("Language on this Mac")), QStringLiteral("The Mac's language"));
+    EXPECT_EQ(summary.value(QStringLiteral("Language on this Mac")), QStringLiteral("The computer's language"));
     EXPECT_EQ(summary.value(QStringLiteral("Talker profile you've seen")), QStringLiteral("Not yet"));
     EXPECT_EQ(summary.value(QStringLiteral("Open at login")), QStringLiteral("Off"));
     EXPECT_EQ(summary.value(QStringLiteral("Pill intro")), QStringLiteral("Rises from the dot"));
@@ -183,7 +183,7 @@ TEST(DataExporter, SettingsSummaryReadsLikeTheSettingsWindow)
     EXPECT_EQ(summary.value(QStringLiteral("Dictionary suggestions you put off")), QStringLiteral("alpha, zed"));
     EXPECT_EQ(summary.value(QStringLiteral("Notice your corrections")), QStringLiteral("Off"));
     EXPECT_EQ(summary.value(QStringLiteral("Microphone")), QStringLiteral("A chosen microphone"));
-    EXPECT_EQ(summary.value(QStringLiteral("Dictation key")), QStringLiteral("Right ⌥"));
+    EXPECT_EQ(summary.value(QStringLiteral("Dictation key")), QStringLiteral("Right Alt"));
     EXPECT_EQ(summary.value(QStringLiteral("Language on this Mac")), QStringLiteral("de-DE"));
     EXPECT_EQ(summary.value(QStringLiteral("Talker profile you've seen")), QStringLiteral("The Storyteller"));
     TovikSettings::setMicDeviceUID(std::nullopt);

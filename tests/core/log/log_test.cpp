@@ -155,14 +155,18 @@ TEST(LogTest, FirstLineRecreatesTheFolderAndErrorsReachTheHook)
 
     Log::info(QStringLiteral("hello"));
     Log::error(QStringLiteral("it broke"));
+    // What a line may carry leaves scrubbed, to the file as to the system log.
+    const QString secretive = QStringLiteral("HTTP 401: key sk-live0123456789abcd refused for /home/jane/My Notes/take.wav");
+    Log::error(secretive);
     Log::flush();
     Log::setOnError({});
 
-    EXPECT_EQ(hooked, QStringList{QStringLiteral("it broke")});
+    EXPECT_EQ(hooked, (QStringList{QStringLiteral("it broke"), secretive})) << "the hook gets the text unchanged";
     const QString path = folder + QStringLiteral("/tovik.log");
     EXPECT_EQ(Log::fileURL(), path);
     EXPECT_EQ(readAll(path), QByteArray("2026-03-04T05:06:07.089Z INFO hello\n"
-                                        "2026-03-04T05:06:07.089Z ERROR it broke\n"));
+                                        "2026-03-04T05:06:07.089Z ERROR it broke\n"
+                                        "2026-03-04T05:06:07.089Z ERROR HTTP 401: key [token] refused for [path]\n"));
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(modeOf(folder), 0700u);
 }

@@ -257,3 +257,83 @@ TEST(NetData, AtMostSixConnectionsPerHost)
     EXPECT_EQ(server.requestCount(), 9);
     EXPECT_LE(server.connectionCount(), 6); // the others waited for a free connection
 }
+
+TEST(NetUrlPolicy, RedirectsOnlyWithinTheOrigin)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        bool allowed;
+    } cases[] = {
+        {"https://api.example.com/v1/a", "https://api.example.com/v1/b?x=1", true},
+        {"https://api.example.com/v1", "https://API.example.com:443/v2", true},
+        {"https://api.example.com/v1", "http://api.example.com/v1", false},
+        {"https://api.example.com/v1", "https://evil.example.net/v1", false},
+        {"https://api.example.com/v1", "https://api.example.com:8443/v1", false},
+        {"https://127.0.0.1:8443/v1", "http://127.0.0.1:8443/v1", false},
+        {"http://127.0.0.1:5000/a", "http://127.0.0.1:5000/b", true},
+        {"http://127.0.0.1:5000/a", "http://127.0.0.1:5001/a", false},
+        {"http://127.0.0.1:5000/a", "http://localhost:5000/a", false},
+        {"http://127.0.0.1:5000/a", "https://127.0.0.1:5000/a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_EQ(Net::isAllowedRedirect(QUrl(QString::fromUtf8(c.from)), QUrl(QString::fromUtf8(c.to))), c.allowed);
+    }
+}
+
+TEST(NetData, ARedirectToAnotherOriginIsRefusedBeforeAnythingIsSent)
+{
+    fakes::FakeHttpServer other;
+    other.on("*", u"/stolen"_s, fakes::Reply::text("got it"));
+    fakes::FakeHttpServer server;
+    auto away = fakes::Reply::text("", 307);
+    away.headers.append(fakes::Header{"Location", other.url(u"/stolen"_s).toEncoded()});
+    server.on("POST", u"/v1/speech"_s, away);
+
+    HttpRequest request = get(server.url(u"/v1/speech"_s));
+    request.method = "POST";
+    request.setHeader("xi-api-key", "secret-key");
+    request.body = "the dictated words";
+    const auto refused = failureOf<RefusedURLError>(Net::data(request));
+    EXPECT_TRUE(refused.description().contains(u"another origin"_s)) << refused.description().toStdString();
+    EXPECT_EQ(other.requestCount(), 0);
+}
+
+TEST(NetData, BodiesAreCappedAsTheyAreDecoded)
+{
+    const qint64 cap = HttpRequest::defaultMaxBodyBytes;
+    fakes::FakeHttpServer server;
+    server.on("GET", u"/big"_s, fakes::Reply::bytes(QByteArray(cap + 1, 'x')));
+    server.on("GET", u"/fits"_s, fakes::Reply::bytes(QByteArray(cap, 'x')));
+    // A few kilobytes on the wire that inflate to twice the cap.
+    auto bomb = fakes::Reply::bytes(qCompress(QByteArray(2 * cap, '\0'), 9).mid(4));
+    bomb.headers.append(fakes::Header{"Content-Encoding", "deflate"});
+    server.on("GET", u"/bomb"_s, bomb);
+    ASSERT_LT(bomb.body.size(), 100 * 1024);
+
+    EXPECT_EQ(Net::data(get(server.url(u"/fits"_s))).await().body.size(), cap);
+    for (const QString& path : {u"/big"_s, u"/bomb"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto error = failureOf<NetError>(Net::data(get(server.url(path))));
+        EXPECT_TRUE(error.description().contains(u"larger than"_s)) << error.description().toStdString();
+    }
+    HttpRequest small = get(server.url(u"/fits"_s));
+    small.maxBodyBytes = 1000;
+    failureOf<NetError>(Net::data(small));
+}
+
+TEST(NetData, ATricklingServerCannotHoldARequestPastItsDeadline)
+{
+    fakes::FakeHttpServer server;
+    QList<fakes::Chunk> trickle;
+    for (int i = 0; i < 100; ++i)
+        trickle.append({"x", 300}); // a byte every 0.3 s: never idle long enough to time out
+    server.on("GET", u"/trickle"_s, fakes::Reply::events(trickle));
+    HttpRequest request = get(server.url(u"/trickle"_s));
+    request.timeout = 1;
+    QElapsedTimer timer;
+    timer.start();
+    failureOf<NetError>(Net::data(request));
+    EXPECT_LT(timer.elapsed(), 15000) << "the trickle lasts 30 s";
+}

@@ -203,3 +203,31 @@ TEST(NetSse, RefusedAndCancelledStreams)
     stream.cancel();
     EXPECT_EQ(stream.next(), std::nullopt);
 }
+
+TEST(NetSse, ALineWithoutEndIsCutOffAtTheLimit)
+{
+    LineReader small(8);
+    int lines = 0;
+    const auto count = [&](const QByteArray&) {
+        ++lines;
+        return true;
+    };
+    EXPECT_TRUE(small.feed("12345678\n", count));
+    EXPECT_FALSE(small.feed("123456789", count));
+    EXPECT_TRUE(small.overflowed());
+    EXPECT_EQ(lines, 1);
+
+    fakes::FakeHttpServer server;
+    QList<fakes::Chunk> endless{{fakes::sseEvent("first")}};
+    const QByteArray piece(256 * 1024, 'a');
+    endless.append({"data: " + piece});
+    for (int i = 0; i < 8; ++i)
+        endless.append({piece});
+    server.on("GET", u"/endless"_s, fakes::Reply::events(endless));
+    SseStream stream = Net::sse(get(server.url(u"/endless"_s)));
+    std::exception_ptr error;
+    const auto events = drain(stream, &error);
+    EXPECT_EQ(events, QList<SseEvent>{plain(u"first"_s)});
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(rethrownAs<NetError>(error).description().contains(u"longer than"_s));
+}

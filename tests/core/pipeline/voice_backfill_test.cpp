@@ -34,11 +34,14 @@ TEST(VoiceBackfillTest, FillsFromAudioThenFromWordsAndLeavesTheRest)
     DictationStore store;
     std::vector<float> voice = signals::silence(3);
     signals::addTone(voice, 0.5, 2.5, 150, 0.2f);
-    const QString audio = QDir(test::testHome()).filePath(QStringLiteral("kept.wav"));
-    QFile file(audio);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(PCM::wav(PCM::dataFromFloats(voice), 16000));
-    file.close();
+    const QString audio = QDir(AudioArchive::directory(QStringLiteral("audio"))).filePath(QStringLiteral("kept.wav"));
+    // The same recording outside the audio folders, named by a damaged or foreign history.
+    const QString foreign = QDir(test::testHome()).filePath(QStringLiteral("foreign.wav"));
+    for (const QString& path : {audio, foreign}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PCM::wav(PCM::dataFromFloats(voice), 16000));
+    }
 
     DictationRecord fromAudio = record();
     fromAudio.audioPath = audio;
@@ -46,6 +49,7 @@ TEST(VoiceBackfillTest, FillsFromAudioThenFromWordsAndLeavesTheRest)
     fromWords.audioPath = QStringLiteral("/gone.wav");
     fromWords.setWords({word(0.2, 0.5), word(0.6, 0.9)});
     DictationRecord empty = record();
+    empty.audioPath = foreign; // never read: it lies outside the audio folders
     DictationRecord silent = record(false);
     DictationRecord done = record();
     VoiceStats already;
@@ -77,11 +81,13 @@ TEST(VoiceBackfillTest, RunsOnceAtStartUntilItHasSucceeded)
     store->insert(timed);
     VoiceBackfill::backfillOnce(store);
     ASSERT_TRUE(test::waitUntil([] { return TovikSettings::defaults().boolean(QStringLiteral("voiceBackfillV1")); }));
-    Log::flush();
-    QFile log(Log::fileURL());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll())
-                    .contains(QStringLiteral("Voice backfill: 0 from audio, 1 from word timings, 0 left empty")));
+    // The line is written just after the flag is set.
+    EXPECT_TRUE(test::waitUntil([] {
+        Log::flush();
+        QFile log(Log::fileURL());
+        return log.open(QIODevice::ReadOnly)
+            && QString::fromUtf8(log.readAll()).contains(QStringLiteral("Voice backfill: 0 from audio, 1 from word timings, 0 left empty"));
+    }));
 
     // Once it has succeeded, a later start leaves new empty records alone.
     store->insert(timed);

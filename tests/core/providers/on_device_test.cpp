@@ -80,7 +80,7 @@ TEST(OnDeviceEngine, IsABatchEngineUnderItsStoredId)
 {
     const AppleSpeechProvider engine(std::nullopt, std::make_shared<FakeRecognizer>());
     EXPECT_EQ(engine.id(), QStringLiteral("apple/speech"));
-    EXPECT_EQ(engine.displayName(), QStringLiteral("Apple speech (on this Mac)"));
+    EXPECT_EQ(engine.displayName(), QStringLiteral("On-device speech"));
     EXPECT_FALSE(engine.supportsStreaming());
     EXPECT_TRUE(engine.supportsBatch());
     EXPECT_FALSE(engine.warmURL());

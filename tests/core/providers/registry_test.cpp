@@ -28,7 +28,7 @@ TEST(Registry, RegistrationOrderReplacementAndLookup)
         {QStringLiteral("openai/gpt-transcribe"), QStringLiteral("OpenAI gpt-transcribe")},
         {QStringLiteral("openai/gpt-4o-transcribe"), QStringLiteral("OpenAI gpt-4o-transcribe (batch)")},
         {QStringLiteral("openai/gpt-4o-mini-transcribe"), QStringLiteral("OpenAI gpt-4o-mini-transcribe (batch)")},
-        {QStringLiteral("apple/speech"), QStringLiteral("Apple speech (on this Mac)")},
+        {QStringLiteral("apple/speech"), QStringLiteral("On-device speech")},
     };
     EXPECT_EQ(Providers::sttChoices(), expected);
     ProviderRegistry::registerAll();

@@ -217,8 +217,8 @@ TEST(SettingsCatalogue, VocabularyKeepsTheFirstSpellingOfEachWord)
 TEST(SettingsEnums, TablesGiveRawValuesDisplayNamesAndOrder)
 {
     EXPECT_EQ(rawValue(TriggerKey::rightOption), QStringLiteral("rightOption"));
-    EXPECT_EQ(displayName(TriggerKey::fn), QString::fromUtf8("Fn (🌐)"));
-    EXPECT_EQ(displayName(TriggerKey::rightOption), QString::fromUtf8("Right ⌥"));
+    EXPECT_EQ(displayName(TriggerKey::fn), QStringLiteral("Right Super")); // shown in this desktop's reading
+    EXPECT_EQ(displayName(TriggerKey::rightOption), QStringLiteral("Right Alt"));
     EXPECT_EQ(displayName(PillStyle::duzazurBars), QStringLiteral("Duzazur into bars"));
     EXPECT_EQ(displayName(PillIntro::draws), QStringLiteral("Draws left to right"));
     EXPECT_EQ(displayName(SealMoments::onlyInTovik), QStringLiteral("Only in Tovik"));

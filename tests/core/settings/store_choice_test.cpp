@@ -35,7 +35,8 @@ TEST(SettingsStoreChoice, FollowsTheRulesInOrder)
     Log::flush();
     QFile log(Log::fileURL());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("ERROR TOVIK_DEFAULTS_SUITE \"../escape\" is not a valid suite name"));
+    // The log scrubs quoted material: the refused name is not repeated there.
+    EXPECT_TRUE(log.readAll().contains("ERROR TOVIK_DEFAULTS_SUITE [text] is not a valid suite name"));
     // Under another bundle identifier the application's domain is opened by name.
     const auto other = TS::detail::chooseDefaults(std::nullopt, QStringLiteral("org.example.other"));
     EXPECT_FALSE(other.isStandard());

@@ -39,7 +39,8 @@ TEST_F(HistoryFile, NewFileHasEveryTableIndexAndMigration)
               (QStringList{QStringLiteral("command_on_createdAt"), QStringLiteral("dictation_on_appBundleID"),
                            QStringLiteral("dictation_on_createdAt")}));
     EXPECT_EQ(appliedMigrations(*c),
-              (QStringList{QStringLiteral("v1"), QStringLiteral("v2-voice"), QStringLiteral("v3-commands")}));
+              (QStringList{QStringLiteral("v1"), QStringLiteral("v2-voice"), QStringLiteral("v3-commands"),
+                           QStringLiteral("v4-search")}));
     // Required columns, and no defaults anywhere.
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM pragma_table_info('dictation') WHERE \"notnull\" = 1"),
               (QStringList{QStringLiteral("id"), QStringLiteral("createdAt"), QStringLiteral("audioDuration"),
@@ -72,7 +73,7 @@ TEST_F(HistoryFile, V1OnlyFileGainsVoiceAndCommandsKeepingItsRows)
     EXPECT_EQ(store.allCommands().size(), 1);
 
     auto c = Connection::open(path());
-    EXPECT_EQ(appliedMigrations(*c).size(), 3);
+    EXPECT_EQ(appliedMigrations(*c).size(), 4);
     EXPECT_EQ(columnTexts(*c, "SELECT voiceJSON FROM dictation"), (QStringList{QStringLiteral("NULL"), QStringLiteral("NULL")}));
     // The excerpt stays until the controller asks to forget it.
     EXPECT_EQ(columnTexts(*c, "SELECT editedText FROM dictation WHERE id = 1"), QStringList{QStringLiteral("excerpt")});

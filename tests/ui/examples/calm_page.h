@@ -5,22 +5,12 @@
 
 #include <optional>
 
-#include "ui/draw/shape.h"
-#include "ui/interact/controls.h"
+#include "calm_style.h"
 #include "ui/layout/custom_layout.h"
-#include "ui/text/text_view.h"
-#include "ui/view/lazy.h"
 
 namespace example {
 
 using namespace tovik::ui;
-
-inline const Color text1 = Color::hex(QStringLiteral("#F1F3F3"));
-inline const Color text3 = Color::hex(QStringLiteral("#9AA2A5"));
-inline const Color mint = Color::hex(QStringLiteral("#22C99A"));
-inline Font calmTitle() { return Font::system(28, FontWeight::Bold); }
-inline Font calmBody() { return Font::system(16); }
-inline Font calmBodyMedium() { return Font::system(16, FontWeight::Medium); }
 
 struct PageWidth {
     enum class Kind { Centered, Full, Reading } kind = Kind::Full;
@@ -36,9 +26,8 @@ inline View calmPageHeader(const QString& title, const std::optional<QString>& s
                   {
                       HStack(VAlign::FirstTextBaseline, 16,
                              {
-                                 Text(title).font(calmTitle()).tracking(-0.56).foregroundStyle(text1).lineLimit(1).id(QStringLiteral("title")),
-                                 subtitle ? Text(*subtitle).font(calmBody()).foregroundStyle(text3).lineLimit(1).id(QStringLiteral("subtitle"))
-                                          : EmptyView(),
+                                 Text(title).modifier(PageTitle{}).id(QStringLiteral("title")),
+                                 subtitle ? Text(*subtitle).modifier(PageSubtitle{}).id(QStringLiteral("subtitle")) : EmptyView(),
                              })
                           .frame({.minHeight = 34, .alignment = Alignment::leading()})
                           .accessibilityElement(AccessibilityChildren::Combine)
@@ -132,19 +121,15 @@ inline View calmButton(const QString& title, ButtonStyle style, bool enabled, bo
         const Color fg = style == ButtonStyle::Secondary ? text1
                          : style == ButtonStyle::Destructive ? Color::hex(QStringLiteral("#FF8B7B"))
                                                              : Color::hex(QStringLiteral("#0B1F1A"));
-        return Button(action,
-                      [=](bool pressed) {
-                          return Text(title)
-                              .font(calmBodyMedium())
-                              .lineLimit(1)
-                              .foregroundStyle(fg)
-                              .padding(Edge::Horizontal, compact ? 14 : 18)
-                              .padding(Edge::Vertical, compact ? 8 : 10)
-                              .background(Shape::roundedRect(10).fill(bg))
-                              .contentShape(Shape::roundedRect(10))
-                              .scaleEffect(pressed ? 0.97 : 1)
-                              .opacity(pressed ? 0.85 : 1);
-                      })
+        return Button(action, Text(title)
+                                  .font(calmBodyMedium())
+                                  .lineLimit(1)
+                                  .foregroundStyle(fg)
+                                  .padding(Edge::Horizontal, compact ? 14 : 18)
+                                  .padding(Edge::Vertical, compact ? 8 : 10)
+                                  .background(Shape::roundedRect(10).fill(bg))
+                                  .contentShape(Shape::roundedRect(10)))
+            .buttonStyle(PressStyle{})
             .disabled(!enabled)
             .onHover([hover](bool inside) { hover.set(inside); })
             .animation(Animation::easeOut(0.15), QVariant(h))

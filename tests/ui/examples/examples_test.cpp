@@ -6,6 +6,7 @@
 
 #include "../support.h"
 #include "calm_page.h"
+#include "settings_row.h"
 #include "ui/draw/canvas.h"
 #include "ui/host/view_host.h"
 #include "ui/text/text_layout.h"
@@ -203,4 +204,60 @@ TEST(CanvasDrawing, PillBodyClipsItsOperationsAndNoteTextSitsOnItsBaseline)
         if (img.pixelColor(int((200 - 80 + 16) * 2), y).red() > 128)
             lastInk = y;
     EXPECT_NEAR(lastInk / 2.0, 32.6, 0.75);
+}
+
+TEST(SettingsCard, RowsPlaceTheirControlOnTheRightAndCaptionsWrap)
+{
+    bool launch = false;
+    const Binding<bool> binding{[&] { return launch; }, [&](const bool& v) { launch = v; }};
+    auto lay = [&](double width) {
+        Runtime rt;
+        return layoutRoot(example::generalCard(binding, [] {}).frame(width, std::nullopt), QRectF(0, 0, width, 600), rt,
+                          Environment{});
+    };
+    const Placed wide = lay(480);
+    const QRectF row = frameOf(wide, u"first"_qs), control = frameOf(wide, u"switch"_qs);
+    EXPECT_NEAR(control.right(), 460, 0.01) << "20 in from the card's edge";
+    EXPECT_EQ(control.size(), QSizeF(44, 26));
+    EXPECT_NEAR(control.center().y(), row.center().y(), 0.01) << "centred against the title and caption";
+    EXPECT_NEAR(frameOf(wide, u"last"_qs).top(), row.bottom(), 0.01);
+
+    const Placed narrow = lay(240);
+    EXPECT_GT(frameOf(narrow, u"caption"_qs).height(), 1.5 * frameOf(wide, u"caption"_qs).height())
+        << "a narrow card wraps the caption and grows the row";
+    EXPECT_GT(frameOf(narrow, u"first"_qs).height(), row.height());
+}
+
+TEST(SettingsCard, TheSwitchTogglesAndTheButtonWearsThePressStyle)
+{
+    bool launch = false;
+    int chosen = 0;
+    ManualTimeSource clock(0);
+    ViewHost host([&] {
+        const Binding<bool> binding{[&] { return launch; }, [&](const bool& v) { launch = v; }};
+        return example::generalCard(binding, [&] { ++chosen; });
+    });
+    host.setTimeSource(&clock);
+    host.resize(480, 300);
+    host.renderNow();
+    EXPECT_EQ(findAccessible(host.accessibilityTree(), u"Launch at login"_qs)->value, u"Off"_qs);
+    const QPointF toggle = frameOf(host.placed(), u"switch"_qs).center();
+    host.pointerPress(toggle);
+    host.pointerRelease(toggle);
+    host.renderNow();
+    EXPECT_TRUE(launch);
+    EXPECT_EQ(findAccessible(host.accessibilityTree(), u"Launch at login"_qs)->value, u"On"_qs);
+
+    // Pressed, the button's chip draws at 97 %: its edge pulls in by more than a point.
+    const QRectF change = frameOf(host.placed(), u"change"_qs);
+    const double dpr = host.devicePixelRatioF();
+    auto edge = [&] { return host.image().pixelColor(int((change.left() + 0.6) * dpr), int(change.center().y() * dpr)); };
+    const QColor resting = edge();
+    host.pointerPress(change.center());
+    host.renderNow();
+    clock.advance(1);
+    host.renderNow();
+    EXPECT_LT(edge().red(), resting.red() - 8);
+    host.pointerRelease(change.center());
+    EXPECT_EQ(chosen, 1);
 }

@@ -89,13 +89,16 @@ TEST(Interaction, ButtonsShowTheirPressAndDisabledOnesIgnoreClicks)
     int runs = 0;
     bool enabled = true;
     std::vector<bool> pressedSeen;
+    struct Recorded {
+        std::vector<bool>* seen;
+        View body(const ButtonConfiguration& b) const
+        {
+            seen->push_back(b.isPressed);
+            return b.label.scaleEffect(b.isPressed ? 0.97 : 1);
+        }
+    };
     Hosted h([&] {
-        return Button([&] { ++runs; },
-                      [&](bool pressed) {
-                          pressedSeen.push_back(pressed);
-                          return Text(u"Save"_qs).padding(10).scaleEffect(pressed ? 0.97 : 1);
-                      })
-            .disabled(!enabled);
+        return Button([&] { ++runs; }, Text(u"Save"_qs).padding(10)).buttonStyle(Recorded{&pressedSeen}).disabled(!enabled);
     });
     h.host.pointerPress({100, 100});
     h.host.renderNow();

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "core/store/history_schema.h"
+#include "core/store/history_search.h"
+#include "core/store/migrator.h"
+#include "core/text/unicode_text.h"
+#include "store_fixture.h"
+
+using namespace tovik;
+using namespace tovik::test;
+
+namespace {
+
+TEST(HistorySearchIndex, QueriesTheTrigramsOfEveryLongEnoughRun)
+{
+    const struct {
+        const char* search;
+        std::optional<const char*> query;
+    } cases[] = {
+        {"ab", std::nullopt},
+        {"abc", R"("abc")"},
+        {"abcd", R"("abc" AND "bcd")"},
+        {"aaaa", R"("aaa")"},
+        {"50%", std::nullopt},         // the runs between wildcards are too short
+        {"a_b%c", std::nullopt},
+        {"ab_cde%fg", R"("cde")"},
+        {"x%abc%yzw", R"("abc" AND "yzw")"},
+        {R"(a"bc)", R"("a""b" AND """bc")"}, // quotes doubled: never an operator
+        {"OR NOT", R"("OR " AND "R N" AND " NO" AND "NOT")"},
+        {"😀éa", R"("😀éa")"}, // characters, not UTF-16 units
+        {"😀é", std::nullopt},
+        // Eight at most, spread from the first to the last.
+        {"abcdefghijkl", R"("abc" AND "bcd" AND "cde" AND "def" AND "fgh" AND "ghi" AND "hij" AND "jkl")"},
+    };
+    for (const auto& c : cases) {
+        const auto query = HistorySearch::trigramQuery(QString::fromUtf8(c.search));
+        if (c.query)
+            EXPECT_EQ(query, QString::fromUtf8(*c.query)) << c.search;
+        else
+            EXPECT_FALSE(query) << c.search;
+    }
+}
+
+// Characters where the index and LIKE could part: both cases of ASCII letters, letters
+// whose case LIKE does not fold (é/É, ß/ẞ, the Kelvin sign, dotted and dotless i), LIKE's
+// wildcards and the quote characters of SQL and FTS5.
+const QList<QString> alphabet = {
+    QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("k"),
+    QStringLiteral("K"), QStringLiteral("\u212A"), QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("ß"),
+    QStringLiteral("ẞ"), QStringLiteral("İ"), QStringLiteral("ı"), QStringLiteral("i"), QStringLiteral(" "),
+    QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("\""), QStringLiteral("'"), QStringLiteral("\\"),
+    QStringLiteral("😀"),
+};
+
+struct RandomHistory {
+    QRandomGenerator random{20250601};
+    DictationStore store;
+    int day = 0;
+
+    QString text(int shortest, int longest)
+    {
+        QString out;
+        const int length = shortest + int(random.bounded(longest - shortest + 1));
+        for (int i = 0; i < length; ++i)
+            out += alphabet[int(random.bounded(alphabet.size()))];
+        return out;
+    }
+    std::optional<QString> maybeText() { return random.bounded(5) == 0 ? std::nullopt : std::optional(text(0, 14)); }
+
+    DictationRecord dictation()
+    {
+        DictationRecord r(utc(2024, 1, 1).addSecs(++day * 60), 1.0, true);
+        r.insertedText = maybeText();
+        r.rawText = maybeText();
+        r.cleanedText = maybeText();
+        return r;
+    }
+    CommandRecord command()
+    {
+        CommandRecord r(utc(2024, 1, 1).addSecs(++day * 60));
+        r.instruction = maybeText();
+        r.selectedText = maybeText();
+        r.resultText = maybeText();
+        return r;
+    }
+
+    // A search: a piece of a stored text with its ASCII case flipped at random, or random
+    // characters.
+    QString search(const QList<DictationRecord>& rows)
+    {
+        if (random.bounded(2) == 0 || rows.isEmpty())
+            return text(1, 6);
+        const auto& row = rows[int(random.bounded(rows.size()))];
+        const QString source = row.rawText.value_or(QStringLiteral("abc"));
+        const int from = int(random.bounded(std::max<qsizetype>(1, source.size())));
+        QString piece = source.mid(from, 1 + int(random.bounded(6)));
+        for (QChar& ch : piece)
+            if (ch.unicode() < 128 && random.bounded(2) == 0)
+                ch = ch.isUpper() ? ch.toLower() : ch.toUpper();
+        return piece;
+    }
+
+    // The ids the plain LIKE scan finds, newest first.
+    QList<qint64> scan(const char* table, const char* texts, const QString& search)
+    {
+        const QString trimmed = unicode::trimmedHorizontal(search);
+        return store.db().read([&](Connection& c) {
+            QByteArray sql = QByteArray("SELECT id FROM ") + table;
+            if (!trimmed.isEmpty())
+                sql += QByteArray(" WHERE ") + texts;
+            auto statement = c.prepare(sql + " ORDER BY createdAt DESC");
+            const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
+            if (!trimmed.isEmpty())
+                statement.bindAll({pattern, pattern, pattern});
+            QList<qint64> ids;
+            while (statement.step())
+                ids.append(statement.int64(0));
+            return ids;
+        });
+    }
+
+    template <class Record>
+    static QList<qint64> ids(const QList<Record>& records)
+    {
+        QList<qint64> out;
+        for (const auto& r : records)
+            out.append(*r.id);
+        return out;
+    }
+
+    void expectSameAsScan(int searches)
+    {
+        const auto rows = store.all();
+        for (int i = 0; i < searches; ++i) {
+            const QString q = search(rows);
+            ASSERT_EQ(ids(store.recent(1000000, q)),
+                      scan("dictation", "(insertedText LIKE ? OR rawText LIKE ? OR cleanedText LIKE ?)", q))
+                << q.toStdString();
+            ASSERT_EQ(ids(store.recentCommands(1000000, q)),
+                      scan("command", "(instruction LIKE ? OR selectedText LIKE ? OR resultText LIKE ?)", q))
+                << q.toStdString();
+        }
+        // The index holds exactly the rows' texts.
+        store.db().write([](Connection& c) {
+            c.execute(R"(INSERT INTO "dictation_search" ("dictation_search") VALUES ('integrity-check'))");
+            c.execute(R"(INSERT INTO "command_search" ("command_search") VALUES ('integrity-check'))");
+        });
+    }
+};
+
+TEST(HistorySearchIndex, FindsExactlyWhatTheScanFindsThroughEveryWrite)
+{
+    RandomHistory h;
+    for (int i = 0; i < 400; ++i) {
+        h.store.insert(h.dictation());
+        if (i % 3 == 0)
+            h.store.insert(h.command());
+    }
+    h.expectSameAsScan(400);
+
+    // Rewritten texts, deleted rows and retention keep the index in step.
+    auto rows = h.store.all();
+    for (int i = 0; i < 60; ++i) {
+        DictationRecord row = rows[int(h.random.bounded(rows.size()))];
+        row.insertedText = h.maybeText();
+        row.cleanedText = h.maybeText();
+        row.windowTitle = h.maybeText(); // not searched: no change to the index
+        h.store.update(row);
+    }
+    for (int i = 0; i < 40; ++i)
+        h.store.deleteDictation(*rows[int(h.random.bounded(rows.size()))].id);
+    h.store.deleteOlder(utc(2024, 1, 1).addSecs(100 * 60));
+    h.expectSameAsScan(300);
+
+    h.store.deleteAll();
+    EXPECT_TRUE(h.store.recent(10, QStringLiteral("abc")).isEmpty());
+    h.expectSameAsScan(5);
+}
+
+TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
+{
+    // 4,100 rows hold both trigrams of "abcd" but not the word; two old and three new
+    // rows hold it. A page of three fills among the newest rows; a page of five, or one
+    // larger than those rows, walks the whole history.
+    RandomHistory h;
+    const auto add = [&](const char* text) {
+        DictationRecord r(utc(2024, 1, 1).addSecs(++h.day * 60), 1.0, true);
+        r.rawText = QString::fromUtf8(text);
+        return *h.store.insert(r).id;
+    };
+    QList<qint64> found;
+    found.prepend(add("old ABCD"));
+    found.prepend(add("older abcd, newer"));
+    for (int i = 0; i < 4100; ++i)
+        add("abc bcd");
+    for (int i = 0; i < 3; ++i)
+        found.prepend(add("xabcdx"));
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(3, QStringLiteral("abcd"))), found.mid(0, 3));
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(5, QStringLiteral("abcd"))), found);
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abcd"))), found);
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abc"))).size(), 4105);
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(4, QStringLiteral("bc b"))).size(), 4);
+}
+
+TEST(HistorySearchIndex, TheMigrationIndexesTheRowsAlreadyThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tovik.sqlite"));
+    {
+        auto c = Connection::open(path);
+        migrate(*c, std::vector<Migration>(historyMigrations().begin(), historyMigrations().begin() + 3));
+        c->execute(R"(INSERT INTO dictation (createdAt, audioDuration, speechDetected, rawText)
+                      VALUES ('2024-01-02 03:04:05.006', 2.5, 1, 'Quarterly Numbers'))");
+        c->execute(R"(INSERT INTO command (createdAt, instruction) VALUES ('2024-01-02 03:04:06.000', 'Make it Shorter'))");
+    }
+    DictationStore store(path);
+    EXPECT_EQ(store.recent(10, QStringLiteral("numbers")).size(), 1);
+    EXPECT_EQ(store.recentCommands(10, QStringLiteral("SHORT")).size(), 1);
+    auto c = Connection::open(path);
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v4-search"));
+    EXPECT_EQ(columnTexts(*c, R"(SELECT rowid FROM dictation_search WHERE dictation_search MATCH '"rly"')"),
+              QStringList{QStringLiteral("1")});
+}
+
+} // namespace
