@@ -85,19 +85,19 @@ double percentile(std::vector<double> values, double p)
     return values[low] + (values[high] - values[low]) * (rank - double(low));
 }
 
-void configure(Cleaner& cleaner, const std::string& setup)
+// Sets the tunables for the setup; returns its cap.
+std::optional<double> configure(Cleaner& cleaner, const std::string& setup)
 {
-    if (setup == "hedge") {
-        cleaner.cap = 1.5;
-    } else if (setup == "no hedge") {
-        cleaner.cap = std::nullopt;
+    if (setup == "hedge")
+        return 1.5;
+    if (setup == "no hedge") {
         cleaner.baseDeadline = 1.5;
         cleaner.baseHedge = 1000;
     } else {
-        cleaner.cap = std::nullopt;
         cleaner.baseDeadline = 10;
         cleaner.baseHedge = 1000;
     }
+    return std::nullopt;
 }
 
 void BM_Cleanup(benchmark::State& state, std::string setup)
@@ -106,7 +106,7 @@ void BM_Cleanup(benchmark::State& state, std::string setup)
     input.transcript.text = QStringLiteral("um so the plan for today is simple we ship the build and then we write the notes");
     for (auto _ : state) {
         Cleaner cleaner(Providers::cleanup(QStringLiteral("openai/gpt-6-luna+fast")));
-        configure(cleaner, setup);
+        input.cap = configure(cleaner, setup);
         std::vector<double> seconds;
         int fromModel = 0;
         int hedged = 0;

@@ -90,7 +90,7 @@ struct Harness {
     platform::FakeKeyboardState keyboard;
     platform::FakeAccessibility accessibility;
     platform::FakeWorkspace workspace;
-    EventLoopWaiter waiter;
+    ClockWaiter waiter;
     std::shared_ptr<FakeAudioInput> microphone = std::make_shared<FakeAudioInput>();
     std::unique_ptr<DictationController> controller;
     QElapsedTimer clock;

@@ -21,9 +21,8 @@ for _ in $(seq 50); do
 done
 
 cd "$build"
-# Display tests share one X server and accessibility bus with a loaded machine; a test
-# program that fails is run again (up to three times in all) before the run fails.
-dbus-run-session -- ctest --output-on-failure --repeat until-pass:3 -j "$(nproc)" "$@"
+# A failing test program fails the run at once: tests wait on conditions, never on luck.
+dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
 
 # The fuzz targets, a few seconds each on their seeds: they keep building and the seeds keep passing.
 "$here/scripts/fuzz.sh" --ci

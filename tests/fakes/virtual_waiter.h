@@ -9,9 +9,9 @@
 
 namespace tovik::fakes {
 
-// The inserter's waits on a virtual clock: a sleep moves the clock, firing what falls due
-// on the way (scripted writes of other programs, the watch's timer). For app tests only
-// (the waiter belongs to the application library).
+// The inserter's waits on a virtual clock, which the test moves (firing what falls due on
+// the way: scripted writes of other programs, the watch's timer). For app tests only (the
+// waiter belongs to the application library).
 class VirtualWaiter final : public Waiter {
 public:
     explicit VirtualWaiter(VirtualClock& clock)
@@ -19,7 +19,13 @@ public:
     {
     }
     double uptime() const override { return m_clock.uptime(); }
-    void sleep(double seconds) override { m_clock.advance(seconds); }
+    // Ends when the test moves the clock past it.
+    Task<void> after(double seconds) override
+    {
+        const Continuation<void> passed;
+        m_clock.after(seconds, [passed] { passed.resume(); });
+        return passed.task();
+    }
     std::function<void()> repeat(double period, std::function<void()> tick) override
     {
         auto stopped = std::make_shared<bool>(false);

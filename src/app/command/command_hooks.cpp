@@ -229,20 +229,22 @@ void DictationController::copyAnswer()
     Q_EMIT m_answers.changed();
 }
 
-void DictationController::insertAnswer()
+MainTask DictationController::insertAnswer()
 {
     if (!m_answers.isShowing() || !m_answers.model().current)
-        return;
+        co_return;
     const QString text = m_answers.model().current->answer;
     const Inserter::Target target = m_inserter->inspect();
     if (target.verdict == Inserter::Target::Verdict::notEditable || m_inserter->isSecure(target)) {
         m_inserter->copyToClipboard(text);
         m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
-        return;
+        co_return;
     }
     // An answer keeps the case the model wrote; only the joining spaces fit the cursor.
     const QString fitted = TextRules::fit(text, target.context, TovikSettings::dictionary(), false);
-    Inserter::Mode outcome = m_inserter->insert(fitted, target, false);
+    const LifeToken life = m_life;
+    auto inserting = onMain(m_inserter->insert(fitted, target, false), life);
+    Inserter::Mode outcome = co_await inserting;
     // A paste that could not be made leaves the answer on the clipboard instead; the card
     // closes either way.
     if (outcome == Inserter::Mode::failed) {
@@ -348,7 +350,8 @@ MainTask DictationController::runHeldTask(HeldCommand held)
             selected = m_inserter->selectedText(now) == held.selection;
         }
     } else {
-        const Inserter::CopyAnswer answer = m_inserter->copySelection(now.pid);
+        auto copying = onMain(m_inserter->copySelection(now.pid), life);
+        const Inserter::CopyAnswer answer = co_await copying;
         m_inserter->settle(answer);
         const auto decision = CommandSelection::decide(m_inserter->selectedText(now), answer.copy,
                                                        EditorCopy::copiesLineWithoutSelection(held.context.bundleID));

@@ -4,6 +4,7 @@
 #include "app/insertion/clipboard_watch.h"
 #include "app/insertion/copy_presses.h"
 #include "app/insertion/selection_copy.h"
+#include "core/concurrency/main_task.h"
 #include "core/text/text_fitting.h"
 #include "platform/accessibility/ax_element.h"
 #include "platform/clipboard/clipboard.h"
@@ -29,6 +30,11 @@ struct CopyWatch;
 // Puts text into the focused field of the application in front by pasting it through
 // the clipboard, and gives the user's clipboard back afterwards; judges the focused
 // element; copies the selection for command mode. Main thread only.
+//
+// The operations that post keys and wait for the answer (insert, moveCaretToSelectionEnd,
+// copySelection) wait without blocking the main thread: each returns a task whose result
+// arrives on the main thread (co_await onMain(...)). They take turns: one asked for while
+// another waits starts once that one has ended.
 class Inserter {
 public:
     struct Services {
@@ -90,8 +96,8 @@ public:
     QSet<qint32> nudgedPIDs() const { return m_nudgedPIDs; }
 
     // Paste insertion.
-    Mode insert(const QString& text, const Target& target, bool keepOnClipboard,
-                const std::function<bool()>& unless = {}, const std::function<void()>& onDispatch = {});
+    Task<Mode> insert(const QString& text, const Target& target, bool keepOnClipboard,
+                      std::function<bool()> unless = {}, std::function<void()> onDispatch = {});
     // Puts dictated text on the clipboard with the markers that keep clipboard managers
     // from recording it.
     void copyToClipboard(const QString& text);
@@ -102,12 +108,12 @@ public:
     std::optional<platform::TextRange> placedRange(const QString& text, const Target& target) const;
     bool textMatches(const QString& text, platform::TextRange range, const platform::AXElementRef& element) const;
     bool select(platform::TextRange range, const platform::AXElementRef& element) const;
-    bool moveCaretToSelectionEnd(const Target& target, bool useAX);
+    Task<bool> moveCaretToSelectionEnd(const Target& target, bool useAX);
     std::optional<QString> clipboardText() const;
     const ClipboardLedger& ledger() const { return m_ledger; }
 
     // Selection copy watch.
-    CopyAnswer copySelection(std::optional<qint32> pid);
+    Task<CopyAnswer> copySelection(std::optional<qint32> pid);
     ClipboardWatch::Verdict check(const CopyAnswer& answer);
     ClipboardWatch::Verdict settle(const CopyAnswer& answer);
 
@@ -129,8 +135,17 @@ private:
     // What became of a paste: posted, not posted (stopped, or the key could not be made),
     // or held back because the focus had moved since the target was judged.
     enum class Paste { posted, notPosted, otherApp, secureField, unknownField };
-    Paste paste(const QString& text, bool keepOnClipboard, const std::function<bool()>& unless,
-                const std::function<void()>& onDispatch, bool terminal, const Target& target);
+    // The bodies of the waiting operations; each finishes `done`.
+    MainTask inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
+                       std::function<bool()> unless, std::function<void()> onDispatch);
+    MainTask movingCaret(Continuation<bool> done, Target target, bool useAX);
+    MainTask copying(Continuation<CopyAnswer> done, std::optional<qint32> pid);
+    // Waits for the operation before; the returned task ends this one's turn when it goes.
+    Continuation<void> takeTurn(Task<void>& before);
+    Task<Paste> paste(QString text, bool keepOnClipboard, std::function<bool()> unless,
+                      std::function<void()> onDispatch, bool terminal, Target target);
+    MainTask pasting(Continuation<Paste> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
+                     std::function<void()> onDispatch, bool terminal, Target target);
     // Where the focus is now, measured against the target judged earlier.
     Paste focusNow(const Target& target);
     platform::ClipboardItem dictatedItem(const QString& text) const;
@@ -158,7 +173,9 @@ private:
     ClipboardLedger m_ledger;
     QList<std::weak_ptr<CopyWatch>> m_watches;
     QList<std::shared_ptr<CopyWatch>> m_closing;
-    // Timers hold this weakly, so that they stop once the inserter is gone.
+    // Ends once the latest waiting operation has ended.
+    Task<void> m_turn;
+    // Timers and waiting operations hold this weakly, so that they stop once the inserter is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -1,9 +1,11 @@
 #include "app/insertion/editor_copy.h"
 #include "app/insertion/inserter.h"
+#include "app/insertion/operation_turn.h"
 #include "app/insertion/waiter.h"
 #include "core/log/log.h"
 #include "platform/keys/key_poster.h"
 #include "platform/workspace/workspace.h"
+#include "core/concurrency/main_thread.h"
 
 namespace tovik {
 
@@ -29,17 +31,35 @@ CopyPresses Inserter::currentPresses() const
     return copyPresses ? copyPresses() : CopyPresses();
 }
 
-Inserter::CopyAnswer Inserter::copySelection(std::optional<qint32> pid)
+Task<Inserter::CopyAnswer> Inserter::copySelection(std::optional<qint32> pid)
 {
+    MainThread::assertCurrent("Inserter::copySelection");
+    const Continuation<CopyAnswer> done;
+    copying(done, pid);
+    return done.task();
+}
+
+MainTask Inserter::copying(Continuation<CopyAnswer> done, std::optional<qint32> pid)
+{
+    const LifeToken life = m_alive;
+    Task<void> before;
+    const OperationEnd<CopyAnswer> ending{done, takeTurn(before)};
+    if (waitsForTurn(before)) {
+        auto waiting = onMain(before, life);
+        co_await waiting;
+    }
     Waiter& waiter = m_services.waiter;
     const double began = waiter.uptime();
-    while ((m_services.keyboard.modifiers() & heldMask) && waiter.uptime() - began < modifierWait)
-        waiter.sleep(modifierPoll);
+    while ((m_services.keyboard.modifiers() & heldMask) && waiter.uptime() - began < modifierWait) {
+        auto polling = onMain(waiter.after(modifierPoll), life);
+        co_await polling;
+    }
 
     const auto front = m_services.workspace.frontmost();
     if (!front || !pid || front->pid != *pid) {
         Log::info(QStringLiteral("Command Mode: another app came to the front, no ⌘C"));
-        return {CommandSelection::Copy::of(CopyKind::unknown), Status::notSent, nullptr};
+        done.resume(CopyAnswer{CommandSelection::Copy::of(CopyKind::unknown), Status::notSent, nullptr});
+        co_return;
     }
     const bool terminal = frontIsTerminal();
 
@@ -57,11 +77,13 @@ Inserter::CopyAnswer Inserter::copySelection(std::optional<qint32> pid)
     if (!postShortcut(QStringLiteral("c"), terminal)) {
         Log::info(QStringLiteral("Command Mode: ⌘C couldn't be sent"));
         stopWatching(watch, Verdict::none);
-        return {CommandSelection::Copy::of(CopyKind::unknown), Status::notSent, nullptr};
+        done.resume(CopyAnswer{CommandSelection::Copy::of(CopyKind::unknown), Status::notSent, nullptr});
+        co_return;
     }
 
     for (;;) {
-        waiter.sleep(answerPoll);
+        auto polling = onMain(waiter.after(answerPoll), life);
+        co_await polling;
         if (!watch->verdict)
             look(*watch);
         const double now = waiter.uptime();
@@ -69,7 +91,8 @@ Inserter::CopyAnswer Inserter::copySelection(std::optional<qint32> pid)
         if (watch->state.writes.isEmpty()) {
             if (elapsed >= noWriteLimit) {
                 startTimer(watch);
-                return {CommandSelection::Copy::of(CopyKind::nothing), Status::sent, watch};
+                done.resume(CopyAnswer{CommandSelection::Copy::of(CopyKind::nothing), Status::sent, watch});
+                co_return;
             }
             continue;
         }
@@ -77,7 +100,8 @@ Inserter::CopyAnswer Inserter::copySelection(std::optional<qint32> pid)
             if (elapsed >= changingLimit) {
                 close(watch);
                 Log::info(QStringLiteral("Command Mode: the clipboard kept changing under ⌘C"));
-                return {CommandSelection::Copy::of(CopyKind::unknown), Status::clipboardChanged, nullptr};
+                done.resume(CopyAnswer{CommandSelection::Copy::of(CopyKind::unknown), Status::clipboardChanged, nullptr});
+                co_return;
             }
             continue;
         }
@@ -93,11 +117,13 @@ Inserter::CopyAnswer Inserter::copySelection(std::optional<qint32> pid)
                 copy = CommandSelection::Copy::of(CopyKind::notText);
             }
             write(std::nullopt, [&] { restore(watch->saved); });
-            return {copy, Status::sent, nullptr};
+            done.resume(CopyAnswer{copy, Status::sent, nullptr});
+            co_return;
         }
         Log::info(QStringLiteral("Command Mode: the clipboard changed under ⌘C, not by the app's answer (")
                   + describe(*watch) + u')');
-        return {CommandSelection::Copy::of(CopyKind::unknown), Status::clipboardChanged, nullptr};
+        done.resume(CopyAnswer{CommandSelection::Copy::of(CopyKind::unknown), Status::clipboardChanged, nullptr});
+        co_return;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
 #include "platform/workspace/workspace.h"
+#include "core/concurrency/main_thread.h"
 
 #include <QFileInfo>
 
@@ -63,6 +64,7 @@ bool isSecureElement(const AXElementRef& element)
 
 Inserter::Target Inserter::inspect()
 {
+    MainThread::assertCurrent("Inserter::inspect");
     const auto front = m_services.workspace.frontmost();
     if (front)
         nudgeAccessibility(*front);

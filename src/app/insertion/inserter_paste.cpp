@@ -1,5 +1,6 @@
 #include "app/insertion/inserter.h"
 #include "app/insertion/keyboard_layout.h"
+#include "app/insertion/operation_turn.h"
 #include "app/insertion/waiter.h"
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
@@ -8,6 +9,7 @@
 #include "platform/accessibility/ax_names.h"
 #include "platform/keys/key_poster.h"
 #include "platform/workspace/workspace.h"
+#include "core/concurrency/main_thread.h"
 
 namespace tovik {
 
@@ -19,6 +21,7 @@ using platform::TextRange;
 
 namespace {
 constexpr double pasteWait = 0.25;
+
 constexpr double arrowWait = 0.08;
 
 QString normalizedBreaks(QString text)
@@ -78,20 +81,39 @@ Inserter::Snapshot Inserter::Snapshot::text(const QString& text)
     return {{{{plainText, text.toUtf8()}}}};
 }
 
-Inserter::Mode Inserter::insert(const QString& text, const Target& target, bool keepOnClipboard,
-                                const std::function<bool()>& unless, const std::function<void()>& onDispatch)
+Task<Inserter::Mode> Inserter::insert(const QString& text, const Target& target, bool keepOnClipboard,
+                                      std::function<bool()> unless, std::function<void()> onDispatch)
 {
-    const std::function<bool()> never = [] { return false; };
-    const std::function<bool()>& check = unless ? unless : never;
+    MainThread::assertCurrent("Inserter::insert");
+    const Continuation<Mode> done;
+    inserting(done, text, target, keepOnClipboard, std::move(unless), std::move(onDispatch));
+    return done.task();
+}
+
+MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
+                             std::function<bool()> unless, std::function<void()> onDispatch)
+{
+    const LifeToken life = m_alive;
+    Task<void> before;
+    const OperationEnd<Mode> ending{done, takeTurn(before)};
+    if (waitsForTurn(before)) {
+        auto waiting = onMain(before, life);
+        co_await waiting;
+    }
+    if (!unless)
+        unless = [] { return false; };
     m_refusedSecureFocus = false;
     // A password field gets neither the text nor a copy of it on the clipboard.
-    if (isSecure(target))
-        return Mode::failed;
+    if (isSecure(target)) {
+        done.resume(Mode::failed);
+        co_return;
+    }
     // A field of unknown kind (its role read failed or timed out) may be a password
     // field: the text is only offered on the clipboard, never typed.
     if (mayBeSecure(target)) {
         copyToClipboard(text);
-        return Mode::copied;
+        done.resume(Mode::copied);
+        co_return;
     }
     const bool terminal = isTerminal(target);
     // Nothing pasted at a shell prompt may run a command line or drive the terminal.
@@ -109,25 +131,35 @@ Inserter::Mode Inserter::insert(const QString& text, const Target& target, bool 
     switch (target.verdict) {
     case Target::Verdict::notEditable:
         copyToClipboard(text);
-        return Mode::copied;
+        done.resume(Mode::copied);
+        co_return;
     case Target::Verdict::uncertain: {
-        const auto before = fingerprint(target.element);
-        const Paste outcome = paste(typed, true, check, {}, terminal, target);
-        if (outcome == Paste::notPosted)
-            return Mode::failed;
-        if (outcome != Paste::posted)
-            return heldBack(outcome);
+        const auto fingerprintBefore = fingerprint(target.element);
+        auto pasting = onMain(paste(typed, true, unless, {}, terminal, target), life);
+        const Paste outcome = co_await pasting;
+        if (outcome == Paste::notPosted) {
+            done.resume(Mode::failed);
+            co_return;
+        }
+        if (outcome != Paste::posted) {
+            done.resume(heldBack(outcome));
+            co_return;
+        }
         const auto after = fingerprint(target.element);
-        return before && after && *before != *after ? Mode::pasted : Mode::pastedUnverified;
+        done.resume(fingerprintBefore && after && *fingerprintBefore != *after ? Mode::pasted : Mode::pastedUnverified);
+        co_return;
     }
     case Target::Verdict::editable: {
-        const Paste outcome = paste(typed, keepOnClipboard, check, onDispatch, terminal, target);
+        auto pasting = onMain(paste(typed, keepOnClipboard, unless, onDispatch, terminal, target), life);
+        const Paste outcome = co_await pasting;
         if (outcome == Paste::posted)
-            return Mode::pasted;
-        return outcome == Paste::notPosted ? Mode::failed : heldBack(outcome);
+            done.resume(Mode::pasted);
+        else
+            done.resume(outcome == Paste::notPosted ? Mode::failed : heldBack(outcome));
+        co_return;
     }
     }
-    return Mode::failed;
+    done.resume(Mode::failed);
 }
 
 platform::ClipboardItem Inserter::dictatedItem(const QString& text) const
@@ -155,35 +187,57 @@ Inserter::Paste Inserter::focusNow(const Target& target)
     return Paste::posted;
 }
 
-Inserter::Paste Inserter::paste(const QString& text, bool keepOnClipboard, const std::function<bool()>& unless,
-                                const std::function<void()>& onDispatch, bool terminal, const Target& target)
+Task<Inserter::Paste> Inserter::paste(QString text, bool keepOnClipboard, std::function<bool()> unless,
+                                      std::function<void()> onDispatch, bool terminal, Target target)
 {
+    const Continuation<Paste> done;
+    pasting(done, std::move(text), keepOnClipboard, std::move(unless), std::move(onDispatch), terminal, std::move(target));
+    return done.task();
+}
+
+MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
+                           std::function<void()> onDispatch, bool terminal, Target target)
+{
+    const OperationEnd<Paste> ending{done, {}};
     const Snapshot saved = snapshot();
-    if (unless())
-        return Paste::notPosted;
+    if (unless()) {
+        done.resume(Paste::notPosted);
+        co_return;
+    }
     write(std::nullopt, [&] { m_services.clipboard.write({dictatedItem(text)}); });
     const qint64 count = m_services.clipboard.changeCount();
     // The target was judged at the key's release, maybe seconds ago: the paste key goes
     // wherever the focus is now.
     if (const Paste moved = focusNow(target); moved != Paste::posted) {
         write(std::nullopt, [&] { restore(saved); });
-        return moved;
+        done.resume(moved);
+        co_return;
     }
     if (!postShortcut(QStringLiteral("v"), terminal)) {
         write(std::nullopt, [&] { restore(saved); });
-        return Paste::notPosted;
+        done.resume(Paste::notPosted);
+        co_return;
     }
     if (onDispatch)
         onDispatch();
-    m_services.waiter.sleep(pasteWait);
+    const LifeToken life = m_alive;
+    auto waiting = onMain(m_services.waiter.after(pasteWait), life);
+    co_await waiting;
     // Someone else wrote meanwhile: their content stays.
-    if (m_services.clipboard.changeCount() != count)
-        return Paste::posted;
-    if (keepOnClipboard)
-        copyToClipboard(text);
-    else
-        write(std::nullopt, [&] { restore(saved); });
-    return Paste::posted;
+    if (m_services.clipboard.changeCount() == count) {
+        if (keepOnClipboard)
+            copyToClipboard(text);
+        else
+            write(std::nullopt, [&] { restore(saved); });
+    }
+    done.resume(Paste::posted);
+}
+
+Continuation<void> Inserter::takeTurn(Task<void>& before)
+{
+    const Continuation<void> mine;
+    before = std::exchange(m_turn, mine.task());
+    return mine;
 }
 
 void Inserter::write(const std::optional<QString>& keeping, const std::function<void()>& body)
@@ -279,23 +333,42 @@ bool Inserter::select(TextRange range, const AXElementRef& element) const
     return platform::AX::selectedRange(element) == range;
 }
 
-bool Inserter::moveCaretToSelectionEnd(const Target& target, bool useAX)
+Task<bool> Inserter::moveCaretToSelectionEnd(const Target& target, bool useAX)
 {
+    const Continuation<bool> done;
+    movingCaret(done, target, useAX);
+    return done.task();
+}
+
+MainTask Inserter::movingCaret(Continuation<bool> done, Target target, bool useAX)
+{
+    const LifeToken life = m_alive;
+    Task<void> before;
+    const OperationEnd<bool> ending{done, takeTurn(before)};
+    if (waitsForTurn(before)) {
+        auto waiting = onMain(before, life);
+        co_await waiting;
+    }
     if (useAX && target.element) {
         const auto selected = platform::AX::selectedRange(target.element);
         if (selected && platform::AX::isSettable(target.element, N::selectedTextRange)) {
             const TextRange end{selected->end(), 0};
             if (target.element->setAttribute(N::selectedTextRange, platform::AXValue(end))
-                && platform::AX::selectedRange(target.element) == end)
-                return true;
+                && platform::AX::selectedRange(target.element) == end) {
+                done.resume(true);
+                co_return;
+            }
         }
     }
     platform::KeyStroke right;
     right.keySym = platform::KeySyms::Right;
-    if (!m_services.poster.post(right))
-        return false;
-    m_services.waiter.sleep(arrowWait);
-    return true;
+    if (!m_services.poster.post(right)) {
+        done.resume(false);
+        co_return;
+    }
+    auto waiting = onMain(m_services.waiter.after(arrowWait), life);
+    co_await waiting;
+    done.resume(true);
 }
 
 std::optional<QString> Inserter::clipboardText() const

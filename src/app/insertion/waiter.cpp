@@ -3,35 +3,25 @@
 #include "core/concurrency/clock.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <cmath>
-#include <memory>
 
 namespace tovik {
 
-double EventLoopWaiter::uptime() const
+double ClockWaiter::uptime() const
 {
     return Clock::current().uptime();
 }
 
-void EventLoopWaiter::sleep(double seconds)
+Task<void> ClockWaiter::after(double seconds)
 {
-    if (seconds <= 0)
-        return;
-    const int ms = int(std::lround(seconds * 1000.0));
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(ulong(ms));
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    const Continuation<void> passed;
+    Clock::current().after(std::max(0.0, seconds), [passed] { passed.resume(); });
+    return passed.task();
 }
 
-std::function<void()> EventLoopWaiter::repeat(double period, std::function<void()> tick)
+std::function<void()> ClockWaiter::repeat(double period, std::function<void()> tick)
 {
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(int(std::lround(period * 1000.0)));

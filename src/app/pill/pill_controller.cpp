@@ -1,9 +1,11 @@
 #include "app/pill/pill_controller.h"
+#include "core/concurrency/main_thread.h"
 
 namespace tovik {
 
 void PillController::set(const PillState& state)
 {
+    MainThread::assertCurrent("PillController::set");
     m_state = state;
     Q_EMIT changed();
 }

@@ -48,6 +48,7 @@ void AudioPlayback::setPlayerFactory(PlayerFactory factory)
 
 void AudioPlayback::toggle(const DictationRecord& record)
 {
+    MainThread::assertCurrent("AudioPlayback::toggle");
     if (m_playingID == record.id) {
         stop();
         return;
@@ -79,6 +80,7 @@ void AudioPlayback::toggle(const DictationRecord& record)
 
 void AudioPlayback::stop()
 {
+    MainThread::assertCurrent("AudioPlayback::stop");
     const bool was = m_player || m_playingID;
     if (m_player)
         m_player->stop();

@@ -1,7 +1,7 @@
 #include "app/pipeline/dictation_controller.h"
 
 #include "app/pipeline/cleaner_factory.h"
-#include "app/pipeline/describe_error.h"
+#include "core/error_text.h"
 #include "app/product_data/product_data_book.h"
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
@@ -12,6 +12,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "core/text/linux_reading.h"
+#include "core/concurrency/main_thread.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -55,14 +56,14 @@ DictationController::DictationController(Services services)
     try {
         m_store = m_services.openStore ? m_services.openStore() : DictationStore::openDefault();
     } catch (const std::exception& error) {
-        Log::error(QStringLiteral("Could not open database: ") + describeError(error));
+        Log::error(QStringLiteral("Could not open database: ") + errorText(error));
         m_store.reset();
     }
     if (m_store) {
         try {
             m_store->forgetFieldExcerpts();
         } catch (const std::exception& error) {
-            Log::error(QStringLiteral("Could not clear old field excerpts: ") + describeError(error));
+            Log::error(QStringLiteral("Could not clear old field excerpts: ") + errorText(error));
         }
     }
 
@@ -213,6 +214,7 @@ void DictationController::applyPendingSettings()
 
 void DictationController::start()
 {
+    MainThread::assertCurrent("DictationController::start");
     wireNotices();
     const DefaultsStore defaults = TovikSettings::defaults();
     BadgeBook book = BadgeBook::load(defaults);
@@ -230,6 +232,7 @@ void DictationController::start()
 
 void DictationController::settingsChanged()
 {
+    MainThread::assertCurrent("DictationController::settingsChanged");
     applyRetention();
     const TriggerKey trigger = TovikSettings::triggerKey();
     if (trigger != m_keys->triggerKey) {
@@ -248,11 +251,13 @@ void DictationController::settingsChanged()
 
 void DictationController::systemDidWake()
 {
+    MainThread::assertCurrent("DictationController::systemDidWake");
     Warmup::reset();
 }
 
 void DictationController::handle(const KeyMonitor::KeyEvent& event)
 {
+    MainThread::assertCurrent("DictationController::handle");
     using Kind = KeyMonitor::KeyEvent::Kind;
     if (keyObserver)
         keyObserver(event);

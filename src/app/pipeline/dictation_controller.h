@@ -9,7 +9,7 @@
 #include "app/pipeline/captured_dictation.h"
 #include "app/pipeline/dictation_session.h"
 #include "app/pipeline/key_monitor.h"
-#include "app/pipeline/main_task.h"
+#include "core/concurrency/main_task.h"
 #include "app/pipeline/main_timer.h"
 #include "app/pipeline/sounds.h"
 #include "core/cleanup/cleaner.h"
@@ -115,7 +115,7 @@ public:
     void undoCommand();
     void redoCommand();
     void copyAnswer();
-    void insertAnswer();
+    MainTask insertAnswer();
     void abortCommand(const SessionPtr& session);
     void runHeldCommand();
     void offerToRun(HeldCommand& held, bool typed, const Inserter::Target& target);
@@ -198,6 +198,7 @@ private:
     // Processing after the release.
     MainTask finishTask(SessionPtr session, std::optional<int> generation, bool waitFirst);
     MainTask process(SessionPtr session);
+    MainTask pasteAgain(QString text, Inserter::Target target);
     MainTask processCommand(SessionPtr session, QByteArray pcm, double released);
     void noSpeechRoad(ProcessingState& state, const VAD::Reading& reading);
     void cleanupAccounting(ProcessingState& state, const std::shared_ptr<NetProbe>& probe);
@@ -206,7 +207,9 @@ private:
     void copyRoad(ProcessingState& state, const Inserter::CopyAnswer& answer);
     void finishText(ProcessingState& state);
     void heldRoad(ProcessingState& state);
-    void insertText(ProcessingState& state);
+    // Starts the insertion; insertedText() takes its outcome.
+    Task<Inserter::Mode> insertText(ProcessingState& state);
+    void insertedText(ProcessingState& state, Inserter::Mode outcome);
     void recordNormal(ProcessingState& state);
     void captureRoad(ProcessingState& state);
     void emptyRoad(ProcessingState& state);

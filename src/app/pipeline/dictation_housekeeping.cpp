@@ -63,21 +63,27 @@ void DictationController::pasteLast()
     const Inserter::Target target = m_inserter->inspect();
     const LifeToken life = m_life;
     MainThread::post([this, life, text = *text, target] {
-        if (life.expired())
-            return;
-        bool shown = false;
-        const Inserter::Mode outcome = m_inserter->insert(text, target, false, {}, [this, &shown] {
-            m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
-            shown = true;
-        });
-        if (outcome == Inserter::Mode::pasted) {
-            if (!shown)
-                m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
-        } else {
-            m_inserter->copyToClipboard(text);
-            m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
-        }
+        if (!life.expired())
+            pasteAgain(text, target);
     });
+}
+
+MainTask DictationController::pasteAgain(QString text, Inserter::Target target)
+{
+    const LifeToken life = m_life;
+    bool shown = false;
+    auto inserting = onMain(m_inserter->insert(text, target, false, {}, [this, &shown] {
+        m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
+        shown = true;
+    }), life);
+    const Inserter::Mode outcome = co_await inserting;
+    if (outcome == Inserter::Mode::pasted) {
+        if (!shown)
+            m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
+    } else {
+        m_inserter->copyToClipboard(text);
+        m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
+    }
 }
 
 void DictationController::applyRetention()

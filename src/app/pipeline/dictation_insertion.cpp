@@ -1,7 +1,7 @@
 #include "app/pipeline/dictation_controller.h"
 
 #include "app/pipeline/app_notifications.h"
-#include "app/pipeline/describe_error.h"
+#include "core/error_text.h"
 #include "app/pipeline/processing_state.h"
 #include "app/product_data/product_data_book.h"
 #include "core/audio/pcm.h"
@@ -42,7 +42,7 @@ QString verdictName(Inserter::Target::Verdict verdict)
 
 } // namespace
 
-void DictationController::insertText(ProcessingState& state)
+Task<Inserter::Mode> DictationController::insertText(ProcessingState& state)
 {
     const SessionPtr session = state.session;
     // 7 of the finishing: the target and whether the focus moved.
@@ -62,7 +62,13 @@ void DictationController::insertText(ProcessingState& state)
         Log::info(QString::asprintf("Paste dispatched %.0f ms after release; the pill finishes now",
                                     (*session->pasteAt - released) * 1000));
     };
-    Inserter::Mode outcome = m_inserter->insert(state.finished, state.target, state.focusMoved, {}, onDispatch);
+    return m_inserter->insert(state.finished, state.target, state.focusMoved, {}, onDispatch);
+}
+
+void DictationController::insertedText(ProcessingState& state, Inserter::Mode outcome)
+{
+    const SessionPtr session = state.session;
+    const double released = state.releasedAt;
     // A password field that took the focus before the paste key was due counts as the target.
     state.secure = state.secure || m_inserter->refusedSecureFocus();
     // The inserter types nothing into a password field and keeps the text off the shared
@@ -224,7 +230,7 @@ std::optional<DictationRecord> DictationController::save(const DictationRecord& 
         try {
             stored = m_store->insert(record);
         } catch (const std::exception& error) {
-            Log::error(QStringLiteral("DB insert failed: ") + describeError(error));
+            Log::error(QStringLiteral("DB insert failed: ") + errorText(error));
         }
     }
     AppNotifications::post(AppNotifications::dictationSaved);

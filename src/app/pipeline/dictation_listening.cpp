@@ -3,7 +3,7 @@
 #include "app/command/command_chain.h"
 #include "app/insertion/frontmost_context.h"
 #include "app/pipeline/cleaner_factory.h"
-#include "app/pipeline/describe_error.h"
+#include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/warmup.h"
 #include "core/providers/stt_registry.h"
@@ -81,7 +81,7 @@ void DictationController::startListening(double now)
             try {
                 session->stream = provider->openStream(streamOptions());
             } catch (const std::exception& error) {
-                session->streamError = describeError(error);
+                session->streamError = errorText(error);
             }
         }
     } else {
@@ -135,7 +135,7 @@ bool DictationController::startMicrophone(const SessionPtr& session)
         session->mic = m_audio->start(onChunk);
         return true;
     } catch (const std::exception& error) {
-        Log::error(QStringLiteral("Mic start failed: ") + describeError(error));
+        Log::error(QStringLiteral("Mic start failed: ") + errorText(error));
         session->cancelled = true;
         m_sounds->play(Sounds::Kind::error);
         failNotice(m_audio->microphoneAuthorized() ? PillNote::microphoneUnavailable() : PillNote::microphoneNotAllowed(),

@@ -120,8 +120,8 @@ MainTask DictationController::process(SessionPtr session)
         state.cleaned = m_cleaner->rulesOnly(cleanupInput(*session, transcript, state.insertion));
     } else {
         std::shared_ptr<Cleaner> cleaner = m_cleaner;
-        cleaner->cap = TovikSettings::cleanupCap();
-        const Cleaner::Input input = cleanupInput(*session, transcript, state.insertion);
+        Cleaner::Input input = cleanupInput(*session, transcript, state.insertion);
+        input.cap = TovikSettings::cleanupCap();
         const Task<Cleaner::Result> task = Task<Cleaner::Result>::run([cleaner, input, probe] {
             return NetProbe::current.withValue(probe, [&] { return cleaner->clean(input); });
         });
@@ -147,7 +147,8 @@ MainTask DictationController::process(SessionPtr session)
     }
     if (commandHint(state)) {
         const std::optional<qint32> pid = session->startTarget->pid;
-        const Inserter::CopyAnswer answer = m_inserter->copySelection(pid);
+        auto copying = onMain(m_inserter->copySelection(pid), life);
+        const Inserter::CopyAnswer answer = co_await copying;
         copyRoad(state, answer);
     }
     finishText(state);
@@ -160,7 +161,9 @@ MainTask DictationController::process(SessionPtr session)
                   + session->context.appName.value_or(QStringLiteral("?")) + QStringLiteral(")"));
         co_return;
     }
-    insertText(state);
+    auto inserting = onMain(insertText(state), life);
+    const Inserter::Mode outcome = co_await inserting;
+    insertedText(state, outcome);
     auto measuring = onMain(state.voiceStats, life);
     record.setVoice(co_await measuring);
     recordNormal(state);

@@ -1,6 +1,6 @@
 #include "app/pipeline/dictation_controller.h"
 
-#include "app/pipeline/describe_error.h"
+#include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/net_probe.h"
 #include "core/pipeline/vad.h"
@@ -33,9 +33,9 @@ DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provi
             result.mode = STTMode::streaming;
             return result;
         } catch (const std::exception& error) {
-            Log::error(QStringLiteral("Stream finish failed: ") + describeError(error));
+            Log::error(QStringLiteral("Stream finish failed: ") + errorText(error));
             result.timing = stream->finishTiming();
-            result.error = describeError(error);
+            result.error = errorText(error);
             result.mode = STTMode::streaming;
         }
     }
@@ -80,7 +80,7 @@ DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provi
         result.mode = STTMode::batch;
         result.offline = true;
     } catch (const std::exception& error) {
-        Log::error(QStringLiteral("Offline: the on device model failed too: ") + describeError(error));
+        Log::error(QStringLiteral("Offline: the on device model failed too: ") + errorText(error));
     }
     return result;
 }

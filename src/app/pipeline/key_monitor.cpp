@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 #include "platform/keys/trigger_keys.h"
+#include "core/concurrency/main_thread.h"
 
 namespace tovik {
 
@@ -42,6 +43,7 @@ bool KeyMonitor::createTap()
 
 void KeyMonitor::start()
 {
+    MainThread::assertCurrent("KeyMonitor::start");
     if (m_running)
         return;
     if (createTap())
@@ -94,6 +96,7 @@ void KeyMonitor::report(const KeyEvent& event)
 
 void KeyMonitor::handle(const platform::KeyEvent& event)
 {
+    MainThread::assertCurrent("KeyMonitor::handle");
     if (event.kind == KeyEventKind::FlagsChanged) {
         // Modifier changes are reported whoever made them, and never swallowed.
         const bool control = event.modifiers.testFlag(KeyModifier::Control);

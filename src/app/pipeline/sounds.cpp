@@ -2,6 +2,7 @@
 
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
+#include "core/concurrency/main_thread.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,7 @@ Sounds::Sounds()
 
 void Sounds::play(Kind kind)
 {
+    MainThread::assertCurrent("Sounds::play");
     const SoundFamily family = TovikSettings::soundFamily();
     if (!TovikSettings::soundsEnabled())
         return;

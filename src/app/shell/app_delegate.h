@@ -26,7 +26,7 @@ public:
 private:
     std::unique_ptr<InstanceLock> m_lock;
     platform::LinuxServices m_services;
-    EventLoopWaiter m_waiter;
+    ClockWaiter m_waiter;
     std::unique_ptr<DictationController> m_controller;
     std::unique_ptr<platform::LogindWakeWatch> m_wake;
 };

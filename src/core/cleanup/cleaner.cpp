@@ -1,7 +1,7 @@
 #include "core/cleanup/cleaner.h"
 
 #include "core/cleanup/cleanup_prompt.h"
-#include "core/cleanup/error_text.h"
+#include "core/error_text.h"
 #include "core/text/text_rules.h"
 #include "core/text/unicode_text.h"
 #include "core/text/word_error_rate.h"
@@ -101,13 +101,13 @@ double Cleaner::deadline(qint64 words) const
     return baseDeadline + perWordDeadline * double(std::max<qint64>(0, words - wordsIncluded));
 }
 
-double Cleaner::hedgeDelay(qint64 words) const
+double Cleaner::hedgeDelay(qint64 words, std::optional<double> cap) const
 {
     const double delay = baseHedge + perWordHedge * double(std::max<qint64>(0, words - wordsIncluded));
     return cap ? std::min(*cap, std::min(cappedHedge, delay)) : delay;
 }
 
-std::pair<double, bool> Cleaner::effectiveDeadline(qint64 words) const
+std::pair<double, bool> Cleaner::effectiveDeadline(qint64 words, std::optional<double> cap) const
 {
     const double uncapped = deadline(words);
     if (cap && *cap > 0 && *cap < uncapped)
@@ -221,7 +221,7 @@ Cleaner::Result Cleaner::clean(const Input& input)
     const QString user = userMessage(input);
     const qint64 words = wordCount(trimmed);
     const qint64 budget = maxTokens(trimmed);
-    const auto [limit, capped] = effectiveDeadline(words);
+    const auto [limit, capped] = effectiveDeadline(words, input.cap);
 
     const CallerContext context;
     const CleanupTask first = speculation ? *speculation : startRequest(m_provider, user, budget);
@@ -230,7 +230,7 @@ Cleaner::Result Cleaner::clean(const Input& input)
     };
 
     const auto race = CleanupRace::make();
-    const CleanupRace::Outcome outcome = race->run(first, hedge, hedgeDelay(words), limit);
+    const CleanupRace::Outcome outcome = race->run(first, hedge, hedgeDelay(words, input.cap), limit);
     for (const auto& task : race->tasks())
         task.cancel();
 

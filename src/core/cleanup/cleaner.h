@@ -30,6 +30,8 @@ public:
         bool sentenceStart = true;
         QStringList dictionary;
         std::optional<DictationStyle::Choice> style;
+        // The user's cleanup cap, read on the main thread when the dictation's cleanup starts.
+        std::optional<double> cap;
 
         bool operator==(const Input&) const = default;
     };
@@ -68,8 +70,6 @@ public:
     double baseHedge = 1.2;
     double perWordHedge = 0.01;
     bool fastPathEnabled = true;
-    // The user's cleanup cap, set by the pipeline before every clean().
-    std::optional<double> cap;
     // The longest hedge delay while a cap is set.
     double cappedHedge = 0.7;
 
@@ -89,9 +89,9 @@ public:
     static QString lightFormat(const QString& text, bool casual);
 
     double deadline(qint64 wordCount) const;
-    double hedgeDelay(qint64 wordCount) const;
+    double hedgeDelay(qint64 wordCount, std::optional<double> cap = std::nullopt) const;
     // The deadline, or the cap when it is shorter; second: whether the cap decided.
-    std::pair<double, bool> effectiveDeadline(qint64 wordCount) const;
+    std::pair<double, bool> effectiveDeadline(qint64 wordCount, std::optional<double> cap = std::nullopt) const;
 
     // The output budget of a request about the text: min(max(3 × words + 64, 128), 8000).
     static qint64 maxTokens(const QString& text);

@@ -17,14 +17,24 @@ CleanupRace::Outcome CleanupRace::run(CleanupTask first, HedgeFactory hedge, dou
     }
     add(first);
 
-    // The timers are not cancelled when the race ends: one that fires later finds the race
-    // done and does nothing. They keep the race alive until then.
+    // Timers and the requests' continuations hold the race weakly: its owner keeps it alive
+    // for as long as run() lasts, and a request still running afterwards (or never ending)
+    // does not keep it, nor it the request.
     Clock& clock = Clock::current();
-    auto self = shared_from_this();
-    clock.after(hedgeAfter, [self] { self->launchHedge(); });
-    clock.after(deadline, [self] { self->finish(Outcome::timeout()); });
+    const std::weak_ptr<CleanupRace> weak = weak_from_this();
+    const Timer hedgeTimer = clock.after(hedgeAfter, [weak] {
+        if (auto self = weak.lock())
+            self->launchHedge();
+    });
+    const Timer deadlineTimer = clock.after(deadline, [weak] {
+        if (auto self = weak.lock())
+            self->finish(Outcome::timeout());
+    });
 
-    return completion.task().await();
+    Outcome outcome = completion.task().await();
+    hedgeTimer.cancel();
+    deadlineTimer.cancel();
+    return outcome;
 }
 
 QList<CleanupTask> CleanupRace::tasks() const
@@ -53,8 +63,10 @@ void CleanupRace::add(const CleanupTask& task)
     // A hedge whose launch overlapped the outcome may miss the owner's cancellation.
     if (lateHedge)
         task.cancel();
-    auto self = shared_from_this();
-    task.then([self, index](const CleanupTask& done) {
+    task.then([weak = weak_from_this(), index](const CleanupTask& done) {
+        auto self = weak.lock();
+        if (!self)
+            return;
         if (auto error = done.error())
             self->onFailure(error);
         else

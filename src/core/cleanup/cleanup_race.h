@@ -19,7 +19,7 @@ using CleanupTask = Task<CleanupOutput>;
 // raced against one identical request started after a delay (the hedge, or at once when
 // the first fails) and bounded by a deadline. The race starts requests but never cancels
 // them; its owner cancels every task the race holds once run() returns. One race serves
-// one request and is not reused; it lives on until its timers and waiters have ended.
+// one request and is not reused; its owner holds it (make()) at least while run() lasts.
 class CleanupRace final : public std::enable_shared_from_this<CleanupRace> {
 public:
     struct Outcome {

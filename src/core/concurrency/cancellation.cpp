@@ -1,16 +1,21 @@
 #include "core/concurrency/cancellation.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
-#include <vector>
+#include <thread>
 
 namespace tovik {
 
 struct CancelToken::State {
     std::mutex mutex;
+    std::condition_variable handlerDone;
     bool cancelled = false;
     std::uint64_t nextId = 1;
     std::map<std::uint64_t, std::function<void()>> handlers;
+    // The handler cancel() is running now (0: none) and the thread running it.
+    std::uint64_t running = 0;
+    std::thread::id runner;
 };
 
 CancelToken::CancelToken()
@@ -26,16 +31,25 @@ bool CancelToken::isCancelled() const
 
 void CancelToken::cancel() const
 {
-    std::map<std::uint64_t, std::function<void()>> handlers;
-    {
-        std::lock_guard lock(m_state->mutex);
-        if (m_state->cancelled)
-            return;
-        m_state->cancelled = true;
-        handlers.swap(m_state->handlers);
-    }
-    for (auto& [id, fn] : handlers)
+    // Handlers are taken one at a time, so that one removed meanwhile never runs and
+    // removeHandler() can wait for the one that is running.
+    std::unique_lock lock(m_state->mutex);
+    if (m_state->cancelled)
+        return;
+    m_state->cancelled = true;
+    while (!m_state->handlers.empty()) {
+        auto first = m_state->handlers.begin();
+        std::function<void()> fn = std::move(first->second);
+        m_state->running = first->first;
+        m_state->runner = std::this_thread::get_id();
+        m_state->handlers.erase(first);
+        lock.unlock();
         fn();
+        fn = nullptr; // what it captured goes before removeHandler() may return
+        lock.lock();
+        m_state->running = 0;
+        m_state->handlerDone.notify_all();
+    }
 }
 
 std::uint64_t CancelToken::onCancel(std::function<void()> fn) const
@@ -54,8 +68,16 @@ std::uint64_t CancelToken::onCancel(std::function<void()> fn) const
 
 void CancelToken::removeHandler(std::uint64_t id) const
 {
-    std::lock_guard lock(m_state->mutex);
-    m_state->handlers.erase(id);
+    if (id == 0) // ran at once in onCancel()
+        return;
+    std::unique_lock lock(m_state->mutex);
+    if (m_state->handlers.erase(id) != 0)
+        return;
+    // Running on another thread: its owner may die as soon as this returns. A handler
+    // that removes itself does not wait for itself.
+    m_state->handlerDone.wait(lock, [&] {
+        return m_state->running != id || m_state->runner == std::this_thread::get_id();
+    });
 }
 
 } // namespace tovik

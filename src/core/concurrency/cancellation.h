@@ -35,6 +35,8 @@ public:
     void cancel() const;
     // Runs fn when the token is cancelled, at once if it already is. Returns an id for removeHandler.
     std::uint64_t onCancel(std::function<void()> fn) const;
+    // After this returns the handler neither runs nor is running (it waits for a run on
+    // another thread to end): call it before what the handler refers to dies.
     void removeHandler(std::uint64_t id) const;
 
     bool operator==(const CancelToken& other) const { return m_state == other.m_state; }

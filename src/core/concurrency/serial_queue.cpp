@@ -1,7 +1,8 @@
 #include "core/concurrency/serial_queue.h"
 
 #include "core/concurrency/clock.h"
-
+#include "core/error_text.h"
+#include "core/log/log.h"
 
 namespace tovik {
 
@@ -10,6 +11,7 @@ SerialQueue::SerialQueue(QString label)
     , m_alive(std::make_shared<Alive>())
     , m_work(std::make_shared<Work>())
 {
+    m_work->label = m_label;
     m_alive->queue = this;
     m_thread = std::thread([work = m_work] { loop(work); });
 }
@@ -67,7 +69,13 @@ void SerialQueue::loop(const std::shared_ptr<Work>& work)
         auto job = std::move(work->jobs.front());
         work->jobs.pop_front();
         lock.unlock();
-        job();
+        // A job that throws is logged; the queue and the process go on.
+        try {
+            job();
+        } catch (...) {
+            Log::error(work->label + QStringLiteral(": a job failed: ") + errorText(std::current_exception()));
+        }
+        job = nullptr;
         lock.lock();
     }
 }

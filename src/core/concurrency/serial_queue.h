@@ -24,6 +24,7 @@ public:
 
     const QString& label() const { return m_label; }
 
+    // A job that throws is logged and the queue goes on with the next.
     void async(std::function<void()> job);
 
     // Runs job on the queue and waits for its result; runs it inline when already on the queue.
@@ -46,6 +47,7 @@ public:
 private:
     // What the queue's thread works on; it outlives the queue when a job destroys its own queue.
     struct Work {
+        QString label;
         std::mutex mutex;
         std::condition_variable wake;
         std::deque<std::function<void()>> jobs;

@@ -32,7 +32,9 @@ class Task {
         std::optional<Stored> value;
         std::exception_ptr error;
         bool finished = false;
-        std::vector<std::function<void()>> continuations;
+        // Called with the task that finishes: a continuation holding its own task would keep
+        // an unfinished task (and what the continuation holds) alive for ever.
+        std::vector<std::function<void(const Task&)>> continuations;
         CancelToken token;
     };
 
@@ -117,7 +119,7 @@ public:
     {
         std::unique_lock lock(m_state->mutex);
         if (!m_state->finished) {
-            m_state->continuations.push_back([fn = std::move(fn), self = *this] { fn(self); });
+            m_state->continuations.push_back(std::move(fn));
             return;
         }
         lock.unlock();
@@ -135,7 +137,7 @@ private:
     // Stores the outcome once; later outcomes are ignored. Returns whether this one was kept.
     bool complete(std::optional<Stored> value, std::exception_ptr error) const
     {
-        std::vector<std::function<void()>> continuations;
+        std::vector<std::function<void(const Task&)>> continuations;
         {
             std::lock_guard lock(m_state->mutex);
             if (m_state->finished)
@@ -147,7 +149,7 @@ private:
         }
         m_state->done.notify_all();
         for (auto& fn : continuations)
-            fn();
+            fn(*this);
         return true;
     }
 

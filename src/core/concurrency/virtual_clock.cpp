@@ -69,6 +69,16 @@ int VirtualClock::pendingTimers() const
     return count;
 }
 
+std::optional<double> VirtualClock::nextDue() const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [at, entry] : m_timers) {
+        if (!entry.cancelled->load())
+            return at;
+    }
+    return std::nullopt;
+}
+
 bool VirtualClock::waitForTimers(int count, std::chrono::milliseconds limit) const
 {
     std::unique_lock lock(m_mutex);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace tovik {
 
@@ -26,6 +27,8 @@ public:
     void setNow(const QDateTime& wall);
     // Timers waiting to fire (cancelled ones are not counted).
     int pendingTimers() const;
+    // When the first timer waiting to fire falls due, or none.
+    std::optional<double> nextDue() const;
     // Waits in real time until at least `count` timers are pending: other threads
     // schedule theirs asynchronously, and a test must not advance past them too early.
     bool waitForTimers(int count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;

@@ -1,7 +1,9 @@
 #include "core/export/data_exporter.h"
 
 #include "core/account/account.h"
+#include "core/concurrency/clock.h"
 #include "core/concurrency/main_thread.h"
+#include "core/error_text.h"
 #include "core/export/data_export.h"
 #include "core/log/log.h"
 #include "core/pipeline/retry_queue.h"
@@ -18,19 +20,6 @@
 namespace tovik::DataExporter {
 
 namespace {
-
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // Runs fn on the main thread once the task has finished, with the task.
 template <class T>
@@ -65,7 +54,7 @@ void writeInBackground(const QString& parent, std::shared_ptr<DictationStore> st
         input.corrections = store->dictionaryCandidates();
         input.log = Log::fileURL();
         input.testRecordings = EvalStore::files();
-        input.exportedAt = QDateTime::currentDateTimeUtc();
+        input.exportedAt = Clock::current().now();
         return DataExport::write(input, parent);
     });
     onMain<DataExport::Result>(work, [result, withServer](const Task<DataExport::Result>& done) {

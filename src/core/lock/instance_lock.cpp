@@ -1,4 +1,5 @@
 #include "core/lock/instance_lock.h"
+#include "core/concurrency/main_thread.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -51,6 +52,7 @@ InstanceLock::~InstanceLock()
 
 InstanceLock::Outcome InstanceLock::acquire()
 {
+    MainThread::assertCurrent("InstanceLock::acquire");
     if (m_fd >= 0)
         return Acquired{};
     const QByteArray path = QFile::encodeName(m_url);

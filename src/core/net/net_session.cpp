@@ -1,6 +1,7 @@
 #include "core/net/net_session.h"
 
 #include "core/concurrency/clock.h"
+#include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/net.h"
 #include "core/net/net_error.h"
@@ -319,10 +320,8 @@ struct NetSession::Impl {
     {
         try {
             fn();
-        } catch (const std::exception& error) {
-            Log::error(QStringLiteral("HTTP session: ") + QString::fromUtf8(error.what()));
         } catch (...) {
-            Log::error(QStringLiteral("HTTP session: a callback failed"));
+            Log::error(QStringLiteral("HTTP session: ") + errorText(std::current_exception()));
         }
     }
 

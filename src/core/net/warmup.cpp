@@ -31,7 +31,7 @@ bool Warmup::due(std::optional<double> last, double now, double interval)
     return !last || now < *last || now - *last >= interval;
 }
 
-void Warmup::warm(const QList<QUrl>& urls)
+QList<Task<void>> Warmup::warm(const QList<QUrl>& urls)
 {
     const double now = Clock::current().uptime();
     QList<QUrl> kept;
@@ -51,20 +51,27 @@ void Warmup::warm(const QList<QUrl>& urls)
             kept.append(url);
         }
     }
+    QList<Task<void>> started;
     for (const QUrl& url : kept) {
         HttpRequest request;
         request.url = url;
         request.method = "HEAD";
         request.timeout = timeout;
-        const double started = Clock::current().uptime();
+        const double startedAt = Clock::current().uptime();
         // No probe: warm-ups are recorded nowhere. Any outcome counts the same.
-        Net::session().send(request).then([host = url.host(), started](const Task<NetReply>&) {
-            const double elapsed = Clock::current().uptime() - started;
-            auto& shared = state();
-            std::lock_guard lock(shared.lock);
-            shared.lastDurations[host] = elapsed;
+        const Continuation<void> recorded;
+        Net::session().send(request).then([host = url.host(), startedAt, recorded](const Task<NetReply>&) {
+            const double elapsed = Clock::current().uptime() - startedAt;
+            {
+                auto& shared = state();
+                std::lock_guard lock(shared.lock);
+                shared.lastDurations[host] = elapsed;
+            }
+            recorded.resume();
         });
+        started.append(recorded.task());
     }
+    return started;
 }
 
 std::optional<double> Warmup::lastDuration(const QString& host)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/concurrency/task.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -17,8 +19,9 @@ public:
 
     // True when there is no last start, the clock went back, or `interval` has passed.
     static bool due(std::optional<double> last, double now, double interval);
-    // Starts the warm-ups that are due, one per host; returns at once. Callable from any thread.
-    static void warm(const QList<QUrl>& urls);
+    // Starts the warm-ups that are due, one per host; returns at once, with one task per
+    // warm-up started that ends once its duration is recorded. Callable from any thread.
+    static QList<Task<void>> warm(const QList<QUrl>& urls);
     // Seconds the last finished warm-up of the host took.
     static std::optional<double> lastDuration(const QString& host);
     // Forgets when each host was warmed (after a wake from sleep); durations stay.

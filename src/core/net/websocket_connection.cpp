@@ -1,6 +1,7 @@
 #include "core/net/websocket_connection.h"
 
 #include "core/concurrency/clock.h"
+#include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/url_policy.h"
 
@@ -39,24 +40,30 @@ constexpr auto handshakeLimit = std::chrono::seconds(30);
 
 // The one thread that runs the I/O of every WebSocket; each connection keeps its work on a
 // strand of its own.
+// The context and the guard that keeps its thread running with no work; never destroyed,
+// since sockets may still be closing during exit.
+struct IoThread {
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> idle{io.get_executor()};
+};
+
 asio::io_context& ioContext()
 {
-    static asio::io_context* shared = [] {
-        auto* io = new asio::io_context(1);
-        new asio::executor_work_guard<asio::io_context::executor_type>(io->get_executor());
-        std::thread([io] {
+    static IoThread* shared = [] {
+        auto* thread = new IoThread;
+        std::thread([io = &thread->io] {
             for (;;) {
                 try {
                     io->run();
                     return;
-                } catch (const std::exception& error) {
-                    Log::error(QStringLiteral("WebSocket thread: ") + QString::fromUtf8(error.what()));
+                } catch (...) {
+                    Log::error(QStringLiteral("WebSocket thread: ") + errorText(std::current_exception()));
                 }
             }
         }).detach();
-        return io;
+        return thread;
     }();
-    return *shared;
+    return shared->io;
 }
 
 ssl::context& tlsContext()
@@ -399,10 +406,8 @@ private:
     {
         try {
             fn();
-        } catch (const std::exception& error) {
-            Log::error(QStringLiteral("WebSocket callback failed: ") + QString::fromUtf8(error.what()));
         } catch (...) {
-            Log::error(QStringLiteral("WebSocket callback failed"));
+            Log::error(QStringLiteral("WebSocket callback failed: ") + errorText(std::current_exception()));
         }
     }
 

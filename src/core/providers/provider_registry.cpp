@@ -61,9 +61,17 @@ std::optional<QString> onDeviceLocale()
     return TovikSettings::localLanguage();
 }
 
+namespace {
+bool registered = false;
+}
+
+void detail::forgetRegistration()
+{
+    registered = false;
+}
+
 void registerAll()
 {
-    static bool registered = false;
     if (registered)
         return;
     registered = true;

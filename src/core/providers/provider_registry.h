@@ -11,6 +11,11 @@ namespace tovik::ProviderRegistry {
 // later calls do nothing. Call it on the main thread.
 void registerAll();
 
+namespace detail {
+// Lets the next registerAll() register again, for tests that emptied the registry.
+void forgetRegistration();
+} // namespace detail
+
 // The commit tuning of "openai/gpt-transcribe" (minimum segment, minimum quiet, in
 // seconds): TOVIK_OAI_COMMIT when it holds exactly two numbers, else 20 and 0.2.
 std::pair<double, double> openAICommitTuning();

@@ -1,7 +1,7 @@
 #include "core/providers/stt_kit_socket.h"
 
+#include "core/error_text.h"
 #include "core/net/websocket_connection.h"
-#include "core/providers/stt_recovery.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ std::unique_ptr<WebSocketConnection> connectionFor(HttpRequest request, OnSocket
             if (reason)
                 onClose(code, reason);
             else if (error)
-                onClose(code, STTRecovery::describe(error));
+                onClose(code, errorText(error));
             else
                 onClose(code, std::nullopt);
         });

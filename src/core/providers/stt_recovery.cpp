@@ -1,6 +1,6 @@
 #include "core/providers/stt_recovery.h"
 
-#include "core/cleanup/error_text.h"
+#include "core/error_text.h"
 #include "core/error.h"
 #include "core/log/log.h"
 #include "core/providers/pill_note_network.h"
@@ -12,7 +12,7 @@ std::optional<QString> Outcome::errorText() const
 {
     if (!error)
         return std::nullopt;
-    return describe(error);
+    return tovik::errorText(error);
 }
 
 QList<STTProviderPtr> engines(const std::optional<QString>& engineID)
@@ -48,7 +48,7 @@ Outcome transcribe(const QByteArray& pcm, const std::optional<QString>& engineID
         } catch (...) {
             outcome.error = std::current_exception();
             Log::error(QStringLiteral("Recovery with ") + engine->id() + QStringLiteral(" failed: ")
-                       + describe(outcome.error));
+                       + tovik::errorText(outcome.error));
         }
     }
     return outcome;
@@ -61,11 +61,6 @@ std::optional<QString> offlineEngineID(const std::optional<QString>& engineID, c
     if (engineID == Providers::localSTT)
         return std::nullopt;
     return Providers::localSTT;
-}
-
-QString describe(const std::exception_ptr& error)
-{
-    return tovik::errorText(error);
 }
 
 } // namespace tovik::STTRecovery

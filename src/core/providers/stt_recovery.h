@@ -33,7 +33,4 @@ Outcome transcribe(const QByteArray& pcm, const std::optional<QString>& engineID
 // else none.
 std::optional<QString> offlineEngineID(const std::optional<QString>& engineID, const std::optional<QString>& errorText);
 
-// The text of a failure: an Error's description, another exception's what().
-QString describe(const std::exception_ptr& error);
-
 } // namespace tovik::STTRecovery

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/concurrency/clock.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -44,9 +46,9 @@ const QStringList& headers();
 std::variant<QByteArray, Failure> readFile(const QString& path);
 
 std::variant<Parsed, Failure> parse(const QByteArray& data, const QString& fileName,
-                                    const QDateTime& now = QDateTime::currentDateTimeUtc());
+                                    const QDateTime& now = Clock::current().now());
 Plan plan(const Parsed& parsed, const QStringList& dictionary, const QList<FixRule>& rules,
-          const QDateTime& now = QDateTime::currentDateTimeUtc());
+          const QDateTime& now = Clock::current().now());
 
 // The stored dictionary and fix rules after a plan: the plan's words in front of the
 // dictionary, its rules (last first) in front of the kept rules. The caps are checked
@@ -62,7 +64,7 @@ std::optional<QString> decode(const QByteArray& data);
 QChar separator(const QString& text);
 QList<QStringList> csvRows(const QString& text, QChar separator);
 std::optional<QString> clean(const QString& raw);
-Parsed parseCSV(const QString& text, const QDateTime& now = QDateTime::currentDateTimeUtc());
+Parsed parseCSV(const QString& text, const QDateTime& now = Clock::current().now());
 Parsed parseLines(const QString& text);
 
 } // namespace tovik::DictionaryImport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/concurrency/clock.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -34,7 +36,7 @@ struct Plan {
 
 std::variant<QList<Pair>, DictionaryImport::Failure> parse(const QByteArray& data);
 Plan plan(const QList<Pair>& pairs, const QList<Snippet>& existing,
-          const QDateTime& now = QDateTime::currentDateTimeUtc());
+          const QDateTime& now = Clock::current().now());
 // The stored list with the plan's snippets appended, as many as the cap still allows.
 QList<Snippet> apply(const Plan& plan, const QList<Snippet>& existing);
 

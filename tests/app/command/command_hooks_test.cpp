@@ -262,6 +262,7 @@ TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
     f.clipboard.write({platform::textItem(QStringLiteral("before"))});
     f.poster.setFailing(true);
     f.controller->insertAnswer();
+    f.settle();
     EXPECT_FALSE(f.controller->answers().isShowing());
     EXPECT_EQ(f.controller->pill().state().kind, Kind::copied);
     ASSERT_TRUE(f.controller->lastInsertedText());
@@ -271,6 +272,7 @@ TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
     f.poster.setFailing(false);
     f.controller->answers().present(exchange);
     f.controller->insertAnswer();
+    f.advance(0.3); // the paste's wait
     EXPECT_FALSE(f.controller->answers().isShowing());
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (pasted")));
 }
@@ -297,6 +299,7 @@ TEST(CommandHooksTest, AnInsertedAnswerKeepsTheCaseTheModelWrote)
         f.poster.setFailing(true); // the text stays on the clipboard, where the test reads it
         f.controller->answers().present({QStringLiteral("a1"), QStringLiteral("question"), c.answer, QString()});
         f.controller->insertAnswer();
+        f.settle(); // the insertion's result comes back on the main thread
         EXPECT_EQ(f.controller->lastInsertedText(), c.inserted) << c.name;
         EXPECT_EQ(f.clipboard.plainText(), c.inserted) << c.name;
     }

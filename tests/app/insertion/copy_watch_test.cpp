@@ -47,7 +47,7 @@ TEST(CopyWatch, AnAnswerIsTakenAndTheUsersClipboardPutBack)
 {
     CopyFixture f;
     f.answerAfter(0.3, {platform::textItem(QStringLiteral("selected words"))});
-    const Inserter::CopyAnswer answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const Inserter::CopyAnswer answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_EQ(answer.copy, CommandSelection::Copy::ofText(QStringLiteral("selected words"), std::nullopt));
     EXPECT_EQ(answer.status, Status::sent);
     EXPECT_FALSE(answer.watch);
@@ -65,26 +65,26 @@ TEST(CopyWatch, WaitsForTheModifiersToBeLetGo)
     });
     double postedAt = 0;
     f.poster.setOnPost([&](const KeyStroke&) { postedAt = f.clock.uptime(); });
-    f.inserter->copySelection(InsertionFixture::appPid);
+    f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_NEAR(postedAt - start, 0.2, 0.021);
 
     f.keyboard.setModifiersFn([] { return platform::KeyModifiers(KeyModifier::Alt); });
     const double again = f.clock.uptime();
-    f.inserter->copySelection(InsertionFixture::appPid);
+    f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_NEAR(postedAt - again, 0.6, 0.021) << "gives up waiting after 0.6 s";
 }
 
 TEST(CopyWatch, NothingIsPostedIntoAnotherApplication)
 {
     CopyFixture f;
-    const auto answer = f.inserter->copySelection(999);
+    const auto answer = f.run(f.inserter->copySelection(999));
     EXPECT_EQ(answer.copy.kind, Kind::unknown);
     EXPECT_EQ(answer.status, Status::notSent);
     EXPECT_TRUE(f.poster.posted().isEmpty());
     EXPECT_TRUE(logText().contains(QStringLiteral("Command Mode: another app came to the front, no ⌘C")));
 
     f.poster.setFailing(true);
-    EXPECT_EQ(f.inserter->copySelection(InsertionFixture::appPid).status, Status::notSent);
+    EXPECT_EQ(f.run(f.inserter->copySelection(InsertionFixture::appPid)).status, Status::notSent);
     EXPECT_TRUE(logText().contains(QStringLiteral("Command Mode: ⌘C couldn't be sent")));
 }
 
@@ -92,13 +92,13 @@ TEST(CopyWatch, AnEmptyAnswerIsTheEmptyTextUnlessAPasswordWasSaved)
 {
     CopyFixture f;
     f.answerAfter(0.2, {});
-    auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_EQ(answer.copy, CommandSelection::Copy::ofText(QString(), std::nullopt));
 
     CopyFixture concealed;
     concealed.clipboard.foreignWrite({{{Types::plainText, QByteArrayLiteral("pw")}, {Types::concealed, QByteArray()}}});
     concealed.answerAfter(0.2, {});
-    answer = concealed.inserter->copySelection(InsertionFixture::appPid);
+    answer = concealed.run(concealed.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_EQ(answer.copy.kind, Kind::unknown);
     EXPECT_EQ(answer.status, Status::clipboardChanged);
     EXPECT_TRUE(logText().contains(QStringLiteral("left empty over a password")));
@@ -114,7 +114,7 @@ TEST(CopyWatch, TheUsersOwnCopyIsSomeoneElse)
             f.clipboard.foreignWriteText(QStringLiteral("user copy"));
         });
     });
-    const auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_EQ(answer.status, Status::clipboardChanged);
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("user copy"));
     EXPECT_TRUE(logText().contains(QStringLiteral("not by the app's answer (1 write(s), a copy pressed)")));
@@ -127,7 +127,7 @@ TEST(CopyWatch, AnAnswerSettlesBeforeAClipboardManagerRewritesIt)
         f.clock.after(0.2, [&] { f.clipboard.foreignWriteText(QStringLiteral("answer")); });
         f.clock.after(0.6, [&] { f.clipboard.foreignWriteText(QStringLiteral("answer (managed)")); });
     });
-    const auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     // The first write settles at 0.45 s, before the manager's: it is taken as the answer.
     EXPECT_EQ(answer.copy.text, QStringLiteral("answer"));
     EXPECT_EQ(answer.status, Status::sent);
@@ -145,7 +145,7 @@ TEST(CopyWatch, AClipboardChangingAtEveryLookKeepsChanging)
 {
     CopyFixture f;
     changeEvery(f, 0.025, 400);
-    const auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_EQ(answer.status, Status::clipboardChanged);
     EXPECT_NEAR(f.clock.uptime() - 1000.0, 1.5, 0.03);
     EXPECT_TRUE(logText().contains(QStringLiteral("Command Mode: the clipboard kept changing under ⌘C")));
@@ -158,7 +158,7 @@ TEST(CopyWatch, ALateAnswerIsPutBackWhenSettled)
 {
     CopyFixture f;
     f.answerAfter(2.0, {platform::textItem(QStringLiteral("late"))});
-    const auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_EQ(answer.copy.kind, Kind::nothing);
     EXPECT_EQ(answer.status, Status::sent);
     ASSERT_TRUE(answer.watch);
@@ -177,7 +177,7 @@ TEST(CopyWatch, ALateEmptyWriteIsSomeoneElse)
 {
     CopyFixture f;
     f.answerAfter(1.4, {});
-    const auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     f.clock.advance(1.0);
     EXPECT_EQ(f.inserter->settle(answer), Verdict::someoneElse);
     EXPECT_TRUE(logText().contains(QStringLiteral("Command Mode: the clipboard changed after ⌘C (1 write(s), left empty)")));
@@ -186,13 +186,13 @@ TEST(CopyWatch, ALateEmptyWriteIsSomeoneElse)
 TEST(CopyWatch, OurOwnPasteIsNotAWriteAndItsKeptTextIsWhatComesBack)
 {
     CopyFixture f;
-    const auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     ASSERT_EQ(answer.copy.kind, Kind::nothing);
     Inserter::Target target;
     target.verdict = Inserter::Target::Verdict::editable;
     target.pid = InsertionFixture::appPid;
     f.poster.setOnPost({});
-    f.inserter->insert(QStringLiteral("placed"), target, true);
+    f.run(f.inserter->insert(QStringLiteral("placed"), target, true));
     EXPECT_EQ(answer.watch->state.writes.size(), 0);
     f.clipboard.foreignWriteText(QStringLiteral("late answer"));
     f.clock.advance(0.5);
@@ -205,7 +205,7 @@ TEST(CopyWatch, AnEditorsWholeLineCopyCarriesItsMark)
     CopyFixture f;
     f.answerAfter(0.1, {{{Types::plainText, QByteArrayLiteral("int x = 1;\n")},
                          {QStringLiteral("vscode-editor-data"), QByteArrayLiteral("{\"isFromEmptySelection\": true}")}}});
-    const auto answer = f.inserter->copySelection(InsertionFixture::appPid);
+    const auto answer = f.run(f.inserter->copySelection(InsertionFixture::appPid));
     EXPECT_EQ(answer.copy, CommandSelection::Copy::ofText(QStringLiteral("int x = 1;\n"), true));
 }
 
@@ -213,7 +213,7 @@ TEST(CopyWatch, TerminalsGetControlShiftC)
 {
     CopyFixture f;
     f.workspace.setFrontmost(platform::RunningApp{InsertionFixture::appPid, QStringLiteral("konsole"), {}, {}});
-    f.inserter->copySelection(InsertionFixture::appPid);
+    f.run(f.inserter->copySelection(InsertionFixture::appPid));
     ASSERT_EQ(f.poster.posted().size(), 1);
     EXPECT_EQ(f.poster.posted().first().modifiers, platform::KeyModifiers(KeyModifier::Control) | KeyModifier::Shift);
 }

@@ -161,7 +161,7 @@ TEST(FocusInspection, AFieldWhoseRoleCannotBeReadIsNeitherReadNorTypedInto)
     // Judged editable at the press, its role unreadable by the release: copied, not pasted.
     Inserter::Target judged = target;
     judged.verdict = Verdict::editable;
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("some words"), judged, false), Inserter::Mode::copied);
+    EXPECT_EQ(f.inserter->insert(QStringLiteral("some words"), judged, false).await(), Inserter::Mode::copied);
     EXPECT_TRUE(f.poster.posted().isEmpty());
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("some words"));
     EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient)) << "copied with the markers";

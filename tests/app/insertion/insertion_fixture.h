@@ -12,6 +12,9 @@
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/in_memory_clipboard.h"
 
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace tovik::test {
@@ -40,6 +43,22 @@ struct InsertionFixture {
         inserter = std::make_unique<Inserter>(Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter});
         inserter->contextAwareness = [this] { return contextAwareness; };
         inserter->bundleID = QStringLiteral("com.kelm.tovik");
+    }
+
+    // Lets a waiting operation run to its end: main-thread work runs, and the clock moves
+    // from one timer to the next (as the user's time would pass) until the task is done.
+    template <class T>
+    T run(const Task<T>& task)
+    {
+        for (int step = 0; step < 100000; ++step) {
+            QCoreApplication::processEvents();
+            if (task.isDone())
+                return task.await();
+            if (const auto due = clock.nextDue())
+                clock.advance(std::max(0.0, *due - clock.uptime()));
+        }
+        ADD_FAILURE() << "the operation never ended";
+        return task.await();
     }
 
     bool contextAwareness = true;

@@ -2,6 +2,7 @@
 
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(PasteInsertion, PastesTheMarkedItemThenPutsTheUsersClipboardBack)
 {
     PasteFixture f;
     bool dispatched = false;
-    const Mode mode = f.inserter->insert(QStringLiteral("hello"), editableTarget(), false, {}, [&] { dispatched = true; });
+    const Mode mode = f.run(f.inserter->insert(QStringLiteral("hello"), editableTarget(), false, {}, [&] { dispatched = true; }));
 
     EXPECT_EQ(mode, Mode::pasted);
     EXPECT_TRUE(dispatched);
@@ -67,11 +68,54 @@ TEST(PasteInsertion, PastesTheMarkedItemThenPutsTheUsersClipboardBack)
     EXPECT_TRUE(f.inserter->ledger().isOwn(f.clipboard.changeCount()));
 }
 
+// A paste waits without a nested event loop: other main-thread work (a key event, a click
+// asking for another insertion) runs outside it, and a second insertion waits its turn.
+TEST(PasteInsertion, ASecondInsertionDuringAPasteWaitsItsTurn)
+{
+    PasteFixture f;
+    QList<QList<ClipboardItem>> atEachPaste;
+    f.poster.setOnPost([&](const KeyStroke&) { atEachPaste.append(f.clipboard.items()); });
+
+    const auto first = f.inserter->insert(QStringLiteral("first"), editableTarget(), false);
+    EXPECT_FALSE(first.isDone()) << "insert() returned while its paste waits";
+    EXPECT_EQ(f.poster.posted().size(), 1);
+
+    // Asked for from a main-thread event during the wait, as a click would.
+    Task<Mode> second;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
+        second = f.inserter->insert(QStringLiteral("second"), editableTarget(), false);
+    }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(second.isValid());
+    EXPECT_EQ(f.poster.posted().size(), 1) << "the second paste started inside the first";
+    EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("first"));
+
+    EXPECT_EQ(f.run(second), Mode::pasted);
+    EXPECT_EQ(f.run(first), Mode::pasted);
+    ASSERT_EQ(atEachPaste.size(), 2);
+    EXPECT_EQ(atEachPaste[0].first().first().data, QByteArrayLiteral("first"));
+    EXPECT_EQ(atEachPaste[1].first().first().data, QByteArrayLiteral("second"));
+    EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{userItem}) << "the user's clipboard, after both";
+    EXPECT_DOUBLE_EQ(f.clock.uptime(), 1000.5) << "one paste after the other";
+}
+
+TEST(PasteInsertion, AnInserterGoneDuringAPasteEndsItsWaitsAsCancelled)
+{
+    PasteFixture f;
+    const auto first = f.inserter->insert(QStringLiteral("first"), editableTarget(), false);
+    const auto second = f.inserter->insert(QStringLiteral("second"), editableTarget(), false);
+    f.inserter.reset();
+    f.clock.advance(1.0); // the first one's wait ends: it finds its inserter gone
+    EXPECT_TRUE(waitUntil([&] { return first.isDone() && second.isDone(); }));
+    EXPECT_THROW(first.await(), Cancelled);
+    EXPECT_THROW(second.await(), Cancelled);
+}
+
 TEST(PasteInsertion, UnlessStopsBeforeAnythingHappens)
 {
     PasteFixture f;
     const qint64 before = f.clipboard.changeCount();
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("x"), editableTarget(), false, [] { return true; }), Mode::failed);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("x"), editableTarget(), false, [] { return true; })), Mode::failed);
     EXPECT_TRUE(f.poster.posted().isEmpty());
     EXPECT_EQ(f.clipboard.changeCount(), before);
 }
@@ -90,7 +134,7 @@ ClipboardItem dictated(const QByteArray& text)
 TEST(PasteInsertion, KeptAndCopiedTextCarriesTheMarkers)
 {
     PasteFixture f;
-    f.inserter->insert(QStringLiteral("kept"), editableTarget(), true);
+    f.run(f.inserter->insert(QStringLiteral("kept"), editableTarget(), true));
     EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{dictated("kept")});
     f.inserter->copyToClipboard(QStringLiteral("copied"));
     EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{dictated("copied")});
@@ -125,7 +169,7 @@ TEST(PasteInsertion, TheFocusIsJudgedAgainJustBeforeThePasteKey)
                 f.accessibility.setFocused(FakeAXElement::make({{N::value, QStringLiteral("maybe a password")}}));
             return false;
         };
-        const Mode mode = f.inserter->insert(QStringLiteral("moved on"), editableTarget(), false, moveFocus);
+        const Mode mode = f.run(f.inserter->insert(QStringLiteral("moved on"), editableTarget(), false, moveFocus));
         EXPECT_EQ(mode, c.mode) << c.name;
         EXPECT_EQ(!f.poster.posted().isEmpty(), c.mode == Mode::pasted) << c.name;
         EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{*c.left}) << c.name;
@@ -140,13 +184,13 @@ TEST(PasteInsertion, TextPastedIntoATerminalCannotRunOrDriveIt)
     Inserter::Target target = editableTarget();
     target.pid = 50;
     const QString answer = QStringLiteral("echo hi\nrm -rf ~\r\n\x1b[201~\x1b]0;title\x07" "done\u009b2J\x03");
-    EXPECT_EQ(f.inserter->insert(answer, target, false), Mode::pasted);
+    EXPECT_EQ(f.run(f.inserter->insert(answer, target, false)), Mode::pasted);
     ASSERT_EQ(f.seenAtPaste.size(), 1);
     EXPECT_EQ(f.seenAtPaste.first().first().data, QByteArrayLiteral("echo hi rm -rf ~ done"));
 
     // Elsewhere the text goes as it is.
     f.workspace.setFrontmost(platform::RunningApp{InsertionFixture::appPid, QStringLiteral("org.example.Editor"), {}, {}});
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("a\nb"), editableTarget(), false), Mode::pasted);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("a\nb"), editableTarget(), false)), Mode::pasted);
     EXPECT_EQ(f.seenAtPaste.first().first().data, QByteArrayLiteral("a\nb"));
 }
 
@@ -154,14 +198,14 @@ TEST(PasteInsertion, AnotherProgramsCopyDuringTheWaitStays)
 {
     PasteFixture f;
     f.clock.after(0.1, [&] { f.clipboard.foreignWriteText(QStringLiteral("theirs")); });
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("x"), editableTarget(), false), Mode::pasted);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("x"), editableTarget(), false)), Mode::pasted);
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("theirs"));
 }
 
 TEST(PasteInsertion, AnEmptyClipboardIsEmptyAgain)
 {
     InsertionFixture f;
-    f.inserter->insert(QStringLiteral("x"), editableTarget(), false);
+    f.run(f.inserter->insert(QStringLiteral("x"), editableTarget(), false));
     EXPECT_TRUE(f.clipboard.items().isEmpty());
 }
 
@@ -169,7 +213,7 @@ TEST(PasteInsertion, AKeyPressThatCannotBeMadeRestoresAtOnce)
 {
     PasteFixture f;
     f.poster.setFailing(true);
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("x"), editableTarget(), false), Mode::failed);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("x"), editableTarget(), false)), Mode::failed);
     EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{userItem});
     EXPECT_DOUBLE_EQ(f.clock.uptime(), 1000.0) << "no wait";
 }
@@ -179,20 +223,20 @@ TEST(PasteInsertion, VerdictsDecideBetweenPastingAndCopying)
     PasteFixture f;
     Inserter::Target target = editableTarget();
     target.verdict = Verdict::notEditable;
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("note"), target, false), Mode::copied);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("note"), target, false)), Mode::copied);
     EXPECT_TRUE(f.poster.posted().isEmpty());
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("note"));
 
     target.verdict = Verdict::uncertain;
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("a"), target, false), Mode::pastedUnverified) << "no count to compare";
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("a"), target, false)), Mode::pastedUnverified) << "no count to compare";
 
     auto field = FakeAXElement::make({{N::role, N::group}, {N::numberOfCharacters, qint64(3)}});
     target.element = field;
     f.poster.setOnPost([&](const KeyStroke&) { field->set(N::numberOfCharacters, qint64(4)); });
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("a"), target, false), Mode::pasted);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("a"), target, false)), Mode::pasted);
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("a")) << "an uncertain paste keeps the text";
     f.poster.setOnPost({});
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("a"), target, false), Mode::pastedUnverified) << "count unchanged";
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("a"), target, false)), Mode::pastedUnverified) << "count unchanged";
 }
 
 TEST(PasteInsertion, APasswordFieldGetsNothingAndTheClipboardStaysTheUsers)
@@ -200,7 +244,7 @@ TEST(PasteInsertion, APasswordFieldGetsNothingAndTheClipboardStaysTheUsers)
     PasteFixture f;
     auto field = FakeAXElement::make({{N::role, N::textField}, {N::subrole, N::secureTextField}});
     const qint64 before = f.clipboard.changeCount();
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("secret words"), editableTarget(field), true), Mode::failed);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("secret words"), editableTarget(field), true)), Mode::failed);
     EXPECT_TRUE(f.poster.posted().isEmpty());
     EXPECT_EQ(f.clipboard.changeCount(), before);
 }
@@ -211,7 +255,7 @@ TEST(PasteInsertion, TerminalsGetControlShiftVAndNoUndo)
     f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("XTerm"), {}});
     Inserter::Target target = editableTarget();
     target.pid = 50;
-    EXPECT_EQ(f.inserter->insert(QStringLiteral("ls"), target, false), Mode::pasted);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls"), target, false)), Mode::pasted);
     EXPECT_FALSE(f.inserter->postUndo());
     EXPECT_EQ(f.poster.posted(),
               (QList<KeyStroke>{{55, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift}}));
@@ -287,19 +331,19 @@ TEST(TextRanges, CaretFallsBackToTheRightArrow)
     InsertionFixture f;
     auto field = FakeAXElement::make({{N::selectedTextRange, TextRange{3, 4}}});
     Inserter::Target target = editableTarget(field);
-    EXPECT_TRUE(f.inserter->moveCaretToSelectionEnd(target, true));
+    EXPECT_TRUE(f.run(f.inserter->moveCaretToSelectionEnd(target, true)));
     ASSERT_EQ(f.poster.posted().size(), 1);
     EXPECT_EQ(f.poster.posted().first().keySym, platform::KeySyms::Right);
     EXPECT_EQ(f.poster.posted().first().modifiers, KeyModifiers());
     EXPECT_DOUBLE_EQ(f.clock.uptime(), 1000.08);
 
     field->setSettable(N::selectedTextRange);
-    EXPECT_TRUE(f.inserter->moveCaretToSelectionEnd(target, true));
+    EXPECT_TRUE(f.run(f.inserter->moveCaretToSelectionEnd(target, true)));
     EXPECT_EQ(f.poster.posted().size(), 1) << "set through accessibility";
     EXPECT_EQ(platform::AX::selectedRange(field), (TextRange{7, 0}));
 
     f.poster.setFailing(true);
-    EXPECT_FALSE(f.inserter->moveCaretToSelectionEnd(target, false));
+    EXPECT_FALSE(f.run(f.inserter->moveCaretToSelectionEnd(target, false)));
 }
 
 TEST(InserterMode, TextForms)

@@ -49,7 +49,7 @@ TEST_F(AccessibilityReading, InspectionFindsAnEditableFieldWithItsContext)
     platform::InMemoryClipboard clipboard;
     platform::FakeKeyPoster poster;
     platform::FakeKeyboardState keyboard;
-    EventLoopWaiter waiter;
+    ClockWaiter waiter;
     Inserter inserter(Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter});
     inserter.contextAwareness = [] { return true; };
     Inserter::Target target;

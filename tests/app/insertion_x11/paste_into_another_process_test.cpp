@@ -41,6 +41,14 @@ QMap<QString, QByteArray> helperClipboard(X11Helper& helper)
     }
 }
 
+// The result of an operation, once it ended in real time (the main thread runs meanwhile).
+template <class T>
+T finished(const Task<T>& task)
+{
+    EXPECT_TRUE(waitUntil([&] { return task.isDone(); }));
+    return task.await();
+}
+
 struct RealServices {
     std::shared_ptr<platform::X11Display> display = platform::X11Display::open();
     std::shared_ptr<platform::PostedKeyLedger> ledger = std::make_shared<platform::PostedKeyLedger>();
@@ -48,7 +56,7 @@ struct RealServices {
     platform::XTestKeyPoster poster{display, ledger};
     platform::FakeAccessibility accessibility;
     platform::EwmhWorkspace workspace{display};
-    EventLoopWaiter waiter;
+    ClockWaiter waiter;
     Inserter inserter{Inserter::Services{clipboard, poster, poster, accessibility, workspace, waiter}};
 };
 
@@ -93,7 +101,7 @@ TEST_F(PasteIntoAnotherProcess, TheFieldGetsTheTextAndTheUsersClipboardComesBack
     userCopies();
     services.inserter.bundleID = QStringLiteral("com.kelm.tovik");
     const qint64 before = services.clipboard.changeCount();
-    EXPECT_EQ(services.inserter.insert(QStringLiteral("dictated words"), helperField(), false), Inserter::Mode::pasted);
+    EXPECT_EQ(finished(services.inserter.insert(QStringLiteral("dictated words"), helperField(), false)), Inserter::Mode::pasted);
     EXPECT_TRUE(waitUntil([&] { return helper.fieldText() == QStringLiteral("dictated words"); }))
         << helper.fieldText().toStdString();
     EXPECT_TRUE(services.inserter.ledger().isOwn(services.clipboard.changeCount()))
@@ -111,7 +119,7 @@ TEST_F(PasteIntoAnotherProcess, TheSelectionIsCopiedAndTheClipboardPutBack)
 {
     userCopies();
     helper.send("set " + QByteArrayLiteral("selected words").toBase64());
-    const Inserter::CopyAnswer answer = services.inserter.copySelection(helper.pid());
+    const Inserter::CopyAnswer answer = finished(services.inserter.copySelection(helper.pid()));
     EXPECT_EQ(answer.status, Inserter::CopyAnswer::Status::sent);
     EXPECT_EQ(answer.copy, CommandSelection::Copy::ofText(QStringLiteral("selected words"), std::nullopt));
     const QMap<QString, QByteArray> back = helperClipboard(helper);
@@ -123,7 +131,7 @@ TEST_F(PasteIntoAnotherProcess, AFieldThatTakesNoTextGetsItOnTheClipboard)
 {
     Inserter::Target target = helperField();
     target.verdict = Inserter::Target::Verdict::notEditable;
-    EXPECT_EQ(services.inserter.insert(QStringLiteral("for later"), target, false), Inserter::Mode::copied);
+    EXPECT_EQ(finished(services.inserter.insert(QStringLiteral("for later"), target, false)), Inserter::Mode::copied);
     EXPECT_EQ(helperClipboard(helper).value(QStringLiteral("text/plain")), QByteArrayLiteral("for later"));
     EXPECT_EQ(helper.fieldText(), QString());
 }

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cmath>
 #include <numbers>
@@ -90,7 +91,7 @@ struct ControllerFixture {
     VirtualClock clock;
     std::optional<ScopedClock> scopedClock;
     fakes::VirtualWaiter virtualWaiter{clock};
-    EventLoopWaiter realWaiter;
+    ClockWaiter realWaiter;
     Waiter* waiter = &virtualWaiter;
     bool realTime = false;
     platform::FakeKeySource keySource;
@@ -126,6 +127,8 @@ struct ControllerFixture {
 
     void setUp(std::function<void(ControllerFixture&)> before)
     {
+        Log::flush();
+        logStart = QFileInfo(Log::fileURL()).size();
         TovikSettings::defaults().removePersistentDomain();
         layout->setKeys({{52, QStringLiteral("z")}, {53, QStringLiteral("x")}, {54, QStringLiteral("c")},
                          {55, QStringLiteral("v")}, {41, QStringLiteral("f")}, {27, QStringLiteral("r")}});
@@ -247,13 +250,17 @@ struct ControllerFixture {
             kinds.append(shown.state.kind);
         return kinds;
     }
+    // What was logged since this fixture was made (not by earlier tests, or earlier
+    // repetitions, of the same program).
     QString log()
     {
         Log::flush();
         QFile file(Log::fileURL());
         file.open(QIODevice::ReadOnly);
+        file.seek(logStart);
         return QString::fromUtf8(file.readAll());
     }
+    qint64 logStart = 0;
 };
 
 } // namespace tovik::test

@@ -64,7 +64,7 @@ TEST(HousekeepingTest, WithoutHistoryADictationGoesAboutTwoMinutesLaterButPasteL
     QStringList pasted;
     f.poster.setOnPost([&](const platform::KeyStroke&) { pasted.append(f.clipboard.plainText().value_or(QString())); });
     f.controller->pasteLast();
-    f.settle();
+    f.advance(0.3); // the paste's wait
     EXPECT_EQ(pasted, QStringList{*text});
 }
 
@@ -77,14 +77,14 @@ TEST(HousekeepingTest, PasteLastPastesTheLastTextOrPlaysTheErrorCue)
     QStringList pasted;
     f.poster.setOnPost([&](const platform::KeyStroke&) { pasted.append(f.clipboard.plainText().value_or(QString())); });
     f.controller->pasteLast();
-    f.settle();
+    f.advance(0.3);
     EXPECT_EQ(pasted, QStringList{QStringLiteral("from the history")});
     EXPECT_EQ(f.controller->pill().history().last().state.kind, PillState::Kind::inserted);
 
     // A field that takes no text gets it on the clipboard.
     f.accessibility.setFocused(nullptr);
     f.controller->pasteLast();
-    f.settle();
+    f.advance(0.3);
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("from the history"));
     EXPECT_EQ(f.controller->pill().history().last().state.kind, PillState::Kind::copied);
 }

@@ -4,6 +4,7 @@
 #include "core/settings/tovik_settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,8 @@ TEST_F(SoundsTest, AMissingSoundIsLoggedOnceAndStaysSilent)
 {
     missing = {QStringLiteral("ember/cancel")};
     TovikSettings::setSoundFamily(SoundFamily::ember);
+    Log::flush();
+    const qint64 logged = QFileInfo(Log::fileURL()).size(); // earlier tests' lines
     Sounds sounds;
     sounds.play(Sounds::Kind::cancel);
     sounds.play(Sounds::Kind::cancel);
@@ -109,6 +112,7 @@ TEST_F(SoundsTest, AMissingSoundIsLoggedOnceAndStaysSilent)
     Log::flush();
     QFile file(Log::fileURL());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    file.seek(logged);
     EXPECT_EQ(QString::fromUtf8(file.readAll()).count(QStringLiteral("Missing sound ember/cancel")), 1);
 }
 

@@ -18,6 +18,7 @@ Cleaner::Input said(const QString& text)
 {
     Cleaner::Input input;
     input.transcript.text = text;
+    input.cap = 1.5;
     return input;
 }
 
@@ -29,7 +30,6 @@ protected:
     {
         test::ModelServerTest::SetUp();
         cleaner = std::make_shared<Cleaner>(Providers::cleanup(u"openai/gpt-6-luna+fast"_s));
-        cleaner->cap = 1.5;
     }
 
     // The n-th request (from 1) answers after delays[n-1] real milliseconds.

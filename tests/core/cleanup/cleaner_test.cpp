@@ -35,8 +35,10 @@ QString wordsOf(int count)
 class CleanerTest : public testing::Test {
 protected:
     // Starts clean() in the background; its race's two timers are scheduled once it returns.
-    Task<Cleaner::Result> startClean(const Cleaner::Input& input, int callsBefore = 0)
+    // The input goes with the fixture's cap.
+    Task<Cleaner::Result> startClean(Cleaner::Input input, int callsBefore = 0)
     {
+        input.cap = cap;
         auto task = Task<Cleaner::Result>::run([cleaner = cleaner, input] { return cleaner->clean(input); });
         EXPECT_TRUE(clock.waitForTimers(2));
         EXPECT_TRUE(provider->waitForCalls(callsBefore + 1));
@@ -47,6 +49,7 @@ protected:
     ScopedClock scoped{clock};
     std::shared_ptr<ScriptedProvider> provider = std::make_shared<ScriptedProvider>();
     std::shared_ptr<Cleaner> cleaner = std::make_shared<Cleaner>(provider);
+    std::optional<double> cap;
 };
 
 TEST_F(CleanerTest, PathsThatNeedNoModel)
@@ -121,7 +124,7 @@ TEST_F(CleanerTest, AnAnswerThatIsABareAddressLosesItsPeriod)
 
 TEST_F(CleanerTest, UnderTheCapAnIdenticalHedgeGoesOutAfterSevenTenthsAndTheLoserIsCancelled)
 {
-    cleaner->cap = 1.5;
+    cap = 1.5;
     auto task = startClean(said(QStringLiteral("so the plan for today is simple")));
     clock.advance(0.69);
     EXPECT_EQ(provider->callCount(), 1);
@@ -139,11 +142,10 @@ TEST_F(CleanerTest, UnderTheCapAnIdenticalHedgeGoesOutAfterSevenTenthsAndTheLose
 
 TEST_F(CleanerTest, BothRequestsSeeTheDictationsTaskLocalValues)
 {
-    cleaner->cap = 1.5;
-    auto task = Task<Cleaner::Result>::run([cleaner = cleaner] {
-        return test::dictationLabel.withValue(QStringLiteral("dictation 7"), [&] {
-            return cleaner->clean(said(QStringLiteral("so the plan for today is simple")));
-        });
+    auto input = said(QStringLiteral("so the plan for today is simple"));
+    input.cap = 1.5;
+    auto task = Task<Cleaner::Result>::run([cleaner = cleaner, input] {
+        return test::dictationLabel.withValue(QStringLiteral("dictation 7"), [&] { return cleaner->clean(input); });
     });
     ASSERT_TRUE(clock.waitForTimers(2));
     clock.advance(0.7); // the hedge starts on the clock's thread
@@ -184,7 +186,7 @@ TEST_F(CleanerTest, DeadlinesFallBackWithTheirTexts)
     int calls = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        cleaner->cap = row.cap;
+        cap = row.cap;
         auto task = startClean(said(wordsOf(row.words)), calls);
         clock.advance(row.wait - 0.01);
         EXPECT_FALSE(task.isDone());
@@ -226,7 +228,7 @@ TEST_F(CleanerTest, ASpeculationUnderAnotherKeyIsCancelledAndNotUsed)
 
 TEST_F(CleanerTest, WhenTheHedgeBeatsTheSpeculationThePathIsLlm)
 {
-    cleaner->cap = 1.5;
+    cap = 1.5;
     auto input = said(QStringLiteral("let's meet at noon on friday"));
     cleaner->speculate(input);
     ASSERT_TRUE(provider->waitForCalls(1));
@@ -261,13 +263,11 @@ TEST(CleanerFormulas, DeadlinesHedgesAndBudgets)
         EXPECT_DOUBLE_EQ(cleaner.hedgeDelay(row.words), row.hedge);
         EXPECT_EQ(cleaner.effectiveDeadline(row.words), std::make_pair(row.deadline, false));
     }
-    cleaner.cap = 1.5;
     for (qint64 words : {1, 25, 500}) {
-        EXPECT_EQ(cleaner.effectiveDeadline(words), std::make_pair(1.5, true));
-        EXPECT_DOUBLE_EQ(cleaner.hedgeDelay(words), 0.7);
+        EXPECT_EQ(cleaner.effectiveDeadline(words, 1.5), std::make_pair(1.5, true));
+        EXPECT_DOUBLE_EQ(cleaner.hedgeDelay(words, 1.5), 0.7);
     }
-    cleaner.cap = 0;
-    EXPECT_EQ(cleaner.effectiveDeadline(10), std::make_pair(3.0, false));
+    EXPECT_EQ(cleaner.effectiveDeadline(10, 0), std::make_pair(3.0, false));
 
     for (auto [words, budget] : {std::pair{21, 128}, {22, 130}, {2645, 7999}, {2646, 8000}})
         EXPECT_EQ(Cleaner::maxTokens(wordsOf(words)), budget) << words;

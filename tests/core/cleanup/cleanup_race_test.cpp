@@ -1,6 +1,7 @@
 #include "core/cleanup/cleanup_error.h"
 #include "core/cleanup/cleanup_race.h"
 #include "core/concurrency/virtual_clock.h"
+#include "core/error_text.h"
 
 #include "support/test_support.h"
 
@@ -18,15 +19,6 @@ CleanupOutput answer(const QString& text)
     CleanupOutput out;
     out.text = text;
     return out;
-}
-
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.description();
-    }
 }
 
 // Runs one race in the background on a virtual clock; requests are continuations the
@@ -156,6 +148,18 @@ TEST(CleanupRaceFinished, AFinishedFirstRequestDecidesAtOnce)
     }, 0.7, 1.5);
     EXPECT_EQ(retried.winner, 1);
     EXPECT_TRUE(race->hedged());
+}
+
+TEST_F(CleanupRaceTest, ARaceEndsWithItsOwnerWhileItsRequestsNeverDo)
+{
+    start(0.7, 1.5);
+    clock.advance(1.5); // hedged, then timed out; neither request ever answers
+    EXPECT_EQ(outcome().kind, Kind::timeout);
+    const std::weak_ptr<CleanupRace> weak = race;
+    race.reset();
+    result = {};
+    // The worker that ran it lets go of it just after.
+    EXPECT_TRUE(test::waitUntil([&] { return weak.expired(); })) << "the unfinished requests keep the race";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace tovik {
 namespace {
@@ -140,6 +141,10 @@ TEST(LogFileNameTest, QARunsWriteTheirOwnFile)
 // The one test that writes through the process-wide log, so it sees the first line.
 TEST(LogTest, FirstLineRecreatesTheFolderAndErrorsReachTheHook)
 {
+    // The log opens its file once per process: a repetition has no first line to see.
+    static bool seen = false;
+    if (std::exchange(seen, true))
+        GTEST_SKIP() << "the process's first log line was seen by an earlier repetition";
     const QString folder = UserFolders::stateHome() + QStringLiteral("/Tovik");
     QDir(UserFolders::stateHome()).removeRecursively();
 

@@ -6,7 +6,6 @@
 #include "fakes/fake_http_server.h"
 #include "support/test_support.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tovik;
@@ -133,25 +132,28 @@ TEST(Warmup, WarmsEachHostOnceWithinTheInterval)
     ScopedClock scoped(clock);
     Warmup::reset();
 
-    Warmup::warm({server.url(u"/v1/chat?x=1"_s), server.url(u"/v1/other"_s), QUrl(u"file:///no/host"_s)});
-    ASSERT_TRUE(server.waitForRequests(1));
+    // Each started warm-up is waited for: its reply reads this test's clock.
+    const auto first = Warmup::warm({server.url(u"/v1/chat?x=1"_s), server.url(u"/v1/other"_s), QUrl(u"file:///no/host"_s)});
+    ASSERT_EQ(first.size(), 1);
+    first.front().await();
     const auto head = server.requests().front();
     EXPECT_EQ(head.method, "HEAD");
     EXPECT_EQ(head.target, "/v1/chat?x=1");
     EXPECT_EQ(head.header("user-agent"), Net::userAgent().toUtf8());
-    ASSERT_TRUE(test::waitUntil([] { return Warmup::lastDuration(u"127.0.0.1"_s).has_value(); }));
+    EXPECT_TRUE(Warmup::lastDuration(u"127.0.0.1"_s).has_value());
 
     clock.advance(19.9);
-    Warmup::warm({server.url()});
+    EXPECT_TRUE(Warmup::warm({server.url()}).isEmpty());
     clock.advance(0.1);
-    Warmup::warm({server.url()});
-    ASSERT_TRUE(server.waitForRequests(2));
+    const auto second = Warmup::warm({server.url()});
+    ASSERT_EQ(second.size(), 1);
+    second.front().await();
 
     Warmup::reset();
     EXPECT_TRUE(Warmup::lastDuration(u"127.0.0.1"_s).has_value()); // durations survive a reset
-    Warmup::warm({server.url()});
-    ASSERT_TRUE(server.waitForRequests(3));
-    QThread::msleep(100); // room for a warm-up that should not have started
+    const auto third = Warmup::warm({server.url()});
+    ASSERT_EQ(third.size(), 1);
+    third.front().await();
     EXPECT_EQ(headRequests(server), 3);
 }
 
@@ -159,12 +161,12 @@ TEST(Warmup, TheRequestAfterAWarmupReusesItsConnection)
 {
     fakes::FakeHttpServer server;
     server.on("POST", u"/v1/chat"_s, fakes::Reply::json("{}"));
-    // "localhost" is warmed by this test alone, so its duration tells when the warm-up ended.
     const QUrl url(u"http://localhost:%1/v1/chat"_s.arg(server.port()));
-    ASSERT_FALSE(Warmup::lastDuration(u"localhost"_s).has_value());
+    Warmup::reset(); // a run before this one (a repetition) warmed it too
 
-    Warmup::warm({url});
-    ASSERT_TRUE(test::waitUntil([] { return Warmup::lastDuration(u"localhost"_s).has_value(); }));
+    const auto warming = Warmup::warm({url});
+    ASSERT_EQ(warming.size(), 1);
+    warming.front().await();
     auto probe = std::make_shared<NetProbe>();
     HttpRequest request = get(url);
     request.method = "POST";

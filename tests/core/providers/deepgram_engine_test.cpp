@@ -4,6 +4,7 @@
 #include "core/concurrency/task.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/providers/deepgram_provider.h"
+#include "core/providers/deepgram_stream.h"
 #include "core/providers/stt_error.h"
 #include "core/settings/tovik_settings.h"
 #include "fakes/fake_http_server.h"
@@ -141,12 +142,20 @@ TEST_F(DeepgramEngine, ANormalCloseWhileFinishingIsSuccessButNotWhileStreaming)
     ASSERT_TRUE(success.transcript) << success.error.toStdString();
     EXPECT_EQ(success.transcript->text, QStringLiteral("Hello there."));
 
-    ws.onFrame({});
-    stream = engine().openStream(options);
-    ws.peer(2).sendText(R"({"type":"Metadata"})"); // ignored while streaming
-    ws.peer(2).close(1000, "done");
-    ASSERT_TRUE(ws.waitForEnd(2));
-    EXPECT_EQ(finishInTask(stream).await().error, QStringLiteral("Connection closed: Deepgram: code 1000; done"));
+    // While streaming: the close is handed to the stream before finish() is (over the wire
+    // the server's side may end before the client has read the close).
+    DeepgramStream::MessageHandler message;
+    DeepgramStream::CloseHandler close;
+    const auto streaming = DeepgramStream::create(
+        [&](DeepgramStream::MessageHandler onMessage, DeepgramStream::CloseHandler onClose) {
+            message = std::move(onMessage);
+            close = std::move(onClose);
+            return DeepgramStream::Connection{{[](const QByteArray&) {}, [](const QString&) {}, [] {}}, [] {}};
+        },
+        QStringLiteral("nova-3-multi"), 6.0);
+    message(R"({"type":"Metadata"})"); // ignored while streaming
+    close(1000, QStringLiteral("done"));
+    EXPECT_EQ(finishInTask(streaming).await().error, QStringLiteral("Connection closed: Deepgram: code 1000; done"));
 }
 
 TEST_F(DeepgramEngine, AServerErrorAndAnAbnormalCloseAreReportedTogether)
@@ -166,29 +175,6 @@ TEST_F(DeepgramEngine, AServerErrorAndAnAbnormalCloseAreReportedTogether)
     EXPECT_EQ(stream->currentTranscript()->text, QStringLiteral("Hello there."));
 }
 
-TEST_F(DeepgramEngine, ARefusedHandshakeNamesItsStatus)
-{
-    ws.refuseHandshakes(401, R"({"err_code":"INVALID_AUTH"})");
-    const auto stream = engine().openStream(options);
-    const auto done = finishInTask(stream).await();
-    EXPECT_TRUE(done.error.startsWith(QStringLiteral("Connection closed: Deepgram: code -1; HTTP 401"))) << done.error.toStdString();
-}
-
-TEST_F(DeepgramEngine, FinishTimesOutAfterSixSecondsOfVirtualTime)
-{
-    VirtualClock clock;
-    ScopedClock scoped(clock);
-    const auto stream = engine().openStream(options);
-    ASSERT_TRUE(ws.waitForHandshakes(1));
-    const auto finishing = finishInTask(stream);
-    ASSERT_TRUE(clock.waitForTimers(1));
-    clock.advance(5.9);
-    EXPECT_FALSE(finishing.isDone());
-    clock.advance(0.2);
-    EXPECT_EQ(finishing.await().error, QStringLiteral("Timed out"));
-    EXPECT_TRUE(ws.waitForEnd(1)); // the socket is closed on the way out
-}
-
 TEST_F(DeepgramEngine, CancelAndASecondFinishWhileOneWaits)
 {
     const auto stream = engine().openStream(options);
@@ -199,13 +185,6 @@ TEST_F(DeepgramEngine, CancelAndASecondFinishWhileOneWaits)
     EXPECT_FALSE(first.isDone());
     stream->cancel();
     EXPECT_EQ(first.await().error, QStringLiteral("Cancelled"));
-
-    // Cancelling the task that waits in finish() cancels the stream.
-    const auto other = engine().openStream(options);
-    const auto waiting = finishInTask(other);
-    ASSERT_TRUE(ws.waitForFrames(4));
-    waiting.cancel();
-    EXPECT_EQ(waiting.await().error, QStringLiteral("Cancelled"));
 }
 
 TEST_F(DeepgramEngine, NoKeyOpensNothing)

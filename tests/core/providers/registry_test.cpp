@@ -14,6 +14,7 @@ using namespace tovik;
 TEST(Registry, RegistrationOrderReplacementAndLookup)
 {
     Providers::detail::resetSTT();
+    ProviderRegistry::detail::forgetRegistration(); // an earlier repetition registered
     EXPECT_TRUE(Providers::sttChoices().isEmpty());
     EXPECT_EQ(Providers::stt(QStringLiteral("apple/speech")), nullptr);
 
@@ -60,6 +61,8 @@ TEST(Registry, OnDeviceLocaleAndCommitTuning)
     EnvGuard noLocale("TOVIK_APPLE_LOCALE", std::nullopt);
     EXPECT_EQ(ProviderRegistry::onDeviceLocale(), QStringLiteral("fr-FR"));
     // The factory reads it anew for every engine it builds.
+    Providers::detail::resetSTT();
+    ProviderRegistry::detail::forgetRegistration();
     ProviderRegistry::registerAll();
     const auto onDevice = std::dynamic_pointer_cast<const AppleSpeechProvider>(Providers::stt(QStringLiteral("apple/speech")));
     ASSERT_TRUE(onDevice);

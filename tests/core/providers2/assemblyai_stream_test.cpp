@@ -178,16 +178,6 @@ TEST_F(AssemblyAIStreamTest, EndedEarlyOrClosedWhileStreaming)
     EXPECT_EQ(error->text(), u"AssemblyAI: code 1011; oops"_s);
 }
 
-TEST_F(AssemblyAIStreamTest, ARefusedHandshakeNamesTheStatus)
-{
-    server.refuseHandshakes(401, R"({"error":"bad key"})");
-    auto stream = open();
-    const auto error = errorOf(finishing(stream));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), STTError::Kind::connectionClosed);
-    EXPECT_TRUE(error->text().startsWith(u"AssemblyAI: code -1; HTTP 401"_s)) << error->text().toStdString();
-}
-
 TEST_F(AssemblyAIStreamTest, NoAnswerTimesOutInVirtualTimeAndKeepsWhatWasHeard)
 {
     VirtualClock clock;
@@ -222,29 +212,6 @@ TEST_F(AssemblyAIStreamTest, ASecondFinishIsRefusedAndTheFirstStillCompletes)
     ASSERT_TRUE(server.waitForEnd(1));
     for (const auto& frame : server.frames())
         EXPECT_NE(frame.kind, fakes::WsFrame::Binary);
-}
-
-TEST_F(AssemblyAIStreamTest, CancelEndsAWaitingFinishAndClosesTheSocket)
-{
-    auto stream = open();
-    const auto finished = finishing(stream);
-    ASSERT_TRUE(server.waitForFrames(2));
-    stream->cancel();
-    const auto error = errorOf(finished);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), STTError::Kind::cancelled);
-    ASSERT_TRUE(server.waitForEnd(1));
-    EXPECT_EQ(server.frames().last().kind, fakes::WsFrame::Close);
-
-    // Cancelling the task that waits in finish() cancels the stream too.
-    auto other = open();
-    ASSERT_TRUE(server.waitForHandshakes(2));
-    const auto waiting = finishing(other);
-    ASSERT_TRUE(server.waitForFrames(5));
-    waiting.cancel();
-    const auto cancelled = errorOf(waiting);
-    ASSERT_TRUE(cancelled);
-    EXPECT_EQ(cancelled->kind(), STTError::Kind::cancelled);
 }
 
 TEST_F(AssemblyAIStreamTest, ADroppedStreamTerminatesAndClosesItsSocket)

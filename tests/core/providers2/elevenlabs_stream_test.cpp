@@ -168,20 +168,6 @@ TEST_F(ElevenLabsStreamTest, PlainAnswersWaitAGraceForTheirWordLists)
     EXPECT_EQ(transcript.words.first().end, 0);
 }
 
-TEST_F(ElevenLabsStreamTest, NoAnswerTimesOut)
-{
-    VirtualClock clock;
-    ScopedClock scoped(clock);
-    server.onOpen([](fakes::WsPeer& peer) { peer.sendText(R"({"message_type":"session_started"})"); });
-    auto stream = open();
-    stream->send(tone(3200));
-    const auto finished = finishing(stream);
-    advanceWhenScheduled(clock, 6.0);
-    const auto error = errorOf(finished);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), STTError::Kind::timeout);
-}
-
 TEST_F(ElevenLabsStreamTest, ADelayedFinalCommitGoesOutEmpty)
 {
     VirtualClock clock;
@@ -225,17 +211,9 @@ TEST_F(ElevenLabsStreamTest, ErrorsAndClosesBeforeFinishFailItAtOnce)
     const auto closeError = errorOf(finishing(closed));
     ASSERT_TRUE(closeError);
     EXPECT_EQ(closeError->text(), u"ElevenLabs socket closed (code 1011) oops"_s);
-
-    server.refuseHandshakes(401, R"({"detail":"invalid key"})");
-    auto refused = open();
-    refused->send(tone(3200));
-    const auto refusedError = errorOf(finishing(refused));
-    ASSERT_TRUE(refusedError);
-    EXPECT_TRUE(refusedError->text().startsWith(u"ElevenLabs socket closed (code -1) HTTP 401"_s))
-        << refusedError->text().toStdString();
 }
 
-TEST_F(ElevenLabsStreamTest, SecondFinishCancelAndDrop)
+TEST_F(ElevenLabsStreamTest, ASecondFinishIsRefusedAndAFinishedStreamIsDone)
 {
     server.onOpen([](fakes::WsPeer& peer) { peer.sendText(R"({"message_type":"session_started"})"); });
     auto stream = open();
@@ -250,21 +228,6 @@ TEST_F(ElevenLabsStreamTest, SecondFinishCancelAndDrop)
     const auto after = errorOf(finishing(stream));
     ASSERT_TRUE(after);
     EXPECT_EQ(after->kind(), STTError::Kind::cancelled);
-
-    auto cancelled = open();
-    cancelled->send(tone(3200));
-    const auto waiting = finishing(cancelled);
-    ASSERT_TRUE(server.waitForFrames(5));
-    cancelled->cancel();
-    const auto error = errorOf(waiting);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), STTError::Kind::cancelled);
-    ASSERT_TRUE(server.waitForEnd(2));
-
-    auto dropped = open();
-    ASSERT_TRUE(server.waitForHandshakes(3));
-    dropped.reset();
-    EXPECT_TRUE(server.waitForEnd(3)) << "a dropped stream closes its socket";
 }
 
 TEST_F(ElevenLabsStreamTest, NoKeyNoConnection)

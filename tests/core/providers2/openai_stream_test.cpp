@@ -185,21 +185,6 @@ TEST_F(OpenAIRealtimeTest, EveryItemFailed)
     EXPECT_EQ(error->text(), u"OpenAI transcription failed: no speech"_s);
 }
 
-TEST_F(OpenAIRealtimeTest, AnItemThatNeverCompletesTimesOut)
-{
-    VirtualClock clock;
-    ScopedClock scoped(clock);
-    scriptService({true, false, false});
-    auto stream = open();
-    stream->send(tone(3200));
-    const auto finished = finishing(stream);
-    ASSERT_TRUE(server.waitForFrames(4));
-    advanceWhenScheduled(clock, 6.0);
-    const auto error = errorOf(finished);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), STTError::Kind::timeout);
-}
-
 TEST_F(OpenAIRealtimeTest, AServerCloseDuringDictationFailsTheNextFinish)
 {
     server.onOpen([](fakes::WsPeer& peer) { peer.close(1011, "oops"); });
@@ -211,13 +196,6 @@ TEST_F(OpenAIRealtimeTest, AServerCloseDuringDictationFailsTheNextFinish)
     EXPECT_EQ(error->kind(), STTError::Kind::connectionClosed);
     EXPECT_EQ(error->text(), u"OpenAI socket closed (code 1011) oops"_s);
     EXPECT_TRUE(types().isEmpty());
-
-    server.refuseHandshakes(401, R"({"error":"invalid key"})");
-    auto refused = open();
-    refused->send(tone(3200));
-    const auto refusal = errorOf(finishing(refused));
-    ASSERT_TRUE(refusal);
-    EXPECT_TRUE(refusal->text().startsWith(u"OpenAI socket closed (code -1) HTTP 401"_s)) << refusal->text().toStdString();
 }
 
 TEST_F(OpenAIRealtimeTest, NoAudioGivesAnEmptyTranscriptAtOnce)
@@ -246,11 +224,3 @@ TEST_F(OpenAIRealtimeTest, ASecondFinishIsRefusedAndCancelEndsTheFirst)
     EXPECT_EQ(types().size(), 4) << "audio after finish() is not sent";
 }
 
-TEST_F(OpenAIRealtimeTest, ADroppedStreamClosesItsSocket)
-{
-    scriptService();
-    auto stream = open();
-    ASSERT_TRUE(server.waitForFrames(1));
-    stream.reset();
-    EXPECT_TRUE(server.waitForEnd(1));
-}

@@ -322,7 +322,8 @@ TEST(HistoryDeleteDictation, RemovesRowCandidatesAndOwnAudioOnly)
     QTemporaryDir elsewhere;
     const QString users = writeFile(elsewhere.filePath(QStringLiteral("thesis.docx")));
     const QString link = KeptAudio::audioFolder() + QStringLiteral("/link.wav");
-    QFile::link(users, link);
+    QFile::remove(link); // left by an earlier repetition, pointing at its own temporary file
+    ASSERT_TRUE(QFile::link(users, link));
     const QString sneaky = KeptAudio::audioFolder() + QStringLiteral("/../thesis.wav");
     writeFile(sneaky);
     for (const QString& path : {users, link, sneaky}) {

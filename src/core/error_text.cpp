@@ -1,28 +1,30 @@
-#pragma once
+#include "core/error_text.h"
 
 #include "core/error.h"
 
-#include <QString>
-#include <exception>
-
 namespace tovik {
 
-// The text of a failure: an Error's description, another exception's what().
-inline QString describeError(const std::exception& error)
+namespace {
+const QString unknown = QStringLiteral("unknown error");
+}
+
+QString errorText(const std::exception& error)
 {
     if (const auto* typed = dynamic_cast<const Error*>(&error))
         return typed->description();
     return QString::fromUtf8(error.what());
 }
 
-inline QString describeError(const std::exception_ptr& error)
+QString errorText(const std::exception_ptr& error)
 {
+    if (!error)
+        return unknown;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& caught) {
-        return describeError(caught);
+        return errorText(caught);
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return unknown;
     }
 }
 

@@ -4,10 +4,9 @@
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
 
-#include <QString>
 #include <coroutine>
-#include <exception>
 #include <memory>
+#include <utility>
 
 namespace tovik {
 
@@ -30,11 +29,36 @@ struct MainTask {
 
 using LifeToken = std::weak_ptr<const void>;
 
+// The one owner of a suspended coroutine frame while it waits: whatever will resume it
+// (a timer, a task's continuation, a posted call) holds this, and a frame whose last holder
+// is dropped without resuming it (a timer that never fires, a task that never ends) is
+// destroyed, on the main thread.
+class SuspendedFrame {
+public:
+    explicit SuspendedFrame(std::coroutine_handle<> frame)
+        : m_frame(frame)
+    {
+    }
+    ~SuspendedFrame();
+    SuspendedFrame(const SuspendedFrame&) = delete;
+    SuspendedFrame& operator=(const SuspendedFrame&) = delete;
+
+    // Main thread only.
+    void resume();
+
+private:
+    std::coroutine_handle<> m_frame;
+};
+
+using FramePtr = std::shared_ptr<SuspendedFrame>;
+
 namespace detail {
-// Resumes h on the main thread, or destroys it when the guarded owner is gone.
-void resumeOnMain(std::coroutine_handle<> h, LifeToken life, bool guarded);
+// Resumes the frame on the main thread, or destroys it when the guarded owner is gone.
+void resumeOnMain(FramePtr frame, LifeToken life, bool guarded);
 } // namespace detail
 
+// While suspended the awaiter lets go of its task: the task's continuation owns the frame,
+// and a frame holding the task back would keep an unfinished task and itself alive.
 template <class T>
 struct TaskAwaiter {
     Task<T> task;
@@ -44,7 +68,11 @@ struct TaskAwaiter {
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<> h)
     {
-        task.then([h, life = life, guarded = guarded](const Task<T>&) { detail::resumeOnMain(h, life, guarded); });
+        const Task<T> waiting = std::exchange(task, Task<T>());
+        waiting.then([this, frame = std::make_shared<SuspendedFrame>(h), life = life, guarded = guarded](const Task<T>& done) {
+            task = done; // the frame is suspended and alive while its holder runs
+            detail::resumeOnMain(frame, life, guarded);
+        });
     }
     T await_resume() const { return task.await(); }
 };
@@ -69,7 +97,9 @@ struct DelayAwaiter {
     bool await_ready() const { return false; }
     void await_suspend(std::coroutine_handle<> h)
     {
-        Clock::current().after(seconds, [h, life = life, guarded = guarded] { detail::resumeOnMain(h, life, guarded); });
+        Clock::current().after(seconds, [frame = std::make_shared<SuspendedFrame>(h), life = life, guarded = guarded] {
+            detail::resumeOnMain(frame, life, guarded);
+        });
     }
     void await_resume() const {}
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace tovik {
+
+// The text a failure is logged and shown with: description() of our own errors, what()
+// of any other exception, "unknown error" for anything else (and for no error at all).
+QString errorText(const std::exception& error);
+QString errorText(const std::exception_ptr& error);
+
+} // namespace tovik
