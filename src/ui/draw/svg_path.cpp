@@ -1,75 +1,94 @@
-#include <QPainterPath>
-#include <QString>
-#include <cmath>
-#include <numbers>
-
 #include "ui/draw/shape.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
 
 namespace tovik::ui {
 
 namespace {
 
-class PathReader {
-public:
-    explicit PathReader(const QString& s) : m_s(s) {}
+bool isSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u',':
+    case u'\t':
+    case u'\n':
+    case 0x0B:
+    case 0x0C:
+    case u'\r':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
 
-    void skipSeparators()
+// The read position over the path data.
+class Tokens {
+public:
+    explicit Tokens(const QString& s) : m_s(s) {}
+
+    void skip()
     {
-        while (m_i < m_s.size() && (m_s[m_i].isSpace() || m_s[m_i] == u','))
+        while (m_i < m_s.size() && isSeparator(m_s[m_i]))
             ++m_i;
     }
-    bool atEnd()
+
+    // A command letter (consumed), or the default for an implicit repetition.
+    std::optional<QChar> nextCommand(QChar fallback)
     {
-        skipSeparators();
-        return m_i >= m_s.size();
-    }
-    bool nextIsNumber()
-    {
-        skipSeparators();
+        skip();
         if (m_i >= m_s.size())
-            return false;
+            return std::nullopt;
         const QChar c = m_s[m_i];
-        return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
+        if (c.isLetter() && c != u'e' && c != u'E') {
+            ++m_i;
+            return c;
+        }
+        return fallback;
     }
-    QChar command()
-    {
-        skipSeparators();
-        return m_s[m_i++];
-    }
-    // A number as SVG writes them: "1.5.5" is 1.5 then .5, "1-2" is 1 then -2.
+
     std::optional<double> number()
     {
-        skipSeparators();
+        skip();
         const qsizetype start = m_i;
         if (m_i < m_s.size() && (m_s[m_i] == u'-' || m_s[m_i] == u'+'))
             ++m_i;
-        bool dot = false, digits = false;
+        bool dot = false;
         while (m_i < m_s.size()) {
             const QChar c = m_s[m_i];
-            if (c.isDigit()) {
-                digits = true;
+            if (c >= u'0' && c <= u'9') {
+                ++m_i;
             } else if (c == u'.' && !dot) {
                 dot = true;
-            } else if ((c == u'e' || c == u'E') && digits) {
+                ++m_i;
+            } else if (c == u'e' || c == u'E') {
                 ++m_i;
                 if (m_i < m_s.size() && (m_s[m_i] == u'-' || m_s[m_i] == u'+'))
                     ++m_i;
-                while (m_i < m_s.size() && m_s[m_i].isDigit())
-                    ++m_i;
-                break;
             } else {
                 break;
             }
-            ++m_i;
         }
-        if (!digits)
+        const QByteArray text = m_s.mid(start, m_i - start).toLatin1();
+        char* end = nullptr;
+        const double value = text.isEmpty() ? 0 : std::strtod(text.constData(), &end);
+        // The whole text must convert; an overflow to infinity is no number either.
+        if (text.isEmpty() || end != text.constData() + text.size() || !std::isfinite(value)) {
+            m_i = start;
             return std::nullopt;
-        return m_s.mid(start, m_i - start).toDouble();
+        }
+        return value;
     }
-    // Arc flags may be written without separators ("a1 1 0 011 1").
+
     std::optional<bool> flag()
     {
-        skipSeparators();
+        skip();
         if (m_i < m_s.size() && (m_s[m_i] == u'0' || m_s[m_i] == u'1'))
             return m_s[m_i++] == u'1';
         return std::nullopt;
@@ -80,64 +99,55 @@ private:
     qsizetype m_i = 0;
 };
 
-double angleBetween(double ux, double uy, double vx, double vy)
-{
-    const double a = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
-    return a;
-}
-
-// Endpoint arc to cubic Béziers, after the SVG implementation notes (F.6.5).
-void arcTo(QPainterPath& path, QPointF from, double rx, double ry, double phiDeg, bool large, bool sweep, QPointF to)
+void arc(QPainterPath& path, QPointF from, double rx, double ry, double angle, bool large, bool sweep, QPointF to)
 {
     if (from == to)
         return;
-    rx = std::abs(rx);
-    ry = std::abs(ry);
-    if (rx == 0 || ry == 0) {
+    if (rx == 0 || ry == 0 || std::isnan(rx) || std::isnan(ry)) {
         path.lineTo(to);
         return;
     }
-    const double phi = phiDeg * std::numbers::pi / 180;
-    const double cp = std::cos(phi), sp = std::sin(phi);
+    const double phi = angle * std::numbers::pi / 180;
+    const double c = std::cos(phi), s = std::sin(phi);
+    rx = std::abs(rx);
+    ry = std::abs(ry);
     const double dx = (from.x() - to.x()) / 2, dy = (from.y() - to.y()) / 2;
-    const double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
-    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
+    const double xp = c * dx + s * dy, yp = -s * dx + c * dy;
+    const double lambda = xp * xp / (rx * rx) + yp * yp / (ry * ry);
     if (lambda > 1) {
         rx *= std::sqrt(lambda);
         ry *= std::sqrt(lambda);
     }
-    const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
-    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
-    double coef = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0;
+    const double den = rx * rx * yp * yp + ry * ry * xp * xp;
+    double k = den == 0 ? 0 : std::sqrt(std::max(0.0, (rx * rx * ry * ry - rx * rx * yp * yp - ry * ry * xp * xp) / den));
     if (large == sweep)
-        coef = -coef;
-    const double cxp = coef * rx * y1 / ry, cyp = -coef * ry * x1 / rx;
-    const double cx = cp * cxp - sp * cyp + (from.x() + to.x()) / 2;
-    const double cy = sp * cxp + cp * cyp + (from.y() + to.y()) / 2;
-    const double theta1 = angleBetween(1, 0, (x1 - cxp) / rx, (y1 - cyp) / ry);
-    double delta = angleBetween((x1 - cxp) / rx, (y1 - cyp) / ry, (-x1 - cxp) / rx, (-y1 - cyp) / ry);
+        k = -k;
+    const double cxp = k * rx * yp / ry, cyp = -k * ry * xp / rx;
+    const double cx = c * cxp - s * cyp + (from.x() + to.x()) / 2;
+    const double cy = s * cxp + c * cyp + (from.y() + to.y()) / 2;
+    const double ux = (xp - cxp) / rx, uy = (yp - cyp) / ry;
+    const double vx = (-xp - cxp) / rx, vy = (-yp - cyp) / ry;
+    const double theta1 = std::atan2(uy, ux);
+    double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
     if (!sweep && delta > 0)
         delta -= 2 * std::numbers::pi;
     else if (sweep && delta < 0)
         delta += 2 * std::numbers::pi;
-
-    const int segments = int(std::ceil(std::abs(delta) / (std::numbers::pi / 2) - 1e-9));
-    const double step = delta / std::max(segments, 1);
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
-    auto point = [&](double t) {
-        const double x = rx * std::cos(t), y = ry * std::sin(t);
-        return QPointF(cp * x - sp * y + cx, sp * x + cp * y + cy);
-    };
-    auto deriv = [&](double t) {
-        const double x = -rx * std::sin(t), y = ry * std::cos(t);
-        return QPointF(cp * x - sp * y, sp * x + cp * y);
-    };
-    double t = theta1;
-    for (int i = 0; i < std::max(segments, 1); ++i) {
-        const double t2 = t + step;
-        const QPointF p1 = point(t), p2 = point(t2);
-        path.cubicTo(p1 + deriv(t) * k, p2 - deriv(t2) * k, i == segments - 1 ? to : p2);
-        t = t2;
+    // Numbers near the edge of double precision leave no finite geometry: draw nothing
+    // rather than loop over an endless segment count.
+    const double count = std::ceil(std::abs(delta) / (std::numbers::pi / 2) - 0.001);
+    if (!std::isfinite(count) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx * ry))
+        return;
+    const int n = std::max(1, int(count));
+    const double step = delta / n;
+    const double t = 4.0 / 3.0 * std::tan(step / 4);
+    auto map = [&](double p, double q) { return QPointF(cx + c * rx * p - s * ry * q, cy + s * rx * p + c * ry * q); };
+    double a = theta1;
+    for (int i = 0; i < n; ++i) {
+        const double b = a + step;
+        path.cubicTo(map(std::cos(a) - t * std::sin(a), std::sin(a) + t * std::cos(a)),
+                     map(std::cos(b) + t * std::sin(b), std::sin(b) - t * std::cos(b)), map(std::cos(b), std::sin(b)));
+        a = b;
     }
 }
 
@@ -146,91 +156,133 @@ void arcTo(QPainterPath& path, QPointF from, double rx, double ry, double phiDeg
 QPainterPath parseSvgPath(const QString& data)
 {
     QPainterPath path;
-    PathReader r(data);
-    QPointF current, start, lastControl;
-    QChar lastCommand;
-    while (!r.atEnd()) {
-        QChar cmd = r.command();
-        if (!cmd.isLetter())
-            break; // malformed data: keep what was read so far
-        const bool rel = cmd.isLower();
-        const QChar up = cmd.toUpper();
-        auto pt = [&](double x, double y) { return rel ? current + QPointF(x, y) : QPointF(x, y); };
-        bool first = true;
-        do {
-            if (up == u'Z') {
-                path.closeSubpath();
-                current = start;
-                break;
-            }
-            if (up == u'M' || up == u'L' || up == u'T') {
-                auto x = r.number(), y = r.number();
-                if (!x || !y)
-                    return path;
-                const QPointF p = pt(*x, *y);
-                if (up == u'M' && first) {
-                    path.moveTo(p);
-                    start = p;
-                } else if (up == u'T') {
-                    const bool smooth = lastCommand == u'Q' || lastCommand == u'T';
-                    const QPointF c = smooth ? current * 2 - lastControl : current;
-                    path.quadTo(c, p);
-                    lastControl = c;
-                } else {
-                    path.lineTo(p);
-                }
-                current = p;
-            } else if (up == u'H' || up == u'V') {
-                auto v = r.number();
-                if (!v)
-                    return path;
-                if (up == u'H')
-                    current.setX(rel ? current.x() + *v : *v);
-                else
-                    current.setY(rel ? current.y() + *v : *v);
-                path.lineTo(current);
-            } else if (up == u'C' || up == u'S') {
-                QPointF c1;
-                if (up == u'C') {
-                    auto x1 = r.number(), y1 = r.number();
-                    if (!x1 || !y1)
-                        return path;
-                    c1 = pt(*x1, *y1);
-                } else {
-                    const bool smooth = lastCommand == u'C' || lastCommand == u'S';
-                    c1 = smooth ? current * 2 - lastControl : current;
-                }
-                auto x2 = r.number(), y2 = r.number(), x = r.number(), y = r.number();
-                if (!x2 || !y2 || !x || !y)
-                    return path;
-                const QPointF c2 = pt(*x2, *y2), p = pt(*x, *y);
-                path.cubicTo(c1, c2, p);
-                lastControl = c2;
-                current = p;
-            } else if (up == u'Q') {
-                auto x1 = r.number(), y1 = r.number(), x = r.number(), y = r.number();
-                if (!x1 || !y1 || !x || !y)
-                    return path;
-                const QPointF c = pt(*x1, *y1), p = pt(*x, *y);
-                path.quadTo(c, p);
-                lastControl = c;
-                current = p;
-            } else if (up == u'A') {
-                auto rx = r.number(), ry = r.number(), phi = r.number();
-                auto large = r.flag(), sweep = r.flag();
-                auto x = r.number(), y = r.number();
-                if (!rx || !ry || !phi || !large || !sweep || !x || !y)
-                    return path;
-                const QPointF p = pt(*x, *y);
-                arcTo(path, current, *rx, *ry, *phi, *large, *sweep, p);
-                current = p;
-            } else {
-                return path; // unknown command
-            }
-            lastCommand = up == u'M' ? QChar(u'L') : up;
-            first = false;
-        } while (r.nextIsNumber());
-        lastCommand = up;
+    Tokens tokens(data);
+    QPointF current, start;
+    std::optional<QPointF> cubicControl, quadControl;
+    std::optional<QChar> command = tokens.nextCommand(u'M');
+    while (command) {
+        const QChar letter = *command;
+        const bool relative = letter.isLower();
+        const QChar kind = letter.toUpper();
+        const QPointF origin = relative ? current : QPointF();
+        auto point = [&]() -> std::optional<QPointF> {
+            auto x = tokens.number();
+            if (!x)
+                return std::nullopt;
+            auto y = tokens.number();
+            if (!y)
+                return std::nullopt;
+            return QPointF(*x, *y) + origin;
+        };
+        std::optional<QPointF> nextCubic, nextQuad;
+        switch (kind.unicode()) {
+        case u'M': {
+            auto p = point();
+            if (!p)
+                return path;
+            path.moveTo(*p);
+            current = start = *p;
+            break;
+        }
+        case u'L': {
+            auto p = point();
+            if (!p)
+                return path;
+            path.lineTo(*p);
+            current = *p;
+            break;
+        }
+        case u'H': {
+            auto x = tokens.number();
+            if (!x)
+                return path;
+            current.setX(*x + origin.x());
+            path.lineTo(current);
+            break;
+        }
+        case u'V': {
+            auto y = tokens.number();
+            if (!y)
+                return path;
+            current.setY(*y + origin.y());
+            path.lineTo(current);
+            break;
+        }
+        case u'C': {
+            auto c1 = point();
+            auto c2 = c1 ? point() : std::nullopt;
+            auto p = c2 ? point() : std::nullopt;
+            if (!p)
+                return path;
+            path.cubicTo(*c1, *c2, *p);
+            nextCubic = *c2;
+            current = *p;
+            break;
+        }
+        case u'S': {
+            auto c2 = point();
+            auto p = c2 ? point() : std::nullopt;
+            if (!p)
+                return path;
+            const QPointF c1 = cubicControl ? current * 2 - *cubicControl : current;
+            path.cubicTo(c1, *c2, *p);
+            nextCubic = *c2;
+            current = *p;
+            break;
+        }
+        case u'Q': {
+            auto c1 = point();
+            auto p = c1 ? point() : std::nullopt;
+            if (!p)
+                return path;
+            path.quadTo(*c1, *p);
+            nextQuad = *c1;
+            current = *p;
+            break;
+        }
+        case u'T': {
+            auto p = point();
+            if (!p)
+                return path;
+            const QPointF c1 = quadControl ? current * 2 - *quadControl : current;
+            path.quadTo(c1, *p);
+            nextQuad = c1;
+            current = *p;
+            break;
+        }
+        case u'A': {
+            auto rx = tokens.number();
+            auto ry = rx ? tokens.number() : std::nullopt;
+            auto angle = ry ? tokens.number() : std::nullopt;
+            auto large = angle ? tokens.flag() : std::nullopt;
+            auto sweep = large ? tokens.flag() : std::nullopt;
+            auto end = sweep ? point() : std::nullopt;
+            if (!end)
+                return path;
+            arc(path, current, *rx, *ry, *angle, *large, *sweep, *end);
+            current = *end;
+            break;
+        }
+        case u'Z':
+            path.closeSubpath();
+            current = start;
+            break;
+        default:
+            return path;
+        }
+        cubicControl = nextCubic;
+        quadControl = nextQuad;
+        if (kind == u'Z') {
+            // A closepath takes no numbers: only a new command letter goes on.
+            tokens.skip();
+            auto next = tokens.nextCommand(QChar());
+            if (!next || next->isNull())
+                return path;
+            command = next;
+            continue;
+        }
+        const QChar repeat = letter == u'M' ? QChar(u'L') : letter == u'm' ? QChar(u'l') : letter;
+        command = tokens.nextCommand(repeat);
     }
     return path;
 }
