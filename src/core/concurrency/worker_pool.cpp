@@ -46,6 +46,8 @@ private:
             m_jobs.pop_front();
             lock.unlock();
             job();
+            // Dropped before the lock is taken again: what it held may queue more work as it goes.
+            job = nullptr;
             lock.lock();
         }
     }
