@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace tovik::platform {
 namespace {
@@ -88,14 +89,15 @@ TEST_F(AtSpi, TheApplicationItsWindowAndItsFocus)
     ASSERT_TRUE(field());
     const AXElementRef app = accessibility.applicationElement(helper.pid());
     ASSERT_TRUE(app);
-    const auto window = AX::attribute<AXElementRef>(app, N::focusedWindow);
-    ASSERT_TRUE(window);
-    EXPECT_EQ(AX::attribute<QString>(*window, N::role), N::window);
-    EXPECT_EQ(AX::attribute<QString>(*window, N::title), QStringLiteral("Tovik helper"));
-    EXPECT_TRUE(AX::frame(*window));
-    const auto focused = AX::attribute<AXElementRef>(app, N::focusedUIElement);
-    ASSERT_TRUE(focused);
-    EXPECT_EQ(AX::attribute<QString>(*focused, N::role), N::textField);
+    // Each read is bounded; on a loaded machine one may come back empty, so wait for an answer.
+    std::optional<AXElementRef> window;
+    ASSERT_TRUE(waitUntil([&] { return bool(window = AX::attribute<AXElementRef>(app, N::focusedWindow)); }));
+    EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(*window, N::role) == N::window; }));
+    EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(*window, N::title) == QStringLiteral("Tovik helper"); }));
+    EXPECT_TRUE(waitUntil([&] { return AX::frame(*window).has_value(); }));
+    std::optional<AXElementRef> focused;
+    ASSERT_TRUE(waitUntil([&] { return bool(focused = AX::attribute<AXElementRef>(app, N::focusedUIElement)); }));
+    EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(*focused, N::role) == N::textField; }));
     EXPECT_FALSE(accessibility.applicationElement(qint32(QCoreApplication::applicationPid())))
         << "this process is never asked";
 }
