@@ -327,6 +327,17 @@ TEST_F(AccountTest, StartLoadsTheStoredSessionExceptInAQARun)
     EXPECT_TRUE(test::waitUntil([&] { return restarted->state() == State::active; }));
 }
 
+TEST_F(AccountTest, WithoutASecretStoreTheSessionLastsForTheRun)
+{
+    secrets->setFailing(true);
+    signInByLink(*account);
+    EXPECT_TRUE(account->isSignedIn());
+    EXPECT_FALSE(SessionVault(secrets).load());
+    auto restarted = make();
+    restarted->start();
+    EXPECT_FALSE(restarted->isSignedIn());
+}
+
 TEST_F(AccountTest, InviteLinksAreKeptAndClaimed)
 {
     account->handle(QUrl(QStringLiteral("tovik://invite?c=admn-2345-wxyz")));
