@@ -43,6 +43,14 @@ QString FakeReleaseServer::publish(const QString& program, int64_t build, const 
     return release.archive;
 }
 
+void FakeReleaseServer::publishApp(const QString& bundle, int64_t build)
+{
+    const QString archive = m_work.path() + QStringLiteral("/packed-") + QString::number(build) + QStringLiteral(".zip");
+    QFile::remove(archive);
+    ReleaseBuilder::pack(bundle, archive);
+    publishArchive(archive, build);
+}
+
 void FakeReleaseServer::publishArchive(const QString& archive, int64_t build)
 {
     QFile file(archive);

@@ -32,6 +32,8 @@ public:
     // Makes a release of `program` (a copy at bin/tovik) with the test key, publishes its
     // archive and a manifest naming it with the right checksum. Returns the archive's path.
     QString publish(const QString& program, int64_t build, const QByteArray& releaseKey = {});
+    // Packs a ready folder (signed or not) as the archive of `build` and publishes it.
+    void publishApp(const QString& bundle, int64_t build);
     // Publishes an archive file as build `build` and a manifest for it.
     void publishArchive(const QString& archive, int64_t build);
     void setManifest(QByteArray json, int status = 200);

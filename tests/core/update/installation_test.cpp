@@ -116,7 +116,9 @@ TEST(Installation, QuitWaitAnswers)
         gate.release();
         ASSERT_TRUE(q.waitFor([&] { return allowed != -1; }));
         EXPECT_EQ(allowed, 0);
-        q.waitFor([] { return false; }); // a late "finished" is dropped
+        bool done = false;
+        run->whenDone([&](Installation::Outcome) { done = true; });
+        ASSERT_TRUE(q.waitFor([&] { return done; })); // its "finished" came too late and is dropped
         EXPECT_EQ(replies, std::vector<QuitWait>{QuitWait::abandoned});
     }
     {
