@@ -4,6 +4,8 @@
 #include "core/update/release_builder.h"
 #include "core/update/update_keys.h"
 
+#include "support/test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
