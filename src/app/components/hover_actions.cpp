@@ -40,8 +40,11 @@ void toggleMenu(Runtime* rt, const std::shared_ptr<ButtonState>& state, const Ho
     const std::weak_ptr<ButtonState> weak = state;
     FloatingLayer::menu().showMenu(HoverMenu(*action.menu, [] { FloatingLayer::menu().close(); }), state->anchor,
                                    [rt, weak, menuOpen] {
-                                       if (auto s = weak.lock())
-                                           s->showingMenu = false;
+                                       // The state goes with the runtime: a menu outliving its window touches nothing.
+                                       const auto s = weak.lock();
+                                       if (!s)
+                                           return;
+                                       s->showingMenu = false;
                                        if (menuOpen)
                                            menuOpen->set(false);
                                        rt->invalidate();

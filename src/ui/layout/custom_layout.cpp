@@ -128,8 +128,11 @@ public:
                 rt->invalidate();
             }
         });
+        const std::optional<QRectF> outer = rt->visibleRect();
+        const std::optional<QRectF> saved = rt->exchangeVisibleRect(outer ? outer->intersected(self.frame) : self.frame);
         inner.placeChild(self, content, 0, QRectF(self.frame.topLeft() - QPointF(0, offset), QSizeF(self.frame.width(), c.height())),
                          ProposedSize{self.frame.width(), std::nullopt});
+        rt->exchangeVisibleRect(saved);
     }
 
     std::optional<QPainterPath> hitClip(const Placed& self) const override

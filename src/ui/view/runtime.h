@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <any>
@@ -104,6 +105,11 @@ public:
     void setLiveEditors(bool on) { m_liveEditors = on; }
     std::vector<std::any>& editorRequests() { return m_editorRequests; }
 
+    // The part of the root that shows through the scroll views being laid out (none
+    // outside any): lazy stacks lay out only the rows that lie in it.
+    std::optional<QRectF> visibleRect() const { return m_visible; }
+    std::optional<QRectF> exchangeVisibleRect(std::optional<QRectF> rect) { return std::exchange(m_visible, rect); }
+
     // Callbacks to run after layout (frame readers, preference changes, appear).
     void afterLayout(std::function<void()> f) { m_after.push_back(std::move(f)); }
     std::vector<std::function<void()>> takeAfterLayout() { return std::exchange(m_after, {}); }
@@ -141,6 +147,7 @@ private:
     std::function<void()> m_onFrame;
     bool m_frameRequested = false;
     bool m_liveEditors = false;
+    std::optional<QRectF> m_visible;
     std::vector<std::any> m_editorRequests;
 };
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWheelEvent>
+
+#include "../support.h"
+#include "ui/host/view_host.h"
+#include "ui/layout/custom_layout.h"
+#include "ui/layout/lazy_stack.h"
+
+using namespace tovik::ui;
+using namespace tovik::ui::test;
+
+namespace {
+
+std::vector<QString> ids(int n)
+{
+    std::vector<QString> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(QStringLiteral("r%1").arg(i));
+    return out;
+}
+
+int placedRows(const Placed& root, int n)
+{
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += find(root, QStringLiteral("r%1").arg(i)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST(LazyVStack, OutsideAScrollViewPlacesEveryRowLikeAStack)
+{
+    Runtime rt;
+    int built = 0;
+    const View stack = LazyVStack(HAlign::Leading, 4, ids(5), [&](int i) {
+        ++built;
+        return ColorView(Color::white()).frame(10.0 * (i + 1), 20.0 + i);
+    });
+    const Placed root = layoutRoot(stack.frame({.maxHeight = kInfinity, .alignment = Alignment::top()}), QRectF(0, 0, 100, 400), rt, Environment{});
+    double y = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QRectF r = frameOf(root, QStringLiteral("r%1").arg(i));
+        EXPECT_EQ(r, QRectF(0, y, 10.0 * (i + 1), 20.0 + i)) << i;
+        y += 20 + i + 4;
+    }
+}
+
+TEST(LazyVStack, InAScrollViewBuildsOnlyTheRowsInView)
+{
+    const int n = 10000;
+    int built = 0;
+    ManualTimeSource clock;
+    ViewHost host([&] {
+        return ScrollView(LazyVStack(HAlign::Leading, 0, ids(n), [&](int) {
+            ++built;
+            return ColorView(Color::white()).frame(std::nullopt, 40);
+        }, 100));
+    });
+    host.setTimeSource(&clock);
+    host.resize(300, 200);
+    host.renderNow();
+    EXPECT_LT(built, 40);
+    EXPECT_LE(placedRows(host.placed(), n), 9); // 200 in view and 100 below
+    EXPECT_EQ(frameOf(host.placed(), QStringLiteral("r0")).top(), 0);
+
+    // Scroll 4,000 points: row 100 is at the top, the first rows are gone.
+    for (int i = 0; i < 10; ++i) {
+        QWheelEvent wheel(QPointF(150, 100), QPointF(150, 100), QPoint(0, -400), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&host, &wheel);
+    }
+    built = 0;
+    host.renderNow();
+    EXPECT_LT(built, 40);
+    EXPECT_DOUBLE_EQ(frameOf(host.placed(), QStringLiteral("r100")).top(), 0);
+    EXPECT_EQ(find(host.placed(), QStringLiteral("r0")), nullptr);
+    EXPECT_EQ(find(host.placed(), QStringLiteral("r150")), nullptr);
+
+    // The end of the list is reachable: the content is 10,000 rows tall.
+    for (int i = 0; i < 2000; ++i) {
+        QWheelEvent wheel(QPointF(150, 100), QPointF(150, 100), QPoint(0, -400), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&host, &wheel);
+        if (i % 200 == 0)
+            host.renderNow();
+    }
+    host.renderNow();
+    EXPECT_DOUBLE_EQ(frameOf(host.placed(), QStringLiteral("r9999")).bottom(), 200);
+}
+
+TEST(LazyVStack, UnseenRowsCountWithTheMeanHeightUntilLaidOut)
+{
+    // Rows alternate 20 and 60 points; until seen they count as the mean of those seen.
+    Runtime rt;
+    const View stack = LazyVStack(HAlign::Leading, 0, ids(100), [](int i) { return ColorView(Color::white()).frame(std::nullopt, i % 2 ? 60 : 20); });
+    const QSizeF first = rootSize(stack, {300.0, std::nullopt}, rt, Environment{});
+    EXPECT_DOUBLE_EQ(first.height(), 100 * 20); // only row 0 was measured
+    layoutRoot(stack, QRectF(0, 0, 300, 4000), rt, Environment{}); // lays out all (no scroll view)
+    EXPECT_DOUBLE_EQ(rootSize(stack, {300.0, std::nullopt}, rt, Environment{}).height(), 50 * 20 + 50 * 60);
+}
