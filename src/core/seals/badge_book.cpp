@@ -26,4 +26,13 @@ void BadgeBook::save(const DefaultsStore&) const
 {
 }
 
+QList<BadgeState> BadgeBook::unseen(const QList<BadgeState>& states) const
+{
+    QList<BadgeState> result;
+    for (const BadgeState& state : states)
+        if (state.earnedAt)
+            result.append(state);
+    return result;
+}
+
 } // namespace tovik

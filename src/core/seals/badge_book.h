@@ -25,6 +25,9 @@ struct BadgeBook {
     // Writes the book, merging with what is stored. The stored form comes with the seals;
     // until then the catalogue is empty and no seal is ever earned, so nothing is written.
     void save(const DefaultsStore& defaults) const;
+    // Of the given states, the earned ones the user has not been shown. The book keeps no
+    // shown seals yet, so every earned one counts.
+    QList<BadgeState> unseen(const QList<BadgeState>& states) const;
 
     bool operator==(const BadgeBook&) const = default;
 };
