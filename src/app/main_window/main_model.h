@@ -10,7 +10,7 @@
 #include "core/insights/milestones.h"
 #include "core/insights/monthly_recap.h"
 #include "core/seals/badges.h"
-#include "core/seals/history_facts.h"
+#include "core/seals/celebrations.h"
 #include "core/store/dictation_store.h"
 #include "core/text/dictionary_suggestions.h"
 

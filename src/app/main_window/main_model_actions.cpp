@@ -10,7 +10,6 @@
 #include "core/settings/tovik_settings.h"
 #include "platform/clipboard/clipboard.h"
 
-#include <QCalendar>
 #include <QLocale>
 #include <QPointer>
 
@@ -85,7 +84,7 @@ void MainModel::deleteDictation(const DictationRecord& record, bool toast)
     Task<void>::run([store, record, toast, life, self] {
         std::optional<QList<BadgeState>> states;
         try {
-            states = Badges::evaluate(store->all(), Clock::current().now(), QCalendar());
+            states = Badges::evaluate(store->all(), Clock::current().now(), Calendar());
         } catch (...) {
         }
         MainThread::post([store, record, toast, life, self, states] {

@@ -3,11 +3,11 @@
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
 #include "core/insights/calendar.h"
+#include "core/insights/snapshot_computation.h"
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/spell_checker.h"
 
-#include <QCalendar>
 #include <QPointer>
 
 namespace tovik {
@@ -99,10 +99,10 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
     }
     result.now = Clock::current().now();
     if (readable)
-        result.states = Badges::evaluate(records, result.now, QCalendar());
+        result.states = Badges::evaluate(records, result.now, Calendar());
     // A copy of the book for the recap only; the book itself is recorded on the main thread.
     BadgeBook book = BadgeBook::load(inputs.defaults);
-    const QList<BadgeState> recapSeals = book.record(result.states.value_or(QList<BadgeState>{}), result.now);
+    const QList<BadgeState> recapSeals = book.record(result.states, result.now);
     for (const QDateTime& month : InsightsEngine::months(records, calendar))
         if (month <= result.now)
             result.months.append(month);
@@ -180,7 +180,7 @@ QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& 
 {
     const DefaultsStore defaults = TovikSettings::defaults();
     BadgeBook book = BadgeBook::load(defaults);
-    assign(m_badges, book.record(states.value_or(QList<BadgeState>{}), now));
+    assign(m_badges, book.record(states, now));
     if (dryRun)
         return {};
     book.save(defaults);
@@ -188,7 +188,7 @@ QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& 
     QList<BadgeState> merged = unseen;
     for (const BadgeState& earlier : m_newBadges) {
         const bool listed = std::any_of(unseen.begin(), unseen.end(),
-                                        [&](const BadgeState& s) { return s.id == earlier.id; });
+                                        [&](const BadgeState& s) { return s.id() == earlier.id(); });
         if (!listed)
             merged.append(earlier);
     }

@@ -1,15 +1,17 @@
 #include "app/main_window/main_view.h"
 
+#include "app/components/modal_card.h"
+#include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
 #include "app/design/modal_card.h"
 #include "app/design/toast.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"
-#include "app/main_window/window_modals.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
+#include "core/update/updater.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 
@@ -52,7 +54,7 @@ View page(MainModel& model)
 // A card standing for a modal whose view comes with its own subsystem.
 View placeholderCard(const QString& title)
 {
-    PremiumModal card;
+    components::PremiumModal card;
     card.title = title;
     card.width = 480;
     card.showsClose = true;
@@ -65,21 +67,28 @@ QString reportTitle(const ReportTarget& target)
                                                           : QStringLiteral("Report a problem");
 }
 
-// The window's own modals, innermost first: the last one present is shown.
+template <typename T>
+Binding<std::optional<T>> field(MainModel& model, const std::optional<T>& (MainModel::*get)() const,
+                                void (MainModel::*set)(std::optional<T>))
+{
+    return {[&model, get] { return (model.*get)(); }, [&model, set](const std::optional<T>& v) { (model.*set)(v); }};
+}
+
+// The window's own modals, each raised around the ones before: the host shows the last
+// one open, so the later ones here take precedence.
 View withWindowModals(View root, MainModel& model)
 {
-    const auto when = [](bool open, RaisedModal modal) { return open ? std::optional(std::move(modal)) : std::nullopt; };
-    const auto& target = model.reportTarget();
-    root = raiseModal(root, when(model.settingsOpen(), {QStringLiteral("settings"), placeholderCard(QStringLiteral("Settings")),
-                                                        true, [&model] { model.setSettingsOpen(false); }}));
-    root = raiseModal(root, when(target.has_value(), {QStringLiteral("report"),
-                                                      target ? placeholderCard(reportTitle(*target)) : EmptyView(), false,
-                                                      [&model] { model.setReportTarget(std::nullopt); }}));
-    root = raiseModal(root, when(model.inviteOpen(), {QStringLiteral("invite"), placeholderCard(QStringLiteral("Invite a friend")),
-                                                      false, [&model] { model.setInviteOpen(false); }}));
-    root = raiseModal(root, when(model.exhibition().has_value(),
-                                 {QStringLiteral("exhibition"), placeholderCard(QStringLiteral("Exhibition")), false,
-                                  [&model] { model.setExhibition(std::nullopt); }}));
+    using components::premiumModal;
+    root = premiumModal(root, Binding<bool>{[&model] { return model.settingsOpen(); },
+                                            [&model](const bool& open) { model.setSettingsOpen(open); }},
+                        true, [] { return placeholderCard(QStringLiteral("Settings")); });
+    root = premiumModal<ReportTarget>(root, field(model, &MainModel::reportTarget, &MainModel::setReportTarget), false,
+                                      [](const ReportTarget& target) { return placeholderCard(reportTitle(target)); });
+    root = premiumModal(root, Binding<bool>{[&model] { return model.inviteOpen(); },
+                                            [&model](const bool& open) { model.setInviteOpen(open); }},
+                        false, [] { return placeholderCard(QStringLiteral("Invite a friend")); });
+    root = premiumModal<GalleryShow>(root, field(model, &MainModel::exhibition, &MainModel::setExhibition), false,
+                                     [](const GalleryShow&) { return placeholderCard(QStringLiteral("Exhibition")); });
     return root;
 }
 
@@ -89,6 +98,15 @@ QString accountInitial(const QString& firstName)
 {
     const QString source = firstName.isEmpty() ? Brand::name() : firstName;
     return source.left(1).toUpper();
+}
+
+void showInviteResult(MainModel& model, Account& account)
+{
+    const std::optional<QString> result = account.inviteResult();
+    if (!result)
+        return;
+    model.showToast({*result, SVGIcon::invite()}, 6.0);
+    account.clearInviteResult();
 }
 
 void consumeRevealRequest(MainModel& model)
@@ -106,10 +124,11 @@ void consumeRevealRequest(MainModel& model)
 
 View MainView(MainModel& model, Account& account, const MainViewActions& actions)
 {
-    SidebarActions sidebar{actions.onInvite, actions.onSignIn, actions.update};
+    Updater& updater = actions.updater ? *actions.updater : Updater::shared();
+    const SidebarActions sidebar{actions.onInvite, actions.onSignIn};
     const View row = HStack(VAlign::Center, 0,
                             {
-                                SidebarView(model, account, sidebar).layoutPriority(1),
+                                SidebarView(model, account, sidebar, updater).layoutPriority(1),
                                 VStack(HAlign::Center, 0, {topBar(model), page(model)})
                                     .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity})
                                     .font(Fonts::calmBody())
@@ -119,13 +138,16 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const QPointer<MainModel> weak(&model);
     return ZStack(Alignment::center(),
                   {
-                      hostRaisedModals(withWindowModals(row, model)),
+                      components::modalHost(withWindowModals(row, model)),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {
                          if (weak)
                              weak->showToast(message, kToastSeconds);
                      }})
+        .onAppear([&model, &account] { showInviteResult(model, account); })
+        .onChange(QVariant(account.inviteResult().value_or(QString())),
+                  [&model, &account](const QVariant&) { showInviteResult(model, account); })
         .onChange(QVariant(model.revealing()), [&model](const QVariant&) { consumeRevealRequest(model); })
         .frame({.minWidth = 940, .maxWidth = kInfinity, .minHeight = 640, .maxHeight = kInfinity});
 }

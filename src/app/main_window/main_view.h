@@ -9,6 +9,7 @@ namespace tovik {
 
 class Account;
 class MainModel;
+class Updater;
 
 // What the window's creator hands the root view; each is passed on unchanged.
 struct MainViewActions {
@@ -16,7 +17,7 @@ struct MainViewActions {
     std::function<void()> onSettingsChanged;
     std::function<void()> onDeleteHistory;
     std::function<void()> onInvite;
-    std::optional<SidebarUpdate> update; // the updater's notice, if any
+    Updater* updater = nullptr; // none: the program's one updater
 };
 
 // The main window's root: the sidebar beside a column of the top bar over the selected
@@ -26,6 +27,9 @@ ui::View MainView(MainModel& model, Account& account, const MainViewActions& act
 
 // The initial of the account button: the first name's first letter, else the product's.
 QString accountInitial(const QString& firstName);
+
+// Shows the account's invite result as a toast for 6 seconds and clears it; none does nothing.
+void showInviteResult(MainModel& model, Account& account);
 
 // Carries out a reveal request: stores the revealed kind and goes home, or only clears the
 // flag when there is no profile to reveal.

@@ -4,6 +4,7 @@
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
+#include "core/update/updater.h"
 #include "platform/linux/atspi_thread.h"
 #include "platform/linux/qt_clipboard.h"
 #include "ui/host/panels.h"
@@ -24,6 +25,7 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account)
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account] { return MainView(*model, account, {}); }, QSize(940, 640));
     m_window->host().watch(model, &MainModel::changed);
+    m_window->host().watch(&Updater::shared(), &Updater::changed);
     m_window->resize(1200, 800);
 }
 

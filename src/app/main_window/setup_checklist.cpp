@@ -2,7 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
-#include "app/design/modal_card.h"
+#include "app/components/modal_card.h"
 #include "app/design/svg_icon.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/setup_heroes.h"
@@ -179,21 +179,19 @@ View SetupTaskModal(SetupTaskKind kind, MainModel& model)
 {
     const QString key = SetupTasks::triggerKeyName();
     const TaskText text = taskText(kind, key);
-    PremiumModal card;
+    components::PremiumModal card;
     card.title = text.title;
     card.message = text.message;
     card.width = 560;
     card.showsClose = true;
+    card.hero = setupHero(kind, key);
     // The practice lessons arrive with the teaching steps; until then only the dictionary
-    // task's button acts.
+    // task's button acts besides closing.
     std::function<void()> primary;
     if (kind == SetupTaskKind::dictionary)
         primary = [&model] { model.setSection(MainSection::dictionary); };
     card.primary = ModalAction{text.primary, std::nullopt, true, true, primary};
     card.secondary = ModalAction{QStringLiteral("Not now"), std::nullopt, true, true, {}};
-    card.content = setupHero(kind, key)
-                       .frame({.maxWidth = kInfinity, .minHeight = 150})
-                       .background(Shape::roundedRect(16).fill(Calm::teal()));
     return card.body();
 }
 

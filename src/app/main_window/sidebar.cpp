@@ -4,11 +4,12 @@
 #include "app/design/calm_controls.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/setup_checklist.h"
-#include "app/main_window/window_modals.h"
+#include "app/components/modal_presentation.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/keys/key_store.h"
 #include "core/text/linux_reading.h"
+#include "core/update/updater.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/layout/custom_layout.h"
@@ -140,30 +141,26 @@ View group(MainModel& model, const QList<MainSection>& sections)
     return VStack(HAlign::Center, 2, std::move(rows));
 }
 
-View notices(Account& account, const SidebarActions& actions)
+View notices(Account& account, const SidebarActions& actions, Updater& updater)
 {
     std::vector<View> shown;
-    if (const auto& update = actions.update) {
-        const QString build = QString::number(update->build);
-        if (update->kind == SidebarUpdate::Kind::ready) {
-            shown.push_back(SidebarNotice(QStringLiteral("Update ready"),
-                                          QStringLiteral("Build ") + build
-                                              + QStringLiteral(" is downloaded and checked. Restarting takes a second."),
-                                          QStringLiteral("Restart to update"), true, [restart = update->restart] {
-                                              if (restart)
-                                                  restart();
-                                          }));
-        } else {
-            shown.push_back(SidebarNotice(QStringLiteral("Update available"),
-                                          QStringLiteral("Build ") + build + QStringLiteral(" is out. Get it from the download page."),
-                                          QStringLiteral("Download"), true, [open = update->openDownload] {
-                                              if (open)
-                                                  open();
-                                          })
-                                .help(update->reason));
-        }
+    const Updater::State update = updater.state();
+    const QString build = QString::number(update.build);
+    if (update.kind == Updater::State::Kind::ready) {
+        shown.push_back(SidebarNotice(QStringLiteral("Update ready"),
+                                      QStringLiteral("Build ") + build
+                                          + QStringLiteral(" is downloaded and checked. Restarting takes a second."),
+                                      QStringLiteral("Restart to update"), true, [&updater] {
+                                          if (updater.onRestartRequested)
+                                              updater.onRestartRequested();
+                                      }));
+    } else if (update.kind == Updater::State::Kind::manual) {
+        shown.push_back(SidebarNotice(QStringLiteral("Update available"),
+                                      QStringLiteral("Build ") + build + QStringLiteral(" is out. Get it from the download page."),
+                                      QStringLiteral("Download"), true, [&updater] { updater.openDownloadPage(); })
+                            .help(update.reason));
     }
-    if (!account.isSignedIn() && !KeyStore::key(APIService::openai)) {
+    if (account.state() == Account::State::signedOut && !KeyStore::key(APIService::openai)) {
         shown.push_back(SidebarNotice(QStringLiteral("Not signed in"),
                                       LinuxReading::of(QStringLiteral("Dictation runs on your Mac. Sign in for AI polish.")),
                                       QStringLiteral("Sign in"), false, [signIn = actions.onSignIn] {
@@ -193,7 +190,7 @@ View bottomItems(MainModel& model, Account& account, const SidebarActions& actio
                  Alignment::top());
 }
 
-View column(MainModel& model, Account& account, const SidebarActions& actions,
+View column(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater,
             const Binding<std::optional<SetupTaskKind>>& openTask)
 {
     return VStack(HAlign::Leading, 0,
@@ -207,25 +204,25 @@ View column(MainModel& model, Account& account, const SidebarActions& actions,
                       group(model, MainSections::writing()),
                       SetupChecklistCard(model, openTask).padding(Edge::Top, 24),
                       Spacer(),
-                      notices(account, actions),
+                      notices(account, actions, updater),
                       bottomItems(model, account, actions),
                   });
 }
 
 } // namespace
 
-View SidebarView(MainModel& model, Account& account, const SidebarActions& actions)
+View SidebarView(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater)
 {
-    return WithState<std::optional<SetupTaskKind>>(Sidebar::qaOpenTask, [&model, &account,
-                                                                       actions](Binding<std::optional<SetupTaskKind>> state) {
+    return WithState<std::optional<SetupTaskKind>>(Sidebar::qaOpenTask, [&model, &account, actions,
+                                                                       &updater](Binding<std::optional<SetupTaskKind>> state) {
         // Every change of the open task is mirrored for the self-test.
         const Binding<std::optional<SetupTaskKind>> openTask{state.get, [state](const std::optional<SetupTaskKind>& kind) {
                                                                   Sidebar::qaShownTask = kind;
                                                                   state.set(kind);
                                                               }};
         const View frame =
-            GeometryReader([&model, &account, actions, openTask](const GeometryProxy& proxy) {
-                return ScrollView(VStack(HAlign::Leading, 0, {column(model, account, actions, openTask)})
+            GeometryReader([&model, &account, actions, &updater, openTask](const GeometryProxy& proxy) {
+                return ScrollView(VStack(HAlign::Leading, 0, {column(model, account, actions, updater, openTask)})
                                       .padding(16)
                                       .frame({.minHeight = proxy.size.height(), .alignment = Alignment::top()}),
                                   false);
@@ -234,11 +231,9 @@ View SidebarView(MainModel& model, Account& account, const SidebarActions& actio
                 .background(ColorView(Calm::sidebar()))
                 .overlay(ColorView(Calm::hairline()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
                          Alignment::trailing());
-        std::optional<RaisedModal> modal;
-        if (const auto kind = state())
-            modal = RaisedModal{QStringLiteral("setup-") + SetupTasks::rawName(*kind), SetupTaskModal(*kind, model), false,
-                                [openTask] { openTask.set(std::nullopt); }};
-        return raiseModal(frame, modal);
+        return components::premiumModal<SetupTaskKind>(frame, openTask, false, [&model](const SetupTaskKind& kind) {
+            return SetupTaskModal(kind, model);
+        });
     });
 }
 

@@ -13,22 +13,11 @@ namespace tovik {
 
 class Account;
 class MainModel;
-
-// What the sidebar shows of the self-updater: a downloaded build waiting for a restart, or
-// a build to fetch by hand. The updater fills it; none while idle, downloading or installing.
-struct SidebarUpdate {
-    enum class Kind { ready, manual };
-    Kind kind = Kind::ready;
-    int build = 0;
-    QString reason;                     // why it must be fetched by hand
-    std::function<void()> restart;      // ready: restarts into the new build, when set
-    std::function<void()> openDownload; // manual: opens the download page
-};
+class Updater;
 
 struct SidebarActions {
     std::function<void()> onInvite;
     std::function<void()> onSignIn;
-    std::optional<SidebarUpdate> update;
 };
 
 // Render hooks: the setup task whose modal the sidebar starts with open, and the one it
@@ -40,7 +29,8 @@ inline std::optional<SetupTaskKind> qaShownTask;
 
 // The fixed column at the window's left edge: logo, the sections in their groups, the
 // setup checklist, notices, and invite, feedback and settings at the bottom.
-ui::View SidebarView(MainModel& model, Account& account, const SidebarActions& actions);
+// The update notice follows `updater`'s state.
+ui::View SidebarView(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater);
 
 // One row of the sidebar.
 ui::View SidebarItem(const design::SVGIcon& icon, const QString& title, bool selected, std::function<void()> action);

@@ -1,11 +1,11 @@
 #include "app/render/foundation_renders.h"
 
+#include "app/components/modal_presentation.h"
 #include "app/design/modal_card.h"
 #include "app/design/svg_icon.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/main_window/sidebar.h"
-#include "app/main_window/window_modals.h"
 #include "app/render/render_frame.h"
 #include "app/render/sample_history.h"
 #include "app/render/scaffold_demo.h"
@@ -13,6 +13,7 @@
 #include "core/text/linux_reading.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <cstdio>
@@ -41,9 +42,11 @@ void waitForLoad(MainModel& model)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-View overWindow(MainModel& model, Account& account, const QString& id, View card)
+// A card presented over the main window, as the window's modal host shows it.
+View overWindow(MainModel& model, Account& account, View card)
 {
-    return hostRaisedModals(raiseModal(MainView(model, account, {}), RaisedModal{id, std::move(card), false, {}}));
+    const components::ModalPresentation shown{QUuid::createUuid().toString(), std::move(card), [] {}, false};
+    return ZStack(Alignment::center(), {MainView(model, account, {}), components::ModalHost(shown)});
 }
 
 } // namespace
@@ -53,7 +56,11 @@ void renderFoundation(const QDir& folder)
     const std::shared_ptr<DictationStore> store = sampleStore();
     if (!store)
         return;
+    // A preview account: signed in without a session, and never started.
     Account account;
+    account.setPreviewing(true);
+    account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
+    account.setStateForPreview(Account::State::active);
     MainModel::dryRun = true;
     SetupChecklist::qaDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation};
     MainModel model(store, account, {});
@@ -88,8 +95,8 @@ void renderFoundation(const QDir& folder)
     confirm.cancel = QStringLiteral("Cancel");
     confirm.destructive = true;
     confirm.width = 480;
-    write(overWindow(model, account, QStringLiteral("confirm"), confirm.body()), QStringLiteral("confirm"), folder);
-    write(overWindow(model, account, QStringLiteral("premium"), AddWordExample()), QStringLiteral("premium-modal"), folder);
+    write(overWindow(model, account, confirm.body()), QStringLiteral("confirm"), folder);
+    write(overWindow(model, account, AddWordExample()), QStringLiteral("premium-modal"), folder);
 
     model.showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, 2.4);
     write(mainWindow(), QStringLiteral("toast"), folder);

@@ -1,5 +1,8 @@
 #include "app/render/scaffold_demo.h"
 
+#include "app/components/hover_actions.h"
+#include "app/components/modal_card.h"
+#include "app/components/page_scaffold.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
 #include "app/design/modal_card.h"
@@ -7,12 +10,14 @@
 #include "app/design/toast.h"
 #include "app/main_window/sidebar.h"
 #include "core/insights/profile_schedule.h"
+#include "core/update/updater.h"
 #include "ui/draw/shape.h"
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace tovik::render {
 
@@ -21,80 +26,23 @@ using namespace tovik::design;
 
 namespace {
 
-struct RowAction {
-    const SVGIcon& icon;
-    QString label;
-};
-
-const std::vector<RowAction>& rowActions()
+std::vector<components::HoverAction> rowActions()
 {
-    static const std::vector<RowAction> actions = {
-        {SVGIcon::play(), QStringLiteral("Play audio")},
-        {SVGIcon::copy(), QStringLiteral("Copy text")},
-        {SVGIcon::flag(), QStringLiteral("Report a problem")},
-        {SVGIcon::more(), QStringLiteral("More options")},
+    using components::HoverAction;
+    using components::HoverMenuItem;
+    const auto none = [] {};
+    return {
+        {SVGIcon::play(), QStringLiteral("Play audio"), std::nullopt, none},
+        {SVGIcon::copy(), QStringLiteral("Copy text"), std::nullopt, none},
+        {SVGIcon::flag(), QStringLiteral("Report a problem"), std::nullopt, none},
+        HoverAction::withMenu(SVGIcon::more(), QStringLiteral("More options"),
+                              {HoverMenuItem::item(QStringLiteral("Show original"), SVGIcon::showOriginal(), false, none),
+                               HoverMenuItem::item(QStringLiteral("Save audio"), SVGIcon::saveAudio(), false, none),
+                               HoverMenuItem::item(QStringLiteral("Delete"), SVGIcon::trash(), true, none)}),
     };
-    return actions;
 }
 
-View tooltip(const QString& text)
-{
-    return Text(text)
-        .font(Fonts::ui(12, FontWeight::Medium))
-        .foregroundStyle(Calm::text1())
-        .padding(EdgeInsets{6, 10, 6, 10})
-        .background(Shape::roundedRect(8).fill(Calm::menu()))
-        .shadow(Color::black(0.45), 12, 0, 8)
-        .fixedSize();
-}
-
-View menu()
-{
-    struct Item {
-        const SVGIcon& icon;
-        QString title;
-        bool destructive;
-    };
-    const Item items[] = {{SVGIcon::showOriginal(), QStringLiteral("Show original"), false},
-                          {SVGIcon::saveAudio(), QStringLiteral("Save audio"), false},
-                          {SVGIcon::trash(), QStringLiteral("Delete"), true}};
-    std::vector<View> rows;
-    for (const Item& item : items)
-        rows.push_back(HStack(VAlign::Center, 10,
-                              {CalmIcon(item.icon, 16, 1.6), Text(item.title).font(Fonts::ui(14, FontWeight::Regular)).layoutPriority(1),
-                               Spacer(0)})
-                           .foregroundStyle(item.destructive ? Calm::danger() : Calm::text1())
-                           .padding(EdgeInsets{8, 10, 8, 10}));
-    return VStack(HAlign::Leading, 0, std::move(rows))
-        .padding(6)
-        .frame(230, std::nullopt)
-        .background(Shape::roundedRect(12).fill(Calm::menu()))
-        .shadow(Color::black(0.45), 20, 0, 16);
-}
-
-// The row's buttons; on a lit row they show, and the named one carries its tooltip or menu.
-View actionButtons(bool showMenu)
-{
-    std::vector<View> buttons;
-    for (const RowAction& action : rowActions()) {
-        const bool copy = action.label == QStringLiteral("Copy text");
-        const bool more = action.label == QStringLiteral("More options");
-        View button = CalmIcon(action.icon, 16, 1.6)
-                          .foregroundStyle(Calm::text1())
-                          .frame(32, 32)
-                          .background(Shape::roundedRect(8).fill(more && showMenu ? Calm::actionOpen()
-                                                                 : copy && !showMenu ? Calm::actionHover()
-                                                                                     : Color::clear()));
-        if (copy && !showMenu)
-            button = button.overlay(tooltip(action.label).offset(0, -36), Alignment::top());
-        if (more && showMenu)
-            button = button.overlay(menu().offset(-99, 136), Alignment::bottom()).zIndex(1);
-        buttons.push_back(button);
-    }
-    return HStack(VAlign::Center, 8, std::move(buttons)).frame(152, std::nullopt, Alignment::trailing());
-}
-
-View row(const DictationRecord& record, bool lit, bool showMenu)
+View row(const DictationRecord& record)
 {
     const View content =
         HStack(VAlign::Top, 24,
@@ -115,14 +63,8 @@ View row(const DictationRecord& record, bool lit, bool showMenu)
                        .lineLimit(2)
                        .frame({.maxWidth = 680, .alignment = Alignment::leading()})
                        .layoutPriority(1),
-                   Spacer(0),
-               })
-            .padding(EdgeInsets{14, 16, 14, 16 + 152}); // room for the row's action buttons
-    if (!lit)
-        return content;
-    return content.overlay(actionButtons(showMenu).padding(Edge::Trailing, 12), Alignment::trailing())
-        .background(Shape::roundedRect(12).fill(Calm::hover()))
-        .zIndex(1);
+               });
+    return components::HoverRow(rowActions(), 152, false, {}, content);
 }
 
 View card(View content)
@@ -188,38 +130,47 @@ View side()
 View ScaffoldDemo(MainModel& model, Account& account, const QList<DictationRecord>& records, bool showMenu)
 {
     std::vector<View> rows;
-    for (qsizetype i = 0; i < std::min<qsizetype>(6, records.size()); ++i)
-        rows.push_back(row(records.at(i), i == 1, showMenu));
-    const View content = VStack(HAlign::Leading, 0,
-                                {
-                                    HStack(VAlign::Center, std::nullopt,
-                                           {
-                                               Text(QStringLiteral("Yesterday")).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::text3()),
-                                               Spacer(),
-                                               Text(QStringLiteral("See all in History")).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::text2()),
-                                           })
-                                        .padding(Edge::Horizontal, 16),
-                                    VStack(HAlign::Leading, 0, std::move(rows)).padding(Edge::Top, 8),
-                                });
-    // The page: a title over the content, the side column to its right.
-    const View pageBody = VStack(HAlign::Leading, 32,
-                                 {
-                                     Text(QStringLiteral("Good evening, Tamsel")).font(Fonts::calmTitle()).tracking(-0.56).foregroundStyle(Calm::text1()),
-                                     HStack(VAlign::Top, 40, {content.frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()}), side()}),
-                                 })
-                              .padding(EdgeInsets{24, 56, 48, 40})
-                              .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    for (qsizetype i = 0; i < std::min<qsizetype>(6, records.size()); ++i) {
+        View r = row(records.at(i));
+        if (i == 1) {
+            components::HoverQA qa;
+            if (showMenu)
+                qa.menu = QStringLiteral("More options");
+            else
+                qa.tooltip = QStringLiteral("Copy text");
+            r = r.environment(components::hoverQAKey(), std::optional<components::HoverQA>(qa));
+        }
+        rows.push_back(r);
+    }
+    components::CalmPage page;
+    page.title = QStringLiteral("Good evening, Tamsel");
+    page.width = components::PageWidth::full();
+    page.titleGap = 32;
+    page.side = side();
+    page.scrolls = true;
+    page.content = VStack(HAlign::Leading, 0,
+                          {
+                              HStack(VAlign::Center, std::nullopt,
+                                     {
+                                         Text(QStringLiteral("Yesterday")).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::text3()),
+                                         Spacer(),
+                                         Text(QStringLiteral("See all in History")).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::text2()),
+                                     })
+                                  .padding(Edge::Horizontal, 16),
+                              VStack(HAlign::Leading, 0, std::move(rows)).padding(Edge::Top, 8),
+                          });
     const View pageColumn = VStack(HAlign::Center, 0,
                                    {
                                        HStack(VAlign::Center, std::nullopt, {Spacer(), CalmAvatar(QStringLiteral("T"))})
                                            .padding(Edge::Horizontal, 16)
                                            .frame(std::nullopt, 52),
-                                       pageBody,
+                                       page.body(),
                                    })
                                 .background(ColorView(Calm::window()));
     return ZStack(Alignment::center(),
                   {
-                      HStack(VAlign::Center, 0, {SidebarView(model, account, {}).layoutPriority(1), pageColumn}),
+                      HStack(VAlign::Center, 0,
+                             {SidebarView(model, account, {}, Updater::shared()).layoutPriority(1), pageColumn}),
                       ToastHost(showMenu ? std::nullopt
                                          : std::optional<ToastMessage>(ToastMessage{QStringLiteral("Copied"), SVGIcon::check()})),
                   });
@@ -229,7 +180,7 @@ View AddWordExample()
 {
     return WithState<bool>(false, [](Binding<bool> fix) {
         return WithState<QString>(QString(), [fix](Binding<QString> word) {
-            PremiumModal card;
+            components::PremiumModal card;
             card.title = QStringLiteral("Add to Dictionary");
             card.width = 520;
             card.showsClose = true;

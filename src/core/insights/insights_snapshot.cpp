@@ -1,27 +1,30 @@
 #include "core/insights/insights_snapshot.h"
 
-#include "core/insights/calendar.h"
-#include "core/insights/profile_schedule.h"
-#include "core/insights/word_rules.h"
+#include <algorithm>
 
-namespace tovik::InsightsEngine {
+namespace tovik {
 
-InsightsSnapshot compute(const QList<DictationRecord>& records, const QStringList& dictionary, const QDateTime& now,
-                         const Calendar& calendar, std::optional<qint64> unlockWords)
+bool InsightsSnapshot::unlocks(qint64 words, qint64 days, qint64 threshold)
 {
-    Q_UNUSED(dictionary);
-    Q_UNUSED(now);
-    Q_UNUSED(calendar);
-    InsightsSnapshot snapshot;
-    const QList<DictationRecord> kept = counted(records);
-    snapshot.allTime.dictations = kept.size();
-    for (const DictationRecord& record : kept)
-        snapshot.allTime.words += wordCount(record.insertedText);
-    if (snapshot.allTime.words >= unlockWords.value_or(ProfileSchedule::first)) {
-        snapshot.profile = profile(kept);
-        snapshot.spots = spots(kept, snapshot.profile);
-    }
-    return snapshot;
+    return words >= threshold && days >= unlockDays;
 }
 
-} // namespace tovik::InsightsEngine
+double InsightsSnapshot::unlockFraction(qint64 words, qint64 days)
+{
+    const double wordShare = std::min(double(std::max<qint64>(words, 0)) / unlockWords, 1.0);
+    const double dayShare = std::min(double(std::max<qint64>(days, 0)) / unlockDays, 1.0);
+    return 0.85 * wordShare + 0.15 * dayShare;
+}
+
+double InsightsSnapshot::unlockFraction() const
+{
+    return unlockFraction(unlockProgress.words, unlockProgress.days);
+}
+
+bool InsightsSnapshot::operator==(const InsightsSnapshot& other) const
+{
+    return week == other.week && allTime == other.allTime && streak == other.streak && fixes == other.fixes
+           && profile == other.profile && activity == other.activity && unlockProgress == other.unlockProgress;
+}
+
+} // namespace tovik

@@ -6,22 +6,29 @@
 
 namespace tovik {
 
-// One well-known text on the shelf of book milestones; its word count is its identity.
+// A well-known text whose length in words the user's all-time words are measured against.
 struct Milestone {
-    qint64 words = 0;
+    qint64 words = 0; // also its identity
     QString title;
     QString author;
     QString year;
+
+    qint64 id() const { return words; }
     bool operator==(const Milestone&) const = default;
 };
 
-// The user's all-time word count measured against twelve well-known texts. Pure.
 namespace Milestones {
 
-// Ascending by words.
+// Twelve books, shortest first.
 const QList<Milestone>& shelf();
-// The highest book b with seen < b.words <= words; none when no book lies in between.
+// Every book of at most `words` words, shortest first.
+QList<Milestone> passed(qint64 words);
+// The first book longer than `words`; none once the shelf is passed.
+std::optional<Milestone> next(qint64 words);
+// The longest book passed by growing from `seen` to `words`.
 std::optional<Milestone> newlyPassed(qint64 words, qint64 seen);
+// The way from the last passed book to the next, 0...1; 1 past the last book.
+double progress(qint64 words);
 
 } // namespace Milestones
 

@@ -3,6 +3,7 @@
 #include "app/pipeline/app_notifications.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/log/log.h"
+#include "core/seals/badge_book.h"
 #include "core/store/sqlite_connection.h"
 
 namespace tovik::test {
@@ -127,6 +128,21 @@ TEST_F(MainModelActionsTest, ARefusedDeletionSaysSoLogsAndStillReloads)
     EXPECT_EQ(posted, QStringList{AppNotifications::dictationSaved});
 }
 
+TEST_F(MainModelActionsTest, DeletingTheDictationThatEarnedASealKeepsTheSeal)
+{
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    // Stored after the load, so only the deletion's own evaluation can see it.
+    const DictationRecord stored = store->insert(dictation(1, 5));
+    bool deleted = false;
+    m.onDeleted = [&](const DictationRecord&) { deleted = true; };
+    m.deleteDictation(stored, true);
+    ASSERT_TRUE(waitUntil([&] { return deleted; }));
+    const BadgeBook book = BadgeBook::load(TovikSettings::defaults());
+    EXPECT_FALSE(book.earned.isEmpty());
+    EXPECT_FALSE(store->record(*stored.id));
+}
+
 TEST_F(MainModelActionsTest, OpenersSetTheirRequests)
 {
     MainModel& m = makeModel();
@@ -149,7 +165,7 @@ TEST_F(MainModelActionsTest, OpenersSetTheirRequests)
     m.sendFeedback();
     EXPECT_TRUE(std::holds_alternative<FeedbackTarget>(*m.reportTarget()));
 
-    m.setNewBadges({BadgeState{QStringLiteral("first"), QDateTime::currentDateTimeUtc()}});
+    m.setNewBadges({BadgeState{Badge{QStringLiteral("first")}, QDateTime::currentDateTimeUtc()}});
     m.showSeals();
     EXPECT_TRUE(m.newBadges().isEmpty());
     EXPECT_EQ(m.cabinetTabRequest(), QStringLiteral("Seals"));
@@ -176,7 +192,7 @@ TEST_F(MainModelActionsTest, TheProfileRevealStartsOnlyWhenAProfileWasNeverRevea
         if (c.profile)
             TovikSettings::defaults().setInteger(SettingKeys::debugUnlockWords, 1);
         store = std::make_shared<DictationStore>();
-        insert(dictation(3, 20));
+        insertOverThreeDays(20);
         MainModel& m = makeModel();
         ASSERT_TRUE(waitLoaded());
         ASSERT_EQ(m.snapshot().profile.has_value(), c.profile);

@@ -77,6 +77,12 @@ protected:
     }
 
     void insert(const DictationRecord& record) { store->insert(record); }
+    // The talker profile needs its words spread over three days: one dictation a day.
+    void insertOverThreeDays(int wordsEach)
+    {
+        for (int day = 0; day < 3; ++day)
+            insert(dictation(5 + day * 1440, wordsEach));
+    }
 
     std::shared_ptr<DictationStore> store;
     Account account;

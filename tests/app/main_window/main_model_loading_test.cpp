@@ -1,6 +1,7 @@
 #include "main_model_fixture.h"
 
 #include "app/pipeline/app_notifications.h"
+#include "core/seals/badge_book.h"
 #include "core/store/sqlite_connection.h"
 
 #include <QSemaphore>
@@ -104,7 +105,7 @@ TEST_F(MainModelTest, DryRunStoresNoMilestoneAndHandsNoUnseenSeals)
 {
     MainModel::dryRun = true;
     insert(dictation(10, 500));
-    QList<BadgeState> told{BadgeState{QStringLiteral("x"), std::nullopt}};
+    QList<BadgeState> told{BadgeState{Badge{QStringLiteral("x")}, std::nullopt}};
     int calls = 0;
     MainModel& m = makeModel();
     m.onHistory = [&](const HistoryFacts& facts, const QList<BadgeState>& unseen) {
@@ -118,9 +119,37 @@ TEST_F(MainModelTest, DryRunStoresNoMilestoneAndHandsNoUnseenSeals)
     EXPECT_FALSE(TovikSettings::defaults().contains(SettingKeys::milestoneWordsSeen));
 }
 
+TEST_F(MainModelTest, NewSealsComeFirstAndEarlierNewOnesStayAfterThem)
+{
+    MainModel& m = makeModel();
+    QList<BadgeState> told;
+    m.onHistory = [&](const HistoryFacts&, const QList<BadgeState>& unseen) { told = unseen; };
+    ASSERT_TRUE(waitLoaded());
+    // Seals earned before the book first knew them are old news: this one comes after.
+    insert(dictation(-1, 30));
+    m.reload();
+    ASSERT_TRUE(waitUntil([&] { return !m.recent().isEmpty(); }));
+    ASSERT_FALSE(m.newBadges().isEmpty()) << "a first dictation earns a seal";
+    EXPECT_EQ(told, m.newBadges());
+    const BadgeState earned = m.newBadges().first();
+    EXPECT_TRUE(BadgeBook::load(TovikSettings::defaults()).earned.contains(earned.id()));
+
+    // A seal still unseen moves to the front once; one no longer unseen stays after it.
+    const BadgeState stale{Badge{QStringLiteral("shown-elsewhere")}, QDateTime::currentDateTimeUtc()};
+    m.setNewBadges({stale, earned});
+    m.reload();
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_GE(m.newBadges().size(), 2);
+    EXPECT_EQ(m.newBadges().first().id(), earned.id());
+    EXPECT_EQ(m.newBadges().last().id(), stale.id());
+    EXPECT_EQ(std::count_if(m.newBadges().begin(), m.newBadges().end(),
+                            [&](const BadgeState& s) { return s.id() == earned.id(); }),
+              1);
+}
+
 TEST_F(MainModelTest, DebugUnlockWordsLowerTheProfileThreshold)
 {
-    insert(dictation(10, 50));
+    insertOverThreeDays(20);
     for (const auto& [stored, unlocked] : {std::pair{0, false}, std::pair{-3, false}, std::pair{40, true}}) {
         TovikSettings::defaults().setInteger(SettingKeys::debugUnlockWords, stored);
         MainModel& m = makeModel();

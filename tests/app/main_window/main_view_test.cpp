@@ -1,6 +1,7 @@
 #include "main_model_fixture.h"
 
 #include "app/main_window/main_view.h"
+#include "core/update/updater.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 
@@ -14,9 +15,14 @@ protected:
     void SetUp() override
     {
         MainModelTest::SetUp();
+        Updater::Environment environment;
+        environment.openURL = [this](const QUrl& url) { opened.append(url); };
+        updater = std::make_unique<Updater>(environment);
+        actions.updater = updater.get();
         makeModel();
         host = std::make_unique<ViewHost>([this] { return MainView(*model, account, actions); });
         host->watch(model.get(), &MainModel::changed);
+        host->watch(updater.get(), &Updater::changed);
         host->resize(1200, 1600); // tall enough to show the whole sidebar
         host->renderNow();
     }
@@ -66,6 +72,8 @@ protected:
     }
 
     MainViewActions actions;
+    std::unique_ptr<Updater> updater;
+    QList<QUrl> opened;
     std::unique_ptr<ViewHost> host;
 };
 
@@ -157,7 +165,7 @@ TEST_F(MainViewTest, ARevealRequestWithoutAProfileOnlyClearsTheFlag)
 TEST_F(MainViewTest, ARevealRequestStoresTheKindAndGoesHome)
 {
     TovikSettings::defaults().setInteger(SettingKeys::debugUnlockWords, 1);
-    insert(dictation(2, 30));
+    insertOverThreeDays(20);
     model->reload();
     ASSERT_TRUE(waitUntil([&] { return model->snapshot().profile.has_value(); }));
     model->setSection(MainSection::insights);
@@ -172,25 +180,37 @@ TEST_F(MainViewTest, ARevealRequestStoresTheKindAndGoesHome)
 
 TEST_F(MainViewTest, SignedOutShowsTheSignInNoticeAndNoInviteRow)
 {
+    account.setStateForPreview(Account::State::signedOut);
     int signIns = 0;
     actions.onSignIn = [&] { ++signIns; };
     EXPECT_FALSE(find(QStringLiteral("Invite a friend")));
     ASSERT_TRUE(find(QStringLiteral("Not signed in")));
     click(QStringLiteral("Sign in"));
     EXPECT_EQ(signIns, 1);
+
+    account.setPreviewing(true);
+    account.setStateForPreview(Account::State::active);
+    EXPECT_TRUE(find(QStringLiteral("Invite a friend")));
+    EXPECT_FALSE(find(QStringLiteral("Not signed in")));
 }
 
 TEST_F(MainViewTest, UpdateNoticesSayWhatTheUpdaterHas)
 {
-    int restarts = 0;
-    actions.update = SidebarUpdate{SidebarUpdate::Kind::ready, 42, {}, [&] { ++restarts; }, {}};
+    EXPECT_FALSE(find(QStringLiteral("Update ready")));
+    updater->setState(Updater::State::ready(42));
     ASSERT_TRUE(find(QStringLiteral("Build 42 is downloaded and checked. Restarting takes a second.")));
+    click(QStringLiteral("Restart to update")); // no restart handler: nothing happens
+    int restarts = 0;
+    updater->onRestartRequested = [&] { ++restarts; };
     click(QStringLiteral("Restart to update"));
     EXPECT_EQ(restarts, 1);
-    actions.update = SidebarUpdate{SidebarUpdate::Kind::manual, 42, QStringLiteral("No write access"), {}, {}};
+    updater->setState(Updater::State::manual(42, QStringLiteral("No write access")));
     EXPECT_TRUE(find(QStringLiteral("Update available")));
     EXPECT_TRUE(find(QStringLiteral("Build 42 is out. Get it from the download page.")));
-    click(QStringLiteral("Download")); // no handler: nothing happens
+    click(QStringLiteral("Download"));
+    EXPECT_EQ(opened.size(), 1);
+    updater->setState(Updater::State::downloading(43));
+    EXPECT_FALSE(find(QStringLiteral("Update available")));
 }
 
 } // namespace
