@@ -2,10 +2,13 @@
 
 #include "app/cli/command_line_tools.h"
 #include "app/design/app_fonts.h"
+#include "app/main_window/main_window.h"
 #include "app/shell/app_delegate.h"
 #include "core/brand/brand.h"
+#include "core/account/account.h"
 #include "core/crash/crash_reporter.h"
 #include "core/log/log.h"
+#include "core/store/dictation_store.h"
 
 int main(int argc, char** argv)
 {
@@ -27,6 +30,20 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     tovik::design::registerAppFonts();
     tovik::Log::info(tovik::Brand::name() + QStringLiteral(" build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER));
+    // The main window alone, until the shell opens it.
+    if (QApplication::arguments().contains(QStringLiteral("--main-window"))) {
+        std::shared_ptr<tovik::DictationStore> store;
+        try {
+            store = tovik::DictationStore::openDefault();
+        } catch (const std::exception& error) {
+            tovik::Log::error(QStringLiteral("Open history: ") + QString::fromUtf8(error.what()));
+            store = std::make_shared<tovik::DictationStore>(); // the window over an empty history
+        }
+        tovik::Account account;
+        tovik::MainWindow window(store, account);
+        window.show();
+        return QApplication::exec();
+    }
     tovik::AppDelegate delegate;
     if (!delegate.launch())
         return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/render/design_renders.h"
+#include "app/render/foundation_renders.h"
 #include "app/render/render_frame.h"
 
 namespace tovik::render {
@@ -11,7 +12,7 @@ const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
         {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", {}},
-        {"--render-settings", {}}, {"--render-foundation", {}}, {"--render-privacy", {}},
+        {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
         {"--render-design", renderDesign},

@@ -271,6 +271,14 @@ void Account::install(const AuthSession& session)
     Q_EMIT changed();
 }
 
+void Account::clearInviteResult()
+{
+    if (!m_inviteResult)
+        return;
+    m_inviteResult.reset();
+    Q_EMIT changed();
+}
+
 void Account::signOut()
 {
     MainThread::assertCurrent("Account::signOut");

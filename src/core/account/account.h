@@ -52,6 +52,8 @@ public:
     void setPreviewing(bool previewing);
     void setEmailForPreview(const std::optional<QString>& email);
     void setStateForPreview(State state);
+    // The main window has shown the invite result: it goes back to none.
+    void clearInviteResult();
 
     // Set by the shell before start(): after a sign-in link completes, and when an invite
     // link arrives while signed out.

@@ -28,7 +28,6 @@ struct BadgeBook {
     // Merges into what is stored: the earlier date wins, seen ids are united, and entries
     // this book does not hold stay as they are. Never removes anything.
     void save(const DefaultsStore& defaults) const;
-
     // Takes in a fresh evaluation (none: only learn the catalogue) and returns one state per
     // catalogue seal with the book's dates; writes nothing.
     QList<BadgeState> record(const std::optional<QList<BadgeState>>& states, const QDateTime& now);

@@ -79,6 +79,12 @@ inline const QString soundedLikeCommandLast = QStringLiteral("soundedLikeCommand
 inline const QString noticeBluetoothSlow = QStringLiteral("noticeBluetoothSlow");
 // The talker profile the user has seen (the data export reports it).
 inline const QString revealedProfile = QStringLiteral("revealedProfile");
+// The main window: the setup checklist hidden and its dismissed tasks, the word count at
+// the last milestone check, and a development override of the profile's unlock.
+inline const QString setupDismissed = QStringLiteral("setupDismissed");
+inline const QString setupDismissedTasks = QStringLiteral("setupDismissedTasks");
+inline const QString milestoneWordsSeen = QStringLiteral("milestoneWordsSeen");
+inline const QString debugUnlockWords = QStringLiteral("debugUnlockWords");
 // The dictation styles: "style.tone." and a context's raw value; the cleanup level.
 inline const QString styleTonePrefix = QStringLiteral("style.tone.");
 inline const QString styleCleanup = QStringLiteral("style.cleanup");

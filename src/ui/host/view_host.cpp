@@ -283,16 +283,21 @@ void ViewHost::updateHover(const QPointF& p)
     for (const Placed* n : hitTest(m_placed, p))
         if (handlersOf(*n).hover)
             now << n->id;
+    // A view hovered before may have been rebuilt since: the node found by its id now may
+    // carry no hover handler (or be another view of the same identity).
+    const auto tell = [this](const QString& id, bool inside) {
+        if (const Placed* n = findPlaced(m_placed, id))
+            if (const auto& hover = handlersOf(*n).hover)
+                hover(inside);
+    };
     for (const QString& id : std::as_const(m_hovered))
         if (!now.contains(id))
-            if (const Placed* n = findPlaced(m_placed, id))
-                handlersOf(*n).hover(false);
+            tell(id, false);
     const QStringList before = m_hovered;
     m_hovered = now;
     for (const QString& id : std::as_const(now))
         if (!before.contains(id))
-            if (const Placed* n = findPlaced(m_placed, id))
-                handlersOf(*n).hover(true);
+            tell(id, true);
 }
 
 void ViewHost::pointerMove(const QPointF& p)

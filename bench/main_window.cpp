@@ -1,0 +1,111 @@
+// Opening the main window over a history of 50,000 dictations: the first frame (the model
+// made, the root view built, laid out and drawn at 2x), then the model's background load,
+// during which the main thread keeps running its event loop and drawing; the longest
+// single turn of the main thread while the load runs and publishes is reported.
+// Run: build/bench/bench_main_window
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "core/account/account.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "core/store/record_codings.h"
+#include "core/text/spell_checker.h"
+#include "fakes/history_generator.h"
+#include "support/test_support.h"
+#include "ui/host/view_host.h"
+
+using namespace tovik;
+
+namespace {
+
+constexpr int kDictations = 50000;
+
+// One history file for every run, filled in one transaction.
+const QString& historyFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
+        test::HistoryOptions options;
+        options.end = QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
+        options.perDay = 30;
+        options.days = kDictations / 30 + 120;
+        QList<DictationRecord> records = test::generateHistory(options);
+        records = records.mid(0, kDictations);
+        DictationStore store(file);
+        store.db().write([&](Connection& c) {
+            const auto& coding = dictationCoding();
+            for (auto it = records.rbegin(); it != records.rend(); ++it) {
+                DictationRecord r = *it;
+                r.id.reset();
+                auto insert = c.cached(coding.insertSql());
+                coding.bindInsert(insert, r);
+                insert.run();
+            }
+        });
+        return file;
+    }();
+    return path;
+}
+
+void BM_OpenMainWindow(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(historyFile());
+    Account account;
+    double firstFrame = 0;
+    double longestBlock = 0;
+    double loadTotal = 0;
+    for (auto _ : state) {
+        MainModel::Services services;
+        services.microphoneAuthorized = [] { return true; };
+        services.accessibilityTrusted = [] { return true; };
+        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        QElapsedTimer open;
+        open.start();
+        MainModel model(store, account, services);
+        ui::ViewHost host([&] { return MainView(model, account, {}); });
+        host.watch(&model, &MainModel::changed);
+        host.resize(1440, 900);
+        host.renderNow();
+        firstFrame = std::max(firstFrame, open.nsecsElapsed() / 1e6);
+
+        bool loaded = false;
+        model.whenLoaded([&](MainModel&) { loaded = true; });
+        QElapsedTimer load;
+        load.start();
+        while (!loaded) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            host.renderNow();
+            longestBlock = std::max(longestBlock, turn.nsecsElapsed() / 1e6);
+        }
+        loadTotal = std::max(loadTotal, load.nsecsElapsed() / 1e6);
+        if (model.snapshot().allTime.dictations < kDictations / 2)
+            state.SkipWithError("the load read too few dictations");
+    }
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["longest_main_block_ms"] = longestBlock;
+    state.counters["load_ms"] = loadTotal;
+}
+BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "app/main_window/main_model.h"
+
+#include "app/pipeline/app_notifications.h"
+#include "core/account/account.h"
+#include "core/concurrency/main_thread.h"
+#include "core/concurrency/task.h"
+#include "core/settings/tovik_settings.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace tovik {
+
+bool MainModel::dryRun = false;
+std::optional<QList<MainModel::Suggestion>> MainModel::qaSuggestions;
+
+namespace {
+constexpr double kPermissionPeriod = 3.0;
+}
+
+MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services)
+    : m_store(std::move(store))
+    , m_account(account)
+    , m_services(std::move(services))
+{
+    const DefaultsStore defaults = TovikSettings::defaults();
+    m_setupDismissed = defaults.boolean(SettingKeys::setupDismissed);
+    m_setupDismissedTasks = defaults.stringArray(SettingKeys::setupDismissedTasks).value_or(QStringList{});
+    m_permissionsGranted = computePermissions();
+
+    connect(&AppNotifications::shared(), &AppNotifications::posted, this, [this](const QString& name) {
+        if (name == AppNotifications::dictationSaved)
+            reload();
+    });
+    connect(&m_account, &Account::changed, this, &MainModel::changed);
+    schedulePermissionTick();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                refreshPermissions();
+        });
+    }
+    reload();
+}
+
+MainModel::~MainModel()
+{
+    m_toastWork.cancel();
+    m_permissionTimer.cancel();
+}
+
+void MainModel::setSetupDismissed(bool dismissed)
+{
+    TovikSettings::defaults().setBool(SettingKeys::setupDismissed, dismissed);
+    assign(m_setupDismissed, dismissed);
+}
+
+void MainModel::setSetupDismissedTasks(const QStringList& tasks)
+{
+    TovikSettings::defaults().setStringArray(SettingKeys::setupDismissedTasks, tasks);
+    assign(m_setupDismissedTasks, tasks);
+}
+
+bool MainModel::computePermissions() const
+{
+    // Accessibility is asked only once the microphone is allowed.
+    if (!m_services.microphoneAuthorized || !m_services.microphoneAuthorized())
+        return false;
+    return m_services.accessibilityTrusted && m_services.accessibilityTrusted();
+}
+
+void MainModel::refreshPermissions()
+{
+    const std::weak_ptr<const void> life = m_life;
+    const QPointer<MainModel> self(this);
+    const Services services = m_services;
+    Task<void>::run([life, self, services] {
+        bool granted = services.microphoneAuthorized && services.microphoneAuthorized();
+        granted = granted && services.accessibilityTrusted && services.accessibilityTrusted();
+        MainThread::post([life, self, granted] {
+            if (life.expired() || !self)
+                return;
+            if (self->m_permissionsGranted != granted)
+                self->assign(self->m_permissionsGranted, granted);
+        });
+    });
+}
+
+void MainModel::schedulePermissionTick()
+{
+    const std::weak_ptr<const void> life = m_life;
+    const QPointer<MainModel> self(this);
+    m_permissionTimer = Clock::current().after(kPermissionPeriod, [life, self] {
+        MainThread::post([life, self] {
+            if (life.expired() || !self)
+                return;
+            self->refreshPermissions();
+            self->schedulePermissionTick();
+        });
+    });
+}
+
+QList<SetupTask> MainModel::setupTasks() const
+{
+    SetupTasks::Facts facts;
+    facts.permissionsGranted = m_permissionsGranted;
+    facts.dictations = m_snapshot.allTime.dictations;
+    facts.hasDictionaryWords = !TovikSettings::dictionary().isEmpty();
+    facts.usedHandsFree = m_usedHandsFree;
+    facts.usedCommandMode = m_usedCommandMode;
+    facts.commandModeEnabled = TovikSettings::commandModeEnabled();
+    facts.commandModeTaught = SetupTasks::commandModeTaught();
+    return SetupTasks::list(facts, SetupChecklist::qaDone);
+}
+
+} // namespace tovik

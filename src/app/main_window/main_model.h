@@ -1,0 +1,228 @@
+#pragma once
+
+#include "app/design/toast.h"
+#include "app/main_window/main_section.h"
+#include "app/main_window/setup_tasks.h"
+#include "app/main_window/window_requests.h"
+#include "core/concurrency/clock.h"
+#include "core/insights/exhibition.h"
+#include "core/insights/home_facts.h"
+#include "core/insights/milestones.h"
+#include "core/insights/monthly_recap.h"
+#include "core/seals/badges.h"
+#include "core/seals/celebrations.h"
+#include "core/store/dictation_store.h"
+#include "core/text/dictionary_suggestions.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+class Account;
+class SpellChecker;
+
+namespace platform {
+class Clipboard;
+}
+
+// The one state object of the main window: every page, sheet and modal reads it, and
+// pages open one another by setting its fields. It reloads everything it shows from the
+// history store in the background whenever the stored dictations change, and publishes
+// the results on the main thread. Main thread only; changed() announces every change.
+class MainModel final : public QObject {
+    Q_OBJECT
+public:
+    using Section = MainSection;
+    using Suggestion = DictionarySuggestions::Suggestion;
+    using HistoryCallback = std::function<void(const HistoryFacts&, const QList<BadgeState>&)>;
+
+    // The desktop services the model reads; the shell passes the real ones, tests fakes.
+    struct Services {
+        // Whether the program may record, and whether it may read and type into other
+        // applications. Called off the main thread.
+        std::function<bool()> microphoneAuthorized;
+        std::function<bool()> accessibilityTrusted;
+        platform::Clipboard* clipboard = nullptr;
+        // The known-word test of the suggestions; made on the first load when absent.
+        std::shared_ptr<const SpellChecker> spellChecker;
+        // The user's full name as the system keeps it (the account database's name field).
+        std::function<QString()> fullName;
+        // Tests: called off the main thread when a load has computed, before it publishes,
+        // with the load's number (1 for the first).
+        std::function<void(quint64)> loadComputed;
+    };
+
+    // Renders and QA tools: write nothing that outlives the process.
+    static bool dryRun;
+    // Renders and QA tools: published in place of the computed suggestions.
+    static std::optional<QList<Suggestion>> qaSuggestions;
+
+    // Starts the first load.
+    MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services);
+    ~MainModel() override;
+
+    // --- Loading ---------------------------------------------------------------------
+    // Starts a load in the background; returns at once. Loads are not queued: each
+    // publishes when it ends, except that a load never publishes over a later one.
+    void reload();
+    // Re-reads the permissions in the background; announces only a change.
+    void refreshPermissions();
+    void refreshSuggestions();
+    // Runs once, at the end of the next completed load (never at once).
+    void whenLoaded(std::function<void(MainModel&)> callback);
+
+    // --- Actions -----------------------------------------------------------------------
+    void showToast(const design::ToastMessage& message, double duration);
+    void copy(const QString& text);
+    void deleteDictation(const DictationRecord& record, bool toast);
+    void openSettings(SettingsPage page);
+    void openInvite();
+    void reportProblem(const DictationRecord& record);
+    void sendFeedback();
+    void showSeals();
+    void openProfileReveal();
+    void putOff(const Suggestion& suggestion);
+    GalleryContext galleryContext(qint64 threshold) const;
+    void openExhibition(qint64 threshold);
+    QString firstName() const;
+
+    // The setup checklist's tasks, computed afresh on every read.
+    QList<SetupTask> setupTasks() const;
+
+    // --- Published state ---------------------------------------------------------------
+    Section section() const { return m_section; }
+    void setSection(Section section) { assign(m_section, section); }
+    const QList<DictationRecord>& recent() const { return m_recent; }
+    const InsightsSnapshot& snapshot() const { return m_snapshot; }
+    const HomeFacts& home() const { return m_home; }
+    bool loaded() const { return m_loaded; }
+    void setLoaded(bool loaded) { assign(m_loaded, loaded); }
+    const std::optional<Milestone>& milestone() const { return m_milestone; }
+    void setMilestone(std::optional<Milestone> milestone) { assign(m_milestone, std::move(milestone)); }
+    const QList<BadgeState>& badges() const { return m_badges; }
+    const QList<BadgeState>& newBadges() const { return m_newBadges; }
+    void setNewBadges(QList<BadgeState> badges) { assign(m_newBadges, std::move(badges)); }
+    const std::optional<MonthRecap>& collectionMonth() const { return m_collectionMonth; }
+    const QList<QDateTime>& months() const { return m_months; }
+    const std::optional<MonthRecap>& wrapped() const { return m_wrapped; }
+    void setWrapped(std::optional<MonthRecap> recap) { assign(m_wrapped, std::move(recap)); }
+    const std::optional<GalleryShow>& exhibition() const { return m_exhibition; }
+    void setExhibition(std::optional<GalleryShow> show) { assign(m_exhibition, std::move(show)); }
+    const std::optional<QString>& insightsTabRequest() const { return m_insightsTabRequest; }
+    void setInsightsTabRequest(std::optional<QString> tab) { assign(m_insightsTabRequest, std::move(tab)); }
+    const std::optional<QString>& cabinetTabRequest() const { return m_cabinetTabRequest; }
+    void setCabinetTabRequest(std::optional<QString> tab) { assign(m_cabinetTabRequest, std::move(tab)); }
+    bool usedHandsFree() const { return m_usedHandsFree; }
+    const QList<Suggestion>& suggestions() const { return m_suggestions; }
+    bool revealing() const { return m_revealing; }
+    void setRevealing(bool revealing) { assign(m_revealing, revealing); }
+    bool showWhy() const { return m_showWhy; }
+    void setShowWhy(bool show) { assign(m_showWhy, show); }
+    bool settingsOpen() const { return m_settingsOpen; }
+    void setSettingsOpen(bool open) { assign(m_settingsOpen, open); }
+    SettingsPage settingsPage() const { return m_settingsPage; }
+    void setSettingsPage(SettingsPage page) { assign(m_settingsPage, page); }
+    bool inviteOpen() const { return m_inviteOpen; }
+    void setInviteOpen(bool open) { assign(m_inviteOpen, open); }
+    const std::optional<LibraryRequest>& libraryRequest() const { return m_libraryRequest; }
+    void setLibraryRequest(std::optional<LibraryRequest> request) { assign(m_libraryRequest, request); }
+    const std::optional<SettingsModal>& settingsModalRequest() const { return m_settingsModalRequest; }
+    void setSettingsModalRequest(std::optional<SettingsModal> request) { assign(m_settingsModalRequest, request); }
+    const std::optional<ReportTarget>& reportTarget() const { return m_reportTarget; }
+    void setReportTarget(std::optional<ReportTarget> target) { assign(m_reportTarget, std::move(target)); }
+    const std::optional<design::ToastMessage>& toast() const { return m_toast; }
+    // Persisted at once under "setupDismissed" and "setupDismissedTasks".
+    bool setupDismissed() const { return m_setupDismissed; }
+    void setSetupDismissed(bool dismissed);
+    const QStringList& setupDismissedTasks() const { return m_setupDismissedTasks; }
+    void setSetupDismissedTasks(const QStringList& tasks);
+    bool usedCommandMode() const { return m_usedCommandMode; }
+    bool permissionsGranted() const { return m_permissionsGranted; }
+
+    DictationStore& store() const { return *m_store; }
+    Account& account() const { return m_account; }
+
+    // Set by the application shell.
+    HistoryCallback onHistory;
+    std::function<void(const DictationRecord&)> onDeleted;
+    std::function<void()> onPermissions;
+
+    // Announces a change that lives outside the model's fields (a stored setting).
+    void announce() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct LoadInputs;
+    struct LoadResult;
+    static LoadResult computeLoad(const LoadInputs& inputs);
+    void publish(LoadResult result, quint64 generation);
+    void noteMilestone(qint64 words);
+    QList<BadgeState> noteBadges(const std::optional<QList<BadgeState>>& states, const QDateTime& now);
+    void finishDeletion(const DictationRecord& record, const std::optional<QList<BadgeState>>& states, bool toast);
+    void schedulePermissionTick();
+    bool computePermissions() const;
+
+    template <class T>
+    void assign(T& field, T value)
+    {
+        field = std::move(value);
+        Q_EMIT changed();
+    }
+
+    // The owner's life: background work holds it weakly and drops its result once the
+    // model is gone.
+    std::shared_ptr<const void> m_life = std::make_shared<int>(0);
+
+    Section m_section = Section::home;
+    QList<DictationRecord> m_recent;
+    InsightsSnapshot m_snapshot;
+    HomeFacts m_home;
+    bool m_loaded = false;
+    QList<std::function<void(MainModel&)>> m_whenLoaded;
+    std::optional<Milestone> m_milestone;
+    QList<BadgeState> m_badges;
+    QList<BadgeState> m_newBadges;
+    std::optional<MonthRecap> m_collectionMonth;
+    QList<QDateTime> m_months;
+    std::optional<MonthRecap> m_wrapped;
+    std::optional<GalleryShow> m_exhibition;
+    std::optional<QString> m_insightsTabRequest;
+    std::optional<QString> m_cabinetTabRequest;
+    bool m_usedHandsFree = false;
+    QList<Suggestion> m_suggestions;
+    QList<DictionaryCandidate> m_corrections;
+    bool m_revealing = false;
+    bool m_showWhy = false;
+    bool m_settingsOpen = false;
+    SettingsPage m_settingsPage = SettingsPage::general;
+    bool m_inviteOpen = false;
+    std::optional<LibraryRequest> m_libraryRequest;
+    std::optional<SettingsModal> m_settingsModalRequest;
+    std::optional<ReportTarget> m_reportTarget;
+    std::optional<design::ToastMessage> m_toast;
+    bool m_setupDismissed = false;
+    QStringList m_setupDismissedTasks;
+    bool m_usedCommandMode = false;
+    bool m_permissionsGranted = false;
+
+    std::shared_ptr<DictationStore> m_store;
+    Account& m_account;
+    Services m_services;
+
+    // Loads are numbered as they start; the newest one published so far.
+    quint64 m_loadsStarted = 0;
+    quint64 m_newestPublished = 0;
+    Timer m_toastWork;
+    quint64 m_toastSerial = 0;
+    Timer m_permissionTimer;
+};
+
+} // namespace tovik

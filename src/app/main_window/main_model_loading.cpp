@@ -1,0 +1,219 @@
+#include "app/main_window/main_model.h"
+
+#include "core/concurrency/main_thread.h"
+#include "core/concurrency/task.h"
+#include "core/insights/calendar.h"
+#include "core/insights/snapshot_computation.h"
+#include "core/seals/badge_book.h"
+#include "core/settings/tovik_settings.h"
+#include "core/text/spell_checker.h"
+
+#include <QPointer>
+
+namespace tovik {
+
+namespace {
+
+constexpr int kHistoryCap = 50000;
+constexpr int kRecentRows = 40;
+
+// Made once, off the main thread: reading the dictionary takes a while.
+std::shared_ptr<const SpellChecker> sharedSpellChecker()
+{
+    static const std::shared_ptr<const SpellChecker> checker = std::make_shared<HunspellSpellChecker>();
+    return checker;
+}
+
+} // namespace
+
+struct MainModel::LoadInputs {
+    std::shared_ptr<DictationStore> store;
+    QStringList dictionary;
+    std::optional<qint64> unlockWords;
+    DefaultsStore defaults;
+};
+
+struct MainModel::LoadResult {
+    QList<DictationRecord> recent;
+    InsightsSnapshot snapshot;
+    HomeFacts home;
+    bool usedHandsFree = false;
+    bool usedCommandMode = false;
+    QDateTime now;
+    std::optional<QList<BadgeState>> states; // none when the history was unreadable
+    QList<QDateTime> months;
+    std::optional<MonthRecap> collectionMonth;
+    QList<DictionaryCandidate> corrections;
+    std::optional<HistoryFacts> facts;
+    std::shared_ptr<const SpellChecker> spellChecker;
+};
+
+void MainModel::reload()
+{
+    const DefaultsStore defaults = TovikSettings::defaults();
+    LoadInputs inputs{m_store, TovikSettings::dictionary(), std::nullopt, defaults};
+    if (const qint64 unlock = defaults.integer(SettingKeys::debugUnlockWords); unlock >= 1)
+        inputs.unlockWords = unlock;
+    const quint64 generation = ++m_loadsStarted;
+    const std::weak_ptr<const void> life = m_life;
+    const QPointer<MainModel> self(this);
+    const bool needsChecker = !m_services.spellChecker;
+    const auto computed = m_services.loadComputed;
+    Task<void>::run([inputs = std::move(inputs), generation, life, self, needsChecker, computed] {
+        LoadResult result = computeLoad(inputs);
+        if (needsChecker)
+            result.spellChecker = sharedSpellChecker();
+        if (computed)
+            computed(generation);
+        MainThread::post([result = std::move(result), generation, life, self]() mutable {
+            if (!life.expired() && self)
+                self->publish(std::move(result), generation);
+        });
+    });
+}
+
+MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
+{
+    LoadResult result;
+    const Calendar calendar;
+    QList<DictationRecord> records;
+    bool readable = true;
+    try {
+        records = inputs.store->recent(kHistoryCap);
+    } catch (...) {
+        readable = false; // an unreadable history loads as an empty one
+    }
+    result.snapshot = InsightsEngine::compute(records, inputs.dictionary, Clock::current().now(), calendar,
+                                              inputs.unlockWords);
+    result.home = InsightsEngine::homeFacts(records, result.snapshot, inputs.unlockWords,
+                                            Clock::current().now(), calendar);
+    for (const DictationRecord& record : records) {
+        if (record.mode == QStringLiteral("handsFree")) {
+            result.usedHandsFree = true;
+            break;
+        }
+    }
+    try {
+        result.usedCommandMode = !inputs.store->recentCommands(1).isEmpty();
+    } catch (...) {
+    }
+    result.now = Clock::current().now();
+    if (readable)
+        result.states = Badges::evaluate(records, result.now, Calendar());
+    // A copy of the book for the recap only; the book itself is recorded on the main thread.
+    BadgeBook book = BadgeBook::load(inputs.defaults);
+    const QList<BadgeState> recapSeals = book.record(result.states, result.now);
+    for (const QDateTime& month : InsightsEngine::months(records, calendar))
+        if (month <= result.now)
+            result.months.append(month);
+    if (!result.months.isEmpty())
+        result.collectionMonth = InsightsEngine::recap(result.months.first(), records, recapSeals, result.now, calendar);
+    try {
+        result.corrections = inputs.store->dictionaryCandidates();
+    } catch (...) {
+    }
+    if (readable)
+        result.facts = HistoryFacts(result.snapshot);
+    for (const DictationRecord& record : records) {
+        if (result.recent.size() == kRecentRows)
+            break;
+        if (record.insertedText && !record.insertedText->isEmpty())
+            result.recent.append(record);
+    }
+    return result;
+}
+
+void MainModel::publish(LoadResult result, quint64 generation)
+{
+    if (result.spellChecker && !m_services.spellChecker)
+        m_services.spellChecker = std::move(result.spellChecker);
+    // A load that started before the one already published would put older data back.
+    const bool current = generation > m_newestPublished;
+    QList<BadgeState> unseen;
+    if (current) {
+        m_newestPublished = generation;
+        m_recent = std::move(result.recent);
+        Q_EMIT changed();
+        assign(m_snapshot, std::move(result.snapshot));
+        assign(m_home, std::move(result.home));
+        noteMilestone(m_snapshot.allTime.words);
+        unseen = noteBadges(result.states, result.now);
+        assign(m_collectionMonth, std::move(result.collectionMonth));
+        assign(m_months, std::move(result.months));
+        assign(m_usedHandsFree, result.usedHandsFree);
+        assign(m_usedCommandMode, result.usedCommandMode);
+        m_corrections = std::move(result.corrections);
+        refreshSuggestions();
+    }
+    assign(m_loaded, true);
+    const QList<std::function<void(MainModel&)>> callbacks = std::exchange(m_whenLoaded, {});
+    for (const auto& callback : callbacks)
+        callback(*this);
+    if (current && result.facts && onHistory)
+        onHistory(*result.facts, unseen);
+}
+
+void MainModel::whenLoaded(std::function<void(MainModel&)> callback)
+{
+    m_whenLoaded.append(std::move(callback));
+}
+
+void MainModel::noteMilestone(qint64 words)
+{
+    if (dryRun)
+        return;
+    const DefaultsStore defaults = TovikSettings::defaults();
+    if (!defaults.contains(SettingKeys::milestoneWordsSeen)) {
+        // The first check only sets the baseline: words written before it earn nothing.
+        defaults.setInteger(SettingKeys::milestoneWordsSeen, words);
+        return;
+    }
+    const qint64 seen = defaults.integer(SettingKeys::milestoneWordsSeen);
+    if (seen >= words)
+        return;
+    if (auto book = Milestones::newlyPassed(words, seen))
+        assign(m_milestone, std::optional<Milestone>(std::move(*book)));
+    defaults.setInteger(SettingKeys::milestoneWordsSeen, words);
+}
+
+QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& states, const QDateTime& now)
+{
+    const DefaultsStore defaults = TovikSettings::defaults();
+    BadgeBook book = BadgeBook::load(defaults);
+    assign(m_badges, book.record(states, now));
+    if (dryRun)
+        return {};
+    book.save(defaults);
+    const QList<BadgeState> unseen = book.unseen(m_badges);
+    QList<BadgeState> merged = unseen;
+    for (const BadgeState& earlier : m_newBadges) {
+        const bool listed = std::any_of(unseen.begin(), unseen.end(),
+                                        [&](const BadgeState& s) { return s.id() == earlier.id(); });
+        if (!listed)
+            merged.append(earlier);
+    }
+    assign(m_newBadges, merged);
+    return unseen;
+}
+
+void MainModel::refreshSuggestions()
+{
+    if (qaSuggestions) {
+        assign(m_suggestions, *qaSuggestions);
+        return;
+    }
+    QList<DictionarySuggestions::Candidate> candidates;
+    for (const DictionaryCandidate& c : m_corrections)
+        candidates.append({c.createdAt, c.heard, c.correctedTo});
+    const std::shared_ptr<const SpellChecker> checker = m_services.spellChecker;
+    const auto known = [checker](const QString& word) { return !checker || checker->isKnownWord(word); };
+    const QMap<QString, qint64> putOff = TovikSettings::suggestionsPutOff();
+    DictionarySuggestions::PutOffMap map;
+    for (auto it = putOff.begin(); it != putOff.end(); ++it)
+        map.insert(it.key(), it.value());
+    assign(m_suggestions,
+           DictionarySuggestions::current(candidates, known, TovikSettings::noticeCorrections(),
+                                          TovikSettings::contextAwareness(), TovikSettings::dictionary(), map));
+}
+
+} // namespace tovik

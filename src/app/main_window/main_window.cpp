@@ -1,0 +1,40 @@
+#include "app/main_window/main_window.h"
+
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "core/account/account.h"
+#include "core/brand/brand.h"
+#include "core/update/updater.h"
+#include "platform/linux/atspi_thread.h"
+#include "platform/linux/qt_clipboard.h"
+#include "ui/host/panels.h"
+#include "ui/host/view_host.h"
+
+namespace tovik {
+
+MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account)
+    : m_clipboard(std::make_unique<platform::QtClipboard>())
+{
+    MainModel::Services services;
+    // Desktop sessions grant the microphone to every program.
+    services.microphoneAuthorized = [] { return true; };
+    services.accessibilityTrusted = [] { return platform::AtspiThread::shared().available(); };
+    services.clipboard = m_clipboard.get();
+    m_model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
+    MainModel* model = m_model.get();
+    m_window = std::make_unique<ui::HostWindow>(
+        Brand::name(), [model, &account] { return MainView(*model, account, {}); }, QSize(940, 640));
+    m_window->host().watch(model, &MainModel::changed);
+    m_window->host().watch(&Updater::shared(), &Updater::changed);
+    m_window->resize(1200, 800);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::show()
+{
+    m_window->show();
+    m_window->raise();
+}
+
+} // namespace tovik

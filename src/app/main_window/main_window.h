@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+namespace tovik {
+
+class Account;
+class DictationStore;
+class MainModel;
+
+namespace platform {
+class Clipboard;
+}
+namespace ui {
+class HostWindow;
+}
+
+// The main window on screen over the user's history: its model, with the desktop's
+// clipboard and permission checks, and the window hosting the root view. Until the shell
+// opens it, `tovik --main-window` does.
+class MainWindow {
+public:
+    MainWindow(std::shared_ptr<DictationStore> store, Account& account);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void show();
+    MainModel& model() { return *m_model; }
+
+private:
+    std::unique_ptr<platform::Clipboard> m_clipboard;
+    std::unique_ptr<MainModel> m_model;
+    std::unique_ptr<ui::HostWindow> m_window;
+};
+
+} // namespace tovik

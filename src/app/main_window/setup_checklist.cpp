@@ -1,0 +1,198 @@
+#include "app/main_window/setup_checklist.h"
+
+#include "app/design/calm.h"
+#include "app/design/calm_controls.h"
+#include "app/components/modal_card.h"
+#include "app/design/svg_icon.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/setup_heroes.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+#include <QVariant>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+namespace {
+
+using Hover = std::optional<SetupTaskKind>;
+
+View checkMark(bool done)
+{
+    if (done)
+        return CalmIcon(SVGIcon::check(), 12, 2.6)
+            .foregroundStyle(Calm::onMint())
+            .frame(18, 18)
+            .background(Shape::circle().fill(Calm::mintBright()));
+    return Shape::circle().strokeBorder(Color::white(0.35), 1.5).frame(18, 18);
+}
+
+View taskRow(const SetupTask& task, bool hot, MainModel& model, const Binding<Hover>& hover,
+             const Binding<std::optional<SetupTaskKind>>& open)
+{
+    const StyledText title = task.done ? StyledText(task.title).strikethrough(Calm::text3()) : StyledText(task.title);
+    const View label = HStack(VAlign::Center, 10,
+                              {
+                                  checkMark(task.done),
+                                  Text(title)
+                                      .font(Fonts::ui(14, FontWeight::Regular))
+                                      .foregroundStyle(task.done ? Calm::text3() : Calm::text1())
+                                      .lineLimit(2)
+                                      .fixedSize(false, true)
+                                      .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
+                              })
+                           .padding(EdgeInsets{7, 6, 7, 6})
+                           .contentShape(Shape::rect());
+    const Shape dismissShape = Shape::roundedRect(8);
+    const View dismiss =
+        hot ? Button(
+                  [&model, kind = task.kind] {
+                      QStringList dismissed = model.setupDismissedTasks();
+                      dismissed.append(SetupTasks::rawName(kind));
+                      model.setSetupDismissedTasks(dismissed);
+                  },
+                  CalmIcon(SVGIcon::close(), 14, 1.8)
+                      .foregroundStyle(Calm::text3())
+                      .padding(Edge::Horizontal, 8)
+                      .frame({.maxHeight = kInfinity})
+                      .background(dismissShape.fill(Color(QColor(64, 69, 72)))))
+                  .help(QStringLiteral("Dismiss"))
+                  .accessibilityLabel(QStringLiteral("Dismiss ") + task.title)
+            : EmptyView();
+    return Button([task, &model, open] { startSetupTask(task, model, open); }, label)
+        .accessibilityLabel(task.title)
+        .accessibilityValue(task.done ? QStringLiteral("Done") : QString())
+        .overlay(dismiss, Alignment::trailing())
+        .background(Shape::roundedRect(8).fill(hot ? Calm::hoverSoft() : Color::clear()))
+        .onHover([hover, kind = task.kind](bool inside) {
+            if (inside)
+                hover.set(kind);
+            else if (hover() == kind)
+                hover.set(std::nullopt);
+        })
+        .animation(Calm::quick(), QVariant(hot))
+        .id(SetupTasks::rawName(task.kind));
+}
+
+View progress(const QList<SetupTask>& all)
+{
+    std::vector<View> segments;
+    for (const SetupTask& task : all)
+        segments.push_back(Shape::roundedRect(2)
+                               .fill(task.done ? Calm::mintBright() : Calm::trackStrong())
+                               .frame({.maxWidth = kInfinity, .minHeight = 4, .maxHeight = 4}));
+    return HStack(VAlign::Center, 4, std::move(segments)).padding(EdgeInsets{8, 6, 6, 6});
+}
+
+} // namespace
+
+void startSetupTask(const SetupTask& task, MainModel& model, const Binding<std::optional<SetupTaskKind>>& open)
+{
+    if (task.done)
+        return;
+    if (task.kind == SetupTaskKind::permissions) {
+        if (model.onPermissions)
+            model.onPermissions();
+        return;
+    }
+    open.set(task.kind);
+}
+
+View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> open)
+{
+    const QList<SetupTask> all = model.setupTasks();
+    const QList<SetupTask> visible = SetupTasks::visible(all, model.setupDismissedTasks());
+    if (model.setupDismissed() || visible.isEmpty())
+        return EmptyView();
+    return WithState<Hover>(std::nullopt, [&model, open, all, visible](Binding<Hover> hover) {
+        const View header = HStack(VAlign::Center, std::nullopt,
+                                   {
+                                       Text(QStringLiteral("Get the most out of Tovik"))
+                                           .font(Fonts::ui(14, FontWeight::Bold))
+                                           .foregroundStyle(Calm::text1())
+                                           .layoutPriority(1), // the title before the spacer
+                                       Spacer(),
+                                       Button([&model] { model.setSetupDismissed(true); },
+                                              CalmIcon(SVGIcon::close(), 14, 1.8)
+                                                  .foregroundStyle(Calm::text3())
+                                                  .frame(20, 20)
+                                                  .contentShape(Shape::rect()))
+                                           .help(QStringLiteral("Hide"))
+                                           .accessibilityLabel(QStringLiteral("Hide the checklist")),
+                                   })
+                                .padding(Edge::Horizontal, 6);
+        std::vector<View> rows{header, progress(all)};
+        const Hover lit = SetupChecklist::qaHover ? SetupChecklist::qaHover : hover();
+        for (const SetupTask& task : visible)
+            rows.push_back(taskRow(task, !task.done && lit == task.kind, model, hover, open));
+        const Shape card = Shape::roundedRect(14);
+        return VStack(HAlign::Leading, 4, std::move(rows))
+            .padding(EdgeInsets{16, 10, 10, 10})
+            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+            .background(card.fill(Calm::sideCard()))
+            .overlay(card.strokeBorder(Calm::cardEdge(), 1));
+    });
+}
+
+namespace {
+
+struct TaskText {
+    QString title;
+    QString message;
+    QString primary;
+};
+
+TaskText taskText(SetupTaskKind kind, const QString& key)
+{
+    switch (kind) {
+    case SetupTaskKind::permissions:
+    case SetupTaskKind::firstDictation:
+        return {QStringLiteral("Hold ") + key + QStringLiteral(" and talk"),
+                QStringLiteral("In any app, hold ") + key
+                    + QStringLiteral(", say what you mean and let go. Tovik types it where your cursor is."),
+                QStringLiteral("Try it now")};
+    case SetupTaskKind::dictionary:
+        return {QStringLiteral("Teach Tovik a name"),
+                QStringLiteral("Add the names, brands and words you use. Tovik spells them your way, in every app."),
+                QStringLiteral("Open Dictionary")};
+    case SetupTaskKind::handsFree:
+        return {QStringLiteral("Talk without holding a key"),
+                QStringLiteral("Hands free keeps listening until you stop it. Made for long thoughts and walking around the room."),
+                QStringLiteral("Try it now")};
+    case SetupTaskKind::commandMode:
+        break;
+    }
+    return {QStringLiteral("Rewrite anything by voice"),
+            QStringLiteral("Select text in any app, hold ") + key
+                + QStringLiteral(" with control and say what to change. Tovik rewrites it in place."),
+            QStringLiteral("Try Command Mode")};
+}
+
+} // namespace
+
+View SetupTaskModal(SetupTaskKind kind, MainModel& model)
+{
+    const QString key = SetupTasks::triggerKeyName();
+    const TaskText text = taskText(kind, key);
+    components::PremiumModal card;
+    card.title = text.title;
+    card.message = text.message;
+    card.width = 560;
+    card.showsClose = true;
+    card.hero = setupHero(kind, key);
+    // The practice lessons arrive with the teaching steps; until then only the dictionary
+    // task's button acts besides closing.
+    std::function<void()> primary;
+    if (kind == SetupTaskKind::dictionary)
+        primary = [&model] { model.setSection(MainSection::dictionary); };
+    card.primary = ModalAction{text.primary, std::nullopt, true, true, primary};
+    card.secondary = ModalAction{QStringLiteral("Not now"), std::nullopt, true, true, {}};
+    return card.body();
+}
+
+} // namespace tovik

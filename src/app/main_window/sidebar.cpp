@@ -1,0 +1,240 @@
+#include "app/main_window/sidebar.h"
+
+#include "app/design/calm.h"
+#include "app/design/calm_controls.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/setup_checklist.h"
+#include "app/components/modal_presentation.h"
+#include "core/account/account.h"
+#include "core/brand/brand.h"
+#include "core/keys/key_store.h"
+#include "core/text/linux_reading.h"
+#include "core/update/updater.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/layout/custom_layout.h"
+#include "ui/layout/preferences.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+#include <QVariant>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+const SVGIcon& sectionIcon(MainSection section)
+{
+    switch (section) {
+    case MainSection::home:
+        return SVGIcon::home();
+    case MainSection::history:
+        return SVGIcon::history();
+    case MainSection::insights:
+        return SVGIcon::insights();
+    case MainSection::cabinet:
+        return SVGIcon::cabinet();
+    case MainSection::dictionary:
+        return SVGIcon::dictionary();
+    case MainSection::snippets:
+        return SVGIcon::snippets();
+    case MainSection::style:
+        return SVGIcon::style();
+    case MainSection::commandMode:
+        break;
+    }
+    return SVGIcon::sparkLine();
+}
+
+View SidebarItem(const SVGIcon& icon, const QString& title, bool selected, std::function<void()> action)
+{
+    return WithState<bool>(false, [icon, title, selected, action](Binding<bool> hover) {
+        const bool h = hover();
+        const Color& iconColor = selected ? Calm::mint() : h ? Calm::text1() : Calm::text2();
+        const View label =
+            HStack(VAlign::Center, 12,
+                   {
+                       CalmIcon(icon, 18, 1.6).foregroundStyle(iconColor),
+                       Text(title)
+                           .font(Fonts::ui(16, selected ? FontWeight::Medium : FontWeight::Regular))
+                           .foregroundStyle(selected || h ? Calm::text1() : Calm::text2())
+                           .lineLimit(1)
+                           .layoutPriority(1), // the title before the spacer
+                       Spacer(0),
+                   })
+                .padding(Edge::Horizontal, 12)
+                .frame(std::nullopt, 40)
+                .background(Shape::roundedRect(10).fill(selected ? Calm::selected() : h ? Calm::hover() : Color::clear()))
+                .contentShape(Shape::rect());
+        // The same modifiers in every state, so the row keeps its identity when selected.
+        return Button(action, label)
+            .onHover([hover](bool inside) { hover.set(inside); })
+            .animation(Calm::quick(), QVariant(h))
+            .accessibilityLabel(title)
+            .accessibilityAddTraits(selected ? Trait::Selected : Trait::None);
+    });
+}
+
+View CalmMark(const Color& arch, const Color& dot)
+{
+    const QRectF box(4, 20, 92, 55);
+    return ZStack(Alignment::center(),
+                  {
+                      SVGPathShape(QStringLiteral("M5 66 A45 45 0 0 1 95 66 L84 66 A34 27 0 0 0 16 66 Z"), box).fill(arch),
+                      SVGPathShape(SVGIcon::circle(50, 62, 11.5), box).fill(dot),
+                  })
+        .accessibilityHidden();
+}
+
+View SidebarLogo()
+{
+    return HStack(VAlign::Center, 10,
+                  {
+                      CalmMark(Calm::mint(), Calm::mintBright()).frame(27, 16),
+                      Text(Brand::name()).font(Fonts::ui(20, FontWeight::Black)).tracking(-0.7).foregroundStyle(Calm::text1()),
+                  })
+        .accessibilityElement(AccessibilityChildren::Ignore)
+        .accessibilityLabel(Brand::name());
+}
+
+View SidebarNotice(const QString& title, const QString& detail, const QString& button, bool live,
+                   std::function<void()> action)
+{
+    const Shape card = Shape::roundedRect(14);
+    return VStack(HAlign::Leading, 4,
+                  {
+                      HStack(VAlign::Center, 8,
+                             {
+                                 live ? Shape::circle().fill(Calm::mint()).frame(6, 6).shadow(Calm::mint().opacity(0.8), 4)
+                                      : EmptyView(),
+                                 Text(title).font(Fonts::ui(14, FontWeight::Bold)).foregroundStyle(Calm::text1()),
+                             }),
+                      Text(detail).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()).fixedSize(false, true),
+                      CalmButton(button, std::nullopt, CalmButtonStyle::Secondary, true, true, std::move(action))
+                          .padding(Edge::Top, 8),
+                  })
+        .padding(16)
+        .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+        .background(card.fill(Calm::sideCard()))
+        .overlay(card.strokeBorder(Calm::cardEdge(), 1));
+}
+
+namespace {
+
+View heading(const QString& title)
+{
+    return Text(title)
+        .font(Fonts::calmCaptionMedium())
+        .foregroundStyle(Calm::text3())
+        .padding(EdgeInsets{24, 12, 8, 12})
+        .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
+}
+
+View group(MainModel& model, const QList<MainSection>& sections)
+{
+    std::vector<View> rows;
+    for (MainSection section : sections)
+        rows.push_back(SidebarItem(sectionIcon(section), MainSections::rawValue(section),
+                                   model.section() == section && !model.settingsOpen(),
+                                   [&model, section] { model.setSection(section); }));
+    return VStack(HAlign::Center, 2, std::move(rows));
+}
+
+View notices(Account& account, const SidebarActions& actions, Updater& updater)
+{
+    std::vector<View> shown;
+    const Updater::State update = updater.state();
+    const QString build = QString::number(update.build);
+    if (update.kind == Updater::State::Kind::ready) {
+        shown.push_back(SidebarNotice(QStringLiteral("Update ready"),
+                                      QStringLiteral("Build ") + build
+                                          + QStringLiteral(" is downloaded and checked. Restarting takes a second."),
+                                      QStringLiteral("Restart to update"), true, [&updater] {
+                                          if (updater.onRestartRequested)
+                                              updater.onRestartRequested();
+                                      }));
+    } else if (update.kind == Updater::State::Kind::manual) {
+        shown.push_back(SidebarNotice(QStringLiteral("Update available"),
+                                      QStringLiteral("Build ") + build + QStringLiteral(" is out. Get it from the download page."),
+                                      QStringLiteral("Download"), true, [&updater] { updater.openDownloadPage(); })
+                            .help(update.reason));
+    }
+    if (account.state() == Account::State::signedOut && !KeyStore::key(APIService::openai)) {
+        shown.push_back(SidebarNotice(QStringLiteral("Not signed in"),
+                                      LinuxReading::of(QStringLiteral("Dictation runs on your Mac. Sign in for AI polish.")),
+                                      QStringLiteral("Sign in"), false, [signIn = actions.onSignIn] {
+                                          if (signIn)
+                                              signIn();
+                                      }));
+    }
+    for (View& notice : shown)
+        notice = notice.padding(Edge::Bottom, 12);
+    return Group(std::move(shown));
+}
+
+View bottomItems(MainModel& model, Account& account, const SidebarActions& actions)
+{
+    std::vector<View> rows;
+    if (account.isSignedIn())
+        rows.push_back(SidebarItem(SVGIcon::invite(), QStringLiteral("Invite a friend"), false, [invite = actions.onInvite] {
+            if (invite)
+                invite();
+        }));
+    rows.push_back(SidebarItem(SVGIcon::feedback(), QStringLiteral("Send feedback"), false, [&model] { model.sendFeedback(); }));
+    rows.push_back(SidebarItem(SVGIcon::settings(), QStringLiteral("Settings"), model.settingsOpen(),
+                               [&model] { model.openSettings(SettingsPage::general); }));
+    return VStack(HAlign::Center, 2, std::move(rows))
+        .padding(Edge::Top, 12)
+        .overlay(ColorView(Calm::hairline()).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}),
+                 Alignment::top());
+}
+
+View column(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater,
+            const Binding<std::optional<SetupTaskKind>>& openTask)
+{
+    return VStack(HAlign::Leading, 0,
+                  {
+                      Spacer(0).frame(std::nullopt, 22),
+                      SidebarLogo().padding(EdgeInsets{24, 12, 28, 12}),
+                      group(model, MainSections::main()),
+                      heading(QStringLiteral("Library")),
+                      group(model, MainSections::library()),
+                      heading(QStringLiteral("Writing")),
+                      group(model, MainSections::writing()),
+                      SetupChecklistCard(model, openTask).padding(Edge::Top, 24),
+                      Spacer(),
+                      notices(account, actions, updater),
+                      bottomItems(model, account, actions),
+                  });
+}
+
+} // namespace
+
+View SidebarView(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater)
+{
+    return WithState<std::optional<SetupTaskKind>>(Sidebar::qaOpenTask, [&model, &account, actions,
+                                                                       &updater](Binding<std::optional<SetupTaskKind>> state) {
+        // Every change of the open task is mirrored for the self-test.
+        const Binding<std::optional<SetupTaskKind>> openTask{state.get, [state](const std::optional<SetupTaskKind>& kind) {
+                                                                  Sidebar::qaShownTask = kind;
+                                                                  state.set(kind);
+                                                              }};
+        const View frame =
+            GeometryReader([&model, &account, actions, &updater, openTask](const GeometryProxy& proxy) {
+                return ScrollView(VStack(HAlign::Leading, 0, {column(model, account, actions, updater, openTask)})
+                                      .padding(16)
+                                      .frame({.minHeight = proxy.size.height(), .alignment = Alignment::top()}),
+                                  false);
+            })
+                .frame({.minWidth = 248, .maxWidth = 248, .maxHeight = kInfinity, .alignment = Alignment::top()})
+                .background(ColorView(Calm::sidebar()))
+                .overlay(ColorView(Calm::hairline()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
+                         Alignment::trailing());
+        return components::premiumModal<SetupTaskKind>(frame, openTask, false, [&model](const SetupTaskKind& kind) {
+            return SetupTaskModal(kind, model);
+        });
+    });
+}
+
+} // namespace tovik

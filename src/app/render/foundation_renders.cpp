@@ -1,0 +1,108 @@
+#include "app/render/foundation_renders.h"
+
+#include "app/components/modal_presentation.h"
+#include "app/design/modal_card.h"
+#include "app/design/svg_icon.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/main_window/sidebar.h"
+#include "app/render/render_frame.h"
+#include "app/render/sample_history.h"
+#include "app/render/scaffold_demo.h"
+#include "core/account/account.h"
+#include "core/text/linux_reading.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <cstdio>
+
+namespace tovik::render {
+
+using namespace tovik::ui;
+
+namespace {
+
+const QSizeF kFrame(1440, 900);
+
+void write(const View& view, const QString& name, const QDir& folder)
+{
+    writePng(view, name, folder, {kFrame, 1, true});
+}
+
+// Gives the model's first load the time it needs, and no more than a few seconds.
+void waitForLoad(MainModel& model)
+{
+    bool loaded = false;
+    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// A card presented over the main window, as the window's modal host shows it.
+View overWindow(MainModel& model, Account& account, View card)
+{
+    const components::ModalPresentation shown{QUuid::createUuid().toString(), std::move(card), [] {}, false};
+    return ZStack(Alignment::center(), {MainView(model, account, {}), components::ModalHost(shown)});
+}
+
+} // namespace
+
+void renderFoundation(const QDir& folder)
+{
+    const std::shared_ptr<DictationStore> store = sampleStore();
+    if (!store)
+        return;
+    // A preview account: signed in without a session, and never started.
+    Account account;
+    account.setPreviewing(true);
+    account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
+    account.setStateForPreview(Account::State::active);
+    MainModel::dryRun = true;
+    SetupChecklist::qaDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation};
+    MainModel model(store, account, {});
+    waitForLoad(model);
+
+    QList<DictationRecord> records;
+    try {
+        records = store->recent(8);
+    } catch (...) {
+    }
+    const auto mainWindow = [&] { return MainView(model, account, {}); };
+
+    write(mainWindow(), QStringLiteral("sidebar"), folder);
+    SetupChecklist::qaHover = SetupTaskKind::handsFree;
+    write(mainWindow(), QStringLiteral("sidebar-hover"), folder);
+    SetupChecklist::qaHover.reset();
+    for (SetupTaskKind kind : {SetupTaskKind::dictionary, SetupTaskKind::handsFree, SetupTaskKind::commandMode,
+                               SetupTaskKind::firstDictation}) {
+        Sidebar::qaOpenTask = kind;
+        write(mainWindow(), QStringLiteral("checklist-") + SetupTasks::rawName(kind), folder);
+    }
+    Sidebar::qaOpenTask.reset();
+
+    write(ScaffoldDemo(model, account, records, false), QStringLiteral("scaffold-tooltip"), folder);
+    write(ScaffoldDemo(model, account, records, true), QStringLiteral("scaffold-menu"), folder);
+
+    design::ConfirmModal confirm;
+    confirm.title = QStringLiteral("Delete this dictation?");
+    confirm.message = LinuxReading::of(
+        QStringLiteral("Its text and its audio leave this Mac. Your counts update and your seals stay."));
+    confirm.confirm = QStringLiteral("Delete");
+    confirm.cancel = QStringLiteral("Cancel");
+    confirm.destructive = true;
+    confirm.width = 480;
+    write(overWindow(model, account, confirm.body()), QStringLiteral("confirm"), folder);
+    write(overWindow(model, account, AddWordExample()), QStringLiteral("premium-modal"), folder);
+
+    model.showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, 2.4);
+    write(mainWindow(), QStringLiteral("toast"), folder);
+
+    std::printf("Wrote foundation renders to %s\n", qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+} // namespace tovik::render

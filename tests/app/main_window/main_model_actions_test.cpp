@@ -1,0 +1,269 @@
+#include "main_model_fixture.h"
+
+#include "app/pipeline/app_notifications.h"
+#include "core/concurrency/virtual_clock.h"
+#include "core/log/log.h"
+#include "core/seals/badge_book.h"
+#include "core/store/sqlite_connection.h"
+
+namespace tovik::test {
+namespace {
+
+class MainModelActionsTest : public MainModelTest {
+protected:
+    void SetUp() override
+    {
+        MainModelTest::SetUp();
+        scoped.emplace(clock);
+        connection = QObject::connect(&AppNotifications::shared(), &AppNotifications::posted,
+                                      [this](const QString& name) { posted.append(name); });
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(connection);
+        Log::setOnError({});
+        MainModelTest::TearDown();
+        scoped.reset();
+    }
+    // Moves virtual time on and lets the main thread run what fell due.
+    void advance(double seconds)
+    {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+    }
+    QString toastText() const { return model->toast() ? model->toast()->text : QString(); }
+
+    VirtualClock clock;
+    std::optional<ScopedClock> scoped;
+    QMetaObject::Connection connection;
+    QStringList posted;
+};
+
+TEST_F(MainModelActionsTest, ALaterToastStaysForItsOwnFullDuration)
+{
+    MainModel& m = makeModel();
+    m.showToast({QStringLiteral("One"), design::SVGIcon::check()}, 2.4);
+    advance(1.0);
+    m.showToast({QStringLiteral("Two"), design::SVGIcon::check()}, 2.4);
+    EXPECT_EQ(toastText(), QStringLiteral("Two"));
+    advance(1.5); // the first toast's hiding would have run here
+    EXPECT_EQ(toastText(), QStringLiteral("Two"));
+    advance(1.0);
+    EXPECT_FALSE(m.toast());
+}
+
+TEST_F(MainModelActionsTest, CopyPutsPlainTextOnTheClipboardEvenWhenEmpty)
+{
+    MainModel& m = makeModel();
+    clipboard.foreignWriteText(QStringLiteral("old"));
+    for (const QString& text : {QStringLiteral("Hello there"), QString()}) {
+        m.copy(text);
+        ASSERT_EQ(clipboard.items().size(), 1);
+        ASSERT_EQ(clipboard.items().first().size(), 1);
+        EXPECT_EQ(clipboard.items().first().first().type, platform::ClipboardTypes::plainText);
+        EXPECT_EQ(clipboard.items().first().first().data, text.toUtf8());
+        EXPECT_EQ(toastText(), QStringLiteral("Copied"));
+    }
+}
+
+TEST_F(MainModelActionsTest, DeletingAnUnstoredRecordDoesNothing)
+{
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    m.deleteDictation(dictation(1, 3), true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.toast());
+    EXPECT_TRUE(posted.isEmpty());
+}
+
+TEST_F(MainModelActionsTest, ADryRunDeletionShowsTheToastAndDeletesNothing)
+{
+    MainModel::dryRun = true;
+    const DictationRecord stored = store->insert(dictation(1, 3));
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    m.deleteDictation(stored, true);
+    EXPECT_EQ(toastText(), QStringLiteral("Deleted"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(store->record(*stored.id));
+    EXPECT_TRUE(posted.isEmpty());
+}
+
+TEST_F(MainModelActionsTest, ADeletionReportsDeletedOnlyOnceTheRecordIsGone)
+{
+    const DictationRecord stored = store->insert(dictation(1, 3));
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    std::optional<DictationRecord> told;
+    m.onDeleted = [&](const DictationRecord& r) { told = r; };
+    m.deleteDictation(stored, true);
+    EXPECT_FALSE(m.toast()); // nothing said before the store answers
+    ASSERT_TRUE(waitUntil([&] { return told.has_value(); }));
+    EXPECT_EQ(told->id, stored.id);
+    EXPECT_FALSE(store->record(*stored.id));
+    EXPECT_EQ(toastText(), QStringLiteral("Deleted"));
+    EXPECT_EQ(m.toast()->icon, design::SVGIcon::trash());
+    EXPECT_EQ(posted, QStringList{AppNotifications::dictationSaved});
+}
+
+TEST_F(MainModelActionsTest, ARefusedDeletionSaysSoLogsAndStillReloads)
+{
+    const DictationRecord stored = store->insert(dictation(1, 3));
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    // The dictation can be read but not deleted: its candidates' table is gone.
+    store->db().write([](Connection& c) { c.execute("DROP TABLE dictionaryCandidate"); });
+    QStringList logged;
+    Log::setOnError([&](const QString& text) { logged.append(text); });
+    bool told = false;
+    m.onDeleted = [&](const DictationRecord&) { told = true; };
+    m.deleteDictation(stored, true);
+    ASSERT_TRUE(waitUntil([&] { return !posted.isEmpty(); }));
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't delete it. Try again in a moment."));
+    EXPECT_NE(m.toast()->icon, design::SVGIcon::check());
+    EXPECT_FALSE(told);
+    ASSERT_EQ(logged.size(), 1);
+    const QString start = QStringLiteral("Delete dictation %1: ").arg(*stored.id);
+    EXPECT_TRUE(logged.first().startsWith(start)) << logged.first().toStdString();
+    EXPECT_EQ(posted, QStringList{AppNotifications::dictationSaved});
+}
+
+TEST_F(MainModelActionsTest, DeletingTheDictationThatEarnedASealKeepsTheSeal)
+{
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    // Stored after the load, so only the deletion's own evaluation can see it.
+    const DictationRecord stored = store->insert(dictation(1, 5));
+    bool deleted = false;
+    m.onDeleted = [&](const DictationRecord&) { deleted = true; };
+    m.deleteDictation(stored, true);
+    ASSERT_TRUE(waitUntil([&] { return deleted; }));
+    const BadgeBook book = BadgeBook::load(TovikSettings::defaults());
+    EXPECT_FALSE(book.earned.isEmpty());
+    EXPECT_FALSE(store->record(*stored.id));
+}
+
+TEST_F(MainModelActionsTest, OpenersSetTheirRequests)
+{
+    MainModel& m = makeModel();
+    m.openSettings(SettingsPage::privacy);
+    m.openSettings(SettingsPage::account);
+    EXPECT_TRUE(m.settingsOpen());
+    EXPECT_EQ(m.settingsPage(), SettingsPage::account);
+
+    m.openInvite(); // with the panel open: its own invite modal
+    EXPECT_FALSE(m.inviteOpen());
+    EXPECT_EQ(m.settingsModalRequest(), SettingsModal::invite);
+    m.setSettingsOpen(false);
+    m.openInvite();
+    EXPECT_TRUE(m.inviteOpen());
+
+    const DictationRecord record = dictation(1, 2);
+    m.reportProblem(record);
+    ASSERT_TRUE(m.reportTarget());
+    EXPECT_EQ(std::get<DictationRecord>(*m.reportTarget()), record);
+    m.sendFeedback();
+    EXPECT_TRUE(std::holds_alternative<FeedbackTarget>(*m.reportTarget()));
+
+    m.setNewBadges({BadgeState{Badge{QStringLiteral("first")}, QDateTime::currentDateTimeUtc()}});
+    m.showSeals();
+    EXPECT_TRUE(m.newBadges().isEmpty());
+    EXPECT_EQ(m.cabinetTabRequest(), QStringLiteral("Seals"));
+    EXPECT_EQ(m.section(), MainSection::cabinet);
+}
+
+TEST_F(MainModelActionsTest, TheProfileRevealStartsOnlyWhenAProfileWasNeverRevealed)
+{
+    struct Case {
+        bool profile;
+        std::optional<QString> stored;
+        bool reveals;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, false},
+        {true, QStringLiteral("Diplomat"), false},
+        {true, QStringLiteral("diplomat?"), true},
+        {true, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        TovikSettings::defaults().removePersistentDomain();
+        if (c.stored)
+            TovikSettings::defaults().setString(SettingKeys::revealedProfile, *c.stored);
+        if (c.profile)
+            TovikSettings::defaults().setInteger(SettingKeys::debugUnlockWords, 1);
+        store = std::make_shared<DictationStore>();
+        insertOverThreeDays(20);
+        MainModel& m = makeModel();
+        ASSERT_TRUE(waitLoaded());
+        ASSERT_EQ(m.snapshot().profile.has_value(), c.profile);
+        m.openProfileReveal();
+        EXPECT_EQ(m.section(), MainSection::insights);
+        EXPECT_EQ(m.insightsTabRequest(), QStringLiteral("Your voice"));
+        EXPECT_EQ(m.revealing(), c.reveals) << c.stored.value_or(QStringLiteral("-")).toStdString();
+    }
+}
+
+TEST_F(MainModelActionsTest, PuttingOffASuggestionRemovesEverySpellingOfTheWord)
+{
+    const auto suggestion = [](const QString& word) {
+        return DictionarySuggestions::Suggestion{word, word, 2, QDateTime::currentDateTimeUtc()};
+    };
+    MainModel::qaSuggestions = QList<DictionarySuggestions::Suggestion>{
+        suggestion(QStringLiteral("brelvik")), suggestion(QStringLiteral("BRELVIK")), suggestion(QStringLiteral("Orlin"))};
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_EQ(m.suggestions().size(), 3);
+    m.putOff(suggestion(QStringLiteral("Brelvik")));
+    ASSERT_EQ(m.suggestions().size(), 1);
+    EXPECT_EQ(m.suggestions().first().word, QStringLiteral("Orlin"));
+    EXPECT_TRUE(TovikSettings::suggestionsPutOff().isEmpty()); // not remembered under the QA list
+}
+
+TEST_F(MainModelActionsTest, FirstNameIsTheFirstWordOfTheFullName)
+{
+    MainModel& m = makeModel();
+    for (const auto& [full, first] : {std::pair{QStringLiteral("  Tamsel  Orlin"), QStringLiteral("Tamsel")},
+                                      std::pair{QString(), QString()},
+                                      std::pair{QStringLiteral("Ana"), QStringLiteral("Ana")}}) {
+        fullName = full;
+        EXPECT_EQ(m.firstName(), first);
+    }
+}
+
+TEST_F(MainModelActionsTest, GalleryContextOffersTheNextEditionOnlyForTheOneReached)
+{
+    insert(dictation(30, 4500)); // edition 2, opened at 4,000 words
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    const GalleryContext current = m.galleryContext(4000);
+    EXPECT_EQ(current.next, 7000);
+    EXPECT_EQ(current.wordsToGo, 2500);
+    EXPECT_EQ(current.name, QStringLiteral("Tamsel"));
+    EXPECT_FALSE(current.talker); // never revealed
+
+    const GalleryContext older = m.galleryContext(2000);
+    EXPECT_FALSE(older.next);
+    EXPECT_FALSE(older.wordsToGo);
+    EXPECT_FALSE(older.from); // the first edition has none before it
+    EXPECT_FALSE(older.moveLine);
+}
+
+TEST_F(MainModelActionsTest, RevokedPermissionsShowWithinTheRefreshPeriod)
+{
+    MainModel& m = makeModel();
+    EXPECT_TRUE(m.permissionsGranted());
+    int changes = 0;
+    QObject::connect(&m, &MainModel::changed, [&] { ++changes; });
+    microphone = false;
+    advance(3.0);
+    ASSERT_TRUE(waitUntil([&] { return !m.permissionsGranted(); }));
+    // An unchanged state announces nothing.
+    const int before = changes;
+    advance(3.0);
+    ASSERT_TRUE(clock.waitForTimers(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, before);
+}
+
+} // namespace
+} // namespace tovik::test
