@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/render/design_renders.h"
+#include "app/render/command_renders.h"
+#include "app/render/pill_renders.h"
 #include "app/render/render_frame.h"
 
 namespace tovik::render {
@@ -10,11 +12,14 @@ namespace tovik::render {
 const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
+        {"--snapshots", {}},       {"--render-pill", SeriousSnapshots::render},
         {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", {}},
         {"--render-settings", {}}, {"--render-foundation", {}}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
         {"--render-design", renderDesign},
+        {"--render-command", CommandSnapshots::render},
+        {"--pill-loop", {}},
     };
     return table;
 }
