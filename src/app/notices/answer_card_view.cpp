@@ -133,7 +133,7 @@ View footer(AnswerModel* model)
     const Color labelColor = secondary ? Calm::text1() : darkLabel;
     View copyFace = HStack(VAlign::Center, 7,
                            {CalmIcon(copied ? SVGIcon::check() : SVGIcon::copy(), 14, copied ? 2.0 : 1.7),
-                            text(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"), 14, labelColor, FontWeight::Medium)})
+                            text(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"), 14, labelColor, FontWeight::Medium).fixedSize()})
                         .foregroundStyle(labelColor)
                         .padding(EdgeInsets{0, 14, 0, 14})
                         .frame(std::nullopt, 38)
@@ -146,6 +146,7 @@ View footer(AnswerModel* model)
     if (model->canInsert)
         row.push_back(Button([model] { if (model->onInsert) model->onInsert(); },
                              text(QStringLiteral("Insert at cursor"), 14, darkLabel, FontWeight::Medium)
+                                 .fixedSize()
                                  .padding(EdgeInsets{0, 16, 0, 16})
                                  .frame(std::nullopt, 38)
                                  .background(Shape::roundedRect(11).fill(Calm::text1())))
