@@ -114,6 +114,39 @@ std::optional<unsigned long> X11::activeWindow() const
     return cardinal(m_dpy, DefaultRootWindow(m_dpy), "_NET_ACTIVE_WINDOW");
 }
 
+bool X11::showsWindow(qint64 pid, int width, int height) const
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool found = false;
+    if (!XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &root, &parent, &children, &count))
+        return false;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(m_dpy, children[i], &a) || a.map_state != IsViewable || a.width != width
+            || a.height != height)
+            continue;
+        // A framed window is a child of the frame; an unmanaged panel sits on the root.
+        Window r = 0, p = 0;
+        Window* inner = nullptr;
+        unsigned int n = 0;
+        QList<Window> candidates{children[i]};
+        if (XQueryTree(m_dpy, children[i], &r, &p, &inner, &n)) {
+            for (unsigned int j = 0; j < n; ++j)
+                candidates.append(inner[j]);
+            if (inner)
+                XFree(inner);
+        }
+        for (Window w : candidates)
+            if (cardinal(m_dpy, w, "_NET_WM_PID") == static_cast<unsigned long>(pid))
+                found = true;
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 bool X11::activate(unsigned long window)
 {
     return waitFor(

@@ -317,6 +317,41 @@ TEST_F(Desktop, AShortTapAndASilentHoldTypeNothing)
     EXPECT_EQ(record->mode, QStringLiteral("pasted"));
 }
 
+TEST_F(Desktop, ThePillLeavesTheEditorItsFocusAndCaret)
+{
+    ASSERT_TRUE(s->x.activate(s->editorWindow));
+    s->x.key(XK_p, true);
+    s->x.key(XK_p, false);
+    // A silent hold: the pill opens, waits and then says it heard nothing, animating all along.
+    const int silent = logCount(QStringLiteral("No speech heard"));
+    s->x.key(XK_Super_R, true);
+    bool shown = false;
+    bool focusKept = true;
+    const bool held = waitFor(
+        [&] {
+            shown = shown || s->x.showsWindow(s->tovik->pid(), 400, 124);
+            focusKept = focusKept && s->x.activeWindow() == s->editorWindow;
+            return false;
+        },
+        1.5);
+    (void)held;
+    s->x.key(XK_Super_R, false);
+    EXPECT_TRUE(shown) << "the pill's panel did not show";
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("No speech heard")) > silent; }, 60));
+    // Typed while the pill shows its message: the letter lands right after the first one.
+    s->x.key(XK_q, true);
+    s->x.key(XK_q, false);
+    waitFor(
+        [&] {
+            focusKept = focusKept && s->x.activeWindow() == s->editorWindow;
+            return false;
+        },
+        0.5);
+    EXPECT_TRUE(focusKept) << "the editor lost the keyboard focus while the pill showed";
+    const QString text = editorText([](const QString& t) { return t.contains(QStringLiteral("pq")); });
+    EXPECT_TRUE(text.contains(QStringLiteral("pq"))) << text.toStdString();
+}
+
 TEST_F(Desktop, TheScreenProbeCapturesTheEditor)
 {
     const QString out = workFolder() + QStringLiteral("/probe");

@@ -220,20 +220,20 @@ void DictationController::finishUndoKeys(ChainState chain, bool posted, bool red
 
 void DictationController::copyAnswer()
 {
-    if (!m_answers.isShowing() || !m_answers.model().current)
+    if (!m_answers.isShowing() || !m_answers.model().current())
         return;
     auto& clipboard = m_services.inserter.clipboard;
     clipboard.clear();
-    clipboard.write({platform::ClipboardItem{{platform::ClipboardTypes::plainTextUtf8, m_answers.model().current->answer.toUtf8()}}});
+    clipboard.write({platform::ClipboardItem{{platform::ClipboardTypes::plainTextUtf8, m_answers.model().current()->answer.toUtf8()}}});
     m_answers.model().copied = true;
     Q_EMIT m_answers.changed();
 }
 
 MainTask DictationController::insertAnswer()
 {
-    if (!m_answers.isShowing() || !m_answers.model().current)
+    if (!m_answers.isShowing() || !m_answers.model().current())
         co_return;
-    const QString text = m_answers.model().current->answer;
+    const QString text = m_answers.model().current()->answer;
     const Inserter::Target target = m_inserter->inspect();
     if (target.verdict == Inserter::Target::Verdict::notEditable || m_inserter->isSecure(target)) {
         m_inserter->copyToClipboard(text);

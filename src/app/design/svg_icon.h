@@ -64,6 +64,14 @@ struct SVGIcon {
     static const SVGIcon& cloudDown();
     static const SVGIcon& external();
     static const SVGIcon& mic();
+
+    // The floating cards' marks: the four-pointed spark (filled and outlined), the lock,
+    // the eye of the answer card's source line and the warning triangle of the notices.
+    static const SVGIcon& spark();
+    static const SVGIcon& sparkLine();
+    static const SVGIcon& lock();
+    static const SVGIcon& eye();
+    static const SVGIcon& obWarning();
 };
 
 // Path data fitted uniformly into any rectangle, centred.

@@ -1,50 +1,114 @@
 #include "app/notices/command_note.h"
+#include "app/surfaces/card_panel.h"
+#include "core/command/command_chain.h"
+#include "core/concurrency/clock.h"
+#include "platform/screens/screens.h"
+
+#include <cmath>
 
 namespace tovik {
 
+using Kind = CommandNoteModel::Content::Kind;
+
+CommandNoteController::CommandNoteController(platform::Screens* screens)
+    : m_screens(screens ? *screens : platform::Screens::system())
+    , m_model(std::make_unique<CommandNoteModel>())
+{
+    m_panel = makeCardPanel([model = m_model.get()] { return CommandNoteView(model); });
+    m_panel->host().watch(m_model.get(), &CommandNoteModel::changed);
+    connect(m_model.get(), &CommandNoteModel::changed, this, &CommandNoteController::changed);
+}
+
+CommandNoteController::~CommandNoteController() = default;
+
+void CommandNoteController::place()
+{
+    const QSizeF ideal = m_panel->host().idealSize();
+    const QSize size(int(std::ceil(ideal.width())), int(std::ceil(ideal.height())));
+    // The card and the still pill under it; the 8-pt sides stay out.
+    cutToCard(*m_panel, m_screens, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(8, 0, -8, 0), 13);
+    if (parkedOrigin) {
+        m_panel->setGeometry(QRect(*parkedOrigin, size));
+        return;
+    }
+    if (const auto frame = cardFrameAbovePill(m_screens, size, 14))
+        m_panel->setGeometry(*frame);
+}
+
 void CommandNoteController::show(const CommandNoteModel::Content& content)
 {
-    m_hide.invalidate();
-    m_model.content = content;
+    m_hideWork.invalidate();
     m_shown.append(content);
-    m_showing = true;
-    Q_EMIT changed();
+    m_model->fading = false;
+    if (content.kind != Kind::keepUndo)
+        m_model->hovering = false;
+    m_model->content = content;
+    m_model->publish();
+    place();
+    for (double delay : {0.0, 0.08})
+        MainTimer::after(delay, [this, alive = std::weak_ptr<bool>(m_alive)] {
+            if (!alive.expired())
+                place();
+        });
+    // Only a Keep/Undo card takes clicks; a plain one lets the mouse through.
+    m_panel->setClickThrough(content.kind != Kind::keepUndo);
+    orderFront(*m_panel, m_screens);
+    m_timer.invalidate();
+    if (content.kind == Kind::keepUndo)
+        startCountdown(content.undone ? countdown * 0.6 : countdown);
+}
+
+void CommandNoteController::startCountdown(double duration)
+{
+    m_model->remaining = 1.0;
+    m_model->publish();
+    auto last = std::make_shared<double>(Clock::current().uptime());
+    m_timer = MainTimer::repeating(1.0 / 30, [this, last, duration, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.expired())
+            return;
+        const double now = Clock::current().uptime();
+        if (!m_model->hovering) {
+            m_model->remaining = std::max(0.0, m_model->remaining - (now - *last) / duration);
+            if (m_model->remaining <= 0) {
+                m_timer.invalidate();
+                const auto& c = m_model->content;
+                if (c.kind == Kind::keepUndo && !c.undone)
+                    m_model->content = CommandNoteModel::Content::keepUndo(c.title, CommandChain::keptDetail(), false);
+                m_model->publish();
+                if (onExpired)
+                    onExpired();
+                hide(0.5);
+                return;
+            }
+            m_model->publish();
+        }
+        *last = now;
+    });
 }
 
 void CommandNoteController::hide(double after)
 {
-    m_hide.invalidate();
-    auto apply = [this] {
-        m_showing = false;
-        m_model.content = {};
-        Q_EMIT changed();
+    m_timer.invalidate();
+    m_hideWork.invalidate();
+    auto fade = [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.expired())
+            return;
+        m_model->fading = true;
+        m_model->publish();
+        m_panel->setClickThrough(true);
+        MainTimer::after(0.28, [this, alive] {
+            if (alive.expired() || !m_model->fading)
+                return;
+            m_model->content = {};
+            m_model->publish();
+            m_panel->hide();
+        });
     };
+    // No delay: the fade starts now, so the owner sees the note gone at once.
     if (after <= 0)
-        apply();
+        fade();
     else
-        m_hide = MainTimer::once(after, apply);
-}
-
-void AnswerPanelController::present(const AnswerModel::Exchange& exchange)
-{
-    m_hide.invalidate();
-    m_model.current = exchange;
-    m_model.copied = false;
-    m_showing = true;
-    Q_EMIT changed();
-}
-
-void AnswerPanelController::hide(double after)
-{
-    m_hide.invalidate();
-    auto apply = [this] {
-        m_showing = false;
-        Q_EMIT changed();
-    };
-    if (after <= 0)
-        apply();
-    else
-        m_hide = MainTimer::once(after, apply);
+        m_hideWork = MainTimer::once(after, fade);
 }
 
 } // namespace tovik

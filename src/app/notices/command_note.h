@@ -1,16 +1,30 @@
 #pragma once
 
+#include "app/notices/answer_panel.h"
 #include "app/pipeline/main_timer.h"
+#include "ui/view/view.h"
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace tovik {
 
-// What the command note above the pill shows.
-struct CommandNoteModel {
+namespace platform {
+class Screens;
+}
+namespace ui {
+class FloatingPanel;
+}
+
+// What the command note shows and what its chips call. Main thread only.
+class CommandNoteModel final : public QObject {
+    Q_OBJECT
+public:
     struct Content {
         enum class Kind { none, keepUndo, plain };
         Kind kind = Kind::none;
@@ -24,67 +38,60 @@ struct CommandNoteModel {
     };
 
     Content content;
+    double remaining = 1.0;
+    bool hovering = false;
+    bool fading = false;
     std::function<void()> onUndo;
     std::function<void()> onRedo;
     std::function<void()> onKeep;
+
+    void publish() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
 };
 
-// The command note. So far it keeps its content and whether it shows; the panel comes
-// with the floating surfaces.
+// The command note over the pill area: a result to keep or undo with a countdown, or a
+// plain line of guidance. It never takes the keyboard focus. Main thread only.
 class CommandNoteController final : public QObject {
     Q_OBJECT
 public:
-    void show(const CommandNoteModel::Content& content);
-    // Hides it after the given seconds (0: at once).
-    void hide(double after);
-    bool isShowing() const { return m_showing; }
+    explicit CommandNoteController(platform::Screens* screens = nullptr);
+    ~CommandNoteController() override;
 
-    CommandNoteModel& model() { return m_model; }
+    void show(const CommandNoteModel::Content& content);
+    // Stops the countdown and fades the card out after the given seconds.
+    void hide(double after);
+    bool isShowing() const { return m_model->content.kind != CommandNoteModel::Content::Kind::none && !m_model->fading; }
+
+    CommandNoteModel& model() { return *m_model; }
+    // Every content shown (for tests and the self-test).
     const QList<CommandNoteModel::Content>& shown() const { return m_shown; }
+    ui::FloatingPanel& panel() { return *m_panel; }
+
     // Called when a Keep/Undo note's countdown runs out.
     std::function<void()> onExpired;
+    // The panel's place instead of the screen's (the self-test parks it).
+    std::optional<QPoint> parkedOrigin;
+
+    static constexpr double countdown = 6.0;
 
 Q_SIGNALS:
     void changed();
 
 private:
-    CommandNoteModel m_model;
-    bool m_showing = false;
+    void place();
+    void startCountdown(double duration);
+
+    platform::Screens& m_screens;
+    std::unique_ptr<CommandNoteModel> m_model;
+    std::unique_ptr<ui::FloatingPanel> m_panel;
+    MainTimer m_timer;
+    MainTimer m_hideWork;
     QList<CommandNoteModel::Content> m_shown;
-    MainTimer m_hide;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-// The answer card of command mode: its model and whether it shows.
-struct AnswerModel {
-    struct Exchange {
-        QString id;
-        QString question;
-        QString answer;
-        QString source;
-        bool operator==(const Exchange&) const = default;
-    };
-    std::optional<Exchange> current;
-    bool copied = false;
-    std::function<void()> onCopy;
-    std::function<void()> onInsert;
-    std::function<void()> onClose;
-};
-
-class AnswerPanelController final : public QObject {
-    Q_OBJECT
-public:
-    bool isShowing() const { return m_showing; }
-    void present(const AnswerModel::Exchange& exchange);
-    void hide(double after);
-    AnswerModel& model() { return m_model; }
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    AnswerModel m_model;
-    bool m_showing = false;
-    MainTimer m_hide;
-};
+ui::View CommandNoteView(CommandNoteModel* model);
 
 } // namespace tovik

@@ -2,45 +2,80 @@
 
 #include "app/notices/notice.h"
 #include "app/pipeline/main_timer.h"
+#include "ui/view/view.h"
 
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tovik {
 
 class Sounds;
+namespace platform {
+class Screens;
+}
+namespace ui {
+class FloatingPanel;
+}
 
-struct NoticeModel {
+// What the notice card draws and what its buttons call. Main thread only.
+class NoticeModel final : public QObject {
+    Q_OBJECT
+public:
+    std::optional<Notice> notice;
+    double remaining = 1.0; // share of the countdown left: the close button's ring
+    bool hovering = false;
+    bool fading = false;
+
     std::function<void(const Notice::Action&)> onAction;
     std::function<void()> onClose;
+
+    void publish() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
 };
 
-// The floating notice card. So far it keeps the notice it shows (and every one it showed)
-// and counts its duration down; the card's panel comes with the floating surfaces.
+// The floating notice card above the pill area: one notice at a time, a countdown that
+// stands still under the pointer, a fade when it goes. Main thread only.
 class NoticeController final : public QObject {
     Q_OBJECT
 public:
-    explicit NoticeController(Sounds* sounds = nullptr);
+    explicit NoticeController(Sounds* sounds = nullptr, platform::Screens* screens = nullptr);
+    ~NoticeController() override;
 
-    // Shows the card, plays the pop cue and counts down its duration (unless it waits).
+    // Shows the card, replacing any on screen, plays the pop cue and counts down its
+    // duration (unless it waits).
     void show(const Notice& notice);
+    // Stops the countdown and fades the card out.
     void hide();
+    bool isShowing() const { return m_model->notice && !m_model->fading; }
 
-    NoticeModel& model() { return m_model; }
-    const std::optional<Notice>& current() const { return m_current; }
+    NoticeModel& model() { return *m_model; }
+    const std::optional<Notice>& current() const { return m_model->notice; }
+    // Every notice shown (for tests and the self-test).
     const QList<Notice>& shown() const { return m_shown; }
+    ui::FloatingPanel& panel() { return *m_panel; }
 
 Q_SIGNALS:
     void changed();
 
 private:
+    void layout();
+    void startCountdown(double duration);
+
     Sounds* m_sounds;
-    NoticeModel m_model;
-    std::optional<Notice> m_current;
+    platform::Screens& m_screens;
+    std::unique_ptr<NoticeModel> m_model;
+    std::unique_ptr<ui::FloatingPanel> m_panel;
+    MainTimer m_timer;
     QList<Notice> m_shown;
-    MainTimer m_countdown;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// The card for a model (also drawn by the render tools without a controller).
+ui::View NoticeCardView(NoticeModel* model);
 
 } // namespace tovik

@@ -2,41 +2,41 @@
 
 namespace tovik {
 
-void LevelMeter::reset()
-{
-    std::lock_guard lock(m_lock);
-    m_levels.clear();
-    m_onset.reset();
-    m_room.restart();
-}
-
 void LevelMeter::push(float db, double at)
 {
     std::lock_guard lock(m_lock);
     const auto pushed = m_room.push(db, at);
-    m_levels.append(pushed.level);
-    if (m_levels.size() > keep)
-        m_levels.removeFirst();
+    m_head = (m_head + 1) % length;
+    m_history[size_t(m_head)] = pushed.level;
     if (pushed.voice && !m_onset)
         m_onset = at;
 }
 
-float LevelMeter::roomFloor() const
+void LevelMeter::reset()
 {
     std::lock_guard lock(m_lock);
-    return m_room.floor();
+    m_history.fill(0);
+    m_room.restart();
+    m_onset.reset();
 }
 
-QList<float> LevelMeter::levels() const
+float LevelMeter::level(int ago) const
 {
     std::lock_guard lock(m_lock);
-    return m_levels;
+    const int i = m_head - ago;
+    return m_history[size_t(((i % length) + length) % length)];
 }
 
 std::optional<double> LevelMeter::onset() const
 {
     std::lock_guard lock(m_lock);
     return m_onset;
+}
+
+float LevelMeter::roomFloor() const
+{
+    std::lock_guard lock(m_lock);
+    return m_room.floor();
 }
 
 } // namespace tovik

@@ -2,32 +2,34 @@
 
 #include "core/pipeline/room_level.h"
 
-#include <QList>
+#include <array>
 #include <mutex>
 #include <optional>
 
 namespace tovik {
 
-// The pill's input level meter: every chunk level goes through the room-level estimate;
-// the display levels are kept for drawing. Thread-safe under its own lock.
+// The pill's input levels: a ring of the most recent display levels, measured against the
+// room's own noise floor, and the time voice was first heard. Written by the capture
+// queue, read by the pill's views; every operation holds the meter's lock.
 class LevelMeter {
 public:
-    // Clears the history and onset at a session start; the room estimate keeps its floor.
-    void reset();
+    static constexpr int length = 48;
+
     // One chunk level (dBFS) with its time (seconds since the reference date).
     void push(float db, double at);
-
-    // The room floor in dBFS, read under the lock.
-    float roomFloor() const;
-    QList<float> levels() const;
+    // A new session: the history empties and the onset is forgotten; the room floor
+    // learned so far carries over.
+    void reset();
+    // The level `ago` entries before the newest; any number wraps into the ring.
+    float level(int ago) const;
     std::optional<double> onset() const;
-
-    static constexpr int keep = 120; // display levels kept
+    float roomFloor() const;
 
 private:
     mutable std::mutex m_lock;
+    std::array<float, length> m_history{};
+    int m_head = 0;
     RoomLevel m_room{RoomLevel::defaultFloor};
-    QList<float> m_levels;
     std::optional<double> m_onset;
 };
 

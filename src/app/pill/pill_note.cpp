@@ -101,4 +101,46 @@ Note dictationFailed(const std::optional<QString>& error)
     return speechServiceFailed();
 }
 
+Note instructionUnheard()
+{
+    return {QStringLiteral("Couldn’t hear that"), QStringLiteral("Nothing changed. Try again."), std::nullopt};
+}
+
+Note selectionTooLong()
+{
+    return {QStringLiteral("Selection too long"), QStringLiteral("Select less text and try again."), std::nullopt};
+}
+
+Note instructionTooLong()
+{
+    return {QStringLiteral("Instruction too long"), QStringLiteral("Nothing was written. Say it in fewer words."), std::nullopt};
+}
+
+Note commandOffline(bool rewriting)
+{
+    return {QStringLiteral("No connection"),
+            rewriting ? QStringLiteral("Nothing changed. Try again when you’re back online.")
+                      : QStringLiteral("Nothing was written. Try again when you’re back online."),
+            std::nullopt};
+}
+
+Note answerTooLong(bool rewriting)
+{
+    return {rewriting ? QStringLiteral("Too long to rewrite in one go") : QStringLiteral("Too long to write in one go"),
+            QStringLiteral("Nothing was changed. Ask for something shorter."), std::nullopt};
+}
+
+Note commandTooLong(bool answerCutOff, bool rewriting)
+{
+    if (answerCutOff)
+        return answerTooLong(rewriting);
+    return rewriting ? selectionTooLong() : instructionTooLong();
+}
+
+Note commandFailed(bool rewriting)
+{
+    return rewriting ? Note{QStringLiteral("Couldn’t rewrite that"), QStringLiteral("Nothing changed. Try again."), std::nullopt}
+                     : Note{QStringLiteral("Couldn’t write that"), QStringLiteral("Nothing was written. Try again."), std::nullopt};
+}
+
 } // namespace tovik::PillNote

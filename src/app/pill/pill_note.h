@@ -30,6 +30,15 @@ Note speechServiceFailed();
 Note speechNotAllowed();
 Note accessibilityOff();
 Note bluetoothSlow();
+Note instructionUnheard();
+Note selectionTooLong();
+Note instructionTooLong();
+
+// Command-mode failures; `rewriting` is a change of the selection, else new text at the cursor.
+Note commandOffline(bool rewriting);
+Note answerTooLong(bool rewriting);
+Note commandTooLong(bool answerCutOff, bool rewriting);
+Note commandFailed(bool rewriting);
 
 // The note for a dictation that produced no text, from its error text.
 Note dictationFailed(const std::optional<QString>& error);

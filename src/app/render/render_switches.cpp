@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "app/render/design_renders.h"
+#include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
+#include "app/render/pill_renders.h"
 #include "app/render/render_frame.h"
 
 namespace tovik::render {
@@ -11,11 +13,14 @@ namespace tovik::render {
 const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
+        {"--snapshots", {}},       {"--render-pill", SeriousSnapshots::render},
         {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", {}},
         {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
         {"--render-design", renderDesign},
+        {"--render-command", CommandSnapshots::render},
+        {"--pill-loop", {}},
     };
     return table;
 }

@@ -1,0 +1,118 @@
+#include "app/design/calm.h"
+#include "app/design/calm_mark.h"
+#include "app/design/typography.h"
+#include "app/notices/command_note.h"
+#include "core/command/command_chain.h"
+#include "core/settings/tovik_settings.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/layout/preferences.h"
+#include "ui/view/lazy.h"
+
+#include <limits>
+
+namespace tovik {
+
+using namespace ui;
+namespace Calm = design::Calm;
+using Kind = CommandNoteModel::Content::Kind;
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+const Color edgeGrey = Color::rgb(48, 48, 47);
+
+View NoteSurface(double radius)
+{
+    return ZStack({Shape::roundedRect(radius).fill(Color::black()), Shape::roundedRect(radius).strokeBorder(edgeGrey, 1)});
+}
+
+View Chip(const QString& title, Color fill, std::optional<Color> hoverFill, Color text, std::function<void()> action)
+{
+    return WithState<bool>(false, [=](Binding<bool> hover) {
+        const Color shown = hover.get() && hoverFill ? *hoverFill : fill;
+        View face = Text(StyledText(title))
+                        .font(design::Fonts::ui(12, FontWeight::Bold))
+                        .foregroundStyle(text)
+                        .padding(EdgeInsets{5, 10, 5, 10})
+                        .background(Shape::roundedRect(7).fill(shown));
+        return Button(action, face).onHover([hover](bool on) mutable { hover.set(on); }).accessibilityLabel(title);
+    });
+}
+
+View StillPill()
+{
+    const Color arch = TovikSettings::pillInk() == PillInk::mint ? Calm::mint() : Calm::text1();
+    return ZStack({Shape::capsule().fill(Color::black()), Shape::capsule().strokeBorder(edgeGrey, 1),
+                   design::CalmMark(arch, Calm::mintBright()).frame(22, 13)})
+        .frame(73, 30);
+}
+
+View lines(const QString& title, const QString& detail)
+{
+    return VStack(HAlign::Leading, 2,
+                  {Text(StyledText(title)).font(design::Fonts::ui(13, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
+                   Text(StyledText(detail)).font(design::Fonts::ui(12, FontWeight::Regular)).foregroundStyle(Calm::text3()).lineLimit(1)})
+        .fixedSize()
+        .frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()});
+}
+
+View keepUndoCard(CommandNoteModel* model)
+{
+    const auto& c = model->content;
+    const QString detail = model->hovering && !c.undone ? CommandChain::hoverHint() : c.detail;
+    auto call = [model](std::function<void()> CommandNoteModel::*slot) {
+        return [model, slot] {
+            if (model->*slot)
+                (model->*slot)();
+        };
+    };
+    View chips = c.undone ? Chip(QStringLiteral("Redo"), Color::white(0.12), std::nullopt, Calm::text1(), call(&CommandNoteModel::onRedo))
+                          : HStack(VAlign::Center, 6,
+                                   {Chip(QStringLiteral("Undo"), Color::white(0.12), Color::white(0.22), Calm::text1(),
+                                         call(&CommandNoteModel::onUndo)),
+                                    Chip(QStringLiteral("Keep"), Calm::text1(), std::nullopt, Calm::ink(), call(&CommandNoteModel::onKeep))});
+    const double remaining = model->remaining;
+    return HStack(VAlign::Center, 16, {lines(c.title, detail), chips})
+        .padding(EdgeInsets{10, 14, 10, 12})
+        .frame(FlexFrame{.minWidth = 300})
+        .fixedSize()
+        .background(NoteSurface(13))
+        .overlay(GeometryReader([remaining](const GeometryProxy& g) {
+                     return ColorView(Color::white(0.35))
+                         .frame(g.size.width() * remaining, 2)
+                         .frame(FlexFrame{.maxWidth = inf, .maxHeight = inf, .alignment = Alignment::bottomLeading()});
+                 }),
+                 Alignment::bottomLeading())
+        .clipShape(Shape::roundedRect(13))
+        .onHover([model](bool on) {
+            if (model->hovering != on) {
+                model->hovering = on;
+                model->publish();
+            }
+        })
+        .accessibilityElement(AccessibilityChildren::Contain)
+        .accessibilityLabel(c.title + QStringLiteral(". ") + detail);
+}
+
+} // namespace
+
+View CommandNoteView(CommandNoteModel* model)
+{
+    const auto& c = model->content;
+    View card = EmptyView();
+    if (c.kind == Kind::keepUndo)
+        card = keepUndoCard(model);
+    else if (c.kind == Kind::plain)
+        card = lines(c.title, c.detail).padding(EdgeInsets{10, 14, 10, 12}).frame(FlexFrame{.minWidth = 300}).fixedSize().background(NoteSurface(13));
+    View below = c.kind == Kind::keepUndo ? StillPill() : ColorView(Color::clear()).frame(73, 30);
+    const bool shown = !model->fading && c.kind != Kind::none;
+    return VStack(HAlign::Center, 6, {card, below})
+        .padding(EdgeInsets{0, 8, 0, 8})
+        .opacity(shown ? 1 : 0)
+        .animation(Animation::easeOut(0.25), model->fading)
+        .fixedSize();
+}
+
+} // namespace tovik

@@ -1,0 +1,56 @@
+#include "app/surfaces/card_panel.h"
+#include "app/design/svg_icon.h"
+#include "platform/screens/screens.h"
+
+#include <QPainterPath>
+#include <QRegion>
+#include <cmath>
+
+namespace tovik {
+
+std::unique_ptr<ui::FloatingPanel> makeCardPanel(std::function<ui::View()> root)
+{
+    auto panel = std::make_unique<ui::FloatingPanel>(std::move(root));
+    panel->setObjectName(QStringLiteral("CommandNotePanel"));
+    panel->setClickThrough(true);
+    return panel;
+}
+
+void orderFront(ui::FloatingPanel& panel, platform::Screens& screens)
+{
+    if (!panel.isVisible()) {
+        screens.pinFloating(&panel);
+        panel.show();
+    }
+    screens.pinFloating(&panel);
+    panel.raise();
+}
+
+void cutToCard(ui::FloatingPanel& panel, const platform::Screens& screens, QRectF card, double radius)
+{
+    if (screens.compositing())
+        return;
+    QPainterPath path;
+    path.addRoundedRect(card, radius, radius);
+    const QRegion region(path.toFillPolygon().toPolygon());
+    if (region != panel.mask())
+        panel.setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+}
+
+std::optional<QRect> cardFrameAbovePill(const platform::Screens& screens, QSize size, double above)
+{
+    const auto area = screens.workingArea();
+    if (!area)
+        return std::nullopt;
+    const double midX = area->x() + area->width() / 2.0;
+    const int x = int(std::lround(midX - size.width() / 2.0));
+    const int y = int(std::lround(area->y() + area->height() - above - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
+ui::View CommandSpark(double size, const ui::Color& color)
+{
+    return design::CalmIcon(design::SVGIcon::spark(), size, 1.6).foregroundStyle(color);
+}
+
+} // namespace tovik

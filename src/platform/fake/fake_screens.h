@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/screens/screens.h"
+
+namespace tovik::platform {
+
+// Screens set by the test: one 1920 x 1080 screen with a 40-pt panel at the bottom by default.
+class FakeScreens final : public Screens {
+public:
+    QPoint pointer() const override { return pointerAt; }
+    QList<ScreenInfo> screens() const override { return list; }
+    bool reduceMotion() const override { return reduced; }
+    bool compositing() const override { return composited; }
+    void pinFloating(QWidget*) override { ++pinned; }
+
+    QPoint pointerAt{960, 540};
+    QList<ScreenInfo> list{{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), QStringLiteral("screen-0")}};
+    bool reduced = false;
+    bool composited = true;
+    int pinned = 0;
+};
+
+} // namespace tovik::platform

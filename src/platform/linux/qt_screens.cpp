@@ -1,0 +1,123 @@
+#include "platform/linux/qt_screens.h"
+#include "platform/linux/x11_display.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace tovik::platform {
+
+namespace {
+
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+std::shared_ptr<X11Display> display()
+{
+    static const std::shared_ptr<X11Display> shared = onX11() ? X11Display::open() : nullptr;
+    return shared;
+}
+
+void sendState(Display* d, Window w, Atom state, long action, Atom first, Atom second)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = action;
+    e.xclient.data.l[1] = long(first);
+    e.xclient.data.l[2] = long(second);
+    e.xclient.data.l[3] = 1;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+} // namespace
+
+Screens& Screens::system()
+{
+    static QtScreens screens;
+    return screens;
+}
+
+QPoint QtScreens::pointer() const { return QCursor::pos(); }
+
+QList<ScreenInfo> QtScreens::screens() const
+{
+    QList<ScreenInfo> out;
+    QList<QScreen*> all = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        all.removeAll(primary);
+        all.prepend(primary);
+    }
+    for (QScreen* s : all)
+        out.append({s->geometry(), s->availableGeometry(), s->name()});
+    return out;
+}
+
+bool QtScreens::reduceMotion() const
+{
+    // Read once: GNOME's animations switch, or TOVIK_REDUCE_MOTION=1.
+    static const bool reduced = [] {
+        if (qEnvironmentVariable("TOVIK_REDUCE_MOTION") == QLatin1String("1"))
+            return true;
+        QProcess p;
+        p.start(QStringLiteral("gsettings"), {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),
+                                               QStringLiteral("enable-animations")});
+        if (!p.waitForFinished(1000))
+            return false;
+        return p.exitCode() == 0 && p.readAllStandardOutput().trimmed() == "false";
+    }();
+    return reduced;
+}
+
+bool QtScreens::compositing() const
+{
+    const auto x = display();
+    if (!x)
+        return true; // Wayland and offscreen surfaces are composited
+    Display* d = x->get();
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(d));
+    return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;
+}
+
+void QtScreens::pinFloating(QWidget* panel)
+{
+    const auto x = display();
+    if (!x || !panel)
+        return;
+    Display* d = x->get();
+    const Window w = Window(panel->winId());
+    x->checked([&] {
+        const Atom desktop = XInternAtom(d, "_NET_WM_DESKTOP", False);
+        const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+        const Atom sticky = XInternAtom(d, "_NET_WM_STATE_STICKY", False);
+        const Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
+        const Atom skipTask = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
+        const Atom skipPager = XInternAtom(d, "_NET_WM_STATE_SKIP_PAGER", False);
+        const long all = 0xFFFFFFFF;
+        if (panel->isVisible()) {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = w;
+            e.xclient.message_type = desktop;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = all;
+            e.xclient.data.l[1] = 1;
+            XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+            sendState(d, w, state, 1, sticky, above);
+            sendState(d, w, state, 1, skipTask, skipPager);
+        } else {
+            XChangeProperty(d, w, desktop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&all), 1);
+            const Atom states[] = {sticky, above, skipTask, skipPager};
+            XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(states), 4);
+        }
+        XFlush(d);
+    });
+}
+
+} // namespace tovik::platform
