@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/render/design_renders.h"
+#include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 
 namespace tovik::render {
@@ -14,7 +15,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-settings", {}}, {"--render-foundation", {}}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
-        {"--render-design", renderDesign},
+        {"--render-design", renderDesign},     {"--render-referral", renderReferral},
     };
     return table;
 }
