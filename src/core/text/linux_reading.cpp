@@ -24,6 +24,9 @@ const QList<Entry>& table()
         {u"Macs new to",                u"computers new to"},
         {u"System Settings",            u"Settings"},
         {u"Keychain",                   u"keyring"},
+        // The release key's second signature stands in for Apple's notarization.
+        {u"Apple hasn't notarized the update", u"The release key hasn't countersigned the update"},
+        {u"so macOS remembers",         u"so your desktop remembers"},
     };
     // clang-format on
     return entries;
