@@ -6,6 +6,7 @@
 #include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
 #include "app/render/pill_renders.h"
+#include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 
 namespace tovik::render {
@@ -18,7 +19,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
-        {"--render-design", renderDesign},
+        {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
         {"--pill-loop", {}},
     };

@@ -359,6 +359,9 @@ TEST_F(AccountTest, InviteLinksAreKeptAndClaimed)
     account->handle(QUrl(QStringLiteral("tovik://invite?code=AB12CD34")));
     EXPECT_TRUE(test::waitUntil([&] { return account->inviteResult() == QStringLiteral("That's your own invite. Send it to a friend."); }));
     EXPECT_EQ(backend.count(QStringLiteral("functions/v1/rewards")), 2);
+    backend.failFunction(QStringLiteral("rewards"), fakes::Reply::text("overloaded", 500));
+    account->handle(QUrl(QStringLiteral("tovik://invite?c=QQ11WW22")));
+    EXPECT_TRUE(test::waitUntil([&] { return account->inviteResult() == QStringLiteral("Couldn't use that invite. Try again in a while."); }));
     account->handle(QUrl(QStringLiteral("tovik://invite")));
     account->handle(QUrl(QStringLiteral("tovik://elsewhere?x=1")));
     const QString log = logText();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/account/admin_report.h"
+
+#include <QDir>
+#include <QList>
+
+namespace tovik::render {
+
+// "--render-referral": the invite sheet in each of its load states and the report list,
+// each over the window's backdrop, one PNG each. TOVIK_RENDER_ONLY keeps the renders whose
+// names begin with it.
+void renderReferral(const QDir& folder);
+
+// Four sample problem reports, created relative to now.
+QList<AdminReport> sampleReports();
+
+} // namespace tovik::render

@@ -1,0 +1,45 @@
+#include "app/account/invite_view.h"
+#include "app/account/reports_admin_view.h"
+#include "app/render/referral_renders.h"
+
+#include "support/test_support.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tovik {
+namespace {
+
+QStringList written(const char* only)
+{
+    test::EnvGuard filter("TOVIK_RENDER_ONLY", only ? std::optional<QByteArray>(only) : std::nullopt);
+    QTemporaryDir folder;
+    render::renderReferral(QDir(folder.path()));
+    QStringList names = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    if (!names.isEmpty()) {
+        const QImage image(folder.filePath(names.first()));
+        EXPECT_EQ(image.size(), QSize(2160, 1350));
+    }
+    return names;
+}
+
+TEST(ReferralRenders, WritesTheInviteSheetsAndLeavesNoHookSet)
+{
+    EXPECT_EQ(written(nullptr).size(), 9);
+    EXPECT_EQ(written(""), written(nullptr));
+    EXPECT_EQ(written("admin"), QStringList{QStringLiteral("admin-reports.png")});
+    EXPECT_EQ(written("invite").size(), 8);
+    EXPECT_TRUE(written("nothing").isEmpty());
+    EXPECT_FALSE(InviteView::qaLoad);
+    EXPECT_FALSE(InviteView::qaPage);
+    EXPECT_FALSE(InviteView::qaAdmin);
+    EXPECT_FALSE(ReportsAdminView::qa);
+    const auto samples = render::sampleReports();
+    ASSERT_EQ(samples.size(), 4);
+    EXPECT_EQ(samples.first().id, 41);
+    EXPECT_FALSE(samples.last().hasAccount);
+}
+
+} // namespace
+} // namespace tovik
