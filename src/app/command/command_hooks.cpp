@@ -212,7 +212,7 @@ void DictationController::finishUndoKeys(ChainState chain, bool posted, bool red
     }
     chain.undone = true;
     m_chain = chain;
-    ProductDataBook::shared().used(QStringLiteral("command_undo"), Clock::current().now());
+    ProductDataBook::shared().commandUndone(Clock::current().now());
     Log::info(QStringLiteral("Command Mode: undone (") + QString::number(chain.chain.pastes) + QStringLiteral(" step")
               + (chain.chain.pastes == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(")"));
     m_notes.show(CommandNoteModel::Content::keepUndo(CommandChain::undoneTitle(), CommandChain::undoneDetail(), true));

@@ -90,8 +90,9 @@ View PremiumModal::body() const
             .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
             .compositingGroup()
             .shadow(Color::black(0.5), 40, 0, 30)
-            .keyboardShortcut({Qt::Key_Return, {}}, primaryPress(card.primary, dismiss))
-            .keyboardShortcut({Qt::Key_Enter, Qt::KeypadModifier}, primaryPress(card.primary, dismiss))
+            .keyboardShortcut({Qt::Key_Return, {}}, primaryPress(card.returnPresses ? card.primary : std::nullopt, dismiss))
+            .keyboardShortcut({Qt::Key_Enter, Qt::KeypadModifier},
+                              primaryPress(card.returnPresses ? card.primary : std::nullopt, dismiss))
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(card.title)
             .accessibilityAddTraits(Trait::Modal);

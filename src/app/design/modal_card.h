@@ -45,6 +45,8 @@ struct PremiumModal {
     std::optional<ModalAction> secondary;
     bool showsClose = true;
     ui::View content;
+    // Return presses the primary button; a card where Return means a new line turns it off.
+    bool returnPresses = true;
 
     ui::View body() const;
 };

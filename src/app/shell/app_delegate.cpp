@@ -2,6 +2,7 @@
 
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/qt_audio_input.h"
+#include "app/product_data/product_data_hooks.h"
 #include "app/update/move_to_applications.h"
 #include "app/update/update_quit.h"
 #include "core/brand/brand.h"
@@ -57,6 +58,7 @@ bool AppDelegate::launch()
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
     m_controller->start();
     VoiceBackfill::backfillOnce(m_controller->store());
+    ProductDataHooks::start();
     m_wake = std::make_unique<platform::LogindWakeWatch>([this] { m_controller->systemDidWake(); });
     return true;
 }

@@ -37,6 +37,9 @@ inline const QString noticeCorrections = QStringLiteral("noticeCorrections");
 // Text rules: the user's fix rules and the words learned from corrections.
 inline const QString fixRules = QStringLiteral("fixRules");
 inline const QString dictionaryLearned = QStringLiteral("dictionaryLearned");
+// Product data: the data-sharing mode and this installation's identifier.
+inline const QString productDataMode = QStringLiteral("productDataMode");
+inline const QString productInstallID = QStringLiteral("productInstallID");
 
 // Older forms, read by the migrations only.
 inline const QString pillStart = QStringLiteral("pillStart");

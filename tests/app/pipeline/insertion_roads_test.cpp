@@ -18,6 +18,13 @@
 namespace tovik::test {
 namespace {
 
+// Dictations the product-data book was handed; a password field's one is never sampled.
+double reportedDictations()
+{
+    const QList<DayTally> days = ProductDataBook::shared().days();
+    return days.isEmpty() ? 0 : days.first().counts.value(QStringLiteral("dictations")) + days.first().counts.value(QStringLiteral("no_speech"));
+}
+
 TEST(InsertionRoadsTest, APasswordFieldGetsNoTextAndItsRecordKeepsNone)
 {
     ControllerFixture f([](ControllerFixture& f) {
@@ -46,7 +53,8 @@ TEST(InsertionRoadsTest, APasswordFieldGetsNoTextAndItsRecordKeepsNone)
     EXPECT_FALSE(record.audioPath);
     EXPECT_TRUE(record.latInserted);
     EXPECT_TRUE(record.voice());
-    EXPECT_EQ(ProductDataBook::shared().secureDictations(), 1);
+    EXPECT_EQ(reportedDictations(), 1);
+    EXPECT_TRUE(ProductDataBook::shared().samples().isEmpty());
     EXPECT_TRUE(f.store->dictionaryCandidates().isEmpty());
     EXPECT_FALSE(f.log().contains(QStringLiteral("ello there")));
     EXPECT_EQ(kept.entryList(QDir::Files), keptBefore);
@@ -68,7 +76,8 @@ TEST(InsertionRoadsTest, APasswordDictationThatFailsIsNeitherKeptForRetryNorCopi
     ASSERT_EQ(records.size(), 1);
     EXPECT_TRUE(records.first().error);
     EXPECT_FALSE(records.first().audioPath);
-    EXPECT_EQ(ProductDataBook::shared().secureDictations(), 1);
+    EXPECT_EQ(reportedDictations(), 1);
+    EXPECT_TRUE(ProductDataBook::shared().samples().isEmpty());
     EXPECT_FALSE(f.controller->lastInsertedText());
     EXPECT_TRUE(f.poster.posted().isEmpty());
 }
@@ -122,7 +131,8 @@ TEST(InsertionRoadsTest, AFocusThatMovedAfterTheReleaseIsNotPastedInto)
         EXPECT_FALSE(records.first().insertedText);
         EXPECT_FALSE(records.first().rawText);
         EXPECT_FALSE(records.first().audioPath);
-        EXPECT_EQ(ProductDataBook::shared().secureDictations(), 1);
+        EXPECT_EQ(reportedDictations(), 1);
+        EXPECT_TRUE(ProductDataBook::shared().samples().isEmpty());
     }
 }
 

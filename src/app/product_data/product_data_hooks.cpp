@@ -1,0 +1,123 @@
+#include "app/product_data/product_data_hooks.h"
+
+#include "app/product_data/product_data_meta.h"
+#include "core/concurrency/main_thread.h"
+#include "core/log/log.h"
+#include "core/product_data/product_data_book.h"
+#include "core/product_data/product_data_text.h"
+#include "core/settings/tovik_settings.h"
+
+namespace tovik {
+
+using namespace Qt::StringLiterals;
+
+ProductDataScheduler::ProductDataScheduler(ProductDataBook& book, ProductDataTransport& transport)
+    : m_book(book)
+    , m_transport(transport)
+{
+}
+
+ProductDataScheduler::~ProductDataScheduler()
+{
+    *m_alive = false;
+    m_timer.cancel();
+    m_first.cancel();
+    m_onboardingFlush.cancel();
+}
+
+// A clock callback, brought to the main thread, that does nothing once the scheduler is gone.
+template <class Fn>
+static std::function<void()> onMain(const std::shared_ptr<bool>& alive, Fn fn)
+{
+    return [alive, fn] {
+        MainThread::post([alive, fn] {
+            if (*alive)
+                fn();
+        });
+    };
+}
+
+void ProductDataScheduler::start(ProductDataToken token)
+{
+    m_token = std::move(token);
+    m_first = Clock::current().after(firstUpload, onMain(m_alive, [this] { flush(false); }));
+    repeat();
+}
+
+void ProductDataScheduler::repeat()
+{
+    m_timer = Clock::current().after(uploadEvery, onMain(m_alive, [this] {
+                                         flush(false);
+                                         repeat();
+                                     }));
+}
+
+void ProductDataScheduler::onboarding(const QString& step, const QString& event, const std::optional<QString>& detail)
+{
+    m_book.onboarding(step, event, detail, Clock::current().now());
+    m_onboardingFlush.cancel();
+    const bool finished = event == u"finished"_s;
+    m_onboardingFlush = Clock::current().after(finished ? finishedPause : onboardingPause,
+                                               onMain(m_alive, [this, finished] { flush(!finished); }));
+}
+
+void ProductDataScheduler::dictation(const DictationRecord& record, bool secure)
+{
+    // Recordings kept for the evaluation set are not product data.
+    if (TovikSettings::evalCaptureEnabled())
+        return;
+    m_book.record(record, secure, ProductDataMeta::settingsSnapshot(), Clock::current().now());
+    if (m_book.samples().size() >= ProductData::samplesPerBatch)
+        flush(false);
+}
+
+void ProductDataScheduler::setMode(ProductDataMode mode)
+{
+    if (mode == TovikSettings::productDataMode())
+        return;
+    if (mode == ProductDataMode::off)
+        m_book.onboarding(u"settings"_s, u"choice"_s, u"mode:off"_s, Clock::current().now());
+    TovikSettings::setProductDataMode(mode);
+    m_book.modeChanged(mode);
+    Log::info(u"Product data: "_s + ProductDataModes::rawValue(mode));
+}
+
+void ProductDataScheduler::flush(bool onboardingOnly)
+{
+    if (TovikSettings::productDataMode() == ProductDataMode::off)
+        return;
+    ++m_started;
+    m_last = Task<void>::run([book = &m_book, transport = &m_transport, token = m_token,
+                              meta = ProductDataMeta::meta(), onboardingOnly] {
+        const std::optional<QString> access = token ? token() : std::nullopt;
+        ProductDataUploader::flush(*book, meta, access, onboardingOnly, *transport);
+    });
+}
+
+ProductDataScheduler& ProductDataHooks::scheduler()
+{
+    static ProductDataScheduler shared(ProductDataBook::shared(), NetProductDataTransport::shared());
+    return shared;
+}
+
+void ProductDataHooks::start(ProductDataToken token)
+{
+    scheduler().start(std::move(token));
+}
+
+void ProductDataHooks::onboarding(const QString& step, const QString& event, const std::optional<QString>& detail)
+{
+    scheduler().onboarding(step, event, detail);
+}
+
+void ProductDataHooks::dictation(const DictationRecord& record, bool secure)
+{
+    scheduler().dictation(record, secure);
+}
+
+void ProductDataHooks::setMode(ProductDataMode mode)
+{
+    scheduler().setMode(mode);
+}
+
+} // namespace tovik

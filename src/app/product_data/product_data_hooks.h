@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/concurrency/clock.h"
+#include "core/concurrency/task.h"
+#include "core/product_data/product_data_mode.h"
+#include "core/product_data/product_data_uploader.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+struct DictationRecord;
+class ProductDataBook;
+
+// The signed-in user's access token for an upload; none when signed out.
+using ProductDataToken = std::function<std::optional<QString>()>;
+
+// Feeds the product-data book and decides when it is uploaded: 60 seconds after the
+// start and every three hours, after a dictation once a batch of samples waits, and
+// shortly after onboarding reports. Nothing is uploaded while sharing is off.
+// Used on the main thread; uploads run on a worker.
+class ProductDataScheduler {
+public:
+    static constexpr double firstUpload = 60;
+    static constexpr double uploadEvery = 10800;
+    static constexpr double onboardingPause = 3.0;
+    static constexpr double finishedPause = 0.5;
+
+    ProductDataScheduler(ProductDataBook& book, ProductDataTransport& transport);
+    ~ProductDataScheduler();
+    ProductDataScheduler(const ProductDataScheduler&) = delete;
+    ProductDataScheduler& operator=(const ProductDataScheduler&) = delete;
+
+    // The token is fetched on the upload's worker thread.
+    void start(ProductDataToken token);
+    void onboarding(const QString& step, const QString& event, const std::optional<QString>& detail);
+    void dictation(const DictationRecord& record, bool secure);
+    void setMode(ProductDataMode mode);
+
+    // The uploads started so far, oldest first (tests await them).
+    int uploadsStarted() const { return m_started; }
+    Task<void> lastUpload() const { return m_last; }
+
+private:
+    void flush(bool onboardingOnly);
+    void repeat();
+
+    ProductDataBook& m_book;
+    ProductDataTransport& m_transport;
+    ProductDataToken m_token;
+    Timer m_timer;
+    Timer m_first;
+    Timer m_onboardingFlush;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_started = 0;
+    Task<void> m_last;
+};
+
+// The application's calls, on one scheduler over the shared book and the network.
+namespace ProductDataHooks {
+void start(ProductDataToken token = {});
+void onboarding(const QString& step, const QString& event, const std::optional<QString>& detail);
+void dictation(const DictationRecord& record, bool secure);
+void setMode(ProductDataMode mode);
+ProductDataScheduler& scheduler();
+} // namespace ProductDataHooks
+
+} // namespace tovik
