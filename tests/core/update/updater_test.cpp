@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 #include "update_fixture.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QProcess>
@@ -259,6 +260,44 @@ TEST_F(UpdaterTest, RestartInstallsThenStartsTheNewCopyOnceTheUserIsIdle)
     // Nothing is ready any more.
     updater.installAndRelaunch(command);
     EXPECT_EQ(started.size(), 1);
+}
+
+TEST_F(UpdaterTest, ANewerBuildReplacesTheStagedOne)
+{
+    server.publishApp(f.makeApp(QStringLiteral("r2"), 2), 2);
+    Updater updater(environment());
+    bool first = false;
+    updater.check([&] { first = true; });
+    bool second = false;
+    updater.check([&] { second = true; }); // a check is under way: returns at once
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(test::waitUntil([&] { return first; }, std::chrono::seconds(60)));
+    ASSERT_EQ(updater.state(), State::ready(2));
+    const QString old = updater.staged()->folder;
+
+    server.publishApp(f.makeApp(QStringLiteral("r3"), 3), 3);
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(3));
+    EXPECT_TRUE(updater.staged()->folder.contains(QStringLiteral("/3-")));
+    EXPECT_FALSE(QFile::exists(old));
+}
+
+TEST_F(UpdaterTest, QuitDuringARestartWaitsForTheSameInstallAndDoesNotRelaunch)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(2));
+    updater.installAndRelaunch(updater.relaunchCommand(false));
+    EXPECT_EQ(updater.state(), State::installing());
+    bool quit = false;
+    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
+    ASSERT_TRUE(test::waitUntil([&] { return quit && !updater.staged(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("release/Tovik.app"))));
 }
 
 TEST(RelaunchScript, WaitsForTheProcessAndRunsTheCommandAsGiven)
