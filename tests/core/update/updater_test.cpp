@@ -209,14 +209,9 @@ TEST_F(UpdaterTest, SweepsOnlyOldStagingFolders)
     QDir().mkpath(stagedRoot() + QStringLiteral("/8-ghijkl"));
     test::UpdateFixture::write(stagedRoot() + QStringLiteral("/notes.txt"), "not ours");
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-90'000);
-    for (const QString& name : {QStringLiteral("7-abcdef"), QStringLiteral("notes.txt")}) {
-        QFile file(stagedRoot() + QLatin1Char('/') + name);
-        if (file.open(QIODevice::ReadOnly) || QFileInfo(file).isDir()) {
-            const QByteArray path = QFile::encodeName(file.fileName());
-            const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
-            ::utimensat(AT_FDCWD, path.constData(), times, 0);
-        }
-    }
+    const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
+    for (const char* name : {"7-abcdef", "notes.txt"})
+        ::utimensat(AT_FDCWD, QFile::encodeName(stagedRoot() + QLatin1Char('/') + QLatin1String(name)).constData(), times, 0);
     server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
     Updater updater(environment());
     check(updater);
