@@ -295,6 +295,21 @@ TEST_F(UpdaterTest, QuitDuringARestartWaitsForTheSameInstallAndDoesNotRelaunch)
     EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("release/Tovik.app"))));
 }
 
+TEST_F(UpdaterTest, TheInstallComparesWithTheNewerOfTheRunningAndTheInstalledBuild)
+{
+    // Another copy already put build 3 on disk while this one (build 1) kept running.
+    QDir(installed).removeRecursively();
+    installed = f.makeApp(QStringLiteral("apps"), 3);
+    server.publishApp(f.makeApp(QStringLiteral("release"), 3), 3);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(3));
+    bool quit = false;
+    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
+    ASSERT_TRUE(test::waitUntil([&] { return quit && updater.state().kind == State::Kind::manual; }));
+    EXPECT_EQ(updater.state().reason, QStringLiteral("The download is build 3, not newer"));
+}
+
 TEST(RelaunchScript, WaitsForTheProcessAndRunsTheCommandAsGiven)
 {
     QTemporaryDir temp;
