@@ -47,6 +47,10 @@ HandoverServer::HandoverServer(QString path, std::function<void(const QString&)>
     , m_allowed(allowed)
 {
     sockaddr_un address;
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("the runtime folder isn't private to this user");
+        return;
+    }
     if (!fillAddress(m_path, address)) {
         m_error = QStringLiteral("the socket path is too long");
         return;

@@ -107,6 +107,8 @@ TEST_F(SingleInstanceTest, MessagesFromAnotherUserAreIgnored)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(heard.isEmpty());
     EXPECT_FALSE(Handover::send(temp.path() + QStringLiteral("/nobody.sock"), QStringLiteral("x")));
+    // No private folder: no socket at all (never a nameless one).
+    EXPECT_FALSE(HandoverServer(QString(), [](const QString&) {}, ::getuid()).isListening());
 }
 
 TEST(HandoverFolder, IsPrivateToTheUser)
