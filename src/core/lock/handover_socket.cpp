@@ -113,8 +113,14 @@ namespace Handover {
 
 QString folder()
 {
-    const QString path = UserFolders::runtimeHome() + QLatin1Char('/') + Brand::name();
+    const QString runtime = UserFolders::runtimeHome();
+    const QString path = runtime + QLatin1Char('/') + Brand::name();
     UserFolders::makePrivateFolder(path);
+    // Someone else's runtime folder could move ours away and put theirs in its place.
+    struct stat parent {};
+    if (::lstat(QFile::encodeName(runtime).constData(), &parent) != 0 || !S_ISDIR(parent.st_mode)
+        || (parent.st_uid != ::getuid() && parent.st_uid != 0) || ((parent.st_mode & 022) != 0 && (parent.st_mode & S_ISVTX) == 0))
+        return {};
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return {};
