@@ -193,6 +193,17 @@ TEST_F(UpdaterTest, ADeveloperBuildWithoutATestManifestDoesNotUpdateItself)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://backend.example/downloads/Tovik.zip"))});
 }
 
+TEST_F(UpdaterTest, AProgramRunFromItsBuildFolderIsNeverReplaced)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    auto env = environment();
+    env.installed = false;
+    Updater updater(env);
+    check(updater);
+    EXPECT_EQ(updater.state(), State::manual(2, QStringLiteral("Tovik can't update itself: it isn't running from an installed Tovik.app folder")));
+    EXPECT_EQ(server.http().requestCount(), 1);
+}
+
 TEST_F(UpdaterTest, WithoutTheAllowanceTheReleaseSignatureIsRequired)
 {
     server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
