@@ -44,7 +44,7 @@ QList<AdminReport> AdminReport::parse(const QJsonValue& value)
         if (!element.isObject())
             continue;
         const QJsonObject object = element.toObject();
-        const auto id = jsonInteger(object.value(QStringLiteral("id")));
+        const auto id = truncatedJsonInteger(object.value(QStringLiteral("id")));
         const QJsonValue message = object.value(QStringLiteral("message"));
         if (!id || !message.isString())
             continue;

@@ -6,7 +6,7 @@
 
 namespace tovik {
 
-std::optional<qint64> jsonInteger(const QJsonValue& value)
+std::optional<qint64> truncatedJsonInteger(const QJsonValue& value)
 {
     if (!value.isDouble())
         return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<ReferralInfo> ReferralInfo::parse(const QJsonObject& answer)
         if (url.isValid() && !url.isEmpty())
             link = url;
     }
-    return make(code.toString(), link, jsonInteger(answer.value(QStringLiteral("joined"))).value_or(0));
+    return make(code.toString(), link, truncatedJsonInteger(answer.value(QStringLiteral("joined"))).value_or(0));
 }
 
 QString ReferralInfo::joinedLabel() const

@@ -29,6 +29,6 @@ struct ReferralInfo {
 
 // A JSON number read as an integer (a fraction truncated toward zero); none for anything
 // else and for numbers outside the 64-bit range.
-std::optional<qint64> jsonInteger(const QJsonValue& value);
+std::optional<qint64> truncatedJsonInteger(const QJsonValue& value);
 
 } // namespace tovik
