@@ -47,6 +47,10 @@ HandoverServer::HandoverServer(QString path, std::function<void(const QString&)>
     , m_allowed(allowed)
 {
     sockaddr_un address;
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("the runtime folder isn't private to this user");
+        return;
+    }
     if (!fillAddress(m_path, address)) {
         m_error = QStringLiteral("the socket path is too long");
         return;
@@ -109,8 +113,14 @@ namespace Handover {
 
 QString folder()
 {
-    const QString path = UserFolders::runtimeHome() + QLatin1Char('/') + Brand::name();
+    const QString runtime = UserFolders::runtimeHome();
+    const QString path = runtime + QLatin1Char('/') + Brand::name();
     UserFolders::makePrivateFolder(path);
+    // Someone else's runtime folder could move ours away and put theirs in its place.
+    struct stat parent {};
+    if (::lstat(QFile::encodeName(runtime).constData(), &parent) != 0 || !S_ISDIR(parent.st_mode)
+        || (parent.st_uid != ::getuid() && parent.st_uid != 0) || ((parent.st_mode & 022) != 0 && (parent.st_mode & S_ISVTX) == 0))
+        return {};
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return {};

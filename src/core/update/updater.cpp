@@ -61,6 +61,7 @@ Updater::Environment Updater::Environment::running()
 {
     Environment e;
     e.bundle = RunningCopy::bundlePath();
+    e.installed = RunningCopy::isBundle();
     e.bundleID = RunningCopy::bundleID();
     e.currentBuild = RunningCopy::build();
     e.keys = AppUpdate::Keys::builtIn();
@@ -152,6 +153,11 @@ MainTask Updater::runCheck(std::function<void()> done)
     if (m_state.kind == State::Kind::installing || m_state == State::ready(manifest->build))
         co_return;
     const QString cannot = QStringLiteral("Tovik can't update itself: ");
+    // A program started from its build folder would swap that folder for the update.
+    if (!m_env.installed) {
+        fallBack(manifest->build, cannot + QStringLiteral("it isn't running from an installed Tovik.app folder"));
+        co_return;
+    }
     if (const auto reason = AppUpdate::selfUpdateBlocker(verdict, m_overrides, m_env.bundle)) {
         fallBack(manifest->build, cannot + *reason);
         co_return;

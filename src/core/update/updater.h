@@ -54,6 +54,7 @@ public:
     // What the updater reads of the world; the running program's by default.
     struct Environment {
         QString bundle;       // the installed folder to replace
+        bool installed = true; // false in a build folder, which is never replaced
         QString bundleID;
         int64_t currentBuild = 0;
         AppUpdate::Keys keys;

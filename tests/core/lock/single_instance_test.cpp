@@ -107,6 +107,8 @@ TEST_F(SingleInstanceTest, MessagesFromAnotherUserAreIgnored)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(heard.isEmpty());
     EXPECT_FALSE(Handover::send(temp.path() + QStringLiteral("/nobody.sock"), QStringLiteral("x")));
+    // No private folder: no socket at all (never a nameless one).
+    EXPECT_FALSE(HandoverServer(QString(), [](const QString&) {}, ::getuid()).isListening());
 }
 
 TEST(HandoverFolder, IsPrivateToTheUser)
@@ -120,6 +122,10 @@ TEST(HandoverFolder, IsPrivateToTheUser)
     struct stat info {};
     ::stat(QFile::encodeName(folder).constData(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A runtime folder anyone may write to (without the sticky bit) is not used.
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0777);
+    EXPECT_EQ(Handover::folder(), QString());
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     // A link planted in its place is not used.
     QDir(folder).removeRecursively();
     QFile::link(QStringLiteral("/tmp"), folder);

@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 #include "update_fixture.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QProcess>
@@ -192,6 +193,17 @@ TEST_F(UpdaterTest, ADeveloperBuildWithoutATestManifestDoesNotUpdateItself)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://backend.example/downloads/Tovik.zip"))});
 }
 
+TEST_F(UpdaterTest, AProgramRunFromItsBuildFolderIsNeverReplaced)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    auto env = environment();
+    env.installed = false;
+    Updater updater(env);
+    check(updater);
+    EXPECT_EQ(updater.state(), State::manual(2, QStringLiteral("Tovik can't update itself: it isn't running from an installed Tovik.app folder")));
+    EXPECT_EQ(server.http().requestCount(), 1);
+}
+
 TEST_F(UpdaterTest, WithoutTheAllowanceTheReleaseSignatureIsRequired)
 {
     server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
@@ -208,14 +220,9 @@ TEST_F(UpdaterTest, SweepsOnlyOldStagingFolders)
     QDir().mkpath(stagedRoot() + QStringLiteral("/8-ghijkl"));
     test::UpdateFixture::write(stagedRoot() + QStringLiteral("/notes.txt"), "not ours");
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-90'000);
-    for (const QString& name : {QStringLiteral("7-abcdef"), QStringLiteral("notes.txt")}) {
-        QFile file(stagedRoot() + QLatin1Char('/') + name);
-        if (file.open(QIODevice::ReadOnly) || QFileInfo(file).isDir()) {
-            const QByteArray path = QFile::encodeName(file.fileName());
-            const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
-            ::utimensat(AT_FDCWD, path.constData(), times, 0);
-        }
-    }
+    const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
+    for (const char* name : {"7-abcdef", "notes.txt"})
+        ::utimensat(AT_FDCWD, QFile::encodeName(stagedRoot() + QLatin1Char('/') + QLatin1String(name)).constData(), times, 0);
     server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
     Updater updater(environment());
     check(updater);
@@ -259,6 +266,59 @@ TEST_F(UpdaterTest, RestartInstallsThenStartsTheNewCopyOnceTheUserIsIdle)
     // Nothing is ready any more.
     updater.installAndRelaunch(command);
     EXPECT_EQ(started.size(), 1);
+}
+
+TEST_F(UpdaterTest, ANewerBuildReplacesTheStagedOne)
+{
+    server.publishApp(f.makeApp(QStringLiteral("r2"), 2), 2);
+    Updater updater(environment());
+    bool first = false;
+    updater.check([&] { first = true; });
+    bool second = false;
+    updater.check([&] { second = true; }); // a check is under way: returns at once
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(test::waitUntil([&] { return first; }, std::chrono::seconds(60)));
+    ASSERT_EQ(updater.state(), State::ready(2));
+    const QString old = updater.staged()->folder;
+
+    server.publishApp(f.makeApp(QStringLiteral("r3"), 3), 3);
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(3));
+    EXPECT_TRUE(updater.staged()->folder.contains(QStringLiteral("/3-")));
+    EXPECT_FALSE(QFile::exists(old));
+}
+
+TEST_F(UpdaterTest, QuitDuringARestartWaitsForTheSameInstallAndDoesNotRelaunch)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(2));
+    updater.installAndRelaunch(updater.relaunchCommand(false));
+    EXPECT_EQ(updater.state(), State::installing());
+    bool quit = false;
+    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
+    ASSERT_TRUE(test::waitUntil([&] { return quit && !updater.staged(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("release/Tovik.app"))));
+}
+
+TEST_F(UpdaterTest, TheInstallComparesWithTheNewerOfTheRunningAndTheInstalledBuild)
+{
+    // Another copy already put build 3 on disk while this one (build 1) kept running.
+    QDir(installed).removeRecursively();
+    installed = f.makeApp(QStringLiteral("apps"), 3);
+    server.publishApp(f.makeApp(QStringLiteral("release"), 3), 3);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(3));
+    bool quit = false;
+    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
+    ASSERT_TRUE(test::waitUntil([&] { return quit && updater.state().kind == State::Kind::manual; }));
+    EXPECT_EQ(updater.state().reason, QStringLiteral("The download is build 3, not newer"));
 }
 
 TEST(RelaunchScript, WaitsForTheProcessAndRunsTheCommandAsGiven)
