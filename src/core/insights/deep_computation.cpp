@@ -428,10 +428,9 @@ void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calen
 
         const QStringList heardWords = tokens(spoken(record));
         tokenTotal += heardWords.size();
-        const QString heard = padded(heardWords);
-        for (const QString& phrase : softenerPhrases())
-            if (const int n = occurrences(heard, phrase); n > 0)
-                softenerCounts[phrase] += n;
+        for (qsizetype i = 0; i < softenerPhrases().size(); ++i)
+            if (const int n = runs(heardWords, softenerWords()[i]); n > 0)
+                softenerCounts[softenerPhrases()[i]] += n;
         const QStringList writtenWords = tokens(record.insertedText.value_or(QString()));
         QSet<QString> done;
         for (const QString& word : heardWords) {

@@ -21,8 +21,14 @@ int wordCount(const QString& text);
 // Lower-cased runs of letters, numbers and the ASCII apostrophe; anything else separates.
 QStringList tokens(const QString& text);
 
+// Occurrences of the phrase as a run of whole words, counted as in the text the words
+// joined by spaces: two runs back to back share the space between them, so the second
+// does not count ("um um" holds one "um", "um um um" two).
+int runs(const QStringList& words, const QStringList& phrase);
+
 const QSet<QString>& fillers();
 const QStringList& softenerPhrases(); // order breaks ties
+const QList<QStringList>& softenerWords(); // the phrases cut into words
 const QSet<QString>& numberWords();
 const QSet<QString>& stopwords();
 

@@ -161,6 +161,24 @@ std::optional<Badge> badge(const QString& id)
 
 QStringList plainWords(const QString& text)
 {
+    // Plain ASCII folds to its lower case; the full folding is for the rest.
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QStringList words;
+        qsizetype start = -1;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool inWord = i < text.size() && text[i].isLetterOrNumber();
+            if (inWord && start < 0)
+                start = i;
+            else if (!inWord && start >= 0) {
+                words.append(text.mid(start, i - start).toLower());
+                start = -1;
+            }
+        }
+        return words;
+    }
     const QString folded = unicode::lower(unicode::stripDiacritics(unicode::foldCase(text)));
     return unicode::splitWhere(folded, [](char32_t c) { return !unicode::isLetter(c) && !unicode::isNumber(c); });
 }
@@ -269,8 +287,22 @@ QString clock(double seconds)
 QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
 {
     QList<DictationRecord> usable = InsightsEngine::counted(records);
-    std::stable_sort(usable.begin(), usable.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
+    // The history store hands the records newest first: turning them round is enough then.
+    if (std::is_sorted(usable.cbegin(), usable.cend(),
+                       [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt > b.createdAt; })) {
+        // Equal times keep their input order, as the stable sort would.
+        std::reverse(usable.begin(), usable.end());
+        for (qsizetype i = 0; i < usable.size();) {
+            qsizetype j = i + 1;
+            while (j < usable.size() && usable[j].createdAt == usable[i].createdAt)
+                ++j;
+            std::reverse(usable.begin() + i, usable.begin() + j);
+            i = j;
+        }
+    }
+    const auto earlier = [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; };
+    if (!std::is_sorted(usable.cbegin(), usable.cend(), earlier))
+        std::stable_sort(usable.begin(), usable.end(), earlier);
     Findings found;
 
     if (!usable.isEmpty())
