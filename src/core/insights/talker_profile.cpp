@@ -96,9 +96,14 @@ QString InsightsEngine::heardText(const DictationRecord& record)
 
 QList<int> InsightsEngine::softenerCounts(const QString& text)
 {
-    const QStringList words = tokens(text);
     QList<int> counts;
     counts.reserve(softenerWords().size());
+    if (const auto views = asciiTokenViews(text)) {
+        for (const QStringList& phrase : softenerWords())
+            counts.append(runs(*views, phrase));
+        return counts;
+    }
+    const QStringList words = tokens(text);
     for (const QStringList& phrase : softenerWords())
         counts.append(runs(words, phrase));
     return counts;

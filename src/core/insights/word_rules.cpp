@@ -14,6 +14,9 @@ bool isCounted(const DictationRecord& record)
 
 QList<DictationRecord> counted(const QList<DictationRecord>& records)
 {
+    // Nothing to leave out: share the list instead of copying every record.
+    if (std::all_of(records.cbegin(), records.cend(), isCounted))
+        return records;
     QList<DictationRecord> result;
     result.reserve(records.size());
     for (const DictationRecord& record : records)
@@ -76,6 +79,66 @@ std::optional<QStringList> asciiTokens(const QString& text)
 }
 
 } // namespace
+
+std::optional<std::vector<QStringView>> asciiTokenViews(QStringView text)
+{
+    std::vector<QStringView> views;
+    const auto* data = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype size = text.size();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? data[i] : u' ';
+        if (c >= 0x80)
+            return std::nullopt;
+        if (asciiWordCharacter(c)) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            views.push_back(text.mid(start, i - start));
+            start = -1;
+        }
+    }
+    return views;
+}
+
+namespace {
+
+// `word` is plain ASCII; `lower` is already lower case.
+bool sameIgnoringAsciiCase(QStringView word, const QString& lower)
+{
+    if (word.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t c = word[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (c != lower[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runs(const std::vector<QStringView>& words, const QStringList& phrase)
+{
+    const size_t length = size_t(phrase.size());
+    if (length == 0)
+        return 0;
+    int count = 0;
+    for (size_t at = 0; at + length <= words.size();) {
+        size_t i = 0;
+        while (i < length && sameIgnoringAsciiCase(words[at + i], phrase[qsizetype(i)]))
+            ++i;
+        if (i == length) {
+            ++count;
+            at += length + 1;
+        } else {
+            ++at;
+        }
+    }
+    return count;
+}
 
 int runs(const QStringList& words, const QStringList& phrase)
 {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tovik::InsightsEngine {
 
@@ -20,6 +21,12 @@ int wordCount(const std::optional<QString>& text);
 int wordCount(const QString& text);
 // Lower-cased runs of letters, numbers and the ASCII apostrophe; anything else separates.
 QStringList tokens(const QString& text);
+
+// The tokens of plain ASCII text as views into it, in their written case; none for other
+// text. Lets the hot counts skip a string per word.
+std::optional<std::vector<QStringView>> asciiTokenViews(QStringView text);
+// runs() over such views, comparing without case (the phrase is lower case).
+int runs(const std::vector<QStringView>& words, const QStringList& phrase);
 
 // Occurrences of the phrase as a run of whole words, counted as in the text the words
 // joined by spaces: two runs back to back share the space between them, so the second

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tovik {
 namespace {
@@ -81,6 +82,42 @@ bool cleanTake(const DictationRecord& record)
         if (raw.count(filler) > inserted.count(filler))
             return false;
     return true;
+}
+
+// Runs of ASCII letters and digits, for text that is plain ASCII.
+std::optional<std::vector<QStringView>> asciiWords(const QString& text)
+{
+    std::vector<QStringView> words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text[i].unicode() : u' ';
+        if (c >= 0x80)
+            return std::nullopt;
+        const bool inWord = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (inWord && start < 0)
+            start = i;
+        else if (!inWord && start >= 0) {
+            words.push_back(QStringView(text).mid(start, i - start));
+            start = -1;
+        }
+    }
+    return words;
+}
+
+// says() over such words; the phrases are lower case.
+bool saysIn(const QStringList& phrase, const std::vector<QStringView>& words)
+{
+    const size_t length = size_t(phrase.size());
+    if (length == 0 || length > words.size())
+        return false;
+    for (size_t at = 0; at + length <= words.size(); ++at) {
+        size_t i = 0;
+        while (i < length && words[at + i].compare(phrase[qsizetype(i)], Qt::CaseInsensitive) == 0)
+            ++i;
+        if (i == length)
+            return true;
+    }
+    return false;
 }
 
 QString daysText(int days)
@@ -357,13 +394,16 @@ QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTim
     });
 
     // Secret phrases: each text is folded once, and only while a secret seal is still open.
+    // Plain ASCII text is matched on views of its words, without case.
     qsizetype open = phrases().size();
     for (const DictationRecord& record : usable) {
         if (open == 0)
             break;
-        const QStringList words = plainWords(record.rawText ? *record.rawText : *record.insertedText);
+        const QString& text = record.rawText ? *record.rawText : *record.insertedText;
+        std::optional<std::vector<QStringView>> views = asciiWords(text);
+        const QStringList words = views ? QStringList() : plainWords(text);
         for (const PhraseWords& phrase : phraseWords())
-            if (!found.has(phrase.id) && says(phrase.words, words)) {
+            if (!found.has(phrase.id) && (views ? saysIn(phrase.words, *views) : says(phrase.words, words))) {
                 found.earn(phrase.id, record.createdAt);
                 --open;
             }
