@@ -1,6 +1,6 @@
 // The work the main window's reload does over a generated history (30 dictations a day,
-// newest first): the snapshot for the four ranges, the home facts, every monthly recap,
-// the seal evaluation and the celebration facts, each phase timed on its own. The goal is
+// newest first): the snapshot for the four ranges, the seal evaluation, every monthly recap
+// and the celebration facts, each phase timed on its own. The goal is
 // under 1 s at 50,000 dictations on one core (run it under `taskset -c 0`), growing
 // near-linearly from 10,000 to 100,000.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <map>
 
 #include "core/insights/calendar.h"
+#include "core/insights/month_recap.h"
 #include "core/insights/snapshot_computation.h"
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
@@ -54,7 +55,9 @@ void reload(benchmark::State& state)
     };
     for (auto _ : state) {
         phase("snapshot", [&] { return InsightsEngine::compute(records, dictionary, now, calendar); });
-        phase("seals", [&] { return Badges::evaluate(records, now, calendar); });
+        QList<BadgeState> states;
+        phase("seals", [&] { return states = Badges::evaluate(records, now, calendar); });
+        phase("recaps", [&] { return InsightsEngine::recaps(records, states, now, calendar); });
         phase("facts", [&] { return Celebrations::facts(records, std::nullopt, now, calendar); });
     }
     state.counters["records"] = double(records.size());
