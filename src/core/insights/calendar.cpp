@@ -79,9 +79,31 @@ Calendar::Calendar(const Calendar& other) : calendar_(other.calendar_->clone()) 
 
 Calendar& Calendar::operator=(const Calendar& other)
 {
-    if (this != &other)
+    if (this != &other) {
         calendar_.reset(other.calendar_->clone());
+        day_.reset();
+    }
     return *this;
+}
+
+const Calendar::Day* Calendar::cachedDay(const QDateTime& when) const
+{
+    const qint64 ms = when.toMSecsSinceEpoch();
+    if (day_ && ms >= day_->start && ms < day_->end)
+        return &*day_;
+    setTime(*calendar_, when);
+    const int number = get(*calendar_, UCAL_JULIAN_DAY);
+    Fields f{get(*calendar_, UCAL_YEAR),        get(*calendar_, UCAL_MONTH) + 1, get(*calendar_, UCAL_DATE),
+             get(*calendar_, UCAL_HOUR_OF_DAY), get(*calendar_, UCAL_MINUTE),    get(*calendar_, UCAL_DAY_OF_WEEK)};
+    const qint64 start = startOfDayNumber(number).toMSecsSinceEpoch();
+    const qint64 end = startOfDayNumber(number + 1).toMSecsSinceEpoch();
+    // Days of daylight-saving changes keep asking ICU for their hours.
+    if (end - start != 86'400'000 || ms < start || ms >= end) {
+        day_.reset();
+        return nullptr;
+    }
+    day_ = Day{start, end, number, f};
+    return &*day_;
 }
 
 Calendar::Calendar(Calendar&&) noexcept = default;
@@ -97,6 +119,13 @@ QString Calendar::zoneId() const
 
 Calendar::Fields Calendar::fields(const QDateTime& when) const
 {
+    if (const Day* day = cachedDay(when)) {
+        const qint64 into = when.toMSecsSinceEpoch() - day->start;
+        Fields f = day->fields;
+        f.hour = int(into / 3'600'000);
+        f.minute = int(into % 3'600'000 / 60'000);
+        return f;
+    }
     setTime(*calendar_, when);
     return {get(*calendar_, UCAL_YEAR),        get(*calendar_, UCAL_MONTH) + 1, get(*calendar_, UCAL_DATE),
             get(*calendar_, UCAL_HOUR_OF_DAY), get(*calendar_, UCAL_MINUTE),    get(*calendar_, UCAL_DAY_OF_WEEK)};
@@ -148,6 +177,8 @@ QDateTime Calendar::startOfWeek(const QDateTime& when) const
 
 int Calendar::dayNumber(const QDateTime& when) const
 {
+    if (const Day* day = cachedDay(when))
+        return day->number;
     setTime(*calendar_, when);
     return get(*calendar_, UCAL_JULIAN_DAY);
 }

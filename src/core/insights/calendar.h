@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <unicode/uversion.h>
 
 U_NAMESPACE_BEGIN
@@ -67,7 +68,18 @@ public:
     double hoursInDay(const QDateTime& when) const;
 
 private:
+    // The last local day asked about: most questions come in runs from the same day, and
+    // a plain 24-hour day answers them without asking ICU.
+    struct Day {
+        qint64 start = 0; // msecs since the epoch
+        qint64 end = 0;
+        int number = 0;
+        Fields fields;
+    };
+    const Day* cachedDay(const QDateTime& when) const;
+
     std::unique_ptr<icu::Calendar> calendar_;
+    mutable std::optional<Day> day_;
 };
 
 } // namespace tovik

@@ -110,18 +110,30 @@ struct Voiced {
     VoiceStats stats;
 };
 
-void voiceFigures(InsightsDeep& deep, const QList<DictationRecord>& records, const Calendar& calendar)
+// Each record's statistics decoded once, for both passes.
+QList<std::optional<VoiceStats>> voicesOf(const QList<DictationRecord>& records)
+{
+    QList<std::optional<VoiceStats>> voices;
+    voices.reserve(records.size());
+    for (const DictationRecord& record : records)
+        voices.append(record.voiceJSON ? record.voice() : std::nullopt);
+    return voices;
+}
+
+void moreWith(InsightsDeep& deep, const QList<DictationRecord>& records, const QList<std::optional<VoiceStats>>& voices,
+              const Calendar& calendar);
+
+void voiceFigures(InsightsDeep& deep, const QList<DictationRecord>& records,
+                  const QList<std::optional<VoiceStats>>& voices, const Calendar& calendar)
 {
     QList<Voiced> spokenPairs, audioPairs;
-    for (const DictationRecord& record : records) {
-        if (!record.voiceJSON)
-            continue;
-        const std::optional<VoiceStats> stats = record.voice();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const std::optional<VoiceStats>& stats = voices[i];
         if (!stats || stats->speechSeconds < 1.0)
             continue;
-        spokenPairs.append({&record, *stats});
+        spokenPairs.append({&records[i], *stats});
         if (stats->source == VoiceStats::Source::audio)
-            audioPairs.append({&record, *stats});
+            audioPairs.append({&records[i], *stats});
     }
     const QList<Voiced>& used = audioPairs.size() > 4 ? audioPairs : spokenPairs;
     deep.measured = used.size();
@@ -315,7 +327,8 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
             deep.mostInADay = InsightsDeep::DayCount{day.date, day.count};
     }
 
-    voiceFigures(deep, records, calendar);
+    const QList<std::optional<VoiceStats>> voices = voicesOf(records);
+    voiceFigures(deep, records, voices, calendar);
 
     // Vocabulary.
     QSet<QString> vocabulary;
@@ -400,11 +413,19 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
     std::stable_sort(deep.languages.begin(), deep.languages.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
 
-    more(deep, records, calendar);
+    moreWith(deep, records, voices, calendar);
     return deep;
 }
 
 void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calendar& calendar)
+{
+    moreWith(deep, records, voicesOf(records), calendar);
+}
+
+namespace {
+
+void moreWith(InsightsDeep& deep, const QList<DictationRecord>& records, const QList<std::optional<VoiceStats>>& voices,
+              const Calendar& calendar)
 {
     QSet<int> activeDays;
     QSet<QString> appNames;
@@ -415,7 +436,8 @@ void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calen
     QHash<QString, qint64> softenerCounts, fillerCounts;
     qint64 tokenTotal = 0;
     QList<double> pitches;
-    for (const DictationRecord& record : records) {
+    for (qsizetype index = 0; index < records.size(); ++index) {
+        const DictationRecord& record = records[index];
         activeDays.insert(calendar.dayNumber(record.createdAt));
         appNames.insert(record.appName.value_or(u"Unknown app"_s));
         const Calendar::Fields f = calendar.fields(record.createdAt);
@@ -428,10 +450,9 @@ void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calen
 
         const QStringList heardWords = tokens(spoken(record));
         tokenTotal += heardWords.size();
-        const QString heard = padded(heardWords);
-        for (const QString& phrase : softenerPhrases())
-            if (const int n = occurrences(heard, phrase); n > 0)
-                softenerCounts[phrase] += n;
+        for (qsizetype i = 0; i < softenerPhrases().size(); ++i)
+            if (const int n = runs(heardWords, softenerWords()[i]); n > 0)
+                softenerCounts[softenerPhrases()[i]] += n;
         const QStringList writtenWords = tokens(record.insertedText.value_or(QString()));
         QSet<QString> done;
         for (const QString& word : heardWords) {
@@ -443,11 +464,10 @@ void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calen
                 fillerCounts[word] += removed;
         }
 
-        if (record.voiceJSON)
-            if (const std::optional<VoiceStats> stats = record.voice();
-                stats && stats->source == VoiceStats::Source::audio && stats->pitchMedianHz
-                && *stats->pitchMedianHz > 50 && *stats->pitchMedianHz < 600)
-                pitches.append(*stats->pitchMedianHz);
+        if (const std::optional<VoiceStats>& stats = voices[index];
+            stats && stats->source == VoiceStats::Source::audio && stats->pitchMedianHz && *stats->pitchMedianHz > 50
+            && *stats->pitchMedianHz < 600)
+            pitches.append(*stats->pitchMedianHz);
     }
     deep.activeDays = activeDays.size();
     deep.appCount = appNames.size();
@@ -482,6 +502,8 @@ void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calen
         deep.pitchHighHz = percentile(pitches, 0.9);
     }
 }
+
+} // namespace
 
 QList<qint64> largestRemainder(const QList<double>& values, qint64 total)
 {

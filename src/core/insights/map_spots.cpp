@@ -63,9 +63,13 @@ QList<MapSpot> InsightsEngine::spots(const QList<DictationRecord>& records, cons
         running += wordCount(record->insertedText);
         if (running < target)
             continue;
-        // Durations are sorted only when a spot is made, a handful of times.
-        std::sort(durations.begin(), durations.end());
-        const double typical = durations.isEmpty() ? 0 : durations[durations.size() / 2];
+        // The middle duration is picked only when a spot is made, once per edition.
+        double typical = 0;
+        if (!durations.isEmpty()) {
+            const auto middle = durations.begin() + durations.size() / 2;
+            std::nth_element(durations.begin(), middle, durations.end());
+            typical = *middle;
+        }
         const double rate = rawWords > 0 ? double(softeners) / double(rawWords) * 100.0 : 0;
         result.append({target, record->createdAt, lengthAxis(typical), softeningAxis(rate)});
         target = ProfileSchedule::threshold(ProfileSchedule::edition(running) + 1);

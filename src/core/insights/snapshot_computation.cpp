@@ -22,6 +22,8 @@ namespace {
 QList<DictationRecord> since(const QList<DictationRecord>& records, const QDateTime& start)
 {
     QList<DictationRecord> result;
+    result.reserve(std::count_if(records.cbegin(), records.cend(),
+                                 [&](const DictationRecord& record) { return record.createdAt >= start; }));
     for (const DictationRecord& record : records)
         if (record.createdAt >= start)
             result.append(record);

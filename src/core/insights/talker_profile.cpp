@@ -48,14 +48,6 @@ double axis(double value, double floor, double centre)
     return std::clamp(0.25 * std::log2(std::max(value, floor) / centre) + 0.5, 0.1, 0.9);
 }
 
-int occurrences(const QString& haystack, const QString& needle)
-{
-    int count = 0;
-    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 const QList<Kind>& ProfileKinds::allCases()
@@ -104,11 +96,16 @@ QString InsightsEngine::heardText(const DictationRecord& record)
 
 QList<int> InsightsEngine::softenerCounts(const QString& text)
 {
-    const QString padded = u' ' + tokens(text).join(u' ') + u' ';
     QList<int> counts;
-    counts.reserve(softenerPhrases().size());
-    for (const QString& phrase : softenerPhrases())
-        counts.append(occurrences(padded, u' ' + phrase + u' '));
+    counts.reserve(softenerWords().size());
+    if (const auto views = asciiTokenViews(text)) {
+        for (const QStringList& phrase : softenerWords())
+            counts.append(runs(*views, phrase));
+        return counts;
+    }
+    const QStringList words = tokens(text);
+    for (const QStringList& phrase : softenerWords())
+        counts.append(runs(words, phrase));
     return counts;
 }
 

@@ -73,14 +73,20 @@ const QStringList& tookOutWords()
 
 QList<InsightsCount> tookOut(const QList<DictationRecord>& records)
 {
+    static const QList<QStringList> phrases = [] {
+        QList<QStringList> list;
+        for (const QString& word : tookOutWords())
+            list.append(word.split(u' '));
+        return list;
+    }();
     QList<qint64> totals(tookOutWords().size(), 0);
     for (const DictationRecord& record : records) {
-        const QString heard = padded(tokens(record.rawText.value_or(QString())));
-        if (heard.size() < 3)
+        const QStringList heard = tokens(record.rawText.value_or(QString()));
+        if (heard.isEmpty())
             continue;
-        const QString written = padded(tokens(record.insertedText.value_or(QString())));
+        const QStringList written = tokens(record.insertedText.value_or(QString()));
         for (qsizetype i = 0; i < tookOutWords().size(); ++i) {
-            const int removed = occurrences(heard, tookOutWords()[i]) - occurrences(written, tookOutWords()[i]);
+            const int removed = runs(heard, phrases[i]) - runs(written, phrases[i]);
             if (removed >= 1)
                 totals[i] += removed;
         }

@@ -14,6 +14,9 @@ bool isCounted(const DictationRecord& record)
 
 QList<DictationRecord> counted(const QList<DictationRecord>& records)
 {
+    // Nothing to leave out: share the list instead of copying every record.
+    if (std::all_of(records.cbegin(), records.cend(), isCounted))
+        return records;
     QList<DictationRecord> result;
     result.reserve(records.size());
     for (const DictationRecord& record : records)
@@ -40,8 +43,136 @@ int wordCount(const std::optional<QString>& text)
     return text ? wordCount(*text) : 0;
 }
 
+namespace {
+
+bool asciiWordCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
+}
+
+// Plain ASCII text, the common case, without the full case mapping and code point walk.
+std::optional<QStringList> asciiTokens(const QString& text)
+{
+    QStringList result;
+    const auto* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? data[i] : u' ';
+        if (c >= 0x80)
+            return std::nullopt;
+        if (asciiWordCharacter(c)) {
+            if (start < 0)
+                start = i;
+            continue;
+        }
+        if (start >= 0) {
+            QString token(reinterpret_cast<const QChar*>(data + start), i - start);
+            for (QChar& ch : token)
+                if (ch.unicode() >= u'A' && ch.unicode() <= u'Z')
+                    ch = QChar(ch.unicode() + 32);
+            result.append(token);
+            start = -1;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<std::vector<QStringView>> asciiTokenViews(QStringView text)
+{
+    std::vector<QStringView> views;
+    const auto* data = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype size = text.size();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? data[i] : u' ';
+        if (c >= 0x80)
+            return std::nullopt;
+        if (asciiWordCharacter(c)) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            views.push_back(text.mid(start, i - start));
+            start = -1;
+        }
+    }
+    return views;
+}
+
+namespace {
+
+// `word` is plain ASCII; `lower` is already lower case.
+bool sameIgnoringAsciiCase(QStringView word, const QString& lower)
+{
+    if (word.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t c = word[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (c != lower[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runs(const std::vector<QStringView>& words, const QStringList& phrase)
+{
+    const size_t length = size_t(phrase.size());
+    if (length == 0)
+        return 0;
+    int count = 0;
+    for (size_t at = 0; at + length <= words.size();) {
+        size_t i = 0;
+        while (i < length && sameIgnoringAsciiCase(words[at + i], phrase[qsizetype(i)]))
+            ++i;
+        if (i == length) {
+            ++count;
+            at += length + 1;
+        } else {
+            ++at;
+        }
+    }
+    return count;
+}
+
+int runs(const QStringList& words, const QStringList& phrase)
+{
+    const qsizetype length = phrase.size();
+    if (length == 0)
+        return 0;
+    int count = 0;
+    for (qsizetype at = 0; at + length <= words.size();) {
+        if (std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + at)) {
+            ++count;
+            // The space after the run was the one before the next word: it is used up.
+            at += length + 1;
+        } else {
+            ++at;
+        }
+    }
+    return count;
+}
+
+const QList<QStringList>& softenerWords()
+{
+    static const QList<QStringList> table = [] {
+        QList<QStringList> list;
+        for (const QString& phrase : softenerPhrases())
+            list.append(phrase.split(u' '));
+        return list;
+    }();
+    return table;
+}
+
 QStringList tokens(const QString& text)
 {
+    if (std::optional<QStringList> ascii = asciiTokens(text))
+        return *ascii;
     QStringList result;
     QString current;
     const QString lower = text.toLower();

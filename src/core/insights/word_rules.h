@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tovik::InsightsEngine {
 
@@ -21,8 +22,20 @@ int wordCount(const QString& text);
 // Lower-cased runs of letters, numbers and the ASCII apostrophe; anything else separates.
 QStringList tokens(const QString& text);
 
+// The tokens of plain ASCII text as views into it, in their written case; none for other
+// text. Lets the hot counts skip a string per word.
+std::optional<std::vector<QStringView>> asciiTokenViews(QStringView text);
+// runs() over such views, comparing without case (the phrase is lower case).
+int runs(const std::vector<QStringView>& words, const QStringList& phrase);
+
+// Occurrences of the phrase as a run of whole words, counted as in the text the words
+// joined by spaces: two runs back to back share the space between them, so the second
+// does not count ("um um" holds one "um", "um um um" two).
+int runs(const QStringList& words, const QStringList& phrase);
+
 const QSet<QString>& fillers();
 const QStringList& softenerPhrases(); // order breaks ties
+const QList<QStringList>& softenerWords(); // the phrases cut into words
 const QSet<QString>& numberWords();
 const QSet<QString>& stopwords();
 

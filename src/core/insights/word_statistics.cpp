@@ -28,16 +28,26 @@ bool allOf(const QStringList& words, qsizetype from, qsizetype count, const QSet
     return true;
 }
 
-bool isSoftenerRun(const QString& run)
+// For each word: the lengths (1 to 3 words) of the softener phrases that start there.
+QList<quint8> softenerStarts(const QStringList& words)
 {
-    for (const QString& softener : softenerPhrases()) {
-        if (run == softener)
-            return true;
-        if (run.size() > softener.size()
-            && ((run.startsWith(softener) && run[softener.size()] == u' ')
-                || (run.endsWith(softener) && run[run.size() - softener.size() - 1] == u' ')))
-            return true;
+    QList<quint8> starts(words.size(), 0);
+    for (const QStringList& softener : softenerWords()) {
+        const qsizetype length = softener.size();
+        for (qsizetype at = 0; at + length <= words.size(); ++at)
+            if (words[at] == softener.first() && std::equal(softener.cbegin(), softener.cend(), words.cbegin() + at))
+                starts[at] |= quint8(1u << length);
     }
+    return starts;
+}
+
+// The run is, begins with or ends with a softener phrase (tokens hold no spaces, so a
+// phrase followed or preceded by a space is a whole-word prefix or suffix).
+bool isSoftenerRun(const QList<quint8>& starts, qsizetype at, qsizetype n)
+{
+    for (qsizetype length = 1; length <= n; ++length)
+        if ((starts[at] & (1u << length)) || (starts[at + n - length] & (1u << length)))
+            return true;
     return false;
 }
 
@@ -172,13 +182,17 @@ std::optional<InsightsPhrase> phrase(const QList<DictationRecord>& records)
     QHash<QString, qint64> counts;
     for (const DictationRecord& record : records) {
         const QStringList words = tokens(record.rawText ? *record.rawText : record.insertedText.value_or(QString()));
+        if (words.size() < 2)
+            continue;
+        const QList<quint8> starts = softenerStarts(words);
         for (const qsizetype n : {2, 3}) {
             for (qsizetype at = 0; at + n <= words.size(); ++at) {
-                if (allOf(words, at, n, stopwords()) || anyOf(words, at, n, fillers()))
+                if (allOf(words, at, n, stopwords()) || anyOf(words, at, n, fillers()) || isSoftenerRun(starts, at, n))
                     continue;
-                const QString run = words.mid(at, n).join(u' ');
-                if (!isSoftenerRun(run))
-                    ++counts[run];
+                QString run = words[at];
+                for (qsizetype i = at + 1; i < at + n; ++i)
+                    run += u' ' + words[i];
+                ++counts[run];
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tovik {
 namespace {
@@ -81,6 +82,42 @@ bool cleanTake(const DictationRecord& record)
         if (raw.count(filler) > inserted.count(filler))
             return false;
     return true;
+}
+
+// Runs of ASCII letters and digits, for text that is plain ASCII.
+std::optional<std::vector<QStringView>> asciiWords(const QString& text)
+{
+    std::vector<QStringView> words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text[i].unicode() : u' ';
+        if (c >= 0x80)
+            return std::nullopt;
+        const bool inWord = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (inWord && start < 0)
+            start = i;
+        else if (!inWord && start >= 0) {
+            words.push_back(QStringView(text).mid(start, i - start));
+            start = -1;
+        }
+    }
+    return words;
+}
+
+// says() over such words; the phrases are lower case.
+bool saysIn(const QStringList& phrase, const std::vector<QStringView>& words)
+{
+    const size_t length = size_t(phrase.size());
+    if (length == 0 || length > words.size())
+        return false;
+    for (size_t at = 0; at + length <= words.size(); ++at) {
+        size_t i = 0;
+        while (i < length && words[at + i].compare(phrase[qsizetype(i)], Qt::CaseInsensitive) == 0)
+            ++i;
+        if (i == length)
+            return true;
+    }
+    return false;
 }
 
 QString daysText(int days)
@@ -161,6 +198,24 @@ std::optional<Badge> badge(const QString& id)
 
 QStringList plainWords(const QString& text)
 {
+    // Plain ASCII folds to its lower case; the full folding is for the rest.
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QStringList words;
+        qsizetype start = -1;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool inWord = i < text.size() && text[i].isLetterOrNumber();
+            if (inWord && start < 0)
+                start = i;
+            else if (!inWord && start >= 0) {
+                words.append(text.mid(start, i - start).toLower());
+                start = -1;
+            }
+        }
+        return words;
+    }
     const QString folded = unicode::lower(unicode::stripDiacritics(unicode::foldCase(text)));
     return unicode::splitWhere(folded, [](char32_t c) { return !unicode::isLetter(c) && !unicode::isNumber(c); });
 }
@@ -269,8 +324,22 @@ QString clock(double seconds)
 QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
 {
     QList<DictationRecord> usable = InsightsEngine::counted(records);
-    std::stable_sort(usable.begin(), usable.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
+    // The history store hands the records newest first: turning them round is enough then.
+    if (std::is_sorted(usable.cbegin(), usable.cend(),
+                       [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt > b.createdAt; })) {
+        // Equal times keep their input order, as the stable sort would.
+        std::reverse(usable.begin(), usable.end());
+        for (qsizetype i = 0; i < usable.size();) {
+            qsizetype j = i + 1;
+            while (j < usable.size() && usable[j].createdAt == usable[i].createdAt)
+                ++j;
+            std::reverse(usable.begin() + i, usable.begin() + j);
+            i = j;
+        }
+    }
+    const auto earlier = [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; };
+    if (!std::is_sorted(usable.cbegin(), usable.cend(), earlier))
+        std::stable_sort(usable.begin(), usable.end(), earlier);
     Findings found;
 
     if (!usable.isEmpty())
@@ -325,13 +394,16 @@ QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTim
     });
 
     // Secret phrases: each text is folded once, and only while a secret seal is still open.
+    // Plain ASCII text is matched on views of its words, without case.
     qsizetype open = phrases().size();
     for (const DictationRecord& record : usable) {
         if (open == 0)
             break;
-        const QStringList words = plainWords(record.rawText ? *record.rawText : *record.insertedText);
+        const QString& text = record.rawText ? *record.rawText : *record.insertedText;
+        std::optional<std::vector<QStringView>> views = asciiWords(text);
+        const QStringList words = views ? QStringList() : plainWords(text);
         for (const PhraseWords& phrase : phraseWords())
-            if (!found.has(phrase.id) && says(phrase.words, words)) {
+            if (!found.has(phrase.id) && (views ? saysIn(phrase.words, *views) : says(phrase.words, words))) {
                 found.earn(phrase.id, record.createdAt);
                 --open;
             }

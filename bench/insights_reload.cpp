@@ -1,0 +1,72 @@
+// The work the main window's reload does over a generated history (30 dictations a day,
+// newest first): the snapshot for the four ranges, the seal evaluation, every monthly recap
+// and the celebration facts, each phase timed on its own. The goal is
+// under 1 s at 50,000 dictations on one core (run it under `taskset -c 0`), growing
+// near-linearly from 10,000 to 100,000.
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimeZone>
+#include <map>
+
+#include "core/insights/calendar.h"
+#include "core/insights/month_recap.h"
+#include "core/insights/snapshot_computation.h"
+#include "core/seals/badges.h"
+#include "core/seals/celebrations.h"
+#include "fakes/history_generator.h"
+
+using namespace tovik;
+
+namespace {
+
+const QList<DictationRecord>& history(int size)
+{
+    static std::map<int, QList<DictationRecord>> made;
+    auto it = made.find(size);
+    if (it == made.end()) {
+        test::HistoryOptions options;
+        options.seed = 7;
+        options.end = QDateTime(QDate(2026, 3, 18), QTime(18, 0), QTimeZone("Europe/Berlin"));
+        options.zoneId = QStringLiteral("Europe/Berlin");
+        options.perDay = 30;
+        options.days = int(size / (options.perDay * (1 - options.missedDayShare)));
+        QList<DictationRecord> records = test::generateHistory(options);
+        if (records.size() > size)
+            records.resize(size);
+        it = made.emplace(size, std::move(records)).first;
+    }
+    return it->second;
+}
+
+void reload(benchmark::State& state)
+{
+    const QList<DictationRecord>& records = history(int(state.range(0)));
+    const Calendar calendar(QStringLiteral("Europe/Berlin"));
+    const QDateTime now = QDateTime(QDate(2026, 3, 18), QTime(18, 30), QTimeZone("Europe/Berlin"));
+    const QStringList dictionary{QStringLiteral("Tovik"), QStringLiteral("GitHub"), QStringLiteral("Anna")};
+    std::map<std::string, double> phases;
+    QElapsedTimer clock;
+    const auto phase = [&](const char* name, auto&& work) {
+        clock.restart();
+        benchmark::DoNotOptimize(work());
+        phases[name] += double(clock.nsecsElapsed()) / 1e6;
+    };
+    for (auto _ : state) {
+        phase("snapshot", [&] { return InsightsEngine::compute(records, dictionary, now, calendar); });
+        QList<BadgeState> states;
+        phase("seals", [&] { return states = Badges::evaluate(records, now, calendar); });
+        phase("recaps", [&] { return InsightsEngine::recaps(records, states, now, calendar); });
+        phase("facts", [&] { return Celebrations::facts(records, std::nullopt, now, calendar); });
+    }
+    state.counters["records"] = double(records.size());
+    for (const auto& [name, total] : phases)
+        state.counters[name + "_ms"] = total / double(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(reload)->Arg(10'000)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK_MAIN();

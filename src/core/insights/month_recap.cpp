@@ -1,0 +1,226 @@
+#include "core/insights/month_recap.h"
+
+#include "core/insights/deep_computation.h"
+#include "core/insights/word_rules.h"
+
+#include <QLocale>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
+namespace tovik {
+
+using namespace Qt::StringLiterals;
+
+QString WordsSpan::title() const
+{
+    return u"The "_s + QLocale::system().toString(to);
+}
+
+QString WordsSpan::range() const
+{
+    if (from == 0)
+        return u"your first "_s + QLocale::system().toString(to);
+    return QLocale::system().toString(from) + u" to "_s + QLocale::system().toString(to);
+}
+
+MonthRecap::Farewell MonthRecap::farewell(const QDateTime& now, const Calendar& calendar) const
+{
+    if (!complete)
+        return {Farewell::Kind::stillGoing, std::nullopt};
+    const QDateTime next = calendar.addMonths(month, 1);
+    const Calendar::Fields a = calendar.fields(next);
+    const Calendar::Fields b = calendar.fields(now);
+    if (a.year == b.year && a.month == b.month)
+        return {Farewell::Kind::seeYouIn, next};
+    return {Farewell::Kind::thatWas, std::nullopt};
+}
+
+namespace InsightsEngine {
+namespace {
+
+// The counted history once: each record with its words, and the first-seen map.
+struct History {
+    QList<const DictationRecord*> records;
+    QList<qint64> words;
+    FirstSeen seen;
+};
+
+History historyOf(const QList<DictationRecord>& all)
+{
+    History history;
+    for (const DictationRecord& record : all)
+        if (isCounted(record)) {
+            history.records.append(&record);
+            history.words.append(wordCount(record.insertedText));
+        }
+    return history;
+}
+
+qint64 longestRunOf(QList<int> days)
+{
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    qint64 longest = 0, run = 0;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        run = i > 0 && days[i] - days[i - 1] == 1 ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+void fillBooks(MonthRecap& recap, qint64 before, qint64 total)
+{
+    for (const Milestone& book : Milestones::shelf())
+        if (before < book.words && total >= book.words)
+            recap.booksPassed.append(book);
+    recap.nextBook = Milestones::next(total);
+    recap.nextBookProgress = Milestones::progress(total);
+}
+
+MonthRecap monthRecap(const QDateTime& month, const History& history, const QList<BadgeState>& states,
+                      const QDateTime& now, const Calendar& calendar)
+{
+    const QDateTime start = calendar.startOfMonth(month);
+    const QDateTime end = calendar.addMonths(start, 1);
+    const QDateTime previousStart = calendar.addMonths(start, -1);
+    MonthRecap recap(start);
+    recap.complete = now >= end;
+
+    QList<DictationRecord> inMonth;
+    QList<int> days;
+    bool hasEarlier = false;
+    qint64 before = 0, previous = 0;
+    for (qsizetype i = 0; i < history.records.size(); ++i) {
+        const DictationRecord& record = *history.records[i];
+        if (record.createdAt < start) {
+            hasEarlier = true;
+            before += history.words[i];
+            if (record.createdAt >= previousStart)
+                previous += history.words[i];
+        } else if (record.createdAt < end) {
+            inMonth.append(record);
+            days.append(calendar.dayNumber(record.createdAt));
+        }
+    }
+    recap.period = period(inMonth);
+    recap.firstMonth = !hasEarlier;
+    recap.deep = deep(inMonth, start, hasEarlier, history.seen, calendar);
+    recap.activeDays = QSet<int>(days.cbegin(), days.cend()).size();
+    recap.longestRun = longestRunOf(days);
+    fillBooks(recap, before, before + recap.period.words);
+    if (previous > 0)
+        recap.change = double(recap.period.words - previous) / double(previous);
+    for (const BadgeState& state : states)
+        if (state.earnedAt && *state.earnedAt >= start && *state.earnedAt < end)
+            recap.badges.append(state.badge);
+    return recap;
+}
+
+QList<DictationRecord> before(const History& history, const QDateTime& end)
+{
+    QList<DictationRecord> result;
+    for (const DictationRecord* record : history.records)
+        if (record->createdAt < end)
+            result.append(*record);
+    return result;
+}
+
+} // namespace
+
+MonthRecap recap(const QDateTime& month, const QList<DictationRecord>& records,
+                 const std::optional<QList<BadgeState>>& badges, const QDateTime& now, const Calendar& calendar)
+{
+    History history = historyOf(records);
+    QList<DictationRecord> counted;
+    for (const DictationRecord* record : std::as_const(history.records))
+        counted.append(*record);
+    history.seen = firstSeen(counted);
+    QList<BadgeState> states;
+    if (badges) {
+        states = *badges;
+    } else {
+        const QDateTime end = calendar.addMonths(calendar.startOfMonth(month), 1);
+        states = Badges::evaluate(before(history, end), std::min(end, now), calendar);
+    }
+    return monthRecap(month, history, states, now, calendar);
+}
+
+QList<MonthRecap> recaps(const QList<DictationRecord>& records, const std::optional<QList<BadgeState>>& badges,
+                         const QDateTime& now, const Calendar& calendar)
+{
+    History history = historyOf(records);
+    history.seen = firstSeen(records); // records without text add no words to it
+    const QList<BadgeState> states = badges ? *badges : Badges::evaluate(records, now, calendar);
+
+    // One pass puts each record into its month; each month then sees its own records and
+    // the running totals instead of the whole history.
+    QMap<int, QList<qsizetype>> byMonth; // year * 12 + month - 1
+    for (qsizetype i = 0; i < history.records.size(); ++i) {
+        const Calendar::Fields f = calendar.fields(history.records[i]->createdAt);
+        byMonth[f.year * 12 + f.month - 1].append(i);
+    }
+
+    QList<MonthRecap> result;
+    qint64 before = 0;
+    qint64 previousWords = 0;
+    std::optional<QDateTime> previousMonth;
+    for (auto it = byMonth.cbegin(); it != byMonth.cend(); ++it) {
+        const QDateTime start = calendar.date(it.key() / 12, it.key() % 12 + 1);
+        const QDateTime end = calendar.addMonths(start, 1);
+        MonthRecap recap(start);
+        recap.complete = now >= end;
+        QList<DictationRecord> inMonth;
+        QList<int> days;
+        for (const qsizetype i : it.value()) {
+            inMonth.append(*history.records[i]);
+            days.append(calendar.dayNumber(history.records[i]->createdAt));
+        }
+        recap.period = period(inMonth);
+        const bool hasEarlier = it != byMonth.cbegin();
+        recap.firstMonth = !hasEarlier;
+        recap.deep = deep(inMonth, start, hasEarlier, history.seen, calendar);
+        recap.activeDays = QSet<int>(days.cbegin(), days.cend()).size();
+        recap.longestRun = longestRunOf(days);
+        fillBooks(recap, before, before + recap.period.words);
+        if (previousMonth && *previousMonth == calendar.addMonths(start, -1) && previousWords > 0)
+            recap.change = double(recap.period.words - previousWords) / double(previousWords);
+        for (const BadgeState& state : states)
+            if (state.earnedAt && *state.earnedAt >= start && *state.earnedAt < end)
+                recap.badges.append(state.badge);
+        before += recap.period.words;
+        previousWords = recap.period.words;
+        previousMonth = start;
+        result.prepend(recap);
+    }
+    return result;
+}
+
+QList<QDateTime> months(const QList<DictationRecord>& records, const Calendar& calendar)
+{
+    QSet<int> keys; // year * 12 + month - 1
+    for (const DictationRecord& record : records)
+        if (isCounted(record)) {
+            const Calendar::Fields f = calendar.fields(record.createdAt);
+            keys.insert(f.year * 12 + f.month - 1);
+        }
+    QList<int> sorted(keys.cbegin(), keys.cend());
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    QList<QDateTime> list;
+    for (const int key : std::as_const(sorted))
+        list.append(calendar.date(key / 12, key % 12 + 1));
+    return list;
+}
+
+QString monthName(const QDateTime& month, const QDateTime& now, const Calendar& calendar)
+{
+    const Calendar::Fields f = calendar.fields(month);
+    const QString name = QLocale::system().standaloneMonthName(f.month, QLocale::LongFormat);
+    if (f.year == calendar.fields(now).year)
+        return name;
+    return name + u' ' + QString::number(f.year);
+}
+
+} // namespace InsightsEngine
+
+} // namespace tovik
