@@ -1,6 +1,7 @@
 #include "core/insights/month_recap.h"
 
 #include "core/insights/deep_computation.h"
+#include "core/insights/profile_schedule.h"
 #include "core/insights/word_rules.h"
 
 #include <QLocale>
@@ -194,6 +195,73 @@ QList<MonthRecap> recaps(const QList<DictationRecord>& records, const std::optio
         result.prepend(recap);
     }
     return result;
+}
+
+std::optional<MonthRecap> recap(qint64 threshold, const QList<DictationRecord>& records,
+                                const std::optional<QList<BadgeState>>& badges, const QDateTime& now,
+                                const Calendar& calendar)
+{
+    QList<DictationRecord> sorted = counted(records);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
+    const qint64 edition = ProfileSchedule::edition(threshold);
+    const qint64 from = edition >= 2 ? ProfileSchedule::threshold(edition - 1) : 0;
+
+    qint64 running = 0;
+    std::optional<qsizetype> first, last;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (!first && running >= from)
+            first = i;
+        running += wordCount(sorted[i].insertedText);
+        if (running >= threshold) {
+            last = i;
+            break;
+        }
+    }
+    if (!last || !first)
+        return std::nullopt;
+
+    const QList<DictationRecord> stretch = sorted.mid(*first, *last - *first + 1);
+    const QDateTime startDate = stretch.first().createdAt;
+    const QDateTime endDate = stretch.last().createdAt;
+    MonthRecap recap(startDate);
+    recap.complete = true;
+    recap.span = WordsSpan{from, threshold, startDate, endDate};
+    recap.period = period(stretch);
+    const bool hasEarlier = *first > 0;
+    recap.firstMonth = !hasEarlier;
+    recap.deep = deep(stretch, startDate, hasEarlier, firstSeen(sorted), calendar);
+    recap.dictationsSoFar = *last + 1;
+
+    QMap<int, qint64> perDay;
+    for (const DictationRecord& record : stretch)
+        perDay[calendar.dayNumber(record.createdAt)] += wordCount(record.insertedText);
+    const int firstDay = calendar.dayNumber(startDate);
+    const int days = std::max(0, calendar.dayNumber(endDate) - firstDay) + 1;
+    for (int i = 0; i < days; ++i)
+        recap.dayWords.append(perDay.value(firstDay + i));
+    recap.activeDays = perDay.size();
+    recap.longestRun = longestRunOf(perDay.keys());
+
+    qint64 before = 0;
+    for (qsizetype i = 0; i < *first; ++i)
+        before += wordCount(sorted[i].insertedText);
+    fillBooks(recap, before, before + recap.period.words);
+
+    const QList<BadgeState> states =
+        badges ? *badges : Badges::evaluate(sorted.mid(0, *last + 1), std::min(endDate, now), calendar);
+    for (const BadgeState& state : states)
+        if (state.earnedAt && *state.earnedAt >= startDate && *state.earnedAt <= endDate)
+            recap.badges.append(state.badge);
+    return recap;
+}
+
+QList<qint64> exhibitions(qint64 words)
+{
+    QList<qint64> thresholds;
+    for (qint64 edition = ProfileSchedule::edition(std::max<qint64>(words, 0)); edition >= 1; --edition)
+        thresholds.append(ProfileSchedule::threshold(edition));
+    return thresholds;
 }
 
 QList<QDateTime> months(const QList<DictationRecord>& records, const Calendar& calendar)

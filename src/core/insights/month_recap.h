@@ -73,6 +73,15 @@ MonthRecap recap(const QDateTime& month, const QList<DictationRecord>& records,
 // are judged once over the whole history.
 QList<MonthRecap> recaps(const QList<DictationRecord>& records, const std::optional<QList<BadgeState>>& badges,
                          const QDateTime& now, const Calendar& calendar);
+// The recap of the stretch of dictations that carried the all-time words from the profile
+// threshold before `threshold` up to it; none when the history never reaches it, or when one
+// dictation carried the count over both.
+std::optional<MonthRecap> recap(qint64 threshold, const QList<DictationRecord>& records,
+                                const std::optional<QList<BadgeState>>& badges, const QDateTime& now,
+                                const Calendar& calendar);
+// The profile thresholds `words` has reached, largest first.
+QList<qint64> exhibitions(qint64 words);
+
 // The first instant of every month with a counted dictation, newest first.
 QList<QDateTime> months(const QList<DictationRecord>& records, const Calendar& calendar);
 // "March", or "March 2025" outside the year of `now`.

@@ -131,3 +131,47 @@ TEST(MonthRecapComputation, MonthNames)
     EXPECT_EQ(monthName(day(3, 1), day(6, 1), utc), march);
     EXPECT_EQ(monthName(local("UTC", 2025, 3, 1), day(6, 1), utc), march + u" 2025"_s);
 }
+
+TEST(ThresholdRecap, StretchesFollowEachOther)
+{
+    EXPECT_FALSE(recap(qint64(2000), QList<DictationRecord>{}, QList<BadgeState>{}, day(3, 1), utc));
+    const QList<DictationRecord> two{dictation(day(1, 5), words(1900)), dictation(day(1, 6), words(2500))};
+    const auto first = recap(qint64(2000), two, QList<BadgeState>{}, day(3, 1), utc);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->span, (WordsSpan{0, 2000, day(1, 5), day(1, 6)}));
+    EXPECT_EQ(first->dictationsSoFar, 2);
+    EXPECT_TRUE(first->firstMonth);
+    EXPECT_TRUE(first->complete);
+    EXPECT_EQ(first->month, day(1, 5));
+    EXPECT_FALSE(recap(qint64(4000), two, QList<BadgeState>{}, day(3, 1), utc)); // passed 2,000 and 4,000 at once
+
+    // Monday 23:50 to Wednesday 08:00 with nothing on Tuesday.
+    const QList<DictationRecord> gap{dictation(day(1, 1), words(2000)), dictation(local("UTC", 2026, 3, 2, 23, 50), words(1000)),
+                                     dictation(local("UTC", 2026, 3, 4, 8), words(1000))};
+    const auto second = recap(qint64(4000), gap, QList<BadgeState>{}, day(3, 9), utc);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->firstMonth);
+    EXPECT_EQ(second->dayWords, QList<qint64>({1000, 0, 1000}));
+    EXPECT_EQ(second->activeDays, 2);
+    EXPECT_EQ(second->longestRun, 1);
+    EXPECT_EQ(second->dictationsSoFar, 3);
+    const auto odd = recap(qint64(5000), gap + QList<DictationRecord>{dictation(day(3, 5), words(1000))},
+                           QList<BadgeState>{}, day(3, 9), utc);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->span->from, 2000);
+
+    // Seals earned at the first and last dictation belong to the stretch; a second earlier does not.
+    const Badge a = Badges::all()[0], b = Badges::all()[1], c = Badges::all()[2];
+    const QList<BadgeState> states{{a, local("UTC", 2026, 3, 2, 23, 50)}, {b, local("UTC", 2026, 3, 4, 8)},
+                                   {c, local("UTC", 2026, 3, 2, 23, 50).addSecs(-1)}};
+    EXPECT_EQ(recap(qint64(4000), gap, states, day(3, 9), utc)->badges, QList<Badge>({a, b}));
+}
+
+TEST(ThresholdRecap, Exhibitions)
+{
+    EXPECT_EQ(exhibitions(1999), QList<qint64>());
+    EXPECT_EQ(exhibitions(-5), QList<qint64>());
+    EXPECT_EQ(exhibitions(2000), QList<qint64>({2000}));
+    EXPECT_EQ(exhibitions(19999), QList<qint64>({10000, 7000, 4000, 2000}));
+    EXPECT_EQ(exhibitions(30000), QList<qint64>({30000, 20000, 10000, 7000, 4000, 2000}));
+}
