@@ -61,7 +61,6 @@ TOVIK_ICON(snippets,
            join({circle(6, 6, 2.5), QStringLiteral(" "), circle(6, 14, 2.5), QStringLiteral(" M8 7.5 L16 15 M8 12.5 L16 5")}),
            false)
 TOVIK_ICON(style, QStringLiteral("M4 16 L7.5 4 H9 L12.5 16 M5.3 12 H11.2 M14 8 V16 M12 10 H16"), false)
-TOVIK_ICON(sparkLine, QStringLiteral("M9 3 L10.6 8.4 L16 10 L10.6 11.6 L9 17 L7.4 11.6 L2 10 L7.4 8.4 Z M15.5 3 V6 M14 4.5 H17"), false)
 TOVIK_ICON(invite,
            QStringLiteral("M3.5 8 H16.5 V11 H3.5 Z M4.5 11 V16.5 H15.5 V11 M10 8 V16.5 M10 8 C8 8 6 7 6.5 5.5 C7 4 9 5 10 8 "
                           "C11 5 13 4 13.5 5.5 C14 7 12 8 10 8"),

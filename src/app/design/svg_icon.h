@@ -27,7 +27,6 @@ struct SVGIcon {
     static const SVGIcon& dictionary();
     static const SVGIcon& snippets();
     static const SVGIcon& style();
-    static const SVGIcon& sparkLine();
     static const SVGIcon& invite();
     static const SVGIcon& feedback();
     static const SVGIcon& settings();

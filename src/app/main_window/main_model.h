@@ -8,7 +8,7 @@
 #include "core/insights/exhibition.h"
 #include "core/insights/home_facts.h"
 #include "core/insights/milestones.h"
-#include "core/insights/monthly_recap.h"
+#include "core/insights/month_recap.h"
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
 #include "core/store/dictation_store.h"

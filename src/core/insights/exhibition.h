@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/insights/home_facts.h"
-#include "core/insights/monthly_recap.h"
+#include "core/insights/month_recap.h"
 
 #include <QPointF>
 #include <QString>
