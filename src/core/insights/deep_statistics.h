@@ -58,23 +58,28 @@ struct InsightsDeep {
         double seconds = 0;
         std::optional<QString> app;
         QDateTime date;
+        bool operator==(const Longest&) const = default;
     };
     struct DayWords {
         QDateTime date; // start of the day
         qint64 words = 0;
+        bool operator==(const DayWords&) const = default;
     };
     struct DayCount {
         QDateTime date; // start of the day
         qint64 count = 0;
+        bool operator==(const DayCount&) const = default;
     };
     struct Fastest {
         qint64 wpm = 0;
         std::optional<QString> app;
         QDateTime date;
+        bool operator==(const Fastest&) const = default;
     };
     struct PartPace {
         QString label; // "Morning", "Afternoon", "Evening", "Night"
         std::optional<qint64> pace;
+        bool operator==(const PartPace&) const = default;
     };
 
     qint64 dictations = 0;
@@ -134,6 +139,8 @@ struct InsightsDeep {
     QList<InsightsCount> tookOut;
     QList<InsightsSetRight> setRight;
     QStringList newWordChips;
+
+    bool operator==(const InsightsDeep&) const = default;
 };
 
 } // namespace tovik

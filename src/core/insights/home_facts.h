@@ -1,27 +1,14 @@
 #pragma once
 
 #include "core/insights/insights_snapshot.h"
+#include "core/insights/profile_facts.h"
+#include "core/insights/voice_print.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace tovik {
-
-// One stroke of the voice print drawn on the profile card.
-struct PrintStroke {
-    double angle = 0;
-    double length = 0;
-    bool operator==(const PrintStroke&) const = default;
-};
-
-// What the profile card shows of the talker profile.
-struct ProfileFacts {
-    InsightsProfile::Kind kind = InsightsProfile::Kind::sprinter;
-    QList<PrintStroke> strokes;
-    std::optional<int> noteMIDI;
-    bool operator==(const ProfileFacts&) const = default;
-};
 
 // A new edition of the profile that the user has not seen yet.
 struct ProfileUpdate {

@@ -59,6 +59,9 @@ struct MonthRecap {
 
     qint64 shelfMore() const { return std::max<qint64>(0, badges.size() - shelfSpace); }
     Farewell farewell(const QDateTime& now, const Calendar& calendar) const;
+
+    // Lets a holder tell a fresh recap from the one it shows.
+    bool operator==(const MonthRecap&) const = default;
 };
 
 namespace InsightsEngine {

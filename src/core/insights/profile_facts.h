@@ -38,6 +38,8 @@ struct ProfileFacts {
     static int midi(double hz);
     // "right on a guitar's A string", "near a violin's E string"; none further than a semitone.
     static std::optional<QString> openString(int midi);
+
+    bool operator==(const ProfileFacts&) const = default;
 };
 
 namespace InsightsEngine {
