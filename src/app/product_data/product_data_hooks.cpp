@@ -1,11 +1,14 @@
 #include "app/product_data/product_data_hooks.h"
 
 #include "app/product_data/product_data_meta.h"
+#include "core/account/account.h"
 #include "core/concurrency/main_thread.h"
 #include "core/log/log.h"
 #include "core/product_data/product_data_book.h"
 #include "core/product_data/product_data_text.h"
 #include "core/settings/tovik_settings.h"
+
+#include <QPointer>
 
 namespace tovik {
 
@@ -87,11 +90,26 @@ void ProductDataScheduler::flush(bool onboardingOnly)
     if (TovikSettings::productDataMode() == ProductDataMode::off)
         return;
     ++m_started;
-    m_last = Task<void>::run([book = &m_book, transport = &m_transport, token = m_token,
-                              meta = ProductDataMeta::meta(), onboardingOnly] {
-        const std::optional<QString> access = token ? token() : std::nullopt;
+    const Task<std::optional<QString>> token =
+        m_token ? m_token() : Task<std::optional<QString>>::ready(std::optional<QString>());
+    std::erase_if(m_uploads, [](const Task<void>& upload) { return upload.isDone(); });
+    m_uploads.push_back(Task<void>::run([book = &m_book, transport = &m_transport, token, meta = ProductDataMeta::meta(),
+                              onboardingOnly] {
+        std::optional<QString> access;
+        try {
+            access = token.await();
+        } catch (...) {
+            // Without a token the upload goes unsigned.
+        }
         ProductDataUploader::flush(*book, meta, access, onboardingOnly, *transport);
-    });
+    }));
+}
+
+void ProductDataScheduler::waitForUploads()
+{
+    for (const Task<void>& upload : m_uploads)
+        upload.await();
+    m_uploads.clear();
 }
 
 ProductDataScheduler& ProductDataHooks::scheduler()
@@ -100,9 +118,20 @@ ProductDataScheduler& ProductDataHooks::scheduler()
     return shared;
 }
 
-void ProductDataHooks::start(ProductDataToken token)
+void ProductDataHooks::start(Account* account)
 {
-    scheduler().start(std::move(token));
+    if (!account) {
+        scheduler().start({});
+        return;
+    }
+    account->productInstallID = [] { return std::optional(TovikSettings::productInstallID()); };
+    account->onAccountDeleted = [] {
+        ProductDataBook::shared().clear();
+        TovikSettings::renewProductInstallID();
+    };
+    scheduler().start([weak = QPointer<Account>(account)] {
+        return weak ? weak->productDataToken() : Task<std::optional<QString>>::ready(std::optional<QString>());
+    });
 }
 
 void ProductDataHooks::onboarding(const QString& step, const QString& event, const std::optional<QString>& detail)

@@ -13,10 +13,12 @@
 namespace tovik {
 
 struct DictationRecord;
+class Account;
 class ProductDataBook;
 
-// The signed-in user's access token for an upload; none when signed out.
-using ProductDataToken = std::function<std::optional<QString>()>;
+// The signed-in user's access token for an upload, none when signed out; asked for on
+// the main thread, awaited by the upload.
+using ProductDataToken = std::function<Task<std::optional<QString>>()>;
 
 // Feeds the product-data book and decides when it is uploaded: 60 seconds after the
 // start and every three hours, after a dictation once a batch of samples waits, and
@@ -34,15 +36,15 @@ public:
     ProductDataScheduler(const ProductDataScheduler&) = delete;
     ProductDataScheduler& operator=(const ProductDataScheduler&) = delete;
 
-    // The token is fetched on the upload's worker thread.
     void start(ProductDataToken token);
     void onboarding(const QString& step, const QString& event, const std::optional<QString>& detail);
     void dictation(const DictationRecord& record, bool secure);
     void setMode(ProductDataMode mode);
 
-    // The uploads started so far, oldest first (tests await them).
+    // The uploads started so far, and a wait for all of them to end (for tests: the
+    // uploads use the book and the transport until they end).
     int uploadsStarted() const { return m_started; }
-    Task<void> lastUpload() const { return m_last; }
+    void waitForUploads();
 
 private:
     void flush(bool onboardingOnly);
@@ -56,12 +58,15 @@ private:
     Timer m_onboardingFlush;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_started = 0;
-    Task<void> m_last;
+    std::vector<Task<void>> m_uploads;
 };
 
 // The application's calls, on one scheduler over the shared book and the network.
 namespace ProductDataHooks {
-void start(ProductDataToken token = {});
+// Without an account every upload goes without a token. With one (kept weakly), uploads
+// carry its token, and deleting the account sends the install id, then empties the book
+// and renews the id.
+void start(Account* account = nullptr);
 void onboarding(const QString& step, const QString& event, const std::optional<QString>& detail);
 void dictation(const DictationRecord& record, bool secure);
 void setMode(ProductDataMode mode);

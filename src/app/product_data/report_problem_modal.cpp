@@ -1,12 +1,16 @@
 #include "app/product_data/report_problem_modal.h"
 
 #include "app/design/calm.h"
+#include "core/account/account.h"
+#include "core/error.h"
 #include "core/concurrency/main_thread.h"
 #include "core/text/unicode_text.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+
+#include <QPointer>
 
 namespace tovik {
 
@@ -84,6 +88,16 @@ ReportProblemModal::ReportProblemModal(ReportTarget target, FeedbackSender sende
         model->message = *preset;
 }
 
+ReportProblemModal::ReportProblemModal(Account& account, ReportTarget target)
+    : ReportProblemModal(std::move(target),
+                         [weak = QPointer<Account>(&account)](const QString& text, const std::optional<DictationRecord>& record) {
+                             if (!weak)
+                                 return Task<void>::failed(std::make_exception_ptr(Error(QStringLiteral("No account"))));
+                             return weak->sendFeedback(text, record);
+                         })
+{
+}
+
 std::optional<QString>& ReportProblemModal::qaMessage()
 {
     static std::optional<QString> message;
@@ -144,12 +158,21 @@ View ReportProblemModal::body() const
         const ShowToastAction toast = env.get(showToastKey());
         return Lazy([m, dismiss, toast, snapshot = env.isSnapshot](const LayoutContext& ctx) {
             Runtime* rt = &ctx.runtime();
-            m->onChange = [rt] { rt->invalidate(); };
+            // Lives as long as the card is shown: later calls find the runtime only while it does.
+            auto& life = rt->state<std::shared_ptr<bool>>(ctx.identity() + u"#life"_s, nullptr);
+            const bool first = !life;
+            if (first)
+                life = std::make_shared<bool>(true);
+            const std::weak_ptr<bool> alive = life;
+            m->onChange = [alive, rt] {
+                if (alive.lock())
+                    rt->invalidate();
+            };
             // The box takes the keyboard on the turn after the card first shows.
-            auto& shown = rt->state<bool>(ctx.identity() + u"#shown"_s, false);
-            if (!shown && !snapshot) {
-                shown = true;
-                MainThread::post([m, rt] {
+            if (first && !snapshot) {
+                MainThread::post([m, alive, rt] {
+                    if (!alive.lock())
+                        return;
                     m->focused = true;
                     rt->invalidate();
                 });

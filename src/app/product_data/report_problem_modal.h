@@ -13,6 +13,8 @@
 
 namespace tovik {
 
+class Account;
+
 // What a problem report is about: one dictation, or general feedback.
 struct ReportTarget {
     std::optional<DictationRecord> dictation; // none for feedback
@@ -67,6 +69,8 @@ private:
 // The problem-report modal: a report about one dictation, or general feedback.
 struct ReportProblemModal {
     ReportProblemModal(ReportTarget target, FeedbackSender sender);
+    // Sends through the account (kept weakly): its sendFeedback.
+    ReportProblemModal(Account& account, ReportTarget target);
 
     // A text the render harness fills the box with; none outside renders.
     static std::optional<QString>& qaMessage();

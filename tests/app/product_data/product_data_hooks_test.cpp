@@ -25,6 +25,7 @@ public:
     {
         std::lock_guard lock(mutex);
         bodies.append(QJsonDocument::fromJson(request.body).object());
+        authorizations.append(request.header("Authorization"));
     }
     QList<QJsonObject> taken()
     {
@@ -33,6 +34,7 @@ public:
     }
     std::mutex mutex;
     QList<QJsonObject> bodies;
+    QList<QByteArray> authorizations;
 };
 
 DictationRecord spoken(const QString& text)
@@ -68,11 +70,8 @@ struct HooksFixture {
         QCoreApplication::processEvents();
     }
     // Waits for the uploads started so far to end.
-    void settle()
-    {
-        if (scheduler->uploadsStarted() > 0)
-            scheduler->lastUpload().await();
-    }
+    void settle() { scheduler->waitForUploads(); }
+    ~HooksFixture() { scheduler->waitForUploads(); }
 };
 
 TEST(ProductDataHooks, UploadsAfterStartAndEveryThreeHours)
@@ -114,6 +113,7 @@ TEST(ProductDataHooks, AFullBatchAfterADictationStartsAnUpload)
 {
     TovikSettings::withDefaults([] {
         HooksFixture f;
+        f.scheduler->start([] { return Task<std::optional<QString>>::ready(std::optional<QString>(u"tok"_s)); });
         for (int i = 0; i < 49; ++i)
             f.scheduler->dictation(spoken(u"x"_s + QString::number(i)), false);
         EXPECT_EQ(f.scheduler->uploadsStarted(), 0);
@@ -122,6 +122,7 @@ TEST(ProductDataHooks, AFullBatchAfterADictationStartsAnUpload)
         EXPECT_EQ(f.scheduler->uploadsStarted(), 1);
         f.settle();
         EXPECT_EQ(f.transport.taken().first().value(u"samples"_s).toArray().size(), 50);
+        EXPECT_EQ(f.transport.authorizations.first(), "Bearer tok");
 
         TovikSettings::setEvalCaptureEnabled(true);
         f.scheduler->dictation(spoken(u"kept for evaluation"_s), false);

@@ -5,12 +5,13 @@
 #include "core/store/dictation_record.h"
 #include "core/error.h"
 
-#include "fakes/fake_product_data_endpoint.h"
+#include "fakes/fake_backend.h"
 #include "support/test_support.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <thread>
@@ -271,20 +272,29 @@ TEST(ProductDataUpload, ForgetBody)
 
 TEST(ProductDataUpload, TheNetworkTransportPostsToTheBackend)
 {
-    fakes::FakeProductDataEndpoint collect;
+    fakes::FakeBackend backend;
+    std::atomic<int> status = 200;
+    backend.onFunction(u"collect"_s, fakes::FakeBackend::Rule::optionalBearer, [&](const fakes::RecordedRequest&) {
+        return fakes::Reply::json("{}", status.load());
+    });
     TovikSettings::withDefaults([&] {
-        TovikSettings::defaults().setString(SettingKeys::backendBaseURL, collect.baseURL().toString());
+        TovikSettings::defaults().setString(SettingKeys::backendBaseURL, backend.baseURL().toString());
         auto book = bookWith(2, 1);
-        ProductDataUploader::flushing(*book, meta, u"tok"_s, false).await();
-        ASSERT_EQ(collect.requests().size(), 1);
-        EXPECT_EQ(collect.requests().first().header("Authorization"), "Bearer tok");
-        EXPECT_EQ(collect.bodies().first().value(u"samples"_s).toArray().size(), 2);
-        EXPECT_TRUE(book->samples().isEmpty());
-
-        book->record(spoken(u"again"_s), false, {}, noon);
-        collect.setStatus(503);
         ProductDataUploader::flushing(*book, meta, std::nullopt, false).await();
-        EXPECT_EQ(collect.requests().size(), 2);
+        ASSERT_EQ(backend.count(u"functions/v1/collect"_s), 1);
+        EXPECT_EQ(backend.bodies(u"functions/v1/collect"_s).first().value(u"samples"_s).toArray().size(), 2);
+        EXPECT_TRUE(book->samples().isEmpty());
+        EXPECT_TRUE(backend.violations().isEmpty());
+
+        // A token the backend does not know is refused, and the book keeps its content.
+        book->record(spoken(u"again"_s), false, {}, noon);
+        ProductDataUploader::flushing(*book, meta, u"not-a-token"_s, false).await();
+        EXPECT_EQ(book->samples().size(), 1);
+        EXPECT_TRUE(logText().contains(u"Product data: upload waits (http_401)"_s));
+
+        status = 503;
+        ProductDataUploader::flushing(*book, meta, std::nullopt, false).await();
+        EXPECT_EQ(backend.count(u"functions/v1/collect"_s), 3);
         EXPECT_EQ(book->samples().size(), 1);
         EXPECT_TRUE(logText().contains(u"Product data: upload waits (http_503)"_s));
     });
