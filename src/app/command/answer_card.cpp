@@ -1,0 +1,60 @@
+#include "app/command/answer_card.h"
+
+namespace tovik {
+
+PanelAnswerCard::PanelAnswerCard(AnswerPanelController& panel)
+    : m_panel(panel)
+{
+    m_panel.model().onCopy = [this] {
+        if (onCopy)
+            onCopy();
+    };
+    m_panel.model().onInsert = [this] {
+        if (onInsert)
+            onInsert();
+    };
+    m_panel.model().onClose = [this] {
+        if (onClose)
+            onClose();
+    };
+    QObject::connect(&m_panel, &AnswerPanelController::changed, &m_panel, [this] {
+        if (onShowingChanged)
+            onShowingChanged();
+    });
+}
+
+void PanelAnswerCard::show(const QString& question, const QString& answer, const std::optional<QString>& source,
+                           bool canInsert, bool followUp)
+{
+    // A new question starts a new conversation; a follow-up joins the open one.
+    if (!followUp || !m_panel.isShowing())
+        m_conversation.clear();
+    m_conversation.append({question, answer});
+    m_canInsert = canInsert;
+    m_panel.present({QString::number(++m_next), question, answer, source.value_or(QString())});
+}
+
+void PanelAnswerCard::hide(double after)
+{
+    m_panel.hide(after);
+}
+
+QList<CommandExtras::Exchange> PanelAnswerCard::conversation() const
+{
+    return m_panel.isShowing() ? m_conversation : QList<CommandExtras::Exchange>();
+}
+
+std::optional<QString> PanelAnswerCard::currentAnswer() const
+{
+    if (!m_panel.isShowing() || !m_panel.model().current)
+        return std::nullopt;
+    return m_panel.model().current->answer;
+}
+
+void PanelAnswerCard::markCopied()
+{
+    m_panel.model().copied = true;
+    Q_EMIT m_panel.changed();
+}
+
+} // namespace tovik
