@@ -278,6 +278,68 @@ TEST(CommandRun, ASelectionLearntByCopyIsRewrittenAndALateCopyAnswerStopsThePast
     }
 }
 
+TEST(CommandRun, TheSourceWordsSayWhatTheRequestRead)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        std::optional<platform::TextRange> selected;
+        std::optional<QString> clipboard;
+        QString instruction;
+        QString source;
+        QString sent;    // in the request
+        QString notSent; // not in it
+    };
+    const Case cases[] = {
+        {"the clipboard is named but empty", QString(), std::nullopt, std::nullopt, QStringLiteral("turn my clipboard into a list"),
+         QStringLiteral("clipboard: empty"), QString(), QStringLiteral("<clipboard")},
+        {"the clipboard is named", QString(), std::nullopt, QStringLiteral("eggs, milk and bread"),
+         QStringLiteral("turn my clipboard into a list"), QStringLiteral("clipboard"), QStringLiteral("eggs, milk and bread"), QString()},
+        {"a selected web address is no selection", QStringLiteral("https://example.com/page"), platform::TextRange{0, 24},
+         std::nullopt, QStringLiteral("write a short thank you note"), QStringLiteral("ax, address bar ignored"), QString(),
+         QStringLiteral("example.com")},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        FakeEditor editor(f, c.text);
+        if (c.selected)
+            editor.select(c.selected->location, c.selected->length);
+        if (c.clipboard)
+            f.clipboard.foreignWrite({platform::ClipboardItem{{platform::ClipboardTypes::plainText, c.clipboard->toUtf8()}}});
+        f.model->reply(QStringLiteral("- eggs"));
+        ASSERT_TRUE(f.say(c.instruction)) << c.name;
+        const QList<CommandRecord> records = f.store->allCommands();
+        ASSERT_EQ(records.size(), 1) << c.name;
+        EXPECT_EQ(records[0].selectionSource, c.source) << c.name;
+        ASSERT_EQ(f.model->requests().size(), 1) << c.name;
+        const QString user = f.model->requests()[0].user;
+        if (!c.sent.isEmpty()) {
+            EXPECT_TRUE(user.contains(c.sent)) << c.name;
+        }
+        if (!c.notSent.isEmpty()) {
+            EXPECT_FALSE(user.contains(c.notSent)) << c.name;
+        }
+    }
+}
+
+TEST(CommandRun, AQuestionToTheOpenCardCarriesItsConversation)
+{
+    CommandFixture f;
+    FakeEditor editor(f);
+    f.model->reply(QStringLiteral("Paris."));
+    ASSERT_TRUE(f.say(QStringLiteral("what is the capital of france")));
+    ASSERT_TRUE(f.command().card().isShowing());
+    f.model->reply(QStringLiteral("About two million."));
+    ASSERT_TRUE(f.say(QStringLiteral("how many people live there")));
+    ASSERT_EQ(f.model->requests().size(), 2);
+    EXPECT_TRUE(f.model->requests()[1].user.contains(QStringLiteral("what is the capital of france")));
+    EXPECT_TRUE(f.model->requests()[1].user.contains(QStringLiteral("Paris.")));
+    const QList<CommandRecord> records = f.store->allCommands();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_TRUE(records[1].selectionSource->endsWith(QStringLiteral(", panel follow up"))) << records[1].selectionSource->toStdString();
+    EXPECT_EQ(f.command().card().conversation().size(), 2);
+}
+
 TEST(CommandRun, AnUnchangedReplyChangesNothing)
 {
     CommandFixture f;
