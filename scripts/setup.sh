@@ -23,6 +23,10 @@ packages=(
   gstreamer1.0-plugins-base pulseaudio-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # a real Secret Service for the session vault's test, on the test's own bus
+  gnome-keyring
+  # the update tests' signing keys are made with the openssl program
+  openssl
   # the desktop test: a window manager, a sound server with a virtual microphone, and
   # applications we did not write (a GTK editor and a terminal, both with accessibility)
   openbox pulseaudio mousepad lxterminal

@@ -3,6 +3,7 @@
 #include "app/design/app_fonts.h"
 #include "app/probe/screen_probe_main.h"
 #include "app/render/render_switches.h"
+#include "app/update/update_test.h"
 #include "core/export/export_command.h"
 #include "core/pipeline/voice_report.h"
 
@@ -36,6 +37,8 @@ const std::vector<Tool>& tools()
             const char* flag = s.flag;
             rows.push_back({flag, true, [flag](const QStringList& args) { return render::runRenderSwitch(flag, args); }, true});
         }
+        rows.push_back({"--update-test-report", false, UpdateTest::run});
+        rows.push_back({"--update-test", false, UpdateTest::run});
         rows.push_back({"--screen-probe", false, runScreenProbe});
         rows.push_back({"--export-data", false, DataExporter::runFromCommandLine});
         rows.push_back({"--analyze-voice", false, VoiceReport::runFromCommandLine});

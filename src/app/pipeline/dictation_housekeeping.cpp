@@ -2,6 +2,7 @@
 
 #include "app/pipeline/app_notifications.h"
 #include "core/concurrency/clock.h"
+#include "core/insights/calendar.h"
 #include "core/log/log.h"
 #include "core/pipeline/retry_queue.h"
 #include "core/seals/badge_book.h"
@@ -10,7 +11,6 @@
 #include "core/store/dictation_store.h"
 #include "core/store/kept_audio.h"
 
-#include <QCalendar>
 #include <QFileInfo>
 
 namespace tovik {
@@ -108,7 +108,7 @@ void DictationController::applyRetention()
             } catch (const std::exception&) {
                 return; // no dictation is deleted before its seals are recorded
             }
-            const QList<BadgeState> states = Badges::evaluate(all, Clock::current().now(), QCalendar());
+            const QList<BadgeState> states = Badges::evaluate(all, Clock::current().now(), Calendar());
             Continuation<void> recorded;
             MainThread::post([states, recorded] {
                 recordSeals(states);
@@ -137,7 +137,7 @@ void DictationController::deleteAllHistory()
         std::optional<QList<BadgeState>> states;
         if (store) {
             try {
-                states = Badges::evaluate(store->all(), Clock::current().now(), QCalendar());
+                states = Badges::evaluate(store->all(), Clock::current().now(), Calendar());
             } catch (const std::exception&) {
                 states.reset();
             }

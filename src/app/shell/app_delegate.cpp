@@ -2,38 +2,51 @@
 
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/qt_audio_input.h"
+#include "app/update/move_to_applications.h"
+#include "app/update/update_quit.h"
 #include "core/brand/brand.h"
-#include "core/lock/instance_lock.h"
+#include "core/lock/single_instance.h"
 #include "core/log/log.h"
 #include "core/pipeline/voice_backfill.h"
 #include "core/providers/provider_registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <variant>
 
 namespace tovik {
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate()
-{
-    if (m_lock)
-        m_lock->markQuitting();
-}
+AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::launch()
 {
     Brand::secureSupportDirectory();
-    m_lock = std::make_unique<InstanceLock>(QDir(Brand::supportDirectory()).filePath(QStringLiteral("running.lock")));
-    const auto outcome = m_lock->acquire();
-    if (const auto* held = std::get_if<InstanceLock::Held>(&outcome)) {
-        Log::info(QStringLiteral("Another copy is running (pid %1); this one ends")
-                      .arg(held->by ? QString::number(*held->by) : QStringLiteral("unknown")));
-        m_lock.reset();
-        return false;
+    if (MoveToApplications::needed()) {
+        // The offer is all this launch does; every answer ends the process.
+        QTimer::singleShot(0, [] { MoveToApplications::ask(); });
+        return true;
     }
-    if (const auto* unavailable = std::get_if<InstanceLock::Unavailable>(&outcome))
-        Log::error(QStringLiteral("Could not take the instance lock: ") + unavailable->message);
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool afterUpdate = arguments.contains(QStringLiteral("--after-update"));
+    QStringList links;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(QStringLiteral("tovik:")))
+            links.append(argument);
+    }
+    if (!SingleInstance::shared().claim(!afterUpdate, links))
+        return false;
+    SingleInstance::shared().listen({[this] {
+                                         if (showMainWindow)
+                                             showMainWindow();
+                                     },
+                                     [] { UpdateQuit::quit(); },
+                                     [this](const QString& url) {
+                                         if (openLink)
+                                             openLink(url);
+                                     }});
 
     ProviderRegistry::registerAll();
     m_services = platform::LinuxServices::create();

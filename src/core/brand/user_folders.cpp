@@ -34,6 +34,19 @@ QString stateHome()
     return xdgFolder("XDG_STATE_HOME", QStringLiteral("/.local/state"));
 }
 
+QString cacheHome()
+{
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+}
+
+QString runtimeHome()
+{
+    const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QStringLiteral("/tmp/tovik-") + QString::number(::getuid());
+}
+
 bool makeFolder(const QString& path, unsigned mode)
 {
     const QString parent = QFileInfo(path).absolutePath();

@@ -11,6 +11,9 @@ namespace tovik::UserFolders {
 QString home();
 QString dataHome();  // $XDG_DATA_HOME, else ~/.local/share
 QString stateHome(); // $XDG_STATE_HOME, else ~/.local/state
+QString cacheHome(); // $XDG_CACHE_HOME, else ~/.cache
+// $XDG_RUNTIME_DIR (the session's private folder), else /tmp/tovik-<uid>.
+QString runtimeHome();
 
 // Creates `path` (and its missing parents) with the given mode for the last folder;
 // an existing folder is left as it is. Returns whether the folder exists afterwards.

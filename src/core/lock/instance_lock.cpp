@@ -84,6 +84,16 @@ void InstanceLock::release()
     m_fd = -1;
 }
 
+bool InstanceLock::isHeld(const QString& url)
+{
+    const int fd = ::open(QFile::encodeName(url).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // also drops the shared lock when it was granted
+    return held;
+}
+
 InstanceLock::Held InstanceLock::parseHolder(const QString& text)
 {
     QStringList words;

@@ -41,6 +41,9 @@ public:
     void markQuitting();
     void release();
 
+    // Whether some process holds the lock on the file, without taking it or writing to it.
+    static bool isHeld(const QString& url);
+
     // Reads who holds the lock from the file's text.
     static Held parseHolder(const QString& text);
 

@@ -1,11 +1,154 @@
 #include "core/seals/badges.h"
 
-namespace tovik::Badges {
+#include "core/brand/brand.h"
+#include "core/insights/calendar.h"
+#include "core/insights/streak.h"
+#include "core/insights/word_rules.h"
+#include "core/store/dictation_record.h"
+#include "core/text/unicode_text.h"
+
+#include <QLocale>
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+
+namespace tovik {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Kind = Badge::Kind;
+
+const QSet<QString>& wordFillers()
+{
+    // Fillers that count against a clean take only when cleanup removed them.
+    static const QSet<QString> table{u"este"_s, u"eh"_s};
+    return table;
+}
+
+struct PhraseWords {
+    QString id;
+    QStringList words;
+};
+
+const QList<PhraseWords>& phraseWords()
+{
+    static const QList<PhraseWords> table = [] {
+        QList<PhraseWords> list;
+        for (auto it = Badges::phrases().cbegin(); it != Badges::phrases().cend(); ++it)
+            for (const QString& phrase : it.value())
+                list.append({it.key(), phrase.split(u' ', Qt::SkipEmptyParts)});
+        return list;
+    }();
+    return table;
+}
+
+// What one evaluation has found so far.
+struct Findings {
+    QHash<QString, QDateTime> earned;
+    QHash<QString, std::pair<double, QString>> progress;
+
+    void earn(const QString& id, const QDateTime& at)
+    {
+        const auto it = earned.constFind(id);
+        if (it == earned.constEnd() || at < *it)
+            earned.insert(id, at);
+    }
+    bool has(const QString& id) const { return earned.contains(id); }
+};
+
+template <typename Test>
+void earnAtFirst(Findings& found, const QString& id, const QList<DictationRecord>& usable, Test test)
+{
+    for (const DictationRecord& record : usable)
+        if (test(record)) {
+            found.earn(id, record.createdAt);
+            return;
+        }
+}
+
+bool cleanTake(const DictationRecord& record)
+{
+    if (record.audioDuration < 30 || !record.rawText)
+        return false;
+    const QStringList raw = InsightsEngine::tokens(*record.rawText);
+    if (raw.size() < 40)
+        return false;
+    for (const QString& token : raw)
+        if (InsightsEngine::fillers().contains(token) && !wordFillers().contains(token))
+            return false;
+    const QStringList inserted = InsightsEngine::tokens(record.insertedText.value_or(QString()));
+    for (const QString& filler : wordFillers())
+        if (raw.count(filler) > inserted.count(filler))
+            return false;
+    return true;
+}
+
+QString daysText(int days)
+{
+    return QString::number(days) + (days == 1 ? u" day"_s : u" days"_s);
+}
+
+} // namespace
+
+const QList<Badge::Kind>& BadgeKinds::allCases()
+{
+    static const QList<Kind> all{Kind::firsts, Kind::streaks, Kind::craft, Kind::languages, Kind::hours, Kind::secret};
+    return all;
+}
+
+QString BadgeKinds::rawValue(Badge::Kind kind)
+{
+    static const QStringList names{u"firsts"_s, u"streaks"_s, u"craft"_s, u"languages"_s, u"hours"_s, u"secret"_s};
+    return names.value(qsizetype(kind));
+}
+
+namespace Badges {
 
 const QList<Badge>& all()
 {
-    static const QList<Badge> catalogue;
+    static const QList<Badge> catalogue{
+        {u"first-words"_s, u"First Words"_s, u"Your first dictation."_s, u"Where it all started."_s, Kind::firsts},
+        {u"thousand"_s, u"A Thousand Words"_s, u"Say 1,000 words to Tovik."_s, u"Worth a picture."_s, Kind::firsts},
+        {u"no-hands"_s, u"Look, No Hands"_s, u"Dictate hands-free: tap the key twice."_s,
+         u"You talked without holding a thing."_s, Kind::firsts},
+        {u"streak-3"_s, u"Three Days Running"_s, u"Dictate three days in a row."_s, u"A habit, beginning."_s,
+         Kind::streaks},
+        {u"streak-7"_s, u"A Week of Words"_s, u"Dictate seven days in a row."_s, u"A whole week, out loud."_s,
+         Kind::streaks},
+        {u"streak-30"_s, u"The Long Season"_s, u"Dictate thirty days in a row."_s,
+         u"Thirty days of talking, and the streak held."_s, Kind::streaks},
+        {u"monologue"_s, u"The Monologue"_s, u"One dictation of five minutes or more."_s, u"The stage was yours."_s,
+         Kind::craft},
+        {u"hundredth"_s, u"The Hundredth"_s, u"Make 100 dictations."_s, u"C, as the Romans would write it."_s,
+         Kind::craft},
+        {u"everywhere"_s, u"Everywhere at Once"_s, u"Dictate in three apps within an hour."_s,
+         u"One voice, many windows."_s, Kind::craft},
+        {u"clean-take"_s, u"One Clean Take"_s, u"Talk for 30 seconds, 40 words or more, without an “um”."_s,
+         u"Not a filler in sight."_s, Kind::craft},
+        {u"both-tongues"_s, u"Both Tongues"_s, u"Switch between English and Spanish in one dictation."_s,
+         u"Two languages, one breath."_s, Kind::languages},
+        {u"night-owl"_s, u"Night Owl"_s, u"Dictate between midnight and 5 a.m."_s, u"The house asleep, you talking."_s,
+         Kind::hours},
+        {u"early-bird"_s, u"Early Bird"_s, u"Dictate between 5 and 7 a.m."_s, u"Up before the day."_s, Kind::hours},
+        {u"carpe-diem"_s, u"Carpe Diem"_s, QString(), u"You said it. Seize the day."_s, Kind::secret},
+        {u"open-sesame"_s, u"Open Sesame"_s, QString(), u"And the cave opened."_s, Kind::secret},
+        {u"to-be"_s, u"To Be or Not to Be"_s, QString(), u"That was the question."_s, Kind::secret},
+        {u"elementary"_s, u"Elementary"_s, QString(), u"Deduced, my dear Watson."_s, Kind::secret},
+        {u"houston"_s, u"Houston"_s, QString(), u"Problem noted. Mission continues."_s, Kind::secret},
+    };
     return catalogue;
+}
+
+const QHash<QString, QStringList>& phrases()
+{
+    static const QHash<QString, QStringList> table{
+        {u"carpe-diem"_s, {u"carpe diem"_s}},
+        {u"open-sesame"_s, {u"open sesame"_s, u"abrete sesamo"_s}},
+        {u"to-be"_s, {u"to be or not to be"_s, u"ser o no ser"_s}},
+        {u"elementary"_s, {u"elementary my dear watson"_s, u"elemental mi querido watson"_s, u"elemental querido watson"_s}},
+        {u"houston"_s, {u"houston we have a problem"_s, u"houston tenemos un problema"_s}},
+    };
+    return table;
 }
 
 std::optional<Badge> badge(const QString& id)
@@ -16,12 +159,210 @@ std::optional<Badge> badge(const QString& id)
     return std::nullopt;
 }
 
-QList<BadgeState> evaluate(const QList<DictationRecord>&, const QDateTime&, const QCalendar&)
+QStringList plainWords(const QString& text)
 {
+    const QString folded = unicode::lower(unicode::stripDiacritics(unicode::foldCase(text)));
+    return unicode::splitWhere(folded, [](char32_t c) { return !unicode::isLetter(c) && !unicode::isNumber(c); });
+}
+
+bool says(const QStringList& phrase, const QStringList& words)
+{
+    if (phrase.isEmpty() || phrase.size() > words.size())
+        return false;
+    for (qsizetype at = 0; at + phrase.size() <= words.size(); ++at)
+        if (std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + at))
+            return true;
+    return false;
+}
+
+std::optional<QDateTime> streakReached(int length, const QList<DictationRecord>& records, const Calendar& calendar)
+{
+    QList<int> days;
+    days.reserve(records.size());
+    for (const DictationRecord& record : records)
+        days.append(calendar.dayNumber(record.createdAt));
+    QList<int> sorted = days;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.isEmpty())
+        return std::nullopt;
+
+    int run = 1, since = 1;
+    bool frozen = false;
+    int freeze = 0; // the last bridged day, when frozen
+    int previous = sorted.first();
+    std::optional<int> reached;
+    for (qsizetype i = 1; i < sorted.size() && !reached; ++i) {
+        const int day = sorted[i];
+        const int gap = day - previous;
+        if (gap == 1) {
+            ++run;
+            ++since;
+        } else if (gap == 2) {
+            const int missed = previous + 1;
+            run = frozen && missed - freeze < 7 ? since + 1 : run + 1;
+            frozen = true;
+            freeze = missed;
+            since = 1;
+        } else {
+            run = 1;
+            since = 1;
+            frozen = false;
+        }
+        previous = day;
+        if ((gap == 1 || gap == 2) && run >= length)
+            reached = day;
+    }
+    if (!reached)
+        return std::nullopt;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (days[i] == *reached)
+            return records[i].createdAt;
+    return calendar.startOfDayNumber(*reached);
+}
+
+std::optional<QDateTime> threeAppsWithinAnHour(const QList<DictationRecord>& records)
+{
+    QList<const DictationRecord*> candidates;
+    for (const DictationRecord& record : records)
+        if (record.appName && !record.appName->isEmpty() && *record.appName != Brand::name()
+            && record.appBundleID.value_or(QString()) != Brand::bundleID())
+            candidates.append(&record);
+    qsizetype j = 0;
+    QMap<QString, int> inWindow; // app name -> dictations in the window
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        ++inWindow[*candidates[i]->appName];
+        while (candidates[j]->createdAt.msecsTo(candidates[i]->createdAt) > 3'600'000) {
+            if (--inWindow[*candidates[j]->appName] == 0)
+                inWindow.remove(*candidates[j]->appName);
+            ++j;
+        }
+        if (inWindow.size() > 2)
+            return candidates[i]->createdAt;
+    }
+    return std::nullopt;
+}
+
+bool switchesLanguage(const DictationRecord& record)
+{
+    QSet<QString> codes;
+    for (const QString& piece : record.languages.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
+        const QString code = unicode::trimmedHorizontal(piece);
+        codes.insert(code.left(2).toLower());
+    }
+    codes.remove(QString());
+    if (codes.isEmpty())
+        for (const TranscriptWord& word : record.words())
+            if (word.language)
+                codes.insert(word.language->left(2).toLower());
+    return codes.contains(u"en"_s) && codes.contains(u"es"_s);
+}
+
+QString clock(double seconds)
+{
+    const long long s = std::llround(seconds);
+    if (s < 60)
+        return QString::number(s) + u" s"_s;
+    return QString::number(s / 60) + u" min "_s + QString::number(s % 60) + u" s"_s;
+}
+
+QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
+{
+    QList<DictationRecord> usable = InsightsEngine::counted(records);
+    std::stable_sort(usable.begin(), usable.end(),
+                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
+    Findings found;
+
+    if (!usable.isEmpty())
+        found.earn(u"first-words"_s, usable.first().createdAt);
+
+    qint64 total = 0;
+    for (const DictationRecord& record : usable) {
+        total += InsightsEngine::wordCount(record.insertedText);
+        if (total >= 1000) {
+            found.earn(u"thousand"_s, record.createdAt);
+            break;
+        }
+    }
+    if (!found.has(u"thousand"_s))
+        found.progress.insert(u"thousand"_s, {double(total) / 1000.0, QLocale::system().toString(total) + u" of 1,000 words"_s});
+
+    earnAtFirst(found, u"no-hands"_s, usable, [](const DictationRecord& r) { return r.mode == u"handsFree"_s; });
+
+    const int longest = InsightsEngine::streak(usable, now, calendar).longest;
+    for (const auto& [id, length] : {std::pair(u"streak-3"_s, 3), std::pair(u"streak-7"_s, 7), std::pair(u"streak-30"_s, 30)}) {
+        if (longest < length) {
+            found.progress.insert(id, {double(longest) / length, u"Longest so far: "_s + daysText(longest)});
+            continue;
+        }
+        std::optional<QDateTime> at = streakReached(length, usable, calendar);
+        found.earn(id, at ? *at : usable.isEmpty() ? now : usable.last().createdAt);
+    }
+
+    earnAtFirst(found, u"monologue"_s, usable, [](const DictationRecord& r) { return r.audioDuration >= 300; });
+    if (!found.has(u"monologue"_s)) {
+        double longestTake = 0;
+        for (const DictationRecord& record : usable)
+            longestTake = std::max(longestTake, record.audioDuration);
+        if (longestTake >= 1)
+            found.progress.insert(u"monologue"_s, {longestTake / 300, u"Longest so far: "_s + clock(longestTake)});
+    }
+
+    if (usable.size() < 100)
+        found.progress.insert(u"hundredth"_s, {double(usable.size()) / 100, QString::number(usable.size()) + u" of 100"_s});
+    else
+        found.earn(u"hundredth"_s, usable[99].createdAt);
+
+    if (const std::optional<QDateTime> at = threeAppsWithinAnHour(usable))
+        found.earn(u"everywhere"_s, *at);
+    earnAtFirst(found, u"clean-take"_s, usable, cleanTake);
+    earnAtFirst(found, u"both-tongues"_s, usable, switchesLanguage);
+    earnAtFirst(found, u"night-owl"_s, usable,
+                [&](const DictationRecord& r) { return calendar.fields(r.createdAt).hour <= 4; });
+    earnAtFirst(found, u"early-bird"_s, usable, [&](const DictationRecord& r) {
+        const int hour = calendar.fields(r.createdAt).hour;
+        return hour == 5 || hour == 6;
+    });
+
+    // Secret phrases: each text is folded once, and only while a secret seal is still open.
+    qsizetype open = phrases().size();
+    for (const DictationRecord& record : usable) {
+        if (open == 0)
+            break;
+        const QStringList words = plainWords(record.rawText ? *record.rawText : *record.insertedText);
+        for (const PhraseWords& phrase : phraseWords())
+            if (!found.has(phrase.id) && says(phrase.words, words)) {
+                found.earn(phrase.id, record.createdAt);
+                --open;
+            }
+    }
+
     QList<BadgeState> states;
-    for (const Badge& seal : all())
-        states.append(BadgeState{seal.id, std::nullopt});
+    for (const Badge& seal : all()) {
+        BadgeState state{seal, found.earned.value(seal.id), std::nullopt, std::nullopt};
+        if (!found.has(seal.id))
+            state.earnedAt.reset();
+        if (!state.earned())
+            if (const auto progress = found.progress.constFind(seal.id); progress != found.progress.constEnd()) {
+                state.progress = std::clamp(progress->first, 0.0, 1.0);
+                state.progressLabel = progress->second;
+            }
+        states.append(state);
+    }
     return states;
 }
 
-} // namespace tovik::Badges
+QList<BadgeState> newlyEarned(const QList<BadgeState>& states, const QSet<QString>& seen)
+{
+    QList<BadgeState> result;
+    for (const BadgeState& state : states)
+        if (state.earned() && !seen.contains(state.id()))
+            result.append(state);
+    std::stable_sort(result.begin(), result.end(),
+                     [](const BadgeState& a, const BadgeState& b) { return *a.earnedAt > *b.earnedAt; });
+    return result;
+}
+
+} // namespace Badges
+
+} // namespace tovik

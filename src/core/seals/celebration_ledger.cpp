@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 #include "core/settings/json_number.h"
 
@@ -26,7 +27,35 @@ QStringList stringsOrEmpty(const QJsonValue& value)
     return strings;
 }
 
+template <class... Fns>
+struct Overloaded : Fns... {
+    using Fns::operator()...;
+};
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
+
 } // namespace
+
+void CelebrationLedger::celebrated(const Moment& moment, const Calendar& calendar)
+{
+    std::visit(Overloaded{
+                   [&](const Moment::ProfileMoved& m) { profileWords = std::max(m.words, profileWords.value_or(0)); },
+                   [&](const Moment::Book& m) { words = std::max(m.words, words.value_or(0)); },
+                   [](const Moment::Seals&) {},
+                   [&](const Moment::Wrapped& m) {
+                       const QString id = Celebrations::monthID(m.month, calendar);
+                       if (months.contains(id))
+                           return;
+                       months.append(id);
+                       // The twelve most recent are enough to know which recaps were shown.
+                       if (months.size() > 12)
+                           months = months.mid(months.size() - 12);
+                   },
+                   [&](const Moment::Update& m) { update = m.build; },
+                   [&](const Moment::ProfileReady&) { profile = true; },
+               },
+               moment.value);
+}
 
 QJsonObject toJson(const CelebrationLedger& ledger)
 {

@@ -24,6 +24,10 @@ struct CelebrationLedger {
     std::optional<qint64> update;
     MomentQueue queue;
 
+    // Records that the moment was shown (or let go because its kind is switched off): moves
+    // the baseline its case settles. The queue is left alone.
+    void celebrated(const Moment& moment, const Calendar& calendar);
+
     bool operator==(const CelebrationLedger&) const = default;
 };
 

@@ -33,9 +33,11 @@ std::optional<Moment> readSeals(const QJsonObject& object)
     for (const auto& id : value.toArray()) {
         if (!id.isString())
             return std::nullopt;
-        ids.append(id.toString());
+        // A seal a later catalogue no longer holds is left out.
+        if (Badges::badge(id.toString()))
+            ids.append(id.toString());
     }
-    // A seals moment without any seal has nothing to show.
+    // A seals moment without any known seal has nothing to show.
     if (ids.isEmpty())
         return std::nullopt;
     return Moment::seals(ids);
@@ -60,7 +62,66 @@ std::optional<Moment> readInteger(const QJsonObject& object, const char16_t* nam
     return make(*number);
 }
 
+std::optional<Moment> readBook(const QJsonObject& object)
+{
+    const auto words = jsonInteger(object.value(key(u"words")));
+    if (!words)
+        return std::nullopt;
+    // Only a book of the shelf can be shown.
+    const Moment moment = Moment::book(*words);
+    if (!std::get<Moment::Book>(moment.value).milestone())
+        return std::nullopt;
+    return moment;
+}
+
 } // namespace
+
+std::optional<Milestone> Moment::Book::milestone() const
+{
+    for (const Milestone& book : Milestones::shelf())
+        if (book.words == words)
+            return book;
+    return std::nullopt;
+}
+
+QList<Badge> Moment::Seals::badges() const
+{
+    QList<Badge> list;
+    for (const QString& id : ids)
+        if (const auto seal = Badges::badge(id))
+            list.append(*seal);
+    return list;
+}
+
+Moment Moment::seals(const QList<Badge>& badges)
+{
+    QStringList ids;
+    for (const Badge& seal : badges)
+        ids.append(seal.id);
+    return seals(ids);
+}
+
+bool Moment::sameKind(const Moment& other) const
+{
+    if (kind() != other.kind())
+        return false;
+    if (kind() == MomentKind::wrapped)
+        return std::get<Wrapped>(value).month == std::get<Wrapped>(other.value).month;
+    return true;
+}
+
+bool Moment::isOn(bool celebrations, SealMoments sealMoments) const
+{
+    if (kind() == MomentKind::seals)
+        return sealMoments != SealMoments::off;
+    return celebrations;
+}
+
+QString Celebrations::monthID(const QDateTime& date, const Calendar& calendar)
+{
+    const Calendar::Fields f = calendar.fields(date);
+    return QString::asprintf("%04d-%02d", f.year, f.month);
+}
 
 QJsonObject toJson(const Moment& moment)
 {
@@ -95,7 +156,7 @@ std::optional<Moment> momentFromJson(const QJsonObject& object)
     static constexpr std::pair<std::u16string_view, Reader> readers[] = {
         {u"profile", [](const QJsonObject&) -> std::optional<Moment> { return Moment::profileReady(); }},
         {u"profileMoved", [](const QJsonObject& o) { return readInteger(o, u"words", &Moment::profileMoved); }},
-        {u"book", [](const QJsonObject& o) { return readInteger(o, u"words", &Moment::book); }},
+        {u"book", &readBook},
         {u"seals", &readSeals},
         {u"wrapped", &readWrapped},
         {u"update", [](const QJsonObject& o) { return readInteger(o, u"build", &Moment::update); }},

@@ -21,8 +21,12 @@ const QList<Entry>& table()
         {u"this Mac",                   u"this computer"},
         {u"the Mac",                    u"the computer"},
         {u"The Mac",                    u"The computer"},
+        {u"Macs new to",                u"computers new to"},
         {u"System Settings",            u"Settings"},
         {u"Keychain",                   u"keyring"},
+        // The release key's second signature stands in for Apple's notarization.
+        {u"Apple hasn't notarized the update", u"The release key hasn't countersigned the update"},
+        {u"so macOS remembers",         u"so your desktop remembers"},
     };
     // clang-format on
     return entries;

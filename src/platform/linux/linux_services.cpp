@@ -19,7 +19,7 @@ LinuxServices LinuxServices::create()
     auto poster = std::make_shared<XTestKeyPoster>(services.display, services.ledger);
     services.poster = poster;
     services.keyboard = poster;
-    services.clipboard = std::make_unique<QtClipboard>();
+    services.clipboard = std::make_unique<QtClipboard>(services.display);
     services.accessibility = std::make_unique<AtspiAccessibility>();
     services.workspace = std::make_unique<EwmhWorkspace>(services.display);
     return services;

@@ -1,8 +1,13 @@
 #include "platform/linux/qt_clipboard.h"
 
+#include "core/log/log.h"
+#include "platform/linux/x11_display.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <X11/Xlib.h>
 
 namespace tovik::platform {
 
@@ -23,9 +28,26 @@ bool isBookkeeping(const QString& format)
 {
     return format == u"TARGETS" || format == u"MULTIPLE" || format == u"TIMESTAMP" || format == u"SAVE_TARGETS";
 }
+
+QMimeData* mimeFor(const QList<ClipboardItem>& items)
+{
+    auto* mime = new QMimeData;
+    bool hidden = false;
+    for (const ClipboardItem& item : items) {
+        for (const ClipboardEntry& entry : item) {
+            if (mime->hasFormat(entry.type))
+                continue;
+            mime->setData(entry.type, entry.data);
+            hidden = hidden || entry.type == ClipboardTypes::transient || entry.type == ClipboardTypes::concealed;
+        }
+    }
+    if (hidden && !mime->hasFormat(ClipboardTypes::kdePasswordManagerHint))
+        mime->setData(ClipboardTypes::kdePasswordManagerHint, ClipboardTypes::kdeSecret);
+    return mime;
+}
 } // namespace
 
-QtClipboard::QtClipboard()
+QtClipboard::QtClipboard(std::shared_ptr<X11Display> display) : m_display(std::move(display))
 {
     if (QClipboard* board = clipboard()) {
         connect(board, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
@@ -96,19 +118,37 @@ void QtClipboard::write(const QList<ClipboardItem>& items)
         clear();
         return;
     }
-    auto* mime = new QMimeData;
-    bool hidden = false;
-    for (const ClipboardItem& item : items) {
-        for (const ClipboardEntry& entry : item) {
-            if (mime->hasFormat(entry.type))
-                continue;
-            mime->setData(entry.type, entry.data);
-            hidden = hidden || entry.type == ClipboardTypes::transient || entry.type == ClipboardTypes::concealed;
-        }
+    const unsigned long before = selectionOwner();
+    board->setMimeData(mimeFor(items), QClipboard::Clipboard);
+    if (tookOwnership(before))
+        return;
+    // Qt stamps its claim with the last server time it has heard of. When another program
+    // copied after that and the news still waits in the queue, the server ignores the claim
+    // as older than theirs; hearing the news first brings Qt's time past it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    board->setMimeData(mimeFor(items), QClipboard::Clipboard);
+    if (!tookOwnership(before))
+        Log::error(QStringLiteral("The clipboard could not be written: another program keeps it"));
+}
+
+unsigned long QtClipboard::selectionOwner() const
+{
+    if (!m_display)
+        return 0;
+    Display* x = m_display->get();
+    return XGetSelectionOwner(x, XInternAtom(x, "CLIPBOARD", False));
+}
+
+bool QtClipboard::tookOwnership(unsigned long before)
+{
+    if (!m_display)
+        return true;
+    const unsigned long after = selectionOwner();
+    if (after != 0 && after != before) {
+        m_ourOwner = after;
+        return true;
     }
-    if (hidden && !mime->hasFormat(ClipboardTypes::kdePasswordManagerHint))
-        mime->setData(ClipboardTypes::kdePasswordManagerHint, ClipboardTypes::kdeSecret);
-    board->setMimeData(mime, QClipboard::Clipboard);
+    return after != 0 && after == m_ourOwner;
 }
 
 } // namespace tovik::platform

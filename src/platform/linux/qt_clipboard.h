@@ -4,7 +4,11 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace tovik::platform {
+
+class X11Display;
 
 // The CLIPBOARD selection through QClipboard. X11 has no change count, so one is kept
 // here: it grows on every change Qt reports (our own writes at once, other programs'
@@ -13,7 +17,8 @@ namespace tovik::platform {
 class QtClipboard final : public QObject, public Clipboard {
     Q_OBJECT
 public:
-    QtClipboard();
+    // The display, when given, lets a write check that the server took it.
+    explicit QtClipboard(std::shared_ptr<X11Display> display = nullptr);
 
     qint64 changeCount() const override { return m_count; }
     QStringList types() const override;
@@ -24,6 +29,11 @@ public:
     void write(const QList<ClipboardItem>& items) override;
 
 private:
+    unsigned long selectionOwner() const;
+    bool tookOwnership(unsigned long before);
+
+    std::shared_ptr<X11Display> m_display;
+    unsigned long m_ourOwner = 0;
     qint64 m_count = 1;
 };
 

@@ -18,7 +18,7 @@ CelebrationLedger sampleLedger()
     ledger.words = 50000;
     ledger.profileWords = 20000;
     ledger.months = {QStringLiteral("2026-02")};
-    ledger.queue.waiting = {Moment::profileMoved(20000), Moment::book(60000), Moment::profileMoved(40000),
+    ledger.queue.waiting = {Moment::profileMoved(20000), Moment::book(47000), Moment::profileMoved(40000),
                             Moment::update(12)};
     ledger.queue.lastShown = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     return ledger;
@@ -35,7 +35,7 @@ TEST(AdoptProfileSchedule, ClearsProfileMovesOnceAndMarksTheVersion)
         TS::adoptProfileSchedule(store);
         auto expected = sampleLedger();
         expected.profileWords.reset();
-        expected.queue.waiting = {Moment::book(60000), Moment::update(12)};
+        expected.queue.waiting = {Moment::book(47000), Moment::update(12)};
         EXPECT_EQ(TS::celebrationLedger(store), expected);
         EXPECT_FALSE(store.contains(seenKey));
         EXPECT_EQ(store.integer(versionKey), 2);
@@ -123,8 +123,8 @@ TEST(MomentJson, EveryKindReadsBackAsWritten)
 {
     const QList<Moment> moments{
         Moment::profileMoved(20000),
-        Moment::book(85000),
-        Moment::seals({QStringLiteral("a")}),
+        Moment::book(80000),
+        Moment::seals({QStringLiteral("first-words")}),
         Moment::wrapped(QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC), 5, 2),
         Moment::update(1234),
         Moment::profileReady(),

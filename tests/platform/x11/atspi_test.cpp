@@ -91,12 +91,14 @@ TEST_F(AtSpi, TheApplicationItsWindowAndItsFocus)
     ASSERT_TRUE(app);
     // Each read is bounded; on a loaded machine one may come back empty, so wait for an answer.
     std::optional<AXElementRef> window;
-    ASSERT_TRUE(waitUntil([&] { return bool(window = AX::attribute<AXElementRef>(app, N::focusedWindow)); }));
+    ASSERT_TRUE(waitUntil([&] { return bool(window = AX::attribute<AXElementRef>(app, N::focusedWindow)); },
+                          std::chrono::seconds(20)));
     EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(*window, N::role) == N::window; }));
     EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(*window, N::title) == QStringLiteral("Tovik helper"); }));
     EXPECT_TRUE(waitUntil([&] { return AX::frame(*window).has_value(); }));
     std::optional<AXElementRef> focused;
-    ASSERT_TRUE(waitUntil([&] { return bool(focused = AX::attribute<AXElementRef>(app, N::focusedUIElement)); }));
+    ASSERT_TRUE(waitUntil([&] { return bool(focused = AX::attribute<AXElementRef>(app, N::focusedUIElement)); },
+                          std::chrono::seconds(20)));
     EXPECT_TRUE(waitUntil([&] { return AX::attribute<QString>(*focused, N::role) == N::textField; }));
     EXPECT_FALSE(accessibility.applicationElement(qint32(QCoreApplication::applicationPid())))
         << "this process is never asked";

@@ -155,6 +155,27 @@ TEST_F(X11Services, TheClipboardCountsEveryChange)
     EXPECT_TRUE(clipboard.items().isEmpty());
 }
 
+TEST_F(X11Services, AnEarlierCopyReportedLateDoesNotCountAsANewChange)
+{
+    // Another program takes the clipboard, and before our event loop hears of it we write
+    // our own content. The late news of their copy is older than what the clipboard holds
+    // now: counting it would look like someone wrote after us, and a paste would then keep
+    // its text on the clipboard instead of giving the user's back.
+    QtClipboard clipboard(display);
+    Display* x = display->get();
+    const Window theirs = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, XInternAtom(x, "CLIPBOARD", False), theirs, CurrentTime);
+    XSync(x, False);
+
+    clipboard.write({{{ClipboardTypes::plainText, QByteArrayLiteral("ours")}}});
+    const qint64 afterOurs = clipboard.changeCount();
+    waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(clipboard.changeCount(), afterOurs);
+    EXPECT_EQ(clipboard.plainText(), QStringLiteral("ours"));
+    XDestroyWindow(x, theirs);
+    XSync(x, False);
+}
+
 TEST_F(X11Services, TheFrontApplicationIsTheFocusedWindowsOwner)
 {
     EwmhWorkspace workspace(display);

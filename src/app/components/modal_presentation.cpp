@@ -1,0 +1,77 @@
+#include "app/components/modal_presentation.h"
+
+#include <QUuid>
+
+#include "app/design/calm.h"
+#include "ui/draw/shape.h"
+#include "ui/time/transition.h"
+#include "ui/view/lazy.h"
+
+namespace tovik::components {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+const PreferenceKey<ModalPresentations>& modalPreferenceKey()
+{
+    static const PreferenceKey<ModalPresentations> key({}, [](ModalPresentations& value, const ModalPresentations& next) {
+        value.insert(value.end(), next.begin(), next.end());
+    });
+    return key;
+}
+
+View premiumModal(View content, Binding<bool> isPresented, bool dismissOnBackdrop, std::function<View()> modal)
+{
+    return Lazy([content, isPresented, dismissOnBackdrop, modal](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        // One id for as long as the presenter keeps its place in the tree.
+        QString& id = rt->state<QString>(ctx.identity() + QStringLiteral("#presenter"), QString());
+        if (id.isEmpty())
+            id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ModalPresentations raised;
+        if (isPresented()) {
+            const std::function<void()> dismiss = [rt, isPresented] {
+                rt->withAnimation(Calm::present(), [isPresented] { isPresented.set(false); });
+            };
+            const View view = modal().environment(dismissModalKey(), DismissModalAction{dismiss});
+            raised.push_back({id, view, dismiss, dismissOnBackdrop});
+        }
+        return preference(content, modalPreferenceKey(), raised);
+    });
+}
+
+View ModalHost(const std::optional<ModalPresentation>& modal)
+{
+    std::vector<View> layers;
+    if (modal) {
+        const ModalPresentation shown = *modal;
+        const std::function<void()> backdropClick = shown.dismissOnBackdrop ? shown.dismiss : [] {};
+        layers = {
+            ColorView(Calm::dim())
+                .contentShape(Shape::rect())
+                .onTapGesture(backdropClick)
+                .transition(Transition::opacity())
+                .accessibilityHidden(true)
+                .id(QStringLiteral("backdrop")),
+            // The content keeps its place when one presentation gives way to another;
+            // inside, its state belongs to the presentation.
+            shown.view.id(shown.id)
+                .transition(Transition::scale(0.97).combined(Transition::opacity()))
+                .zIndex(1)
+                .id(QStringLiteral("content")),
+        };
+    }
+    View stack = ZStack(Alignment::center(), std::move(layers)).frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
+    if (modal)
+        stack = stack.keyboardShortcut({Qt::Key_Escape, {}}, modal->dismiss);
+    return stack.animation(Calm::present(), modal ? modal->id : QString());
+}
+
+View modalHost(View root)
+{
+    return overlayPreferenceValue<ModalPresentations>(root, modalPreferenceKey(), [](const ModalPresentations& raised, const GeometryProxy&) {
+        return ModalHost(raised.empty() ? std::nullopt : std::optional<ModalPresentation>(raised.back()));
+    });
+}
+
+} // namespace tovik::components

@@ -1,0 +1,517 @@
+#include "core/insights/deep_computation.h"
+
+#include "core/insights/word_changes.h"
+#include "core/insights/word_rules.h"
+#include "core/insights/word_statistics.h"
+#include "core/text/unicode_text.h"
+
+#include <QSet>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace tovik::InsightsEngine {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr double unbounded = std::numeric_limits<double>::infinity();
+
+struct Bucket {
+    QString label;
+    double below;
+};
+
+// A value goes to the first bucket whose bound it is below.
+template <size_t N>
+size_t bucketOf(const std::array<Bucket, N>& buckets, double value)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (value < buckets[i].below)
+            return i;
+    return N - 1;
+}
+
+template <size_t N>
+QList<InsightsCount> rows(const std::array<Bucket, N>& buckets, const std::array<qint64, N>& counts)
+{
+    QList<InsightsCount> result;
+    for (size_t i = 0; i < N; ++i)
+        result.append({buckets[i].label, counts[i]});
+    return result;
+}
+
+const std::array<Bucket, 5> lengthBuckets{
+    {{u"Under 5 s"_s, 5}, {u"5–15 s"_s, 15}, {u"15–30 s"_s, 30}, {u"30–60 s"_s, 60}, {u"1 min+"_s, unbounded}}};
+const std::array<Bucket, 5> paceBuckets{
+    {{u"Under 110"_s, 110}, {u"110–140"_s, 140}, {u"140–170"_s, 170}, {u"170–200"_s, 200}, {u"200+"_s, unbounded}}};
+const std::array<Bucket, 7> lengthBins{{{u"<10"_s, 10},
+                                        {u"10–20"_s, 20},
+                                        {u"20–30"_s, 30},
+                                        {u"30–45"_s, 45},
+                                        {u"45–60"_s, 60},
+                                        {u"1–2m"_s, 120},
+                                        {u"2m+"_s, unbounded}}};
+const std::array<Bucket, 6> latencyBins{{{u"<.3"_s, 0.3},
+                                         {u".3–.45"_s, 0.45},
+                                         {u".45–.6"_s, 0.6},
+                                         {u".6–.8"_s, 0.8},
+                                         {u".8–1"_s, 1.0},
+                                         {u"1 s+"_s, unbounded}}};
+
+struct Part {
+    QString label;
+    int from, to; // hours, inclusive; the night wraps
+};
+const std::array<Part, 4> dayParts{
+    {{u"Morning"_s, 5, 11}, {u"Afternoon"_s, 12, 16}, {u"Evening"_s, 17, 21}, {u"Night"_s, 22, 4}}};
+
+size_t partOf(int hour)
+{
+    for (size_t i = 0; i < 3; ++i)
+        if (hour >= dayParts[i].from && hour <= dayParts[i].to)
+            return i;
+    return 3;
+}
+
+int row(int weekday)
+{
+    return (weekday + 5) % 7;
+}
+
+QString spoken(const DictationRecord& record)
+{
+    return record.rawText ? *record.rawText : record.insertedText.value_or(QString());
+}
+
+bool lettersAndApostrophes(const QString& word)
+{
+    for (const char32_t c : word.toUcs4())
+        if (c != U'\'' && !unicode::isLetter(c))
+            return false;
+    return true;
+}
+
+QList<InsightsCount> sortedCounts(const QHash<QString, qint64>& counts)
+{
+    QList<InsightsCount> result;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        result.append({it.key(), it.value()});
+    std::sort(result.begin(), result.end(), [](const InsightsCount& a, const InsightsCount& b) {
+        return a.count != b.count ? a.count > b.count : a.label < b.label;
+    });
+    return result;
+}
+
+struct Voiced {
+    const DictationRecord* record;
+    VoiceStats stats;
+};
+
+void voiceFigures(InsightsDeep& deep, const QList<DictationRecord>& records, const Calendar& calendar)
+{
+    QList<Voiced> spokenPairs, audioPairs;
+    for (const DictationRecord& record : records) {
+        if (!record.voiceJSON)
+            continue;
+        const std::optional<VoiceStats> stats = record.voice();
+        if (!stats || stats->speechSeconds < 1.0)
+            continue;
+        spokenPairs.append({&record, *stats});
+        if (stats->source == VoiceStats::Source::audio)
+            audioPairs.append({&record, *stats});
+    }
+    const QList<Voiced>& used = audioPairs.size() > 4 ? audioPairs : spokenPairs;
+    deep.measured = used.size();
+    deep.measuredAudio = std::count_if(used.cbegin(), used.cend(), [](const Voiced& v) {
+        return v.stats.source == VoiceStats::Source::audio;
+    });
+    if (used.isEmpty())
+        return;
+
+    double speech = 0;
+    qint64 said = 0;
+    std::array<qint64, 5> paces{};
+    std::array<qint64, 4> partPairs{};
+    std::array<double, 4> partSpeech{};
+    std::array<qint64, 4> partSaid{};
+    qint64 pauses = 0;
+    double pauseTime = 0;
+    double longestPause = 0;
+    QList<double> delays, pitchRanges, loudness, dynamicRanges;
+    for (const Voiced& v : used) {
+        const int words = wordCount(spoken(*v.record));
+        speech += v.stats.speechSeconds;
+        said += words;
+        if (v.stats.speechSeconds >= 1.0 && words >= 1)
+            ++paces[bucketOf(paceBuckets, words / (v.stats.speechSeconds / 60.0))];
+        const size_t part = partOf(calendar.fields(v.record->createdAt).hour);
+        ++partPairs[part];
+        partSpeech[part] += v.stats.speechSeconds;
+        partSaid[part] += words;
+        pauses += v.stats.pauseCount;
+        pauseTime += v.stats.pauseSeconds;
+        longestPause = std::max(longestPause, v.stats.longestPause);
+        if (v.stats.source == VoiceStats::Source::audio) {
+            delays.append(v.stats.startDelay);
+            if (v.stats.pitchRangeSemitones)
+                pitchRanges.append(*v.stats.pitchRangeSemitones);
+            if (v.stats.loudnessDB)
+                loudness.append(*v.stats.loudnessDB);
+            if (v.stats.dynamicRangeDB)
+                dynamicRanges.append(*v.stats.dynamicRangeDB);
+        }
+    }
+    if (speech >= 20.0)
+        deep.talkingPace = rounded(double(said) / (speech / 60.0));
+    deep.paces = rows(paceBuckets, paces);
+    for (size_t i = 0; i < dayParts.size(); ++i) {
+        InsightsDeep::PartPace entry{dayParts[i].label, std::nullopt};
+        if (partPairs[i] >= 3 && partSpeech[i] >= 10.0)
+            entry.pace = rounded(double(partSaid[i]) / (partSpeech[i] / 60.0));
+        deep.paceByPart.append(entry);
+    }
+    deep.pausesPerMinute = double(pauses) / (speech / 60.0);
+    if (pauses > 0)
+        deep.averagePause = pauseTime / double(pauses);
+    deep.longestPause = longestPause;
+    deep.thinkShare = pauseTime / (speech + pauseTime);
+    deep.startDelay = median(delays);
+    deep.pitchRange = median(pitchRanges);
+    deep.loudness = median(loudness);
+    deep.dynamicRange = median(dynamicRanges);
+}
+
+} // namespace
+
+const QHash<QString, QString>& languageNames()
+{
+    static const QHash<QString, QString> table{{u"en"_s, u"English"_s}, {u"es"_s, u"Spanish"_s},
+                                               {u"pt"_s, u"Portuguese"_s}, {u"fr"_s, u"French"_s},
+                                               {u"de"_s, u"German"_s}, {u"it"_s, u"Italian"_s}};
+    return table;
+}
+
+InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start, bool hasEarlier,
+                  const FirstSeen& firstSeen, const Calendar& calendar)
+{
+    InsightsDeep deep;
+    if (records.isEmpty())
+        return deep;
+
+    QList<int> words;
+    words.reserve(records.size());
+    QList<double> durations;
+    QList<double> wordCounts;
+    std::array<qint64, 5> lengths{};
+    for (const DictationRecord& record : records) {
+        words.append(wordCount(record.insertedText));
+        deep.words += words.last();
+        deep.talkSeconds += record.audioDuration;
+        if (record.audioDuration >= 0.5)
+            durations.append(record.audioDuration);
+        wordCounts.append(words.last());
+        ++lengths[bucketOf(lengthBuckets, record.audioDuration)];
+    }
+    deep.dictations = records.size();
+    deep.medianSeconds = median(durations);
+    deep.medianWords = rounded(*median(wordCounts));
+    deep.lengths = rows(lengthBuckets, lengths);
+
+    // Hour grid, apps, days and the fastest dictation in one pass.
+    deep.hourWeekday = QList<std::array<qint64, 24>>(7, std::array<qint64, 24>{});
+    struct AppGroup {
+        InsightsAppRow row;
+        double seconds = 0;
+        double pacedSeconds = 0;
+        qint64 pacedWords = 0;
+    };
+    QHash<QString, qsizetype> appIndex;
+    QList<AppGroup> apps;
+    struct Day {
+        QDateTime date;
+        qint64 words = 0;
+        qint64 count = 0;
+    };
+    QHash<int, qsizetype> dayIndex;
+    QList<Day> days;
+    QList<double> latencies;
+    const DictationRecord* longest = nullptr;
+    std::optional<double> fastestRate;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const DictationRecord& record = records[i];
+        const Calendar::Fields f = calendar.fields(record.createdAt);
+        ++deep.hourWeekday[row(f.weekday)][size_t(f.hour)];
+
+        const QString name = record.appName.value_or(u"Unknown app"_s);
+        auto app = appIndex.constFind(name);
+        if (app == appIndex.constEnd()) {
+            app = appIndex.insert(name, apps.size());
+            apps.append(AppGroup{});
+            apps.last().row.name = name;
+        }
+        AppGroup& group = apps[*app];
+        ++group.row.dictations;
+        group.row.words += words[i];
+        group.seconds += record.audioDuration;
+        const int spokenWords = wordCount(spoken(record));
+        if (record.audioDuration >= 2.0) {
+            group.pacedSeconds += record.audioDuration;
+            group.pacedWords += spokenWords;
+        }
+
+        if (record.latInserted && *record.latInserted > 0 && *record.latInserted < 30)
+            latencies.append(*record.latInserted);
+        if (!longest || record.audioDuration > longest->audioDuration)
+            longest = &record;
+
+        const int dayNumber = calendar.dayNumber(record.createdAt);
+        auto day = dayIndex.constFind(dayNumber);
+        if (day == dayIndex.constEnd()) {
+            day = dayIndex.insert(dayNumber, days.size());
+            days.append(Day{calendar.startOfDayNumber(dayNumber)});
+        }
+        days[*day].words += words[i];
+        ++days[*day].count;
+
+        if (record.audioDuration >= 8.0 && spokenWords > 14) {
+            const double rate = spokenWords / (record.audioDuration / 60.0);
+            if (!fastestRate || rate > *fastestRate) {
+                fastestRate = rate;
+                deep.fastest = InsightsDeep::Fastest{rounded(rate), record.appName, record.createdAt};
+            }
+        }
+    }
+
+    for (AppGroup& group : apps) {
+        group.row.averageSeconds = group.seconds / double(group.row.dictations);
+        const double minutes = group.pacedSeconds / 60.0;
+        if (minutes > 0.1)
+            group.row.wpm = rounded(double(group.pacedWords) / minutes);
+        deep.apps.append(group.row);
+    }
+    std::stable_sort(deep.apps.begin(), deep.apps.end(),
+                     [](const InsightsAppRow& a, const InsightsAppRow& b) { return a.words > b.words; });
+    if (deep.apps.size() > 6)
+        deep.apps.resize(6);
+
+    if (!latencies.isEmpty()) {
+        std::sort(latencies.begin(), latencies.end());
+        deep.latencyMedian = percentile(latencies, 0.5);
+        deep.latencyP90 = percentile(latencies, 0.9);
+        deep.latencyFastest = latencies.first();
+        const auto under = std::count_if(latencies.cbegin(), latencies.cend(), [](double v) { return v < 1.0; });
+        deep.underASecond = double(under) / double(latencies.size());
+    }
+    if (longest->audioDuration >= 1.0)
+        deep.longest = InsightsDeep::Longest{longest->audioDuration, longest->appName, longest->createdAt};
+
+    for (const Day& day : std::as_const(days)) {
+        if (!deep.busiestDay || day.words > deep.busiestDay->words)
+            deep.busiestDay = InsightsDeep::DayWords{day.date, day.words};
+        if (!deep.mostInADay || day.count > deep.mostInADay->count)
+            deep.mostInADay = InsightsDeep::DayCount{day.date, day.count};
+    }
+
+    voiceFigures(deep, records, calendar);
+
+    // Vocabulary.
+    QSet<QString> vocabulary;
+    qint64 kept = 0;
+    for (const DictationRecord& record : records) {
+        if (!record.insertedText)
+            continue;
+        for (const QString& token : tokens(*record.insertedText)) {
+            if (!unicode::isLetter(unicode::firstScalar(token)))
+                continue;
+            ++kept;
+            vocabulary.insert(token);
+        }
+    }
+    deep.uniqueWords = vocabulary.size();
+    if (kept > 49)
+        deep.richness = double(deep.uniqueWords) / double(kept) * 100.0;
+
+    qint64 sentenceCount = 0, sentenceWordTotal = 0;
+    for (const DictationRecord& record : records) {
+        const QStringList pieces = unicode::splitWhere(record.insertedText.value_or(QString()), [](char32_t c) {
+            return c == U'.' || c == U'!' || c == U'?';
+        });
+        for (const QString& piece : pieces) {
+            const int n = wordCount(piece);
+            if (n >= 1) {
+                ++sentenceCount;
+                sentenceWordTotal += n;
+            }
+        }
+    }
+    if (sentenceCount > 2)
+        deep.sentenceWords = double(sentenceWordTotal) / double(sentenceCount);
+
+    std::optional<std::pair<qsizetype, QString>> longestWord;
+    for (const QString& word : std::as_const(vocabulary)) {
+        const qsizetype length = characters(word);
+        if (length > 24 || !lettersAndApostrophes(word))
+            continue;
+        if (!longestWord || length > longestWord->first || (length == longestWord->first && word < longestWord->second))
+            longestWord = std::pair(length, word);
+    }
+    if (longestWord)
+        deep.longestWord = longestWord->second;
+
+    QSet<QString> fresh;
+    for (const QString& word : std::as_const(vocabulary)) {
+        const auto seen = firstSeen.constFind(word);
+        if (seen == firstSeen.constEnd())
+            continue;
+        if (!hasEarlier || *seen >= start)
+            fresh.insert(word);
+    }
+    if (hasEarlier) {
+        deep.newWords = fresh.size();
+        QStringList sample(fresh.cbegin(), fresh.cend());
+        std::sort(sample.begin(), sample.end(), [](const QString& a, const QString& b) {
+            const qsizetype la = characters(a), lb = characters(b);
+            return la != lb ? la > lb : a < b;
+        });
+        deep.newWordsSample = sample.mid(0, 12);
+    }
+    deep.newWordChips = newWordChips(records, fresh);
+
+    QHash<QString, qint64> languageCounts;
+    QStringList languageOrder;
+    qint64 taken = 0;
+    for (const DictationRecord& record : records) {
+        if (!record.languages)
+            continue;
+        const QStringList codes = record.languages->split(u',', Qt::SkipEmptyParts);
+        if (codes.isEmpty())
+            continue;
+        const QString name = languageNames().value(codes.first(), u"Other"_s);
+        if (!languageCounts.contains(name))
+            languageOrder.append(name);
+        ++languageCounts[name];
+        ++taken;
+    }
+    for (const QString& name : std::as_const(languageOrder))
+        deep.languages.append({name, double(languageCounts.value(name)) / double(taken)});
+    std::stable_sort(deep.languages.begin(), deep.languages.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+
+    more(deep, records, calendar);
+    return deep;
+}
+
+void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calendar& calendar)
+{
+    QSet<int> activeDays;
+    QSet<QString> appNames;
+    deep.hourWeekdayWords = QList<std::array<qint64, 24>>(7, std::array<qint64, 24>{});
+    std::array<qint64, 7> lengthCounts{};
+    QList<double> latencies;
+    const DictationRecord* longest = nullptr;
+    QHash<QString, qint64> softenerCounts, fillerCounts;
+    qint64 tokenTotal = 0;
+    QList<double> pitches;
+    for (const DictationRecord& record : records) {
+        activeDays.insert(calendar.dayNumber(record.createdAt));
+        appNames.insert(record.appName.value_or(u"Unknown app"_s));
+        const Calendar::Fields f = calendar.fields(record.createdAt);
+        deep.hourWeekdayWords[row(f.weekday)][size_t(f.hour)] += wordCount(record.insertedText);
+        ++lengthCounts[bucketOf(lengthBins, record.audioDuration)];
+        if (record.latInserted && *record.latInserted > 0 && *record.latInserted < 30)
+            latencies.append(*record.latInserted);
+        if (!longest || record.audioDuration > longest->audioDuration)
+            longest = &record;
+
+        const QStringList heardWords = tokens(spoken(record));
+        tokenTotal += heardWords.size();
+        const QString heard = padded(heardWords);
+        for (const QString& phrase : softenerPhrases())
+            if (const int n = occurrences(heard, phrase); n > 0)
+                softenerCounts[phrase] += n;
+        const QStringList writtenWords = tokens(record.insertedText.value_or(QString()));
+        QSet<QString> done;
+        for (const QString& word : heardWords) {
+            if (!fillers().contains(word) || done.contains(word))
+                continue;
+            done.insert(word);
+            const qsizetype removed = heardWords.count(word) - writtenWords.count(word);
+            if (removed > 0)
+                fillerCounts[word] += removed;
+        }
+
+        if (record.voiceJSON)
+            if (const std::optional<VoiceStats> stats = record.voice();
+                stats && stats->source == VoiceStats::Source::audio && stats->pitchMedianHz
+                && *stats->pitchMedianHz > 50 && *stats->pitchMedianHz < 600)
+                pitches.append(*stats->pitchMedianHz);
+    }
+    deep.activeDays = activeDays.size();
+    deep.appCount = appNames.size();
+    deep.lengthBins = rows(lengthBins, lengthCounts);
+
+    if (!latencies.isEmpty()) {
+        QList<double> counts(latencyBins.size(), 0.0);
+        for (const double latency : std::as_const(latencies))
+            counts[qsizetype(bucketOf(latencyBins, latency))] += 1;
+        const QList<qint64> shares = largestRemainder(counts, 100);
+        deep.latencyBins.clear();
+        for (size_t i = 0; i < latencyBins.size(); ++i)
+            deep.latencyBins.append({latencyBins[i].label, shares[qsizetype(i)]});
+        deep.latencySlowest = *std::max_element(latencies.cbegin(), latencies.cend());
+    }
+    if (longest && longest->audioDuration >= 1.0)
+        deep.longestWords = wordCount(longest->insertedText);
+
+    deep.softeners = sortedCounts(softenerCounts);
+    if (tokenTotal >= 100) {
+        qint64 sum = 0;
+        for (const qint64 n : std::as_const(softenerCounts))
+            sum += n;
+        deep.softenersPer100 = double(sum) / double(tokenTotal) * 100.0;
+    }
+    deep.fillerCounts = sortedCounts(fillerCounts);
+
+    if (pitches.size() >= 3) {
+        std::sort(pitches.begin(), pitches.end());
+        deep.pitchMedianHz = percentile(pitches, 0.5);
+        deep.pitchLowHz = percentile(pitches, 0.1);
+        deep.pitchHighHz = percentile(pitches, 0.9);
+    }
+}
+
+QList<qint64> largestRemainder(const QList<double>& values, qint64 total)
+{
+    if (values.isEmpty())
+        return {};
+    double sum = 0;
+    for (const double value : values)
+        sum += value;
+    if (!(sum > 0))
+        return QList<qint64>(values.size(), 0);
+    QList<qint64> bases;
+    QList<double> remainders;
+    qint64 left = total;
+    for (const double value : values) {
+        const double quota = value / sum * double(total);
+        const double base = std::floor(quota);
+        bases.append(qint64(base));
+        remainders.append(quota - base);
+        left -= qint64(base);
+    }
+    QList<qsizetype> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return remainders[a] > remainders[b]; });
+    for (const qsizetype index : std::as_const(order)) {
+        if (left < 1)
+            break;
+        ++bases[index];
+        --left;
+    }
+    return bases;
+}
+
+} // namespace tovik::InsightsEngine

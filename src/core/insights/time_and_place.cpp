@@ -1,0 +1,152 @@
+#include "core/insights/time_and_place.h"
+
+#include "core/insights/word_rules.h"
+
+#include <QHash>
+#include <algorithm>
+#include <array>
+
+namespace tovik::InsightsEngine {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct DayPart {
+    int from; // first hour
+    int to; // last hour
+    QString name;
+};
+
+const std::array<DayPart, 4>& dayParts()
+{
+    static const std::array<DayPart, 4> table{{{5, 11, u"mornings"_s},
+                                               {12, 16, u"afternoons"_s},
+                                               {17, 21, u"evenings"_s},
+                                               {0, 23, u"late nights"_s}}};
+    return table;
+}
+
+const QString& partOf(int hour)
+{
+    for (const DayPart& part : dayParts())
+        if (hour >= part.from && hour <= part.to)
+            return part.name;
+    return dayParts().back().name;
+}
+
+// Tallies keep their first-seen order so equal totals resolve the same way every time.
+template <typename Value>
+struct Tally {
+    QHash<QString, qsizetype> index;
+    QList<std::pair<QString, Value>> entries;
+
+    Value& operator[](const QString& key)
+    {
+        auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            it = index.insert(key, entries.size());
+            entries.append({key, Value{}});
+        }
+        return entries[*it].second;
+    }
+    std::optional<QString> largest() const
+    {
+        std::optional<std::pair<QString, Value>> best;
+        for (const auto& entry : entries)
+            if (!best || entry.second > best->second)
+                best = entry;
+        return best ? std::optional(best->first) : std::nullopt;
+    }
+};
+
+} // namespace
+
+const QList<std::pair<QString, QStringList>>& appKinds()
+{
+    static const QList<std::pair<QString, QStringList>> table{
+        {u"Messages"_s,
+         {u"slack"_s, u"whatsapp"_s, u"messages"_s, u"telegram"_s, u"discord"_s, u"teams"_s, u"signal"_s,
+          u"messenger"_s}},
+        {u"Email"_s, {u"mail"_s, u"gmail"_s, u"outlook"_s, u"superhuman"_s, u"spark"_s, u"inbox"_s}},
+        {u"Docs & notes"_s,
+         {u"notes"_s, u"notion"_s, u"pages"_s, u"word"_s, u"docs"_s, u"obsidian"_s, u"bear"_s, u"craft"_s,
+          u"evernote"_s}},
+        {u"AI & code"_s,
+         {u"terminal"_s, u"code"_s, u"cursor"_s, u"xcode"_s, u"iterm"_s, u"warp"_s, u"chatgpt"_s, u"claude"_s,
+          u"windsurf"_s, u"zed"_s}},
+    };
+    return table;
+}
+
+QString category(const DictationRecord& record)
+{
+    const QString text = (record.appName.value_or(QString()) + u' ' + record.appBundleID.value_or(QString()) + u' '
+                          + record.windowTitle.value_or(QString()))
+                             .toLower();
+    for (const auto& [label, needles] : appKinds())
+        for (const QString& needle : needles)
+            if (text.contains(needle))
+                return label;
+    return u"Other"_s;
+}
+
+QList<std::pair<QString, double>> appShares(const QList<DictationRecord>& records)
+{
+    Tally<qint64> tally;
+    qint64 total = 0;
+    for (const DictationRecord& record : records) {
+        const int words = wordCount(record.insertedText);
+        tally[category(record)] += words;
+        total += words;
+    }
+    if (total < 1)
+        return {};
+    QList<std::pair<QString, double>> shares;
+    for (const auto& [label, words] : tally.entries)
+        shares.append({label, double(words) / double(total)});
+    std::stable_sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return shares;
+}
+
+QList<std::optional<qint64>> activity(const QList<DictationRecord>& records, const QDateTime& now,
+                                      const Calendar& calendar)
+{
+    const int today = calendar.dayNumber(now);
+    const int weekday = calendar.fields(now).weekday;
+    const int first = today - (weekday + 5) % 7 - 203;
+    QList<std::optional<qint64>> cells(210);
+    for (int i = 0; i < 210; ++i)
+        if (first + i <= today)
+            cells[i] = 0;
+    for (const DictationRecord& record : records) {
+        const int index = calendar.dayNumber(record.createdAt) - first;
+        if (index >= 0 && index < 210 && cells[index])
+            *cells[index] += wordCount(record.insertedText);
+    }
+    return cells;
+}
+
+std::optional<InsightsPeak> peak(const QList<DictationRecord>& records, const Calendar& calendar)
+{
+    if (records.size() < 10)
+        return std::nullopt;
+    QList<QString> labels;
+    labels.reserve(records.size());
+    Tally<qint64> perLabel;
+    for (const DictationRecord& record : records) {
+        const Calendar::Fields f = calendar.fields(record.createdAt);
+        const bool weekend = f.weekday == 1 || f.weekday == 7;
+        labels.append((weekend ? u"Weekend "_s : u"Weekday "_s) + partOf(f.hour));
+        perLabel[labels.last()] += wordCount(record.insertedText);
+    }
+    InsightsPeak result;
+    result.when = *perLabel.largest();
+    Tally<qint64> perApp;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (labels[i] == result.when && records[i].appName && !records[i].appName->isEmpty())
+            perApp[*records[i].appName] += wordCount(records[i].insertedText);
+    result.app = perApp.largest();
+    return result;
+}
+
+} // namespace tovik::InsightsEngine

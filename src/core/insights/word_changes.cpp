@@ -1,0 +1,187 @@
+#include "core/insights/word_changes.h"
+
+#include "core/insights/word_rules.h"
+#include "core/insights/word_statistics.h"
+#include "core/text/unicode_text.h"
+#include "core/text/word_error_rate.h"
+
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+#include <optional>
+
+namespace tovik::InsightsEngine {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+bool isPunctuationOrSymbol(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString bare(QStringView piece)
+{
+    return unicode::trimmed(piece, isPunctuationOrSymbol).toString();
+}
+
+QStringList pieces(const QString& text)
+{
+    return unicode::splitWhere(text, unicode::isWhiteSpace);
+}
+
+bool hasLetter(const QString& word)
+{
+    for (const char32_t c : word.toUcs4())
+        if (unicode::isLetter(c))
+            return true;
+    return false;
+}
+
+void sortCounts(QList<InsightsCount>& counts)
+{
+    std::sort(counts.begin(), counts.end(), [](const InsightsCount& a, const InsightsCount& b) {
+        return a.count != b.count ? a.count > b.count : a.label < b.label;
+    });
+}
+
+} // namespace
+
+const QStringList& tookOutWords()
+{
+    static const QStringList table{u"um"_s,       u"uh"_s,        u"umm"_s,      u"uhh"_s,      u"erm"_s,
+                                   u"er"_s,       u"hmm"_s,       u"ah"_s,       u"eh"_s,       u"like"_s,
+                                   u"you know"_s, u"i mean"_s,    u"so"_s,       u"basically"_s, u"literally"_s,
+                                   u"actually"_s, u"este"_s,      u"o sea"_s};
+    return table;
+}
+
+QList<InsightsCount> tookOut(const QList<DictationRecord>& records)
+{
+    QList<qint64> totals(tookOutWords().size(), 0);
+    for (const DictationRecord& record : records) {
+        const QString heard = padded(tokens(record.rawText.value_or(QString())));
+        if (heard.size() < 3)
+            continue;
+        const QString written = padded(tokens(record.insertedText.value_or(QString())));
+        for (qsizetype i = 0; i < tookOutWords().size(); ++i) {
+            const int removed = occurrences(heard, tookOutWords()[i]) - occurrences(written, tookOutWords()[i]);
+            if (removed >= 1)
+                totals[i] += removed;
+        }
+    }
+    QList<InsightsCount> result;
+    for (qsizetype i = 0; i < totals.size(); ++i)
+        if (totals[i] > 0)
+            result.append({tookOutWords()[i], totals[i]});
+    sortCounts(result);
+    return result;
+}
+
+QList<InsightsSetRight> setRight(const QList<DictationRecord>& records)
+{
+    struct Entry {
+        QMap<QString, qint64> heard; // sorted, so equal counts resolve in string order
+        std::optional<QString> form;
+        qint64 total = 0;
+    };
+    QHash<QString, Entry> entries;
+    for (const DictationRecord& record : records) {
+        const QStringList heard = tokens(record.rawText.value_or(QString()));
+        const QStringList written = tokens(record.insertedText.value_or(QString()));
+        if (!alignable(heard, written))
+            continue;
+        for (const WER::Op& op : WER::align(heard, written).ops) {
+            if (op.kind != WER::Op::Kind::substitute)
+                continue;
+            const QString& h = op.word;
+            const QString& w = op.hyp;
+            if (characters(w) < 3 || characters(h) < 2 || !hasLetter(w) || fillers().contains(h)
+                || stopwords().contains(w) || sameWithoutMarks(h, w))
+                continue;
+            Entry& entry = entries[w];
+            ++entry.heard[h];
+            ++entry.total;
+            if (!entry.form)
+                for (const QString& piece : pieces(record.insertedText.value_or(QString()))) {
+                    const QString form = bare(piece);
+                    if (form.toLower() == w) {
+                        entry.form = form;
+                        break;
+                    }
+                }
+        }
+    }
+    QList<InsightsSetRight> result;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it->total < 2)
+            continue;
+        QString heardWord;
+        qint64 best = 0;
+        for (auto h = it->heard.cbegin(); h != it->heard.cend(); ++h)
+            if (h.value() > best) {
+                best = h.value();
+                heardWord = h.key();
+            }
+        result.append({heardWord, it->form.value_or(it.key()), it->total});
+    }
+    std::sort(result.begin(), result.end(), [](const InsightsSetRight& a, const InsightsSetRight& b) {
+        return a.count != b.count ? a.count > b.count : a.wrote < b.wrote;
+    });
+    return result;
+}
+
+QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QString>& fresh)
+{
+    if (fresh.isEmpty())
+        return {};
+    QHash<QString, QString> forms;
+    QSet<QString> capitalised;
+    for (const DictationRecord& record : records) {
+        bool sentenceStart = true;
+        for (const QString& piece : pieces(record.insertedText.value_or(QString()))) {
+            const QString t = bare(piece);
+            const QString l = t.toLower();
+            if (fresh.contains(l)) {
+                if (!forms.contains(l))
+                    forms.insert(l, t);
+                if (!sentenceStart && !t.isEmpty() && unicode::isUppercaseProperty(unicode::firstScalar(t))) {
+                    capitalised.insert(l);
+                    forms.insert(l, t);
+                }
+            }
+            sentenceStart = piece.endsWith(u'.') || piece.endsWith(u'!') || piece.endsWith(u'?');
+        }
+    }
+    QStringList words = forms.keys();
+    std::sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
+        const bool capA = capitalised.contains(a), capB = capitalised.contains(b);
+        if (capA != capB)
+            return capA;
+        const qsizetype lengthA = characters(a), lengthB = characters(b);
+        if (lengthA != lengthB)
+            return lengthA > lengthB;
+        return a < b;
+    });
+    QStringList chips;
+    for (qsizetype i = 0; i < std::min<qsizetype>(12, words.size()); ++i)
+        chips.append(forms.value(words[i]));
+    return chips;
+}
+
+} // namespace tovik::InsightsEngine

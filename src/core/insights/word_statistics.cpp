@@ -1,0 +1,312 @@
+#include "core/insights/word_statistics.h"
+
+#include "core/insights/word_rules.h"
+#include "core/text/unicode_text.h"
+#include "core/text/word_error_rate.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace tovik::InsightsEngine {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+bool anyOf(const QStringList& words, qsizetype from, qsizetype count, const QSet<QString>& set)
+{
+    for (qsizetype i = from; i < from + count; ++i)
+        if (set.contains(words[i]))
+            return true;
+    return false;
+}
+
+bool allOf(const QStringList& words, qsizetype from, qsizetype count, const QSet<QString>& set)
+{
+    for (qsizetype i = from; i < from + count; ++i)
+        if (!set.contains(words[i]))
+            return false;
+    return true;
+}
+
+bool isSoftenerRun(const QString& run)
+{
+    for (const QString& softener : softenerPhrases()) {
+        if (run == softener)
+            return true;
+        if (run.size() > softener.size()
+            && ((run.startsWith(softener) && run[softener.size()] == u' ')
+                || (run.endsWith(softener) && run[run.size() - softener.size() - 1] == u' ')))
+            return true;
+    }
+    return false;
+}
+
+bool numericOnly(const QString& word)
+{
+    for (const char32_t c : word.toUcs4())
+        if (!unicode::isNumber(c))
+            return false;
+    return true;
+}
+
+bool hasNumber(const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (unicode::isNumber(c))
+            return true;
+    return false;
+}
+
+bool hasLetter(const QString& word)
+{
+    for (const char32_t c : word.toUcs4())
+        if (unicode::isLetter(c))
+            return true;
+    return false;
+}
+
+int countOf(const QStringList& words, const QSet<QString>& set)
+{
+    int n = 0;
+    for (const QString& word : words)
+        n += set.contains(word) ? 1 : 0;
+    return n;
+}
+
+int substringCount(const QString& haystack, const QString& needle)
+{
+    int count = 0;
+    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+// Unicode code point order, which UTF-16 order differs from above the surrogates.
+bool codePointLess(const QString& a, const QString& b)
+{
+    return a.toUcs4() < b.toUcs4();
+}
+
+} // namespace
+
+const QStringList& correctionMarkers()
+{
+    static const QStringList table{u"no wait"_s,      u"i mean"_s, u"sorry,"_s,   u"actually no"_s, u"no, no"_s,
+                                   u"scratch that"_s, u"digo"_s,   u"o sea no"_s, u"mejor dicho"_s, u"perdón,"_s};
+    return table;
+}
+
+const QSet<QString>& plainWords()
+{
+    static const QSet<QString> table{
+        u"about"_s, u"would"_s,  u"could"_s, u"should"_s, u"there"_s, u"their"_s,   u"them"_s,    u"then"_s,
+        u"than"_s,  u"these"_s,  u"those"_s, u"have"_s,   u"been"_s,  u"were"_s,    u"what"_s,    u"when"_s,
+        u"where"_s, u"which"_s,  u"with"_s,  u"from"_s,   u"into"_s,  u"your"_s,    u"yours"_s,   u"this"_s,
+        u"that"_s,  u"also"_s,   u"some"_s,  u"very"_s,   u"will"_s,  u"want"_s,    u"going"_s,   u"gonna"_s,
+        u"they"_s,  u"just"_s,   u"here"_s,  u"more"_s,   u"because"_s, u"para"_s,  u"pero"_s,    u"como"_s,
+        u"esto"_s,  u"esta"_s,   u"este"_s,  u"todo"_s,   u"porque"_s, u"cuando"_s, u"donde"_s};
+    return table;
+}
+
+qsizetype characters(QStringView text)
+{
+    // Plain text below the combining marks has one character per code unit.
+    for (const QChar c : text)
+        if (c.unicode() >= 0x300)
+            return unicode::graphemeCount(text);
+    return text.size();
+}
+
+bool sameWithoutMarks(const QString& a, const QString& b)
+{
+    return a == b || unicode::stripDiacritics(a) == unicode::stripDiacritics(b);
+}
+
+bool alignable(const QStringList& heard, const QStringList& written)
+{
+    return !heard.isEmpty() && !written.isEmpty() && heard.size() <= 199 && written.size() <= 199;
+}
+
+QString padded(const QStringList& words)
+{
+    return u' ' + words.join(u' ') + u' ';
+}
+
+int occurrences(const QString& paddedText, const QString& word)
+{
+    return substringCount(paddedText, u' ' + word + u' ');
+}
+
+InsightsFixes fixes(const QList<DictationRecord>& records, const QStringList& dictionary)
+{
+    QStringList entries;
+    for (const QString& entry : dictionary)
+        // An empty entry is in every text; it names nothing.
+        if (!entry.isEmpty())
+            entries.append(entry.toLower());
+
+    InsightsFixes result;
+    for (const DictationRecord& record : records) {
+        const QString raw = record.rawText.value_or(QString());
+        const QString inserted = record.insertedText.value_or(QString());
+        const QStringList heard = tokens(raw);
+        result.fillers += std::max(0, countOf(heard, fillers()) - countOf(tokens(inserted), fillers()));
+
+        const QString rawLower = raw.toLower();
+        for (const QString& marker : correctionMarkers())
+            result.corrections += substringCount(rawLower, marker);
+
+        const QString insertedLower = inserted.toLower();
+        for (const QString& entry : entries)
+            if (insertedLower.contains(entry))
+                ++result.dictionaryNames;
+
+        if (countOf(heard, numberWords()) > 0 && hasNumber(inserted))
+            ++result.numbers;
+    }
+    return result;
+}
+
+std::optional<InsightsPhrase> phrase(const QList<DictationRecord>& records)
+{
+    QHash<QString, qint64> counts;
+    for (const DictationRecord& record : records) {
+        const QStringList words = tokens(record.rawText ? *record.rawText : record.insertedText.value_or(QString()));
+        for (const qsizetype n : {2, 3}) {
+            for (qsizetype at = 0; at + n <= words.size(); ++at) {
+                if (allOf(words, at, n, stopwords()) || anyOf(words, at, n, fillers()))
+                    continue;
+                const QString run = words.mid(at, n).join(u' ');
+                if (!isSoftenerRun(run))
+                    ++counts[run];
+            }
+        }
+    }
+    std::optional<InsightsPhrase> best;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() < 3)
+            continue;
+        if (!best || it.value() > best->second
+            || (it.value() == best->second
+                && (characters(it.key()) > characters(best->first)
+                    || (characters(it.key()) == characters(best->first) && it.key() < best->first))))
+            best = InsightsPhrase{it.key(), it.value()};
+    }
+    return best;
+}
+
+std::optional<InsightsPhrase> mostUsedWord(const QList<DictationRecord>& records)
+{
+    QSet<QString> excluded = plainWords();
+    for (const QString& softener : softenerPhrases())
+        if (!softener.contains(u' '))
+            excluded.insert(softener);
+
+    QHash<QString, qint64> counts;
+    for (const DictationRecord& record : records) {
+        if (!record.insertedText)
+            continue;
+        for (const QString& word : tokens(*record.insertedText)) {
+            if (characters(word) < 4 || stopwords().contains(word) || fillers().contains(word)
+                || excluded.contains(word) || numericOnly(word))
+                continue;
+            ++counts[word];
+        }
+    }
+    std::optional<InsightsPhrase> best;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() < 5)
+            continue;
+        if (!best || it.value() > best->second || (it.value() == best->second && codePointLess(it.key(), best->first)))
+            best = InsightsPhrase{it.key(), it.value()};
+    }
+    return best;
+}
+
+std::optional<InsightsCorrection> mostCorrected(const QList<DictationRecord>& records)
+{
+    QHash<QString, InsightsCorrection> table;
+    for (const DictationRecord& record : records) {
+        const QStringList heard = tokens(record.rawText.value_or(QString()));
+        const QStringList written = tokens(record.insertedText.value_or(QString()));
+        if (!alignable(heard, written))
+            continue;
+        for (const WER::Op& op : WER::align(heard, written).ops) {
+            if (op.kind != WER::Op::Kind::substitute)
+                continue;
+            const QString& h = op.word;
+            const QString& w = op.hyp;
+            if (characters(w) < 3 || characters(h) < 2 || !hasLetter(w) || fillers().contains(h)
+                || stopwords().contains(w) || sameWithoutMarks(h, w))
+                continue;
+            InsightsCorrection& entry = table[h + u'→' + w];
+            entry.heard = h;
+            entry.wrote = w;
+            ++entry.count;
+        }
+    }
+    std::optional<InsightsCorrection> best;
+    for (const InsightsCorrection& entry : std::as_const(table)) {
+        if (entry.count < 2)
+            continue;
+        if (!best || entry.count > best->count
+            || (entry.count == best->count && std::pair(entry.heard, entry.wrote) < std::pair(best->heard, best->wrote)))
+            best = entry;
+    }
+    return best;
+}
+
+QStringList sentences(const QString& text)
+{
+    QStringList result;
+    QString current;
+    auto close = [&] {
+        const QString piece = unicode::trimmedHorizontal(current);
+        if (!piece.isEmpty())
+            result.append(piece);
+        current.clear();
+    };
+    for (const QChar c : text) {
+        current.append(c);
+        if (c == u'.' || c == u'!' || c == u'?')
+            close();
+    }
+    close();
+    return result;
+}
+
+PhraseExample phraseExample(const QString& phraseText, const QList<DictationRecord>& records)
+{
+    QList<const DictationRecord*> newestFirst;
+    newestFirst.reserve(records.size());
+    for (const DictationRecord& record : records)
+        newestFirst.append(&record);
+    std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                     [](const DictationRecord* a, const DictationRecord* b) { return a->createdAt > b->createdAt; });
+
+    const QString needle = u' ' + phraseText + u' ';
+    PhraseExample result;
+    QHash<QString, qint64> apps;
+    for (const DictationRecord* record : std::as_const(newestFirst)) {
+        const QString inserted = record->insertedText.value_or(QString());
+        if (!padded(tokens(inserted)).contains(needle))
+            continue;
+        if (record->appName && !record->appName->isEmpty())
+            ++apps[*record->appName];
+        if (result.sentence)
+            continue;
+        for (const QString& sentence : sentences(inserted)) {
+            if (padded(tokens(sentence)).contains(needle) && characters(sentence) <= 160) {
+                result.sentence = sentence;
+                break;
+            }
+        }
+    }
+    for (auto it = apps.cbegin(); it != apps.cend(); ++it)
+        if (!result.app || it.value() > apps.value(*result.app)
+            || (it.value() == apps.value(*result.app) && codePointLess(it.key(), *result.app)))
+            result.app = it.key();
+    return result;
+}
+
+} // namespace tovik::InsightsEngine

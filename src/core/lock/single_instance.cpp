@@ -1,0 +1,114 @@
+#include "core/lock/single_instance.h"
+
+#include "core/brand/brand.h"
+#include "core/log/log.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace tovik {
+
+namespace {
+
+bool alive(int32_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+SingleInstance& SingleInstance::shared()
+{
+    static SingleInstance instance(QDir(Brand::supportDirectory()).filePath(QStringLiteral("running.lock")), Handover::socketPath());
+    return instance;
+}
+
+SingleInstance::SingleInstance(QString lockPath, QString socketPath, uid_t peer)
+    : m_lock(std::move(lockPath))
+    , m_socketPath(std::move(socketPath))
+    , m_peer(peer)
+{
+}
+
+bool SingleInstance::claim(bool showOther, const QStringList& urls)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    for (;;) {
+        const InstanceLock::Outcome outcome = m_lock.acquire();
+        if (std::holds_alternative<InstanceLock::Acquired>(outcome))
+            return true;
+        if (const auto* unavailable = std::get_if<InstanceLock::Unavailable>(&outcome)) {
+            Log::error(QStringLiteral("Single-instance lock unavailable (") + unavailable->message + QStringLiteral("); running anyway"));
+            return true;
+        }
+        const auto& held = std::get<InstanceLock::Held>(outcome);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        // A copy quitting to install an update gets longer to go away.
+        if (elapsed < (held.quitting ? 20.0 : 1.0)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        const bool found = held.by && *held.by != ::getpid() && alive(*held.by);
+        Log::info(QStringLiteral("Tovik is already running (pid %1); handing over and quitting")
+                      .arg(found ? QString::number(*held.by) : QStringLiteral("?")));
+        if (showOther)
+            Handover::send(m_socketPath, showWindowMessage());
+        for (const QString& url : urls)
+            Handover::send(m_socketPath, openURLMessage() + QLatin1Char(' ') + url);
+        return false;
+    }
+}
+
+void SingleInstance::listen(Handlers handlers)
+{
+    m_server = std::make_unique<HandoverServer>(
+        m_socketPath,
+        [handlers = std::move(handlers)](const QString& line) {
+            if (line == showWindowMessage()) {
+                if (handlers.showWindow)
+                    handlers.showWindow();
+            } else if (line == quitMessage()) {
+                Log::info(QStringLiteral("A new copy of Tovik is taking over; quitting"));
+                if (handlers.quit)
+                    handlers.quit();
+            } else if (line.startsWith(openURLMessage() + QLatin1Char(' '))) {
+                if (handlers.openURL)
+                    handlers.openURL(line.mid(openURLMessage().size() + 1));
+            }
+        },
+        m_peer);
+    if (!m_server->isListening())
+        Log::error(QStringLiteral("Hand-over socket unavailable (") + m_server->error() + QLatin1Char(')'));
+}
+
+void SingleInstance::quitOthers(double within, std::function<void()> then)
+{
+    if (!InstanceLock::isHeld(m_lock.url())) {
+        then();
+        return;
+    }
+    Handover::send(m_socketPath, quitMessage());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(within);
+    auto* timer = new QTimer();
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, path = m_lock.url(), then = std::move(then)] {
+        if (InstanceLock::isHeld(path) && std::chrono::steady_clock::now() < deadline)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        then();
+    });
+    timer->start();
+}
+
+void SingleInstance::markQuitting()
+{
+    m_lock.markQuitting();
+}
+
+} // namespace tovik

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/lock/handover_socket.h"
+#include "core/lock/instance_lock.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace tovik {
+
+// One running copy per user. A second launch waits briefly for the lock (up to 20 s when
+// the holder is quitting for an update, else 1 s), then hands over to the running copy
+// through the hand-over socket (show its window, open a URL) and quits.
+class SingleInstance {
+public:
+    // The words of the hand-over socket.
+    static QString showWindowMessage() { return QStringLiteral("com.kelm.tovik.show-window"); }
+    static QString quitMessage() { return QStringLiteral("com.kelm.tovik.quit"); }
+    static QString openURLMessage() { return QStringLiteral("com.kelm.tovik.open-url"); }
+
+    struct Handlers {
+        std::function<void()> showWindow;       // the running copy shows its main window
+        std::function<void()> quit;             // a new copy is taking over
+        std::function<void(const QString&)> openURL;
+    };
+
+    // The program's: "running.lock" in the support folder, the socket in the runtime folder.
+    static SingleInstance& shared();
+    SingleInstance(QString lockPath, QString socketPath, uid_t peer = ::getuid());
+
+    // True: this copy holds the lock (or runs without one when the lock cannot be had) and
+    // goes on; false: another copy runs and this one must quit. With showOther, the other
+    // copy is asked to show its window; the URLs are handed to it either way. Blocks.
+    bool claim(bool showOther, const QStringList& urls = {});
+    // Starts taking messages from later copies; once, after a successful claim.
+    void listen(Handlers handlers);
+    // Asks the running copy to quit; `then` runs on the main thread once it is gone or
+    // `within` seconds have passed.
+    void quitOthers(double within, std::function<void()> then);
+    void markQuitting();
+
+private:
+    InstanceLock m_lock;
+    QString m_socketPath;
+    uid_t m_peer;
+    std::unique_ptr<HandoverServer> m_server;
+};
+
+} // namespace tovik

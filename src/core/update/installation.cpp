@@ -1,0 +1,89 @@
+#include "core/update/installation.h"
+
+#include "core/concurrency/clock.h"
+#include "core/concurrency/main_thread.h"
+
+#include <thread>
+
+namespace tovik::AppUpdate {
+
+Installation::Installation(Deliver deliver)
+    : m_deliver(std::move(deliver))
+{
+}
+
+std::shared_ptr<Installation> Installation::start(Work work, Deliver deliver)
+{
+    std::shared_ptr<Installation> run(new Installation(std::move(deliver)));
+    std::thread([run, work = std::move(work)] {
+        Outcome outcome;
+        try {
+            work(*run);
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+        run->finish(outcome);
+    }).detach();
+    return run;
+}
+
+void Installation::finish(Outcome outcome)
+{
+    std::vector<std::function<void(Outcome)>> waiters;
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_outcome = outcome;
+        waiters.swap(m_waiters);
+    }
+    for (auto& waiter : waiters)
+        m_deliver([waiter = std::move(waiter), outcome] { waiter(outcome); });
+}
+
+void Installation::whenDone(std::function<void(Outcome)> completion)
+{
+    Outcome outcome;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_done) {
+            m_waiters.push_back(std::move(completion));
+            return;
+        }
+        outcome = m_outcome;
+    }
+    m_deliver([completion = std::move(completion), outcome] { completion(outcome); });
+}
+
+bool Installation::mayStartSwap()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_abandoned)
+        m_swapping = true;
+    return !m_abandoned;
+}
+
+void Installation::waitForQuit(double limit, double grace, std::function<void(QuitWait)> reply)
+{
+    auto once = std::make_shared<Once<QuitWait>>(std::move(reply));
+    whenDone([once](Outcome) { once->run(QuitWait::finished); });
+    auto self = shared_from_this();
+    Clock::current().after(limit, [self, once, grace] {
+        {
+            std::unique_lock lock(self->m_mutex);
+            if (!self->m_done && !self->m_swapping) {
+                self->m_abandoned = true;
+                lock.unlock();
+                self->m_deliver([once] { once->run(QuitWait::abandoned); });
+                return;
+            }
+        }
+        Clock::current().after(grace, [self, once] { self->m_deliver([once] { once->run(QuitWait::cutShort); }); });
+    });
+}
+
+void Installation::onMain(Block block)
+{
+    MainThread::post(std::move(block));
+}
+
+} // namespace tovik::AppUpdate

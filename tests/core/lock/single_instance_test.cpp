@@ -1,0 +1,130 @@
+#include "core/lock/handover_socket.h"
+#include "core/lock/single_instance.h"
+
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+
+namespace tovik {
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    QTemporaryDir temp;
+    QString lock = temp.path() + QStringLiteral("/running.lock");
+    QString socket = temp.path() + QStringLiteral("/handover.sock");
+};
+
+TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirst)
+{
+    SingleInstance first(lock, socket);
+    ASSERT_TRUE(first.claim(true));
+    QStringList heard;
+    first.listen({[&] { heard.append(QStringLiteral("show")); }, {}, [&](const QString& url) { heard.append(url); }});
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    SingleInstance second(lock, socket);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(second.claim(true, {QStringLiteral("tovik://auth?code=1")}));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950)); // it retried for a second
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("show"), QStringLiteral("tovik://auth?code=1")}));
+
+    // After an update or a login launch nothing is shown.
+    heard.clear();
+    SingleInstance third(lock, socket);
+    EXPECT_FALSE(third.claim(false));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(heard.isEmpty());
+}
+
+TEST_F(SingleInstanceTest, WaitsLongerForACopyThatIsQuittingForAnUpdate)
+{
+    auto first = std::make_unique<SingleInstance>(lock, socket);
+    ASSERT_TRUE(first->claim(false));
+    first->markQuitting();
+    std::thread quitter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        first.reset(); // the old copy ends, its lock with it
+    });
+    SingleInstance next(lock, socket);
+    EXPECT_TRUE(next.claim(false));
+    quitter.join();
+}
+
+TEST_F(SingleInstanceTest, QuitOthersWaitsForTheRunningCopyToGo)
+{
+    // Another process holds the lock for a moment and then ends.
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {lock, QStringLiteral("sleep"), QStringLiteral("1")});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(test::waitUntil([&] { return InstanceLock::isHeld(lock); }));
+    SingleInstance mover(lock, socket);
+    bool done = false;
+    const auto start = std::chrono::steady_clock::now();
+    mover.quitOthers(30, [&] { done = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return done; }, std::chrono::seconds(30)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_FALSE(InstanceLock::isHeld(lock));
+    holder.waitForFinished();
+
+    // Nobody runs: at once.
+    done = false;
+    mover.quitOthers(30, [&] { done = true; });
+    EXPECT_TRUE(done);
+}
+
+TEST_F(SingleInstanceTest, TheQuitMessageReachesTheRunningCopy)
+{
+    SingleInstance running(lock, socket);
+    ASSERT_TRUE(running.claim(false));
+    bool quit = false;
+    running.listen({{}, [&] { quit = true; }, {}});
+    SingleInstance mover(lock, socket);
+    bool done = false;
+    mover.quitOthers(0.3, [&] { done = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return quit && done; }));
+}
+
+TEST_F(SingleInstanceTest, MessagesFromAnotherUserAreIgnored)
+{
+    QStringList heard;
+    HandoverServer server(socket, [&](const QString& line) { heard.append(line); }, ::getuid() + 1);
+    ASSERT_TRUE(server.isListening());
+    EXPECT_TRUE(Handover::send(socket, QStringLiteral("com.kelm.tovik.show-window")));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_FALSE(Handover::send(temp.path() + QStringLiteral("/nobody.sock"), QStringLiteral("x")));
+}
+
+TEST(HandoverFolder, IsPrivateToTheUser)
+{
+    QTemporaryDir runtime;
+    test::EnvGuard guard("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString folder = Handover::folder();
+    ASSERT_EQ(folder, runtime.path() + QStringLiteral("/Tovik"));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(Handover::folder(), folder);
+    struct stat info {};
+    ::stat(QFile::encodeName(folder).constData(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A link planted in its place is not used.
+    QDir(folder).removeRecursively();
+    QFile::link(QStringLiteral("/tmp"), folder);
+    EXPECT_EQ(Handover::folder(), QString());
+}
+
+} // namespace
+} // namespace tovik

@@ -1,0 +1,286 @@
+#include "core/update/updater.h"
+
+#include "core/update/bundle_layout.h"
+#include "core/update/swap.h"
+#include "core/update/zip_writer.h"
+
+#include "fakes/fake_release_server.h"
+#include "support/test_support.h"
+#include "update_fixture.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tovik {
+namespace {
+
+using State = Updater::State;
+
+QByteArray programOf(const QString& app)
+{
+    QFile f(app + QStringLiteral("/bin/tovik"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    test::UpdateFixture f;
+    fakes::FakeReleaseServer server;
+    QString installed = f.makeApp(QStringLiteral("apps"), 1);
+    QString cache = f.path(QStringLiteral("cache"));
+    QList<QUrl> opened;
+    int terminated = 0;
+    QList<QStringList> started;
+
+    Updater::Environment environment(bool testRun = true)
+    {
+        Updater::Environment e;
+        e.bundle = installed;
+        e.bundleID = QStringLiteral("com.kelm.tovik");
+        e.currentBuild = 1;
+        e.keys = f.keys();
+        if (testRun) {
+            e.variables.insert(QStringLiteral("TOVIK_UPDATE_MANIFEST"), server.manifestURL().toString());
+            e.variables.insert(QStringLiteral("TOVIK_UPDATE_CACHE"), cache);
+            e.variables.insert(QStringLiteral("TOVIK_UPDATE_ALLOW_UNNOTARIZED"), QStringLiteral("1"));
+        }
+        e.cacheRoot = f.path(QStringLiteral("user-cache"));
+        e.manifestURL = server.manifestURL();
+        e.downloadURL = QUrl(QStringLiteral("https://backend.example/downloads/Tovik.zip"));
+        e.openURL = [this](const QUrl& url) { opened.append(url); };
+        e.terminate = [this] { ++terminated; };
+        e.startProcess = [this](const QString& program, const QStringList& args) {
+            started.append(QStringList{program} + args);
+            return true;
+        };
+        return e;
+    }
+
+    static void check(Updater& updater)
+    {
+        bool done = false;
+        updater.check([&] { done = true; });
+        ASSERT_TRUE(test::waitUntil([&] { return done; }, std::chrono::seconds(60)));
+    }
+
+    QString stagedRoot() const { return cache + QStringLiteral("/Updates"); }
+    QStringList stagingFolders() const { return QDir(stagedRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+};
+
+TEST_F(UpdaterTest, StagesAVerifiedBuildAndInstallsItOnQuit)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(2));
+    ASSERT_TRUE(updater.staged());
+    EXPECT_TRUE(updater.staged()->folder.startsWith(stagedRoot() + QStringLiteral("/2-")));
+    EXPECT_FALSE(QFile::exists(updater.staged()->folder + QStringLiteral("/Tovik-2.zip"))); // verified, then dropped
+    struct stat info {};
+    ::stat(QFile::encodeName(updater.staged()->folder).constData(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // The same build again: nothing is downloaded twice.
+    server.http().clearRecords();
+    check(updater);
+    EXPECT_EQ(updater.state(), State::ready(2));
+    EXPECT_EQ(server.http().requestCount(), 1);
+
+    const QString folder = updater.staged()->folder;
+    bool quit = false;
+    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
+    EXPECT_TRUE(updater.isQuitting());
+    ASSERT_TRUE(test::waitUntil([&] { return quit && !updater.staged(); }));
+    EXPECT_EQ(updater.state(), State::installing());
+    EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("release/Tovik.app"))));
+    EXPECT_FALSE(QFile::exists(folder));
+    EXPECT_FALSE(QFile::exists(AppUpdate::sibling(installed, QStringLiteral("update"))));
+    // Nothing more to install: the next quit goes at once.
+    EXPECT_FALSE(updater.installBeforeQuit(10, [] {}));
+}
+
+TEST_F(UpdaterTest, EveryFailureFallsBackToTheDownloadPageWithItsReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        const char* reason; // the start of the reason
+    };
+    const auto unsafeArchive = [this] {
+        ZipWriter zip;
+        zip.addFile(QStringLiteral("Tovik.app/../evil"), "x");
+        const QString archive = f.path(QStringLiteral("unsafe.zip"));
+        zip.write(archive);
+        server.publishArchive(archive, 2);
+    };
+    const Case cases[] = {
+        {"checksum mismatch",
+         [this] {
+             server.publishApp(f.makeApp(QStringLiteral("c1"), 2), 2);
+             server.setManifest(R"({"build": 2, "sha256": "00"})");
+         },
+         "The download doesn't match the published checksum"},
+        {"no checksum",
+         [this] {
+             server.publishApp(f.makeApp(QStringLiteral("c2"), 2), 2);
+             server.setManifest(R"({"build": 2})");
+         },
+         "The release has no checksum"},
+        {"another key",
+         [this] {
+             test::UpdateFixture other;
+             server.publishApp(other.makeApp(QStringLiteral("c3"), 2), 2);
+         },
+         "The update isn't signed by Tovik: the signature doesn't match"},
+        {"no signature",
+         [this] {
+             const QString app = f.makeApp(QStringLiteral("c4"), 2);
+             QFile::remove(app + QLatin1Char('/') + BundleLayout::signature());
+             server.publishApp(app, 2);
+         },
+         "The update isn't signed by Tovik: it carries no signature"},
+        {"unsafe archive", unsafeArchive, "Couldn't unpack the update: Tovik.app/../evil climbs out"},
+        {"another build inside", [this] { server.publishApp(f.makeApp(QStringLiteral("c5"), 3), 2); }, "The download is build 3, not newer"},
+        {"archive missing",
+         [this] {
+             server.publishApp(f.makeApp(QStringLiteral("c6"), 2), 2);
+             server.setArchive(2, "gone", 404);
+         },
+         "The update couldn't be downloaded: the server answered 404"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.publish();
+        Updater updater(environment());
+        check(updater);
+        EXPECT_EQ(updater.state().kind, State::Kind::manual);
+        EXPECT_EQ(updater.state().build, 2);
+        EXPECT_TRUE(updater.state().reason.startsWith(QString::fromUtf8(c.reason))) << updater.state().reason.toStdString();
+        EXPECT_FALSE(updater.staged());
+        EXPECT_TRUE(stagingFolders().isEmpty());
+        EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("apps/Tovik.app"))));
+        // A test run never opens the browser.
+        updater.openDownloadPage();
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+TEST_F(UpdaterTest, NoNewerBuildLeavesTheStateAlone)
+{
+    server.publishApp(f.makeApp(QStringLiteral("same"), 1), 1);
+    Updater updater(environment());
+    check(updater);
+    EXPECT_EQ(updater.state(), State::idle());
+    EXPECT_EQ(server.http().requestCount(), 1); // the manifest only
+}
+
+TEST_F(UpdaterTest, ADeveloperBuildWithoutATestManifestDoesNotUpdateItself)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    Updater updater(environment(false));
+    check(updater);
+    EXPECT_EQ(updater.state(), State::manual(2, QStringLiteral("Tovik can't update itself: this copy isn't notarized (a developer "
+                                                               "build), so a release doesn't replace it")));
+    updater.openDownloadPage();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://backend.example/downloads/Tovik.zip"))});
+}
+
+TEST_F(UpdaterTest, WithoutTheAllowanceTheReleaseSignatureIsRequired)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    auto env = environment();
+    env.variables.remove(QStringLiteral("TOVIK_UPDATE_ALLOW_UNNOTARIZED"));
+    Updater updater(env);
+    check(updater);
+    EXPECT_TRUE(updater.state().reason.startsWith(QStringLiteral("Apple hasn't notarized the update: "))) << updater.state().reason.toStdString();
+}
+
+TEST_F(UpdaterTest, SweepsOnlyOldStagingFolders)
+{
+    QDir().mkpath(stagedRoot() + QStringLiteral("/7-abcdef"));
+    QDir().mkpath(stagedRoot() + QStringLiteral("/8-ghijkl"));
+    test::UpdateFixture::write(stagedRoot() + QStringLiteral("/notes.txt"), "not ours");
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-90'000);
+    for (const QString& name : {QStringLiteral("7-abcdef"), QStringLiteral("notes.txt")}) {
+        QFile file(stagedRoot() + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly) || QFileInfo(file).isDir()) {
+            const QByteArray path = QFile::encodeName(file.fileName());
+            const struct timespec times[2] = {{old.toSecsSinceEpoch(), 0}, {old.toSecsSinceEpoch(), 0}};
+            ::utimensat(AT_FDCWD, path.constData(), times, 0);
+        }
+    }
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(2));
+    EXPECT_FALSE(QFile::exists(stagedRoot() + QStringLiteral("/7-abcdef")));
+    EXPECT_TRUE(QFile::exists(stagedRoot() + QStringLiteral("/8-ghijkl")));
+    EXPECT_TRUE(QFile::exists(stagedRoot() + QStringLiteral("/notes.txt")));
+}
+
+TEST_F(UpdaterTest, AStagedBuildChangedOnDiskIsNotInstalled)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(2));
+    test::UpdateFixture::write(updater.staged()->app + QStringLiteral("/bin/tovik"), "evil", 0755);
+    bool quit = false;
+    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
+    ASSERT_TRUE(test::waitUntil([&] { return quit && updater.state().kind == State::Kind::manual; }));
+    EXPECT_EQ(updater.state().reason, QStringLiteral("The update isn't signed by Tovik: bin/tovik was changed after signing"));
+    EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("apps/Tovik.app"))));
+}
+
+TEST_F(UpdaterTest, RestartInstallsThenStartsTheNewCopyOnceTheUserIsIdle)
+{
+    server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(2));
+    int busyAnswers = 0;
+    updater.isBusy = [&] { return ++busyAnswers < 2; };
+    const QStringList command = updater.relaunchCommand(true);
+    EXPECT_EQ(command, (QStringList{installed + QStringLiteral("/bin/tovik"), QStringLiteral("--after-update"), QStringLiteral("--show-window")}));
+    updater.installAndRelaunch(command);
+    ASSERT_TRUE(test::waitUntil([&] { return !started.isEmpty(); }));
+    EXPECT_EQ(busyAnswers, 2);
+    EXPECT_EQ(started.front(), (QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), Updater::relaunchScript(),
+                                            QString::number(::getpid())} + command));
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("release/Tovik.app"))));
+    // Nothing is ready any more.
+    updater.installAndRelaunch(command);
+    EXPECT_EQ(started.size(), 1);
+}
+
+TEST(RelaunchScript, WaitsForTheProcessAndRunsTheCommandAsGiven)
+{
+    QTemporaryDir temp;
+    // A path a shell would split and expand if it read it again.
+    const QString marker = temp.path() + QStringLiteral("/a b $(touch x) ;.txt");
+    const pid_t waiting = ::fork();
+    if (waiting == 0) {
+        ::usleep(300'000);
+        ::_exit(0);
+    }
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Updater::relaunchScript(), QString::number(waiting),
+                                            QStringLiteral("/usr/bin/touch"), marker});
+    ASSERT_TRUE(shell.waitForStarted());
+    EXPECT_FALSE(QFile::exists(marker));
+    ::waitpid(waiting, nullptr, 0);
+    ASSERT_TRUE(shell.waitForFinished(10'000));
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("x")));
+}
+
+} // namespace
+} // namespace tovik
