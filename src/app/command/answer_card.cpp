@@ -17,10 +17,19 @@ PanelAnswerCard::PanelAnswerCard(AnswerPanelController& panel)
         if (onClose)
             onClose();
     };
-    QObject::connect(&m_panel, &AnswerPanelController::changed, &m_panel, [this] {
+    m_changes = QObject::connect(&m_panel, &AnswerPanelController::changed, &m_panel, [this] {
         if (onShowingChanged)
             onShowingChanged();
     });
+}
+
+PanelAnswerCard::~PanelAnswerCard()
+{
+    // The panel may outlive this card (another card put in its place).
+    QObject::disconnect(m_changes);
+    m_panel.model().onCopy = nullptr;
+    m_panel.model().onInsert = nullptr;
+    m_panel.model().onClose = nullptr;
 }
 
 void PanelAnswerCard::show(const QString& question, const QString& answer, const std::optional<QString>& source,

@@ -42,6 +42,7 @@ public:
 class PanelAnswerCard final : public AnswerCard {
 public:
     explicit PanelAnswerCard(AnswerPanelController& panel);
+    ~PanelAnswerCard() override;
 
     void show(const QString& question, const QString& answer, const std::optional<QString>& source, bool canInsert,
               bool followUp) override;
@@ -56,6 +57,7 @@ public:
 
 private:
     AnswerPanelController& m_panel;
+    QMetaObject::Connection m_changes;
     QList<CommandExtras::Exchange> m_conversation;
     bool m_canInsert = false;
     int m_next = 0;

@@ -357,3 +357,35 @@ TEST(CommandRun, AnUnchangedReplyChangesNothing)
 
 } // namespace
 } // namespace tovik::test
+
+namespace tovik::test {
+namespace {
+
+TEST(CommandRun, AHeldCommandInATerminalRunsWithoutUndoIntoTheCard)
+{
+    CommandFixture f;
+    f.workspace.setFrontmost(
+        platform::RunningApp{ControllerFixture::appPid, QStringLiteral("lxterminal"), QStringLiteral("LXTerminal"), {}});
+    f.model->reply(QStringLiteral("Could you send the report?"));
+    HeldCommand held;
+    held.instruction = QStringLiteral("make it formal");
+    held.selection = QStringLiteral("send the report");
+    held.target = f.controller->inserter().inspect();
+    held.context.appName = QStringLiteral("LXTerminal");
+    held.viaCopy = true;
+    held.terminal = true;
+    f.command().offerToRun(held, false, held.target);
+    ASSERT_TRUE(f.command().heldCommand());
+    f.command().runHeldCommand();
+    ASSERT_TRUE(f.until([&] { return !f.store->allCommands().isEmpty(); }));
+    EXPECT_TRUE(f.poster.posted().isEmpty()) << "no key goes to a terminal";
+    const CommandRecord record = f.store->allCommands().first();
+    EXPECT_EQ(record.selectionSource, QStringLiteral("copy, terminal, run from a dictation"));
+    EXPECT_EQ(record.insertionMode, QStringLiteral("panel"));
+    EXPECT_EQ(f.command().card().currentAnswer(), QStringLiteral("Could you send the report?"));
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Command: run from a dictation, panel (LXTerminal)")));
+    EXPECT_FALSE(f.command().inFlight());
+}
+
+} // namespace
+} // namespace tovik::test
