@@ -113,4 +113,12 @@ std::optional<bool> EditorCopy::isWholeLineCopy(const QString& text, std::option
     return std::nullopt;
 }
 
+bool CommandSelection::reselected(const std::optional<QString>& now, const std::optional<QString>& was)
+{
+    if (!now)
+        return false;
+    const auto normal = [](const std::optional<QString>& text) { return !text || blank(*text) ? QString() : *text; };
+    return normal(now) != normal(was);
+}
+
 } // namespace tovik

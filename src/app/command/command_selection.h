@@ -25,6 +25,9 @@ bool blank(const QString& text);
 bool shouldCopy(const std::optional<QString>& ax, Inserter::Target::Verdict field, const std::function<bool()>& webContent,
                 bool terminal);
 Decision decide(const std::optional<QString>& ax, const std::optional<Copy>& copy, bool copiesLine);
+// Whether the user selected something else meanwhile: false without a current text; else
+// whether the two differ, a blank or absent text counting as empty.
+bool reselected(const std::optional<QString>& now, const std::optional<QString>& was);
 
 } // namespace tovik::CommandSelection
 

@@ -101,6 +101,8 @@ public:
     // Puts dictated text on the clipboard with the markers that keep clipboard managers
     // from recording it.
     void copyToClipboard(const QString& text);
+    // Puts text on the clipboard as an ordinary item (the user asked for the copy).
+    void copyPlainText(const QString& text);
     // Whether the last insert() typed nothing because a password field had taken the focus
     // by the time the paste key was due.
     bool refusedSecureFocus() const { return m_refusedSecureFocus; }

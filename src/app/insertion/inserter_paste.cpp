@@ -258,6 +258,13 @@ void Inserter::copyToClipboard(const QString& text)
     write(text, [&] { m_services.clipboard.write({dictatedItem(text)}); });
 }
 
+void Inserter::copyPlainText(const QString& text)
+{
+    write(std::nullopt, [&] {
+        m_services.clipboard.write({platform::ClipboardItem{{platform::ClipboardTypes::plainTextUtf8, text.toUtf8()}}});
+    });
+}
+
 Inserter::Snapshot Inserter::snapshot() const
 {
     return {m_services.clipboard.items()};

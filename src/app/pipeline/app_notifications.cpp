@@ -13,4 +13,10 @@ void AppNotifications::post(const QString& name)
     Q_EMIT shared().posted(name);
 }
 
+void AppNotifications::post(const QString& name, const QVariantMap& info)
+{
+    Q_EMIT shared().postedWithInfo(name, info);
+    Q_EMIT shared().posted(name);
+}
+
 } // namespace tovik

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 namespace tovik {
 
@@ -16,9 +17,12 @@ public:
     static AppNotifications& shared();
     // Delivers the notification to every observer at once, on the calling thread.
     static void post(const QString& name);
+    // With a user-info dictionary ("tovikCommandSaved" carries the command's texts).
+    static void post(const QString& name, const QVariantMap& info);
 
 Q_SIGNALS:
     void posted(const QString& name);
+    void postedWithInfo(const QString& name, const QVariantMap& info);
 };
 
 } // namespace tovik

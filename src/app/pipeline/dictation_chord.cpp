@@ -1,6 +1,6 @@
 #include "app/pipeline/dictation_controller.h"
 
-#include "app/command/command_chain.h"
+#include "app/command/command_controller.h"
 #include "app/insertion/keyboard_layout.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
@@ -156,13 +156,31 @@ void DictationController::handsFreeCommand(const SessionPtr& session)
         session->mode = QStringLiteral("command+handsFree");
         m_sounds->play(Sounds::Kind::lock);
         if (!session->followUp)
-            m_notes.show(CommandNoteModel::Content::plain(
+            m_command->notes().show(CommandNoteModel::Content::plain(
                 QStringLiteral("Hands free"), QStringLiteral("Say what to do, then press ") + triggerName() + QStringLiteral(" to finish.")));
         Log::info(QStringLiteral("Command Mode: hands free"));
         return;
     }
     feed(TriggerMachine::Event::abort, uptime());
     Log::info(QStringLiteral("Command Mode: double-tap without Command Mode"));
+}
+
+bool DictationController::commandModeAllowed() const
+{
+    return CommandController::allowed();
+}
+
+void DictationController::enterCommandMode(const SessionPtr& session)
+{
+    m_speculationTimer.invalidate();
+    m_cleaner->clearSpeculation();
+    if (!session->cued) {
+        session->cued = true;
+        m_sounds->play(Sounds::Kind::start);
+        report(Activity::listening);
+    }
+    m_command->begin(session);
+    m_pill.show(PillState::of(PillState::Kind::commandListening));
 }
 
 } // namespace tovik

@@ -1,5 +1,7 @@
 #include "app/pipeline/dictation_controller.h"
 
+#include "app/command/command_controller.h"
+
 #include "app/pipeline/cleaner_factory.h"
 #include "core/error_text.h"
 #include "app/product_data/product_data_book.h"
@@ -80,8 +82,36 @@ DictationController::DictationController(Services services)
         return cleaner.clean(input);
     };
 
-    // 8. The callbacks; each holds the controller weakly.
+    // 7. Command mode, beside this controller.
     const LifeToken life = m_life;
+    m_command = std::make_unique<CommandController>(CommandController::Host{
+        *this,
+        *m_inserter,
+        m_pill,
+        *m_sounds,
+        m_services.inserter.workspace,
+        m_services.inserter.poster,
+        m_services.inserter.keyboard,
+        m_services.inserter.accessibility,
+        [this, life](bool busy) {
+            if (life.expired())
+                return;
+            report(busy ? Activity::processing : Activity::idle);
+            m_keys->updateEscapeGrab();
+        },
+        [this, life](const QString& text) {
+            if (!life.expired())
+                m_lastInsertedText = text;
+        },
+        [this, life] { return life.expired() ? QString() : m_cleanerProviderID; },
+        [this, life](const PillNote::Note& note, bool waits) {
+            if (!life.expired())
+                failNotice(note, waits);
+        },
+        [this, life] { return life.expired() ? QString() : triggerName(); },
+    });
+
+    // 8. The callbacks; each holds the controller weakly.
     m_retries->onRecovered = [this, life](const QString& text) {
         MainThread::post([this, life, text] {
             if (life.expired())
@@ -94,7 +124,7 @@ DictationController::DictationController(Services services)
     m_keys->isSessionLive = [this, life] {
         if (life.expired())
             return false;
-        return m_machine.isSessionLive() || m_commandInFlight != nullptr || m_answers.isShowing();
+        return m_machine.isSessionLive() || m_command->holdsEscape();
     };
     m_inserter->copyPresses = [this, life] { return life.expired() ? CopyPresses() : m_keys->copyPresses; };
     m_inserter->postingCopy = [this, life](double at) {
@@ -120,41 +150,7 @@ DictationController::DictationController(Services services)
         if (!life.expired())
             undoCancel();
     };
-    m_notes.model().onUndo = [this, life] {
-        if (!life.expired())
-            undoCommand();
-    };
-    m_notes.model().onRedo = [this, life] {
-        if (!life.expired())
-            redoCommand();
-    };
-    m_notes.model().onKeep = [this, life] {
-        if (!life.expired())
-            keepCommand();
-    };
-    m_notes.onExpired = [this, life] {
-        if (!life.expired())
-            m_chain.reset();
-    };
-    m_answers.model().onCopy = [this, life] {
-        if (!life.expired())
-            copyAnswer();
-    };
-    m_answers.model().onInsert = [this, life] {
-        if (!life.expired())
-            insertAnswer();
-    };
-    m_answers.model().onClose = [this, life] {
-        if (!life.expired())
-            m_answers.hide(0);
-    };
     followSettings();
-    // Escape is grabbed exactly while isSessionLive() answers true, and the answer card is
-    // part of that: follow it as it shows and hides.
-    QObject::connect(&m_answers, &AnswerPanelController::changed, &m_answers, [this, life] {
-        if (!life.expired())
-            m_keys->updateEscapeGrab();
-    });
 }
 
 DictationController::~DictationController()
@@ -206,7 +202,7 @@ void DictationController::followSettings()
 void DictationController::applyPendingSettings()
 {
     // Mid-dictation the microphone and the pill stay as they are; report(idle) comes back here.
-    if (!m_settingsPending || m_machine.isSessionLive() || m_commandInFlight)
+    if (!m_settingsPending || m_machine.isSessionLive() || m_command->inFlight())
         return;
     m_settingsPending = false;
     settingsChanged();
@@ -279,9 +275,8 @@ void DictationController::handle(const KeyMonitor::KeyEvent& event)
         fed = Event::triggerUp;
         break;
     case Kind::otherKeyDown:
-        if (!m_machine.isSessionLive() && m_notes.model().content.kind == CommandNoteModel::Content::Kind::keepUndo
-            && m_notes.isShowing())
-            keepCommand();
+        if (!m_machine.isSessionLive())
+            m_command->otherKey();
         fed = Event::otherKeyDown;
         break;
     case Kind::escape:
@@ -289,10 +284,7 @@ void DictationController::handle(const KeyMonitor::KeyEvent& event)
             fed = Event::escape;
             break;
         }
-        if (m_commandInFlight)
-            abortCommand(m_commandInFlight);
-        else if (m_answers.isShowing())
-            m_answers.hide(0);
+        m_command->escape();
         m_keys->updateEscapeGrab();
         return;
     case Kind::pasteLast:
@@ -401,11 +393,7 @@ void DictationController::finish(double now)
     m_sounds->play(Sounds::Kind::stop);
     m_pill.show(PillState::of(session->command ? PillState::Kind::commandProcessing : PillState::Kind::processing));
     if (session->command)
-        m_commandInFlight = session;
-    if (session->followUp)
-        m_notes.show(CommandNoteModel::Content::plain(CommandChain::followTitle(), QStringLiteral("Working on it")));
-    else if (session->command)
-        hidePlainNote();
+        m_command->released(session);
     report(Activity::processing);
     if (!captureSink)
         session->target = m_inserter->inspect();
@@ -442,15 +430,11 @@ void DictationController::cancel(Reason reason)
     report(Activity::idle);
     m_cleaner->clearSpeculation();
     Log::info(QStringLiteral("Cancelled (") + TriggerMachine::name(reason) + QStringLiteral(")"));
-    if (session->followUp) {
-        if (reason == Reason::escape)
-            m_sounds->play(Sounds::Kind::cancel);
-        m_pill.applyIdle();
-        showKeepUndo(0);
-        return;
+    if (session->command || session->followUp) {
+        m_command->cancelled(session, reason == Reason::escape);
+        if (session->followUp)
+            return;
     }
-    if (session->command)
-        hidePlainNote();
     switch (reason) {
     case Reason::strayTap:
         if (session->cued && !session->dormant)
@@ -550,7 +534,7 @@ void DictationController::wireNotices()
                 onNoticeAction(action);
             break;
         case Notice::Action::Kind::runCommand:
-            runHeldCommand();
+            m_command->runHeldCommand();
             break;
         case Notice::Action::Kind::fix:
             if (m_pill.model().onNoteAction)
@@ -561,7 +545,7 @@ void DictationController::wireNotices()
     notices().model().onClose = [this, life] {
         if (life.expired())
             return;
-        m_heldCommand.reset();
+        m_command->dropHeldCommand();
         notices().hide();
     };
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/command/command_chain.h"
 #include "app/insertion/inserter.h"
 #include "app/notices/command_note.h"
 #include "app/notices/notice_controller.h"
@@ -29,6 +28,7 @@
 
 namespace tovik {
 
+class CommandController;
 class DictationStore;
 class NetProbe;
 struct ProcessingState;
@@ -41,7 +41,7 @@ class GlobalKeySource;
 // records the microphone while a session lives, and after the release has the speech
 // transcribed, cleaned, finished, pasted and stored. It owns the sound cues, the pill, the
 // key tap, the capture, the inserter, the history store, the retry queue, the cleaner, the
-// command note, the answer card and the notice card. Main thread only; its timers and
+// notice card and command mode's controller. Main thread only; its timers and
 // delayed work hold it weakly.
 class DictationController {
 public:
@@ -108,21 +108,9 @@ public:
     Task<Transcription> transcribe(const SessionPtr& session, const QByteArray& pcm);
     static void apply(DictationSession& session, const Transcription& transcription);
 
-    // Command-mode hooks.
+    // Command mode: its own controller takes a command session over from here.
     bool commandModeAllowed() const;
-    void enterCommandMode(const SessionPtr& session);
-    void keepCommand();
-    void undoCommand();
-    void redoCommand();
-    void copyAnswer();
-    MainTask insertAnswer();
-    void abortCommand(const SessionPtr& session);
-    void runHeldCommand();
-    void offerToRun(HeldCommand& held, bool typed, const Inserter::Target& target);
-    void runCommand(const HeldCommand& held, const Inserter::Target& now);
-    void cannotUndo(const ChainState& chain);
-    void showKeepUndo(double after);
-    void hidePlainNote();
+    CommandController& command() { return *m_command; }
 
     // Owned parts, for the shell and the tests.
     Sounds& sounds() { return *m_sounds; }
@@ -132,16 +120,10 @@ public:
     Inserter& inserter() { return *m_inserter; }
     const std::shared_ptr<DictationStore>& store() const { return m_store; }
     RetryQueue& retries() { return *m_retries; }
-    CommandNoteController& notes() { return m_notes; }
-    AnswerPanelController& answers() { return m_answers; }
     NoticeController& notices();
     const std::shared_ptr<Cleaner>& cleaner() const { return m_cleaner; }
     const TriggerMachine& machine() const { return m_machine; }
     const SessionPtr& session() const { return m_session; }
-    const SessionPtr& commandInFlight() const { return m_commandInFlight; }
-    const std::optional<HeldCommand>& heldCommand() const { return m_heldCommand; }
-    const std::optional<ChainState>& chain() const { return m_chain; }
-    void setChain(std::optional<ChainState> chain) { m_chain = std::move(chain); }
     const std::optional<QString>& lastInsertedText() const { return m_lastInsertedText; }
     bool hasUndoOffer() const { return m_undoable != nullptr; }
 
@@ -162,6 +144,8 @@ private:
     // Starts the microphone into the session; false (and the session cancelled) when it cannot.
     bool startMicrophone(const SessionPtr& session);
     void enterHandsFree();
+    // Makes the session a command: no speculative cleanup, the start cue if not given yet.
+    void enterCommandMode(const SessionPtr& session);
     void finish(double now);
     void cancel(TriggerMachine::CancelReason reason);
     void strayTapped();
@@ -179,11 +163,6 @@ private:
     Cleaner::Input cleanupInput(const DictationSession& session, const Transcript& transcript,
                                 const TextRules::InsertionContext& insertion) const;
 
-    // Command mode's runs.
-    MainTask pressUndoKeys(ChainState chain, bool redo);
-    void finishUndoKeys(ChainState chain, bool posted, bool redo);
-    MainTask runHeldTask(HeldCommand held);
-
     // The command chord.
     void controlJoined(const SessionPtr& session, double now);
     void watchChord();
@@ -199,7 +178,6 @@ private:
     MainTask finishTask(SessionPtr session, std::optional<int> generation, bool waitFirst);
     MainTask process(SessionPtr session);
     MainTask pasteAgain(QString text, Inserter::Target target);
-    MainTask processCommand(SessionPtr session, QByteArray pcm, double released);
     void noSpeechRoad(ProcessingState& state, const VAD::Reading& reading);
     void cleanupAccounting(ProcessingState& state, const std::shared_ptr<NetProbe>& probe);
     // The command hint of the finishing; true when the copy road is to be taken.
@@ -244,12 +222,8 @@ private:
     std::shared_ptr<Cleaner> m_cleaner;
     CleanupProviderPtr m_cleanupProvider;
     QString m_cleanerProviderID;
-    CommandNoteController m_notes;
-    AnswerPanelController m_answers;
     std::unique_ptr<NoticeController> m_notices;
-    std::optional<HeldCommand> m_heldCommand;
-    std::optional<ChainState> m_chain;
-    SessionPtr m_commandInFlight;
+    std::unique_ptr<CommandController> m_command;
     std::optional<QString> m_lastInsertedText;
     double m_lastStrayNote = -std::numeric_limits<double>::infinity();
     MainTimer m_forgetWork;

@@ -1,4 +1,5 @@
 #include "app/pipeline/dictation_controller.h"
+#include "app/command/command_controller.h"
 
 #include "app/command/command_selection.h"
 #include "app/insertion/editor_copy.h"
@@ -128,7 +129,7 @@ void DictationController::heldRoad(ProcessingState& state)
     state.record.insertionMode = QStringLiteral("held");
     m_lastInsertedText = state.finished;
     m_pill.finishAndHide();
-    offerToRun(*state.offer, false, session->target ? *session->target : state.offer->target);
+    m_command->offerToRun(*state.offer, false, session->target ? *session->target : state.offer->target);
     report(Activity::idle);
 }
 

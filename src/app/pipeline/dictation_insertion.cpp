@@ -1,4 +1,5 @@
 #include "app/pipeline/dictation_controller.h"
+#include "app/command/command_controller.h"
 
 #include "app/pipeline/app_notifications.h"
 #include "core/error_text.h"
@@ -94,7 +95,7 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
         m_lastInsertedText = state.finished;
     // B6. The command offer.
     if (state.offer)
-        offerToRun(*state.offer, outcome == Inserter::Mode::pasted, state.target);
+        m_command->offerToRun(*state.offer, outcome == Inserter::Mode::pasted, state.target);
     // B7. The pill.
     if (refused) {
         m_pill.show(PillState::message(QStringLiteral("Nothing typed into a password field"), true), 2.5);

@@ -1,6 +1,6 @@
 #include "app/pipeline/dictation_controller.h"
 
-#include "app/command/command_chain.h"
+#include "app/command/command_controller.h"
 #include "app/insertion/frontmost_context.h"
 #include "app/pipeline/cleaner_factory.h"
 #include "core/error_text.h"
@@ -52,8 +52,8 @@ void DictationController::startListening(double now)
             watchChord();
             return;
         }
-    } else if (m_chain) {
-        keepCommand();
+    } else {
+        m_command->dictationBegan();
     }
 
     m_pill.meter().reset();

@@ -1,4 +1,5 @@
 #include "app/pipeline/dictation_controller.h"
+#include "app/command/command_controller.h"
 
 #include "app/pipeline/cleaner_factory.h"
 #include "app/pipeline/processing_state.h"
@@ -27,7 +28,7 @@ MainTask DictationController::process(SessionPtr session)
     state.releasedAt = *session->releasedAt;
     // 3. A command leaves this road.
     if (session->command) {
-        processCommand(session, state.pcm, state.releasedAt);
+        m_command->process(session, state.pcm, state.releasedAt);
         co_return;
     }
 

@@ -1,4 +1,4 @@
-#include "app/pipeline/controller_fixture.h"
+#include "command_fixture.h"
 
 #include "app/pipeline/dictation_session.h"
 #include "core/keys/key_store.h"
@@ -9,25 +9,6 @@ namespace tovik::test {
 namespace {
 
 using Kind = PillState::Kind;
-
-// Command mode is allowed with the user's own OpenAI key.
-struct CommandFixture : ControllerFixture {
-    EnvGuard key{"OPENAI_API_KEY", QByteArrayLiteral("sk-test-0123456789abcdef")};
-    CommandFixture()
-        : ControllerFixture([](ControllerFixture& f) {
-              Providers::registerSTT(QStringLiteral("openai/gpt-transcribe"), QStringLiteral("Scripted"),
-                                     [script = f.engine] { return scriptedEngine(script); });
-          })
-    {
-    }
-    void control(bool down)
-    {
-        keyboard.setModifiers(down ? platform::KeyModifiers(platform::KeyModifier::Control) : platform::KeyModifiers());
-        keySource.send({platform::KeyEventKind::FlagsChanged, 37, platform::KeySyms::ControlL, keyboard.modifiers(), false,
-                        false, clock.uptime()});
-        settle();
-    }
-};
 
 TEST(CommandHooksTest, WhoMayUseCommandMode)
 {
@@ -52,10 +33,10 @@ TEST(CommandHooksTest, ControlHeldBeforeTheKeyStartsCommandModeOnceTheChordSettl
     EXPECT_EQ(f.controller->session()->mode, QStringLiteral("command"));
     EXPECT_EQ(f.controller->pill().state().kind, Kind::commandListening);
     EXPECT_TRUE(f.cues.contains(QStringLiteral("start")));
-    EXPECT_EQ(f.controller->notes().model().content.title, CommandChain::firstUseTitle());
+    EXPECT_EQ(f.controller->command().notes().model().content.title, CommandChain::firstUseTitle());
     f.speak(speechLike());
     f.press(false);
-    EXPECT_TRUE(f.until([&] { return !f.controller->commandInFlight(); }));
+    EXPECT_TRUE(f.until([&] { return !f.controller->command().inFlight(); }));
     EXPECT_TRUE(f.store->all().isEmpty()); // a command is no dictation record
 }
 
@@ -91,22 +72,22 @@ TEST(CommandHooksTest, UndoAndRedoOfAChainWithoutPastes)
     chain.chain.instructions = {QStringLiteral("make it shorter")};
     chain.chain.pastes = 0;
     chain.target = f.controller->inserter().inspect();
-    f.controller->setChain(chain);
-    f.controller->undoCommand();
+    f.controller->command().setChain(chain);
+    f.controller->command().undoCommand();
     f.advance(0.1);
-    ASSERT_TRUE(f.controller->chain());
-    EXPECT_TRUE(f.controller->chain()->undone);
-    EXPECT_EQ(f.controller->notes().model().content,
+    ASSERT_TRUE(f.controller->command().chain());
+    EXPECT_TRUE(f.controller->command().chain()->undone);
+    EXPECT_EQ(f.controller->command().notes().model().content,
               CommandNoteModel::Content::keepUndo(CommandChain::undoneTitle(), CommandChain::undoneDetail(), true));
-    f.controller->undoCommand(); // already undone: nothing
+    f.controller->command().undoCommand(); // already undone: nothing
     EXPECT_TRUE(f.poster.posted().isEmpty());
-    f.controller->redoCommand();
+    f.controller->command().redoCommand();
     f.advance(0.1);
-    EXPECT_FALSE(f.controller->chain()->undone);
-    EXPECT_EQ(f.controller->notes().model().content.title, QStringLiteral("Made it shorter"));
-    f.controller->keepCommand();
-    EXPECT_FALSE(f.controller->chain());
-    EXPECT_FALSE(f.controller->notes().isShowing());
+    EXPECT_FALSE(f.controller->command().chain()->undone);
+    EXPECT_EQ(f.controller->command().notes().model().content.title, QStringLiteral("Made it shorter"));
+    f.controller->command().keepCommand();
+    EXPECT_FALSE(f.controller->command().chain());
+    EXPECT_FALSE(f.controller->command().notes().isShowing());
 }
 
 TEST(CommandHooksTest, UndoElsewhereCopiesTheOriginal)
@@ -115,12 +96,12 @@ TEST(CommandHooksTest, UndoElsewhereCopiesTheOriginal)
     ChainState chain;
     chain.chain.original = QStringLiteral("my words");
     chain.target = f.controller->inserter().inspect();
-    f.controller->setChain(chain);
+    f.controller->command().setChain(chain);
     f.accessibility.setFocused(platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField}}));
-    f.controller->undoCommand();
-    EXPECT_FALSE(f.controller->chain());
+    f.controller->command().undoCommand();
+    EXPECT_FALSE(f.controller->command().chain());
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("my words"));
-    EXPECT_EQ(f.controller->notes().model().content.title, QStringLiteral("Couldn’t undo here"));
+    EXPECT_EQ(f.controller->command().notes().model().content.title, QStringLiteral("Couldn’t undo here"));
 }
 
 TEST(CommandHooksTest, AFollowUpNeedsTheSameFieldAnUndoneFreeChainAndNoOtherSelection)
@@ -147,7 +128,7 @@ TEST(CommandHooksTest, AFollowUpNeedsTheSameFieldAnUndoneFreeChainAndNoOtherSele
         chain.chain.latest = QStringLiteral("Shorter words.");
         chain.target = f.controller->inserter().inspect();
         chain.undone = c.undone;
-        f.controller->setChain(chain);
+        f.controller->command().setChain(chain);
         f.control(true);
         f.press(true);
         f.control(false);
@@ -155,16 +136,16 @@ TEST(CommandHooksTest, AFollowUpNeedsTheSameFieldAnUndoneFreeChainAndNoOtherSele
         ASSERT_TRUE(f.controller->session()) << c.name;
         EXPECT_EQ(f.controller->session()->followUp, c.followUp) << c.name;
         if (c.followUp) {
-            EXPECT_TRUE(f.controller->chain()) << c.name;
-            EXPECT_EQ(f.controller->notes().model().content,
+            EXPECT_TRUE(f.controller->command().chain()) << c.name;
+            EXPECT_EQ(f.controller->command().notes().model().content,
                       CommandNoteModel::Content::plain(CommandChain::followTitle(), QStringLiteral("Listening")))
                 << c.name;
         } else {
-            EXPECT_FALSE(f.controller->chain()) << c.name; // kept: the chain ends
-            EXPECT_EQ(f.controller->notes().model().content.title, CommandChain::firstUseTitle()) << c.name;
+            EXPECT_FALSE(f.controller->command().chain()) << c.name; // kept: the chain ends
+            EXPECT_EQ(f.controller->command().notes().model().content.title, CommandChain::firstUseTitle()) << c.name;
         }
         f.press(false);
-        EXPECT_TRUE(f.until([&] { return !f.controller->commandInFlight(); })) << c.name;
+        EXPECT_TRUE(f.until([&] { return !f.controller->command().inFlight(); })) << c.name;
     }
 }
 
@@ -181,7 +162,7 @@ TEST(CommandHooksTest, RunItChecksTheFieldAndRunsOnlyOnce)
     const Case cases[] = {
         {"the field changed since the offer", 13, 5, 0, false},
         {"the undo left another length", 12, 5, 2, false},
-        {"the dictation was taken back", 12, 12, 1, true},
+        {"the dictation was taken back", 12, 12, 2, true}, // the undo, then the paste of the rewrite
     };
     for (const Case& c : cases) {
         CommandFixture f;
@@ -192,28 +173,29 @@ TEST(CommandHooksTest, RunItChecksTheFieldAndRunsOnlyOnce)
         held.selection = QStringLiteral("my words");
         held.target = f.controller->inserter().inspect();
         held.countBefore = c.countBefore;
-        f.controller->offerToRun(held, true, held.target);
-        ASSERT_TRUE(f.controller->heldCommand()) << c.name;
-        EXPECT_EQ(f.controller->heldCommand()->countAfter, 12) << c.name;
+        f.controller->command().offerToRun(held, true, held.target);
+        ASSERT_TRUE(f.controller->command().heldCommand()) << c.name;
+        EXPECT_EQ(f.controller->command().heldCommand()->countAfter, 12) << c.name;
         ASSERT_TRUE(f.controller->notices().current()) << c.name;
         EXPECT_EQ(f.controller->notices().current()->title, QStringLiteral("That sounded like a command")) << c.name;
         EXPECT_EQ(f.controller->notices().current()->button->title, QStringLiteral("Run it")) << c.name;
 
         f.field->set(platform::AXNames::numberOfCharacters, c.countNow);
-        f.controller->runHeldCommand();
-        EXPECT_FALSE(f.controller->heldCommand()) << c.name;
-        f.advance(0.3);
+        f.controller->command().runHeldCommand();
+        EXPECT_FALSE(f.controller->command().heldCommand()) << c.name;
+        f.advance(1.0);
         EXPECT_EQ(f.poster.posted().size(), c.keys) << c.name;
-        EXPECT_EQ(f.log().contains(QStringLiteral("Command Mode: run from a dictation")), c.runs) << c.name;
+        EXPECT_EQ(f.log().contains(QStringLiteral("Command: run from a dictation, pasted (?)")), c.runs) << c.name;
+        EXPECT_EQ(f.model->requests().size(), c.runs ? 1 : 0) << c.name;
         if (!c.runs) {
             EXPECT_EQ(f.controller->pill().state(), PillState::message(refusal, false)) << c.name;
         }
-        if (c.keys == 2) {
+        if (c.countBefore != c.countNow && c.keys == 2) {
             EXPECT_TRUE(f.log().contains(QStringLiteral("Run it: ⌘Z left 12 characters, not 5"))) << c.name;
         }
 
         const auto shown = f.controller->pill().history().size();
-        f.controller->runHeldCommand(); // the held command was taken by the first press
+        f.controller->command().runHeldCommand(); // the held command was taken by the first press
         f.advance(0.3);
         EXPECT_EQ(f.controller->pill().history().size(), shown) << c.name;
         EXPECT_EQ(f.poster.posted().size(), c.keys) << c.name;
@@ -226,24 +208,26 @@ TEST(CommandHooksTest, EscapeAfterReleaseBringsBackTheNoteOfTheEarlierChange)
     ChainState chain;
     chain.chain.instructions = {QStringLiteral("make it shorter")};
     chain.target = f.controller->inserter().inspect();
-    f.controller->setChain(chain);
+    f.controller->command().setChain(chain);
     auto followUp = std::make_shared<DictationSession>(0, AppContext{});
     followUp->command = true;
     followUp->followUp = true;
-    f.controller->abortCommand(followUp);
+    f.controller->command().setInFlight(followUp);
+    EXPECT_TRUE(f.controller->command().escape());
     EXPECT_TRUE(followUp->aborted);
-    EXPECT_FALSE(f.controller->commandInFlight());
+    EXPECT_FALSE(f.controller->command().inFlight());
     EXPECT_EQ(f.cues.count(QStringLiteral("cancel")), 1);
-    EXPECT_EQ(f.controller->notes().model().content,
+    EXPECT_EQ(f.controller->command().notes().model().content,
               CommandNoteModel::Content::keepUndo(QStringLiteral("Made it shorter"), CommandChain::keepHint(), false));
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: cancelled after release")));
 
     // A first command: its plain note goes.
-    f.controller->notes().show(CommandNoteModel::Content::plain(CommandChain::firstUseTitle(), CommandChain::firstUseDetail()));
+    f.controller->command().notes().show(CommandNoteModel::Content::plain(CommandChain::firstUseTitle(), CommandChain::firstUseDetail()));
     auto first = std::make_shared<DictationSession>(0, AppContext{});
     first->command = true;
-    f.controller->abortCommand(first);
-    EXPECT_FALSE(f.controller->notes().isShowing());
+    f.controller->command().setInFlight(first);
+    f.controller->command().escape();
+    EXPECT_FALSE(f.controller->command().notes().isShowing());
 }
 
 TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
@@ -251,29 +235,29 @@ TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
     ControllerFixture f;
     const AnswerModel::Exchange exchange{QStringLiteral("a1"), QStringLiteral("capital of France?"), QStringLiteral("Paris"),
                                          QString()};
-    f.controller->copyAnswer(); // no card: nothing
+    f.controller->command().copyAnswer(); // no card: nothing
     EXPECT_FALSE(f.clipboard.plainText());
-    f.controller->answers().present(exchange);
-    f.controller->copyAnswer();
+    f.controller->command().panel().present(exchange);
+    f.controller->command().copyAnswer();
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("Paris"));
-    EXPECT_TRUE(f.controller->answers().model().copied);
+    EXPECT_TRUE(f.controller->command().panel().model().copied);
 
     // A paste that cannot be made leaves the answer on the clipboard and closes the card.
     f.clipboard.write({platform::textItem(QStringLiteral("before"))});
     f.poster.setFailing(true);
-    f.controller->insertAnswer();
+    f.controller->command().insertAnswer();
     f.settle();
-    EXPECT_FALSE(f.controller->answers().isShowing());
+    EXPECT_FALSE(f.controller->command().panel().isShowing());
     EXPECT_EQ(f.controller->pill().state().kind, Kind::copied);
     ASSERT_TRUE(f.controller->lastInsertedText());
     EXPECT_EQ(f.clipboard.plainText(), *f.controller->lastInsertedText());
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (copied)")));
 
     f.poster.setFailing(false);
-    f.controller->answers().present(exchange);
-    f.controller->insertAnswer();
+    f.controller->command().panel().present(exchange);
+    f.controller->command().insertAnswer();
     f.advance(0.3); // the paste's wait
-    EXPECT_FALSE(f.controller->answers().isShowing());
+    EXPECT_FALSE(f.controller->command().panel().isShowing());
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (pasted")));
 }
 
@@ -297,8 +281,8 @@ TEST(CommandHooksTest, AnInsertedAnswerKeepsTheCaseTheModelWrote)
             f.field->set(platform::AXNames::selectedTextRange, platform::TextRange{c.field.size(), 0});
         });
         f.poster.setFailing(true); // the text stays on the clipboard, where the test reads it
-        f.controller->answers().present({QStringLiteral("a1"), QStringLiteral("question"), c.answer, QString()});
-        f.controller->insertAnswer();
+        f.controller->command().panel().present({QStringLiteral("a1"), QStringLiteral("question"), c.answer, QString()});
+        f.controller->command().insertAnswer();
         f.settle(); // the insertion's result comes back on the main thread
         EXPECT_EQ(f.controller->lastInsertedText(), c.inserted) << c.name;
         EXPECT_EQ(f.clipboard.plainText(), c.inserted) << c.name;
@@ -317,9 +301,9 @@ TEST(CommandHooksTest, AnAnswerPastedIntoATerminalCannotRunAnything)
             pasted.append(*text);
     });
     f.clipboard.write({platform::textItem(QStringLiteral("mine"))});
-    f.controller->answers().present(
+    f.controller->command().panel().present(
         {QStringLiteral("a1"), QStringLiteral("how do I list files?"), QStringLiteral("ls -la\nrm -rf ~\x1b[2J"), QString()});
-    f.controller->insertAnswer();
+    f.controller->command().insertAnswer();
     ASSERT_FALSE(pasted.isEmpty());
     EXPECT_TRUE(pasted.first().contains(QStringLiteral("ls -la rm -rf ~"))) << pasted.first().toStdString();
     for (const QString& text : pasted) {

@@ -5,6 +5,7 @@
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/audio_devices.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/command/command_controller.h"
 #include "app/pipeline/fake_audio_input.h"
 #include "app/pipeline/sounds.h"
 #include "core/concurrency/virtual_clock.h"
@@ -22,6 +23,7 @@
 #include "platform/fake/in_memory_clipboard.h"
 #include "fakes/scripted_engine.h"
 #include "fakes/virtual_waiter.h"
+#include "scripted_model.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -106,6 +108,8 @@ struct ControllerFixture {
     std::shared_ptr<ScriptedEngine::Script> engine = std::make_shared<ScriptedEngine::Script>(QStringLiteral("hello there"));
     std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>();
     std::shared_ptr<platform::FakeAXElement> field;
+    // Command mode's model: no request leaves the test.
+    std::shared_ptr<ScriptedModel> model = std::make_shared<ScriptedModel>();
     QStringList cues;
     QList<DictationController::Activity> activities;
     std::unique_ptr<DictationController> controller;
@@ -158,6 +162,7 @@ struct ControllerFixture {
         };
         controller = std::make_unique<DictationController>(std::move(services));
         controller->inserter().bundleID = QStringLiteral("com.kelm.tovik");
+        controller->command().rewriter = [model = model] { return CommandRewriter(model, model); };
         controller->onActivity = [this](DictationController::Activity activity) { activities.append(activity); };
         controller->start();
     }

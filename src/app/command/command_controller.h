@@ -1,0 +1,185 @@
+#pragma once
+
+#include "app/command/answer_card.h"
+#include "app/command/command_chain.h"
+#include "app/insertion/inserter.h"
+#include "app/notices/command_note.h"
+#include "app/pill/pill_note.h"
+#include "app/pipeline/dictation_session.h"
+#include "core/product_data/product_facts.h"
+#include "core/command/command_rewriter.h"
+#include "core/concurrency/main_task.h"
+#include "core/store/command_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+class DictationController;
+class DictationStore;
+class NoticeController;
+class PillController;
+class Sounds;
+
+namespace platform {
+class Accessibility;
+class KeyPoster;
+class KeyboardState;
+class Workspace;
+} // namespace platform
+
+// Command mode beside the dictation controller: the dictation controller hands it a session
+// when Control joins the trigger key and when the keys are let go, and takes the activity
+// back when a command ends. It owns the command note, the answer card, the last placed
+// change (Keep/Undo, redo, follow-ups) and the dictation held for "Run it". Main thread only.
+class CommandController {
+public:
+    // What it uses of the dictation controller and the desktop.
+    struct Host {
+        DictationController& dictation;
+        Inserter& inserter;
+        PillController& pill;
+        Sounds& sounds;
+        platform::Workspace& workspace;
+        platform::KeyPoster& poster;
+        platform::KeyboardState& keyboard;
+        platform::Accessibility& accessibility;
+        // Reports the activity (true: processing, false: idle) and follows it with the Escape grab.
+        std::function<void(bool)> activity;
+        // The text that paste-last pastes again.
+        std::function<void(const QString&)> inserted;
+        // The configured cleanup model's id.
+        std::function<QString()> cleanupProviderID;
+        // The pill goes idle and the note shows as a notice card.
+        std::function<void(const PillNote::Note&, bool)> failNotice;
+        // The trigger key's name as the user knows it.
+        std::function<QString()> triggerName;
+    };
+
+    // The outcome of placing a command's first result.
+    struct Placement {
+        enum class Kind { placed, lateCopy };
+        Kind kind = Kind::placed;
+        Inserter::Mode mode = Inserter::Mode::copied;
+        QString text;
+        ClipboardWatch::Verdict verdict = ClipboardWatch::Verdict::none;
+    };
+
+    explicit CommandController(Host host);
+    ~CommandController();
+    CommandController(const CommandController&) = delete;
+    CommandController& operator=(const CommandController&) = delete;
+
+    // Who may use command mode: hosted credentials or the user's own OpenAI key.
+    static bool allowed();
+
+    // Hand-over from the dictation controller.
+    void begin(const SessionPtr& session);     // the session becomes a command
+    void released(const SessionPtr& session);  // its keys were let go; processing follows
+    MainTask process(SessionPtr session, QByteArray pcm, double released);
+    // Escape while no dictation is live: cancels the running command or closes the card.
+    // True when it did something.
+    bool escape();
+    // A dictation or command session was cancelled before its release.
+    void cancelled(const SessionPtr& session, bool byEscape);
+    // A new dictation starts: the last change is kept.
+    void dictationBegan();
+    // Another key while no session is live ends a Keep/Undo offer.
+    void otherKey();
+    // Whether command mode keeps Escape (a command running or the card open).
+    bool holdsEscape() const { return m_inFlight != nullptr || m_card->isShowing(); }
+
+    // Keep/Undo, undo and redo.
+    void showKeepUndo(double after);
+    void undoCommand();
+    void redoCommand();
+    void keepCommand();
+    void cannotUndo(const ChainState& state);
+    void hidePlainNote();
+
+    // The answer card's buttons.
+    void copyAnswer();
+    MainTask insertAnswer();
+
+    // The offer to run a dictation that sounded like a command.
+    void offerToRun(HeldCommand& held, bool typed, const Inserter::Target& target);
+    void runHeldCommand();
+    void dropHeldCommand() { m_held.reset(); }
+    MainTask runCommand(HeldCommand held, Inserter::Target now);
+
+    // Saving and failures.
+    void saveCommand(const CommandRecord& record, const std::optional<CommandContext>& context);
+    void commandFailed(const std::exception_ptr& error, CommandRecord& record, bool rewriting);
+
+    // The model requests; by default through the hosted route or the user's own key for the
+    // configured cleanup model. Tests put their own in.
+    std::function<CommandRewriter()> rewriter;
+
+    CommandNoteController& notes() { return m_notes; }
+    AnswerPanelController& panel() { return m_panel; }
+    AnswerCard& card() { return *m_card; }
+    void setCard(std::unique_ptr<AnswerCard> card);
+    const SessionPtr& inFlight() const { return m_inFlight; }
+    void setInFlight(SessionPtr session) { m_inFlight = std::move(session); }
+    const std::optional<HeldCommand>& heldCommand() const { return m_held; }
+    const std::optional<ChainState>& chain() const { return m_chain; }
+    void setChain(std::optional<ChainState> chain) { m_chain = std::move(chain); }
+
+private:
+    struct Run;
+    struct RunExit;
+
+    LifeToken life() const { return m_life; }
+    double uptime() const;
+    void wireCard();
+    // Saves the run's record with its source words so far.
+    void saveRun(Run& run, const std::optional<CommandContext>& context);
+    void logRun(const Run& run) const;
+
+    MainTask followUp(SessionPtr session, ChainState state, QByteArray pcm, double released, CommandRecord record,
+                      std::shared_ptr<RunExit> exit);
+    // Waits (at most 0.6 s) until no modifier key is held.
+    Task<void> handsFree();
+    MainTask waitingForHands(Continuation<void> done);
+    Task<Placement> placeCommandResult(QString text, SessionPtr session, std::optional<QString> selection,
+                                       std::optional<QString> source, std::optional<Inserter::CopyAnswer> copied, bool after);
+    MainTask placing(Continuation<Placement> done, QString text, SessionPtr session, std::optional<QString> selection,
+                     std::optional<QString> source, std::optional<Inserter::CopyAnswer> copied, bool after);
+    struct FollowUpPlacement {
+        Inserter::Mode mode = Inserter::Mode::copied;
+        bool overPrevious = false;
+    };
+    Task<FollowUpPlacement> placeFollowUp(QString text, ChainState state, SessionPtr session);
+    MainTask placingFollowUp(Continuation<FollowUpPlacement> done, QString text, ChainState state, SessionPtr session);
+    // Pastes by the target's kind (uncertain fields are verified by their length); a
+    // failed paste key leaves the text on the clipboard as `copied`.
+    Task<Inserter::Mode> pasteByKind(QString text, Inserter::Target target, SessionPtr session, bool feedback,
+                                     std::function<bool()> unless);
+    MainTask pastingByKind(Continuation<Inserter::Mode> done, QString text, Inserter::Target target, SessionPtr session,
+                           bool feedback, std::function<bool()> unless);
+    // After a paste that went out: the pill, the chain and the Keep/Undo note.
+    void holdChain(const SessionPtr& session, ChainState state);
+    void showCopied();
+    MainTask pressUndoKeys(ChainState state, bool redo);
+    void finishUndoKeys(ChainState state, bool posted, bool redo);
+    MainTask runHeld(HeldCommand held);
+    bool postRedo();
+    void refuseHeld();
+
+    Host m_host;
+    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    CommandNoteController m_notes;
+    AnswerPanelController m_panel;
+    std::unique_ptr<AnswerCard> m_card;
+    SessionPtr m_inFlight;
+    std::optional<ChainState> m_chain;
+    std::optional<HeldCommand> m_held;
+    // The run in flight, for Escape to cancel its request.
+    std::weak_ptr<RunExit> m_run;
+};
+
+} // namespace tovik

@@ -1,0 +1,35 @@
+#include "app/command/command_notes.h"
+
+namespace tovik::CommandNotes {
+
+PillNote::Note instructionUnheard()
+{
+    return {QStringLiteral("Couldn’t hear that"), QStringLiteral("Nothing changed. Try again."), std::nullopt};
+}
+
+PillNote::Note tooLong(bool answerCutOff, bool rewriting)
+{
+    if (answerCutOff)
+        return {rewriting ? QStringLiteral("Too long to rewrite in one go") : QStringLiteral("Too long to write in one go"),
+                QStringLiteral("Nothing was changed. Ask for something shorter."), std::nullopt};
+    if (rewriting)
+        return {QStringLiteral("Selection too long"), QStringLiteral("Select less text and try again."), std::nullopt};
+    return {QStringLiteral("Instruction too long"), QStringLiteral("Nothing was written. Say it in fewer words."), std::nullopt};
+}
+
+PillNote::Note noConnection(bool rewriting)
+{
+    return {QStringLiteral("No connection"),
+            rewriting ? QStringLiteral("Nothing changed. Try again when you’re back online.")
+                      : QStringLiteral("Nothing was written. Try again when you’re back online."),
+            std::nullopt};
+}
+
+PillNote::Note failed(bool rewriting)
+{
+    if (rewriting)
+        return {QStringLiteral("Couldn’t rewrite that"), QStringLiteral("Nothing changed. Try again."), std::nullopt};
+    return {QStringLiteral("Couldn’t write that"), QStringLiteral("Nothing was written. Try again."), std::nullopt};
+}
+
+} // namespace tovik::CommandNotes

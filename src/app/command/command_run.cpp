@@ -1,0 +1,462 @@
+#include "app/command/command_controller.h"
+
+#include "app/command/command_notes.h"
+#include "app/command/command_run_state.h"
+#include "app/command/command_selection.h"
+#include "app/insertion/screen_reader.h"
+#include "app/pill/pill_controller.h"
+#include "app/pipeline/dictation_controller.h"
+#include "app/pipeline/sounds.h"
+#include "core/audio/pcm.h"
+#include "core/cleanup/write_prompt.h"
+#include "core/command/command_answer.h"
+#include "core/product_data/product_facts.h"
+#include "core/command/command_prompt.h"
+#include "core/command/command_request.h"
+#include "core/concurrency/clock.h"
+#include "core/log/log.h"
+#include "core/pipeline/vad.h"
+#include "core/settings/tovik_settings.h"
+#include "platform/accessibility/ax.h"
+#include "platform/accessibility/ax_names.h"
+
+#include <QThread>
+
+namespace tovik {
+
+// The command run: from the release of the keys to the placed text, the answer card or a
+// failure, with one saved record for every run past the speech and password checks.
+
+namespace {
+constexpr double unheardTime = 1.4;
+constexpr double passwordTime = 2.0;
+constexpr double unsureTime = 2.5;
+constexpr double nothingTime = 1.6;
+constexpr double insertedTime = 0.8;
+constexpr double unheardNoteSeconds = 3.0;
+constexpr double unheardNoteWithActionTime = 4.5;
+constexpr double screenUnreadTime = 7.0;
+
+const QString unsureMessage = QStringLiteral("Couldn't tell if text is selected · try again");
+
+// The source words of a copy that decided nothing to rewrite.
+QString copySource(const Inserter::CopyAnswer& answer, const CommandSelection::Decision& decision)
+{
+    using Kind = CommandSelection::Decision::Kind;
+    if (decision.kind == Kind::write)
+        return answer.copy.kind == CommandSelection::Copy::Kind::text ? QStringLiteral("copy: whole line") : QStringLiteral("copy");
+    switch (answer.status) {
+    case Inserter::CopyAnswer::Status::sent:
+        return QStringLiteral("copy: unsure");
+    case Inserter::CopyAnswer::Status::clipboardChanged:
+        return QStringLiteral("copy: clipboard changed");
+    case Inserter::CopyAnswer::Status::notSent:
+        return QStringLiteral("copy: not sent");
+    }
+    return QStringLiteral("copy");
+}
+
+CommandAnswer::Read readKind(bool selected, const std::optional<QString>& screen, const std::optional<QString>& draft,
+                             const std::optional<QString>& clipboard)
+{
+    if (selected)
+        return CommandAnswer::Read::selection;
+    if (screen && draft)
+        return CommandAnswer::Read::screenAndDraft;
+    if (screen)
+        return CommandAnswer::Read::screen;
+    if (draft)
+        return CommandAnswer::Read::draft;
+    if (clipboard)
+        return CommandAnswer::Read::clipboard;
+    return CommandAnswer::Read::nothing;
+}
+} // namespace
+
+PillState unheardNote()
+{
+    PillState state = PillState::of(PillState::Kind::note);
+    state.note = CommandNotes::instructionUnheard();
+    return state;
+}
+
+double unheardNoteTime(const PillState& state)
+{
+    return state.note.action ? unheardNoteWithActionTime : unheardNoteSeconds;
+}
+
+CommandController::RunExit::~RunExit()
+{
+    if (life.expired())
+        return;
+    // A copy watch still open is looked at once more and finished, or left to settle while
+    // a write is still coming in; a late answer gives the user's clipboard back.
+    if (copy && copy->watch && !copy->watch->verdict)
+        controller->m_host.inserter.settle(*copy);
+    controller->m_host.activity(false);
+    if (controller->m_inFlight == session)
+        controller->m_inFlight.reset();
+}
+
+QString leadingSpace(const QString& text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text.at(n).isSpace())
+        ++n;
+    return text.left(n);
+}
+
+void CommandController::saveRun(Run& run, const std::optional<CommandContext>& context)
+{
+    run.record.selectionSource = run.source;
+    saveCommand(run.record, context);
+}
+
+void CommandController::logRun(const Run& run) const
+{
+    const CommandRecord& r = run.record;
+    const QString outcome = r.insertionMode.value_or(r.error.value_or(QStringLiteral("?")));
+    Log::info(QStringLiteral("Command: ") + (run.selected ? QStringLiteral("rewrite") : QStringLiteral("write"))
+              + QString::asprintf(" %.0f ms, total %.0f ms, selection via ", run.modelTime * 1000, r.latTotal.value_or(0) * 1000)
+              + (run.source.isEmpty() ? QStringLiteral("?") : run.source) + QStringLiteral(", ") + outcome
+              + QStringLiteral(" (") + run.session->context.appName.value_or(QStringLiteral("?")) + QStringLiteral(")"));
+}
+
+MainTask CommandController::process(SessionPtr s, QByteArray pcm, double released)
+{
+    const LifeToken life = m_life;
+    Inserter& inserter = m_host.inserter;
+    PillController& pill = m_host.pill;
+    m_inFlight = s;
+    auto exit = std::make_shared<RunExit>(this, life, s);
+    m_run = exit;
+
+    // 1. The record.
+    Run run;
+    run.session = s;
+    run.released = released;
+    run.record = CommandRecord(Clock::current().now());
+    run.record.appBundleID = s->context.bundleID;
+    run.record.appName = s->context.appName;
+    run.record.promptVersion = CommandPrompt::version;
+
+    // 2. Anything spoken?
+    const VAD::Detection detection = VAD::detect(PCM::floats(pcm), 16000);
+    if (detection.segments.isEmpty()) {
+        Log::info(QStringLiteral("No instruction heard: ") + detection.reading.description() + QStringLiteral("; ")
+                  + QString::number(double(pcm.size()) / 2 / 16000, 'f', 2) + QStringLiteral(" s"));
+        if (s->stream)
+            s->stream->cancel();
+        pill.show(PillState::message(QStringLiteral("No instruction heard"), false), unheardTime);
+        if (s->followUp)
+            showKeepUndo(0);
+        else
+            hidePlainNote();
+        co_return;
+    }
+
+    // 3. and 4. The focus, and no command in a password field.
+    const Inserter::Target target = s->target ? *s->target : inserter.inspect();
+    if (inserter.isSecure(s->startTarget) || inserter.isSecure(target)) {
+        if (s->stream)
+            s->stream->cancel();
+        pill.show(PillState::message(QStringLiteral("Not in password fields"), false), passwordTime);
+        hidePlainNote();
+        Log::info(QStringLiteral("Command Mode: password field"));
+        co_return;
+    }
+
+    // 5. A follow-up reworks the last change.
+    if (s->followUp && m_chain) {
+        followUp(s, *m_chain, pcm, released, run.record, exit);
+        co_return;
+    }
+
+    // 6. The transcription runs while the selection is captured.
+    const std::optional<QString> clipboardAtStart = inserter.clipboardText();
+    const Task<DictationController::Transcription> transcribing = m_host.dictation.transcribe(s, pcm);
+
+    // 7. The selection.
+    run.source = QStringLiteral("ax");
+    const Inserter::Target focus = s->startTarget ? *s->startTarget : target;
+    const bool terminal = inserter.isTerminal(focus);
+    const bool copiesLine = EditorCopy::copiesLineWithoutSelection(s->context.bundleID);
+    const std::optional<qint32> startPid = s->startTarget ? s->startTarget->pid : std::nullopt;
+    CommandSelection::Decision decision;
+    if (startPid == target.pid
+        && CommandSelection::shouldCopy(s->selection, target.verdict, [&] { return inserter.isWebContent(target); }, terminal)) {
+        auto copying = onMain(inserter.copySelection(startPid), life);
+        const Inserter::CopyAnswer answer = co_await copying;
+        exit->copy = answer;
+        run.source = QStringLiteral("copy");
+        decision = CommandSelection::decide(s->selection, answer.copy, copiesLine);
+        if (decision.kind != CommandSelection::Decision::Kind::rewrite)
+            run.source = copySource(answer, decision);
+    } else {
+        decision = CommandSelection::decide(s->selection, std::nullopt, copiesLine);
+    }
+
+    // 8. The screen is read meanwhile when nothing is selected.
+    std::optional<Task<std::optional<QString>>> screenTask;
+    if (decision.kind != CommandSelection::Decision::Kind::rewrite && TovikSettings::readScreen()
+        && TovikSettings::contextAwareness() && startPid) {
+        const ScreenReader::Environment environment{m_host.accessibility, [] { return Clock::current().uptime(); },
+                                                    [](double seconds) { QThread::usleep(quint64(seconds * 1e6)); }};
+        screenTask = ScreenReader::read(environment, *startPid);
+    }
+    const auto dropScreen = [&] {
+        if (screenTask)
+            screenTask->cancel();
+    };
+
+    // 9. and 10. The instruction.
+    auto hearing = onMain(transcribing, life);
+    const DictationController::Transcription heardResult = co_await hearing;
+    DictationController::apply(*s, heardResult);
+    std::optional<QString> heard;
+    if (heardResult.transcript)
+        heard = heardResult.transcript->text.trimmed();
+    if (s->aborted) {
+        dropScreen();
+        co_return;
+    }
+
+    // 11. The decision.
+    std::optional<QString> selection;
+    bool unsureQuestion = false;
+    switch (decision.kind) {
+    case CommandSelection::Decision::Kind::unsure:
+        if (!heard || !CommandRoute::proceedsWhenUnsure(*heard)) {
+            run.record.instruction = heard;
+            run.record.error = QStringLiteral("Couldn't tell if text is selected");
+            run.record.latTotal = uptime() - released;
+            saveRun(run, std::nullopt);
+            pill.show(PillState::message(unsureMessage, false), unsureTime);
+            hidePlainNote();
+            Log::info(QStringLiteral("Command Mode: couldn't tell whether text is selected"));
+            dropScreen();
+            co_return;
+        }
+        run.source += QStringLiteral(", question");
+        unsureQuestion = true;
+        break;
+    case CommandSelection::Decision::Kind::write:
+        break;
+    case CommandSelection::Decision::Kind::rewrite:
+        if (heard && CommandRequest::selectionIsJustAnAddress(decision.text, *heard))
+            run.source += QStringLiteral(", address bar ignored");
+        else
+            selection = decision.text;
+        break;
+    }
+    run.selected = selection.has_value();
+    run.record.selectedText = CommandRecord::kept(selection);
+    if (!selection)
+        run.record.promptVersion = WritePrompt::version;
+
+    // 12. Nothing heard.
+    if (!heard || heard->isEmpty()) {
+        run.record.error = heardResult.error.value_or(QStringLiteral("No transcript"));
+        saveRun(run, std::nullopt);
+        m_host.sounds.play(Sounds::Kind::error);
+        const PillState note = unheardNote();
+        pill.show(note, unheardNoteTime(note));
+        hidePlainNote();
+        dropScreen();
+        co_return;
+    }
+    const QString instruction = *heard;
+
+    // 13. Saved commands.
+    run.record.instruction = instruction;
+    QString sent = instruction;
+    if (const auto saved = SavedCommand::match(instruction, TovikSettings::savedCommands())) {
+        sent = saved->does;
+        Log::info(QStringLiteral("Command Mode: saved command"));
+    }
+
+    // 14. The context.
+    const std::optional<AppContext> context = TovikSettings::contextAwareness() ? std::optional(s->context) : std::nullopt;
+    CommandExtras extras;
+    extras.preferences = TovikSettings::commandPersonalization().promptTag(context);
+
+    // 15. The clipboard, or the screen.
+    std::optional<QString> clipboard;
+    std::optional<QString> screen;
+    bool screenRead = false;
+    const bool namesClipboard = CommandRequest::namesClipboard(instruction);
+    if (namesClipboard) {
+        if (clipboardAtStart)
+            clipboard = CommandRequest::capped(*clipboardAtStart, CommandRequest::maxContextWords);
+        dropScreen();
+        run.source = clipboard ? QStringLiteral("clipboard") : QStringLiteral("clipboard: empty");
+    } else if (screenTask) {
+        auto reading = onMain(*screenTask, life);
+        try {
+            screen = co_await reading;
+        } catch (...) {
+            screen.reset();
+        }
+        screenRead = true;
+        run.source = screen ? QStringLiteral("screen") : QStringLiteral("screen: nothing read");
+        extras.screen = screen;
+        extras.screenUnread = !screen;
+    }
+
+    // 16. Bound for the answer card from the start?
+    const bool fieldEditable = target.verdict != Inserter::Target::Verdict::notEditable;
+    const bool panelFirst = unsureQuestion || CommandRoute::panelFirst(run.selected, fieldEditable, instruction);
+    bool panelFollowUp = false;
+    if (panelFirst) {
+        if (!unsureQuestion && !run.selected && fieldEditable)
+            run.source += QStringLiteral(", question");
+        if (m_card->isShowing() && CommandRequest::asksQuestion(instruction)) {
+            for (const auto& exchange : m_card->conversation())
+                extras.earlier.append(exchange);
+            run.source += QStringLiteral(", panel follow up");
+            panelFollowUp = true;
+        }
+        extras.panel = !run.selected;
+    } else {
+        if (screenRead && !screen && CommandRequest::asksAboutScreen(instruction)) {
+            run.record.error = QStringLiteral("Screen unread");
+            run.record.latTotal = uptime() - released;
+            saveRun(run, std::nullopt);
+            pill.applyIdle();
+            hidePlainNote();
+            Notice notice;
+            notice.icon = {Notice::Icon::Kind::commandMode, {}};
+            notice.title = QStringLiteral("Couldn’t read this window");
+            notice.detail = QStringLiteral("Select the text you mean, then ask again.");
+            notice.duration = screenUnreadTime;
+            notice.waits = false;
+            m_host.dictation.notices().show(notice);
+            Log::info(QStringLiteral("Command Mode: the window shared no text (") + s->context.bundleID.value_or(QStringLiteral("?"))
+                      + QStringLiteral(")"));
+            co_return;
+        }
+        extras.panel = false;
+    }
+
+    // 17. The draft being written in the field.
+    std::optional<QString> draft;
+    if (!run.selected && !namesClipboard && TovikSettings::readScreen() && TovikSettings::contextAwareness() && target.element
+        && CommandRequest::asksQuestion(instruction) && target.verdict == Inserter::Target::Verdict::editable
+        && !inserter.isSecure(target)) {
+        if (const auto value = platform::AX::attribute<QString>(target.element, platform::AXNames::value))
+            draft = CommandRequest::capped(*value, CommandRequest::maxContextWords);
+        if (draft)
+            run.source += QStringLiteral(", draft");
+    }
+    extras.draft = draft;
+    extras.clipboard = clipboard;
+    extras.spoken = instruction;
+
+    // 18. The card's source line.
+    const auto line = CommandAnswer::sourceLine(CommandAnswer::place(s->context.appName, s->context.bundleID, s->context.windowTitle),
+                                                readKind(run.selected, screen, draft, clipboard));
+    const auto productContext = [&] { return CommandContext::read(selection, screen, draft, clipboard); };
+
+    // 19. The request; Escape cancels it down to its connection.
+    const CommandRewriter rewriting = rewriter();
+    const double sentAt = uptime();
+    run.countBefore = inserter.characterCount(target);
+    const QStringList dictionary = TovikSettings::vocabulary();
+    const Task<CommandRewriter::Result> request = Task<CommandRewriter::Result>::run(
+        [rewriting, sent, selection, context, dictionary, extras] {
+            return selection ? rewriting.rewrite(sent, *selection, context, dictionary, extras)
+                             : rewriting.write(sent, context, dictionary, extras);
+        });
+    exit->request = request;
+    std::optional<CommandRewriter::Result> result;
+    std::exception_ptr failure;
+    auto replying = onMain(request, life);
+    try {
+        result = co_await replying;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // 20. The reply.
+    if (s->aborted)
+        co_return;
+    if (failure) {
+        commandFailed(failure, run.record, run.selected);
+        run.record.latTotal = uptime() - released;
+        saveRun(run, productContext());
+        logRun(run);
+        co_return;
+    }
+    run.modelTime = uptime() - sentAt;
+    run.record.latRewrite = run.modelTime;
+    run.record.model = result->output.model;
+
+    // 21. and 22. Where the reply goes.
+    const bool toCard = panelFirst || CommandRoute::toPanel(run.selected, result->after, fieldEditable, instruction, terminal);
+    if (toCard) {
+        run.record.insertionMode = QStringLiteral("panel");
+        run.record.resultText = result->replacement;
+        m_host.inserted(result->replacement);
+        pill.finishAndHide();
+        hidePlainNote();
+        m_card->show(instruction, result->replacement, line, fieldEditable && !unsureQuestion && (!run.selected || terminal),
+                     panelFollowUp);
+    } else if (result->unchanged) {
+        run.record.insertionMode = QStringLiteral("unchanged");
+        run.record.resultText = CommandRecord::kept(selection);
+        pill.show(PillState::message(QStringLiteral("Nothing to change"), false), nothingTime);
+        hidePlainNote();
+    } else {
+        auto placing = onMain(placeCommandResult(result->replacement, s, selection, run.source, exit->copy, result->after), life);
+        const Placement placement = co_await placing;
+        if (placement.kind == Placement::Kind::lateCopy) {
+            const bool late = placement.verdict == ClipboardWatch::Verdict::answer;
+            run.source = late ? QStringLiteral("copy: late") : QStringLiteral("copy: clipboard changed");
+            run.record.error = late ? QStringLiteral("Selection copied late") : QStringLiteral("Clipboard changed meanwhile");
+            pill.show(PillState::message(unsureMessage, false), unsureTime);
+            hidePlainNote();
+        } else {
+            const QString word = Inserter::modeText(placement.mode);
+            run.record.insertionMode = result->after ? CommandRecord::added(word) : word;
+            run.record.resultText = placement.text;
+            m_host.inserted(placement.text);
+            if (placement.mode == Inserter::Mode::pasted) {
+                if (!s->finishShown)
+                    pill.show(PillState::of(PillState::Kind::inserted), insertedTime);
+            } else {
+                showCopied();
+            }
+            ClipboardWatch::Verdict moved = ClipboardWatch::Verdict::none;
+            if (placement.mode != Inserter::Mode::copied && exit->copy)
+                moved = inserter.settle(*exit->copy);
+            if (moved != ClipboardWatch::Verdict::none) {
+                run.source = moved == ClipboardWatch::Verdict::answer ? QStringLiteral("copy: late")
+                                                                      : QStringLiteral("copy: clipboard changed");
+                run.record.error = QStringLiteral("Clipboard changed as it pasted");
+                hidePlainNote();
+            } else if (placement.mode == Inserter::Mode::pasted) {
+                const CommandChain::Kind kind = result->after ? CommandChain::Kind::after
+                    : run.selected                            ? CommandChain::Kind::rewrite
+                                                              : CommandChain::Kind::write;
+                ChainState state;
+                state.chain = CommandChain(kind, selection, instruction, CommandPrompt::Split().clean(result->replacement),
+                                           placement.text);
+                state.target = s->startTarget ? *s->startTarget : inserter.inspect();
+                state.range = inserter.placedRange(placement.text, state.target);
+                state.countBeforeFirst = run.countBefore;
+                state.countBeforeLast = run.countBefore;
+                if (!run.selected && !result->after)
+                    state.lead = leadingSpace(placement.text);
+                state.app = s->context;
+                holdChain(s, state);
+            }
+        }
+    }
+
+    // 23. and 24. Saved and logged.
+    run.record.latTotal = uptime() - released;
+    saveRun(run, productContext());
+    logRun(run);
+}
+
+} // namespace tovik

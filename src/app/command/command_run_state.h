@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/command/command_controller.h"
+#include "app/pill/pill_state.h"
+
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+// What one command run holds between its steps.
+struct CommandController::Run {
+    SessionPtr session;
+    double released = 0;
+    CommandRecord record;
+    QString source;             // the selection source words so far
+    bool selected = false;      // the request worked on selected text
+    double modelTime = 0;       // seconds of the model request; 0 without a reply
+    std::optional<qint64> countBefore;
+};
+
+// The exit actions of a run, taken on every road out of it (a follow-up's included): an
+// open copy watch is settled, the activity goes back to idle and the command in flight is
+// cleared when it is still this one.
+struct CommandController::RunExit {
+    RunExit(CommandController* controller, LifeToken life, SessionPtr session)
+        : controller(controller)
+        , life(std::move(life))
+        , session(std::move(session))
+    {
+    }
+    ~RunExit();
+    RunExit(const RunExit&) = delete;
+    RunExit& operator=(const RunExit&) = delete;
+
+    CommandController* controller;
+    LifeToken life;
+    SessionPtr session;
+    std::optional<Inserter::CopyAnswer> copy;
+    // The model request, cancelled with the run.
+    std::optional<Task<CommandRewriter::Result>> request;
+};
+
+// The pill's note for an instruction that came back empty, and how long it shows.
+PillState unheardNote();
+double unheardNoteTime(const PillState& state);
+
+// The run of white space at the start of a text.
+QString leadingSpace(const QString& text);
+
+} // namespace tovik

@@ -1,0 +1,190 @@
+// Command mode on the real desktop: text selected in a GTK editor (mousepad), Control held
+// with the trigger key while an instruction plays into the virtual microphone, the model a
+// local server speaking OpenAI's wire protocol. The rewrite must replace the selection, the
+// user's clipboard must come back, and the command must be saved.
+
+#include "desktop_session.h"
+
+#include "core/settings/setting_keys.h"
+#include "core/settings/tovik_settings.h"
+#include "fakes/fake_http_server.h"
+#include "fakes/fake_model_endpoints.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace tovik::desktop {
+namespace {
+
+const QString original = QStringLiteral("please send me the report by friday thanks");
+const QString rewritten = QStringLiteral("Could you please send me the report by Friday? Thank you.");
+const QString userText = QStringLiteral("the user's own clipboard, before the command");
+const QString instructionClip =
+    QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav");
+
+class DesktopCommand : public testing::Test {
+protected:
+    struct Session {
+        X11 x;
+        std::unique_ptr<fakes::FakeHttpServer> model;
+        std::unique_ptr<Program> editor;
+        std::unique_ptr<Program> tovik;
+        unsigned long editorWindow = 0;
+    };
+    static inline std::unique_ptr<Session> s;
+    static inline QString setupError;
+
+    static QString editorFile() { return workFolder() + QStringLiteral("/command.txt"); }
+    static QString logText() { return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log")); }
+    static int logCount(const QString& needle) { return int(logText().count(needle)); }
+
+    static void SetUpTestSuite()
+    {
+        s = std::make_unique<Session>();
+        if (workFolder().isEmpty() || !s->x.isOpen()) {
+            setupError = QStringLiteral("run through run_desktop.sh");
+            return;
+        }
+        s->model = std::make_unique<fakes::FakeHttpServer>();
+        s->model->on(QByteArrayLiteral("POST"), QStringLiteral("/v1/responses"),
+                     fakes::Reply::events(fakes::openAIAnswer({rewritten.left(20), rewritten.mid(20)})));
+        // The user's own OpenAI key, and OpenAI's host on this machine; nothing else is reached.
+        TovikSettings::defaults().setString(SettingKeys::openaiCleanupBaseURL, s->model->url(QStringLiteral("/")).toString());
+        // The key must not move speech to OpenAI's engine: the instruction is heard on the device.
+        TovikSettings::defaults().setString(SettingKeys::sttProvider, QStringLiteral("apple/speech"));
+        qputenv("OPENAI_API_KEY", "sk-desktop-test-0123456789abcdef");
+        qputenv("NO_PROXY", "127.0.0.1");
+
+        QFile file(editorFile());
+        file.open(QIODevice::WriteOnly);
+        file.write(original.toUtf8());
+        file.close();
+        const QString logs = workFolder() + QStringLiteral("/");
+        s->editor = std::make_unique<Program>(QStringLiteral("mousepad"), QStringList{editorFile()},
+                                              logs + QStringLiteral("mousepad-command.log"));
+        if (!waitFor([] { return s->x.windowOf(s->editor->pid()).has_value(); }, 60)) {
+            setupError = QStringLiteral("the editor did not open a window");
+            return;
+        }
+        s->editorWindow = *s->x.windowOf(s->editor->pid());
+        const int taps = logCount(QStringLiteral("Event tap running"));
+        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), QStringList{},
+                                             logs + QStringLiteral("tovik-command.out"));
+        if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > taps; }, 60))
+            setupError = QStringLiteral("Tovik did not start its key watch");
+    }
+
+    static void TearDownTestSuite() { s.reset(); }
+
+    void SetUp() override
+    {
+        if (!setupError.isEmpty())
+            GTEST_SKIP() << setupError.toStdString();
+        ASSERT_TRUE(s->tovik->isRunning()) << "Tovik ended";
+    }
+
+    struct Command {
+        QString instruction;
+        QString selectedText;
+        QString resultText;
+        QString insertionMode;
+        QString error;
+    };
+    static QList<Command> commands()
+    {
+        const QString db = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/tovik.sqlite");
+        if (!QFileInfo::exists(db))
+            return {};
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {QStringLiteral("-json"), QStringLiteral("-readonly"), db,
+                      QStringLiteral("SELECT instruction, selectedText, resultText, insertionMode, error FROM command ORDER BY id")});
+        if (!sqlite.waitForFinished(20000))
+            return {};
+        QList<Command> out;
+        for (const QJsonValue& row : QJsonDocument::fromJson(sqlite.readAllStandardOutput()).array()) {
+            const QJsonObject o = row.toObject();
+            out.append({o.value(QStringLiteral("instruction")).toString(), o.value(QStringLiteral("selectedText")).toString(),
+                        o.value(QStringLiteral("resultText")).toString(), o.value(QStringLiteral("insertionMode")).toString(),
+                        o.value(QStringLiteral("error")).toString()});
+        }
+        return out;
+    }
+
+    static void ownClipboard()
+    {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/plain"), userText.toUtf8());
+        QGuiApplication::clipboard()->setMimeData(data);
+        pause(0.1);
+    }
+    static bool clipboardIsTheUsers()
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->data(QStringLiteral("text/plain")) == userText.toUtf8();
+    }
+
+    // The editor's text, saved to its file; waits until `expected` holds.
+    static QString editorText(const std::function<bool(const QString&)>& expected)
+    {
+        QString text;
+        s->x.activate(s->editorWindow);
+        waitFor(
+            [&] {
+                s->x.chord({XK_Control_L}, XK_s);
+                return waitFor([&] { return expected(text = readFile(editorFile())); }, 2);
+            },
+            30);
+        return text;
+    }
+};
+
+TEST_F(DesktopCommand, ARewriteReplacesTheSelectionInTheEditor)
+{
+    ASSERT_TRUE(s->x.activate(s->editorWindow));
+    s->x.chord({XK_Control_L}, XK_a); // the whole text selected
+    pause(0.3);
+    ownClipboard();
+    const qsizetype before = commands().size();
+    const int downs = logCount(QStringLiteral("Fn down"));
+
+    // Control first, then the trigger key, held while the instruction plays.
+    s->x.key(XK_Control_L, true);
+    pause(0.1);
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=20"), instructionClip});
+    s->x.key(XK_Super_R, true);
+    pause(0.4);
+    s->x.key(XK_Control_L, false);
+    waitFor([&] { return player.state() == QProcess::NotRunning; }, 60);
+    player.waitForFinished(60000);
+    pause(0.3);
+    s->x.key(XK_Super_R, false);
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Fn down")) > downs; }, 30)) << "the press was not seen";
+
+    QList<Command> after;
+    ASSERT_TRUE(waitFor([&] { return (after = commands()).size() > before; }, 120)) << "no command was saved\n"
+                                                                                   << logText().right(3000).toStdString();
+    const Command& c = after.last();
+    EXPECT_EQ(c.error, QString()) << logText().right(3000).toStdString();
+    EXPECT_EQ(c.selectedText, original);
+    EXPECT_EQ(c.resultText, rewritten);
+    EXPECT_EQ(c.insertionMode, QStringLiteral("pasted"));
+    EXPECT_FALSE(s->model->requests().isEmpty()) << "the model was not asked";
+
+    const QString text = editorText([](const QString& t) { return t.contains(rewritten); });
+    EXPECT_EQ(text.trimmed(), rewritten) << "the selection was not replaced";
+    EXPECT_TRUE(waitFor(clipboardIsTheUsers, 10)) << "the user's clipboard was not given back";
+}
+
+} // namespace
+} // namespace tovik::desktop
