@@ -14,6 +14,7 @@
 #include "app/design/settings_rows.h"
 #include "app/design/surfaces.h"
 #include "app/design/toast.h"
+#include "app/render/design_sheet.h"
 #include "app/render/render_frame.h"
 #include "ui/draw/shape.h"
 #include "ui/host/view_host.h"
@@ -28,18 +29,6 @@ using namespace tovik::design;
 namespace {
 
 constexpr double kScale = 2;
-
-// How a state is reached: drawn as built, under the pointer, or held down.
-enum class Pointer { None, Hover, Press };
-
-struct Sheet {
-    QString name;
-    std::function<View()> build;
-    QSizeF size;
-    Pointer pointer = Pointer::None;
-    std::function<void()> before = {}; // render hooks set for this sheet only
-    std::function<void()> after = {};
-};
 
 View swatches(const std::vector<std::pair<QString, Color>>& colors)
 {
@@ -351,7 +340,10 @@ QImage liveImage(const View& view, QSizeF size, Pointer pointer, ColorScheme sch
 
 void renderDesign(const QDir& folder)
 {
-    for (const Sheet& sheet : sheets()) {
+    std::vector<Sheet> all = sheets();
+    for (Sheet& sheet : componentSheets())
+        all.push_back(std::move(sheet));
+    for (const Sheet& sheet : all) {
         if (sheet.before)
             sheet.before();
         for (ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {

@@ -53,6 +53,21 @@ public:
     void draw(DrawContext& dc, const Placed& self) const override
     {
         const QPainterPath path = m_shape.path(self.frame);
+        // Where only the straight middle of the shape shows (a long rounded card scrolled
+        // past its corners), a rectangle clip draws the same without a layer.
+        const bool onlyStraightPart = dc.cullRect() && [&] {
+            const QRectF shown = path.boundingRect().intersected(*dc.cullRect());
+            return !shown.isEmpty() && path.contains(shown.adjusted(1, 1, -1, -1)) &&
+                   path.contains(QRectF(self.frame.left() + 1, shown.top(), self.frame.width() - 2, shown.height()));
+        }();
+        if (onlyStraightPart && !m_rect && m_antialiased) {
+            QPainter& p = dc.painter();
+            p.save();
+            p.setClipRect(path.boundingRect().intersected(*dc.cullRect()), Qt::IntersectClip);
+            dc.drawChildren(self);
+            p.restore();
+            return;
+        }
         if (m_rect || !m_antialiased) {
             QPainter& p = dc.painter();
             p.save();

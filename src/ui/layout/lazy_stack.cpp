@@ -10,24 +10,58 @@ namespace tovik::ui {
 
 namespace {
 
-// Heights of the rows laid out so far, for one width.
+// Heights of the rows laid out so far, for one width and one list of ids, by index.
 struct RowHeights {
     double width = -1;
-    QHash<QString, double> byId;
-    double sum = 0;
-    int pass = -1;   // the pass `total` was worked out in
-    double total = 0;
+    std::vector<QString> ids;
+    std::vector<double> heights; // NaN: not laid out yet
+    double knownSum = 0;
+    int known = 0;
 
-    void record(const QString& id, double h)
+    // Follows a changed list (rows added, removed or moved): heights go with their ids.
+    void sync(const std::vector<QString>& now)
     {
-        auto it = byId.find(id);
-        if (it != byId.end())
-            sum -= *it;
-        byId.insert(id, h);
-        sum += h;
-        pass = -1; // the total changes with it
+        if (same(now))
+            return;
+        QHash<QString, double> byId;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (!std::isnan(heights[i]))
+                byId.insert(ids[i], heights[i]);
+        ids = now;
+        heights.assign(ids.size(), std::nan(""));
+        knownSum = 0;
+        known = 0;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (auto it = byId.constFind(ids[i]); it != byId.constEnd())
+                record(int(i), *it);
     }
-    double estimate() const { return byId.isEmpty() ? 0 : sum / double(byId.size()); }
+    // Called on every measure: shared copies of the same ids compare by pointer.
+    bool same(const std::vector<QString>& now) const
+    {
+        if (now.size() != ids.size())
+            return false;
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i].constData() != ids[i].constData() && now[i] != ids[i])
+                return false;
+        return true;
+    }
+    void record(int i, double h)
+    {
+        double& slot = heights[size_t(i)];
+        if (!std::isnan(slot)) {
+            knownSum -= slot;
+            --known;
+        }
+        slot = h;
+        knownSum += h;
+        ++known;
+    }
+    double estimate() const { return known == 0 ? 0 : knownSum / known; }
+    double at(int i, double guess) const { return std::isnan(heights[size_t(i)]) ? guess : heights[size_t(i)]; }
+    double total(double spacing) const
+    {
+        return knownSum + double(int(ids.size()) - known) * estimate() + spacing * double(std::max<int>(0, int(ids.size()) - 1));
+    }
 };
 
 class LazyStackNode final : public Node {
@@ -43,17 +77,9 @@ public:
             return {p.width.value_or(0), 0};
         const double width = p.width.value_or(idealWidth(ctx));
         RowHeights& h = heights(ctx, width);
-        if (h.pass != ctx.runtime().pass()) {
-            if (h.byId.isEmpty())
-                measure(ctx, 0, width, h);
-            const double guess = h.estimate();
-            double total = m_spacing * double(m_ids.size() - 1);
-            for (const QString& id : m_ids)
-                total += h.byId.value(id, guess);
-            h.total = total;
-            h.pass = ctx.runtime().pass();
-        }
-        return {width, h.total};
+        if (h.known == 0)
+            measure(ctx, 0, width, h);
+        return {width, h.total(m_spacing)};
     }
 
     void place(Placed& self, const LayoutContext& ctx) const override
@@ -66,14 +92,14 @@ public:
         const double guess = h.estimate();
         double y = self.frame.top();
         for (int i = 0; i < int(m_ids.size()) && y <= bottom; ++i) {
-            const double known = h.byId.value(m_ids[size_t(i)], guess);
+            const double known = h.at(i, guess);
             if (y + known < top) {
                 y += known + m_spacing;
                 continue;
             }
             const View row = m_row(i).id(m_ids[size_t(i)]);
             const QSizeF s = ctx.size(row, i, {width, std::nullopt});
-            h.record(m_ids[size_t(i)], s.height());
+            h.record(i, s.height());
             const double x = self.frame.left() + alignmentOffset(m_alignment, width - s.width());
             ctx.placeChild(self, row, i, QRectF(x, y, s.width(), s.height()), ProposedSize{width, std::nullopt});
             y += s.height() + m_spacing;
@@ -87,13 +113,14 @@ private:
         if (!slot)
             slot = std::make_shared<RowHeights>();
         if (std::abs(slot->width - width) > 0.01)
-            *slot = RowHeights{width, {}, 0, -1, 0};
+            *slot = RowHeights{width, {}, {}, 0, 0};
+        slot->sync(m_ids);
         return *slot;
     }
     void measure(const LayoutContext& ctx, int i, double width, RowHeights& h) const
     {
         const View row = m_row(i).id(m_ids[size_t(i)]);
-        h.record(m_ids[size_t(i)], ctx.size(row, i, {width, std::nullopt}).height());
+        h.record(i, ctx.size(row, i, {width, std::nullopt}).height());
     }
     // Without a proposed width: the first row's own.
     double idealWidth(const LayoutContext& ctx) const

@@ -48,6 +48,8 @@ LayoutContext LayoutContext::child(const View& view, int index) const
     c.m_index = index;
     c.m_key = view.node().explicitId();
     c.m_stackAxis.reset();
+    c.m_hasIdentity = false;
+    c.m_identity.clear();
     return c;
 }
 
@@ -67,17 +69,19 @@ LayoutContext LayoutContext::inStack(std::optional<Axis> axis) const
 
 QString LayoutContext::identity() const
 {
-    std::vector<const LayoutContext*> chain;
-    for (const LayoutContext* c = this; c && c->m_parent; c = c->m_parent)
-        chain.push_back(c);
+    if (m_hasIdentity)
+        return m_identity;
     QString id;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (m_parent) {
+        id = m_parent->identity();
         id += u'/';
-        if ((*it)->m_key)
-            id += u'#' + *(*it)->m_key;
+        if (m_key)
+            id += u'#' + *m_key;
         else
-            id += QString::number((*it)->m_index);
+            id += QString::number(m_index);
     }
+    m_identity = id;
+    m_hasIdentity = true;
     return id;
 }
 
@@ -156,7 +160,15 @@ void DrawContext::drawChildren(const Placed& node)
 
 DrawContext::Layer DrawContext::renderLayer(const Placed& node, const QRectF& rect, bool childrenOnly)
 {
-    const QRect pixels = QRectF(rect.topLeft() * m_scale, rect.size() * m_scale).toAlignedRect();
+    // Inside a scroll view a layer covers only what can show (a clipped card thousands of
+    // rows tall would otherwise take gigabytes); the margin keeps the blurs and shadows
+    // of what lies just outside.
+    QRectF area = rect;
+    if (m_cull)
+        area = area.intersected(m_cull->adjusted(-128, -128, 128, 128));
+    if (area.isEmpty()) // nothing of it shows: a pixel where it is, off screen
+        area = QRectF(rect.topLeft(), QSizeF(1, 1) / m_scale);
+    const QRect pixels = QRectF(area.topLeft() * m_scale, area.size() * m_scale).toAlignedRect();
     QImage layer = makeSurface(pixels.size());
     QPainter p(&layer);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
@@ -165,6 +177,7 @@ DrawContext::Layer DrawContext::renderLayer(const Placed& node, const QRectF& re
     DrawContext inner(p, m_scale, *m_runtime, &layer);
     inner.m_backdrop = m_backdrop;
     inner.m_backdropOffset = m_backdropOffset + pixels.topLeft();
+    inner.m_cull = m_cull;
     if (childrenOnly)
         inner.drawChildren(node);
     else

@@ -119,6 +119,9 @@ private:
     int m_index = 0;
     const QString* m_key = nullptr;
     std::optional<Axis> m_stackAxis;
+    // Worked out once per context from the parent's (asked for at every placement and state read).
+    mutable QString m_identity;
+    mutable bool m_hasIdentity = false;
 };
 
 // What a node draws on: the painter (in points, already scaled to device pixels),

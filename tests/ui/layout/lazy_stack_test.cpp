@@ -7,6 +7,8 @@
 #include "ui/host/view_host.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/layout/lazy_stack.h"
+#include "ui/draw/shape.h"
+#include "ui/render/offscreen.h"
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
@@ -100,4 +102,44 @@ TEST(LazyVStack, UnseenRowsCountWithTheMeanHeightUntilLaidOut)
     EXPECT_DOUBLE_EQ(first.height(), 100 * 20); // only row 0 was measured
     layoutRoot(stack, QRectF(0, 0, 300, 4000), rt, Environment{}); // lays out all (no scroll view)
     EXPECT_DOUBLE_EQ(rootSize(stack, {300.0, std::nullopt}, rt, Environment{}).height(), 50 * 20 + 50 * 60);
+}
+
+TEST(LazyVStack, AClippedCardThousandsOfRowsTallDrawsWhatShows)
+{
+    // A rounded, clipped card of 5,000 rows in a scroll view: scrolled into its middle it
+    // draws its rows (through a rectangle clip, no card-sized layer); at its end the
+    // corners are still rounded.
+    const int n = 5000;
+    ManualTimeSource clock;
+    ViewHost host([&] {
+        return ScrollView(LazyVStack(HAlign::Leading, 0, ids(n), [](int i) {
+                              return ColorView(i % 2 ? Color::rgb(255, 0, 0) : Color::rgb(0, 0, 255)).frame(std::nullopt, 40);
+                          })
+                              .clipShape(Shape::roundedRect(16))
+                              .padding(10));
+    });
+    host.setTimeSource(&clock);
+    host.resize(300, 200);
+    host.renderNow();
+    auto scrollBy = [&](int dy, int times) {
+        for (int i = 0; i < times; ++i) {
+            QWheelEvent wheel(QPointF(150, 100), QPointF(150, 100), QPoint(0, dy), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&host, &wheel);
+            host.renderNow();
+        }
+    };
+    auto pixel = [&](QPointF p) {
+        QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+        paintTree(image, host.placed(), 2, host.runtime(), Qt::black);
+        return at(image, p.x(), p.y());
+    };
+    scrollBy(-4000, 10); // 40,000 points down: row 999 (red) ends 10 below the top, row 1000 (blue) follows
+    EXPECT_TRUE(near(pixel({150, 5}), Qt::red, 2));
+    EXPECT_TRUE(near(pixel({10.5, 5}), Qt::red, 2)) << "the card's straight edge";
+    EXPECT_TRUE(near(pixel({150, 45}), Qt::blue, 2));
+    EXPECT_TRUE(near(pixel({5, 45}), Qt::black, 2)) << "outside the card";
+    scrollBy(-40000, 10); // the end: the last row's bottom corners are round
+    EXPECT_TRUE(near(pixel({150, 200 - 10 - 20}), Qt::red, 2));
+    EXPECT_TRUE(near(pixel({10.5, 200 - 10.5}), Qt::black, 40));
 }

@@ -1,0 +1,167 @@
+#include "app/components/library_tabs.h"
+
+#include "app/components/floating_layer.h"
+#include "app/components/hover_menu.h"
+#include "app/components/view_life.h"
+#include "app/design/buttons.h"
+#include "app/design/calm.h"
+#include "core/concurrency/main_thread.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+namespace tovik::components {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+namespace {
+
+View tab(const QString& title, const Binding<QString>& selection, Runtime* rt)
+{
+    const bool chosen = selection() == title;
+    const View label = Text(title)
+                           .font(Fonts::calmBodyMedium())
+                           .foregroundStyle(chosen ? Calm::text1() : Calm::text3())
+                           .padding(Edge::Bottom, 12)
+                           .overlay(ColorView(chosen ? Calm::text1() : Color::clear()).frame(std::nullopt, 2), Alignment::bottom())
+                           .contentShape(Shape::rect());
+    return Button([rt, selection, title] { rt->withAnimation(Calm::quick(), [&] { selection.set(title); }); }, label)
+        .accessibilityLabel(title)
+        .accessibilityAddTraits(chosen ? Trait::Selected : Trait::None)
+        .id(title);
+}
+
+} // namespace
+
+View LibraryTabs(const std::vector<QString>& tabs, Binding<QString> selection, std::vector<View> tools)
+{
+    return Lazy([tabs, selection, tools](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        std::vector<View> row;
+        for (const QString& title : tabs)
+            row.push_back(tab(title, selection, rt));
+        row.push_back(Spacer());
+        row.push_back(HStack(VAlign::Center, 4, tools).padding(Edge::Bottom, 8));
+        return HStack(VAlign::Bottom, 32, std::move(row))
+            .frame({.minHeight = 44, .alignment = Alignment::bottom()})
+            .overlay(ColorView(Calm::line()).frame(std::nullopt, 1).allowsHitTesting(false), Alignment::bottom());
+    });
+}
+
+View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<QString>& tooltip, bool lit, std::function<void()> action)
+{
+    const QString tip = tooltip.value_or(label);
+    return WithAnchor([=](const AnchorPtr& anchor) {
+        return WithState<bool>(false, [=](Binding<bool> hover) {
+            return Lazy([=](const LayoutContext& ctx) {
+                Runtime* rt = &ctx.runtime();
+                const bool snapshot = ctx.env().isSnapshot;
+                const View face = CalmIcon(icon, 18, 1.6)
+                                      .foregroundStyle(Calm::text2())
+                                      .frame(36, 36)
+                                      .background(Shape::roundedRect(8).fill(hover() || lit ? Calm::secondary() : Color::clear()))
+                                      .contentShape(Shape::rect());
+                View button = Button(
+                                  [action] {
+                                      FloatingLayer::tooltip().close();
+                                      if (action)
+                                          action();
+                                  },
+                                  face)
+                                  .onHover([rt, hover, anchor, tip](bool inside) {
+                                      rt->withAnimation(Calm::quick(), [&] { hover.set(inside); });
+                                      if (inside)
+                                          FloatingLayer::tooltip().showTooltip(tip, anchor);
+                                      else
+                                          FloatingLayer::tooltip().close(anchor);
+                                  })
+                                  .onDisappear([anchor] { FloatingLayer::tooltip().close(anchor); })
+                                  .accessibilityLabel(label);
+                if (!snapshot)
+                    return AnchorReader(button, anchor);
+                if (lit)
+                    button = button.overlay(CalmTooltip(tip).fixedSize().offset(0, 42).allowsHitTesting(false), Alignment::bottomTrailing());
+                return button;
+            });
+        });
+    });
+}
+
+View LibrarySearch(const QString& placeholder, Binding<QString> text, std::function<void()> close)
+{
+    return WithState<bool>(false, [=](Binding<bool> focused) {
+        return Lazy([=](const LayoutContext& ctx) {
+            const Environment& env = ctx.env();
+            const std::weak_ptr<int> life = viewLife(ctx);
+            View field;
+            if (env.isSnapshot) {
+                const QString shown = text();
+                field = Text(shown.isEmpty() ? placeholder : shown)
+                            .foregroundStyle(shown.isEmpty() ? Calm::text3() : Calm::text1())
+                            .lineLimit(1)
+                            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
+            } else {
+                TextFieldSpec spec{text, placeholder};
+                spec.focused = focused;
+                spec.placeholderColor = Calm::text3();
+                field = TextField(spec).foregroundStyle(Calm::text1());
+            }
+            const View clear = text().isEmpty() ? EmptyView()
+                                                : Button([text] { text.set(QString()); },
+                                                         CalmIcon(SVGIcon::close(), 14, 1.8)
+                                                             .foregroundStyle(Calm::text3())
+                                                             .frame(20, 20)
+                                                             .background(ColorView(Color::clear())) // a hit area, and the button's own element
+                                                             .contentShape(Shape::rect()))
+                                                      .accessibilityLabel(QStringLiteral("Clear search"));
+            return HStack(VAlign::Center, 8,
+                          {
+                              CalmIcon(SVGIcon::search(), 16, 1.6).foregroundStyle(Calm::text3()),
+                              field.font(Fonts::calmBody()),
+                              clear,
+                          })
+                .padding(Edge::Horizontal, 12)
+                .frame(240, 36)
+                .background(Shape::roundedRect(8).fill(Calm::searchFill()))
+                .onAppear([focused, life] {
+                    MainThread::post([focused, life] {
+                        if (!life.expired())
+                            focused.set(true);
+                    });
+                })
+                .onExitCommand([text, close] {
+                    text.set(QString());
+                    if (close)
+                        close();
+                })
+                .onChange(QVariant(focused()), [text, close](const QVariant& now) {
+                    if (!now.toBool() && text().isEmpty() && close)
+                        close();
+                });
+        });
+    });
+}
+
+View BannerButton(const QString& title, std::function<void()> action)
+{
+    return WithState<bool>(false, [=](Binding<bool> hover) {
+        return Lazy([=](const LayoutContext& ctx) {
+            Runtime* rt = &ctx.runtime();
+            const View label = Text(title)
+                                   .font(Fonts::calmBodyMedium())
+                                   .foregroundStyle(Calm::onMint())
+                                   .padding(Edge::Horizontal, 16)
+                                   .padding(Edge::Vertical, 10)
+                                   .background(Shape::roundedRect(10).fill(hover() ? Color::white() : Calm::text1()))
+                                   .contentShape(Shape::rect());
+            return Button(action, label)
+                .buttonStyle(PressStyle{})
+                .onHover([rt, hover](bool inside) { rt->withAnimation(Calm::quick(), [&] { hover.set(inside); }); })
+                .accessibilityLabel(title);
+        });
+    });
+}
+
+} // namespace tovik::components

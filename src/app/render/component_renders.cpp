@@ -1,0 +1,192 @@
+#include <QString>
+
+#include "app/components/hover_actions.h"
+#include "app/components/hover_menu.h"
+#include "app/components/library_field.h"
+#include "app/components/library_flow.h"
+#include "app/components/library_list.h"
+#include "app/components/library_tabs.h"
+#include "app/components/modal_card.h"
+#include "app/components/modal_presentation.h"
+#include "app/components/page_scaffold.h"
+#include "app/design/calm.h"
+#include "app/render/design_sheet.h"
+#include "ui/draw/shape.h"
+#include "ui/text/text_view.h"
+
+namespace tovik::render {
+
+using namespace tovik::ui;
+using namespace tovik::components;
+using design::SVGIcon;
+namespace Calm = design::Calm;
+namespace Fonts = design::Fonts;
+
+namespace {
+
+View onWindow(View v)
+{
+    return v.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).background(ColorView(Calm::window()));
+}
+
+View block(const QString& text, double height, const Color& fill)
+{
+    return Text(text)
+        .font(Fonts::calmBody())
+        .foregroundStyle(Calm::text2())
+        .padding(16)
+        .frame({.maxWidth = kInfinity, .minHeight = height, .alignment = Alignment::topLeading()})
+        .background(Shape::roundedRect(12).fill(fill));
+}
+
+CalmPage samplePage(PageWidth width, bool side, bool pinned)
+{
+    CalmPage p;
+    p.title = QStringLiteral("Dictionary");
+    p.subtitle = QStringLiteral("128 words");
+    p.width = width;
+    p.titleGap = pinned ? 24 : 32;
+    p.accessory = design::CalmButton(QStringLiteral("Add word"), SVGIcon::plus(), design::CalmButtonStyle::Primary, true, true, [] {});
+    if (side)
+        p.side = block(QStringLiteral("Side column, 300 wide"), 240, Calm::sideCard());
+    if (pinned)
+        p.pinned = block(QStringLiteral("Pinned area"), 56, Calm::well());
+    p.content = VStack(HAlign::Leading, 16, {block(QStringLiteral("Content"), 200, Calm::raised()), block(QStringLiteral("More content"), 400, Calm::raised())});
+    return p;
+}
+
+std::vector<HoverAction> rowActions()
+{
+    return {
+        {SVGIcon::copy(), QStringLiteral("Copy"), std::nullopt, [] {}},
+        HoverAction::withMenu(SVGIcon::more(), QStringLiteral("More"),
+                              {HoverMenuItem::item(QStringLiteral("Show original"), SVGIcon::showOriginal(), false, [] {}),
+                               HoverMenuItem::makeDivider(1),
+                               HoverMenuItem::item(QStringLiteral("Delete"), SVGIcon::trash(), true, [] {})}),
+    };
+}
+
+View hoverRow(bool selected, std::optional<HoverQA> qa)
+{
+    const View row = HoverRow(rowActions(), std::nullopt, selected, [] {},
+                              VStack(HAlign::Leading, 4,
+                                     {Text(QStringLiteral("Send the quarterly plan to the whole team by Friday.")).font(Fonts::calmBody()).foregroundStyle(Calm::text1()),
+                                      Text(QStringLiteral("Mail · 10:42")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())}));
+    return onWindow(VStack(HAlign::Leading, 0, {row}).padding(EdgeInsets{60, 20, 180, 20}).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
+        .environment(hoverQAKey(), qa);
+}
+
+View libraryList(std::optional<HoverQA> qa)
+{
+    std::vector<View> rows;
+    const QStringList words = {QStringLiteral("Tovik"), QStringLiteral("Oyelaran"), QStringLiteral("Kubernetes"), QStringLiteral("Quetzal")};
+    for (int i = 0; i < words.size(); ++i) {
+        LibraryRow r;
+        r.first = i == 0;
+        r.selected = i == 1;
+        r.minHeight = 60;
+        r.actions = {{SVGIcon::edit(), QStringLiteral("Edit"), std::nullopt, [] {}}, {SVGIcon::trash(), QStringLiteral("Delete"), std::nullopt, [] {}}};
+        r.label = words[i];
+        r.content = Text(words[i]).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1());
+        rows.push_back(r.body().id(words[i]));
+    }
+    return onWindow(LibraryList(rows).padding(24)).environment(hoverQAKey(), qa);
+}
+
+View tabs(bool searching)
+{
+    std::vector<View> tools;
+    if (searching)
+        tools.push_back(LibrarySearch(QStringLiteral("Search words"), Binding<QString>::constant(QStringLiteral("mar")), [] {}));
+    else
+        tools.push_back(LibraryTool(SVGIcon::search(), QStringLiteral("Search"), std::nullopt, false, [] {}));
+    tools.push_back(LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"), QStringLiteral("Newest first"), true, [] {}));
+    tools.push_back(DeleteSelected(3, [] {}));
+    return onWindow(LibraryTabs({QStringLiteral("Words"), QStringLiteral("Suggestions")}, Binding<QString>::constant(QStringLiteral("Words")), tools)
+                        .padding(EdgeInsets{20, 24, 70, 24})
+                        .frame({.maxHeight = kInfinity, .alignment = Alignment::top()}));
+}
+
+PremiumModal card(bool hero, bool withPrimary)
+{
+    PremiumModal c;
+    c.title = hero ? QStringLiteral("Dictate anywhere") : QStringLiteral("Delete this word?");
+    c.message = hero ? QStringLiteral("Hold the key, speak, let go. Tovik types it where your cursor is.")
+                     : QStringLiteral("It goes from your dictionary. Dictations keep what they say.");
+    c.width = 460;
+    if (withPrimary)
+        c.primary = design::ModalAction{hero ? QStringLiteral("Try it") : QStringLiteral("Delete"),
+                                        hero ? std::nullopt : std::optional(design::CalmButtonStyle::Destructive), true, true, {}};
+    c.secondary = design::ModalAction{QStringLiteral("Not now"), std::nullopt, true, true, {}};
+    if (hero)
+        c.hero = design::CalmIcon(SVGIcon::mic(), 64, 1.6).foregroundStyle(Color::white());
+    c.content = EmptyView();
+    return c;
+}
+
+} // namespace
+
+std::vector<Sheet> componentSheets()
+{
+    std::vector<Sheet> s;
+    auto add = [&s](QString name, std::function<View()> build, QSizeF size, Pointer pointer = Pointer::None) {
+        s.push_back({std::move(name), std::move(build), size, pointer});
+    };
+    add(QStringLiteral("page-full-side"), [] { return onWindow(samplePage(PageWidth::full(), true, false).body()); }, {1100, 640});
+    add(QStringLiteral("page-pinned"), [] { return onWindow(samplePage(PageWidth::full(), false, true).body()); }, {1100, 640});
+    add(QStringLiteral("page-centered"), [] { return onWindow(samplePage(PageWidth::centered(920), false, false).body()); }, {1300, 640});
+    add(QStringLiteral("page-reading-side"), [] { return onWindow(samplePage(PageWidth::reading(), true, false).body()); }, {1300, 640});
+
+    add(QStringLiteral("modal-card"), [] { return onWindow(card(false, true).body()); }, {560, 320});
+    add(QStringLiteral("modal-card-secondary"), [] { return onWindow(card(false, false).body()); }, {560, 320});
+    add(QStringLiteral("modal-card-hero"), [] { return onWindow(card(true, true).body()); }, {560, 560});
+    add(QStringLiteral("modal-host"), [] {
+        const View page = onWindow(samplePage(PageWidth::full(), false, false).body());
+        return modalHost(premiumModal(page, Binding<bool>::constant(true), true, [] { return card(false, true).body(); }));
+    }, {1100, 640});
+
+    add(QStringLiteral("hover-menu"), [] {
+        return onWindow(HoverMenu({HoverMenuItem::item(QStringLiteral("Copy"), SVGIcon::copy(), false, [] {}),
+                                   HoverMenuItem::item(QStringLiteral("Show original"), SVGIcon::showOriginal(), false, [] {}),
+                                   HoverMenuItem::makeDivider(1),
+                                   HoverMenuItem::item(QStringLiteral("Delete"), SVGIcon::trash(), true, [] {})},
+                                  {}));
+    }, {320, 240});
+    add(QStringLiteral("tooltip"), [] { return onWindow(CalmTooltip(QStringLiteral("Copy to clipboard"))); }, {220, 80});
+
+    add(QStringLiteral("hover-row"), [] { return hoverRow(false, std::nullopt); }, {720, 340});
+    add(QStringLiteral("hover-row-lit"), [] { return hoverRow(false, HoverQA{}); }, {720, 340});
+    add(QStringLiteral("hover-row-selected"), [] { return hoverRow(true, HoverQA{}); }, {720, 340});
+    add(QStringLiteral("hover-row-tooltip"), [] { return hoverRow(false, HoverQA{QStringLiteral("Copy"), std::nullopt, false}); }, {720, 340});
+    add(QStringLiteral("hover-row-menu"), [] { return hoverRow(false, HoverQA{std::nullopt, QStringLiteral("More"), false}); }, {720, 340});
+
+    add(QStringLiteral("library-tabs"), [] { return tabs(false); }, {720, 140});
+    add(QStringLiteral("library-tabs-search"), [] { return tabs(true); }, {720, 140});
+    add(QStringLiteral("library-list"), [] { return libraryList(std::nullopt); }, {600, 300});
+    add(QStringLiteral("library-list-live"), [] { return libraryList(HoverQA{}); }, {600, 300});
+    add(QStringLiteral("select-circle"), [] { return onWindow(HStack(VAlign::Center, 16, {SelectCircle(false), SelectCircle(true)})); }, {120, 60});
+
+    auto field = [](std::optional<QString> label, QString text, bool focused) {
+        LibraryField f;
+        f.label = std::move(label);
+        f.placeholder = QStringLiteral("A word or a name");
+        f.text = Binding<QString>::constant(std::move(text));
+        f.qaFocused = focused;
+        return onWindow(f.body().frame(320, std::nullopt));
+    };
+    add(QStringLiteral("library-field"), [=] { return field(QStringLiteral("Word"), QString(), false); }, {380, 110});
+    add(QStringLiteral("library-field-focused"), [=] { return field(QStringLiteral("Word"), QStringLiteral("Oyelaran"), true); }, {380, 110});
+    add(QStringLiteral("library-field-bare"), [=] { return field(std::nullopt, QStringLiteral("Kubernetes"), false); }, {380, 90});
+    add(QStringLiteral("library-flow"), [] {
+        std::vector<View> chips;
+        for (const QString& w : {QStringLiteral("Tovik"), QStringLiteral("Oyelaran"), QStringLiteral("Kubernetes"), QStringLiteral("Quetzal"),
+                                 QStringLiteral("Mbappé"), QStringLiteral("Zurich"), QStringLiteral("PostgreSQL"), QStringLiteral("Nguyen")})
+            chips.push_back(Text(w).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).padding(EdgeInsets{6, 12, 6, 12}).background(Shape::capsule().fill(Calm::secondary())));
+        return onWindow(Flow(8, 8, std::move(chips)).frame(300, std::nullopt).padding(20));
+    }, {360, 180});
+    add(QStringLiteral("banner-button"), [] { return onWindow(BannerButton(QStringLiteral("Add all"), [] {})); }, {200, 80});
+    add(QStringLiteral("banner-button-hover"), [] { return onWindow(BannerButton(QStringLiteral("Add all"), [] {})); }, {200, 80}, Pointer::Hover);
+    return s;
+}
+
+} // namespace tovik::render
