@@ -61,6 +61,7 @@ void BM_OpenMainWindow(benchmark::State& state)
     Account account;
     double firstFrame = 0;
     double longestBlock = 0;
+    double longestFrame = 0;
     double loadTotal = 0;
     for (auto _ : state) {
         MainModel::Services services;
@@ -81,11 +82,16 @@ void BM_OpenMainWindow(benchmark::State& state)
         QElapsedTimer load;
         load.start();
         while (!loaded) {
+            // One turn of the main thread: whatever the load posted (its publishing), then
+            // the redraw of the window it asked for, measured apart.
             QElapsedTimer turn;
             turn.start();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            host.renderNow();
             longestBlock = std::max(longestBlock, turn.nsecsElapsed() / 1e6);
+            QElapsedTimer frame;
+            frame.start();
+            host.renderNow();
+            longestFrame = std::max(longestFrame, frame.nsecsElapsed() / 1e6);
         }
         loadTotal = std::max(loadTotal, load.nsecsElapsed() / 1e6);
         if (model.snapshot().allTime.dictations < kDictations / 2)
@@ -94,6 +100,7 @@ void BM_OpenMainWindow(benchmark::State& state)
     state.counters["first_frame_ms"] = firstFrame;
     state.counters["longest_main_block_ms"] = longestBlock;
     state.counters["load_ms"] = loadTotal;
+    state.counters["longest_frame_ms"] = longestFrame;
 }
 BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

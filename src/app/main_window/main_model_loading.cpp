@@ -183,7 +183,9 @@ QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& 
     assign(m_badges, book.record(states, now));
     if (dryRun)
         return {};
-    book.save(defaults);
+    // Saving rewrites the settings file, which can take tens of milliseconds; it merges
+    // with what is stored (earliest dates, seen ids united), so it may land at any time.
+    Task<void>::run([book, defaults] { book.save(defaults); });
     const QList<BadgeState> unseen = book.unseen(m_badges);
     QList<BadgeState> merged = unseen;
     for (const BadgeState& earlier : m_newBadges) {

@@ -250,19 +250,29 @@ TEST_F(MainModelActionsTest, GalleryContextOffersTheNextEditionOnlyForTheOneReac
 
 TEST_F(MainModelActionsTest, RevokedPermissionsShowWithinTheRefreshPeriod)
 {
-    MainModel& m = makeModel();
+    std::atomic<int> checks{0};
+    MainModel::Services s = services();
+    s.microphoneAuthorized = [&] {
+        ++checks;
+        return microphone.load();
+    };
+    model = std::make_unique<MainModel>(store, account, s);
+    MainModel& m = *model;
+    ASSERT_TRUE(waitLoaded());
     EXPECT_TRUE(m.permissionsGranted());
-    int changes = 0;
-    QObject::connect(&m, &MainModel::changed, [&] { ++changes; });
     microphone = false;
     advance(3.0);
     ASSERT_TRUE(waitUntil([&] { return !m.permissionsGranted(); }));
+
     // An unchanged state announces nothing.
-    const int before = changes;
-    advance(3.0);
+    int changes = 0;
+    QObject::connect(&m, &MainModel::changed, [&] { ++changes; });
+    const int before = checks;
     ASSERT_TRUE(clock.waitForTimers(1));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(changes, before);
+    advance(3.0);
+    ASSERT_TRUE(waitUntil([&] { return checks > before; }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(200)); // lets a wrong announcement arrive
+    EXPECT_EQ(changes, 0);
 }
 
 } // namespace

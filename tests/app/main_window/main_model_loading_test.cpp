@@ -132,7 +132,7 @@ TEST_F(MainModelTest, NewSealsComeFirstAndEarlierNewOnesStayAfterThem)
     ASSERT_FALSE(m.newBadges().isEmpty()) << "a first dictation earns a seal";
     EXPECT_EQ(told, m.newBadges());
     const BadgeState earned = m.newBadges().first();
-    EXPECT_TRUE(BadgeBook::load(TovikSettings::defaults()).earned.contains(earned.id()));
+    EXPECT_TRUE(waitUntil([&] { return BadgeBook::load(TovikSettings::defaults()).earned.contains(earned.id()); }));
 
     // A seal still unseen moves to the front once; one no longer unseen stays after it.
     const BadgeState stale{Badge{QStringLiteral("shown-elsewhere")}, QDateTime::currentDateTimeUtc()};
