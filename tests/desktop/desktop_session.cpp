@@ -114,33 +114,37 @@ std::optional<unsigned long> X11::activeWindow() const
     return cardinal(m_dpy, DefaultRootWindow(m_dpy), "_NET_ACTIVE_WINDOW");
 }
 
-bool X11::showsWindow(qint64 pid, int width, int height) const
+std::optional<QRect> X11::shownWindow(qint64 pid, int width, std::optional<int> height) const
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    bool found = false;
+    std::optional<QRect> found;
     if (!XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &root, &parent, &children, &count))
-        return false;
+        return std::nullopt;
     for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(m_dpy, children[i], &a) || a.map_state != IsViewable || a.width != width
-            || a.height != height)
-            continue;
-        // A framed window is a child of the frame; an unmanaged panel sits on the root.
+        // A framed window is a child of its frame; an unmanaged panel sits on the root.
+        QList<Window> candidates{children[i]};
         Window r = 0, p = 0;
         Window* inner = nullptr;
         unsigned int n = 0;
-        QList<Window> candidates{children[i]};
         if (XQueryTree(m_dpy, children[i], &r, &p, &inner, &n)) {
             for (unsigned int j = 0; j < n; ++j)
                 candidates.append(inner[j]);
             if (inner)
                 XFree(inner);
         }
-        for (Window w : candidates)
-            if (cardinal(m_dpy, w, "_NET_WM_PID") == static_cast<unsigned long>(pid))
-                found = true;
+        for (Window w : candidates) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(m_dpy, w, &a) || a.map_state != IsViewable || a.width != width
+                || (height && a.height != *height) || cardinal(m_dpy, w, "_NET_WM_PID") != static_cast<unsigned long>(pid))
+                continue;
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(m_dpy, w, DefaultRootWindow(m_dpy), 0, 0, &x, &y, &child);
+            found = QRect(x, y, a.width, a.height);
+            break;
+        }
     }
     if (children)
         XFree(children);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,8 +31,8 @@ public:
     // The top-level window of a process, once it has one.
     std::optional<unsigned long> windowOf(qint64 pid) const;
     std::optional<unsigned long> activeWindow() const;
-    // Whether a process shows a window of that size (a floating panel has no frame).
-    bool showsWindow(qint64 pid, int width, int height) const;
+    // Where a process shows a window of that width (and height, when given), on the screen.
+    std::optional<QRect> shownWindow(qint64 pid, int width, std::optional<int> height = std::nullopt) const;
     // Asks the window manager to bring the window in front; true once it is.
     bool activate(unsigned long window);
     // Presses or releases the key of a key symbol, as a keyboard would.

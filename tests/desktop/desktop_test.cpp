@@ -317,7 +317,7 @@ TEST_F(Desktop, AShortTapAndASilentHoldTypeNothing)
     EXPECT_EQ(record->mode, QStringLiteral("pasted"));
 }
 
-TEST_F(Desktop, ThePillLeavesTheEditorItsFocusAndCaret)
+TEST_F(Desktop, ThePillAndACardLeaveTheEditorItsFocusAndCaret)
 {
     ASSERT_TRUE(s->x.activate(s->editorWindow));
     s->x.key(XK_p, true);
@@ -329,7 +329,7 @@ TEST_F(Desktop, ThePillLeavesTheEditorItsFocusAndCaret)
     bool focusKept = true;
     const bool held = waitFor(
         [&] {
-            shown = shown || s->x.showsWindow(s->tovik->pid(), 400, 124);
+            shown = shown || s->x.shownWindow(s->tovik->pid(), 400, 124).has_value();
             focusKept = focusKept && s->x.activeWindow() == s->editorWindow;
             return false;
         },
@@ -348,8 +348,20 @@ TEST_F(Desktop, ThePillLeavesTheEditorItsFocusAndCaret)
         },
         0.5);
     EXPECT_TRUE(focusKept) << "the editor lost the keyboard focus while the pill showed";
-    const QString text = editorText([](const QString& t) { return t.contains(QStringLiteral("pq")); });
-    EXPECT_TRUE(text.contains(QStringLiteral("pq"))) << text.toStdString();
+
+    // A short tap brings the notice card; the editor stays in front with its caret.
+    pause(4.5); // the tap note is not repeated within 4 s
+    const int strays = logCount(QStringLiteral("cancel(strayTap)"));
+    ASSERT_TRUE(press(std::nullopt, 0.1));
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("cancel(strayTap)")) > strays; }, 30));
+    EXPECT_TRUE(waitFor([&] { return s->x.shownWindow(s->tovik->pid(), 360 + 48).has_value(); }, 10))
+        << "the notice card did not show";
+    EXPECT_EQ(s->x.activeWindow(), s->editorWindow) << "the notice card took the focus";
+    s->x.key(XK_r, true);
+    s->x.key(XK_r, false);
+
+    const QString text = editorText([](const QString& t) { return t.contains(QStringLiteral("pqr")); });
+    EXPECT_TRUE(text.contains(QStringLiteral("pqr"))) << text.toStdString();
 }
 
 TEST_F(Desktop, TheScreenProbeCapturesTheEditor)
