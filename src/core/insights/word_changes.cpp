@@ -45,14 +45,6 @@ QStringList pieces(const QString& text)
     return unicode::splitWhere(text, unicode::isWhiteSpace);
 }
 
-bool hasLetter(const QString& word)
-{
-    for (const char32_t c : word.toUcs4())
-        if (unicode::isLetter(c))
-            return true;
-    return false;
-}
-
 void sortCounts(QList<InsightsCount>& counts)
 {
     std::sort(counts.begin(), counts.end(), [](const InsightsCount& a, const InsightsCount& b) {
@@ -108,18 +100,7 @@ QList<InsightsSetRight> setRight(const QList<DictationRecord>& records)
     };
     QHash<QString, Entry> entries;
     for (const DictationRecord& record : records) {
-        const QStringList heard = tokens(record.rawText.value_or(QString()));
-        const QStringList written = tokens(record.insertedText.value_or(QString()));
-        if (!alignable(heard, written))
-            continue;
-        for (const WER::Op& op : WER::align(heard, written).ops) {
-            if (op.kind != WER::Op::Kind::substitute)
-                continue;
-            const QString& h = op.word;
-            const QString& w = op.hyp;
-            if (characters(w) < 3 || characters(h) < 2 || !hasLetter(w) || fillers().contains(h)
-                || stopwords().contains(w) || sameWithoutMarks(h, w))
-                continue;
+        for (const auto& [h, w] : corrections(record)) {
             Entry& entry = entries[w];
             ++entry.heard[h];
             ++entry.total;

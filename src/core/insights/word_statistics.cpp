@@ -237,22 +237,31 @@ std::optional<InsightsPhrase> mostUsedWord(const QList<DictationRecord>& records
     return best;
 }
 
+QList<std::pair<QString, QString>> corrections(const DictationRecord& record)
+{
+    const QStringList heard = tokens(record.rawText.value_or(QString()));
+    const QStringList written = tokens(record.insertedText.value_or(QString()));
+    QList<std::pair<QString, QString>> out;
+    if (!alignable(heard, written))
+        return out;
+    for (const WER::Op& op : WER::align(heard, written).ops) {
+        if (op.kind != WER::Op::Kind::substitute)
+            continue;
+        const QString& h = op.word;
+        const QString& w = op.hyp;
+        if (characters(w) < 3 || characters(h) < 2 || !hasLetter(w) || fillers().contains(h)
+            || stopwords().contains(w) || sameWithoutMarks(h, w))
+            continue;
+        out.append({h, w});
+    }
+    return out;
+}
+
 std::optional<InsightsCorrection> mostCorrected(const QList<DictationRecord>& records)
 {
     QHash<QString, InsightsCorrection> table;
     for (const DictationRecord& record : records) {
-        const QStringList heard = tokens(record.rawText.value_or(QString()));
-        const QStringList written = tokens(record.insertedText.value_or(QString()));
-        if (!alignable(heard, written))
-            continue;
-        for (const WER::Op& op : WER::align(heard, written).ops) {
-            if (op.kind != WER::Op::Kind::substitute)
-                continue;
-            const QString& h = op.word;
-            const QString& w = op.hyp;
-            if (characters(w) < 3 || characters(h) < 2 || !hasLetter(w) || fillers().contains(h)
-                || stopwords().contains(w) || sameWithoutMarks(h, w))
-                continue;
+        for (const auto& [h, w] : corrections(record)) {
             InsightsCorrection& entry = table[h + u'→' + w];
             entry.heard = h;
             entry.wrote = w;

@@ -47,5 +47,9 @@ bool sameWithoutMarks(const QString& a, const QString& b);
 // The words of the heard and written texts that the word statistics align, when each side
 // holds 1 to 199 words; the alignment's cost grows with the product of the two.
 bool alignable(const QStringList& heard, const QStringList& written);
+// The word changes a record counts as corrections: heard and written words that the
+// alignment of its raw and inserted text substitutes one for the other, without fillers,
+// stop words, short or letterless words and changes of accents alone.
+QList<std::pair<QString, QString>> corrections(const DictationRecord& record);
 
 } // namespace tovik::InsightsEngine
