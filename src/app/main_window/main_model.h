@@ -4,6 +4,7 @@
 #include "app/main_window/main_section.h"
 #include "app/main_window/setup_tasks.h"
 #include "app/main_window/window_requests.h"
+#include "app/product_data/report_problem_modal.h"
 #include "core/concurrency/clock.h"
 #include "core/insights/exhibition.h"
 #include "core/insights/home_facts.h"

@@ -152,12 +152,12 @@ void MainModel::openInvite()
 
 void MainModel::reportProblem(const DictationRecord& record)
 {
-    setReportTarget(ReportTarget(record));
+    setReportTarget(ReportTarget::about(record));
 }
 
 void MainModel::sendFeedback()
 {
-    setReportTarget(ReportTarget(FeedbackTarget{}));
+    setReportTarget(ReportTarget::feedback());
 }
 
 void MainModel::showSeals()

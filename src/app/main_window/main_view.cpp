@@ -14,6 +14,7 @@
 #include "core/update/updater.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -61,10 +62,19 @@ View placeholderCard(const QString& title)
     return card.body();
 }
 
-QString reportTitle(const ReportTarget& target)
+// The report modal keeps its text while the window redraws: its state lives as long as
+// the presentation of one target.
+View reportModal(const ReportTarget& target, const FeedbackSender& send)
 {
-    return std::holds_alternative<FeedbackTarget>(target) ? QStringLiteral("Send feedback")
-                                                          : QStringLiteral("Report a problem");
+    return Lazy([target, send](const LayoutContext& ctx) {
+        auto& kept = ctx.runtime().state<std::shared_ptr<ReportProblemModel>>(ctx.identity() + QStringLiteral("#report"),
+                                                                               nullptr);
+        if (!kept || !(kept->target == target))
+            kept = std::make_shared<ReportProblemModel>(target, send);
+        ReportProblemModal modal(target, send);
+        modal.model = kept;
+        return modal.body();
+    });
 }
 
 template <typename T>
@@ -76,14 +86,17 @@ Binding<std::optional<T>> field(MainModel& model, const std::optional<T>& (MainM
 
 // The window's own modals, each raised around the ones before: the host shows the last
 // one open, so the later ones here take precedence.
-View withWindowModals(View root, MainModel& model)
+View withWindowModals(View root, MainModel& model, Account& account)
 {
     using components::premiumModal;
     root = premiumModal(root, Binding<bool>{[&model] { return model.settingsOpen(); },
                                             [&model](const bool& open) { model.setSettingsOpen(open); }},
                         true, [] { return placeholderCard(QStringLiteral("Settings")); });
+    const FeedbackSender send = [&account](const QString& text, const std::optional<DictationRecord>& dictation) {
+        return account.sendFeedback(text, dictation);
+    };
     root = premiumModal<ReportTarget>(root, field(model, &MainModel::reportTarget, &MainModel::setReportTarget), false,
-                                      [](const ReportTarget& target) { return placeholderCard(reportTitle(target)); });
+                                      [send](const ReportTarget& target) { return reportModal(target, send); });
     root = premiumModal(root, Binding<bool>{[&model] { return model.inviteOpen(); },
                                             [&model](const bool& open) { model.setInviteOpen(open); }},
                         false, [] { return placeholderCard(QStringLiteral("Invite a friend")); });
@@ -138,7 +151,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const QPointer<MainModel> weak(&model);
     return ZStack(Alignment::center(),
                   {
-                      components::modalHost(withWindowModals(row, model)),
+                      components::modalHost(withWindowModals(row, model, account)),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/store/dictation_record.h"
-
 #include <optional>
-#include <variant>
 
 namespace tovik {
 
@@ -18,11 +15,5 @@ enum class SettingsModal { shortcuts, microphone, language, deleteHistory, delet
 
 // A request from the home page's tips for a library page to open its editor.
 enum class LibraryRequest { fixWord, snippet };
-
-// What the problem report is about: one dictation, or general feedback.
-struct FeedbackTarget {
-    bool operator==(const FeedbackTarget&) const = default;
-};
-using ReportTarget = std::variant<DictationRecord, FeedbackTarget>;
 
 } // namespace tovik

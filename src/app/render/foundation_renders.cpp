@@ -6,6 +6,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/main_window/sidebar.h"
+#include "app/product_data/report_problem_modal.h"
 #include "app/render/render_frame.h"
 #include "app/render/sample_history.h"
 #include "app/render/scaffold_demo.h"
@@ -86,6 +87,17 @@ void renderFoundation(const QDir& folder)
 
     write(ScaffoldDemo(model, account, records, false), QStringLiteral("scaffold-tooltip"), folder);
     write(ScaffoldDemo(model, account, records, true), QStringLiteral("scaffold-menu"), folder);
+
+    if (!records.isEmpty()) {
+        model.reportProblem(records.first());
+        write(mainWindow(), QStringLiteral("report"), folder);
+        ReportProblemModal::qaMessage() = QStringLiteral("It wrote \u201cCanvas\u201d, I said Kanvaz.");
+        write(mainWindow(), QStringLiteral("report-typed"), folder);
+        ReportProblemModal::qaMessage().reset();
+    }
+    model.sendFeedback();
+    write(mainWindow(), QStringLiteral("feedback"), folder);
+    model.setReportTarget(std::nullopt);
 
     design::ConfirmModal confirm;
     confirm.title = QStringLiteral("Delete this dictation?");

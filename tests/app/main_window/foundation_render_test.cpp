@@ -43,6 +43,7 @@ TEST(FoundationRenders, WritesEveryFileAtFullSizeAndSaysWhere)
                                QStringLiteral("checklist-dictionary"), QStringLiteral("checklist-handsFree"),
                                QStringLiteral("checklist-commandMode"), QStringLiteral("checklist-firstDictation"),
                                QStringLiteral("scaffold-tooltip"), QStringLiteral("scaffold-menu"),
+                               QStringLiteral("report"), QStringLiteral("report-typed"), QStringLiteral("feedback"),
                                QStringLiteral("confirm"), QStringLiteral("premium-modal"), QStringLiteral("toast")};
     QStringList written = QDir(dir.path()).entryList(QDir::Files);
     written.sort();

@@ -161,9 +161,9 @@ TEST_F(MainModelActionsTest, OpenersSetTheirRequests)
     const DictationRecord record = dictation(1, 2);
     m.reportProblem(record);
     ASSERT_TRUE(m.reportTarget());
-    EXPECT_EQ(std::get<DictationRecord>(*m.reportTarget()), record);
+    EXPECT_EQ(m.reportTarget()->dictation, record);
     m.sendFeedback();
-    EXPECT_TRUE(std::holds_alternative<FeedbackTarget>(*m.reportTarget()));
+    EXPECT_FALSE(m.reportTarget()->dictation);
 
     m.setNewBadges({BadgeState{Badge{QStringLiteral("first")}, QDateTime::currentDateTimeUtc()}});
     m.showSeals();
