@@ -69,9 +69,9 @@ View reportModal(const ReportTarget& target, const FeedbackSender& send)
     return Lazy([target, send](const LayoutContext& ctx) {
         auto& kept = ctx.runtime().state<std::shared_ptr<ReportProblemModel>>(ctx.identity() + QStringLiteral("#report"),
                                                                                nullptr);
-        if (!kept || !(kept->target == target))
-            kept = std::make_shared<ReportProblemModel>(target, send);
         ReportProblemModal modal(target, send);
+        if (!kept || !(kept->target == target))
+            kept = modal.model;
         modal.model = kept;
         return modal.body();
     });
