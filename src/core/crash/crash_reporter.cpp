@@ -52,14 +52,22 @@ void stopWatchingHangs()
     g_watchdog.reset();
 }
 
-// The watchdog asks the main event loop, so it starts with the application object, on
-// the main thread, and stops before that object is gone.
+// The watchdog asks the main event loop, so it starts once that loop runs (waits before
+// it, such as the single-instance claim, are not hangs), and stops before the application
+// object is gone.
 void startWatchingHangs()
 {
     if (!g_watchHangs.load() || g_watchdog)
         return;
-    g_watchdog = std::make_unique<HangWatchdog>(hangLimit, [](double seconds) { CrashCapture::recordHang(seconds); });
-    qAddPostRoutine(stopWatchingHangs);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (g_watchdog)
+                return;
+            g_watchdog = std::make_unique<HangWatchdog>(hangLimit, [](double seconds) { CrashCapture::recordHang(seconds); });
+            qAddPostRoutine(stopWatchingHangs);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
