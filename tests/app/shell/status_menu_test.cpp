@@ -1,5 +1,7 @@
 #include "app/shell/status_menu.h"
 #include "app/shell/status_menu_keys.h"
+#include "app/shell/status_menu_state.h"
+#include "core/settings/tovik_settings.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +229,39 @@ TEST(StatusMenuKeysTest, SummaryNamesEachServiceWithoutAKeyOnce)
         EXPECT_EQ(StatusMenuKeys::summary(c.signedIn, c.stt, c.cleanup, hasKey), c.summary)
             << c.stt.value_or(QStringLiteral("-")).toStdString();
     }
+}
+
+TEST(StatusMenuStateTest, ReadsSettingsAndKeysAndAsksAccessibilityOnlyWithAMicrophone)
+{
+    test::EnvGuard openAI("OPENAI_API_KEY", std::nullopt);
+    test::EnvGuard deepgram("DEEPGRAM_API_KEY", std::nullopt);
+    test::EnvGuard dotenv("TOVIK_DOTENV", std::nullopt);
+    TovikSettings::withDefaults([] {
+        TovikSettings::triggerKey.write(TriggerKey::rightOption);
+        TovikSettings::sttProviderID.write(QStringLiteral("deepgram/nova-3"));
+        TovikSettings::defaults().setBool(StatusMenu::developerModeKey, true);
+        int asked = 0;
+        const auto trusted = [&asked] {
+            ++asked;
+            return false;
+        };
+
+        StatusMenuState state = StatusMenu::currentState(false, std::nullopt, Updater::State::idle(), false, trusted);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(state.triggerKey, TriggerKey::rightOption);
+        EXPECT_TRUE(state.developerMode);
+        EXPECT_FALSE(state.openAIKeyStored);
+        EXPECT_EQ(state.missingKeys, QStringLiteral("⚠︎ Add API key: Deepgram, OpenAI…"));
+
+        test::EnvGuard key("OPENAI_API_KEY", QByteArray("sk-test-0123456789abcdef"));
+        state = StatusMenu::currentState(true, QStringLiteral("ada@example.com"), Updater::State::ready(5), true, trusted);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(state.accessibilityTrusted);
+        EXPECT_TRUE(state.openAIKeyStored);
+        EXPECT_EQ(state.missingKeys, std::nullopt); // signed in
+        EXPECT_EQ(state.update, Updater::State::ready(5));
+        EXPECT_EQ(state.email, QStringLiteral("ada@example.com"));
+    });
 }
 
 } // namespace
