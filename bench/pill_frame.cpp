@@ -82,13 +82,23 @@ void panelFrames(benchmark::State& state, SeriousClock clock, double from)
         model.serious = clock;
     };
     restart();
+    // On a display (QT_QPA_PLATFORM=xcb) the host is a shown window and every frame is
+    // painted through its paint event and flushed to the X server.
+    const bool onScreen = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (onScreen) {
+        host.show();
+        QCoreApplication::processEvents();
+    }
     int frame = 0;
     for (auto _ : state) {
         time.advance(1.0 / 60);
         if (++frame % 36 == 0)
             restart();
         host.invalidate();
-        host.renderNow();
+        if (onScreen)
+            host.repaint();
+        else
+            host.renderNow();
         benchmark::DoNotOptimize(host.image().constBits());
     }
     state.counters["scale"] = host.image().width() / 400.0;
@@ -111,7 +121,8 @@ BENCHMARK(BM_PillPanelErrorNote2x)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2"); // the panel's host paints at twice the scale, as on a HiDPI screen
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
