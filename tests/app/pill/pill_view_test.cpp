@@ -195,6 +195,36 @@ TEST(PillView, TheCheckDrawsItselfInUnlessRendersAskForItWhole)
     PillView::drawInstantly = true;
     EXPECT_TRUE(checkShown());
     PillView::drawInstantly = false;
+
+    // On screen the stroke grows in after the check appears.
+    Classic pill(PillState::of(Kind::processing));
+    ui::ManualTimeSource frames(0);
+    ui::ViewHost host([&] { return PillView{pill.model.get(), pill.meter.get(), false}.body(); });
+    host.setTimeSource(&frames);
+    host.watch(pill.model.get(), &PillModel::changed);
+    host.resize(400, 124);
+    host.renderNow();
+    pill.model->setState(PillState::of(Kind::inserted));
+    host.renderNow();
+    host.renderNow();
+    const double s = host.image().width() / 400.0;
+    const auto stroke = [&] { return host.image().pixelColor(int(202.16 * s), int(95 * s)).red(); };
+    EXPECT_LT(stroke(), 200);
+    for (int i = 0; i < 60; ++i) {
+        frames.advance(1.0 / 60);
+        host.renderNow();
+    }
+    EXPECT_GT(stroke(), 200);
+}
+
+TEST(PillView, AMessageTooLongForItsCapsuleIsCutOnItsOneLine)
+{
+    Classic pill(PillState::message(QString(400, u'W'), false));
+    const QImage image = pill.image();
+    EXPECT_GT(at(image, 200, 95).red(), 150) << "the text shows in the middle";
+    // Past the 300 pt capsule's end (x 350) there is shadow at most, no white letter.
+    for (double x = 352; x < 400; x += 1)
+        ASSERT_LT(at(image, x, 95).red(), 60) << x;
 }
 
 TEST(PillView, LeavingHiddenGrowsTheCapsuleFromTheBottomCentre)
