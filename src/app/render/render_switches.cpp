@@ -6,17 +6,24 @@
 #include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
 #include "app/render/level_pill_renders.h"
+#include "app/render/main_snapshots.h"
 #include "app/render/pill_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 
 namespace tovik::render {
 
+int& renderExitStatus()
+{
+    static int status = 0;
+    return status;
+}
+
 const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
         {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
-        {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", {}},
+        {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
@@ -50,8 +57,9 @@ int runRenderSwitch(const char* flag, const QStringList& arguments)
             registerRenderFonts();
             break;
         }
+    renderExitStatus() = 0;
     entry->run(outputFolder(arguments.at(at + 1)));
-    return 0;
+    return renderExitStatus();
 }
 
 } // namespace tovik::render
