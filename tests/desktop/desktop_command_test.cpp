@@ -250,7 +250,7 @@ protected:
         // The program's own views show to accessibility as they would with a screen reader on.
         atspi_init();
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), QStringList{},
+        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
                                              logs + QStringLiteral("tovik-command.out"));
         qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > taps; }, 60))
