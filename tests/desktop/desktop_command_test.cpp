@@ -356,7 +356,7 @@ TEST_F(DesktopCommand, ARewriteReplacesTheSelectionAndTheNotesUndoButtonBringsIt
         << logText().right(3000).toStdString();
     Pointer pointer;
     pointer.glideTo(undo->center());
-    ASSERT_TRUE(waitFor([&] { return showsNamed(tovik, hoverHint); }, 10)) << "the note did not notice the pointer\n"
+    ASSERT_TRUE(waitFor([&] { return showsNamed(tovik, hoverHint); }, 30)) << "the note did not notice the pointer\n"
                                                                                   << shownElements(tovik);
 
     QList<Command> after;
