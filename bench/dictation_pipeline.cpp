@@ -9,7 +9,7 @@
 // need for the same take once it has ended (they cannot decode while it is spoken).
 //
 // Then the program's memory: resident at start, after the last dictation, and five
-// minutes after it (goal: within 10 MB of the start). TOVIK_BENCH_ROUNDS sets the rounds
+// minutes after it (goal: within 10 MB of the start), each with its anonymous part. TOVIK_BENCH_ROUNDS sets the rounds
 // (default 10 of the recordings, 5 of 30 s, 3 of 120 s, as "10,5,3"); TOVIK_BENCH_IDLE=0
 // skips the five minutes.
 
@@ -37,7 +37,7 @@
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/in_memory_clipboard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,7 +49,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <unistd.h>
 
 using namespace tovik;
 
@@ -178,13 +177,30 @@ struct Harness {
 Harness* harness = nullptr;
 QString folder;
 
-double residentMB()
+// Resident memory and its anonymous part (heap, stacks). The rest is pages of the program
+// and its libraries, which a machine short of memory takes back from an idle program and
+// which then look like memory the program gave back; the anonymous part is the program's own.
+struct Memory {
+    double resident = 0;
+    double anonymous = 0;
+};
+
+Memory memoryMB()
 {
-    QFile status(QStringLiteral("/proc/self/statm"));
+    Memory memory;
+    QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const auto fields = QString::fromLatin1(status.readAll()).split(u' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+        return memory;
+    for (const auto& line : QString::fromLatin1(status.readAll()).split(u'\n')) {
+        const auto fields = line.simplified().split(u' ');
+        if (fields.size() < 2)
+            continue;
+        if (fields[0] == QStringLiteral("VmRSS:"))
+            memory.resident = fields[1].toDouble() / 1024.0;
+        else if (fields[0] == QStringLiteral("RssAnon:"))
+            memory.anonymous = fields[1].toDouble() / 1024.0;
+    }
+    return memory;
 }
 
 // Wall seconds of one run of a bare program on the take, model load included.
@@ -289,7 +305,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
-    QCoreApplication app(argc, argv);
+    // The controller shows its floating panels: they draw offscreen here.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir takes;
     folder = takes.path();
     QList<int> rounds{10, 5, 3};
@@ -301,13 +319,13 @@ int main(int argc, char** argv)
     groups.push_back({QStringLiteral("120s"), {tovik::bench::librivoxLongTake(QStringLiteral("take120"), 4)}, rounds[2], {}, {}, {}});
 
     std::unique_ptr<Harness> made;
-    double startMB = 0;
+    Memory start;
     if (!groups.front().takes.empty() && AppleSpeechProvider::isAvailable()
         && !QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_batch")).isEmpty()) {
         made = std::make_unique<Harness>();
         harness = made.get();
         harness->pump(500);
-        startMB = residentMB();
+        start = memoryMB();
     }
     benchmark::Initialize(&argc, argv);
     for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -320,8 +338,9 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     report();
     if (harness) {
-        const double afterMB = residentMB();
-        std::printf("\nResident memory: %.1f MB at start, %.1f MB after the last dictation", startMB, afterMB);
+        const Memory after = memoryMB();
+        std::printf("\nResident memory (anonymous part in brackets): %.1f (%.1f) MB at start, %.1f (%.1f) MB after the last dictation",
+                    start.resident, start.anonymous, after.resident, after.anonymous);
         if (qEnvironmentVariable("TOVIK_BENCH_IDLE") != QStringLiteral("0")) {
             QElapsedTimer idle;
             idle.start();
@@ -329,8 +348,9 @@ int main(int argc, char** argv)
                 QCoreApplication::processEvents();
                 QThread::msleep(50);
             }
-            const double idleMB = residentMB();
-            std::printf(", %.1f MB five minutes later (%+.1f MB from the start; goal: within 10 MB)", idleMB, idleMB - startMB);
+            const Memory later = memoryMB();
+            std::printf(", %.1f (%.1f) MB five minutes later (%+.1f (%+.1f) MB from the start; goal: within 10 MB)",
+                        later.resident, later.anonymous, later.resident - start.resident, later.anonymous - start.anonymous);
         }
         std::printf("\n");
     }

@@ -23,6 +23,7 @@ public:
         std::optional<QString> text;
         std::optional<STTError> error;
         int calls = 0;
+        QByteArray received; // the audio of the last call
     };
 
     // How the engine and its transcripts are named.
@@ -42,10 +43,11 @@ public:
     QString displayName() const override { return m_names.displayName; }
     bool supportsStreaming() const override { return false; }
     std::shared_ptr<STTStream> openStream(const STTOptions&) const override { throw STTError::cancelled(); }
-    Transcript transcribe(const QByteArray&, const STTOptions&) const override
+    Transcript transcribe(const QByteArray& pcm, const STTOptions&) const override
     {
         std::lock_guard guard(m_script->lock);
         m_script->calls += 1;
+        m_script->received = pcm;
         if (m_script->error)
             throw *m_script->error;
         Transcript transcript = Transcript::empty(m_names.provider, m_names.model, STTMode::batch);

@@ -3,7 +3,7 @@
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/net_probe.h"
-#include "core/pipeline/vad.h"
+#include "core/pipeline/batch_audio.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
@@ -39,14 +39,14 @@ DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provi
             result.mode = STTMode::streaming;
         }
     }
-    // 3. The recovery run, over the compacted recording.
+    // 3. The recovery run, over the recording as batch roads send it.
     const std::optional<QString> engineID = provider ? std::optional(provider->id()) : std::nullopt;
     const STTOptions options = recoveryOptions();
-    const QByteArray compacted = VAD::compact(pcm, 0.3, 1.5);
+    const QByteArray audio = BatchAudio::forEngine(pcm, engineID);
     const auto probe = std::make_shared<NetProbe>();
     const double start = Clock::current().uptime();
     const STTRecovery::Outcome outcome =
-        NetProbe::current.withValue(probe, [&] { return STTRecovery::transcribe(compacted, engineID, options); });
+        NetProbe::current.withValue(probe, [&] { return STTRecovery::transcribe(audio, engineID, options); });
     if (outcome.transcript) {
         // The recovery request's timing; `ready` stays what it was.
         timing = result.timing.value_or(timing);
@@ -74,7 +74,7 @@ DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provi
     if (!offline)
         return result;
     try {
-        Transcript transcript = offline->transcribe(VAD::compact(pcm, 0.3, 1.5), options);
+        Transcript transcript = offline->transcribe(BatchAudio::forEngine(pcm, offlineID), options);
         Log::info(QStringLiteral("Offline: transcribed with the on device model"));
         result.transcript = std::move(transcript);
         result.mode = STTMode::batch;

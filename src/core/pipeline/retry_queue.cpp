@@ -6,8 +6,8 @@
 #include "core/keys/private_file.h"
 #include "core/log/log.h"
 #include "core/pipeline/audio_archive.h"
+#include "core/pipeline/batch_audio.h"
 #include "core/pipeline/dictation_cleanup.h"
-#include "core/pipeline/vad.h"
 #include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
@@ -265,10 +265,10 @@ void RetryQueue::retry(State& state, const QString& sidecarPath, const Recovered
         discard(sidecarPath, audioPath, gaveUp);
         return;
     }
-    const QByteArray compacted = VAD::compact(decoded->pcm, 0.3, 1.5);
     const QString engine = pending->providerID.value_or(Providers::activeSTT());
+    const QByteArray sent = BatchAudio::forEngine(decoded->pcm, engine);
     const STTOptions options{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000};
-    const STTRecovery::Outcome outcome = STTRecovery::transcribe(compacted, engine, options);
+    const STTRecovery::Outcome outcome = STTRecovery::transcribe(sent, engine, options);
     auto countFailure = [&] {
         pending->attempts += 1;
         writeSidecar(sidecarPath, *pending);

@@ -26,10 +26,14 @@ constexpr int meanMaxFrames = 600;
 
 // Settings beside the model's own, chosen on recorded speech for the lowest word error
 // rate that leaves the end of a take cheap: the flat second pass over each utterance cost
-// up to half a second at the release and won nothing once the mean starts right.
+// up to half a second at the release and lost words once the mean starts right; the
+// model's own language weight (6.5) beat heavier ones; an utterance ends after 0.3 s of
+// quiet instead of 0.5 s, which keeps a pause between sentences from running the two
+// together and leaves less to decode at the release.
 const char* const tuning[][2] = {
     {"-fwdflat", "no"},
-    {"-lw", "8"},
+    {"-lw", "6.5"},
+    {"-vad_postspeech", "30"},
 };
 
 const QString domain = QStringLiteral("pocketsphinx");

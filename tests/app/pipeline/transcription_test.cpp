@@ -6,6 +6,7 @@
 
 #include "core/audio/pcm.h"
 #include "core/cleanup/model_endpoints.h"
+#include "core/pipeline/vad.h"
 #include "core/providers/apple_speech_provider.h"
 
 #include "fakes/fake_http_server.h"
@@ -105,10 +106,14 @@ TEST(TranscriptionTest, StreamThenRecoveryThenTheOnDeviceEngine)
         if (c.stream != Stream::none)
             session->stream = std::make_shared<EndingStream>(c.stream == Stream::gives ? std::optional(QString()) : std::nullopt,
                                                              reset, streamTiming);
-        const std::vector<float> speech = speechLike();
+        // Quiet before the speech: the cloud engine gets it cut, the on-device engine whole.
+        std::vector<float> speech(3 * 16000, 0.0f);
+        const std::vector<float> words = speechLike();
+        speech.insert(speech.end(), words.begin(), words.end());
+        const QByteArray recording = PCM::dataFromFloats(speech);
         const double start = Clock::current().uptime();
 
-        const DictationController::Transcription result = f.controller->transcribe(session, PCM::dataFromFloats(speech)).await();
+        const DictationController::Transcription result = f.controller->transcribe(session, recording).await();
         DictationController::apply(*session, result);
 
         EXPECT_EQ(result.transcript.has_value(), c.text.has_value()) << c.name;
@@ -120,6 +125,12 @@ TEST(TranscriptionTest, StreamThenRecoveryThenTheOnDeviceEngine)
         EXPECT_EQ(session->offline, c.offline) << c.name;
         EXPECT_EQ(cloud->calls, c.cloudCalls) << c.name;
         EXPECT_EQ(f.engine->calls, c.onDeviceCalls) << c.name;
+        if (c.cloudCalls > 0) {
+            EXPECT_EQ(cloud->received, VAD::compact(recording, 0.3, 1.5)) << c.name;
+        }
+        if (c.onDeviceCalls > 0) {
+            EXPECT_EQ(f.engine->received, recording) << c.name;
+        }
         if (c.stream == Stream::gives) {
             EXPECT_EQ(session->sttTiming, streamTiming) << c.name;
         }

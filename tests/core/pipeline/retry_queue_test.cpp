@@ -1,5 +1,7 @@
 #include "core/pipeline/retry_queue.h"
 
+#include "core/pipeline/vad.h"
+
 #include "core/audio/pcm.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/log/log.h"
@@ -198,6 +200,28 @@ TEST_F(RetryQueueTest, ARecoveredDictationReachesTheClipboardHookAndItsFilesGo)
     EXPECT_FALSE(QFile::exists(*path));
     EXPECT_FALSE(QFile::exists(sidecar(*path)));
     EXPECT_TRUE(test::waitUntil([&] { return log().contains(QStringLiteral("Failed dictation recovered after 0 attempt(s); its audio is deleted")); }));
+}
+
+TEST_F(RetryQueueTest, TheOnDeviceEngineRetriesTheWholeRecordingOthersTheCompactedOne)
+{
+    // Three seconds of quiet before the speech: cut for a cloud engine, kept for the
+    // on-device one, which finds the speech itself.
+    const QByteArray recording = QByteArray(3 * 32000, '\0') + speech();
+    const auto onDevice = std::make_shared<Script>(QStringLiteral("on device words"));
+    Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("On device"), [onDevice] {
+        return std::make_shared<ScriptedEngine>(onDevice, ScriptedEngine::Names{QStringLiteral("apple/speech"),
+                                                                                QStringLiteral("On device"),
+                                                                                QStringLiteral("apple"), QStringLiteral("test")});
+    });
+    ASSERT_TRUE(queue.enqueue(recording, AppContext{}, QStringLiteral("apple/speech")));
+    ASSERT_TRUE(passUntil([&] { return RetryQueue::files().isEmpty(); }));
+    ASSERT_TRUE(queue.enqueue(recording, AppContext{}, QStringLiteral("test/engine")));
+    ASSERT_TRUE(passUntil([&] { return RetryQueue::files().isEmpty(); }));
+
+    std::scoped_lock guard(onDevice->lock, script->lock);
+    EXPECT_EQ(onDevice->received, recording);
+    EXPECT_EQ(script->received, VAD::compact(recording, 0.3, 1.5));
+    EXPECT_LT(script->received.size(), recording.size() - 2 * 32000);
 }
 
 TEST_F(RetryQueueTest, FailuresAreCountedAndOldOrOverTriedDictationsGivenUp)

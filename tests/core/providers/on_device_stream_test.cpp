@@ -80,11 +80,12 @@ TEST(OnDeviceStream, PartialTextGrowsAndFinishGivesTheWholeDecodesWords)
     EXPECT_FALSE(stream->currentTranscript());
     const qsizetype firstSentence = recording("0870").size() + 16000;
     sendAll(*stream, take, 0, firstSentence);
-    // The first sentence is decoded while the second is still to come.
+    // The first sentence is decoded while the second is still to come. A guess within an
+    // utterance may still change; once the pause after the sentence ends it, it stands.
     std::optional<Transcript> partial;
     ASSERT_TRUE(eventually([&] {
         partial = stream->currentTranscript();
-        return partial && partial->text.split(u' ').size() >= 10;
+        return partial && partial->text.split(u' ').size() >= 10 && whole.text.startsWith(partial->text);
     })) << (partial ? partial->text.toStdString() : "no text");
     sendAll(*stream, take, firstSentence);
     const Transcript final = stream->finish();
