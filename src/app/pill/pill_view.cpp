@@ -1,4 +1,5 @@
 #include "app/pill/pill_view.h"
+#include "app/components/ink_view.h"
 #include "app/design/brand_palette.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/serious_pill_view.h"
@@ -42,13 +43,12 @@ View toast(const QString& text, const Color& color)
     return Text(StyledText(text)).font(PillView::toastFont()).foregroundStyle(color).lineLimit(1);
 }
 
-// The ink fill of the capsule. Without the animated ink this is its still form: the
-// palette's first three colours from the top-leading to the bottom-trailing corner.
-View inkFill()
+// The animated ink of the capsule, stirred by twice the newest level.
+View inkFill(LevelMeter* meter, bool running)
 {
-    const auto& ink = design::Theme::brandInk();
-    return Shape::rect().fill(LinearGradient{evenStops({ink.c0, ink.c1, ink.c2}), UnitPoint::topLeading(),
-                                             UnitPoint::bottomTrailing()});
+    return components::InkView{components::InkPalettes::tovik(), 3.1f, 1.3f, 1.0, 30, !running,
+                               [meter] { return meter->level(0) * 2; }, components::InkView::defaultStyle()}
+        .body();
 }
 
 View cancelButton(PillModel* model)
@@ -171,7 +171,7 @@ View inkBody(PillModel* model, LevelMeter* meter, bool reduceMotion)
     const PillState& state = model->state();
     const ClassicLook look = classicLook(state);
     const bool hidden = state.kind == Kind::hidden;
-    View capsule = ZStack({inkFill(), ColorView(PillView::night()).opacity(look.overlay)})
+    View capsule = ZStack({inkFill(meter, look.inkRunning), ColorView(PillView::night()).opacity(look.overlay)})
                        .clipShape(Shape::capsule())
                        .overlay(Shape::capsule().strokeBorder(look.errorBorder ? errorBorder() : Color::white(0.16), 0.75))
                        .shadow(PillView::night().opacity(0.45), 7, 0, 2.5);

@@ -1,9 +1,12 @@
 #include "app/render/level_pill_renders.h"
+#include "app/design/calm.h"
 #include "app/pill/level_meter.h"
 #include "app/pill/pill_model.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/pill_view.h"
 #include "app/render/render_frame.h"
+#include "app/shell/permissions_model.h"
+#include "app/shell/permissions_view.h"
 
 #include <cmath>
 #include <cstdio>
@@ -115,8 +118,9 @@ void render(const QDir& folder)
                   .transformEnvironment([time](Environment& e) { e.motionTime = time; }),
               QStringLiteral("pill-") + row.name, folder);
     }
-    // "permissions" and "what-you-said" need the permissions view and the dictation
-    // detail, which are not built yet.
+    PermissionsModel permissions;
+    write(PermissionsView(permissions, {}).background(ColorView(design::Calm::window())), QStringLiteral("permissions"), folder);
+    // "what-you-said" needs the dictation detail of the history page, not built yet.
     std::printf("Wrote snapshots to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);
 }

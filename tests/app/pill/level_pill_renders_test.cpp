@@ -19,7 +19,8 @@ TEST(LevelPillRenders, TheSnapshotsWriteEveryStateInBothLooksAndEveryStyle)
     const QDir folder(dir.path());
     render(folder);
     const QStringList files = folder.entryList({QStringLiteral("*.png")}, QDir::Files);
-    EXPECT_EQ(files.size(), 2 * 17 + 7);
+    EXPECT_EQ(files.size(), 2 * 17 + 7 + 1);
+    EXPECT_TRUE(files.contains(QStringLiteral("permissions.png")));
     for (const StateRow& row : stateRows())
         for (const char* look : {"light", "dark"})
             EXPECT_TRUE(files.contains(QStringLiteral("pill-%1-%2.png").arg(row.name, QLatin1String(look)))) << row.name.toStdString();
