@@ -172,9 +172,7 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
     facts.minutesSavedWeek = snapshot.week.minutesSaved();
     facts.wpm = snapshot.week.wpm ? snapshot.week.wpm : snapshot.allTime.wpm;
 
-    QList<DictationRecord> ordered = all;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
+    const QList<DictationRecord> ordered = oldestFirst(all);
 
     const QDateTime weekStart = calendar.startOfDayNumber(today - 6);
     for (const DictationRecord& record : all)
@@ -191,9 +189,10 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
 
     if (!snapshot.profile)
         return facts;
-    facts.profile = profileFacts(all, calendar);
+    // Both put the records in time order first: handing them in that order saves the sorts.
+    facts.profile = profileFacts(ordered, calendar);
     if (facts.profile)
-        std::tie(facts.profileReadyAt, facts.update) = profileUpdate(all, *facts.profile, calendar);
+        std::tie(facts.profileReadyAt, facts.update) = profileUpdate(ordered, *facts.profile, calendar);
     foldMonth(facts, all, words, days, unlockWords.value_or(defaultUnlockWords), now, calendar);
     return facts;
 }

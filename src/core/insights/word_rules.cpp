@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace tovik::InsightsEngine {
 
@@ -23,6 +25,24 @@ QList<DictationRecord> counted(const QList<DictationRecord>& records)
         if (isCounted(record))
             result.append(record);
     return result;
+}
+
+QList<DictationRecord> oldestFirst(const QList<DictationRecord>& records)
+{
+    std::vector<qint64> times;
+    times.reserve(size_t(records.size()));
+    for (const DictationRecord& record : records)
+        times.push_back(record.createdAt.toMSecsSinceEpoch());
+    if (std::is_sorted(times.cbegin(), times.cend()))
+        return records;
+    std::vector<qsizetype> order(times.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
+    QList<DictationRecord> sorted;
+    sorted.reserve(records.size());
+    for (const qsizetype i : order)
+        sorted.append(records[i]);
+    return sorted;
 }
 
 int wordCount(const QString& text)
