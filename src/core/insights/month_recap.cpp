@@ -198,7 +198,7 @@ std::optional<MonthRecap> recap(qint64 threshold, const QList<DictationRecord>& 
                                 const std::optional<QList<BadgeState>>& badges, const QDateTime& now,
                                 const Calendar& calendar)
 {
-    const QList<DictationRecord> sorted = oldestFirst(counted(records));
+    const QList<DictationRecord> sorted = countedOldestFirst(records);
     const qint64 edition = ProfileSchedule::edition(threshold);
     const qint64 from = edition >= 2 ? ProfileSchedule::threshold(edition - 1) : 0;
 

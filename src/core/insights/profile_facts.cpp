@@ -117,7 +117,7 @@ std::optional<QString> sentence(const QList<DictationRecord>& records, InsightsP
 
 std::optional<ProfileFacts> profileFacts(const QList<DictationRecord>& records, const Calendar& calendar)
 {
-    const QList<DictationRecord> group = oldestFirst(counted(records));
+    const QList<DictationRecord> group = countedOldestFirst(records);
     if (group.isEmpty())
         return std::nullopt;
 

@@ -39,7 +39,7 @@ struct Change {
 std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>>
 profileUpdate(const QList<DictationRecord>& records, const ProfileFacts& now, const Calendar& calendar)
 {
-    const QList<DictationRecord> sorted = oldestFirst(counted(records));
+    const QList<DictationRecord> sorted = countedOldestFirst(records);
 
     // One record can carry the running words over several thresholds at once.
     QHash<qint64, qsizetype> reachedAt;

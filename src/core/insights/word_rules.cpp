@@ -27,22 +27,47 @@ QList<DictationRecord> counted(const QList<DictationRecord>& records)
     return result;
 }
 
+namespace {
+
+QList<DictationRecord> inTimeOrder(const QList<DictationRecord>& records, bool countedOnly)
+{
+    std::vector<qsizetype> order;
+    std::vector<qint64> times;
+    order.reserve(size_t(records.size()));
+    times.reserve(size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!countedOnly || isCounted(records[i])) {
+            order.push_back(i);
+            times.push_back(records[i].createdAt.toMSecsSinceEpoch());
+        }
+    const bool sorted = std::is_sorted(times.cbegin(), times.cend());
+    if (sorted && qsizetype(order.size()) == records.size())
+        return records;
+    if (!sorted) {
+        std::vector<qsizetype> byTime(order.size());
+        std::iota(byTime.begin(), byTime.end(), 0);
+        std::stable_sort(byTime.begin(), byTime.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
+        for (qsizetype& i : byTime)
+            i = order[size_t(i)];
+        order = std::move(byTime);
+    }
+    QList<DictationRecord> result;
+    result.reserve(qsizetype(order.size()));
+    for (const qsizetype i : order)
+        result.append(records[i]);
+    return result;
+}
+
+} // namespace
+
 QList<DictationRecord> oldestFirst(const QList<DictationRecord>& records)
 {
-    std::vector<qint64> times;
-    times.reserve(size_t(records.size()));
-    for (const DictationRecord& record : records)
-        times.push_back(record.createdAt.toMSecsSinceEpoch());
-    if (std::is_sorted(times.cbegin(), times.cend()))
-        return records;
-    std::vector<qsizetype> order(times.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
-    QList<DictationRecord> sorted;
-    sorted.reserve(records.size());
-    for (const qsizetype i : order)
-        sorted.append(records[i]);
-    return sorted;
+    return inTimeOrder(records, false);
+}
+
+QList<DictationRecord> countedOldestFirst(const QList<DictationRecord>& records)
+{
+    return inTimeOrder(records, true);
 }
 
 int wordCount(const QString& text)

@@ -19,6 +19,8 @@ bool isCounted(const DictationRecord& record);
 // order is shared; any other is copied once, record by record, never moved about by the
 // sort: a record is large, and histories come newest first.
 QList<DictationRecord> oldestFirst(const QList<DictationRecord>& records);
+// oldestFirst(counted(records)) with at most one copy.
+QList<DictationRecord> countedOldestFirst(const QList<DictationRecord>& records);
 
 // Maximal runs of non-whitespace characters; 0 for an absent or empty text.
 int wordCount(const std::optional<QString>& text);
