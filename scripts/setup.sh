@@ -30,6 +30,8 @@ packages=(
   # the desktop test: a window manager, a sound server with a virtual microphone, and
   # applications we did not write (a GTK editor and a terminal, both with accessibility)
   openbox pulseaudio mousepad lxterminal
+  # the desktop test switches the accessibility bus on as a user would (gdbus)
+  libglib2.0-bin
   # fuzz targets (clang with libFuzzer) and the sanitizer runs (setarch)
   clang-14 libclang-rt-14-dev util-linux
   # fonts and media (the Geist Mono fetch uses npm when present)

@@ -2,13 +2,11 @@
 
 #include "app/cli/command_line_tools.h"
 #include "app/design/app_fonts.h"
-#include "app/main_window/main_window.h"
 #include "app/shell/app_delegate.h"
-#include "core/brand/brand.h"
-#include "core/account/account.h"
+#include "app/shell/launch_options.h"
 #include "core/crash/crash_reporter.h"
-#include "core/log/log.h"
-#include "core/store/dictation_store.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -27,25 +25,18 @@ int main(int argc, char** argv)
         return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
+    // A tray program: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    tovik::design::registerAppFonts();
-    tovik::Log::info(tovik::Brand::name() + QStringLiteral(" build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER));
-    // The main window alone, until the shell opens it.
-    if (QApplication::arguments().contains(QStringLiteral("--main-window"))) {
-        std::shared_ptr<tovik::DictationStore> store;
-        try {
-            store = tovik::DictationStore::openDefault();
-        } catch (const std::exception& error) {
-            tovik::Log::error(QStringLiteral("Open history: ") + QString::fromUtf8(error.what()));
-            store = std::make_shared<tovik::DictationStore>(); // the window over an empty history
-        }
-        tovik::Account account;
-        tovik::MainWindow window(store, account);
-        window.show();
-        return QApplication::exec();
+    // Qt has taken its own options (-display, -platform) out of the list by now.
+    const tovik::LaunchOptions options = tovik::LaunchOptions::parse(QApplication::arguments());
+    if (!options.unknown.isEmpty()) {
+        for (const QString& argument : options.unknown)
+            std::fprintf(stderr, "%s\n", tovik::unknownSwitchMessage(argument).toLocal8Bit().constData());
+        return 2;
     }
+    tovik::design::registerAppFonts();
     tovik::AppDelegate delegate;
-    if (!delegate.launch())
+    if (!delegate.launch(options))
         return 0;
     return QApplication::exec();
 }

@@ -77,7 +77,7 @@ protected:
         }
         s->editorWindow = *s->x.windowOf(s->editor->pid());
         const int taps = logCount(QStringLiteral("Event tap running"));
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), QStringList{},
+        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
                                              logs + QStringLiteral("tovik-command.out"));
         if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > taps; }, 60))
             setupError = QStringLiteral("Tovik did not start its key watch");

@@ -1,5 +1,7 @@
 #include "desktop_session.h"
 
+#include "core/settings/tovik_settings.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +47,18 @@ QString readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+QStringList trayStart()
+{
+    // As the permissions panel's button does; GTK programs read the bus either way.
+    QProcess::execute(QStringLiteral("gdbus"),
+                      {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.a11y.Bus"),
+                       QStringLiteral("--object-path"), QStringLiteral("/org/a11y/bus"), QStringLiteral("--method"),
+                       QStringLiteral("org.freedesktop.DBus.Properties.Set"), QStringLiteral("org.a11y.Status"),
+                       QStringLiteral("IsEnabled"), QStringLiteral("<true>")});
+    TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), true);
+    return {QStringLiteral("--launched-at-login")};
 }
 
 X11::X11()

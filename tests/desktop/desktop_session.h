@@ -60,4 +60,9 @@ private:
 QString workFolder();
 QString readFile(const QString& path);
 
+// Readies the session for Tovik as a user who has set it up: the accessibility bus on and
+// onboarding done. Returns the arguments of a start that sits in the tray without opening
+// a window (the autostart entry's).
+QStringList trayStart();
+
 } // namespace tovik::desktop

@@ -111,7 +111,7 @@ protected:
         s->editorWindow = *s->x.windowOf(s->editor->pid());
         s->terminalWindow = *s->x.windowOf(s->terminal->pid());
 
-        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), QStringList{},
+        s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
                                              logs + QStringLiteral("tovik.out"));
         if (!waitFor([] { return logCount(QStringLiteral("Event tap running")) > 0; }, 60))
             setupError = QStringLiteral("Tovik did not start its key watch");

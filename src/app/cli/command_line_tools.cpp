@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QStringList>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -18,57 +18,111 @@ namespace tovik {
 
 namespace {
 
+enum class Needs { core, gui, offscreen };
+
 struct Tool {
     const char* flag;
-    // Tools that draw, read the screen or use the clipboard need the GUI application.
-    bool needsGui;
+    Needs needs;
     // Gets every argument (the program name first) and returns the exit status.
     std::function<int(const QStringList&)> run;
-    // Render sets draw offscreen: they need no display.
-    bool offscreen = false;
 };
 
-// One row per switch; the first row whose switch is among the arguments wins.
+int render(const char* flag, const QStringList& arguments) { return render::runRenderSwitch(flag, arguments); }
+
+// A tool whose program is not part of this build says so, as the render sets do.
+int notBuilt(const char* flag)
+{
+    std::fprintf(stderr, "tovik: %s is not built yet\n", flag);
+    return 2;
+}
+
+Tool renderTool(const char* flag) { return {flag, Needs::offscreen, [flag](const QStringList& a) { return render(flag, a); }}; }
+
+// One row per switch, in the order they are tested. The screen probe comes first of all
+// and runs without crash reporting (main.cpp); "--render-design" is this build's own.
 const std::vector<Tool>& tools()
 {
-    static const std::vector<Tool> table = [] {
-        std::vector<Tool> rows;
-        for (const render::RenderSwitch& s : render::renderSwitches()) {
-            const char* flag = s.flag;
-            rows.push_back({flag, true, [flag](const QStringList& args) { return render::runRenderSwitch(flag, args); }, true});
-        }
-        rows.push_back({"--update-test-report", false, UpdateTest::run});
-        rows.push_back({"--update-test", false, UpdateTest::run});
-        rows.push_back({"--screen-probe", false, runScreenProbe});
-        rows.push_back({"--export-data", false, DataExporter::runFromCommandLine});
-        rows.push_back({"--analyze-voice", false, VoiceReport::runFromCommandLine});
-        return rows;
-    }();
+    static const std::vector<Tool> table{
+        {"--screen-probe", Needs::core, runScreenProbe},
+        renderTool("--render-home"),
+        renderTool("--render-widths"),
+        renderTool("--render-onboarding"),
+        renderTool("--render-main"),
+        {"--export-data", Needs::core, DataExporter::runFromCommandLine},
+        {"--analyze-voice", Needs::core, VoiceReport::runFromCommandLine},
+        {"--switch-bench", Needs::gui, [](const QStringList&) { return notBuilt("--switch-bench"); }},
+        {"--click-test", Needs::gui, [](const QStringList&) { return notBuilt("--click-test"); }},
+        renderTool("--render-settings"),
+        renderTool("--render-referral"),
+        renderTool("--render-foundation"),
+        renderTool("--render-privacy"),
+        renderTool("--render-moments"),
+        renderTool("--render-update"),
+        renderTool("--render-insights"),
+        renderTool("--render-command"),
+        renderTool("--render-library"),
+        renderTool("--render-teach"),
+        renderTool("--render-history"),
+        {"--update-test", Needs::core, UpdateTest::run},
+        {"--update-test-report", Needs::core, UpdateTest::run},
+        renderTool("--snapshots"),
+        renderTool("--render-pill"),
+        renderTool("--render-poster"),
+        renderTool("--render-seals"),
+        renderTool("--pill-loop"),
+        renderTool("--render-design"),
+    };
     return table;
+}
+
+const Tool* find(const QStringList& arguments)
+{
+    for (const Tool& tool : tools())
+        if (arguments.mid(1).contains(QLatin1String(tool.flag)))
+            return &tool;
+    return nullptr;
 }
 
 } // namespace
 
+const QStringList& toolSwitches()
+{
+    static const QStringList flags = [] {
+        QStringList out;
+        for (const Tool& tool : tools())
+            out.append(QLatin1String(tool.flag));
+        return out;
+    }();
+    return flags;
+}
+
+std::optional<QString> chosenTool(const QStringList& arguments)
+{
+    if (const Tool* tool = find(arguments))
+        return QLatin1String(tool->flag);
+    return std::nullopt;
+}
+
 std::optional<int> runCommandLineTool(int& argc, char** argv)
 {
-    for (const Tool& tool : tools()) {
-        for (int i = 1; i < argc; ++i) {
-            if (qstrcmp(argv[i], tool.flag) != 0)
-                continue;
-            std::unique_ptr<QCoreApplication> app;
-            if (tool.offscreen && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            if (tool.needsGui) {
-                app = std::make_unique<QApplication>(argc, argv);
-                design::registerAppFonts();
-            } else {
-                app = std::make_unique<QCoreApplication>(argc, argv);
-            }
-            QCoreApplication::setApplicationName(QStringLiteral("Tovik"));
-            return tool.run(QCoreApplication::arguments());
-        }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const Tool* tool = find(arguments);
+    if (!tool)
+        return std::nullopt;
+    std::unique_ptr<QCoreApplication> app;
+    // Render sets draw offscreen: they need no display.
+    if (tool->needs == Needs::offscreen && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (tool->needs == Needs::core) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+        design::registerAppFonts();
     }
-    return std::nullopt;
+    QCoreApplication::setApplicationName(QStringLiteral("Tovik"));
+    return tool->run(QCoreApplication::arguments());
 }
 
 } // namespace tovik

@@ -12,7 +12,7 @@
 
 namespace tovik {
 
-MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account)
+MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions)
     : m_clipboard(std::make_unique<platform::QtClipboard>())
 {
     MainModel::Services services;
@@ -23,7 +23,7 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account)
     m_model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
     MainModel* model = m_model.get();
     m_window = std::make_unique<ui::HostWindow>(
-        Brand::name(), [model, &account] { return MainView(*model, account, {}); }, QSize(940, 640));
+        Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
     m_window->host().watch(model, &MainModel::changed);
     m_window->host().watch(&Updater::shared(), &Updater::changed);
     m_window->resize(1200, 800);

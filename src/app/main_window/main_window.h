@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/main_window/main_view.h"
+
 #include <memory>
 
 namespace tovik {
@@ -20,13 +22,14 @@ class HostWindow;
 // opens it, `tovik --main-window` does.
 class MainWindow {
 public:
-    MainWindow(std::shared_ptr<DictationStore> store, Account& account);
+    MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions = {});
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
     void show();
     MainModel& model() { return *m_model; }
+    ui::HostWindow& window() { return *m_window; }
 
 private:
     std::unique_ptr<platform::Clipboard> m_clipboard;

@@ -11,6 +11,7 @@
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,22 @@ Font uiFont(double size, FontWeight weight = FontWeight::Regular) { return desig
 
 QString quoted(const QString& q) { return QStringLiteral("“") + q + QStringLiteral("”"); }
 
+// The open hand shows while the pointer is over the handle. The cursor stack is the
+// application's, so the one push is remembered here and popped exactly once: on leaving,
+// or when the handle goes away under the pointer.
+bool openHandPushed = false;
+
+void showOpenHand(bool on)
+{
+    if (on == openHandPushed)
+        return;
+    openHandPushed = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::OpenHandCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 View text(const QString& s, double size, const Color& color, FontWeight weight = FontWeight::Regular)
 {
     return Text(StyledText(s)).font(uiFont(size, weight)).foregroundStyle(color);
@@ -51,9 +68,12 @@ View handle(AnswerModel* model)
         .fill(Color::rgb(58, 61, 64))
         .frame(40, 4)
         .frame(FlexFrame{.maxWidth = inf, .minHeight = 10, .maxHeight = 10, .alignment = Alignment::top()})
-        .contentShape(Shape::rect())
+        // A thin strip is hard to catch: it takes the pointer 6 pt around it too.
+        .contentShape(Shape::rect().inset(-6))
         .onTapGesture([model] { if (model->onHome) model->onHome(); }, 2)
         .onDrag(drag(AnswerModel::DragPhase::changed), drag(AnswerModel::DragPhase::ended), 1)
+        .onHover(showOpenHand)
+        .onDisappear([] { showOpenHand(false); })
         .help(QStringLiteral("Drag to move. Double click to put it back."))
         .accessibilityLabel(QStringLiteral("Drag to move"));
 }

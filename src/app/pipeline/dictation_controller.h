@@ -96,6 +96,8 @@ public:
     void pasteLast();
     void applyRetention();
     void deleteAllHistory();
+    // The history lost the dictation inserted last: paste-last falls back to the newest one.
+    void forgetLastInsertedText() { m_lastInsertedText.reset(); }
 
     // Stores one dictation and announces it; the stored record, or none.
     std::optional<DictationRecord> save(const DictationRecord& record, bool secure);

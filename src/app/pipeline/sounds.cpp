@@ -55,8 +55,10 @@ struct Cache {
 
 Cache& cache()
 {
-    static Cache shared;
-    return shared;
+    // Never destroyed: a static's destructor would run after the application object is gone,
+    // and a sound effect that outlives it corrupts the heap as the process ends.
+    static Cache* const shared = new Cache;
+    return *shared;
 }
 
 std::unique_ptr<CuePlayer> makeEffect(const QUrl& url)

@@ -1,66 +1,210 @@
 #include "app/shell/app_delegate.h"
 
+#include "app/account/app_account.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/qt_audio_input.h"
 #include "app/product_data/product_data_hooks.h"
+#include "app/shell/launch_at_login.h"
+#include "app/shell/onboarding_window.h"
+#include "app/shell/permission_watch.h"
+#include "app/shell/start_window.h"
+#include "app/shell/termination_signals.h"
 #include "app/update/move_to_applications.h"
 #include "app/update/update_quit.h"
+#include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/lock/single_instance.h"
 #include "core/log/log.h"
 #include "core/pipeline/voice_backfill.h"
 #include "core/providers/provider_registry.h"
+#include "core/qa/qa_harness.h"
+#include "core/settings/tovik_settings.h"
+#include "core/update/updater.h"
+#include "platform/linux/logind_wake_watch.h"
+#include "ui/host/panels.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QProcessEnvironment>
 #include <QTimer>
-#include <variant>
 
 namespace tovik {
 
-AppDelegate::AppDelegate() = default;
+namespace {
 
-AppDelegate::~AppDelegate() = default;
+const QString didFirstRunKey = QStringLiteral("didFirstRun");
+const QString didOnboardKey = QStringLiteral("didOnboard");
+constexpr int updateEvery = 21600 * 1000;
 
-bool AppDelegate::launch()
+} // namespace
+
+AppDelegate::AppDelegate()
+    : m_account(makeAppAccount())
+    , m_restart([this] {
+        Updater& updater = Updater::shared();
+        updater.installAndRelaunch(updater.relaunchCommand(!m_windows.isEmpty()));
+    })
 {
+}
+
+AppDelegate::~AppDelegate()
+{
+    Updater::shared().onRestartRequested = nullptr;
+    Updater::shared().isBusy = [] { return false; };
+}
+
+bool AppDelegate::isQA() const
+{
+    return QAHarness::suite(QProcessEnvironment::systemEnvironment()).has_value();
+}
+
+bool AppDelegate::launch(const LaunchOptions& options)
+{
+    m_options = options;
     Brand::secureSupportDirectory();
     if (MoveToApplications::needed()) {
         // The offer is all this launch does; every answer ends the process.
         QTimer::singleShot(0, [] { MoveToApplications::ask(); });
         return true;
     }
-    const QStringList arguments = QCoreApplication::arguments();
-    const bool afterUpdate = arguments.contains(QStringLiteral("--after-update"));
-    QStringList links;
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument.startsWith(QStringLiteral("tovik:")))
-            links.append(argument);
-    }
-    if (!SingleInstance::shared().claim(!afterUpdate, links))
+
+    // One copy per user: a later launch hands over its URLs (and, launched by hand, asks
+    // the running copy to show its window) and ends.
+    const bool atLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, LaunchAtLogin::systemUptime());
+    const bool showOther = !atLogin && !options.afterUpdate && options.links.isEmpty();
+    if (!SingleInstance::shared().claim(showOther, options.links))
         return false;
-    SingleInstance::shared().listen({[this] {
-                                         if (showMainWindow)
-                                             showMainWindow();
+    const std::weak_ptr<int> life = m_life;
+    SingleInstance::shared().listen({[this, life] {
+                                         if (!life.expired())
+                                             showMain();
                                      },
-                                     [] { UpdateQuit::quit(); },
-                                     [this](const QString& url) {
-                                         if (openLink)
-                                             openLink(url);
+                                     [this, life] {
+                                         if (!life.expired())
+                                             quit();
+                                     },
+                                     [this, life](const QString& url) {
+                                         if (!life.expired())
+                                             openLinks({url});
                                      }});
+    m_signals = std::make_unique<TerminationSignals>([this](int) { quit(); });
 
     ProviderRegistry::registerAll();
+    const DefaultsStore defaults = TovikSettings::defaults();
+    if (!defaults.boolean(didFirstRunKey)) {
+        defaults.setBool(didFirstRunKey, true);
+        if (!isQA())
+            LaunchAtLogin::set(true);
+    }
+
     m_services = platform::LinuxServices::create();
     m_controller = std::make_unique<DictationController>(DictationController::Services{
         *m_services.keys,
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
                            *m_services.workspace, m_waiter},
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
+    wireController();
+    m_permissions.onChange = [this, life] {
+        if (!life.expired())
+            repairKeyWatch();
+    };
     m_controller->start();
     VoiceBackfill::backfillOnce(m_controller->store());
-    ProductDataHooks::start();
-    m_wake = std::make_unique<platform::LogindWakeWatch>([this] { m_controller->systemDidWake(); });
+
+    wireAccount();
+    m_account->start();
+    ProductDataHooks::start(m_account.get());
+    m_wake = std::make_unique<platform::LogindWakeWatch>([this, life] {
+        if (life.expired())
+            return;
+        m_controller->systemDidWake();
+        m_account->systemDidWake();
+    });
+
+    // An existing user who is signed in and has granted what dictation needs skips onboarding.
+    if (!defaults.boolean(didOnboardKey) && m_account->isSignedIn() && m_permissions.allRequiredGranted())
+        defaults.setBool(didOnboardKey, true);
+
+    m_permissionWatch = std::make_unique<PermissionWatch>(
+        [] { return PermissionWatch::Pair(Permissions::Readings::desktop().accessibility(), Permissions::Readings::desktop().inputMonitoring()); },
+        [this] { m_controller->keys().restart(); });
+    m_permissionWatch->start();
+
+    chooseWindow(options);
+
+    Log::info(Brand::name() + QStringLiteral(" launched (build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER) + u')');
+    checkForUpdate();
+    m_updateTimer.setInterval(updateEvery);
+    connect(&m_updateTimer, &QTimer::timeout, this, &AppDelegate::checkForUpdate);
+    m_updateTimer.start();
+
+    // URLs this launch was opened with, once everything that handles them is in place.
+    if (!options.links.isEmpty())
+        QTimer::singleShot(0, this, [this, links = options.links] { openLinks(links); });
     return true;
+}
+
+void AppDelegate::chooseWindow(const LaunchOptions& options)
+{
+    StartFacts facts;
+    facts.onboardingSwitch = options.onboarding;
+    facts.didOnboard = TovikSettings::defaults().boolean(didOnboardKey);
+    facts.microphoneAuthorized = m_permissions.mic == Permissions::Status::granted;
+    facts.accessibilityTrusted = m_permissions.ax;
+    facts.section = options.section.has_value();
+    facts.afterUpdate = options.afterUpdate;
+    facts.anyWindowOpen = !m_windows.isEmpty();
+    facts.launchedAtLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, LaunchAtLogin::systemUptime());
+    facts.qa = isQA();
+    switch (chooseStartWindow(facts)) {
+    case StartWindow::onboardingPreview:
+        showOnboarding(true, true, std::nullopt);
+        break;
+    case StartWindow::onboardingFirstRun:
+        showOnboarding(true, false, std::nullopt);
+        break;
+    case StartWindow::onboardingPermissions:
+        showPermissions();
+        break;
+    case StartWindow::section:
+        openSection(*options.section, options.settingsPage, options);
+        break;
+    case StartWindow::afterUpdate:
+        if (options.showWindow)
+            showMain();
+        m_controller->pill().show(PillState::message(QStringLiteral("Tovik is up to date"), false), 1.8);
+        break;
+    case StartWindow::main:
+        showMain();
+        break;
+    case StartWindow::none:
+        break;
+    }
+}
+
+void AppDelegate::openSection(const QString& name, const std::optional<QString>& page, const LaunchOptions& options)
+{
+    showMain();
+    if (!m_main)
+        return;
+    MainModel& model = m_main->model();
+    const SectionRequest request = sectionRequest(name, page);
+    if (request.section)
+        model.setSection(*request.section);
+    if (request.settings) {
+        model.setSettingsPage(*request.settings);
+        model.setSettingsOpen(true);
+    }
+    if (options.voice)
+        model.setInsightsTabRequest(QStringLiteral("Your voice"));
+    if (options.reveal) {
+        const std::weak_ptr<int> life = m_life;
+        QTimer::singleShot(1500, this, [this, life] {
+            if (!life.expired() && m_main && m_main->model().snapshot().profile)
+                m_main->model().setRevealing(true);
+        });
+    }
 }
 
 } // namespace tovik

@@ -1,40 +1,114 @@
 #pragma once
 
 #include "app/insertion/waiter.h"
+#include "app/notices/notice.h"
+#include "app/pill/pill_note.h"
+#include "app/shell/launch_options.h"
+#include "app/shell/menu_target.h"
+#include "app/shell/permissions_model.h"
+#include "app/shell/restart_when_idle.h"
+#include "app/shell/window_keeper.h"
 #include "platform/linux/linux_services.h"
-#include "platform/linux/logind_wake_watch.h"
 
-#include <QString>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tovik {
 
+class Account;
 class DictationController;
+class MainWindow;
+class OnboardingWindow;
+class PermissionWatch;
+class TerminationSignals;
+enum class OnboardingStep;
+struct DictationRecord;
+namespace platform {
+class LogindWakeWatch;
+}
 
-// The application's start: the move into the applications folder when needed, one copy per user, the desktop's services, the dictation
-// controller over them and the wake watch that resets its warm connections.
-class AppDelegate {
+// The application's owner of everything that lives for the whole run: the account, the
+// permissions, the dictation controller, the windows (one per key), the timers and the
+// quit path. launch() is the start-up sequence; the menus call the MenuTarget commands.
+// Main thread only; every callback it hands out holds it weakly.
+class AppDelegate final : public QObject, public MenuTarget {
+    Q_OBJECT
 public:
     AppDelegate();
-    ~AppDelegate();
-    AppDelegate(const AppDelegate&) = delete;
-    AppDelegate& operator=(const AppDelegate&) = delete;
+    ~AppDelegate() override;
 
-    // False when another copy already runs for this user (the process should end).
-    bool launch();
+    // The start-up after the tools: false when this process should end now (another copy
+    // runs and has been handed the launch, or the move offer took over).
+    bool launch(const LaunchOptions& options);
 
-    // What a later launch hands over: a request to show the main window, and a "tovik:"
-    // link it was opened with. The shell sets them.
-    std::function<void()> showMainWindow;
-    std::function<void(const QString& link)> openLink;
+    // "tovik:" URLs opened with the program, in the order given; others are ignored.
+    void openLinks(const QStringList& urls);
+
+    // --- MenuTarget -------------------------------------------------------------------
+    StatusMenuState statusMenuState() const override;
+    void showMain() override;
+    void goToSection(MainSection section) override;
+    void showSettings() override;
+    void showPermissions() override;
+    void showHistory() override;
+    void showInvite() override;
+    void showSignIn() override;
+    void showEvalCapture() override;
+    void sendFeedbackFromMenu() override;
+    void downloadUpdate() override;
+    void restartToUpdate() override;
+    void pasteLast() override;
+    void openLog() override;
+    void captureScreen() override;
+    void signOut() override;
+    void quit() override;
+
+    // Onboarding on a chosen set of steps (all of the first run when none).
+    void showOnboarding(bool firstRun, bool preview, std::optional<QList<OnboardingStep>> only);
+    void showFeedback(const std::optional<DictationRecord>& record);
+    void checkForUpdate();
+
+    Account& account() { return *m_account; }
+    PermissionsModel& permissions() { return m_permissions; }
+    DictationController* controller() { return m_controller.get(); }
+    const WindowKeeper& windows() const { return m_windows; }
+
+    // The status item's icon follows the controller's activity through this; the tray
+    // sets it.
+    std::function<void(RestartWhenIdle::Activity)> onActivityShown;
 
 private:
+    void wireController();
+    void wireAccount();
+    void noteAction(PillNote::Action action);
+    void noticeAction(const Notice::Action& action);
+    void repairKeyWatch();
+    void chooseWindow(const LaunchOptions& options);
+    void openSection(const QString& name, const std::optional<QString>& page, const LaunchOptions& options);
+    bool isQA() const;
+
+    LaunchOptions m_options;
+    std::unique_ptr<Account> m_account;
+    PermissionsModel m_permissions;
     platform::LinuxServices m_services;
     ClockWaiter m_waiter;
     std::unique_ptr<DictationController> m_controller;
+    WindowKeeper m_windows;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<OnboardingWindow> m_onboarding;
+    RestartWhenIdle m_restart;
+    std::unique_ptr<PermissionWatch> m_permissionWatch;
+    QTimer m_updateTimer;
     std::unique_ptr<platform::LogindWakeWatch> m_wake;
+    std::unique_ptr<TerminationSignals> m_signals;
+    bool m_quitting = false;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace tovik

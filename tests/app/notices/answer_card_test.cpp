@@ -7,6 +7,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace tovik {
@@ -165,6 +166,52 @@ TEST(AnswerCard, FooterAndEarlierRows)
     EXPECT_TRUE(f.has(QStringLiteral("Insert at cursor")));
     // The earlier exchange adds its row and the hairline.
     EXPECT_GT(f.answers->panel().geometry().height(), oneHigh + 20);
+}
+
+TEST(AnswerCard, TheHandleTakesThePointerSixPointsAroundItsStrip)
+{
+    AnswerFixture f;
+    f.ask(QStringLiteral("q"));
+    f.advance(0.3);
+    int homes = 0;
+    f.answers->model().onHome = [&] { ++homes; };
+    ui::ViewHost& host = f.answers->panel().host();
+    host.renderNow();
+    const ui::AccessibilityNode* strip = ui::findAccessible(host.accessibilityTree(), QStringLiteral("Drag to move"));
+    ASSERT_TRUE(strip);
+    const auto doubleClick = [&](QPointF p) { host.pointerDoubleClick(p); };
+    doubleClick(QPointF(strip->frame.center().x(), strip->frame.top() - 5));
+    EXPECT_EQ(homes, 1);
+    doubleClick(QPointF(strip->frame.center().x(), strip->frame.top() - 8));
+    EXPECT_EQ(homes, 1);
+}
+
+TEST(AnswerCard, TheOpenHandShowsOverTheHandleAndIsPoppedOnce)
+{
+    AnswerFixture f;
+    f.ask(QStringLiteral("q"));
+    f.advance(0.3);
+    ui::ViewHost& host = f.answers->panel().host();
+    host.renderNow();
+    const ui::AccessibilityNode* strip = ui::findAccessible(host.accessibilityTree(), QStringLiteral("Drag to move"));
+    ASSERT_TRUE(strip);
+    const QPointF on = strip->frame.center();
+    const QPointF off(on.x(), on.y() + 60);
+    const auto hand = [] { return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor; };
+
+    host.pointerMove(on);
+    EXPECT_EQ(hand(), Qt::OpenHandCursor);
+    host.pointerMove(on + QPointF(3, 0)); // moving within pushes nothing more
+    host.pointerMove(off);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The handle going away under the pointer pops the hand too.
+    host.pointerMove(on);
+    EXPECT_EQ(hand(), Qt::OpenHandCursor);
+    f.answers->model().movable = false;
+    f.answers->model().publish();
+    host.renderNow();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(AnswerCard, ALongAnswerScrollsWithinTheMaximum)

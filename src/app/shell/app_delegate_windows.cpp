@@ -1,0 +1,203 @@
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_window.h"
+#include "app/pipeline/dictation_controller.h"
+#include "app/probe/screen_probe.h"
+#include "app/shell/app_delegate.h"
+#include "app/shell/onboarding_window.h"
+#include "core/account/account.h"
+#include "core/brand/brand.h"
+#include "core/concurrency/clock.h"
+#include "core/error_text.h"
+#include "core/log/log.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/ewmh_workspace.h"
+#include "platform/linux/x11_display.h"
+#include "ui/host/panels.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <cmath>
+#include <thread>
+
+namespace tovik {
+
+namespace {
+
+const QString mainKey = QStringLiteral("main");
+const QString onboardingKey = QStringLiteral("onboarding");
+
+} // namespace
+
+void AppDelegate::showMain()
+{
+    // Without a history there is no main window: the program keeps running in the tray.
+    if (!m_controller || !m_controller->store())
+        return;
+    const std::weak_ptr<int> life = m_life;
+    if (!m_main) {
+        MainViewActions actions;
+        actions.onSignIn = [this, life] {
+            if (!life.expired())
+                showSignIn();
+        };
+        actions.onSettingsChanged = [this, life] {
+            if (!life.expired())
+                m_controller->settingsChanged();
+        };
+        actions.onDeleteHistory = [this, life] {
+            if (!life.expired())
+                m_controller->deleteAllHistory();
+        };
+        actions.onInvite = [this, life] {
+            if (!life.expired())
+                showInvite();
+        };
+        m_main = std::make_unique<MainWindow>(m_controller->store(), *m_account, std::move(actions));
+    }
+    MainModel& model = m_main->model();
+    model.onPermissions = [this, life] {
+        if (!life.expired())
+            showPermissions();
+    };
+    model.onDeleted = [this, life](const DictationRecord& record) {
+        if (life.expired())
+            return;
+        const std::optional<QString>& last = m_controller->lastInsertedText();
+        if (record.insertedText && last && *record.insertedText == *last)
+            m_controller->forgetLastInsertedText();
+    };
+    model.reload();
+    m_windows.show(mainKey, &m_main->window(),
+                   {QStringLiteral("Tovik"), true, QSize(1440, 900), QSize(1040, 700), QStringLiteral("TovikMainWindow")});
+}
+
+void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QList<OnboardingStep>> only)
+{
+    // A new onboarding replaces the open one, whose close handling runs first.
+    m_windows.close(onboardingKey);
+    QList<OnboardingStep> steps;
+    if (only)
+        steps = *only;
+    else if (preview)
+        steps = OnboardingWindow::firstRunSteps(false, false);
+    else
+        steps = OnboardingWindow::firstRunSteps(m_account->isSignedIn(), m_permissions.allRequiredGranted());
+    m_onboarding = std::make_unique<OnboardingWindow>(steps, *m_account, m_permissions, firstRun && !only);
+    const std::weak_ptr<int> life = m_life;
+    m_onboarding->onFinish = [this, life] {
+        if (life.expired())
+            return;
+        m_windows.close(onboardingKey);
+        showMain();
+    };
+    m_permissions.startPolling();
+    m_windows.show(onboardingKey, &m_onboarding->window(),
+                   {QStringLiteral("Welcome to ") + Brand::name(), false, QSize(1440, 900), QSize(1040, 700), std::nullopt},
+                   [this, life] {
+                       if (life.expired())
+                           return;
+                       if (m_controller) {
+                           m_controller->keyTestOnly = false;
+                           m_controller->onStrayTap = nullptr;
+                       }
+                       // The close may come from inside the window's own event: delete it later.
+                       if (m_onboarding)
+                           m_onboarding.release()->deleteLater();
+                   });
+}
+
+void AppDelegate::showSignIn()
+{
+    showOnboarding(false, false, QList<OnboardingStep>{OnboardingStep::signIn});
+}
+
+void AppDelegate::showPermissions()
+{
+    showOnboarding(false, false, QList<OnboardingStep>{OnboardingStep::permissions});
+}
+
+void AppDelegate::goToSection(MainSection section)
+{
+    showMain();
+    if (m_main)
+        m_main->model().setSection(section);
+}
+
+void AppDelegate::showSettings()
+{
+    showMain();
+    if (m_main)
+        m_main->model().openSettings(SettingsPage::general);
+}
+
+void AppDelegate::showHistory()
+{
+    goToSection(MainSection::history);
+}
+
+void AppDelegate::showInvite()
+{
+    showMain();
+    if (m_main)
+        m_main->model().openInvite();
+}
+
+void AppDelegate::showFeedback(const std::optional<DictationRecord>& record)
+{
+    showMain();
+    if (!m_main)
+        return;
+    if (record)
+        m_main->model().reportProblem(*record);
+    else
+        m_main->model().sendFeedback();
+}
+
+void AppDelegate::sendFeedbackFromMenu()
+{
+    showFeedback(std::nullopt);
+}
+
+void AppDelegate::showEvalCapture()
+{
+    // The test-recording window comes with the QA tools, which this build does not have.
+    Log::info(QStringLiteral("Recording test clips is not available in this build"));
+}
+
+void AppDelegate::openLog()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Log::fileURL()));
+}
+
+void AppDelegate::captureScreen()
+{
+    // Five seconds for the user to bring the application forward; the reading runs on a
+    // connection of its own, away from the main thread.
+    std::thread([] {
+        QThread::sleep(5);
+        platform::AtspiAccessibility accessibility;
+        platform::EwmhWorkspace workspace(platform::X11Display::open());
+        const auto app = workspace.frontmost();
+        if (!app)
+            return;
+        const ScreenProbe::Environment env{
+            accessibility,
+            workspace,
+            [] { return Clock::current().uptime(); },
+            [] { return Clock::current().now(); },
+            [](double seconds) { QThread::usleep(static_cast<unsigned long>(std::llround(seconds * 1e6))); },
+            [](const QString&) {},
+        };
+        try {
+            const QString file = ScreenProbe::capture(env, *app, std::nullopt, ScreenProbe::defaultDirectory());
+            Log::info(QStringLiteral("Screen probe: ") + QFileInfo(file).fileName());
+        } catch (const std::exception& error) {
+            Log::error(QStringLiteral("Screen probe failed: ") + errorText(error));
+        }
+    }).detach();
+}
+
+} // namespace tovik

@@ -1,0 +1,124 @@
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_window.h"
+#include "app/pipeline/dictation_controller.h"
+#include "app/shell/app_delegate.h"
+#include "app/shell/onboarding_window.h"
+#include "core/account/account.h"
+#include "core/update/updater.h"
+
+namespace tovik {
+
+namespace {
+
+RestartWhenIdle::Activity shellActivity(DictationController::Activity activity)
+{
+    switch (activity) {
+    case DictationController::Activity::idle: return RestartWhenIdle::Activity::idle;
+    case DictationController::Activity::listening: return RestartWhenIdle::Activity::listening;
+    case DictationController::Activity::processing: return RestartWhenIdle::Activity::processing;
+    }
+    return RestartWhenIdle::Activity::idle;
+}
+
+} // namespace
+
+void AppDelegate::wireController()
+{
+    const std::weak_ptr<int> life = m_life;
+    m_controller->pill().model().onNoteAction = [this, life](PillNote::Action action) {
+        if (!life.expired())
+            noteAction(action);
+    };
+    m_controller->onNoticeAction = [this, life](const Notice::Action& action) {
+        if (!life.expired())
+            noticeAction(action);
+    };
+    m_controller->onActivity = [this, life](DictationController::Activity activity) {
+        if (life.expired())
+            return;
+        const RestartWhenIdle::Activity shown = shellActivity(activity);
+        if (onActivityShown)
+            onActivityShown(shown);
+        m_restart.activityChanged(shown);
+    };
+    Updater& updater = Updater::shared();
+    updater.onRestartRequested = [this, life] {
+        if (!life.expired())
+            restartToUpdate();
+    };
+    updater.isBusy = [this, life] { return !life.expired() && m_restart.isBusy(); };
+}
+
+void AppDelegate::wireAccount()
+{
+    const std::weak_ptr<int> life = m_life;
+    // An invite link while signed out: onboarding's sign-in step, or the open onboarding.
+    m_account->onInviteLink = [this, life] {
+        if (life.expired())
+            return;
+        if (m_windows.isOpen(QStringLiteral("onboarding")))
+            m_windows.raise(QStringLiteral("onboarding"));
+        else
+            showSignIn();
+    };
+    m_account->onSignedIn = [this, life] {
+        if (life.expired())
+            return;
+        if (m_onboarding && m_windows.isOpen(QStringLiteral("onboarding")) && m_onboarding->step() == OnboardingStep::signIn)
+            m_onboarding->signedIn();
+        else
+            showMain();
+    };
+}
+
+void AppDelegate::noteAction(PillNote::Action action)
+{
+    switch (action) {
+    case PillNote::Action::microphone:
+        showMain();
+        if (m_main) {
+            m_main->model().openSettings(SettingsPage::general);
+            m_main->model().setSettingsModalRequest(SettingsModal::microphone);
+        }
+        break;
+    // The system's privacy panes have no counterpart here: our own permissions panel
+    // says what is missing and switches on what can be switched on.
+    case PillNote::Action::microphoneAccess:
+    case PillNote::Action::speechRecognitionAccess:
+    case PillNote::Action::accessibilityAccess:
+        showPermissions();
+        break;
+    case PillNote::Action::signIn:
+        showSignIn();
+        break;
+    }
+}
+
+void AppDelegate::noticeAction(const Notice::Action& action)
+{
+    switch (action.kind) {
+    case Notice::Action::Kind::commandModeSettings:
+        showSettings();
+        break;
+    case Notice::Action::Kind::practice:
+        goToSection(MainSection::home);
+        break;
+    case Notice::Action::Kind::feedback:
+        showFeedback(std::nullopt);
+        break;
+    case Notice::Action::Kind::fix:
+        noteAction(action.fix);
+        break;
+    case Notice::Action::Kind::runCommand:
+        break; // the controller runs it
+    }
+}
+
+void AppDelegate::repairKeyWatch()
+{
+    KeyMonitor& keys = m_controller->keys();
+    if (m_permissions.ax && (keys.isListenOnly() || !keys.isRunning()))
+        keys.restart();
+}
+
+} // namespace tovik

@@ -1,0 +1,118 @@
+#include "app/shell/launch_options.h"
+
+#include "app/cli/command_line_tools.h"
+
+#include <array>
+
+namespace tovik {
+
+namespace {
+
+// Switches read at start-up that carry no value of their own.
+const QStringList& flagsWithoutValue()
+{
+    static const QStringList flags{
+        QStringLiteral("--after-update"), QStringLiteral("--show-window"), QStringLiteral("--onboarding"),
+        QStringLiteral("--voice"),        QStringLiteral("--reveal"),      QStringLiteral("--launched-at-login"),
+    };
+    return flags;
+}
+
+// Options of the tools (the updater's self-test, the screen probe) and of the crash
+// reporter: known words, even though an ordinary launch ignores them.
+const QStringList& otherKnownSwitches()
+{
+    static const QStringList flags{
+        QStringLiteral("--crash-test"), QStringLiteral("--crash-send"), QStringLiteral("--verify-only"),
+        QStringLiteral("--quit"),       QStringLiteral("--delay"),      QStringLiteral("--pid"),
+        QStringLiteral("--bundle"),     QStringLiteral("--out"),        QStringLiteral("--label"),
+    };
+    return flags;
+}
+
+QString capitalised(const QString& text)
+{
+    QString out = text.toLower();
+    bool wordStart = true;
+    for (QChar& c : out) {
+        if (wordStart && c.isLetter())
+            c = c.toUpper();
+        wordStart = !c.isLetterOrNumber();
+    }
+    return out;
+}
+
+constexpr std::array settingsPages{SettingsPage::general, SettingsPage::pill,    SettingsPage::feel,
+                                   SettingsPage::account, SettingsPage::privacy, SettingsPage::developer};
+
+} // namespace
+
+LaunchOptions LaunchOptions::parse(const QStringList& arguments)
+{
+    LaunchOptions options;
+    const QStringList args = arguments.mid(1);
+    options.afterUpdate = args.contains(QStringLiteral("--after-update"));
+    options.showWindow = args.contains(QStringLiteral("--show-window"));
+    options.onboarding = args.contains(QStringLiteral("--onboarding"));
+    options.voice = args.contains(QStringLiteral("--voice"));
+    options.reveal = args.contains(QStringLiteral("--reveal"));
+    options.launchedAtLogin = args.contains(QStringLiteral("--launched-at-login"));
+    const qsizetype sectionAt = args.indexOf(QStringLiteral("--section"));
+    if (sectionAt >= 0 && sectionAt + 1 < args.size()) {
+        options.section = args.at(sectionAt + 1);
+        if (*options.section == u"settings" && sectionAt + 2 < args.size())
+            options.settingsPage = args.at(sectionAt + 2);
+    }
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& argument = args.at(i);
+        if (argument.startsWith(QStringLiteral("tovik:"), Qt::CaseInsensitive)) {
+            options.links.append(argument);
+            continue;
+        }
+        if (!argument.startsWith(QStringLiteral("--")))
+            continue;
+        if (sectionAt >= 0 && (i == sectionAt + 1 || (i == sectionAt + 2 && options.settingsPage)))
+            continue; // the values of "--section"
+        if (argument == u"--section" || flagsWithoutValue().contains(argument) || otherKnownSwitches().contains(argument)
+            || toolSwitches().contains(argument))
+            continue;
+        options.unknown.append(argument);
+    }
+    return options;
+}
+
+SectionRequest sectionRequest(const QString& name, const std::optional<QString>& page)
+{
+    if (name == u"settings") {
+        const QString wanted = page.value_or(QString());
+        for (SettingsPage candidate : settingsPages)
+            if (wanted.startsWith(settingsPageTitle(candidate).toLower()))
+                return {std::nullopt, candidate};
+        return {std::nullopt, SettingsPage::general};
+    }
+    return {MainSections::fromRawValue(capitalised(name)), std::nullopt};
+}
+
+QString settingsPageTitle(SettingsPage page)
+{
+    switch (page) {
+    case SettingsPage::general: return QStringLiteral("General");
+    case SettingsPage::pill: return QStringLiteral("Pill");
+    case SettingsPage::feel: return QStringLiteral("Sounds and moments");
+    case SettingsPage::account: return QStringLiteral("Account");
+    case SettingsPage::privacy: return QStringLiteral("Data and privacy");
+    case SettingsPage::developer: return QStringLiteral("Developer");
+    }
+    return {};
+}
+
+QString unknownSwitchMessage(const QString& argument)
+{
+    QString shown = argument;
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = u'?'; // a terminal never gets control characters from an argument
+    return QStringLiteral("tovik: unknown switch \"%1\" (the README lists the switches)").arg(shown);
+}
+
+} // namespace tovik

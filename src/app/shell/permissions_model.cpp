@@ -1,0 +1,56 @@
+#include "app/shell/permissions_model.h"
+
+#include "core/settings/tovik_settings.h"
+#include "platform/linux/desktop_permissions.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+namespace tovik {
+
+Permissions::Readings Permissions::Readings::desktop()
+{
+    return {
+        [] { return QMediaDevices::audioInputs().isEmpty() ? Status::denied : Status::granted; },
+        [] { return platform::accessibilityBusEnabled(); },
+        [] { return platform::keyboardInputAvailable(); },
+    };
+}
+
+bool Permissions::requestAccessibility()
+{
+    return platform::enableAccessibilityBus();
+}
+
+PermissionsModel::PermissionsModel(Permissions::Readings readings)
+    : m_readings(std::move(readings))
+{
+    read();
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &PermissionsModel::refresh);
+}
+
+void PermissionsModel::read()
+{
+    mic = m_readings.microphone();
+    ax = m_readings.accessibility();
+    input = m_readings.inputMonitoring();
+    fnOK = Permissions::fnKeyDoesNothing();
+    trigger = TovikSettings::triggerKey();
+}
+
+void PermissionsModel::refresh()
+{
+    const auto before = std::tuple(mic, ax, input, fnOK);
+    read();
+    Q_EMIT changed();
+    if (before != std::tuple(mic, ax, input, fnOK) && onChange)
+        onChange();
+}
+
+void PermissionsModel::startPolling()
+{
+    m_timer.start();
+}
+
+} // namespace tovik

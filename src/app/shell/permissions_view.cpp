@@ -1,0 +1,102 @@
+#include "app/shell/permissions_view.h"
+
+#include "app/design/calm.h"
+#include "app/design/calm_controls.h"
+#include "app/design/svg_icon.h"
+#include "app/design/typography.h"
+#include "app/shell/permissions_model.h"
+#include "core/brand/brand.h"
+#include "core/text/linux_reading.h"
+#include "ui/draw/shape.h"
+#include "ui/text/text_view.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+namespace {
+
+struct Row {
+    bool inOrder;
+    QString title;
+    QString detail;
+    QString button;              // empty: no button even when the row is not in order
+    std::function<void()> action;
+};
+
+View rowView(const Row& row)
+{
+    std::vector<View> line{
+        CalmIcon(row.inOrder ? SVGIcon::check() : SVGIcon::close(), 18, 2)
+            .foregroundStyle(row.inOrder ? Calm::mintBright() : Calm::text2())
+            .frame(22, std::nullopt),
+        VStack(HAlign::Leading, 2,
+               {
+                   Text(row.title).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()),
+                   Text(row.detail).font(Fonts::calmCaption()).foregroundStyle(Calm::text2()).lineLimit(2),
+               }),
+        Spacer(),
+    };
+    if (!row.inOrder && !row.button.isEmpty())
+        line.push_back(CalmButton(row.button, std::nullopt, CalmButtonStyle::Secondary, true, true, row.action));
+    return HStack(VAlign::Top, 12, std::move(line))
+        .padding(10)
+        .background(Shape::roundedRect(8).fill(Color::dynamic(Color::black(0.04), Color::white(0.04))))
+        .accessibilityElement(AccessibilityChildren::Contain);
+}
+
+} // namespace
+
+View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
+{
+    const QString trigger = LinuxReading::of(displayName(model.trigger));
+    PermissionsModel* m = &model;
+    const std::vector<Row> rows{
+        // The sound server gives every program the microphone: a missing row means no input.
+        {model.mic == Permissions::Status::granted, QStringLiteral("Microphone"),
+         QStringLiteral("Hears you only while you hold the dictation key."), {}, {}},
+        {model.ax, QStringLiteral("Accessibility"),
+         QStringLiteral("Pastes text into the field you're typing in, and swallows Esc to cancel."),
+         QStringLiteral("Turn On"), [m] {
+             Permissions::requestAccessibility();
+             m->refresh();
+         }},
+        {model.input, QStringLiteral("Input Monitoring"), QStringLiteral("Notices when you hold ") + trigger + u'.', {}, {}},
+    };
+    std::vector<View> content{
+        VStack(HAlign::Leading, 4,
+               {
+                   Text(QStringLiteral("Set up ") + Brand::name()).font(Fonts::ui(22, FontWeight::Semibold)).foregroundStyle(Calm::text1()),
+                   Text(QStringLiteral("Three permissions, one keyboard setting. This window updates live."))
+                       .font(Fonts::calmBody())
+                       .foregroundStyle(Calm::text2()),
+               }),
+    };
+    for (const Row& row : rows)
+        content.push_back(rowView(row));
+    const bool ready = model.mic == Permissions::Status::granted && model.ax && model.input;
+    if (ready) {
+        std::vector<View> footer{
+            HStack(VAlign::Center, 8,
+                   {
+                       CalmIcon(SVGIcon::check(), 16, 2).foregroundStyle(Calm::mintBright()),
+                       Text(QStringLiteral("All set. Hold ") + trigger + QStringLiteral(" and talk."))
+                           .font(Fonts::calmBody())
+                           .foregroundStyle(Calm::text1()),
+                   }),
+            Spacer(),
+        };
+        if (onContinue)
+            footer.push_back(CalmButton(QStringLiteral("Continue"), std::nullopt, CalmButtonStyle::Primary, true, false,
+                                        std::move(onContinue)));
+        content.push_back(HStack(VAlign::Center, 12, std::move(footer)));
+    } else {
+        content.push_back(Text(QStringLiteral("If a switch is on but still shows ✗, quit and reopen ") + Brand::name() + u'.')
+                              .font(Fonts::calmCaption())
+                              .foregroundStyle(Calm::text3()));
+    }
+    return VStack(HAlign::Leading, 14, std::move(content)).padding(24);
+}
+
+} // namespace tovik

@@ -1,0 +1,102 @@
+#include "app/shell/window_keeper.h"
+
+#include "core/settings/tovik_settings.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tovik {
+
+bool WindowKeeper::show(const QString& key, QWidget* window, const Look& look, std::function<void()> onClose)
+{
+    if (QWidget* open = m_windows.value(key)) {
+        bringForward(open);
+        return false;
+    }
+    window->setWindowTitle(look.title);
+    if (look.minimum)
+        window->setMinimumSize(*look.minimum);
+    const std::optional<QByteArray> saved =
+        look.autosave ? TovikSettings::defaults().data(*look.autosave) : std::optional<QByteArray>();
+    if (!(saved && window->restoreGeometry(*saved))) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        const QSize size = look.size.value_or(window->sizeHint());
+        const QRect frame = available.isEmpty() ? QRect(QPoint(), size) : firstFrame(size, available);
+        window->resize(frame.size());
+        window->move(frame.topLeft());
+    }
+    if (!look.resizable)
+        window->setFixedSize(window->size());
+    m_windows.insert(key, window);
+    if (onClose)
+        m_closeHandlers.insert(key, std::move(onClose));
+    else
+        m_closeHandlers.remove(key);
+    if (look.autosave)
+        m_autosave.insert(key, *look.autosave);
+    else
+        m_autosave.remove(key);
+    window->installEventFilter(this);
+    window->show();
+    bringForward(window);
+    return true;
+}
+
+void WindowKeeper::raise(const QString& key)
+{
+    if (QWidget* window = m_windows.value(key))
+        bringForward(window);
+}
+
+void WindowKeeper::close(const QString& key)
+{
+    if (QWidget* window = m_windows.value(key))
+        window->close();
+    if (m_windows.contains(key))
+        closed(key); // a window that refused to close is no longer kept either
+}
+
+QRect WindowKeeper::firstFrame(QSize size, const QRect& available)
+{
+    const QSize limited = size.boundedTo(available.size());
+    QRect frame(QPoint(), limited);
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+bool WindowKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it) {
+            if (it.value() == watched) {
+                closed(it.key());
+                break;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowKeeper::closed(const QString& key)
+{
+    const QPointer<QWidget> window = m_windows.take(key);
+    if (window) {
+        window->removeEventFilter(this);
+        if (const auto name = m_autosave.take(key); !name.isEmpty())
+            TovikSettings::defaults().setData(name, window->saveGeometry());
+    }
+    if (const std::function<void()> handler = m_closeHandlers.take(key))
+        handler();
+}
+
+void WindowKeeper::bringForward(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace tovik

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace tovik {
+
+// The ordinary windows of the application, at most one per key ("main", "onboarding",
+// "eval"). A window counts as open from its show until it starts to close; its close
+// handler then runs once. On Linux a window's taskbar entry comes and goes with the window,
+// so there is no dock presence to keep in step. Main thread only; the keeper owns no window.
+class WindowKeeper final : public QObject {
+    Q_OBJECT
+public:
+    struct Look {
+        QString title;
+        bool resizable = true;
+        std::optional<QSize> size;       // on first show, limited to the screen's free area
+        std::optional<QSize> minimum;
+        std::optional<QString> autosave; // the settings key that keeps its frame
+    };
+
+    // Brings the window of `key` forward when it is open (nothing else about it changes);
+    // otherwise takes `window`, gives it its look and frame, shows it and watches its close.
+    // False when the key was already open (and `window` was not used).
+    bool show(const QString& key, QWidget* window, const Look& look, std::function<void()> onClose = {});
+    // Brings the window of `key` forward when it is open.
+    void raise(const QString& key);
+    // Closes the window of `key`; its close handling has run when this returns.
+    void close(const QString& key);
+
+    bool isOpen(const QString& key) const { return m_windows.contains(key); }
+    bool isEmpty() const { return m_windows.isEmpty(); }
+    QWidget* window(const QString& key) const { return m_windows.value(key); }
+
+    // The first frame of a window of that size on a screen with that free area: the size
+    // limited to the area in each dimension, centred in it.
+    static QRect firstFrame(QSize size, const QRect& available);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void closed(const QString& key);
+    static void bringForward(QWidget* window);
+
+    QHash<QString, QPointer<QWidget>> m_windows;
+    QHash<QString, std::function<void()>> m_closeHandlers;
+    QHash<QString, QString> m_autosave;
+};
+
+} // namespace tovik

@@ -1,0 +1,96 @@
+#include "app/cli/command_line_tools.h"
+#include "app/shell/launch_options.h"
+
+#include <gtest/gtest.h>
+
+namespace tovik {
+namespace {
+
+QStringList args(std::initializer_list<const char*> list)
+{
+    QStringList out{QStringLiteral("/usr/bin/tovik")};
+    for (const char* a : list)
+        out.append(QString::fromUtf8(a));
+    return out;
+}
+
+TEST(ToolSwitches, TheFirstRowPresentWinsInTheTablesOrder)
+{
+    struct Case {
+        QStringList arguments;
+        std::optional<QString> tool;
+    };
+    const std::vector<Case> cases{
+        {args({"--click-test", "--render-home", "out"}), QStringLiteral("--render-home")},
+        {args({"--render-history", "x", "--export-data", "y"}), QStringLiteral("--export-data")},
+        {args({"--update-test-report", "/tmp/r"}), QStringLiteral("--update-test-report")},
+        {args({"--pill-loop", "a", "--snapshots", "b"}), QStringLiteral("--snapshots")},
+        {args({"--render-home", "a", "--screen-probe"}), QStringLiteral("--screen-probe")},
+        {args({"--section", "history"}), std::nullopt},
+        // Only whole arguments count, and the program's own path is no switch.
+        {args({"--render-homes", "a", "--export-data=b"}), std::nullopt},
+        {QStringList{QStringLiteral("--click-test")}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chosenTool(c.arguments), c.tool) << c.arguments.join(u' ').toStdString();
+    const QStringList& order = toolSwitches();
+    EXPECT_LT(order.indexOf(QStringLiteral("--analyze-voice")), order.indexOf(QStringLiteral("--switch-bench")));
+    EXPECT_LT(order.indexOf(QStringLiteral("--render-history")), order.indexOf(QStringLiteral("--update-test")));
+    EXPECT_LT(order.indexOf(QStringLiteral("--render-seals")), order.indexOf(QStringLiteral("--pill-loop")));
+}
+
+TEST(LaunchOptions, ReadsTheLaunchSwitchesTheirValuesAndLinks)
+{
+    const LaunchOptions o = LaunchOptions::parse(
+        args({"--after-update", "--show-window", "--section", "settings", "pill", "--voice", "tovik://invite?c=AB12"}));
+    EXPECT_TRUE(o.afterUpdate);
+    EXPECT_TRUE(o.showWindow);
+    EXPECT_TRUE(o.voice);
+    EXPECT_FALSE(o.reveal);
+    EXPECT_FALSE(o.onboarding);
+    EXPECT_FALSE(o.launchedAtLogin);
+    EXPECT_EQ(o.section, QStringLiteral("settings"));
+    EXPECT_EQ(o.settingsPage, QStringLiteral("pill"));
+    EXPECT_EQ(o.links, QStringList{QStringLiteral("tovik://invite?c=AB12")});
+    EXPECT_TRUE(o.unknown.isEmpty());
+
+    // "--section" as the last argument is ignored; its value is never taken for a switch.
+    EXPECT_FALSE(LaunchOptions::parse(args({"--launched-at-login", "--section"})).section);
+    EXPECT_TRUE(LaunchOptions::parse(args({"--launched-at-login"})).launchedAtLogin);
+    EXPECT_TRUE(LaunchOptions::parse(args({"--section", "--weird"})).unknown.isEmpty());
+}
+
+TEST(LaunchOptions, UnknownSwitchesAreNamedAndNeverTakenForOthers)
+{
+    const LaunchOptions o = LaunchOptions::parse(args({"--sectoin", "history", "--render-nothing", "--quit", "plain"}));
+    EXPECT_EQ(o.unknown, (QStringList{QStringLiteral("--sectoin"), QStringLiteral("--render-nothing")}));
+    EXPECT_FALSE(o.section);
+    EXPECT_EQ(unknownSwitchMessage(QStringLiteral("--bad\x1b[2J")),
+              QStringLiteral("tovik: unknown switch \"--bad?[2J\" (the README lists the switches)"));
+}
+
+TEST(SectionRequest, NamesASectionOrASettingsPage)
+{
+    struct Case {
+        QString name;
+        std::optional<QString> page;
+        SectionRequest expected;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("insights"), std::nullopt, {MainSection::insights, std::nullopt}},
+        {QStringLiteral("command mode"), std::nullopt, {MainSection::commandMode, std::nullopt}},
+        {QStringLiteral("HISTORY"), std::nullopt, {MainSection::history, std::nullopt}},
+        {QStringLiteral("nowhere"), std::nullopt, {std::nullopt, std::nullopt}},
+        {QStringLiteral("settings"), QStringLiteral("pill"), {std::nullopt, SettingsPage::pill}},
+        {QStringLiteral("settings"), QStringLiteral("data and privacy please"), {std::nullopt, SettingsPage::privacy}},
+        // The page's lower-cased title must begin the argument, not the other way round.
+        {QStringLiteral("settings"), QStringLiteral("data"), {std::nullopt, SettingsPage::general}},
+        {QStringLiteral("settings"), std::nullopt, {std::nullopt, SettingsPage::general}},
+        {QStringLiteral("Settings"), QStringLiteral("pill"), {std::nullopt, std::nullopt}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sectionRequest(c.name, c.page), c.expected) << c.name.toStdString();
+}
+
+} // namespace
+} // namespace tovik

@@ -1,0 +1,160 @@
+#include "app/shell/app_links.h"
+#include "app/shell/launch_at_login.h"
+#include "app/shell/start_window.h"
+#include "app/shell/termination_signals.h"
+#include "app/shell/window_keeper.h"
+#include "core/log/log.h"
+
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace tovik {
+namespace {
+
+TEST(AppLinks, OnlyTheProgramsSchemeReachesTheHandlerInOrder)
+{
+    QStringList handled;
+    routeLinks({QStringLiteral("tovik://invite?c=AB12"), QStringLiteral("TOVIK://invite?c=ZZ"),
+                QStringLiteral("https://example.com/tovik"), QStringLiteral("tovik://auth-callback#access_token=x"),
+                QStringLiteral("tovikx://invite")},
+               [&](const QUrl& url) { handled.append(url.toString()); });
+    EXPECT_EQ(handled, (QStringList{QStringLiteral("tovik://invite?c=AB12"), QStringLiteral("tovik://auth-callback#access_token=x")}));
+}
+
+TEST(StartWindow, FirstMatchWins)
+{
+    struct Case {
+        const char* name;
+        StartFacts facts;
+        StartWindow expected;
+    };
+    StartFacts ready;
+    ready.didOnboard = true;
+    ready.microphoneAuthorized = true;
+    ready.accessibilityTrusted = true;
+    auto with = [&](auto change) {
+        StartFacts f = ready;
+        change(f);
+        return f;
+    };
+    const std::vector<Case> cases{
+        {"preview beats everything", with([](StartFacts& f) { f.onboardingSwitch = true; f.section = true; }), StartWindow::onboardingPreview},
+        {"first run", with([](StartFacts& f) { f.didOnboard = false; f.launchedAtLogin = true; }), StartWindow::onboardingFirstRun},
+        {"accessibility revoked", with([](StartFacts& f) { f.accessibilityTrusted = false; f.section = true; }), StartWindow::onboardingPermissions},
+        {"no microphone", with([](StartFacts& f) { f.microphoneAuthorized = false; }), StartWindow::onboardingPermissions},
+        {"section", with([](StartFacts& f) { f.section = true; f.afterUpdate = true; }), StartWindow::section},
+        {"after update", with([](StartFacts& f) { f.afterUpdate = true; }), StartWindow::afterUpdate},
+        {"by hand", ready, StartWindow::main},
+        {"at login", with([](StartFacts& f) { f.launchedAtLogin = true; }), StartWindow::none},
+        {"qa", with([](StartFacts& f) { f.qa = true; }), StartWindow::none},
+        {"a window is open", with([](StartFacts& f) { f.anyWindowOpen = true; }), StartWindow::none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseStartWindow(c.facts), c.expected) << c.name;
+}
+
+TEST(LaunchAtLogin, WritesAnEntryWithItsOwnSwitchAndRemovesIt)
+{
+    test::isolateUserFolders();
+    const QString path = LaunchAtLogin::entryPath();
+    EXPECT_TRUE(path.startsWith(test::testHome()));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/autostart/tovik.desktop")));
+    ASSERT_TRUE(LaunchAtLogin::set(true));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(" --launched-at-login\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    file.close();
+    ASSERT_TRUE(LaunchAtLogin::set(false));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(LaunchAtLogin::set(false)); // nothing to remove is no failure
+
+    // A program path with the entry format's special characters stays one argument.
+    const QString exec = LaunchAtLogin::entryText(QStringLiteral("/opt/a \"b\" $c%d/tovik")).section(u'\n', 4, 4);
+    EXPECT_EQ(exec, QStringLiteral("Exec=\"/opt/a \\\\\"b\\\\\" \\\\$c%%d/tovik\" --launched-at-login"));
+
+    EXPECT_TRUE(LaunchAtLogin::launchedAtLogin(true, 5000));
+    EXPECT_TRUE(LaunchAtLogin::launchedAtLogin(false, 179)); // a launch by hand right after boot counts
+    EXPECT_FALSE(LaunchAtLogin::launchedAtLogin(false, 180));
+    EXPECT_GT(LaunchAtLogin::systemUptime(), 0);
+}
+
+TEST(LaunchAtLogin, AFailureIsLoggedAndReported)
+{
+    test::isolateUserFolders();
+    // The autostart folder's place is taken by a file.
+    const QString folder = QFileInfo(LaunchAtLogin::entryPath()).absolutePath();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(LaunchAtLogin::set(true));
+    Log::flush();
+    QFile log(Log::fileURL());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Launch at login: ")));
+}
+
+TEST(TerminationSignals, SigtermAndSigintReachTheQuitPathOnTheMainThread)
+{
+    QList<int> received;
+    {
+        TerminationSignals watch([&](int signal) { received.append(signal); });
+        ASSERT_TRUE(watch.isInstalled());
+        std::raise(SIGTERM);
+        std::raise(SIGINT);
+        EXPECT_TRUE(received.isEmpty()); // nothing runs inside the handler
+        EXPECT_TRUE(test::waitUntil([&] { return received.size() == 2; }));
+    }
+    EXPECT_EQ(received, (QList<int>{SIGTERM, SIGINT}));
+}
+
+TEST(WindowKeeper, OneWindowPerKeyAndItsCloseHandlerRunsOnce)
+{
+    test::isolateUserFolders();
+    WindowKeeper keeper;
+    QWidget first;
+    QWidget second;
+    int closes = 0;
+    const WindowKeeper::Look look{QStringLiteral("Tovik"), true, QSize(1440, 900), QSize(400, 300), QStringLiteral("TestFrame")};
+    EXPECT_TRUE(keeper.show(QStringLiteral("main"), &first, look, [&] { ++closes; }));
+    EXPECT_EQ(first.windowTitle(), QStringLiteral("Tovik"));
+    EXPECT_TRUE(first.isVisible());
+    // Open already: only brought forward; the other widget is not used.
+    EXPECT_FALSE(keeper.show(QStringLiteral("main"), &second, look));
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(keeper.window(QStringLiteral("main")), &first);
+
+    first.resize(500, 400);
+    first.close();
+    EXPECT_FALSE(keeper.isOpen(QStringLiteral("main")));
+    EXPECT_TRUE(keeper.isEmpty());
+    EXPECT_EQ(closes, 1);
+    keeper.close(QStringLiteral("main")); // closed already: nothing runs twice
+    EXPECT_EQ(closes, 1);
+
+    // Reopened, it takes the saved frame.
+    EXPECT_TRUE(keeper.show(QStringLiteral("main"), &first, look));
+    EXPECT_EQ(first.size(), QSize(500, 400));
+    keeper.close(QStringLiteral("main"));
+    EXPECT_EQ(closes, 1); // no handler was given the second time
+}
+
+TEST(WindowKeeper, TheFirstFrameFitsTheScreenAndIsCentred)
+{
+    EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 0, 1920, 1080)), QRect(240, 90, 1440, 900));
+    EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 20, 1280, 780)), QRect(0, 20, 1280, 780));
+}
+
+} // namespace
+} // namespace tovik
