@@ -1,5 +1,5 @@
 // The work the main window's reload does over a generated history (30 dictations a day,
-// newest first): the snapshot for the four ranges, the seal evaluation, every monthly recap
+// newest first): the snapshot for the four ranges, the Home facts, the seal evaluation, every monthly recap
 // and the celebration facts, each phase timed on its own. The goal is
 // under 1 s at 50,000 dictations on one core (run it under `taskset -c 0`), growing
 // near-linearly from 10,000 to 100,000.
@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTimeZone>
+#include <ctime>
 #include <map>
 
 #include "core/insights/calendar.h"
+#include "core/insights/home_facts.h"
 #include "core/insights/month_recap.h"
 #include "core/insights/snapshot_computation.h"
 #include "core/seals/badges.h"
@@ -20,6 +22,13 @@
 using namespace tovik;
 
 namespace {
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 const QList<DictationRecord>& history(int size)
 {
@@ -46,15 +55,21 @@ void reload(benchmark::State& state)
     const Calendar calendar(QStringLiteral("Europe/Berlin"));
     const QDateTime now = QDateTime(QDate(2026, 3, 18), QTime(18, 30), QTimeZone("Europe/Berlin"));
     const QStringList dictionary{QStringLiteral("Tovik"), QStringLiteral("GitHub"), QStringLiteral("Anna")};
+    // Each phase in wall time and in the thread's own CPU time: on a shared machine the
+    // second is what the work costs.
     std::map<std::string, double> phases;
     QElapsedTimer clock;
     const auto phase = [&](const char* name, auto&& work) {
+        const double cpu = threadCpuMs();
         clock.restart();
         benchmark::DoNotOptimize(work());
-        phases[name] += double(clock.nsecsElapsed()) / 1e6;
+        phases[name + std::string("_ms")] += double(clock.nsecsElapsed()) / 1e6;
+        phases[name + std::string("_cpu_ms")] += threadCpuMs() - cpu;
     };
     for (auto _ : state) {
-        phase("snapshot", [&] { return InsightsEngine::compute(records, dictionary, now, calendar); });
+        InsightsSnapshot snapshot;
+        phase("snapshot", [&] { return snapshot = InsightsEngine::compute(records, dictionary, now, calendar); });
+        phase("home", [&] { return InsightsEngine::homeFacts(records, snapshot, std::nullopt, now, calendar); });
         QList<BadgeState> states;
         phase("seals", [&] { return states = Badges::evaluate(records, now, calendar); });
         phase("recaps", [&] { return InsightsEngine::recaps(records, states, now, calendar); });
@@ -62,7 +77,7 @@ void reload(benchmark::State& state)
     }
     state.counters["records"] = double(records.size());
     for (const auto& [name, total] : phases)
-        state.counters[name + "_ms"] = total / double(state.iterations());
+        state.counters[name] = total / double(state.iterations());
 }
 
 } // namespace

@@ -82,20 +82,22 @@ QList<DictationRecord> fromOn(const QList<DictationRecord>& ordered, const QDate
     return QList<DictationRecord>(first, ordered.cend());
 }
 
-void foldMonth(HomeFacts& facts, const QList<DictationRecord>& all, const QList<qint64>& words,
-               const QList<int>& days, qint64 unlock, const QDateTime& now, const Calendar& calendar)
+// `ordered` are the records with text, oldest first; `records` all of them as given.
+void foldMonth(HomeFacts& facts, const QList<DictationRecord>& records, const QList<DictationRecord>& ordered,
+               const QList<qint64>& words, const QList<int>& days, qint64 unlock, const QDateTime& now,
+               const Calendar& calendar)
 {
     const QDateTime m0 = calendar.startOfMonth(now);
     const QDateTime m1 = calendar.addMonths(m0, -1);
     const QDateTime m2 = calendar.addMonths(m1, -1);
     Group last;
     Group before;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QDateTime& at = all[i].createdAt;
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const QDateTime& at = ordered[i].createdAt;
         if (at >= m1 && at < m0)
-            last.add(all[i], words[i], days[i]);
+            last.add(ordered[i], words[i], days[i]);
         else if (at >= m2 && at < m1)
-            before.add(all[i], words[i], days[i]);
+            before.add(ordered[i], words[i], days[i]);
     }
     if (!last.enough(unlock))
         return;
@@ -107,7 +109,7 @@ void foldMonth(HomeFacts& facts, const QList<DictationRecord>& all, const QList<
     fold.thisMonth = *thisMonth;
     if (before.enough(unlock))
         fold.last = profileFacts(before.records, calendar);
-    fold.recap = recap(m1, all, std::nullopt, now, calendar);
+    fold.recap = recap(m1, records, std::nullopt, now, calendar);
     if (before.words >= 1)
         fold.previousWords = before.words;
     std::tie(fold.headline, fold.say) = monthHeadline(fold);
@@ -120,13 +122,15 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
                     std::optional<qint64> unlockWords, const QDateTime& now, const Calendar& calendar)
 {
     HomeFacts facts;
-    const QList<DictationRecord> all = counted(records);
+    // The records with text in time order, once: equal times keep the given order, so every
+    // result below is the one the given order gives.
+    const QList<DictationRecord> ordered = countedOldestFirst(records);
     QList<qint64> words;
     QList<int> days;
-    words.reserve(all.size());
-    days.reserve(all.size());
+    words.reserve(ordered.size());
+    days.reserve(ordered.size());
     DailyWords daily;
-    for (const DictationRecord& record : all) {
+    for (const DictationRecord& record : ordered) {
         words.append(wordCount(record.insertedText));
         days.append(calendar.dayNumber(record.createdAt));
         daily[days.last()] += words.last();
@@ -141,9 +145,8 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
     for (int day = yearStart; day < yearStart + (daysInYear > 0 ? daysInYear : 365); ++day)
         facts.yearDays.append(day > today ? std::nullopt : std::optional(daily.value(day)));
 
-    for (const DictationRecord& record : all)
-        if (!facts.firstDate || record.createdAt < *facts.firstDate)
-            facts.firstDate = record.createdAt;
+    if (!ordered.isEmpty())
+        facts.firstDate = ordered.first().createdAt;
     if (facts.firstDate)
         facts.firstDay = calendar.startOfDay(*facts.firstDate);
     facts.today = daily.value(today);
@@ -172,29 +175,27 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
     facts.minutesSavedWeek = snapshot.week.minutesSaved();
     facts.wpm = snapshot.week.wpm ? snapshot.week.wpm : snapshot.allTime.wpm;
 
-    QList<DictationRecord> ordered = all;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
 
     const QDateTime weekStart = calendar.startOfDayNumber(today - 6);
-    for (const DictationRecord& record : all)
+    for (const DictationRecord& record : ordered)
         if (record.createdAt >= weekStart)
             facts.feed.append(record);
     std::stable_sort(facts.feed.begin(), facts.feed.end(),
                      [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt > b.createdAt; });
     if (facts.feed.size() > feedCap)
         facts.feed.resize(feedCap);
-    facts.olderCount = all.size() - facts.feed.size();
+    facts.olderCount = ordered.size() - facts.feed.size();
 
     for (const InsightsRange range : InsightsRanges::allCases())
         facts.prints.insert(range, strokes(fromOn(ordered, start(range, now, calendar)), std::nullopt));
 
     if (!snapshot.profile)
         return facts;
-    facts.profile = profileFacts(all, calendar);
+    // Both put the records in time order first: handing them in that order saves the sorts.
+    facts.profile = profileFacts(ordered, calendar);
     if (facts.profile)
-        std::tie(facts.profileReadyAt, facts.update) = profileUpdate(all, *facts.profile, calendar);
-    foldMonth(facts, all, words, days, unlockWords.value_or(defaultUnlockWords), now, calendar);
+        std::tie(facts.profileReadyAt, facts.update) = profileUpdate(ordered, *facts.profile, calendar);
+    foldMonth(facts, records, ordered, words, days, unlockWords.value_or(defaultUnlockWords), now, calendar);
     return facts;
 }
 

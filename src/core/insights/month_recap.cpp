@@ -118,12 +118,12 @@ MonthRecap monthRecap(const QDateTime& month, const History& history, const QLis
     return recap;
 }
 
-QList<DictationRecord> before(const History& history, const QDateTime& end)
+QList<const DictationRecord*> before(const History& history, const QDateTime& end)
 {
-    QList<DictationRecord> result;
+    QList<const DictationRecord*> result;
     for (const DictationRecord* record : history.records)
         if (record->createdAt < end)
-            result.append(*record);
+            result.append(record);
     return result;
 }
 
@@ -133,16 +133,13 @@ MonthRecap recap(const QDateTime& month, const QList<DictationRecord>& records,
                  const std::optional<QList<BadgeState>>& badges, const QDateTime& now, const Calendar& calendar)
 {
     History history = historyOf(records);
-    QList<DictationRecord> counted;
-    for (const DictationRecord* record : std::as_const(history.records))
-        counted.append(*record);
-    history.seen = firstSeen(counted);
+    history.seen = firstSeen(records); // records without text add no words to it
     QList<BadgeState> states;
     if (badges) {
         states = *badges;
     } else {
         const QDateTime end = calendar.addMonths(calendar.startOfMonth(month), 1);
-        states = Badges::evaluate(before(history, end), std::min(end, now), calendar);
+        states = Badges::evaluateHeld(before(history, end), std::min(end, now), calendar);
     }
     return monthRecap(month, history, states, now, calendar);
 }
@@ -201,9 +198,7 @@ std::optional<MonthRecap> recap(qint64 threshold, const QList<DictationRecord>& 
                                 const std::optional<QList<BadgeState>>& badges, const QDateTime& now,
                                 const Calendar& calendar)
 {
-    QList<DictationRecord> sorted = counted(records);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
+    const QList<DictationRecord> sorted = countedOldestFirst(records);
     const qint64 edition = ProfileSchedule::edition(threshold);
     const qint64 from = edition >= 2 ? ProfileSchedule::threshold(edition - 1) : 0;
 

@@ -117,12 +117,9 @@ std::optional<QString> sentence(const QList<DictationRecord>& records, InsightsP
 
 std::optional<ProfileFacts> profileFacts(const QList<DictationRecord>& records, const Calendar& calendar)
 {
-    QList<DictationRecord> group = counted(records);
+    const QList<DictationRecord> group = countedOldestFirst(records);
     if (group.isEmpty())
         return std::nullopt;
-    const auto earlier = [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; };
-    if (!std::is_sorted(group.cbegin(), group.cend(), earlier))
-        std::stable_sort(group.begin(), group.end(), earlier);
 
     ProfileFacts facts;
     facts.profile = profile(group);

@@ -39,9 +39,7 @@ struct Change {
 std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>>
 profileUpdate(const QList<DictationRecord>& records, const ProfileFacts& now, const Calendar& calendar)
 {
-    QList<DictationRecord> sorted = counted(records);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; });
+    const QList<DictationRecord> sorted = countedOldestFirst(records);
 
     // One record can carry the running words over several thresholds at once.
     QHash<qint64, qsizetype> reachedAt;
@@ -67,7 +65,7 @@ profileUpdate(const QList<DictationRecord>& records, const ProfileFacts& now, co
     const auto previousAt = reachedAt.constFind(previous);
     if (previousAt == reachedAt.cend())
         return result;
-    const std::optional<ProfileFacts> before = profileFacts(sorted.first(*previousAt + 1), calendar);
+    const std::optional<ProfileFacts> before = profileFacts(*previousAt + 1 == sorted.size() ? sorted : sorted.first(*previousAt + 1), calendar);
     if (!before)
         return result;
 

@@ -86,7 +86,12 @@ InsightsStreak InsightsEngine::streak(const QList<DictationRecord>& records, con
     numbers.reserve(size_t(records.size()));
     for (const DictationRecord& record : records)
         numbers.push_back(calendar.dayNumber(record.createdAt));
-    const DaySet days(std::move(numbers));
+    return streak(std::move(numbers), now, calendar);
+}
+
+InsightsStreak InsightsEngine::streak(std::vector<int> dayNumbers, const QDateTime& now, const Calendar& calendar)
+{
+    const DaySet days(std::move(dayNumbers));
     const int today = calendar.dayNumber(now);
     const int from = anchor(days, today);
 

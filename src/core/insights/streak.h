@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <optional>
+#include <vector>
 
 namespace tovik {
 
@@ -37,6 +38,8 @@ namespace InsightsEngine {
 
 // Reads only the creation time: every record given counts, whatever its text.
 InsightsStreak streak(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar);
+// The same over the day numbers of the dictations (Calendar::dayNumber), repeats allowed.
+InsightsStreak streak(std::vector<int> dayNumbers, const QDateTime& now, const Calendar& calendar);
 // `days` holds starts of days with dictation; runs whose last day is before `back`
 // contribute no freeze days, and at most 400 earlier runs are searched.
 InsightsRuns runs(const QSet<QDateTime>& days, const QDateTime& now, const Calendar& calendar, const QDateTime& back);

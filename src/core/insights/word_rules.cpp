@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace tovik::InsightsEngine {
 
@@ -23,6 +25,49 @@ QList<DictationRecord> counted(const QList<DictationRecord>& records)
         if (isCounted(record))
             result.append(record);
     return result;
+}
+
+namespace {
+
+QList<DictationRecord> inTimeOrder(const QList<DictationRecord>& records, bool countedOnly)
+{
+    std::vector<qsizetype> order;
+    std::vector<qint64> times;
+    order.reserve(size_t(records.size()));
+    times.reserve(size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!countedOnly || isCounted(records[i])) {
+            order.push_back(i);
+            times.push_back(records[i].createdAt.toMSecsSinceEpoch());
+        }
+    const bool sorted = std::is_sorted(times.cbegin(), times.cend());
+    if (sorted && qsizetype(order.size()) == records.size())
+        return records;
+    if (!sorted) {
+        std::vector<qsizetype> byTime(order.size());
+        std::iota(byTime.begin(), byTime.end(), 0);
+        std::stable_sort(byTime.begin(), byTime.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
+        for (qsizetype& i : byTime)
+            i = order[size_t(i)];
+        order = std::move(byTime);
+    }
+    QList<DictationRecord> result;
+    result.reserve(qsizetype(order.size()));
+    for (const qsizetype i : order)
+        result.append(records[i]);
+    return result;
+}
+
+} // namespace
+
+QList<DictationRecord> oldestFirst(const QList<DictationRecord>& records)
+{
+    return inTimeOrder(records, false);
+}
+
+QList<DictationRecord> countedOldestFirst(const QList<DictationRecord>& records)
+{
+    return inTimeOrder(records, true);
 }
 
 int wordCount(const QString& text)

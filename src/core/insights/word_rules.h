@@ -15,6 +15,12 @@ namespace tovik::InsightsEngine {
 // in input order.
 QList<DictationRecord> counted(const QList<DictationRecord>& records);
 bool isCounted(const DictationRecord& record);
+// The records in time order, oldest first, equal times in input order. A list already in
+// order is shared; any other is copied once, record by record, never moved about by the
+// sort: a record is large, and histories come newest first.
+QList<DictationRecord> oldestFirst(const QList<DictationRecord>& records);
+// oldestFirst(counted(records)) with at most one copy.
+QList<DictationRecord> countedOldestFirst(const QList<DictationRecord>& records);
 
 // Maximal runs of non-whitespace characters; 0 for an absent or empty text.
 int wordCount(const std::optional<QString>& text);

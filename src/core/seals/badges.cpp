@@ -11,6 +11,7 @@
 #include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace tovik {
@@ -58,14 +59,115 @@ struct Findings {
 };
 
 template <typename Test>
-void earnAtFirst(Findings& found, const QString& id, const QList<DictationRecord>& usable, Test test)
+void earnAtFirst(Findings& found, const QString& id, const QList<const DictationRecord*>& usable, Test test)
 {
-    for (const DictationRecord& record : usable)
-        if (test(record)) {
-            found.earn(id, record.createdAt);
+    for (const DictationRecord* record : usable)
+        if (test(*record)) {
+            found.earn(id, record->createdAt);
             return;
         }
 }
+
+QList<const DictationRecord*> refs(const QList<DictationRecord>& records)
+{
+    QList<const DictationRecord*> list;
+    list.reserve(records.size());
+    for (const DictationRecord& record : records)
+        list.append(&record);
+    return list;
+}
+
+// The counted records, oldest first; equal times keep their order.
+QList<const DictationRecord*> usableOf(const QList<const DictationRecord*>& records)
+{
+    QList<const DictationRecord*> usable;
+    std::vector<qint64> times;
+    usable.reserve(records.size());
+    for (const DictationRecord* record : records)
+        if (InsightsEngine::isCounted(*record)) {
+            usable.append(record);
+            times.push_back(record->createdAt.toMSecsSinceEpoch());
+        }
+    if (std::is_sorted(times.cbegin(), times.cend()))
+        return usable;
+    std::vector<qsizetype> order(times.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
+    QList<const DictationRecord*> sorted;
+    sorted.reserve(usable.size());
+    for (const qsizetype i : order)
+        sorted.append(usable[i]);
+    return sorted;
+}
+
+std::optional<QDateTime> streakReachedIn(int length, const QList<const DictationRecord*>& records, const Calendar& calendar)
+{
+    QList<int> days;
+    days.reserve(records.size());
+    for (const DictationRecord* record : records)
+        days.append(calendar.dayNumber(record->createdAt));
+    QList<int> sorted = days;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.isEmpty())
+        return std::nullopt;
+
+    int run = 1, since = 1;
+    bool frozen = false;
+    int freeze = 0; // the last bridged day, when frozen
+    int previous = sorted.first();
+    std::optional<int> reached;
+    for (qsizetype i = 1; i < sorted.size() && !reached; ++i) {
+        const int day = sorted[i];
+        const int gap = day - previous;
+        if (gap == 1) {
+            ++run;
+            ++since;
+        } else if (gap == 2) {
+            const int missed = previous + 1;
+            run = frozen && missed - freeze < 7 ? since + 1 : run + 1;
+            frozen = true;
+            freeze = missed;
+            since = 1;
+        } else {
+            run = 1;
+            since = 1;
+            frozen = false;
+        }
+        previous = day;
+        if ((gap == 1 || gap == 2) && run >= length)
+            reached = day;
+    }
+    if (!reached)
+        return std::nullopt;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (days[i] == *reached)
+            return records[i]->createdAt;
+    return calendar.startOfDayNumber(*reached);
+}
+
+std::optional<QDateTime> threeAppsIn(const QList<const DictationRecord*>& records)
+{
+    QList<const DictationRecord*> candidates;
+    for (const DictationRecord* record : records)
+        if (record->appName && !record->appName->isEmpty() && *record->appName != Brand::name()
+            && record->appBundleID.value_or(QString()) != Brand::bundleID())
+            candidates.append(record);
+    qsizetype j = 0;
+    QMap<QString, int> inWindow; // app name -> dictations in the window
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        ++inWindow[*candidates[i]->appName];
+        while (candidates[j]->createdAt.msecsTo(candidates[i]->createdAt) > 3'600'000) {
+            if (--inWindow[*candidates[j]->appName] == 0)
+                inWindow.remove(*candidates[j]->appName);
+            ++j;
+        }
+        if (inWindow.size() > 2)
+            return candidates[i]->createdAt;
+    }
+    return std::nullopt;
+}
+
 
 bool cleanTake(const DictationRecord& record)
 {
@@ -232,70 +334,12 @@ bool says(const QStringList& phrase, const QStringList& words)
 
 std::optional<QDateTime> streakReached(int length, const QList<DictationRecord>& records, const Calendar& calendar)
 {
-    QList<int> days;
-    days.reserve(records.size());
-    for (const DictationRecord& record : records)
-        days.append(calendar.dayNumber(record.createdAt));
-    QList<int> sorted = days;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    if (sorted.isEmpty())
-        return std::nullopt;
-
-    int run = 1, since = 1;
-    bool frozen = false;
-    int freeze = 0; // the last bridged day, when frozen
-    int previous = sorted.first();
-    std::optional<int> reached;
-    for (qsizetype i = 1; i < sorted.size() && !reached; ++i) {
-        const int day = sorted[i];
-        const int gap = day - previous;
-        if (gap == 1) {
-            ++run;
-            ++since;
-        } else if (gap == 2) {
-            const int missed = previous + 1;
-            run = frozen && missed - freeze < 7 ? since + 1 : run + 1;
-            frozen = true;
-            freeze = missed;
-            since = 1;
-        } else {
-            run = 1;
-            since = 1;
-            frozen = false;
-        }
-        previous = day;
-        if ((gap == 1 || gap == 2) && run >= length)
-            reached = day;
-    }
-    if (!reached)
-        return std::nullopt;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (days[i] == *reached)
-            return records[i].createdAt;
-    return calendar.startOfDayNumber(*reached);
+    return streakReachedIn(length, refs(records), calendar);
 }
 
 std::optional<QDateTime> threeAppsWithinAnHour(const QList<DictationRecord>& records)
 {
-    QList<const DictationRecord*> candidates;
-    for (const DictationRecord& record : records)
-        if (record.appName && !record.appName->isEmpty() && *record.appName != Brand::name()
-            && record.appBundleID.value_or(QString()) != Brand::bundleID())
-            candidates.append(&record);
-    qsizetype j = 0;
-    QMap<QString, int> inWindow; // app name -> dictations in the window
-    for (qsizetype i = 0; i < candidates.size(); ++i) {
-        ++inWindow[*candidates[i]->appName];
-        while (candidates[j]->createdAt.msecsTo(candidates[i]->createdAt) > 3'600'000) {
-            if (--inWindow[*candidates[j]->appName] == 0)
-                inWindow.remove(*candidates[j]->appName);
-            ++j;
-        }
-        if (inWindow.size() > 2)
-            return candidates[i]->createdAt;
-    }
-    return std::nullopt;
+    return threeAppsIn(refs(records));
 }
 
 bool switchesLanguage(const DictationRecord& record)
@@ -323,33 +367,22 @@ QString clock(double seconds)
 
 QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
 {
-    QList<DictationRecord> usable = InsightsEngine::counted(records);
-    // The history store hands the records newest first: turning them round is enough then.
-    if (std::is_sorted(usable.cbegin(), usable.cend(),
-                       [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt > b.createdAt; })) {
-        // Equal times keep their input order, as the stable sort would.
-        std::reverse(usable.begin(), usable.end());
-        for (qsizetype i = 0; i < usable.size();) {
-            qsizetype j = i + 1;
-            while (j < usable.size() && usable[j].createdAt == usable[i].createdAt)
-                ++j;
-            std::reverse(usable.begin() + i, usable.begin() + j);
-            i = j;
-        }
-    }
-    const auto earlier = [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt < b.createdAt; };
-    if (!std::is_sorted(usable.cbegin(), usable.cend(), earlier))
-        std::stable_sort(usable.begin(), usable.end(), earlier);
+    return evaluateHeld(refs(records), now, calendar);
+}
+
+QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, const QDateTime& now, const Calendar& calendar)
+{
+    const QList<const DictationRecord*> usable = usableOf(records);
     Findings found;
 
     if (!usable.isEmpty())
-        found.earn(u"first-words"_s, usable.first().createdAt);
+        found.earn(u"first-words"_s, usable.first()->createdAt);
 
     qint64 total = 0;
-    for (const DictationRecord& record : usable) {
-        total += InsightsEngine::wordCount(record.insertedText);
+    for (const DictationRecord* record : usable) {
+        total += InsightsEngine::wordCount(record->insertedText);
         if (total >= 1000) {
-            found.earn(u"thousand"_s, record.createdAt);
+            found.earn(u"thousand"_s, record->createdAt);
             break;
         }
     }
@@ -358,21 +391,25 @@ QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTim
 
     earnAtFirst(found, u"no-hands"_s, usable, [](const DictationRecord& r) { return r.mode == u"handsFree"_s; });
 
-    const int longest = InsightsEngine::streak(usable, now, calendar).longest;
+    std::vector<int> days;
+    days.reserve(size_t(usable.size()));
+    for (const DictationRecord* record : usable)
+        days.push_back(calendar.dayNumber(record->createdAt));
+    const int longest = InsightsEngine::streak(std::move(days), now, calendar).longest;
     for (const auto& [id, length] : {std::pair(u"streak-3"_s, 3), std::pair(u"streak-7"_s, 7), std::pair(u"streak-30"_s, 30)}) {
         if (longest < length) {
             found.progress.insert(id, {double(longest) / length, u"Longest so far: "_s + daysText(longest)});
             continue;
         }
-        std::optional<QDateTime> at = streakReached(length, usable, calendar);
-        found.earn(id, at ? *at : usable.isEmpty() ? now : usable.last().createdAt);
+        std::optional<QDateTime> at = streakReachedIn(length, usable, calendar);
+        found.earn(id, at ? *at : usable.isEmpty() ? now : usable.last()->createdAt);
     }
 
     earnAtFirst(found, u"monologue"_s, usable, [](const DictationRecord& r) { return r.audioDuration >= 300; });
     if (!found.has(u"monologue"_s)) {
         double longestTake = 0;
-        for (const DictationRecord& record : usable)
-            longestTake = std::max(longestTake, record.audioDuration);
+        for (const DictationRecord* record : usable)
+            longestTake = std::max(longestTake, record->audioDuration);
         if (longestTake >= 1)
             found.progress.insert(u"monologue"_s, {longestTake / 300, u"Longest so far: "_s + clock(longestTake)});
     }
@@ -380,9 +417,9 @@ QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTim
     if (usable.size() < 100)
         found.progress.insert(u"hundredth"_s, {double(usable.size()) / 100, QString::number(usable.size()) + u" of 100"_s});
     else
-        found.earn(u"hundredth"_s, usable[99].createdAt);
+        found.earn(u"hundredth"_s, usable[99]->createdAt);
 
-    if (const std::optional<QDateTime> at = threeAppsWithinAnHour(usable))
+    if (const std::optional<QDateTime> at = threeAppsIn(usable))
         found.earn(u"everywhere"_s, *at);
     earnAtFirst(found, u"clean-take"_s, usable, cleanTake);
     earnAtFirst(found, u"both-tongues"_s, usable, switchesLanguage);
@@ -396,15 +433,15 @@ QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTim
     // Secret phrases: each text is folded once, and only while a secret seal is still open.
     // Plain ASCII text is matched on views of its words, without case.
     qsizetype open = phrases().size();
-    for (const DictationRecord& record : usable) {
+    for (const DictationRecord* record : usable) {
         if (open == 0)
             break;
-        const QString& text = record.rawText ? *record.rawText : *record.insertedText;
+        const QString& text = record->rawText ? *record->rawText : *record->insertedText;
         std::optional<std::vector<QStringView>> views = asciiWords(text);
         const QStringList words = views ? QStringList() : plainWords(text);
         for (const PhraseWords& phrase : phraseWords())
             if (!found.has(phrase.id) && (views ? saysIn(phrase.words, *views) : says(phrase.words, words))) {
-                found.earn(phrase.id, record.createdAt);
+                found.earn(phrase.id, record->createdAt);
                 --open;
             }
     }

@@ -58,6 +58,9 @@ std::optional<Badge> badge(const QString& id);
 // One state per catalogue seal over the dictations, in catalogue order; the records may come
 // in any order. `calendar` decides days and hours; `now` ends the streak count.
 QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar);
+// The same over records the caller holds, without copying them.
+QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, const QDateTime& now,
+                               const Calendar& calendar);
 // The earned states not yet seen, most recently earned first (catalogue order among equals).
 QList<BadgeState> newlyEarned(const QList<BadgeState>& states, const QSet<QString>& seen);
 

@@ -64,6 +64,9 @@ public:
     QList<DictationRecord> recent(int limit, const std::optional<QString>& search = std::nullopt);
     QList<CommandRecord> recentCommands(int limit, const std::optional<QString>& search = std::nullopt);
     QList<DictationRecord> all(); // oldest first
+    // The newest records with only the columns the insights and seals read (dictationInsightsCoding):
+    // a reload of tens of thousands of rows skips the texts and timings it never looks at.
+    QList<DictationRecord> recentForInsights(int limit);
     QList<CommandRecord> allCommands(); // oldest first
     QList<DictionaryCandidate> dictionaryCandidates(); // oldest first
     std::optional<DictationRecord> record(qint64 id);

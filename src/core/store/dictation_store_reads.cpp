@@ -108,6 +108,13 @@ QList<CommandRecord> DictationStore::recentCommands(int limit, const std::option
                         R"(("instruction" LIKE ? OR "selectedText" LIKE ? OR "resultText" LIKE ?))", limit, search);
 }
 
+QList<DictationRecord> DictationStore::recentForInsights(int limit)
+{
+    return m_db->read([limit](Connection& c) {
+        return fetch(c, dictationInsightsCoding(), R"( ORDER BY "createdAt" DESC LIMIT ?)", {qint64(limit)});
+    });
+}
+
 QList<DictationRecord> DictationStore::all()
 {
     return m_db->read([](Connection& c) { return fetch(c, dictationCoding(), R"( ORDER BY "createdAt")"); });

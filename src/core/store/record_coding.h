@@ -6,6 +6,7 @@
 #include "core/store/stored_date.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -153,6 +154,17 @@ public:
         m_select = "SELECT " + names.join(", ") + " FROM " + quoted(m_table);
         m_insert = "INSERT INTO " + quoted(m_table) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
         m_update = "UPDATE " + quoted(m_table) + " SET " + sets.join(", ") + " WHERE \"id\" = ?";
+    }
+
+    // The same coding over the named columns alone, in the table's order: a row read through
+    // it leaves every other field at the record's default. Unknown names are ignored.
+    RecordCoding subset(const QByteArrayList& names) const
+    {
+        std::vector<Column> kept;
+        for (const auto& column : m_columns)
+            if (names.contains(column.name))
+                kept.push_back(column);
+        return RecordCoding(m_table, std::move(kept));
     }
 
     const QByteArray& table() const { return m_table; }

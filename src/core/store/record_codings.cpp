@@ -44,6 +44,15 @@ const RecordCoding<DictationRecord>& dictationCoding()
     return coding;
 }
 
+const RecordCoding<DictationRecord>& dictationInsightsCoding()
+{
+    static const RecordCoding<DictationRecord> coding = dictationCoding().subset({
+        "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle", "audioDuration", "speechDetected",
+        "rawText", "rawWordsJSON", "languages", "insertedText", "latInserted", "voiceJSON",
+    });
+    return coding;
+}
+
 const RecordCoding<CommandRecord>& commandCoding()
 {
     using R = CommandRecord;

@@ -11,5 +11,7 @@ namespace tovik {
 const RecordCoding<DictationRecord>& dictationCoding();
 const RecordCoding<CommandRecord>& commandCoding();
 const RecordCoding<DictionaryCandidate>& dictionaryCandidateCoding();
+// The dictation columns the insights, Home facts and seals read; the rest stay unread.
+const RecordCoding<DictationRecord>& dictationInsightsCoding();
 
 } // namespace tovik

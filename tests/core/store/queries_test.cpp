@@ -107,6 +107,32 @@ TEST(HistoryRoundTrip, EveryFieldComesBackAndNewRowsLeaveEditedTextNull)
     });
 }
 
+TEST(HistoryRoundTrip, TheInsightsReadLoadsOnlyItsColumnsNewestFirst)
+{
+    DictationStore store;
+    const DictationRecord older = store.insert(dictation(utc(2025, 6, 1), "older"));
+    const DictationRecord full = store.insert(everyField());
+    store.insert(dictation(utc(2025, 5, 1), "oldest"));
+
+    const QList<DictationRecord> read = store.recentForInsights(2);
+    ASSERT_EQ(read.size(), 2);
+    DictationRecord expected(full.createdAt, full.audioDuration, full.speechDetected);
+    expected.id = full.id;
+    expected.mode = full.mode;
+    expected.appBundleID = full.appBundleID;
+    expected.appName = full.appName;
+    expected.windowTitle = full.windowTitle;
+    expected.rawText = full.rawText;
+    expected.rawWordsJSON = full.rawWordsJSON;
+    expected.languages = full.languages;
+    expected.insertedText = full.insertedText;
+    expected.latInserted = full.latInserted;
+    expected.voiceJSON = full.voiceJSON;
+    EXPECT_EQ(read[0], expected); // the cleaned text, engines, other timings and audio path stay unread
+    EXPECT_EQ(read[0].voice(), full.voice());
+    EXPECT_EQ(read[1].id, older.id);
+}
+
 TEST(HistoryRoundTrip, RowsWithAnUnreadableRequiredValueCannotBeLoaded)
 {
     for (const char* column : {"createdAt", "audioDuration"}) {
