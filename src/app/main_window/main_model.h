@@ -148,6 +148,8 @@ public:
 
     DictationStore& store() const { return *m_store; }
     Account& account() const { return m_account; }
+    // Where the window's copies go (none in renders): the invite link's copy uses it too.
+    platform::Clipboard* clipboard() const { return m_services.clipboard; }
 
     // Set by the application shell.
     HistoryCallback onHistory;

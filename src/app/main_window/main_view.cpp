@@ -1,5 +1,6 @@
 #include "app/main_window/main_view.h"
 
+#include "app/account/invite_view.h"
 #include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
@@ -77,6 +78,21 @@ View reportModal(const ReportTarget& target, const FeedbackSender& send)
     });
 }
 
+// The invite page lives while its modal shows: it fetches the link when it appears and
+// redraws the window as its load moves on; closing the modal drops it.
+View inviteModal(Account& account, const std::function<void()>& onSignIn, platform::Clipboard* clipboard)
+{
+    return Lazy([&account, onSignIn, clipboard](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        auto& kept = rt->state<std::shared_ptr<InviteView>>(ctx.identity() + QStringLiteral("#invite"), nullptr);
+        if (!kept) {
+            kept = std::make_shared<InviteView>(account, onSignIn, clipboard);
+            QObject::connect(kept.get(), &InviteView::changed, kept.get(), [rt] { rt->invalidate(); });
+        }
+        return kept->body();
+    });
+}
+
 template <typename T>
 Binding<std::optional<T>> field(MainModel& model, const std::optional<T>& (MainModel::*get)() const,
                                 void (MainModel::*set)(std::optional<T>))
@@ -86,7 +102,7 @@ Binding<std::optional<T>> field(MainModel& model, const std::optional<T>& (MainM
 
 // The window's own modals, each raised around the ones before: the host shows the last
 // one open, so the later ones here take precedence.
-View withWindowModals(View root, MainModel& model, Account& account)
+View withWindowModals(View root, MainModel& model, Account& account, const MainViewActions& actions)
 {
     using components::premiumModal;
     root = premiumModal(root, Binding<bool>{[&model] { return model.settingsOpen(); },
@@ -99,7 +115,9 @@ View withWindowModals(View root, MainModel& model, Account& account)
                                       [send](const ReportTarget& target) { return reportModal(target, send); });
     root = premiumModal(root, Binding<bool>{[&model] { return model.inviteOpen(); },
                                             [&model](const bool& open) { model.setInviteOpen(open); }},
-                        false, [] { return placeholderCard(QStringLiteral("Invite a friend")); });
+                        false, [&account, onSignIn = actions.onSignIn, clipboard = model.clipboard()] {
+                            return inviteModal(account, onSignIn, clipboard);
+                        });
     root = premiumModal<GalleryShow>(root, field(model, &MainModel::exhibition, &MainModel::setExhibition), false,
                                      [](const GalleryShow&) { return placeholderCard(QStringLiteral("Exhibition")); });
     return root;
@@ -151,7 +169,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const QPointer<MainModel> weak(&model);
     return ZStack(Alignment::center(),
                   {
-                      components::modalHost(withWindowModals(row, model, account)),
+                      components::modalHost(withWindowModals(row, model, account, actions)),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {

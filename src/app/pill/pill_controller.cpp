@@ -1,5 +1,6 @@
 #include "app/pill/pill_controller.h"
 #include "app/pill/pill_time.h"
+#include "app/pill/pill_view.h"
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/serious_timing.h"
 #include "core/concurrency/main_thread.h"
@@ -20,7 +21,7 @@ PillController::PillController(platform::Screens* screens)
 {
     const bool reduced = m_screens.reduceMotion();
     m_panel = std::make_unique<ui::FloatingPanel>(
-        [model = m_model.get(), meter = &m_meter, reduced] { return SeriousPillView(model, meter, reduced); });
+        [model = m_model.get(), meter = &m_meter, reduced] { return PillView{model, meter, reduced}.body(); });
     m_panel->setObjectName(QStringLiteral("PillPanel"));
     m_panel->resize(panelSize);
     m_panel->setClickThrough(true);

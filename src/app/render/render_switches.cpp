@@ -5,23 +5,31 @@
 #include "app/render/design_renders.h"
 #include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
+#include "app/render/level_pill_renders.h"
+#include "app/render/main_snapshots.h"
 #include "app/render/pill_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 
 namespace tovik::render {
 
+int& renderExitStatus()
+{
+    static int status = 0;
+    return status;
+}
+
 const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
-        {"--snapshots", {}},       {"--render-pill", SeriousSnapshots::render},
-        {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", {}},
+        {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
+        {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
-        {"--pill-loop", {}},
+        {"--pill-loop", PillSnapshots::renderLoop},
     };
     return table;
 }
@@ -42,9 +50,16 @@ int runRenderSwitch(const char* flag, const QStringList& arguments)
         std::fprintf(stderr, "usage: tovik %s <folder>\n", flag);
         return 2;
     }
-    registerRenderFonts();
+    // The application's fonts serve renders only: a run of the level-meter pill alone
+    // draws with the system's.
+    for (const QString& a : arguments)
+        if (a.startsWith(QStringLiteral("--render-"))) {
+            registerRenderFonts();
+            break;
+        }
+    renderExitStatus() = 0;
     entry->run(outputFolder(arguments.at(at + 1)));
-    return 0;
+    return renderExitStatus();
 }
 
 } // namespace tovik::render

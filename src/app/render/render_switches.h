@@ -14,6 +14,9 @@ struct RenderSwitch {
     RenderSet run; // empty: the set is not built yet
 };
 
+// A set that cannot draw sets a non-zero status here; the switch then ends with it.
+int& renderExitStatus();
+
 // Every render switch in the order in which the first one found wins.
 const std::vector<RenderSwitch>& renderSwitches();
 

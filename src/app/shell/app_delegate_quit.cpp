@@ -1,9 +1,9 @@
 #include "app/pipeline/dictation_controller.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/app_links.h"
+#include "app/shell/status_menu_state.h"
 #include "app/update/update_quit.h"
 #include "core/account/account.h"
-#include "core/keys/key_store.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 #include "core/update/updater.h"
@@ -55,16 +55,9 @@ void AppDelegate::signOut()
 
 StatusMenuState AppDelegate::statusMenuState() const
 {
-    StatusMenuState state;
-    state.triggerKey = TovikSettings::triggerKey();
-    state.microphoneAuthorized = m_permissions.mic == Permissions::Status::granted;
-    state.accessibilityTrusted = m_permissions.ax;
-    state.update = Updater::shared().state();
-    state.signedIn = m_account->isSignedIn();
-    state.email = m_account->email();
-    state.openAIKeyStored = KeyStore::key(APIService::openai).has_value();
-    state.developerMode = TovikSettings::defaults().boolean(QStringLiteral("developerMode"));
-    return state;
+    return StatusMenu::currentState(m_account->isSignedIn(), m_account->email(), Updater::shared().state(),
+                                    m_permissions.mic == Permissions::Status::granted,
+                                    [] { return Permissions::Readings::desktop().accessibility(); });
 }
 
 } // namespace tovik

@@ -1,11 +1,11 @@
 #include "platform/linux/atspi_accessibility.h"
 
 #include "platform/linux/atspi_element.h"
+#include "platform/linux/atspi_focus_search.h"
 #include "platform/linux/atspi_thread.h"
 
 #include <QCoreApplication>
 #include <chrono>
-#include <deque>
 
 #include <atspi/atspi.h>
 
@@ -13,17 +13,9 @@ namespace tovik::platform {
 
 namespace {
 
-constexpr int searchLimit = 3000;
-
 qint64 pidOf(AtspiAccessible* accessible)
 {
-    GError* error = nullptr;
-    const guint pid = atspi_accessible_get_process_id(accessible, &error);
-    if (error) {
-        g_error_free(error);
-        return -1;
-    }
-    return qint64(pid);
+    return qint64(atspiProcessOf(accessible));
 }
 
 bool hasState(AtspiAccessible* accessible, AtspiStateType state)
@@ -34,67 +26,6 @@ bool hasState(AtspiAccessible* accessible, AtspiStateType state)
     const bool has = atspi_state_set_contains(set, state);
     g_object_unref(set);
     return has;
-}
-
-template <class Fn>
-void forEachChild(AtspiAccessible* parent, Fn&& fn)
-{
-    GError* error = nullptr;
-    const int count = atspi_accessible_get_child_count(parent, &error);
-    if (error)
-        g_error_free(error);
-    for (int i = 0; i < count; ++i) {
-        GError* childError = nullptr;
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(parent, i, &childError);
-        if (childError)
-            g_error_free(childError);
-        if (child && !fn(child))
-            return;
-    }
-}
-
-// The focused element inside the active window of any application but ours, searched
-// until the deadline.
-AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline)
-{
-    const auto late = [&] { return std::chrono::steady_clock::now() >= deadline; };
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    if (!desktop)
-        return nullptr;
-    AtspiAccessible* found = nullptr;
-    forEachChild(desktop, [&](AtspiAccessible* app) {
-        if (pidOf(app) == QCoreApplication::applicationPid()) {
-            g_object_unref(app);
-            return true;
-        }
-        forEachChild(app, [&](AtspiAccessible* window) {
-            if (!found && !late() && hasState(window, ATSPI_STATE_ACTIVE)) {
-                std::deque<AtspiAccessible*> queue{static_cast<AtspiAccessible*>(g_object_ref(window))};
-                int seen = 0;
-                while (!queue.empty()) {
-                    AtspiAccessible* node = queue.front();
-                    queue.pop_front();
-                    if (!found && ++seen <= searchLimit && !late()) {
-                        if (hasState(node, ATSPI_STATE_FOCUSED)) {
-                            found = static_cast<AtspiAccessible*>(g_object_ref(node));
-                        } else {
-                            forEachChild(node, [&](AtspiAccessible* child) {
-                                queue.push_back(child);
-                                return true;
-                            });
-                        }
-                    }
-                    g_object_unref(node);
-                }
-            }
-            g_object_unref(window);
-            return !found && !late();
-        });
-        g_object_unref(app);
-        return !found && !late();
-    });
-    g_object_unref(desktop);
-    return found;
 }
 
 } // namespace
@@ -133,7 +64,7 @@ AXElementRef AtspiAccessibility::applicationElement(qint32 pid)
         if (!desktop)
             return nullptr;
         AtspiAccessible* found = nullptr;
-        forEachChild(desktop, [&](AtspiAccessible* app) {
+        forEachAtspiChild(desktop, [&](AtspiAccessible* app) {
             if (pidOf(app) == pid) {
                 found = app;
                 return false;

@@ -1,10 +1,13 @@
 #include "platform/linux/atspi_element.h"
 
 #include "platform/accessibility/ax_names.h"
+#include "platform/linux/atspi_focus_search.h"
 #include "platform/linux/atspi_thread.h"
 
 #include <QCoreApplication>
 #include <QHash>
+
+#include <chrono>
 
 #include <atspi/atspi.h>
 
@@ -318,22 +321,26 @@ std::optional<AXValue> AtspiElement::Handle::read(const QString& name) const
         return chosen ? std::optional<AXValue>(wrap(chosen)) : std::nullopt;
     }
     if (name == N::focusedUIElement) {
-        // The last focused element when it belongs to this application and still has the focus.
+        // The last focused element when it belongs to this application and still has the
+        // focus; otherwise the application's active window is searched, since the focus
+        // event may have come before we listened.
         AtspiAccessible* focused = AtspiThread::shared().lastFocused();
-        if (!focused)
-            return std::nullopt;
-        ErrorSink appError;
-        AtspiAccessible* app = atspi_accessible_get_application(focused, &appError);
-        const bool ours = app && Access{focused}.hasState(ATSPI_STATE_FOCUSED)
-            && g_strcmp0(ATSPI_OBJECT(app)->app ? ATSPI_OBJECT(app)->app->bus_name : nullptr,
-                         ATSPI_OBJECT(accessible)->app ? ATSPI_OBJECT(accessible)->app->bus_name : nullptr) == 0;
-        if (app)
-            g_object_unref(app);
-        if (!ours) {
+        if (focused) {
+            ErrorSink appError;
+            AtspiAccessible* app = atspi_accessible_get_application(focused, &appError);
+            const bool ours = app && Access{focused}.hasState(ATSPI_STATE_FOCUSED)
+                && g_strcmp0(ATSPI_OBJECT(app)->app ? ATSPI_OBJECT(app)->app->bus_name : nullptr,
+                             ATSPI_OBJECT(accessible)->app ? ATSPI_OBJECT(accessible)->app->bus_name : nullptr) == 0;
+            if (app)
+                g_object_unref(app);
+            if (ours)
+                return AXValue(wrap(focused));
             g_object_unref(focused);
-            return std::nullopt;
         }
-        return AXValue(wrap(focused));
+        const auto deadline = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(normalTimeoutMs * 8 / 10);
+        AtspiAccessible* found = searchFocusedIn(accessible, deadline);
+        return found ? std::optional<AXValue>(wrap(found)) : std::nullopt;
     }
 
     // Text: never handed out for a password field.

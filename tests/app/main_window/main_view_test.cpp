@@ -1,6 +1,8 @@
 #include "main_model_fixture.h"
 
+#include "app/account/invite_view.h"
 #include "app/main_window/main_view.h"
+#include "core/account/referral_info.h"
 #include "core/update/updater.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
@@ -176,6 +178,53 @@ TEST_F(MainViewTest, ARevealRequestStoresTheKindAndGoesHome)
     EXPECT_EQ(model->section(), MainSection::home);
     EXPECT_EQ(TovikSettings::defaults().string(SettingKeys::revealedProfile),
               ProfileKinds::rawValue(model->snapshot().profile->kind));
+}
+
+TEST_F(MainViewTest, TheInvitePageOpensOverTheWindowAndKeepsItsBackdrop)
+{
+    account.setStateForPreview(Account::State::signedOut);
+    int signIns = 0;
+    actions.onSignIn = [&] { ++signIns; };
+    model->openInvite();
+    EXPECT_EQ(shownModal(), QStringLiteral("Invite a friend"));
+    // Shown, it read the account: signed out, it offers sign-in through the window's action.
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("Sign in to get your own link.")) != nullptr; }));
+    clickAt({1180, 1580});
+    EXPECT_TRUE(model->inviteOpen());
+    host->key(Qt::Key_Escape, {});
+    EXPECT_FALSE(model->inviteOpen());
+    EXPECT_TRUE(shownModal().isEmpty());
+
+    // Its sign-in button starts the window's sign-in and closes it.
+    model->openInvite();
+    const AccessibilityNode* modal = nullptr;
+    std::function<void(const AccessibilityNode&)> walk = [&](const AccessibilityNode& n) {
+        if (hasTrait(n.traits, Trait::Modal))
+            modal = &n;
+        for (const AccessibilityNode& c : n.children)
+            walk(c);
+    };
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("Sign in to get your own link.")) != nullptr; }));
+    const AccessibilityNode tree = host->accessibilityTree();
+    walk(tree);
+    ASSERT_TRUE(modal);
+    const AccessibilityNode* signIn = findAccessible(*modal, QStringLiteral("Sign in"));
+    ASSERT_TRUE(signIn);
+    clickAt(signIn->frame.center());
+    EXPECT_EQ(signIns, 1);
+    EXPECT_FALSE(model->inviteOpen());
+}
+
+TEST_F(MainViewTest, CopyingTheInviteLinkUsesTheWindowsClipboardAndToast)
+{
+    InviteView::qaLoad = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("TVK4M2QX"), std::nullopt, 2));
+    const QString link = ReferralInfo::make(QStringLiteral("TVK4M2QX"), std::nullopt, 2).link.toString(QUrl::FullyEncoded);
+    model->openInvite();
+    click(QStringLiteral("Copy"));
+    InviteView::qaLoad.reset();
+    EXPECT_EQ(clipboard.plainText(), std::optional<QString>(link));
+    EXPECT_TRUE(find(QStringLiteral("Link copied")));
+    EXPECT_EQ(shownModal(), QStringLiteral("Invite a friend"));
 }
 
 TEST_F(MainViewTest, SignedOutShowsTheSignInNoticeAndNoInviteRow)

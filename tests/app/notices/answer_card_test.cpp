@@ -167,6 +167,24 @@ TEST(AnswerCard, FooterAndEarlierRows)
     EXPECT_GT(f.answers->panel().geometry().height(), oneHigh + 20);
 }
 
+TEST(AnswerCard, TheHandleTakesThePointerSixPointsAroundItsStrip)
+{
+    AnswerFixture f;
+    f.ask(QStringLiteral("q"));
+    f.advance(0.3);
+    int homes = 0;
+    f.answers->model().onHome = [&] { ++homes; };
+    ui::ViewHost& host = f.answers->panel().host();
+    host.renderNow();
+    const ui::AccessibilityNode* strip = ui::findAccessible(host.accessibilityTree(), QStringLiteral("Drag to move"));
+    ASSERT_TRUE(strip);
+    const auto doubleClick = [&](QPointF p) { host.pointerDoubleClick(p); };
+    doubleClick(QPointF(strip->frame.center().x(), strip->frame.top() - 5));
+    EXPECT_EQ(homes, 1);
+    doubleClick(QPointF(strip->frame.center().x(), strip->frame.top() - 8));
+    EXPECT_EQ(homes, 1);
+}
+
 TEST(AnswerCard, ALongAnswerScrollsWithinTheMaximum)
 {
     AnswerFixture f;

@@ -1,0 +1,42 @@
+#include "app/design/duzazur_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tovik::DuzazurGeometry {
+
+using std::numbers::pi;
+
+QPainterPath arc(bool heavy, double draw, double swell)
+{
+    QPainterPath p;
+    if (!(draw > 0))
+        return p;
+    draw = std::min(draw, 1.0);
+    swell = std::clamp(std::isnan(swell) ? 0.0 : swell, 0.0, 1.0);
+    const double R = (heavy ? 45 : 41) + 1.6 * swell;
+    const double a = (heavy ? 34 : 33.5) - 1.2 * swell;
+    const double b = 27 - 6.5 * swell;
+    const double end = (1 + draw) * pi;
+    // The inner edge meets the cut where the ray at `end` crosses the ellipse.
+    double uEnd = std::atan2(a * std::sin(end), b * std::cos(end));
+    if (uEnd < 0)
+        uEnd += 2 * pi;
+    if (draw >= 1)
+        uEnd = 2 * pi;
+    const int n = std::max(int(std::ceil(draw * 90)), 6);
+    for (int k = 0; k <= n; ++k) {
+        const double t = pi + (end - pi) * k / n;
+        const QPointF q(50 + R * std::cos(t), 66 + R * std::sin(t));
+        k == 0 ? p.moveTo(q) : p.lineTo(q);
+    }
+    for (int k = 0; k <= n; ++k) {
+        const double u = uEnd + (pi - uEnd) * k / n;
+        p.lineTo(50 + a * std::cos(u), 66 + b * std::sin(u));
+    }
+    p.closeSubpath();
+    return p;
+}
+
+} // namespace tovik::DuzazurGeometry

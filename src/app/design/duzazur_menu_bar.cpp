@@ -1,0 +1,122 @@
+#include "app/design/duzazur_menu_bar.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tovik::DuzazurMenuBar {
+
+namespace {
+
+// The heavy mark in its 100 × 100 design square (y down).
+constexpr double centreX = 50, centreY = 66;
+constexpr double outerRadius = 45, innerHalfWidth = 34, innerHalfHeight = 27;
+constexpr double dotCentreY = 62, dotRadius = 11.5;
+// The images sit a little lower than the square's centre.
+constexpr double nudgeY = 0.12;
+constexpr int arcSteps = 48;
+
+// The band between the outer circle and the inner ellipse over the upper half, thickened by
+// swell inward and outward.
+QPainterPath arc(double swell)
+{
+    swell = std::clamp(swell, 0.0, 1.0);
+    const double r = outerRadius + 1.6 * swell;
+    const double rx = innerHalfWidth - 1.2 * swell;
+    const double ry = innerHalfHeight - 6.5 * swell;
+    QPainterPath path;
+    path.moveTo(centreX - r, centreY);
+    for (int i = 1; i <= arcSteps; ++i) {
+        const double angle = std::numbers::pi * (1.0 + double(i) / arcSteps);
+        path.lineTo(centreX + r * std::cos(angle), centreY + r * std::sin(angle));
+    }
+    for (int i = arcSteps; i >= 0; --i) {
+        const double angle = std::numbers::pi * (1.0 + double(i) / arcSteps);
+        path.lineTo(centreX + rx * std::cos(angle), centreY + ry * std::sin(angle));
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath dot(double dotScale)
+{
+    const double radius = dotRadius * std::max(dotScale, 0.0);
+    QPainterPath path;
+    path.addEllipse(QPointF(centreX, dotCentreY), radius, radius);
+    return path;
+}
+
+// Design units into a square of `side` pixels, moved down by the nudge.
+QTransform fit(double side, double scale)
+{
+    QTransform t;
+    t.translate(0, nudgeY * scale);
+    t.scale(side / 100, side / 100);
+    return t;
+}
+
+} // namespace
+
+Look idleLook()
+{
+    return {0, 1, 1};
+}
+
+Look listeningLook()
+{
+    return {1, 1, 1};
+}
+
+QList<Look> processingLooks()
+{
+    QList<Look> looks;
+    for (int i = 0; i < 8; ++i)
+        looks.append({0, 1 + 0.2 * std::sin(2 * std::numbers::pi * i / 8), 0.4});
+    return looks;
+}
+
+QImage image(const Look& look, double scale, const QColor& color)
+{
+    const int side = int(std::lround(pointSize * scale));
+    QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setTransform(fit(side, scale));
+    QColor arcColor = color;
+    arcColor.setAlphaF(color.alphaF() * look.arcAlpha);
+    painter.fillPath(arc(look.swell), arcColor);
+    painter.fillPath(dot(look.dotScale), color);
+    return out;
+}
+
+QIcon icon(const Look& look)
+{
+    QIcon out;
+    for (const double scale : {1.0, 2.0}) {
+        // A dark copy one pixel wider all round under the light glyph: an edge that keeps the
+        // glyph visible whatever the panel's colour.
+        const QImage glyph = image(look, scale, QColor(0xF5, 0xF5, 0xF5));
+        const QImage edge = image(look, scale, QColor(0, 0, 0, 110));
+        QImage composed(glyph.size(), QImage::Format_ARGB32_Premultiplied);
+        composed.fill(Qt::transparent);
+        QPainter painter(&composed);
+        const int spread = int(scale);
+        for (int dx = -spread; dx <= spread; dx += spread)
+            for (int dy = -spread; dy <= spread; dy += spread)
+                if (dx != 0 || dy != 0)
+                    painter.drawImage(QPoint(dx, dy), edge);
+        painter.drawImage(QPoint(0, 0), glyph);
+        painter.end();
+        // Added as 18 and 36 pixel sizes: a panel that reads sizes over D-Bus is offered both,
+        // and a high-density screen picks the larger.
+        out.addPixmap(QPixmap::fromImage(composed));
+    }
+    return out;
+}
+
+} // namespace tovik::DuzazurMenuBar

@@ -1,0 +1,238 @@
+#include "app/render/main_snapshots.h"
+
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/render/render_frame.h"
+#include "app/render/render_switches.h"
+#include "app/render/sample_history.h"
+#include "core/account/account.h"
+#include "core/insights/milestones.h"
+#include "core/log/log.h"
+#include "core/settings/tovik_settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonValue>
+#include <algorithm>
+#include <cstdio>
+
+namespace tovik::render {
+
+using namespace tovik::ui;
+
+// What the setups change: the run's model and account, and the settings put back later.
+struct MainRenderRun {
+    MainModel& model;
+    Account& account;
+    QJsonValue contextAwareness; // undefined when the key was absent
+};
+
+namespace {
+
+// The Insights page reads its range from here, by the range's raw name.
+const QString kInsightsRange = QStringLiteral("insightsRange");
+constexpr double kWidth = 1440;
+constexpr double kScale = 1.5;
+// The first load over a long history takes seconds; drawing before it ends would draw
+// an empty window, so the run waits for it, within a bound.
+constexpr qint64 kLoadBoundMs = 120000;
+
+void waitForLoad(MainModel& model)
+{
+    bool loaded = false;
+    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded && clock.elapsed() < kLoadBoundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void setRange(const QString& range)
+{
+    TovikSettings::defaults().setString(kInsightsRange, range);
+}
+
+// The seal earned last, alone; ties keep the model's order.
+QList<BadgeState> newestEarned(const QList<BadgeState>& badges)
+{
+    QList<BadgeState> earned;
+    for (const BadgeState& state : badges)
+        if (state.earned())
+            earned.append(state);
+    std::stable_sort(earned.begin(), earned.end(),
+                     [](const BadgeState& a, const BadgeState& b) { return *a.earnedAt > *b.earnedAt; });
+    return earned.isEmpty() ? QList<BadgeState>{} : QList<BadgeState>{earned.first()};
+}
+
+std::function<void(MainRenderRun&)> section(MainSection s)
+{
+    return [s](MainRenderRun& run) { run.model.setSection(s); };
+}
+
+std::function<void(MainRenderRun&)> settings(SettingsPage page)
+{
+    return [page](MainRenderRun& run) {
+        run.model.setSettingsPage(page);
+        run.model.setSettingsOpen(true);
+    };
+}
+
+std::shared_ptr<DictationStore> openStore()
+{
+    if (mainRenderUsesSample(qEnvironmentVariable("TOVIK_SAMPLE")))
+        return sampleStore();
+    try {
+        return DictationStore::openDefault();
+    } catch (const std::exception& e) {
+        Log::error(QStringLiteral("Main window renders: ") + QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+} // namespace
+
+MainRenderOnly mainRenderOnly(const QString& value)
+{
+    if (value == QStringLiteral("cabinet"))
+        return MainRenderOnly::cabinet;
+    if (value == QStringLiteral("collection"))
+        return MainRenderOnly::collection;
+    return MainRenderOnly::everything;
+}
+
+bool mainRenderUsesSample(const QString& value)
+{
+    return value == QStringLiteral("1");
+}
+
+double mainRenderHeight(const QString& name)
+{
+    return name.startsWith(QStringLiteral("tall-")) ? 2500 : 900;
+}
+
+// Each row changes only what it names, so a file also shows what the rows before it left.
+// The Insights and Cabinet tabs and the settings panel's height limit are set through
+// their pages' own hooks.
+const std::vector<MainRender>& mainRenders()
+{
+    using S = MainSection;
+    static const std::vector<MainRender> list = {
+        {QStringLiteral("home"), section(S::home)},
+        {QStringLiteral("insights-usage"), section(S::insights)},
+        {QStringLiteral("insights-voice"), section(S::insights)},
+        {QStringLiteral("insights-month"),
+         [](MainRenderRun& run) {
+             run.model.setSection(S::insights);
+             setRange(QStringLiteral("Month"));
+         }},
+        {QStringLiteral("insights-year"),
+         [](MainRenderRun& run) {
+             run.model.setSection(S::insights);
+             setRange(QStringLiteral("Year"));
+         }},
+        {QStringLiteral("insights-day"),
+         [](MainRenderRun& run) {
+             run.model.setSection(S::insights);
+             setRange(QStringLiteral("Day"));
+         }},
+        {QStringLiteral("insights-voice-week"),
+         [](MainRenderRun& run) {
+             run.model.setSection(S::insights);
+             setRange(QStringLiteral("Week"));
+         }},
+        {QStringLiteral("cabinet-seals"), section(S::cabinet)},
+        {QStringLiteral("cabinet-shelf"), section(S::cabinet)},
+        {QStringLiteral("cabinet-timeline"), section(S::cabinet)},
+        {QStringLiteral("tall-cabinet-seals"), section(S::cabinet)},
+        {QStringLiteral("home-seal"),
+         [](MainRenderRun& run) {
+             run.model.setSection(S::home);
+             run.model.setNewBadges(newestEarned(run.model.badges()));
+         }},
+        {QStringLiteral("home-milestone"),
+         [](MainRenderRun& run) {
+             run.model.setNewBadges({});
+             run.model.setSection(S::home);
+             run.model.setMilestone(Milestones::shelf().at(1));
+         }},
+        {QStringLiteral("tall-insights-voice"),
+         [](MainRenderRun& run) {
+             run.model.setMilestone(std::nullopt);
+             run.model.setSection(S::insights);
+         }},
+        {QStringLiteral("tall-insights-usage"), section(S::insights)},
+        {QStringLiteral("snippets"),
+         [](MainRenderRun& run) {
+             setRange(QStringLiteral("Week"));
+             run.model.setSection(S::snippets);
+         }},
+        {QStringLiteral("history"), section(S::history)},
+        {QStringLiteral("dictionary"), section(S::dictionary)},
+        {QStringLiteral("settings-general"),
+         [](MainRenderRun& run) {
+             run.model.setSection(S::home);
+             settings(SettingsPage::general)(run);
+         }},
+        {QStringLiteral("settings-privacy"), settings(SettingsPage::privacy)},
+        {QStringLiteral("settings-dictation"), settings(SettingsPage::general)},
+        {QStringLiteral("settings-account"),
+         [](MainRenderRun& run) {
+             run.model.setSettingsPage(SettingsPage::account);
+             run.account.setPreviewing(true);
+             run.account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
+             run.account.setStateForPreview(Account::State::active);
+         }},
+        {QStringLiteral("tall-settings-privacy"),
+         [](MainRenderRun& run) { run.model.setSettingsPage(SettingsPage::privacy); }},
+        {QStringLiteral("tall-settings-privacy-off"),
+         [](MainRenderRun&) { TovikSettings::contextAwareness.write(false); }},
+        {QStringLiteral("home-after-settings"),
+         [](MainRenderRun& run) {
+             TovikSettings::defaults().setObject(SettingKeys::contextAwareness, run.contextAwareness);
+             run.model.setSettingsOpen(false);
+             run.model.setSection(S::home);
+         }},
+    };
+    return list;
+}
+
+void renderMain(const QDir& folder)
+{
+    // The cabinet and collection sets are drawn by the Cabinet page's own renders.
+    switch (mainRenderOnly(qEnvironmentVariable("TOVIK_RENDER_ONLY"))) {
+    case MainRenderOnly::everything:
+        break;
+    case MainRenderOnly::cabinet:
+    case MainRenderOnly::collection:
+        std::fprintf(stderr, "tovik: the cabinet and collection renders are not built yet\n");
+        renderExitStatus() = 2;
+        return;
+    }
+    const std::shared_ptr<DictationStore> store = openStore();
+    if (!store) {
+        std::fprintf(stderr, "tovik: the history cannot be opened\n");
+        renderExitStatus() = 1;
+        return;
+    }
+    // Never started: no session and no backend call.
+    Account account;
+    MainModel::dryRun = true;
+    MainModel model(store, account, {});
+    waitForLoad(model);
+
+    const DefaultsStore& defaults = TovikSettings::defaults();
+    MainRenderRun run{model, account, defaults.object(SettingKeys::contextAwareness)};
+    const QJsonValue range = defaults.object(kInsightsRange);
+    for (const MainRender& render : mainRenders()) {
+        render.setup(run);
+        writePng(MainView(model, account, {}), render.name, folder,
+                 {QSizeF(kWidth, mainRenderHeight(render.name)), kScale});
+    }
+    defaults.setObject(kInsightsRange, range);
+
+    std::printf("Wrote main window snapshots to %s\n", qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+} // namespace tovik::render

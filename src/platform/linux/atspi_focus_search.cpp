@@ -1,0 +1,93 @@
+#include "platform/linux/atspi_focus_search.h"
+
+#include <QCoreApplication>
+#include <deque>
+
+#include <atspi/atspi.h>
+
+namespace tovik::platform {
+
+namespace {
+
+constexpr int searchLimit = 3000;
+
+bool hasState(AtspiAccessible* accessible, AtspiStateType state)
+{
+    AtspiStateSet* set = atspi_accessible_get_state_set(accessible);
+    if (!set)
+        return false;
+    const bool has = atspi_state_set_contains(set, state);
+    g_object_unref(set);
+    return has;
+}
+
+bool late(std::chrono::steady_clock::time_point deadline)
+{
+    return std::chrono::steady_clock::now() >= deadline;
+}
+
+AtspiAccessible* searchWindow(AtspiAccessible* window, std::chrono::steady_clock::time_point deadline)
+{
+    AtspiAccessible* found = nullptr;
+    std::deque<AtspiAccessible*> queue{static_cast<AtspiAccessible*>(g_object_ref(window))};
+    int seen = 0;
+    while (!queue.empty()) {
+        AtspiAccessible* node = queue.front();
+        queue.pop_front();
+        if (!found && ++seen <= searchLimit && !late(deadline)) {
+            if (hasState(node, ATSPI_STATE_FOCUSED)) {
+                found = static_cast<AtspiAccessible*>(g_object_ref(node));
+            } else {
+                forEachAtspiChild(node, [&](AtspiAccessible* child) {
+                    queue.push_back(child);
+                    return true;
+                });
+            }
+        }
+        g_object_unref(node);
+    }
+    return found;
+}
+
+} // namespace
+
+long long atspiProcessOf(AtspiAccessible* accessible)
+{
+    GError* error = nullptr;
+    const guint pid = atspi_accessible_get_process_id(accessible, &error);
+    if (error) {
+        g_error_free(error);
+        return -1;
+    }
+    return static_cast<long long>(pid);
+}
+
+AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::steady_clock::time_point deadline)
+{
+    AtspiAccessible* found = nullptr;
+    forEachAtspiChild(application, [&](AtspiAccessible* window) {
+        if (!found && !late(deadline) && hasState(window, ATSPI_STATE_ACTIVE))
+            found = searchWindow(window, deadline);
+        g_object_unref(window);
+        return !found && !late(deadline);
+    });
+    return found;
+}
+
+AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return nullptr;
+    AtspiAccessible* found = nullptr;
+    forEachAtspiChild(desktop, [&](AtspiAccessible* app) {
+        if (atspiProcessOf(app) != QCoreApplication::applicationPid())
+            found = searchFocusedIn(app, deadline);
+        g_object_unref(app);
+        return !found && !late(deadline);
+    });
+    g_object_unref(desktop);
+    return found;
+}
+
+} // namespace tovik::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+
+#include <atspi/atspi.h>
+
+namespace tovik::platform {
+
+// Searches for the focused element by walking the accessibility tree, for when the focus
+// event was missed (it came before we listened, or was dropped on a busy bus). Both stop
+// at the deadline and after a bounded number of nodes. Run on the AT-SPI thread; the
+// element returned carries a reference the caller owns.
+
+// Inside the active window of any application but this process.
+AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline);
+
+// Inside the active windows of one application.
+AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::steady_clock::time_point deadline);
+
+// Calls fn with each child of parent (a reference fn then owns) until it returns false.
+template <class Fn>
+void forEachAtspiChild(AtspiAccessible* parent, Fn&& fn)
+{
+    GError* error = nullptr;
+    const int count = atspi_accessible_get_child_count(parent, &error);
+    if (error)
+        g_error_free(error);
+    for (int i = 0; i < count; ++i) {
+        GError* childError = nullptr;
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(parent, i, &childError);
+        if (childError)
+            g_error_free(childError);
+        if (child && !fn(child))
+            return;
+    }
+}
+
+// The process that owns the element, or -1.
+long long atspiProcessOf(AtspiAccessible* accessible);
+
+} // namespace tovik::platform

@@ -1,0 +1,110 @@
+#include "app/main_window/main_model.h"
+#include "app/render/main_snapshots.h"
+#include "app/render/render_switches.h"
+#include "core/settings/tovik_settings.h"
+#include "support/test_support.h"
+
+#include <QImage>
+#include <QJsonValue>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+TEST(MainSnapshots, OnlyTheExactSwitchValuesCount)
+{
+    using render::MainRenderOnly;
+    const std::vector<std::pair<QString, MainRenderOnly>> only = {
+        {QStringLiteral("cabinet"), MainRenderOnly::cabinet},
+        {QStringLiteral("collection"), MainRenderOnly::collection},
+        {QStringLiteral("Cabinet"), MainRenderOnly::everything},
+        {QStringLiteral("collection "), MainRenderOnly::everything},
+        {QStringLiteral("home"), MainRenderOnly::everything},
+        {QString(), MainRenderOnly::everything},
+    };
+    for (const auto& [value, expected] : only)
+        EXPECT_EQ(render::mainRenderOnly(value), expected) << value.toStdString();
+    for (const auto& [value, sample] : {std::pair{QStringLiteral("1"), true}, std::pair{QStringLiteral("true"), false},
+                                        std::pair{QStringLiteral("1 "), false}, std::pair{QString(), false}})
+        EXPECT_EQ(render::mainRenderUsesSample(value), sample) << value.toStdString();
+}
+
+class MainSnapshotsRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TovikSettings::defaults().removePersistentDomain();
+        qputenv("TOVIK_SAMPLE", "1");
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        qunsetenv("TOVIK_SAMPLE");
+        qunsetenv("TOVIK_RENDER_ONLY");
+        MainModel::dryRun = false;
+        TovikSettings::defaults().removePersistentDomain();
+    }
+    std::string run()
+    {
+        testing::internal::CaptureStdout();
+        render::renderMain(QDir(dir.path()));
+        return testing::internal::GetCapturedStdout();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(MainSnapshotsRun, WritesEveryStateAtItsHeightAndPutsTheSettingsBack)
+{
+    TovikSettings::defaults().setString(QStringLiteral("insightsRange"), QStringLiteral("Month"));
+    // "contextAwareness" is absent, and stays so.
+    EXPECT_EQ(run(), "Wrote main window snapshots to " + QDir(dir.path()).absolutePath().toStdString() + "\n");
+
+    QStringList expected;
+    for (const render::MainRender& r : render::mainRenders()) {
+        expected.append(r.name + QStringLiteral(".png"));
+        const QImage image(QDir(dir.path()).filePath(r.name + QStringLiteral(".png")));
+        const int height = r.name.startsWith(QStringLiteral("tall-")) ? 3750 : 1350;
+        EXPECT_EQ(image.size(), QSize(2160, height)) << r.name.toStdString();
+    }
+    EXPECT_EQ(expected.size(), 25);
+    EXPECT_EQ(expected.first(), QStringLiteral("home.png"));
+    EXPECT_EQ(expected.last(), QStringLiteral("home-after-settings.png"));
+    QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written, expected);
+
+    EXPECT_EQ(TovikSettings::defaults().string(QStringLiteral("insightsRange")), QStringLiteral("Month"));
+    EXPECT_FALSE(TovikSettings::defaults().contains(QStringLiteral("contextAwareness")));
+    // The settings panel covers the window only in the rows that open it.
+    const auto corner = [&](const char* name) {
+        return QImage(QDir(dir.path()).filePath(QString::fromLatin1(name))).pixelColor(8, 600).rgb();
+    };
+    EXPECT_NE(corner("settings-general.png"), corner("home.png"));
+    EXPECT_EQ(corner("settings-general.png"), corner("settings-dictation.png"));
+    EXPECT_EQ(corner("home-after-settings.png"), corner("home.png"));
+}
+
+TEST_F(MainSnapshotsRun, AbsentSettingsStayAbsentAndHeldOnesComeBack)
+{
+    TovikSettings::defaults().setBool(QStringLiteral("contextAwareness"), true);
+    run();
+    EXPECT_FALSE(TovikSettings::defaults().contains(QStringLiteral("insightsRange")));
+    EXPECT_EQ(TovikSettings::defaults().object(QStringLiteral("contextAwareness")), QJsonValue(true));
+}
+
+TEST_F(MainSnapshotsRun, TheCabinetAndCollectionModesWriteNothingAndFail)
+{
+    for (const char* only : {"cabinet", "collection"}) {
+        qputenv("TOVIK_RENDER_ONLY", only);
+        render::renderExitStatus() = 0;
+        EXPECT_EQ(run(), "");
+        EXPECT_EQ(render::renderExitStatus(), 2);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+    render::renderExitStatus() = 0;
+}
+
+} // namespace
+} // namespace tovik::test

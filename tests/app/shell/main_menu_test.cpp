@@ -1,0 +1,130 @@
+#include "app/shell/main_menu.h"
+#include "app/shell/status_fake_menu_target.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tovik {
+namespace {
+
+const MenuRow* find(const QList<MainMenu::Menu>& menus, const QString& title)
+{
+    for (const MainMenu::Menu& menu : menus)
+        for (const MenuRow& row : menu.rows)
+            if (row.title == title)
+                return &row;
+    return nullptr;
+}
+
+QAction* actionOf(QMenuBar& bar, const QString& title)
+{
+    for (QAction* top : bar.actions())
+        for (QAction* action : top->menu()->actions())
+            if (action->text() == title)
+                return action;
+    return nullptr;
+}
+
+TEST(MainMenuTest, MenusInOrderWithTheirItems)
+{
+    const QList<MainMenu::Menu> menus = MainMenu::menus();
+    QStringList tops;
+    for (const MainMenu::Menu& menu : menus)
+        tops.append(menu.title);
+    EXPECT_EQ(tops, (QStringList{QStringLiteral("Tovik"), QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),
+                                 QStringLiteral("Window"), QStringLiteral("Help")}));
+
+    struct Expected {
+        QString title;
+        QString shortcut;
+        MenuCommand command;
+    };
+    const Expected expected[] = {
+        {QStringLiteral("About Tovik"), {}, MenuCommand::about},
+        {QStringLiteral("Settings…"), QStringLiteral("Ctrl+,"), MenuCommand::showSettings},
+        {QStringLiteral("Hide Tovik"), QStringLiteral("Ctrl+H"), MenuCommand::hide},
+        {QStringLiteral("Quit Tovik"), QStringLiteral("Ctrl+Q"), MenuCommand::quit},
+        {QStringLiteral("Close Window"), QStringLiteral("Ctrl+W"), MenuCommand::closeWindow},
+        {QStringLiteral("Undo"), QStringLiteral("Ctrl+Z"), MenuCommand::undo},
+        {QStringLiteral("Redo"), QStringLiteral("Ctrl+Shift+Z"), MenuCommand::redo},
+        {QStringLiteral("Cut"), QStringLiteral("Ctrl+X"), MenuCommand::cut},
+        {QStringLiteral("Copy"), QStringLiteral("Ctrl+C"), MenuCommand::copy},
+        {QStringLiteral("Paste"), QStringLiteral("Ctrl+V"), MenuCommand::paste},
+        {QStringLiteral("Select All"), QStringLiteral("Ctrl+A"), MenuCommand::selectAll},
+        {QStringLiteral("Minimize"), QStringLiteral("Ctrl+M"), MenuCommand::minimize},
+        {QStringLiteral("Zoom"), {}, MenuCommand::zoom},
+        {QStringLiteral("Bring All to Front"), {}, MenuCommand::bringAllToFront},
+        {QStringLiteral("Send Feedback…"), {}, MenuCommand::sendFeedbackFromMenu},
+    };
+    for (const Expected& e : expected) {
+        const MenuRow* row = find(menus, e.title);
+        ASSERT_NE(row, nullptr) << e.title.toStdString();
+        EXPECT_EQ(row->shortcut.toString(), e.shortcut) << e.title.toStdString();
+        EXPECT_EQ(row->command, e.command) << e.title.toStdString();
+    }
+    // Only Redo carries a modifier besides Ctrl.
+    for (const MainMenu::Menu& menu : menus)
+        for (const MenuRow& row : menu.rows)
+            if (!row.shortcut.isEmpty() && row.title != QStringLiteral("Redo")) {
+                EXPECT_EQ(row.shortcut[0].keyboardModifiers(), Qt::ControlModifier) << row.title.toStdString();
+            }
+}
+
+TEST(MainMenuTest, ViewMenuHasTheSectionsInOrderWithCtrlDigits)
+{
+    const MainMenu::Menu view = MainMenu::menus().at(3);
+    const QList<MainSection>& sections = MainSections::allCases();
+    ASSERT_EQ(view.rows.size(), 8);
+    const QStringList titles = {QStringLiteral("Home"),    QStringLiteral("History"),    QStringLiteral("Insights"),
+                                QStringLiteral("Cabinet"), QStringLiteral("Dictionary"), QStringLiteral("Snippets"),
+                                QStringLiteral("Style"),   QStringLiteral("Command Mode")};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(view.rows[i].title, titles[i]);
+        EXPECT_EQ(view.rows[i].section, sections[i]);
+        EXPECT_EQ(view.rows[i].command, MenuCommand::goToSection);
+        EXPECT_EQ(view.rows[i].shortcut.toString(), QStringLiteral("Ctrl+%1").arg(i + 1));
+    }
+}
+
+TEST(MainMenuTest, MenuBarItemsRunTheirCommands)
+{
+    test::FakeMenuTarget target;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* editor = new QLineEdit(QStringLiteral("hello"), &window);
+    layout->addWidget(editor);
+    QMenuBar* bar = MainMenu::install(window, target);
+    EXPECT_EQ(layout->menuBar(), bar);
+
+    actionOf(*bar, QStringLiteral("Insights"))->trigger();
+    actionOf(*bar, QStringLiteral("Quit Tovik"))->trigger();
+    actionOf(*bar, QStringLiteral("Settings…"))->trigger();
+    actionOf(*bar, QStringLiteral("Send Feedback…"))->trigger();
+    EXPECT_EQ(target.calls, (QStringList{QStringLiteral("goToSection Insights"), QStringLiteral("quit"),
+                                         QStringLiteral("showSettings"), QStringLiteral("sendFeedbackFromMenu")}));
+
+    // Edit commands reach the editor in focus.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    editor->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == editor; }));
+    actionOf(*bar, QStringLiteral("Select All"))->trigger();
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("hello"));
+    actionOf(*bar, QStringLiteral("Cut"))->trigger();
+    EXPECT_EQ(editor->text(), QString());
+    actionOf(*bar, QStringLiteral("Undo"))->trigger();
+    EXPECT_EQ(editor->text(), QStringLiteral("hello"));
+
+    // Close Window closes the window in front.
+    actionOf(*bar, QStringLiteral("Close Window"))->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+} // namespace tovik
