@@ -1,9 +1,10 @@
 #include "app/account/invite_view.h"
 
 #include "app/account/reports_admin_view.h"
+#include "app/components/modal_card.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/svg_icon.h"
 #include "core/account/invite_code.h"
@@ -135,7 +136,7 @@ View InviteView::body()
 View InviteView::face()
 {
     const LifeToken life = m_life;
-    PremiumModal card;
+    components::PremiumModal card;
     card.title = QStringLiteral("Invite a friend");
     card.width = 560;
     card.showsClose = true;

@@ -1,8 +1,9 @@
 #include "app/account/reports_admin_view.h"
 
+#include "app/components/modal_card.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/svg_icon.h"
 #include "core/error_text.h"
@@ -113,7 +114,7 @@ MainTask ReportsAdminView::marking(Continuation<void> result, qint64 id, ShowToa
 
 View ReportsAdminView::body()
 {
-    PremiumModal card;
+    components::PremiumModal card;
     card.title = QStringLiteral("Reports");
     card.message = QStringLiteral("Mark the reports that helped.");
     card.width = 720;

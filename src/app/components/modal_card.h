@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "ui/view/view.h"
 
 namespace tovik::components {

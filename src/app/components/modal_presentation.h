@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "ui/layout/preferences.h"
 #include "ui/view/runtime.h"
 #include "ui/view/view.h"

@@ -6,6 +6,7 @@
 #include "app/main_window/window_requests.h"
 #include "app/product_data/report_problem_modal.h"
 #include "core/concurrency/clock.h"
+#include "core/concurrency/serial_queue.h"
 #include "core/insights/exhibition.h"
 #include "core/insights/home_facts.h"
 #include "core/insights/milestones.h"
@@ -226,6 +227,10 @@ private:
     Timer m_toastWork;
     quint64 m_toastSerial = 0;
     Timer m_permissionTimer;
+    // The word count of the last milestone check this model wrote, and the writer that
+    // stores it off the main thread, in order.
+    std::optional<qint64> m_milestoneSeen;
+    std::unique_ptr<SerialQueue> m_settingsWriter = std::make_unique<SerialQueue>(QStringLiteral("main-model-settings"));
 };
 
 } // namespace tovik

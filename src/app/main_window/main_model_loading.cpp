@@ -9,6 +9,7 @@
 #include "core/text/spell_checker.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace tovik {
 
@@ -163,17 +164,20 @@ void MainModel::noteMilestone(qint64 words)
     if (dryRun)
         return;
     const DefaultsStore defaults = TovikSettings::defaults();
-    if (!defaults.contains(SettingKeys::milestoneWordsSeen)) {
-        // The first check only sets the baseline: words written before it earn nothing.
-        defaults.setInteger(SettingKeys::milestoneWordsSeen, words);
+    // The check's own write may not have landed yet: what this model wrote last counts too.
+    std::optional<qint64> seen = m_milestoneSeen;
+    if (defaults.contains(SettingKeys::milestoneWordsSeen))
+        seen = std::max(seen.value_or(0), defaults.integer(SettingKeys::milestoneWordsSeen));
+    if (seen && *seen >= words)
         return;
-    }
-    const qint64 seen = defaults.integer(SettingKeys::milestoneWordsSeen);
-    if (seen >= words)
-        return;
-    if (auto book = Milestones::newlyPassed(words, seen))
-        assign(m_milestone, std::optional<Milestone>(std::move(*book)));
-    defaults.setInteger(SettingKeys::milestoneWordsSeen, words);
+    // The first check only sets the baseline: words written before it earn nothing.
+    if (seen)
+        if (auto book = Milestones::newlyPassed(words, *seen))
+            assign(m_milestone, std::optional<Milestone>(std::move(*book)));
+    // Writing rewrites the settings file, tens of milliseconds on a busy disk: it goes to
+    // the model's writer, which keeps the writes in order.
+    m_milestoneSeen = words;
+    m_settingsWriter->async([defaults, words] { defaults.setInteger(SettingKeys::milestoneWordsSeen, words); });
 }
 
 QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& states, const QDateTime& now)

@@ -5,7 +5,7 @@
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "app/design/toast.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"

@@ -11,6 +11,7 @@
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,22 @@ const Color darkLabel = Color::rgb(16, 18, 19);
 Font uiFont(double size, FontWeight weight = FontWeight::Regular) { return design::Fonts::ui(size, weight); }
 
 QString quoted(const QString& q) { return QStringLiteral("“") + q + QStringLiteral("”"); }
+
+// The open hand shows while the pointer is over the handle. The cursor stack is the
+// application's, so the one push is remembered here and popped exactly once: on leaving,
+// or when the handle goes away under the pointer.
+bool openHandPushed = false;
+
+void showOpenHand(bool on)
+{
+    if (on == openHandPushed)
+        return;
+    openHandPushed = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::OpenHandCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
 
 View text(const QString& s, double size, const Color& color, FontWeight weight = FontWeight::Regular)
 {
@@ -55,6 +72,8 @@ View handle(AnswerModel* model)
         .contentShape(Shape::rect().inset(-6))
         .onTapGesture([model] { if (model->onHome) model->onHome(); }, 2)
         .onDrag(drag(AnswerModel::DragPhase::changed), drag(AnswerModel::DragPhase::ended), 1)
+        .onHover(showOpenHand)
+        .onDisappear([] { showOpenHand(false); })
         .help(QStringLiteral("Drag to move. Double click to put it back."))
         .accessibilityLabel(QStringLiteral("Drag to move"));
 }

@@ -30,6 +30,8 @@ double toastWidth(const QString& text)
     return QFontMetricsF(PillView::toastFont().qfont()).horizontalAdvance(text);
 }
 
+Font badgeFont() { return Font::system(11, FontWeight::Semibold, FontDesign::Rounded); }
+
 double messageWidth(const QString& text)
 {
     return std::clamp(6.6 * double(unicode::graphemeCount(text)) + 30, 120.0, 300.0);
@@ -137,7 +139,7 @@ View barsContent(PillModel* model, LevelMeter* meter, bool reduceMotion)
         return HStack(VAlign::Center, 6,
                       {toast(QStringLiteral("Copied to clipboard"), Color::white()),
                        Text(StyledText(QStringLiteral("Ctrl+V")))
-                           .font(Font::system(11, FontWeight::Semibold, FontDesign::Rounded))
+                           .font(badgeFont())
                            .foregroundStyle(Color::white())
                            .lineLimit(1)
                            .padding(EdgeInsets{1.5, 5, 1.5, 5})
@@ -227,8 +229,12 @@ ClassicLook classicLook(const PillState& s)
         return {{std::ceil(toastWidth(QStringLiteral("Transcript cancelled")) + 14 + 10 + toastWidth(QStringLiteral("Undo")) + 18 + 4), 30},
                 0.6, false, false};
     case Kind::done: return {{40, 10}, 0, false, false};
-    case Kind::copied:
-        return {{std::ceil(toastWidth(QStringLiteral("Copied to clipboard")) + 14 + 6 + 30 + 10), 30}, 0.6, false, false};
+    case Kind::copied: {
+        // The badge reads "Ctrl+V" here, wider than the 30 pt kept for a one-key badge:
+        // its measured width keeps the 10 pt after it.
+        const double badge = std::max(30.0, QFontMetricsF(badgeFont().qfont()).horizontalAdvance(QStringLiteral("Ctrl+V")) + 10);
+        return {{std::ceil(toastWidth(QStringLiteral("Copied to clipboard")) + 14 + 6 + badge + 10), 30}, 0.6, false, false};
+    }
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "app/product_data/report_problem_modal.h"
 
+#include "app/components/modal_card.h"
 #include "app/design/calm.h"
 #include "core/account/account.h"
 #include "core/error.h"
@@ -178,11 +179,9 @@ View ReportProblemModal::body() const
                 });
             }
             const ReportTexts texts = ReportTexts::of(m->target);
-            PremiumModal card{texts.title, texts.intro, 560, std::nullopt, std::nullopt, true, EmptyView()};
+            components::PremiumModal card{texts.title, texts.intro, 560, std::nullopt, std::nullopt, true, std::nullopt, EmptyView()};
             card.primary = ModalAction{m->busy ? u"Sending"_s : u"Send"_s, std::nullopt, m->canSend(), false,
                                        [m, dismiss, toast] { m->send(dismiss, toast); }};
-            // Only the button sends: Return writes a new line.
-            card.returnPresses = false;
             card.content = VStack(HAlign::Leading, 8,
                                   {
                                       messageBox(m, texts, snapshot, rt),

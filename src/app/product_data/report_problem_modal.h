@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "app/design/toast.h"
 #include "core/concurrency/task.h"
 #include "core/store/dictation_record.h"

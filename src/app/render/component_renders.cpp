@@ -1,6 +1,14 @@
 #include <QString>
 
+#include "app/components/banner_glass.h"
+#include "app/components/floating_piece.h"
+#include "app/components/gallery_banner.h"
 #include "app/components/hover_actions.h"
+#include "app/components/import_card.h"
+#include "app/components/ink_view.h"
+#include "app/components/mini_pill.h"
+#include "app/components/page_banners.h"
+#include "app/components/row_app_icon.h"
 #include "app/components/hover_menu.h"
 #include "app/components/library_field.h"
 #include "app/components/library_flow.h"
@@ -124,6 +132,56 @@ PremiumModal card(bool hero, bool withPrimary)
     return c;
 }
 
+View appIcons()
+{
+    // Web apps in browsers, an app by name, and the faint square.
+    struct Row {
+        std::optional<QString> bundle, name, title;
+        QString caption;
+    };
+    const std::vector<Row> rows{
+        {QStringLiteral("Google-chrome"), std::nullopt, QStringLiteral("Inbox - Gmail"), QStringLiteral("Chrome · Gmail")},
+        {QStringLiteral("firefox"), std::nullopt, QStringLiteral("general | Slack"), QStringLiteral("Firefox · Slack")},
+        {std::nullopt, QStringLiteral("Mail"), std::nullopt, QStringLiteral("Mail")},
+        {QStringLiteral("org.example.Unknown"), std::nullopt, std::nullopt, QStringLiteral("Not known")},
+    };
+    std::vector<View> items;
+    for (const Row& r : rows)
+        items.push_back(HStack(VAlign::Center, 12,
+                               {RowAppIcon{r.bundle, r.name, r.title, 24}.body(),
+                                Text(r.caption).font(Fonts::calmBody()).foregroundStyle(Calm::text1())}));
+    return onWindow(VStack(HAlign::Leading, 14, std::move(items)).padding(20));
+}
+
+ImportCard importCard(int step, std::optional<QString> error)
+{
+    return ImportCard{QStringLiteral("Import your words"),
+                      QStringLiteral("One word or phrase per line, or a column of a spreadsheet."),
+                      QStringLiteral("A .txt file with one entry per line, or a .csv file whose first column holds the words. "
+                                     "A header row is skipped; empty lines and repeats are left out."),
+                      step,
+                      std::move(error),
+                      {},
+                      VStack(HAlign::Leading, 12,
+                             {Text(QStringLiteral("128 new words")).font(Fonts::calmTitle()).foregroundStyle(Calm::text1()),
+                              Text(QStringLiteral("3 were already in your dictionary.")).font(Fonts::calmBody()).foregroundStyle(Calm::text2())})
+                          .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})};
+}
+
+View glassPieces()
+{
+    return ZStack(Alignment::topLeading(),
+                  {ColorView(Color::rgb(60, 44, 34)),
+                   Floating(20, 20, 0, true, GlassChip(StyledText(QStringLiteral("“brb”")), true, 15, 40, std::nullopt)),
+                   Floating(140, 20, 0, true, GlassChip(StyledText(QStringLiteral("Spark")), false, 14, 36, bannerSpark())),
+                   Floating(20, 80, 0, true, GlassKeycap(QStringLiteral("control"), 110, 17)),
+                   Floating(150, 76, 0, true, GlassApp(QStringLiteral("Mail"), 52)),
+                   Floating(220, 80, 0, true, GlassApp(QStringLiteral("NoIcon"), 46)),
+                   Floating(290, 80, 0, true, GlassPlus(46, [] {})),
+                   Floating(20, 160, 0, false, MiniPill{true, std::nullopt}.body()),
+                   Floating(130, 160, 0, false, MiniPill{false, QStringLiteral("Send it to Maya")}.body())});
+}
+
 } // namespace
 
 std::vector<Sheet> componentSheets()
@@ -186,6 +244,45 @@ std::vector<Sheet> componentSheets()
     }, {360, 180});
     add(QStringLiteral("banner-button"), [] { return onWindow(BannerButton(QStringLiteral("Add all"), [] {})); }, {200, 80});
     add(QStringLiteral("banner-button-hover"), [] { return onWindow(BannerButton(QStringLiteral("Add all"), [] {})); }, {200, 80}, Pointer::Hover);
+
+    add(QStringLiteral("row-app-icon"), [] { return appIcons(); }, {300, 200});
+
+    add(QStringLiteral("import-card"), [] { return onWindow(importCard(1, std::nullopt).body().padding(40)); }, {760, 720});
+    add(QStringLiteral("import-card-error"), [] { return onWindow(importCard(1, QStringLiteral("Line 3 has no word in it.")).body().padding(40)); }, {760, 720});
+    s.push_back({QStringLiteral("import-card-formats"), [] { return onWindow(importCard(1, std::nullopt).body().padding(40)); }, {760, 800},
+                 Pointer::None, [] { ImportCardQA::formats() = true; }, [] { ImportCardQA::formats() = false; }});
+    add(QStringLiteral("import-card-review"), [] { return onWindow(importCard(2, std::nullopt).body().padding(40)); }, {760, 300});
+    add(QStringLiteral("import-card-done"), [] { return onWindow(importCard(3, std::nullopt).body().padding(40)); }, {760, 300});
+
+    const std::vector<std::pair<QString, const InkPalette*>> inks{{QStringLiteral("tovik"), &InkPalettes::tovik()},
+                                                                 {QStringLiteral("storyteller"), &InkPalettes::storyteller()},
+                                                                 {QStringLiteral("sprinter"), &InkPalettes::sprinter()},
+                                                                 {QStringLiteral("architect"), &InkPalettes::architect()},
+                                                                 {QStringLiteral("diplomat"), &InkPalettes::diplomat()}};
+    for (const auto& [name, palette] : inks)
+        add(QStringLiteral("ink-") + name, [palette] { return InkView{*palette, 0.3f, 1, 0.5, 30, false, {}, InkView::defaultStyle()}.body(); }, {360, 200});
+    s.push_back({QStringLiteral("ink-gradient"), [] { return InkView{InkPalettes::storyteller(), 0.3f, 1, 0.5, 30, false, {}, 0}.body(); }, {360, 200},
+                 Pointer::None, [] { InkView::drawsInk() = false; }, [] { InkView::drawsInk() = true; }});
+
+    add(QStringLiteral("glass-pieces"), [] { return glassPieces(); }, {400, 220});
+    add(QStringLiteral("glass-plus-hover"), [] { return onWindow(GlassPlus(46, [] {}).padding(20)); }, {86, 86}, Pointer::Hover);
+    const std::vector<std::pair<QString, QString>> snippetPairs{{QStringLiteral("my address"), QStringLiteral("14 Harbour Lane, Leith")},
+                                                                {QStringLiteral("sign off"), QStringLiteral("Warm wishes, Ada")}};
+    const QStringList words{QStringLiteral("Oyelaran"), QStringLiteral("Kubernetes"), QStringLiteral("Quetzal"), QStringLiteral("Mbappé"), QStringLiteral("PostgreSQL")};
+    add(QStringLiteral("banner-command"), [] { return onWindow(PageBanners::commandMode([] {}).body().padding(24)); }, {1100, 260});
+    add(QStringLiteral("banner-snippets"), [=] {
+        return onWindow(PageBanners::snippets(snippetPairs, BannerButtonSpec{QStringLiteral("Add a snippet"), [] {}}, [] {}).body().padding(24));
+    }, {1100, 300});
+    add(QStringLiteral("banner-dictionary"), [=] {
+        const View buttons = HStack(VAlign::Center, 12, {BannerButton(QStringLiteral("Add all"), [] {})});
+        return onWindow(PageBanners::dictionary(words, buttons, [] {}).body().padding(24));
+    }, {1100, 300});
+    add(QStringLiteral("banner-narrow"), [=] { return onWindow(PageBanners::dictionary(words, std::nullopt, [] {}).body().padding(24)); }, {800, 260});
+    add(QStringLiteral("banner-no-photo"), [] {
+        GalleryBanner b = PageBanners::commandMode({});
+        b.art.name = QStringLiteral("missing");
+        return onWindow(b.body().padding(24));
+    }, {1100, 260});
     return s;
 }
 

@@ -3,12 +3,13 @@
 #include <QImage>
 #include <cstdio>
 
+#include "app/components/confirm_modal.h"
 #include "app/design/brand_palette.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
 #include "app/design/level_meter_view.h"
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_menu.h"
 #include "app/design/settings_rows.h"
@@ -220,12 +221,12 @@ std::vector<Sheet> sheets()
         add(QStringLiteral("level-meter-%1").arg(int(level * 100)), [level] { return onCalm(SettingsLevelMeter(level)); }, {60, 70});
 
     add(QStringLiteral("confirm-modal"), [] {
-        return onCalm(ConfirmModal{QStringLiteral("Delete this dictation?"), QStringLiteral("It goes from your history for good."),
+        return onCalm(components::ConfirmModal{QStringLiteral("Delete this dictation?"), QStringLiteral("It goes from your history for good."),
                                    QStringLiteral("Delete"), QStringLiteral("Cancel"), true, 440, [] {}}
                           .body());
     }, {520, 320});
     add(QStringLiteral("confirm-modal-plain"), [] {
-        return onCalm(ConfirmModal{QStringLiteral("Start over?"), std::nullopt, QStringLiteral("Start over"), QStringLiteral("Cancel"), false, 440, [] {}}.body());
+        return onCalm(components::ConfirmModal{QStringLiteral("Start over?"), std::nullopt, QStringLiteral("Start over"), QStringLiteral("Cancel"), false, 440, [] {}}.body());
     }, {520, 260});
 
     add(QStringLiteral("settings-card"), [] {

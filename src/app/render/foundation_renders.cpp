@@ -1,7 +1,8 @@
 #include "app/render/foundation_renders.h"
 
 #include "app/components/modal_presentation.h"
-#include "app/design/modal_card.h"
+#include "app/components/confirm_modal.h"
+#include "app/design/modal_actions.h"
 #include "app/design/svg_icon.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
@@ -99,7 +100,7 @@ void renderFoundation(const QDir& folder)
     write(mainWindow(), QStringLiteral("feedback"), folder);
     model.setReportTarget(std::nullopt);
 
-    design::ConfirmModal confirm;
+    components::ConfirmModal confirm;
     confirm.title = QStringLiteral("Delete this dictation?");
     confirm.message = LinuxReading::of(
         QStringLiteral("Its text and its audio leave this Mac. Your counts update and your seals stay."));

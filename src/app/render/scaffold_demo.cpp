@@ -5,7 +5,7 @@
 #include "app/components/page_scaffold.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "app/design/svg_icon.h"
 #include "app/design/toast.h"
 #include "app/main_window/sidebar.h"

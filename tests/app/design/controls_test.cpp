@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "app/components/confirm_modal.h"
 #include "app/design/calm_controls.h"
 #include "app/design/level_meter_view.h"
 #include "app/design/menu_layer.h"
-#include "app/design/modal_card.h"
+#include "app/design/modal_actions.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_menu.h"
 #include "app/design/settings_rows.h"
@@ -20,6 +21,7 @@
 #include "ui/support.h"
 
 using namespace tovik::design;
+using tovik::components::ConfirmModal;
 using namespace tovik::ui;
 using tovik::ui::test::at;
 using tovik::ui::test::near;

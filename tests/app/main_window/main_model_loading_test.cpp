@@ -82,7 +82,8 @@ TEST_F(MainModelTest, MilestonesPublishOnlyTheHighestBookPassedSinceTheLastCheck
     MainModel& m = makeModel();
     ASSERT_TRUE(waitLoaded());
     EXPECT_FALSE(m.milestone());
-    EXPECT_EQ(defaults.integer(SettingKeys::milestoneWordsSeen), 20000);
+    // The check's count is stored in the background.
+    EXPECT_TRUE(waitUntil([&] { return defaults.integer(SettingKeys::milestoneWordsSeen) == 20000; }));
 
     // 20,000 -> 30,000 passes 22,000 and 29,000: only the higher is told.
     insert(dictation(50, 10000));
@@ -90,7 +91,7 @@ TEST_F(MainModelTest, MilestonesPublishOnlyTheHighestBookPassedSinceTheLastCheck
     ASSERT_TRUE(waitLoaded());
     ASSERT_TRUE(m.milestone());
     EXPECT_EQ(m.milestone()->words, 29000);
-    EXPECT_EQ(defaults.integer(SettingKeys::milestoneWordsSeen), 30000);
+    EXPECT_TRUE(waitUntil([&] { return defaults.integer(SettingKeys::milestoneWordsSeen) == 30000; }));
 
     // No growth: nothing stored, nothing published.
     m.setMilestone(std::nullopt);

@@ -7,6 +7,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace tovik {
@@ -183,6 +184,34 @@ TEST(AnswerCard, TheHandleTakesThePointerSixPointsAroundItsStrip)
     EXPECT_EQ(homes, 1);
     doubleClick(QPointF(strip->frame.center().x(), strip->frame.top() - 8));
     EXPECT_EQ(homes, 1);
+}
+
+TEST(AnswerCard, TheOpenHandShowsOverTheHandleAndIsPoppedOnce)
+{
+    AnswerFixture f;
+    f.ask(QStringLiteral("q"));
+    f.advance(0.3);
+    ui::ViewHost& host = f.answers->panel().host();
+    host.renderNow();
+    const ui::AccessibilityNode* strip = ui::findAccessible(host.accessibilityTree(), QStringLiteral("Drag to move"));
+    ASSERT_TRUE(strip);
+    const QPointF on = strip->frame.center();
+    const QPointF off(on.x(), on.y() + 60);
+    const auto hand = [] { return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor; };
+
+    host.pointerMove(on);
+    EXPECT_EQ(hand(), Qt::OpenHandCursor);
+    host.pointerMove(on + QPointF(3, 0)); // moving within pushes nothing more
+    host.pointerMove(off);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The handle going away under the pointer pops the hand too.
+    host.pointerMove(on);
+    EXPECT_EQ(hand(), Qt::OpenHandCursor);
+    f.answers->model().movable = false;
+    f.answers->model().publish();
+    host.renderNow();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(AnswerCard, ALongAnswerScrollsWithinTheMaximum)

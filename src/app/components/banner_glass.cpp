@@ -1,0 +1,107 @@
+#include "app/components/banner_glass.h"
+
+#include <cmath>
+
+#include "app/components/bundled_image.h"
+#include "app/design/calm.h"
+#include "app/design/typography.h"
+#include "ui/draw/image_view.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+namespace tovik::components {
+
+using namespace tovik::ui;
+using design::CalmIcon;
+using design::SVGIcon;
+namespace Calm = design::Calm;
+namespace Fonts = design::Fonts;
+
+View BannerGlass(std::optional<double> radius, double fill)
+{
+    const Shape shape = radius ? Shape::roundedRect(*radius) : Shape::circle();
+    const Paint rim = LinearGradient{{{Color::white(0.24), 0}, {Color::white(0), 0.5}}, UnitPoint::top(), UnitPoint::bottom()};
+    return ZStack(Alignment::center(),
+                  {
+                      // A thin frosted layer: the wash behind is blurred already, so a faint tint reads as glass.
+                      shape.fill(Color::white(0.1)).opacity(0.35),
+                      shape.fill(Color::white(fill)),
+                      shape.stroke(Color::white(0.26), 1),
+                      shape.stroke(rim, 1),
+                  })
+        .compositingGroup()
+        .shadow(Color::black(0.3), 14, 0, 12);
+}
+
+double glassChipSideRoom(double size)
+{
+    return size < 15 ? 12 : 16;
+}
+
+View GlassChip(const StyledText& text, bool italic, double size, double height, std::optional<SVGIcon> icon)
+{
+    const Font font = Fonts::ui(size, FontWeight::Medium).italic(italic);
+    return HStack(VAlign::Center, 8,
+                  {
+                      icon ? CalmIcon(*icon, 16, 1.6).foregroundStyle(Color::white()) : EmptyView(),
+                      Text(text).font(font).foregroundStyle(Color::white()).lineLimit(1).fixedSize(),
+                  })
+        .padding(Edge::Horizontal, glassChipSideRoom(size))
+        .frame(std::nullopt, height)
+        .background(BannerGlass(height / 2, 0.14));
+}
+
+View GlassKeycap(const QString& label, double width, double size)
+{
+    // A key name wider than the cap ("Right Super") wraps onto a second line.
+    return Text(label)
+        .font(Fonts::ui(size, FontWeight::Medium))
+        .foregroundStyle(Color::white())
+        .multilineTextAlignment(HAlign::Center)
+        .frame(width, 60)
+        .background(BannerGlass(14, 0.14));
+}
+
+double glassAppIconSide(double size)
+{
+    return std::floor(0.6 * size + 0.5);
+}
+
+View GlassApp(const QString& app, double size)
+{
+    return AppIconImage(app, glassAppIconSide(size)).frame(size, size).background(BannerGlass(std::nullopt, 0.14));
+}
+
+View GlassPlus(double size, std::function<void()> action)
+{
+    return WithState<bool>(false, [=](Binding<bool> hover) {
+        const View face = CalmIcon(SVGIcon::plus(), 18, 1.8)
+                              .foregroundStyle(Color::white(0.86))
+                              .frame(size, size)
+                              .background(BannerGlass(std::nullopt, hover() ? 0.16 : 0.08))
+                              .contentShape(Shape::circle());
+        return Button(action, face)
+            .onHover([hover](bool inside) { hover.set(inside); })
+            .animation(Calm::quick(), QVariant(hover()))
+            .help(QStringLiteral("Add an app"))
+            .accessibilityLabel(QStringLiteral("Add an app"));
+    });
+}
+
+View AppIconImage(const QString& app, double size)
+{
+    const std::optional<QImage> image = BundledImage::load(app, QStringLiteral("png"), QStringLiteral("AppIcons"));
+    const View face = image ? ImageView(*image, {.highQuality = true}).frame(size, size)
+                            : Shape::roundedRect(0.22 * size).fill(Color::white(0.2)).frame(size, size);
+    return face.accessibilityLabel(app);
+}
+
+const SVGIcon& bannerSpark()
+{
+    static const SVGIcon icon{QStringLiteral("M10 3 L11.6 8.4 L17 10 L11.6 11.6 L10 17 L8.4 11.6 L3 10 L8.4 8.4 Z"), QRectF(0, 0, 20, 20), false};
+    return icon;
+}
+
+} // namespace tovik::components

@@ -1,0 +1,74 @@
+#include "app/components/bundled_image.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include "app/components/drawn_art.h"
+
+namespace tovik::components::BundledImage {
+
+namespace {
+
+QHash<QString, QImage>& cache()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+
+std::optional<QStringList>& folderOverride()
+{
+    static std::optional<QStringList> folders;
+    return folders;
+}
+
+} // namespace
+
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QStringLiteral("..")) && !name.contains(QChar(0));
+}
+
+QStringList searchFolders()
+{
+    if (folderOverride())
+        return *folderOverride();
+    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("images"))};
+}
+
+void setSearchFolders(const QStringList& folders)
+{
+    folderOverride() = folders;
+}
+
+std::optional<QImage> load(const QString& name, const QString& ext, const QString& folder)
+{
+    if (!isPlainName(name) || !isPlainName(ext) || !isPlainName(folder))
+        return std::nullopt;
+    const QString key = folder + QLatin1Char('/') + name;
+    if (const auto found = cache().constFind(key); found != cache().constEnd())
+        return *found;
+    QImage image;
+    bool found = false;
+    for (const QString& root : searchFolders()) {
+        // Only absolute roots: a relative one would read from the current folder.
+        if (!QDir::isAbsolutePath(root))
+            continue;
+        const QString path = QDir(root).filePath(key + QLatin1Char('.') + ext);
+        if (QFileInfo(path).isFile()) {
+            image.load(path);
+            found = true; // an unreadable file gives none
+            break;
+        }
+    }
+    if (!found)
+        image = drawnArt(folder, name);
+    if (image.isNull())
+        return std::nullopt;
+    cache().insert(key, image);
+    return image;
+}
+
+} // namespace tovik::components::BundledImage

@@ -1,0 +1,25 @@
+#include "app/components/floating_piece.h"
+
+#include <QVariant>
+
+#include "ui/view/lazy.h"
+
+namespace tovik::components {
+
+using namespace tovik::ui;
+
+View Floating(double x, double y, double delay, bool moves, View content)
+{
+    return EnvironmentReader([=](const Environment& env) {
+        const bool floats = moves && !env.reduceMotion && !env.isSnapshot;
+        if (!floats)
+            return content.offset(x, y);
+        return WithState<bool>(false, [=](Binding<bool> up) {
+            return content.offset(x, up() ? y - kFloatRise : y)
+                .animation(Animation::easeInOut(3).repeatForever(true).delay(delay), QVariant(up()))
+                .onAppear([up] { up.set(true); });
+        });
+    });
+}
+
+} // namespace tovik::components

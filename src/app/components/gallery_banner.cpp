@@ -1,0 +1,124 @@
+#include "app/components/gallery_banner.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "app/components/bundled_image.h"
+#include "app/components/serif.h"
+#include "app/components/stage_controls.h"
+#include "app/design/typography.h"
+#include "ui/draw/canvas.h"
+#include "ui/draw/shape.h"
+#include "ui/layout/preferences.h"
+#include "ui/text/text_view.h"
+
+namespace tovik::components {
+
+using namespace tovik::ui;
+namespace Fonts = design::Fonts;
+
+const GalleryMetrics& GalleryMetrics::page()
+{
+    static const GalleryMetrics m{200, 38, 15, 400, 10, {400, 200}, {24, 0}, 760};
+    return m;
+}
+
+QRectF coverRect(QSizeF image, QSizeF target, UnitPoint focus)
+{
+    const double s = std::max(target.width() / std::max(image.width(), 1.0), target.height() / std::max(image.height(), 1.0));
+    const QSizeF drawn(image.width() * s, image.height() * s);
+    return {QPointF(focus.x * (target.width() - drawn.width()), focus.y * (target.height() - drawn.height())), drawn};
+}
+
+View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade, double radius)
+{
+    const Shape shape = Shape::roundedRect(radius);
+    const std::optional<QImage> photo = BundledImage::load(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
+    const Color tone = Color::rgb(16, 12, 10);
+    const View shadeView = ColorView(LinearGradient{{{tone.opacity(shade[0]), 0}, {tone.opacity(shade[1]), 0.55}, {tone.opacity(shade[2]), 1}},
+                                                    UnitPoint::leading(), UnitPoint::trailing()});
+    const View photoView = photo ? GeometryReader([image = *photo, art, zoom](const GeometryProxy& proxy) {
+                                       const QSizeF target(proxy.size.width() + 80, proxy.size.height() + 80);
+                                       const QRectF rect = coverRect(QSizeF(image.size()), target, art.focus);
+                                       return Canvas([image, rect](GraphicsContext& g, QSizeF size) {
+                                                  g.copy([&](GraphicsContext& c) {
+                                                      c.clip([&] {
+                                                          QPainterPath p;
+                                                          p.addRect(QRectF(QPointF(0, 0), size));
+                                                          return p;
+                                                      }());
+                                                      c.painter().setRenderHint(QPainter::SmoothPixmapTransform);
+                                                      c.drawImage(image, rect);
+                                                  });
+                                              })
+                                           .frame(target.width(), target.height())
+                                           .offset(-40, -40)
+                                           .scaleEffect(zoom)
+                                           .blur(26)
+                                           .saturation(1.15);
+                                   })
+                                 : EmptyView();
+    return ZStack(Alignment::topLeading(), {ColorView(Color::rgb(42, 32, 25)), photoView, shadeView})
+        .clipShape(shape)
+        .overlay(shape.strokeBorder(Color::white(0.07), 1))
+        .allowsHitTesting(false);
+}
+
+namespace {
+
+View buttonsOf(const GalleryBanner& b)
+{
+    if (b.actions)
+        return b.actions->padding(Edge::Top, 18);
+    if (!b.primary && !b.secondary)
+        return EmptyView();
+    return HStack(VAlign::Center, 24,
+                  {
+                      b.primary ? StageButton(b.primary->title, b.primary->action) : EmptyView(),
+                      b.secondary ? StageTextButton(b.secondary->title, b.secondary->action) : EmptyView(),
+                  })
+        .padding(Edge::Top, 18);
+}
+
+View artLayer(const GalleryMetrics& m, const View& visual)
+{
+    return GeometryReader([m, visual](const GeometryProxy& proxy) {
+        if (proxy.size.width() < m.artMinWidth)
+            return EmptyView();
+        const double x = proxy.size.width() - m.art.width() - m.artInset.width();
+        return ZStack(Alignment::topLeading(), {ZStack(Alignment::topLeading(), {visual})
+                                                    .frame(m.art.width(), m.art.height(), Alignment::topLeading())
+                                                    .offset(x, m.artInset.height())})
+            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    });
+}
+
+} // namespace
+
+View GalleryBanner::body() const
+{
+    const GalleryMetrics& m = metrics;
+    const View headlineView = Text(Serif::text(headline, m.headline))
+                                  .foregroundStyle(Color::white())
+                                  .modifier(SerifLineHeight{1.05, m.headline})
+                                  .fixedSize(false, true);
+    const View lineView = Text(line)
+                              .font(Fonts::ui(m.line, FontWeight::Regular))
+                              .foregroundStyle(Color::white(0.84))
+                              .modifier(design::CalmLineHeight{1.5, m.line})
+                              .fixedSize(false, true)
+                              .padding(Edge::Top, m.lineGap);
+    const View column = VStack(HAlign::Leading, 0, {headlineView, lineView, buttonsOf(*this)})
+                            .frame({.maxWidth = m.textWidth, .alignment = Alignment::leading()})
+                            .padding(Edge::Trailing, 24);
+    const Shape card = Shape::roundedRect(20);
+    return HStack(VAlign::Center, 0, {column, Spacer(0)})
+        .padding(Edge::Vertical, 28)
+        .padding(Edge::Horizontal, 40)
+        .frame({.maxWidth = kInfinity, .minHeight = m.minHeight, .alignment = Alignment::leading()})
+        .background(ZStack(Alignment::topLeading(), {GalleryWash(art, zoom, {0.8, 0.5, 0.12}, 20), artLayer(m, visual)}))
+        .overlay(onClose ? StageClose(closeLabel, onClose).padding(16) : EmptyView(), Alignment::topTrailing())
+        .clipShape(card);
+}
+
+} // namespace tovik::components

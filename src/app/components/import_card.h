@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+#include "ui/view/view.h"
+
+namespace tovik::components {
+
+// Hooks of the program's own tooling.
+namespace ImportCardQA {
+// Renders set it to show the format explanation open from the start.
+bool& formats();
+} // namespace ImportCardQA
+
+namespace LibraryQA {
+// The modal card on screen, for the click-through self-test ("import").
+std::optional<QString>& modal();
+} // namespace LibraryQA
+
+// The three-step import card of the list pages. Step 1 offers a drop zone that opens a
+// file chooser or takes a dropped file, and hands the file to the owner; the owner
+// answers by making the card anew with another step, an error or its review content.
+// The card reads no file itself.
+struct ImportCard {
+    QString title;
+    QString hint;
+    QString formats;
+    int step = 1;
+    std::optional<QString> error;
+    std::function<void(const QUrl&)> onFile;
+    ui::View review;
+
+    ui::View body() const;
+
+    // Runs the file chooser; the default is the desktop's open dialog, limited to text and
+    // comma-separated files. Returns the chosen file or none.
+    using Chooser = std::function<std::optional<QUrl>()>;
+    static void setChooser(Chooser chooser);
+    static std::optional<QUrl> choose();
+};
+
+// The small page-and-arrow picture above the title.
+ui::View ImportArt();
+
+} // namespace tovik::components
