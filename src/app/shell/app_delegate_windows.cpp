@@ -1,3 +1,4 @@
+#include "app/design/theme.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
@@ -14,6 +15,7 @@
 #include "platform/linux/ewmh_workspace.h"
 #include "platform/linux/x11_display.h"
 #include "ui/host/panels.h"
+#include "ui/host/view_host.h"
 
 #include <QDesktopServices>
 #include <QThread>
@@ -27,6 +29,14 @@ namespace {
 
 const QString mainKey = QStringLiteral("main");
 const QString onboardingKey = QStringLiteral("onboarding");
+
+// The look chosen at launch: light with TOVIK_APPEARANCE=day, dark otherwise.
+void applyAppearance(ui::ViewHost& host)
+{
+    ui::Environment environment = host.environment();
+    environment.colorScheme = design::renderOverride() == design::Appearance::Day ? ui::ColorScheme::Light : ui::ColorScheme::Dark;
+    host.setEnvironment(environment);
+}
 
 } // namespace
 
@@ -56,6 +66,7 @@ void AppDelegate::showMain()
         };
         m_main = std::make_unique<MainWindow>(m_controller->store(), *m_account, std::move(actions));
         MainMenu::install(m_main->window(), *this);
+        applyAppearance(m_main->window().host());
     }
     MainModel& model = m_main->model();
     model.onPermissions = [this, life] {
@@ -93,6 +104,7 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
         m_windows.close(onboardingKey);
         showMain();
     };
+    applyAppearance(m_onboarding->window().host());
     m_permissions.startPolling();
     m_windows.show(onboardingKey, &m_onboarding->window(),
                    {QStringLiteral("Welcome to ") + Brand::name(), false, QSize(1440, 900), QSize(1040, 700), std::nullopt},
