@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
@@ -26,6 +27,15 @@ using namespace tovik;
 namespace {
 
 constexpr int kDictations = 50000;
+
+// The main thread's own CPU time: on a loaded machine a turn's wall time also holds the
+// time the thread waited for a core.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // One history file for every run, filled in one transaction.
 const QString& historyFile()
@@ -61,7 +71,9 @@ void BM_OpenMainWindow(benchmark::State& state)
     Account account;
     double firstFrame = 0;
     double longestBlock = 0;
+    double longestBlockCpu = 0;
     double longestFrame = 0;
+    double longestFrameCpu = 0;
     double loadTotal = 0;
     for (auto _ : state) {
         MainModel::Services services;
@@ -86,12 +98,16 @@ void BM_OpenMainWindow(benchmark::State& state)
             // the redraw of the window it asked for, measured apart.
             QElapsedTimer turn;
             turn.start();
+            const double cpu = threadCpuMs();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             longestBlock = std::max(longestBlock, turn.nsecsElapsed() / 1e6);
+            longestBlockCpu = std::max(longestBlockCpu, threadCpuMs() - cpu);
             QElapsedTimer frame;
             frame.start();
+            const double frameCpu = threadCpuMs();
             host.renderNow();
             longestFrame = std::max(longestFrame, frame.nsecsElapsed() / 1e6);
+            longestFrameCpu = std::max(longestFrameCpu, threadCpuMs() - frameCpu);
         }
         loadTotal = std::max(loadTotal, load.nsecsElapsed() / 1e6);
         if (model.snapshot().allTime.dictations < kDictations / 2)
@@ -99,8 +115,10 @@ void BM_OpenMainWindow(benchmark::State& state)
     }
     state.counters["first_frame_ms"] = firstFrame;
     state.counters["longest_main_block_ms"] = longestBlock;
+    state.counters["longest_main_block_cpu_ms"] = longestBlockCpu;
     state.counters["load_ms"] = loadTotal;
     state.counters["longest_frame_ms"] = longestFrame;
+    state.counters["longest_frame_cpu_ms"] = longestFrameCpu;
 }
 BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

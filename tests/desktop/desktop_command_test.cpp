@@ -1,7 +1,9 @@
 // Command mode on the real desktop: text selected in a GTK editor (mousepad), Control held
 // with the trigger key while an instruction plays into the virtual microphone, the model a
 // local server speaking OpenAI's wire protocol. The rewrite must replace the selection, the
-// user's clipboard must come back, and the command must be saved.
+// user's clipboard must come back and the command must be saved; the note's Undo button,
+// found through accessibility as a screen reader would and clicked where it shows, must
+// bring the original back.
 
 #include "desktop_session.h"
 
@@ -20,7 +22,10 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <atspi/atspi.h>
 
 namespace tovik::desktop {
 namespace {
@@ -28,8 +33,173 @@ namespace {
 const QString original = QStringLiteral("please send me the report by friday thanks");
 const QString rewritten = QStringLiteral("Could you please send me the report by Friday? Thank you.");
 const QString userText = QStringLiteral("the user's own clipboard, before the command");
+// The note's detail while the pointer rests on it (its countdown waits meanwhile).
+const QString hoverHint = QStringLiteral("Waiting while you look.");
 const QString instructionClip =
     QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav");
+
+// Walks the accessibility tree of a process's application, depth first, until `visit`
+// says it is done. Read afresh each time: the program's views come and go.
+bool visitTree(AtspiAccessible* node, const std::function<bool(AtspiAccessible*)>& visit, int depth)
+{
+    if (visit(node))
+        return true;
+    if (depth > 40)
+        return false;
+    const int count = atspi_accessible_get_child_count(node, nullptr);
+    for (int i = 0; i < count && i < 1000; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
+        if (!child)
+            continue;
+        const bool done = visitTree(child, visit, depth + 1);
+        g_object_unref(child);
+        if (done)
+            return true;
+    }
+    return false;
+}
+
+void walkApplication(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return;
+    const int apps = atspi_accessible_get_child_count(desktop, nullptr);
+    for (int i = 0; i < apps; ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+        if (!app)
+            continue;
+        bool done = false;
+        if (atspi_accessible_get_process_id(app, nullptr) == guint(pid)) {
+            atspi_accessible_clear_cache(app);
+            done = visitTree(app, visit, 0);
+        }
+        g_object_unref(app);
+        if (done)
+            break;
+    }
+    g_object_unref(desktop);
+}
+
+QString nameOf(AtspiAccessible* node)
+{
+    gchar* name = atspi_accessible_get_name(node, nullptr);
+    const QString out = name ? QString::fromUtf8(name) : QString();
+    g_free(name);
+    return out;
+}
+
+// Where a process's button of that name shows on the screen.
+std::optional<QRect> buttonOnScreen(qint64 pid, const QString& name)
+{
+    std::optional<QRect> found;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_PUSH_BUTTON || nameOf(node) != name)
+            return false;
+        AtspiComponent* component = atspi_accessible_get_component_iface(node);
+        if (!component)
+            return false;
+        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+        g_object_unref(component);
+        if (r && r->width > 0 && r->height > 0)
+            found = QRect(r->x, r->y, r->width, r->height);
+        g_free(r);
+        return found.has_value();
+    });
+    return found;
+}
+
+// Every button and named element of a process with where it shows, for failure messages.
+std::string shownElements(qint64 pid)
+{
+    QStringList lines;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        const QString name = nameOf(node);
+        const AtspiRole role = atspi_accessible_get_role(node, nullptr);
+        if (name.isEmpty() && role != ATSPI_ROLE_PUSH_BUTTON)
+            return false;
+        QString where;
+        if (AtspiComponent* component = atspi_accessible_get_component_iface(node)) {
+            if (AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
+                where = QStringLiteral(" at %1,%2 %3x%4").arg(r->x).arg(r->y).arg(r->width).arg(r->height);
+                g_free(r);
+            }
+            g_object_unref(component);
+        }
+        lines.append(QString::number(int(role)) + QStringLiteral(" \"") + name + u'"' + where);
+        return false;
+    });
+    return lines.join(u'\n').toStdString();
+}
+
+// Whether a process shows an element of that name.
+bool showsNamed(qint64 pid, const QString& name)
+{
+    bool found = false;
+    walkApplication(pid, [&](AtspiAccessible* node) { return found = nameOf(node) == name; });
+    return found;
+}
+
+// The texts of a process's text areas.
+QStringList textsOf(qint64 pid)
+{
+    QStringList out;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_TEXT)
+            return false;
+        if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
+            gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
+            if (content)
+                out.append(QString::fromUtf8(content));
+            g_free(content);
+            g_object_unref(text);
+        }
+        return false;
+    });
+    return out;
+}
+
+// The mouse, as a hand moves it.
+class Pointer {
+public:
+    Pointer()
+        : m_dpy(XOpenDisplay(nullptr))
+    {
+    }
+    ~Pointer()
+    {
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
+    }
+    Pointer(const Pointer&) = delete;
+    Pointer& operator=(const Pointer&) = delete;
+
+    void moveTo(QPoint at)
+    {
+        XTestFakeMotionEvent(m_dpy, -1, at.x(), at.y(), CurrentTime);
+        XFlush(m_dpy);
+    }
+    // The last few pixels in small steps, as a hand brings the pointer to rest: a window
+    // learns where the pointer is inside it from its moves, not from its arrival.
+    void glideTo(QPoint at)
+    {
+        for (int dx : {12, 8, 4, 0}) {
+            moveTo(at - QPoint(dx, 0));
+            pause(0.05);
+        }
+    }
+    void click()
+    {
+        XTestFakeButtonEvent(m_dpy, 1, True, CurrentTime);
+        XFlush(m_dpy);
+        pause(0.08);
+        XTestFakeButtonEvent(m_dpy, 1, False, CurrentTime);
+        XFlush(m_dpy);
+    }
+
+private:
+    Display* m_dpy;
+};
 
 class DesktopCommand : public testing::Test {
 protected:
@@ -77,8 +247,12 @@ protected:
         }
         s->editorWindow = *s->x.windowOf(s->editor->pid());
         const int taps = logCount(QStringLiteral("Event tap running"));
+        // The program's own views show to accessibility as they would with a screen reader on.
+        atspi_init();
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         s->tovik = std::make_unique<Program>(qEnvironmentVariable("TOVIK_EXECUTABLE"), trayStart(),
                                              logs + QStringLiteral("tovik-command.out"));
+        qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         if (!waitFor([&] { return logCount(QStringLiteral("Event tap running")) > taps; }, 60))
             setupError = QStringLiteral("Tovik did not start its key watch");
     }
@@ -148,7 +322,7 @@ protected:
     }
 };
 
-TEST_F(DesktopCommand, ARewriteReplacesTheSelectionInTheEditor)
+TEST_F(DesktopCommand, ARewriteReplacesTheSelectionAndTheNotesUndoButtonBringsItBack)
 {
     ASSERT_TRUE(s->x.activate(s->editorWindow));
     s->x.chord({XK_Control_L}, XK_a); // the whole text selected
@@ -156,6 +330,7 @@ TEST_F(DesktopCommand, ARewriteReplacesTheSelectionInTheEditor)
     ownClipboard();
     const qsizetype before = commands().size();
     const int downs = logCount(QStringLiteral("Fn down"));
+    const int undone = logCount(QStringLiteral("Command Mode: undone (1 step)"));
 
     // Control first, then the trigger key, held while the instruction plays.
     s->x.key(XK_Control_L, true);
@@ -171,19 +346,49 @@ TEST_F(DesktopCommand, ARewriteReplacesTheSelectionInTheEditor)
     s->x.key(XK_Super_R, false);
     ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Fn down")) > downs; }, 30)) << "the press was not seen";
 
+    // The Keep/Undo note shows once the change is in. The pointer rests on its Undo button at
+    // once, which holds the note's countdown for as long as the checks below take. No key is
+    // pressed meanwhile: a key would keep the change.
+    const qint64 tovik = s->tovik->pid();
+    std::optional<QRect> undo;
+    ASSERT_TRUE(waitFor([&] { return (undo = buttonOnScreen(tovik, QStringLiteral("Undo"))).has_value(); }, 120))
+        << "no Undo button showed\n"
+        << logText().right(3000).toStdString();
+    Pointer pointer;
+    pointer.glideTo(undo->center());
+    ASSERT_TRUE(waitFor([&] { return showsNamed(tovik, hoverHint); }, 30)) << "the note did not notice the pointer\n"
+                                                                                  << shownElements(tovik);
+
     QList<Command> after;
-    ASSERT_TRUE(waitFor([&] { return (after = commands()).size() > before; }, 120)) << "no command was saved\n"
-                                                                                   << logText().right(3000).toStdString();
+    ASSERT_TRUE(waitFor([&] { return (after = commands()).size() > before; }, 60)) << "no command was saved\n"
+                                                                                  << logText().right(3000).toStdString();
     const Command& c = after.last();
     EXPECT_EQ(c.error, QString()) << logText().right(3000).toStdString();
     EXPECT_EQ(c.selectedText, original);
     EXPECT_EQ(c.resultText, rewritten);
     EXPECT_EQ(c.insertionMode, QStringLiteral("pasted"));
     EXPECT_FALSE(s->model->requests().isEmpty()) << "the model was not asked";
-
-    const QString text = editorText([](const QString& t) { return t.contains(rewritten); });
-    EXPECT_EQ(text.trimmed(), rewritten) << "the selection was not replaced";
+    EXPECT_TRUE(waitFor([] { return textsOf(s->editor->pid()).contains(rewritten); }, 30))
+        << "the selection was not replaced: " << textsOf(s->editor->pid()).join(u'|').toStdString();
     EXPECT_TRUE(waitFor(clipboardIsTheUsers, 10)) << "the user's clipboard was not given back";
+
+    // The button moved as the note took the hover: clicked where it shows now.
+    ASSERT_TRUE(waitFor([&] { return (undo = buttonOnScreen(tovik, QStringLiteral("Undo"))).has_value(); }, 10))
+        << "the note went away while the pointer rested on it";
+    pointer.glideTo(undo->center());
+    pause(0.2);
+    pointer.click();
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Command Mode: undone (1 step)")) > undone; }, 30))
+        << "clicked at " << undo->center().x() << "," << undo->center().y() << "\n"
+        << shownElements(tovik) << "\n"
+        << logText().right(3000).toStdString();
+    EXPECT_EQ(s->x.activeWindow(), s->editorWindow) << "the click took the focus from the editor";
+    EXPECT_TRUE(waitFor([] { return buttonOnScreen(s->tovik->pid(), QStringLiteral("Redo")).has_value(); }, 30))
+        << "the note did not offer Redo";
+    pointer.moveTo(QPoint(1, 1));
+
+    const QString text = editorText([](const QString& t) { return t.trimmed() == original; });
+    EXPECT_EQ(text.trimmed(), original) << "Undo did not bring the original back";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,6 +133,11 @@ public:
 private:
     struct Run;
     struct RunExit;
+    // A model request's outcome: its result, or the error it ended with.
+    struct Reply {
+        std::optional<CommandRewriter::Result> result;
+        std::exception_ptr failure;
+    };
 
     LifeToken life() const { return m_life; }
     double uptime() const;
@@ -140,6 +146,9 @@ private:
     void saveRun(Run& run, const std::optional<CommandContext>& context);
     void logRun(const Run& run) const;
 
+    // Sends a model request off the main thread as the run's request (Escape cancels it
+    // with the run) and yields its reply; it never throws.
+    Task<Reply> askModel(RunExit& exit, std::function<CommandRewriter::Result()> request);
     MainTask followUp(SessionPtr session, ChainState state, QByteArray pcm, double released, CommandRecord record,
                       std::shared_ptr<RunExit> exit);
     // Waits (at most 0.6 s) until no modifier key is held.

@@ -71,21 +71,17 @@ MainTask CommandController::followUp(SessionPtr s, ChainState state, QByteArray 
     const double sentAt = uptime();
     const QString latest = state.chain.latest;
     const QStringList dictionary = TovikSettings::vocabulary();
-    const Task<CommandRewriter::Result> request = Task<CommandRewriter::Result>::run(
-        [rewriting, sent, latest, context, dictionary, extras] { return rewriting.rewrite(sent, latest, context, dictionary, extras); });
-    exit->request = request;
-    std::optional<CommandRewriter::Result> result;
-    std::exception_ptr failure;
-    auto replying = onMain(request, life);
-    try {
-        result = co_await replying;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto replying = onMain(askModel(*exit,
+                                    [rewriting, sent, latest, context, dictionary, extras] {
+                                        return rewriting.rewrite(sent, latest, context, dictionary, extras);
+                                    }),
+                           life);
+    const Reply reply = co_await replying;
+    const std::optional<CommandRewriter::Result>& result = reply.result;
     if (s->aborted)
         co_return;
-    if (failure) {
-        commandFailed(failure, record, true);
+    if (reply.failure) {
+        commandFailed(reply.failure, record, true);
         showKeepUndo(noteAfterFailure);
         record.latTotal = uptime() - released;
         saveCommand(record, std::nullopt);

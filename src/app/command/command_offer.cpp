@@ -172,19 +172,15 @@ MainTask CommandController::runCommand(HeldCommand held, Inserter::Target now)
     const CommandRewriter rewriting = rewriter();
     const QStringList dictionary = TovikSettings::vocabulary();
     const QString selection = held.selection;
-    const Task<CommandRewriter::Result> request = Task<CommandRewriter::Result>::run(
-        [rewriting, sent, selection, context, dictionary, extras] { return rewriting.rewrite(sent, selection, context, dictionary, extras); });
-    exit->request = request;
 
     // 4. to 6. The reply.
-    std::optional<CommandRewriter::Result> result;
-    std::exception_ptr failure;
-    auto replying = onMain(request, life);
-    try {
-        result = co_await replying;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto replying = onMain(askModel(*exit,
+                                    [rewriting, sent, selection, context, dictionary, extras] {
+                                        return rewriting.rewrite(sent, selection, context, dictionary, extras);
+                                    }),
+                           life);
+    const Reply reply = co_await replying;
+    const std::optional<CommandRewriter::Result>& result = reply.result;
     if (s->aborted)
         co_return;
     const auto finish = [&] {
@@ -193,8 +189,8 @@ MainTask CommandController::runCommand(HeldCommand held, Inserter::Target now)
         Log::info(QStringLiteral("Command: run from a dictation, ") + record.insertionMode.value_or(QStringLiteral("?"))
                   + QStringLiteral(" (") + held.context.appName.value_or(QStringLiteral("?")) + QStringLiteral(")"));
     };
-    if (failure) {
-        commandFailed(failure, record, true);
+    if (reply.failure) {
+        commandFailed(reply.failure, record, true);
         finish();
         co_return;
     }

@@ -98,6 +98,22 @@ CommandController::RunExit::~RunExit()
         controller->m_inFlight.reset();
 }
 
+Task<CommandController::Reply> CommandController::askModel(RunExit& exit, std::function<CommandRewriter::Result()> request)
+{
+    const Task<CommandRewriter::Result> sent = Task<CommandRewriter::Result>::run(std::move(request));
+    exit.request = sent;
+    const Continuation<Reply> done;
+    sent.then([done](const Task<CommandRewriter::Result>& finished) {
+        Reply reply;
+        if (std::exception_ptr error = finished.error())
+            reply.failure = error;
+        else
+            reply.result = finished.await();
+        done.resume(std::move(reply));
+    });
+    return done.task();
+}
+
 QString leadingSpace(const QString& text)
 {
     qsizetype n = 0;
@@ -362,26 +378,20 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     const double sentAt = uptime();
     run.countBefore = inserter.characterCount(target);
     const QStringList dictionary = TovikSettings::vocabulary();
-    const Task<CommandRewriter::Result> request = Task<CommandRewriter::Result>::run(
-        [rewriting, sent, selection, context, dictionary, extras] {
-            return selection ? rewriting.rewrite(sent, *selection, context, dictionary, extras)
-                             : rewriting.write(sent, context, dictionary, extras);
-        });
-    exit->request = request;
-    std::optional<CommandRewriter::Result> result;
-    std::exception_ptr failure;
-    auto replying = onMain(request, life);
-    try {
-        result = co_await replying;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto replying = onMain(askModel(*exit,
+                                    [rewriting, sent, selection, context, dictionary, extras] {
+                                        return selection ? rewriting.rewrite(sent, *selection, context, dictionary, extras)
+                                                         : rewriting.write(sent, context, dictionary, extras);
+                                    }),
+                           life);
+    const Reply reply = co_await replying;
+    const std::optional<CommandRewriter::Result>& result = reply.result;
 
     // 20. The reply.
     if (s->aborted)
         co_return;
-    if (failure) {
-        commandFailed(failure, run.record, run.selected);
+    if (reply.failure) {
+        commandFailed(reply.failure, run.record, run.selected);
         run.record.latTotal = uptime() - released;
         saveRun(run, productContext());
         logRun(run);

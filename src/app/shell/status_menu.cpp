@@ -20,7 +20,7 @@ QString inviteAccountDomain()
 
 QString accountLine(const std::optional<QString>& email)
 {
-    if (!email)
+    if (!email || email->trimmed().isEmpty())
         return QStringLiteral("Signed in");
     if (email->endsWith(u'@' + inviteAccountDomain()))
         return QStringLiteral("Signed in with an invite");

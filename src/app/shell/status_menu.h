@@ -14,7 +14,7 @@ QList<MenuRow> rows(const StatusMenuState& state);
 
 // "Hold <key> to dictate · double tap for hands free", with the key as this desktop names it.
 QString triggerLine(TriggerKey key);
-// The signed-in account's line: "Signed in" without an e-mail, "Signed in with an invite"
+// The signed-in account's line: "Signed in" without an e-mail (or with an empty one), "Signed in with an invite"
 // for the synthetic address of an invite-code account, else the e-mail.
 QString accountLine(const std::optional<QString>& email);
 // The row of an update in hand, or none (idle, installing).

@@ -48,8 +48,10 @@ void FloatingPanel::setClickThrough(bool on)
         return;
     m_clickThrough = on;
     const bool visible = isVisible();
-    setWindowFlag(Qt::WindowTransparentForInput, on);
+    // The attribute first: while it is set, Qt makes the window input-transparent again
+    // whatever its flag says, and a panel that should take clicks would never get one.
     setAttribute(Qt::WA_TransparentForMouseEvents, on);
+    setWindowFlag(Qt::WindowTransparentForInput, on);
     if (visible)
         show(); // changing window flags hides the window
 }

@@ -1,6 +1,7 @@
 #include "ui/layout/lazy_stack.h"
 
 #include <QHash>
+#include <atomic>
 #include <cmath>
 
 #include "ui/view/node.h"
@@ -11,18 +12,27 @@ namespace tovik::ui {
 namespace {
 
 // Heights of the rows laid out so far, for one width and one list of ids, by index.
+// Unique across the process, so that a list's record never passes for another's.
+int nextGeneration()
+{
+    static std::atomic<int> next{0};
+    return ++next;
+}
+
 struct RowHeights {
     double width = -1;
     std::vector<QString> ids;
     std::vector<double> heights; // NaN: not laid out yet
     double knownSum = 0;
     int known = 0;
+    int generation = nextGeneration(); // changes with the list
 
     // Follows a changed list (rows added, removed or moved): heights go with their ids.
     void sync(const std::vector<QString>& now)
     {
         if (same(now))
             return;
+        generation = nextGeneration();
         QHash<QString, double> byId;
         for (size_t i = 0; i < ids.size(); ++i)
             if (!std::isnan(heights[i]))
@@ -113,8 +123,12 @@ private:
         if (!slot)
             slot = std::make_shared<RowHeights>();
         if (std::abs(slot->width - width) > 0.01)
-            *slot = RowHeights{width, {}, {}, 0, 0};
-        slot->sync(m_ids);
+            *slot = RowHeights{width, {}, {}, 0, 0, nextGeneration()};
+        // Comparing 10,000 ids once per pass is enough: a pass asks for them several times.
+        if (m_synced.first != slot.get() || m_synced.second != slot->generation) {
+            slot->sync(m_ids);
+            m_synced = {slot.get(), slot->generation};
+        }
         return *slot;
     }
     void measure(const LayoutContext& ctx, int i, double width, RowHeights& h) const
@@ -129,6 +143,7 @@ private:
         return ctx.size(row, 0, ProposedSize::unspecified()).width();
     }
 
+    mutable std::pair<const RowHeights*, int> m_synced{nullptr, 0};
     HAlign m_alignment;
     double m_spacing;
     std::vector<QString> m_ids;

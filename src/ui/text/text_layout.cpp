@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace tovik::ui {
 
@@ -208,8 +209,75 @@ QFont runFont(const TextRun& run, const Font& base, double scale)
     return q;
 }
 
+namespace {
+
+// Everything of the environment a layout reads, with the text and the proposal.
+struct LayoutKey {
+    StyledText text;
+    Font font;
+    Paint foreground;
+    ColorScheme scheme;
+    std::optional<int> lineLimit;
+    TruncationMode truncation;
+    HAlign alignment;
+    double minimumScaleFactor;
+    double lineSpacing;
+    double tracking;
+    std::optional<double> width;
+    std::optional<double> height;
+    bool operator==(const LayoutKey&) const = default;
+
+    size_t hash() const
+    {
+        size_t h = qHash(text.plain());
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(qHash(font.size()));
+        mix(qHash(font.face()));
+        mix(size_t(font.fontWeight()));
+        mix(qHash(width.value_or(-1)));
+        mix(qHash(height.value_or(-1)));
+        mix(size_t(lineLimit.value_or(-1)));
+        return h;
+    }
+};
+
+struct LayoutCache {
+    std::unordered_map<size_t, std::vector<std::pair<LayoutKey, std::shared_ptr<const TextLayout>>>> buckets;
+    size_t count = 0;
+};
+
+LayoutCache& layoutCache()
+{
+    // Never destroyed: layouts hold fonts, which must not outlive the application object.
+    thread_local auto* cache = new LayoutCache;
+    return *cache;
+}
+
+} // namespace
+
 std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, const Environment& env,
-                                                   std::optional<double> width, std::optional<double> heightIn)
+                                                   std::optional<double> width, std::optional<double> height)
+{
+    LayoutKey key{styled,          env.font,           env.foreground, env.colorScheme, env.lineLimit, env.truncation,
+                  env.multilineAlignment, env.minimumScaleFactor, env.lineSpacing, env.tracking, width, height};
+    LayoutCache& cache = layoutCache();
+    const size_t hash = key.hash();
+    auto& bucket = cache.buckets[hash];
+    for (const auto& [k, layout] : bucket)
+        if (k == key)
+            return layout;
+    std::shared_ptr<const TextLayout> made = build(styled, env, width, height);
+    if (cache.count >= kCacheLimit) {
+        cache.buckets.clear();
+        cache.count = 0;
+    }
+    cache.buckets[hash].emplace_back(std::move(key), made);
+    ++cache.count;
+    return made;
+}
+
+std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, const Environment& env,
+                                                    std::optional<double> width, std::optional<double> heightIn)
 {
     const double heightLimit = heightIn && std::isfinite(*heightIn) ? *heightIn : -1;
     auto result = std::make_shared<TextLayout>();

@@ -19,8 +19,13 @@ namespace tovik::ui {
 // the scale it is drawn at.
 class TextLayout {
 public:
+    // Layouts are kept by everything they are made from (the text and its runs, the
+    // environment's text settings, the proposal), so that a view rebuilt on every frame
+    // (a scrolled list) lays its text out once. Each thread keeps its own.
     static std::shared_ptr<const TextLayout> make(const StyledText& text, const Environment& env,
                                                   std::optional<double> width, std::optional<double> height);
+    // How many layouts the calling thread keeps at most; beyond that it starts afresh.
+    static constexpr size_t kCacheLimit = 2048;
 
     QSizeF size() const { return m_size; }
     double firstBaseline() const { return m_firstBaseline; }
@@ -45,6 +50,8 @@ public:
     };
 
 private:
+    static std::shared_ptr<const TextLayout> build(const StyledText& text, const Environment& env,
+                                                   std::optional<double> width, std::optional<double> height);
     double lineOffset(int index, double width) const;
 
     std::unique_ptr<QTextLayout> m_layout;

@@ -389,3 +389,178 @@ TEST(CommandRun, AHeldCommandInATerminalRunsWithoutUndoIntoTheCard)
 
 } // namespace
 } // namespace tovik::test
+
+namespace tovik::test {
+namespace {
+
+TEST(CommandRun, AWindowThatSharedNoTextStopsOnlyARequestNotBoundForTheCard)
+{
+    struct Case {
+        const char* name;
+        QString instruction;
+        bool notice; // "Couldn’t read this window" instead of a request
+    };
+    const Case cases[] = {
+        {"a reply about the screen, written at the caret", QStringLiteral("reply to this email"), true},
+        {"a question about the screen, answered in the card", QStringLiteral("what does this email say"), false},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        FakeEditor editor(f, QStringLiteral("Dear Sam,"));
+        f.model->reply(QStringLiteral("Thanks, Sam."));
+        ASSERT_TRUE(f.say(c.instruction)) << c.name;
+        const QList<CommandRecord> records = f.store->allCommands();
+        ASSERT_EQ(records.size(), 1) << c.name;
+        EXPECT_TRUE(records[0].selectionSource->startsWith(QStringLiteral("screen: nothing read"))) << c.name;
+        const auto& notice = f.controller->notices().current();
+        if (c.notice) {
+            EXPECT_TRUE(f.model->requests().isEmpty()) << c.name;
+            ASSERT_TRUE(notice) << c.name;
+            EXPECT_EQ(notice->title, QStringLiteral("Couldn’t read this window")) << c.name;
+            EXPECT_EQ(notice->detail, QStringLiteral("Select the text you mean, then ask again.")) << c.name;
+            EXPECT_EQ(notice->duration, 7.0) << c.name;
+            EXPECT_FALSE(notice->button) << c.name;
+            EXPECT_EQ(records[0].error, QStringLiteral("Screen unread")) << c.name;
+            EXPECT_TRUE(records[0].latTotal) << c.name;
+            EXPECT_EQ(f.controller->pill().state().kind, Kind::hidden) << c.name;
+            EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: the window shared no text (org.example.Editor)"))) << c.name;
+            EXPECT_FALSE(f.command().card().isShowing()) << c.name;
+        } else {
+            EXPECT_FALSE(notice && notice->title == QStringLiteral("Couldn’t read this window")) << c.name;
+            ASSERT_EQ(f.model->requests().size(), 1) << c.name;
+            EXPECT_TRUE(f.command().card().isShowing()) << c.name;
+            EXPECT_EQ(records[0].insertionMode, QStringLiteral("panel")) << c.name;
+            EXPECT_FALSE(records[0].error) << c.name;
+        }
+        EXPECT_EQ(editor.text(), QStringLiteral("Dear Sam,")) << c.name;
+    }
+}
+
+TEST(CommandRun, TheResultWaitsForTheModifierKeysToBeLetGoButNoLongerThanAMoment)
+{
+    struct Case {
+        const char* name;
+        double held;      // seconds Shift stays down once the result is ready
+        double waitsFrom; // the paste comes this long after the result at the earliest
+    };
+    const Case cases[] = {
+        {"no key held", 0, 0},
+        {"Shift let go after 0.3 s", 0.3, 0.3},
+        {"Shift held on", 100, 0.6},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        FakeEditor editor(f, QStringLiteral("hello there friend"));
+        editor.select(6, 5);
+        f.model->reply(QStringLiteral("over here"));
+        f.model->hold(true);
+        f.engine->text = QStringLiteral("make it formal");
+        f.control(true);
+        f.press(true);
+        f.advance(0.3);
+        f.control(false);
+        f.speak(speechLike());
+        f.press(false);
+        ASSERT_TRUE(f.until([&] { return !f.model->requests().isEmpty(); }, 5)) << c.name;
+        // From now on the keyboard says Shift is down for `held` seconds after it is first asked.
+        std::optional<double> asked;
+        f.keyboard.setModifiersFn([&] {
+            const double now = f.clock.uptime();
+            if (!asked)
+                asked = now;
+            return now - *asked < c.held ? platform::KeyModifiers(platform::KeyModifier::Shift) : platform::KeyModifiers();
+        });
+        f.model->hold(false);
+        ASSERT_TRUE(f.until([&] { return !f.command().inFlight(); }, 10)) << c.name;
+        EXPECT_EQ(editor.text(), QStringLiteral("hello over here friend")) << c.name;
+        ASSERT_EQ(editor.pastedAt.size(), 1) << c.name;
+        ASSERT_TRUE(asked) << c.name;
+        const double waited = editor.pastedAt[0] - *asked;
+        EXPECT_GE(waited, c.waitsFrom - 1e-6) << c.name;
+        EXPECT_LT(waited, c.waitsFrom + 0.15) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tovik::test
+
+namespace tovik::test {
+namespace {
+
+TEST(CommandRun, AFollowUpReplacesTheLastResultOrTakesItBackFirstOrOnlyCopies)
+{
+    struct Case {
+        const char* name;
+        QString reply;                    // to the follow-up
+        bool rangeLost = false;           // the last result is no longer found where it was put
+        std::optional<qint64> lengthBefore; // the field's length before the last paste, when not the real one
+        QString text;                     // the field afterwards
+        QString mode;
+        std::optional<int> pastes;        // of the chain kept; none when it ended
+    };
+    const Case cases[] = {
+        {"the same text again", QStringLiteral("over here"), false, std::nullopt, QStringLiteral("hello over here friend"),
+         QStringLiteral("unchanged"), 1},
+        {"pasted over the last result", QStringLiteral("here"), false, std::nullopt, QStringLiteral("hello here friend"),
+         QStringLiteral("follow up: pasted"), 2},
+        {"the last result moved: undone, then pasted", QStringLiteral("here"), true, std::nullopt,
+         QStringLiteral("hello here friend"), QStringLiteral("follow up: pasted"), 1},
+        {"the undo left another length: redone and only copied", QStringLiteral("here"), true, 99,
+         QStringLiteral("hello over here friend"), QStringLiteral("follow up: copied"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        FakeEditor editor(f, QStringLiteral("hello there friend"));
+        editor.select(6, 5);
+        f.model->reply(QStringLiteral("over here"));
+        ASSERT_TRUE(f.say(QStringLiteral("make it formal"))) << c.name;
+        ASSERT_TRUE(f.command().chain()) << c.name;
+        ChainState state = *f.command().chain();
+        if (c.rangeLost)
+            state.range.reset();
+        if (c.lengthBefore)
+            state.countBeforeLast = c.lengthBefore;
+        f.command().setChain(state);
+
+        f.model->reply(c.reply);
+        ASSERT_TRUE(f.say(QStringLiteral("shorter"))) << c.name;
+        f.advance(0.5);
+        EXPECT_EQ(editor.text(), c.text) << c.name;
+        const QList<CommandRecord> records = f.store->allCommands();
+        ASSERT_EQ(records.size(), 2) << c.name;
+        EXPECT_EQ(records[1].insertionMode, c.mode) << c.name;
+        EXPECT_EQ(records[1].selectionSource, QStringLiteral("follow up")) << c.name;
+        if (c.pastes) {
+            ASSERT_TRUE(f.command().chain()) << c.name;
+            EXPECT_EQ(f.command().chain()->chain.pastes, *c.pastes) << c.name;
+            EXPECT_EQ(f.command().notes().model().content.kind, Content::Kind::keepUndo) << c.name;
+        } else {
+            EXPECT_FALSE(f.command().chain()) << c.name;
+            EXPECT_EQ(f.clipboard.plainText(), c.reply) << c.name;
+            EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: follow up's ⌘Z left 18 characters, not 99 (was 22)")))
+                << c.name;
+        }
+    }
+}
+
+TEST(CommandRun, AFollowUpOnWrittenTextKeepsTheSpaceWrittenBeforeIt)
+{
+    CommandFixture f;
+    FakeEditor editor(f, QStringLiteral("Dear Sam,"));
+    editor.select(9, 0);
+    f.model->reply(QStringLiteral("Thanks for all the help this week."));
+    ASSERT_TRUE(f.say(QStringLiteral("write a thank you line")));
+    ASSERT_EQ(editor.text(), QStringLiteral("Dear Sam, Thanks for all the help this week."));
+    ASSERT_TRUE(f.command().chain());
+    EXPECT_EQ(f.command().chain()->lead, QStringLiteral(" "));
+
+    f.model->reply(QStringLiteral("Thanks."));
+    ASSERT_TRUE(f.say(QStringLiteral("shorter")));
+    EXPECT_EQ(editor.text(), QStringLiteral("Dear Sam, Thanks."));
+    const QList<CommandRecord> records = f.store->allCommands();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1].resultText, QStringLiteral(" Thanks."));
+}
+
+} // namespace
+} // namespace tovik::test

@@ -2,6 +2,7 @@
 
 #include "app/pipeline/controller_fixture.h"
 #include "app/pipeline/main_timer.h"
+#include "core/concurrency/clock.h"
 #include "platform/accessibility/ax_names.h"
 
 #include <QStringList>
@@ -9,8 +10,9 @@
 namespace tovik::test {
 
 // The fixture's field as an editor would behave: Control-V replaces the selection with the
-// clipboard's text, Control-Z and Control-Shift-Z step through its history, Control-C puts
-// the selection on the clipboard. Its text, selection and length are what accessibility reads.
+// clipboard's text, Control-Z and Control-Shift-Z step through its history (an undone paste
+// selects again what it had replaced), Control-C puts the selection on the clipboard. Its
+// text, selection and length are what accessibility reads.
 class FakeEditor {
 public:
     explicit FakeEditor(ControllerFixture& f, QString initial = {})
@@ -47,6 +49,8 @@ public:
     bool deaf = false;
     // Seconds the application takes to answer a copy.
     double copyDelay = 0;
+    // When each paste arrived (uptime).
+    QList<double> pastedAt;
 
 private:
     void key(const platform::KeyStroke& stroke)
@@ -60,11 +64,14 @@ private:
             next.replace(m_selection.location, m_selection.length, pasted);
             m_undo = m_undo.mid(0, m_at + 1);
             m_undo.append(next);
+            m_replaced = m_replaced.mid(0, m_at);
+            m_replaced.append(m_selection);
             ++m_at;
             m_selection = {m_selection.location + pasted.size(), 0};
+            pastedAt.append(Clock::current().uptime());
         } else if (stroke.keyCode == 52 && !shift && m_at > 0) { // z
             --m_at;
-            m_selection = {0, 0};
+            m_selection = m_replaced[m_at];
         } else if (stroke.keyCode == 52 && shift && m_at + 1 < m_undo.size()) {
             ++m_at;
             m_selection = {text().size(), 0};
@@ -90,6 +97,7 @@ private:
 
     ControllerFixture& m_f;
     QStringList m_undo;
+    QList<platform::TextRange> m_replaced; // what each step's paste replaced
     qsizetype m_at = 0;
     platform::TextRange m_selection;
 };

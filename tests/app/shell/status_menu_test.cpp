@@ -157,6 +157,7 @@ TEST(StatusMenuTest, AccountLineNamesInviteAccountsAndPlainAddresses)
     };
     const Case cases[] = {
         {std::nullopt, QStringLiteral("Signed in")},
+        {QString(), QStringLiteral("Signed in")}, // an empty e-mail is none, not a blank line
         {QStringLiteral("guest7@invite.tovik.test"), QStringLiteral("Signed in with an invite")},
         {QStringLiteral("ada@example.com"), QStringLiteral("ada@example.com")},
         // Only the whole domain after "@" marks an invite account.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
+#include <QWindow>
 #include <QKeyEvent>
 
 #include "../support.h"
@@ -295,6 +296,12 @@ TEST(Panels, PopoversStayOnScreenAndFlipWhenThereIsNoRoom)
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     panel.setClickThrough(true);
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    // Shown and made to take clicks again, its window takes input, as the system sees it.
+    panel.show();
+    panel.setClickThrough(false);
+    ASSERT_TRUE(panel.windowHandle());
+    EXPECT_FALSE(panel.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(panel.isVisible());
 }
 
 TEST(Hosting, ModelChangesRedraw)

@@ -143,3 +143,23 @@ TEST(LazyVStack, AClippedCardThousandsOfRowsTallDrawsWhatShows)
     EXPECT_TRUE(near(pixel({150, 200 - 10 - 20}), Qt::red, 2));
     EXPECT_TRUE(near(pixel({10.5, 200 - 10.5}), Qt::black, 40));
 }
+
+TEST(LazyVStack, AListKeptAsAViewFollowsTheListShownInBetween)
+{
+    // A view value kept by its owner and shown again after another list took its place
+    // must lay out its own rows, not the rows it last saw.
+    Runtime rt;
+    auto list = [](std::vector<QString> rows, double height) {
+        return LazyVStack(HAlign::Leading, 0, std::move(rows), [height](int) { return ColorView(Color::white()).frame(std::nullopt, height); });
+    };
+    const View kept = list(ids(3), 20);
+    std::vector<QString> other = ids(3);
+    other.push_back(QStringLiteral("extra"));
+    EXPECT_EQ(placedRows(layoutRoot(kept, QRectF(0, 0, 100, 400), rt, Environment{}), 3), 3);
+    const Placed shownOther = layoutRoot(list(other, 20), QRectF(0, 0, 100, 400), rt, Environment{});
+    EXPECT_NE(find(shownOther, QStringLiteral("extra")), nullptr);
+    const Placed back = layoutRoot(kept, QRectF(0, 0, 100, 400), rt, Environment{});
+    EXPECT_EQ(find(back, QStringLiteral("extra")), nullptr);
+    EXPECT_EQ(placedRows(back, 3), 3);
+    EXPECT_DOUBLE_EQ(rootSize(kept, {100.0, std::nullopt}, rt, Environment{}).height(), 60);
+}

@@ -160,3 +160,39 @@ TEST(Text, FirstBaselineAlignmentLinesUpMixedSizes)
     EXPECT_NEAR(titleBase, subBase, 0.01);
     EXPECT_NEAR(sub.left() - title.right(), 16, 0.01);
 }
+
+TEST(TextLayout, RebuiltTextReusesItsLayoutOnlyForTheSameInputs)
+{
+    // A list rebuilt on every frame lays its text out once; anything a layout is made
+    // from gives another layout.
+    Environment env;
+    env.font = Font::system(14);
+    const StyledText text(QStringLiteral("Word number 42"));
+    const auto first = TextLayout::make(text, env, 200.0, std::nullopt);
+    EXPECT_EQ(TextLayout::make(StyledText(QStringLiteral("Word number 42")), env, 200.0, std::nullopt), first);
+
+    struct Case {
+        const char* change;
+        std::function<void(StyledText&, Environment&, std::optional<double>&)> apply;
+    };
+    const std::vector<Case> cases{
+        {"text", [](StyledText& t, Environment&, std::optional<double>&) { t = StyledText(QStringLiteral("Word number 43")); }},
+        {"a run's colour", [](StyledText& t, Environment&, std::optional<double>&) { t = t.color(Color::rgb(255, 0, 0)); }},
+        {"font", [](StyledText&, Environment& e, std::optional<double>&) { e.font = Font::system(15); }},
+        {"foreground", [](StyledText&, Environment& e, std::optional<double>&) { e.foreground = Color::rgb(0, 0, 255); }},
+        {"scheme", [](StyledText&, Environment& e, std::optional<double>&) { e.colorScheme = ColorScheme::Light; }},
+        {"line limit", [](StyledText&, Environment& e, std::optional<double>&) { e.lineLimit = 1; }},
+        {"tracking", [](StyledText&, Environment& e, std::optional<double>&) { e.tracking = 0.5; }},
+        {"alignment", [](StyledText&, Environment& e, std::optional<double>&) { e.multilineAlignment = HAlign::Center; }},
+        {"width", [](StyledText&, Environment&, std::optional<double>& w) { w = 60.0; }},
+    };
+    for (const Case& c : cases) {
+        StyledText t = text;
+        Environment e = env;
+        std::optional<double> w = 200.0;
+        c.apply(t, e, w);
+        EXPECT_NE(TextLayout::make(t, e, w, std::nullopt), first) << c.change;
+    }
+    // A narrower width really is laid out anew.
+    EXPECT_GT(TextLayout::make(text, env, 60.0, std::nullopt)->lineCount(), first->lineCount());
+}
