@@ -1,9 +1,19 @@
-// Tovik as the desktop starts it: from the autostart entry into the tray, handed a
-// "tovik:" link by a second launch (as a browser does), and ended by the session's signals.
+// Tovik as the desktop starts it: from the autostart entry into the tray of a panel (a
+// StatusNotifierWatcher on the session bus), its menu used over D-Bus as the panel does,
+// handed a "tovik:" link by a second launch (as a browser does), and ended by the menu's
+// Quit or the session's signals.
 
 #include "desktop_session.h"
+#include "fake_status_watcher.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -12,6 +22,69 @@
 
 namespace tovik::desktop {
 namespace {
+
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+
+// The panel's side of the tray: calls over its own connection that keep the event loop
+// turning while the program answers.
+class Panel {
+public:
+    Panel()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tovik-shell-test-panel")))
+    {
+    }
+    ~Panel() { QDBusConnection::disconnectFromBus(QStringLiteral("tovik-shell-test-panel")); }
+
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = m_bus.asyncCall(message, 10000);
+        waitFor([&] { return pending.isFinished(); }, 15);
+        return pending.reply();
+    }
+
+    // The menu's top-level rows: label and id, after the menu was told it is about to open.
+    QList<std::pair<QString, int>> rows(const QString& service, const QString& menuPath)
+    {
+        call(service, menuPath, menuInterface, QStringLiteral("AboutToShow"), {0});
+        const QDBusMessage reply = call(service, menuPath, menuInterface, QStringLiteral("GetLayout"), {0, 1, QStringList()});
+        QList<std::pair<QString, int>> out;
+        if (reply.arguments().size() != 2)
+            return out;
+        const QDBusArgument root = reply.arguments().at(1).value<QDBusArgument>();
+        int id = 0;
+        QVariantMap properties;
+        root.beginStructure();
+        root >> id >> properties;
+        root.beginArray();
+        while (!root.atEnd()) {
+            QDBusVariant child;
+            root >> child;
+            const QDBusArgument node = child.variant().value<QDBusArgument>();
+            int childId = 0;
+            QVariantMap childProperties;
+            node.beginStructure();
+            node >> childId >> childProperties;
+            node.endStructure();
+            out.append({childProperties.value(QStringLiteral("label")).toString(), childId});
+        }
+        root.endArray();
+        root.endStructure();
+        return out;
+    }
+
+    void click(const QString& service, const QString& menuPath, int id)
+    {
+        call(service, menuPath, menuInterface, QStringLiteral("Event"),
+             {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+    }
+
+private:
+    QDBusConnection m_bus;
+};
 
 class DesktopShell : public testing::Test {
 protected:
@@ -85,6 +158,47 @@ TEST_F(DesktopShell, StartsInTheTrayTakesALinkFromASecondLaunchAndEndsOnSigterm)
     EXPECT_EQ(logCount(QStringLiteral("Quitting")), quits + 1);
 }
 
+TEST_F(DesktopShell, TheTrayItemsMenuOpensTheMainWindowAndQuits)
+{
+    // The panel is there before the program starts, as at login.
+    FakeStatusWatcher watcher;
+    ASSERT_TRUE(watcher.isRunning());
+    ASSERT_TRUE(start()) << "Tovik did not finish its start-up";
+    ASSERT_TRUE(waitFor([&] { return !watcher.items().isEmpty(); }, 30)) << "no tray item registered";
+    const QString entry = watcher.items().first();
+    const QString service = entry.left(entry.indexOf(u'/'));
+    const QString path = entry.mid(entry.indexOf(u'/'));
+
+    Panel panel;
+    const QDBusMessage reply = panel.call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                          QStringLiteral("Get"), {itemInterface, QStringLiteral("Menu")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString menuPath = reply.arguments().first().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+    ASSERT_FALSE(menuPath.isEmpty());
+    const auto idOf = [&](const QString& label) {
+        for (const auto& [text, id] : panel.rows(service, menuPath))
+            if (text == label)
+                return id;
+        return -1;
+    };
+
+    X11 x;
+    EXPECT_FALSE(x.windowOf(tovik->processId()).has_value());
+    const int open = idOf(QStringLiteral("Open Tovik…"));
+    ASSERT_GE(open, 0);
+    panel.click(service, menuPath, open);
+    EXPECT_TRUE(waitFor([&] { return x.windowOf(tovik->processId()).has_value(); }, 30)) << "no main window opened";
+
+    const int quit = idOf(QStringLiteral("Quit Tovik"));
+    ASSERT_GE(quit, 0);
+    const int quits = logCount(QStringLiteral("Quitting"));
+    panel.click(service, menuPath, quit);
+    ASSERT_TRUE(waitFor([] { return tovik->state() == QProcess::NotRunning; }, 30));
+    EXPECT_EQ(tovik->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tovik->exitCode(), 0);
+    EXPECT_EQ(logCount(QStringLiteral("Quitting")), quits + 1);
+}
+
 TEST_F(DesktopShell, SigintTakesTheSameQuitPath)
 {
     ASSERT_TRUE(start()) << "Tovik did not finish its start-up";
@@ -106,3 +220,11 @@ TEST_F(DesktopShell, AnUnknownSwitchIsAClearErrorAndStartsNothing)
 
 } // namespace
 } // namespace tovik::desktop
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -72,7 +73,17 @@ const std::vector<Tool>& tools()
         renderTool("--pill-loop"),
         renderTool("--render-design"),
     };
-    return table;
+    static const std::vector<Tool> withLater = [] {
+        // Render sets added later than this table run after its rows.
+        std::vector<Tool> rows = table;
+        for (const render::RenderSwitch& s : render::renderSwitches()) {
+            const auto listed = std::find_if(rows.begin(), rows.end(), [&](const Tool& t) { return qstrcmp(t.flag, s.flag) == 0; });
+            if (listed == rows.end())
+                rows.push_back(renderTool(s.flag));
+        }
+        return rows;
+    }();
+    return withLater;
 }
 
 const Tool* find(const QStringList& arguments)

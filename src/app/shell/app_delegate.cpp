@@ -9,6 +9,8 @@
 #include "app/shell/launch_at_login.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permission_watch.h"
+#include "app/probe/screen_probe.h"
+#include "app/shell/status_item.h"
 #include "app/shell/start_window.h"
 #include "app/shell/termination_signals.h"
 #include "app/update/move_to_applications.h"
@@ -23,6 +25,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/update/updater.h"
 #include "platform/linux/logind_wake_watch.h"
+#include "platform/linux/qt_screens.h"
 #include "ui/host/panels.h"
 
 #include <QCoreApplication>
@@ -105,6 +108,10 @@ bool AppDelegate::launch(const LaunchOptions& options)
                            *m_services.workspace, m_waiter},
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
     wireController();
+    // The tray item, whose menu is rebuilt from this delegate's state each time it opens.
+    m_statusItem = std::make_unique<StatusItem>(*this, [] { return platform::QtScreens().reduceMotion(); });
+    m_statusItem->show();
+    m_statusItem->updateIcon(DictationController::Activity::idle);
     m_permissions.onChange = [this, life] {
         if (!life.expired())
             repairKeyWatch();

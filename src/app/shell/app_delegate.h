@@ -26,11 +26,17 @@ class DictationController;
 class MainWindow;
 class OnboardingWindow;
 class PermissionWatch;
+class StatusItem;
 class TerminationSignals;
 enum class OnboardingStep;
 struct DictationRecord;
 namespace platform {
+class Accessibility;
 class LogindWakeWatch;
+class Workspace;
+}
+namespace ScreenProbe {
+struct Environment;
 }
 
 // The application's owner of everything that lives for the whole run: the account, the
@@ -79,9 +85,7 @@ public:
     DictationController* controller() { return m_controller.get(); }
     const WindowKeeper& windows() const { return m_windows; }
 
-    // The status item's icon follows the controller's activity through this; the tray
-    // sets it.
-    std::function<void(RestartWhenIdle::Activity)> onActivityShown;
+    StatusItem* statusItem() { return m_statusItem.get(); }
 
 private:
     void wireController();
@@ -101,12 +105,18 @@ private:
     std::unique_ptr<DictationController> m_controller;
     WindowKeeper m_windows;
     std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<OnboardingWindow> m_onboarding;
     RestartWhenIdle m_restart;
     std::unique_ptr<PermissionWatch> m_permissionWatch;
     QTimer m_updateTimer;
     std::unique_ptr<platform::LogindWakeWatch> m_wake;
     std::unique_ptr<TerminationSignals> m_signals;
+    // The screen capture's own connections, made on its first use; it reads them off the
+    // main thread.
+    std::unique_ptr<platform::Accessibility> m_captureAccessibility;
+    std::unique_ptr<platform::Workspace> m_captureWorkspace;
+    std::unique_ptr<ScreenProbe::Environment> m_captureEnv;
     bool m_quitting = false;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

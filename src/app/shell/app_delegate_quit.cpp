@@ -1,18 +1,42 @@
 #include "app/pipeline/dictation_controller.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/app_links.h"
+#include "app/shell/status_menu_state.h"
 #include "app/update/update_quit.h"
 #include "core/account/account.h"
-#include "core/keys/key_store.h"
+#include "core/account/invite_code.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 #include "core/update/updater.h"
+
+#include <QMessageBox>
 
 namespace tovik {
 
 void AppDelegate::openLinks(const QStringList& urls)
 {
-    routeLinks(urls, [this](const QUrl& url) { m_account->handle(url); });
+    routeLinks(urls, [this](const QUrl& url) {
+        if (!needsConfirmation(url, m_account->isSignedIn())) {
+            m_account->handle(url);
+            return;
+        }
+        const std::optional<QString> code = InviteCode::code(url);
+        if (!code)
+            return m_account->handle(url); // the account logs a link without a code
+        auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Use this invite?"), QString(),
+                                    QMessageBox::Yes | QMessageBox::No);
+        ask->setAttribute(Qt::WA_DeleteOnClose);
+        ask->setTextFormat(Qt::PlainText);
+        ask->setText(QStringLiteral("A link asks to add the invite code %1 to your account.").arg(*code));
+        const std::weak_ptr<int> life = m_life;
+        connect(ask, &QMessageBox::finished, this, [this, life, url](int result) {
+            if (!life.expired() && result == QMessageBox::Yes)
+                m_account->handle(url);
+        });
+        ask->open();
+        ask->raise();
+        ask->activateWindow();
+    });
 }
 
 void AppDelegate::quit()
@@ -55,16 +79,9 @@ void AppDelegate::signOut()
 
 StatusMenuState AppDelegate::statusMenuState() const
 {
-    StatusMenuState state;
-    state.triggerKey = TovikSettings::triggerKey();
-    state.microphoneAuthorized = m_permissions.mic == Permissions::Status::granted;
-    state.accessibilityTrusted = m_permissions.ax;
-    state.update = Updater::shared().state();
-    state.signedIn = m_account->isSignedIn();
-    state.email = m_account->email();
-    state.openAIKeyStored = KeyStore::key(APIService::openai).has_value();
-    state.developerMode = TovikSettings::defaults().boolean(QStringLiteral("developerMode"));
-    return state;
+    return StatusMenu::currentState(m_account->isSignedIn(), m_account->email(), Updater::shared().state(),
+                                    m_permissions.mic == Permissions::Status::granted,
+                                    [] { return Permissions::Readings::desktop().accessibility(); });
 }
 
 } // namespace tovik

@@ -1,26 +1,27 @@
+#include "app/design/theme.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/probe/screen_probe.h"
 #include "app/shell/app_delegate.h"
+#include "app/shell/main_menu.h"
 #include "app/shell/onboarding_window.h"
+#include "app/shell/status_capture.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/concurrency/clock.h"
-#include "core/error_text.h"
 #include "core/log/log.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/ewmh_workspace.h"
 #include "platform/linux/x11_display.h"
 #include "ui/host/panels.h"
+#include "ui/host/view_host.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QThread>
 #include <QUrl>
 
 #include <cmath>
-#include <thread>
 
 namespace tovik {
 
@@ -28,6 +29,14 @@ namespace {
 
 const QString mainKey = QStringLiteral("main");
 const QString onboardingKey = QStringLiteral("onboarding");
+
+// The look chosen at launch: light with TOVIK_APPEARANCE=day, dark otherwise.
+void applyAppearance(ui::ViewHost& host)
+{
+    ui::Environment environment = host.environment();
+    environment.colorScheme = design::renderOverride() == design::Appearance::Day ? ui::ColorScheme::Light : ui::ColorScheme::Dark;
+    host.setEnvironment(environment);
+}
 
 } // namespace
 
@@ -56,6 +65,8 @@ void AppDelegate::showMain()
                 showInvite();
         };
         m_main = std::make_unique<MainWindow>(m_controller->store(), *m_account, std::move(actions));
+        MainMenu::install(m_main->window(), *this);
+        applyAppearance(m_main->window().host());
     }
     MainModel& model = m_main->model();
     model.onPermissions = [this, life] {
@@ -93,6 +104,7 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
         m_windows.close(onboardingKey);
         showMain();
     };
+    applyAppearance(m_onboarding->window().host());
     m_permissions.startPolling();
     m_windows.show(onboardingKey, &m_onboarding->window(),
                    {QStringLiteral("Welcome to ") + Brand::name(), false, QSize(1440, 900), QSize(1040, 700), std::nullopt},
@@ -174,30 +186,19 @@ void AppDelegate::openLog()
 
 void AppDelegate::captureScreen()
 {
-    // Five seconds for the user to bring the application forward; the reading runs on a
-    // connection of its own, away from the main thread.
-    std::thread([] {
-        QThread::sleep(5);
-        platform::AtspiAccessibility accessibility;
-        platform::EwmhWorkspace workspace(platform::X11Display::open());
-        const auto app = workspace.frontmost();
-        if (!app)
-            return;
-        const ScreenProbe::Environment env{
-            accessibility,
-            workspace,
+    if (!m_captureEnv) {
+        m_captureAccessibility = std::make_unique<platform::AtspiAccessibility>();
+        m_captureWorkspace = std::make_unique<platform::EwmhWorkspace>(platform::X11Display::open());
+        m_captureEnv = std::make_unique<ScreenProbe::Environment>(ScreenProbe::Environment{
+            *m_captureAccessibility,
+            *m_captureWorkspace,
             [] { return Clock::current().uptime(); },
             [] { return Clock::current().now(); },
             [](double seconds) { QThread::usleep(static_cast<unsigned long>(std::llround(seconds * 1e6))); },
             [](const QString&) {},
-        };
-        try {
-            const QString file = ScreenProbe::capture(env, *app, std::nullopt, ScreenProbe::defaultDirectory());
-            Log::info(QStringLiteral("Screen probe: ") + QFileInfo(file).fileName());
-        } catch (const std::exception& error) {
-            Log::error(QStringLiteral("Screen probe failed: ") + errorText(error));
-        }
-    }).detach();
+        });
+    }
+    StatusCapture::start(StatusCapture::desktopHooks(*m_captureEnv));
 }
 
 } // namespace tovik

@@ -3,6 +3,7 @@
 #include "app/pipeline/dictation_controller.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/onboarding_window.h"
+#include "app/shell/status_item.h"
 #include "core/account/account.h"
 #include "core/update/updater.h"
 
@@ -36,10 +37,9 @@ void AppDelegate::wireController()
     m_controller->onActivity = [this, life](DictationController::Activity activity) {
         if (life.expired())
             return;
-        const RestartWhenIdle::Activity shown = shellActivity(activity);
-        if (onActivityShown)
-            onActivityShown(shown);
-        m_restart.activityChanged(shown);
+        if (m_statusItem)
+            m_statusItem->updateIcon(activity);
+        m_restart.activityChanged(shellActivity(activity));
     };
     Updater& updater = Updater::shared();
     updater.onRestartRequested = [this, life] {

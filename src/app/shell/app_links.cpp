@@ -11,4 +11,9 @@ void routeLinks(const QStringList& urls, const std::function<void(const QUrl&)>&
     }
 }
 
+bool needsConfirmation(const QUrl& url, bool signedIn)
+{
+    return signedIn && url.host() == u"invite";
+}
+
 } // namespace tovik

@@ -29,6 +29,15 @@ TEST(AppLinks, OnlyTheProgramsSchemeReachesTheHandlerInOrder)
     EXPECT_EQ(handled, (QStringList{QStringLiteral("tovik://invite?c=AB12"), QStringLiteral("tovik://auth-callback#access_token=x")}));
 }
 
+TEST(AppLinks, AnInviteWhileSignedInIsConfirmedFirst)
+{
+    const QUrl invite(QStringLiteral("tovik://invite?c=AB12"));
+    const QUrl callback(QStringLiteral("tovik://auth-callback#access_token=x"));
+    EXPECT_TRUE(needsConfirmation(invite, true));
+    EXPECT_FALSE(needsConfirmation(invite, false)); // signed out it is only kept for the sign-in
+    EXPECT_FALSE(needsConfirmation(callback, true));
+}
+
 TEST(StartWindow, FirstMatchWins)
 {
     struct Case {
