@@ -49,11 +49,21 @@ View StillPill()
         .frame(73, 30);
 }
 
-View lines(const QString& title, const QString& detail)
+View detailLine(const QString& detail)
 {
+    return Text(StyledText(detail)).font(design::Fonts::ui(12, FontWeight::Regular)).foregroundStyle(Calm::text3()).lineLimit(1);
+}
+
+// The detail line; a held-back text still takes its width, so the card keeps its size
+// when the detail changes under the pointer and the chips stay where they are.
+View lines(const QString& title, const QString& detail, const QString& heldBack = {})
+{
+    View detailView = heldBack.isEmpty()
+        ? detailLine(detail)
+        : ZStack(Alignment::leading(), {detailLine(heldBack).opacity(0).accessibilityHidden(), detailLine(detail)});
     return VStack(HAlign::Leading, 2,
                   {Text(StyledText(title)).font(design::Fonts::ui(13, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
-                   Text(StyledText(detail)).font(design::Fonts::ui(12, FontWeight::Regular)).foregroundStyle(Calm::text3()).lineLimit(1)})
+                   detailView})
         .fixedSize()
         .frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()});
 }
@@ -61,7 +71,9 @@ View lines(const QString& title, const QString& detail)
 View keepUndoCard(CommandNoteModel* model)
 {
     const auto& c = model->content;
-    const QString detail = model->hovering && !c.undone ? CommandChain::hoverHint() : c.detail;
+    const bool hinting = model->hovering && !c.undone;
+    const QString detail = hinting ? CommandChain::hoverHint() : c.detail;
+    const QString heldBack = c.undone ? QString() : hinting ? c.detail : CommandChain::hoverHint();
     auto call = [model](std::function<void()> CommandNoteModel::*slot) {
         return [model, slot] {
             if (model->*slot)
@@ -74,7 +86,7 @@ View keepUndoCard(CommandNoteModel* model)
                                          call(&CommandNoteModel::onUndo)),
                                     Chip(QStringLiteral("Keep"), Calm::text1(), std::nullopt, Calm::ink(), call(&CommandNoteModel::onKeep))});
     const double remaining = model->remaining;
-    return HStack(VAlign::Center, 16, {lines(c.title, detail), chips})
+    return HStack(VAlign::Center, 16, {lines(c.title, detail, heldBack), chips})
         .padding(EdgeInsets{10, 14, 10, 12})
         .frame(FlexFrame{.minWidth = 300})
         .fixedSize()

@@ -1,6 +1,7 @@
 #include "app/pill/pill_view.h"
 #include "app/components/ink_view.h"
 #include "app/design/brand_palette.h"
+#include "app/pill/pill_buttons.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/voice_glyph.h"
@@ -53,32 +54,16 @@ View inkFill(LevelMeter* meter, bool running)
 
 View cancelButton(PillModel* model)
 {
-    // A drawn cross in place of the system's "xmark" symbol.
-    View cross = Shape::path([](const QRectF& r) {
-                     QPainterPath p;
-                     const QPointF c = r.center();
-                     p.moveTo(c + QPointF(-2.5, -2.5));
-                     p.lineTo(c + QPointF(2.5, 2.5));
-                     p.moveTo(c + QPointF(2.5, -2.5));
-                     p.lineTo(c + QPointF(-2.5, 2.5));
-                     return p;
-                 })
-                     .stroke(Color::white(), StrokeStyle{1.6, Qt::RoundCap, Qt::RoundJoin});
+    View cross = xmarkGlyph(2.5, Color::white());
     View face = ZStack({Shape::circle().fill(Color::white(0.2)), cross}).frame(20, 20);
-    return Button([model] { if (model->onCancelTapped) model->onCancelTapped(); }, face)
-        .contentShape(Shape::circle())
-        .help(QStringLiteral("Cancel"))
-        .accessibilityLabel(QStringLiteral("Cancel"));
+    return pillRoundButton([model] { if (model->onCancelTapped) model->onCancelTapped(); }, face, QStringLiteral("Cancel"));
 }
 
 View stopButton(PillModel* model)
 {
     View face = ZStack({Shape::circle().fill(PillView::stopRed()), Shape::roundedRect(2).fill(Color::white()).frame(8, 8)})
                     .frame(20, 20);
-    return Button([model] { if (model->onStopTapped) model->onStopTapped(); }, face)
-        .contentShape(Shape::circle())
-        .help(QStringLiteral("Stop and insert"))
-        .accessibilityLabel(QStringLiteral("Stop and insert"));
+    return pillRoundButton([model] { if (model->onStopTapped) model->onStopTapped(); }, face, QStringLiteral("Stop and insert"));
 }
 
 View undoButton(PillModel* model)

@@ -3,6 +3,7 @@
 #include "app/design/calm.h"
 #include "app/design/typography.h"
 #include "app/pill/pill_easing.h"
+#include "app/pill/pill_buttons.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/serious_draw.h"
 #include "app/pill/serious_timing.h"
@@ -43,22 +44,9 @@ View boxAtCenter(View content, double bodyW)
 
 View cancelButton(PillModel* model)
 {
-    // A drawn cross in place of the system's "xmark" symbol.
-    View cross = Shape::path([](const QRectF& r) {
-                     QPainterPath p;
-                     const QPointF c = r.center();
-                     p.moveTo(c + QPointF(-2.6, -2.6));
-                     p.lineTo(c + QPointF(2.6, 2.6));
-                     p.moveTo(c + QPointF(2.6, -2.6));
-                     p.lineTo(c + QPointF(-2.6, 2.6));
-                     return p;
-                 })
-                     .stroke(text2(), StrokeStyle{1.6, Qt::RoundCap, Qt::RoundJoin});
+    View cross = xmarkGlyph(2.6, text2());
     View face = ZStack({Shape::circle().fill(Color::white(0.1)), cross}).frame(18, 18);
-    return Button([model] { if (model->onCancelTapped) model->onCancelTapped(); }, face)
-        .contentShape(Shape::circle())
-        .help(QStringLiteral("Cancel"))
-        .accessibilityLabel(QStringLiteral("Cancel"));
+    return pillRoundButton([model] { if (model->onCancelTapped) model->onCancelTapped(); }, face, QStringLiteral("Cancel"));
 }
 
 View stopButton(PillModel* model)
@@ -68,10 +56,7 @@ View stopButton(PillModel* model)
                         Shape::roundedRect(1.5).fill(Color(PillMetrics::body()))
                             .frame(7, 7)})
                     .frame(18, 18);
-    return Button([model] { if (model->onStopTapped) model->onStopTapped(); }, face)
-        .contentShape(Shape::circle())
-        .help(QStringLiteral("Stop and insert"))
-        .accessibilityLabel(QStringLiteral("Stop and insert"));
+    return pillRoundButton([model] { if (model->onStopTapped) model->onStopTapped(); }, face, QStringLiteral("Stop and insert"));
 }
 
 View undoButton(PillModel* model)

@@ -18,16 +18,6 @@ qint64 pidOf(AtspiAccessible* accessible)
     return qint64(atspiProcessOf(accessible));
 }
 
-bool hasState(AtspiAccessible* accessible, AtspiStateType state)
-{
-    AtspiStateSet* set = atspi_accessible_get_state_set(accessible);
-    if (!set)
-        return false;
-    const bool has = atspi_state_set_contains(set, state);
-    g_object_unref(set);
-    return has;
-}
-
 } // namespace
 
 AXElementRef AtspiAccessibility::focusedElement()
@@ -42,7 +32,7 @@ AXElementRef AtspiAccessibility::focusedElement()
             const auto deadline = std::chrono::steady_clock::now()
                 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget * 0.8));
             AtspiAccessible* focused = thread.lastFocused();
-            if (focused && (pidOf(focused) == QCoreApplication::applicationPid() || !hasState(focused, ATSPI_STATE_FOCUSED))) {
+            if (focused && (pidOf(focused) == QCoreApplication::applicationPid() || !atspiHasState(focused, ATSPI_STATE_FOCUSED))) {
                 g_object_unref(focused);
                 focused = nullptr;
             }

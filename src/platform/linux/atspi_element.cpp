@@ -117,15 +117,7 @@ struct Access {
         ErrorSink error;
         return atspi_accessible_get_role(accessible, &error);
     }
-    bool hasState(AtspiStateType state) const
-    {
-        AtspiStateSet* set = atspi_accessible_get_state_set(accessible);
-        if (!set)
-            return false;
-        const bool has = atspi_state_set_contains(set, state);
-        g_object_unref(set);
-        return has;
-    }
+    bool hasState(AtspiStateType state) const { return atspiHasState(accessible, state); }
     bool isPassword() const { return role() == ATSPI_ROLE_PASSWORD_TEXT; }
 
     // The element's whole text (embedded objects dropped), when it has a text interface.

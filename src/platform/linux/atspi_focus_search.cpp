@@ -11,16 +11,6 @@ namespace {
 
 constexpr int searchLimit = 3000;
 
-bool hasState(AtspiAccessible* accessible, AtspiStateType state)
-{
-    AtspiStateSet* set = atspi_accessible_get_state_set(accessible);
-    if (!set)
-        return false;
-    const bool has = atspi_state_set_contains(set, state);
-    g_object_unref(set);
-    return has;
-}
-
 bool late(std::chrono::steady_clock::time_point deadline)
 {
     return std::chrono::steady_clock::now() >= deadline;
@@ -35,7 +25,7 @@ AtspiAccessible* searchWindow(AtspiAccessible* window, std::chrono::steady_clock
         AtspiAccessible* node = queue.front();
         queue.pop_front();
         if (!found && ++seen <= searchLimit && !late(deadline)) {
-            if (hasState(node, ATSPI_STATE_FOCUSED)) {
+            if (atspiHasState(node, ATSPI_STATE_FOCUSED)) {
                 found = static_cast<AtspiAccessible*>(g_object_ref(node));
             } else {
                 forEachAtspiChild(node, [&](AtspiAccessible* child) {
@@ -50,6 +40,16 @@ AtspiAccessible* searchWindow(AtspiAccessible* window, std::chrono::steady_clock
 }
 
 } // namespace
+
+bool atspiHasState(AtspiAccessible* accessible, AtspiStateType state)
+{
+    AtspiStateSet* set = atspi_accessible_get_state_set(accessible);
+    if (!set)
+        return false;
+    const bool has = atspi_state_set_contains(set, state);
+    g_object_unref(set);
+    return has;
+}
 
 long long atspiProcessOf(AtspiAccessible* accessible)
 {
@@ -66,7 +66,7 @@ AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::stea
 {
     AtspiAccessible* found = nullptr;
     forEachAtspiChild(application, [&](AtspiAccessible* window) {
-        if (!found && !late(deadline) && hasState(window, ATSPI_STATE_ACTIVE))
+        if (!found && !late(deadline) && atspiHasState(window, ATSPI_STATE_ACTIVE))
             found = searchWindow(window, deadline);
         g_object_unref(window);
         return !found && !late(deadline);

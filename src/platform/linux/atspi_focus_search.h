@@ -35,6 +35,9 @@ void forEachAtspiChild(AtspiAccessible* parent, Fn&& fn)
     }
 }
 
+// Whether the element's state set holds the state.
+bool atspiHasState(AtspiAccessible* accessible, AtspiStateType state);
+
 // The process that owns the element, or -1.
 long long atspiProcessOf(AtspiAccessible* accessible);
 

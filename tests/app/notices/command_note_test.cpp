@@ -4,6 +4,8 @@
 #include "surfaces_fixture.h"
 #include "ui/host/panels.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace tovik {
@@ -66,6 +68,26 @@ TEST(CommandNote, HoverPausesAndUndoneCountsShorterWithItsTexts)
     f.advance(0.1);
     EXPECT_EQ(f.notes.model().remaining, 0);
     EXPECT_EQ(f.notes.model().content.detail, QStringLiteral("Your original is in place."));
+}
+
+// The hint shown under the pointer is shorter than the detail: the card keeps its size,
+// so the Undo and Keep chips do not slide under a resting pointer.
+TEST(CommandNote, TheChipsStayPutWhileThePointerRestsOnTheCard)
+{
+    NoteFixture f;
+    f.notes.show(Content::keepUndo(QStringLiteral("Made it shorter"),
+                                   QStringLiteral("Say another change, or keep it. Or say it again."), false));
+    f.advance(0.5);
+    // The right part of the card, where the chips are; the countdown is paused while hovered.
+    const auto chips = [&] {
+        const QImage image = f.notes.panel().grab().toImage();
+        return image.copy(image.width() * 2 / 3, 0, image.width() / 3, image.height());
+    };
+    const QImage before = chips();
+    f.notes.model().hovering = true;
+    f.notes.model().publish();
+    f.advance(0.5);
+    EXPECT_TRUE(chips() == before);
 }
 
 TEST(CommandNote, HideAfterADelayAndShowInBetween)
