@@ -5,6 +5,7 @@
 #include "app/components/view_life.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/calm_controls.h"
 #include "core/concurrency/main_thread.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -95,19 +96,7 @@ View LibrarySearch(const QString& placeholder, Binding<QString> text, std::funct
         return Lazy([=](const LayoutContext& ctx) {
             const Environment& env = ctx.env();
             const std::weak_ptr<int> life = viewLife(ctx);
-            View field;
-            if (env.isSnapshot) {
-                const QString shown = text();
-                field = Text(shown.isEmpty() ? placeholder : shown)
-                            .foregroundStyle(shown.isEmpty() ? Calm::text3() : Calm::text1())
-                            .lineLimit(1)
-                            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
-            } else {
-                TextFieldSpec spec{text, placeholder};
-                spec.focused = focused;
-                spec.placeholderColor = Calm::text3();
-                field = TextField(spec).foregroundStyle(Calm::text1());
-            }
+            const View field = CalmFieldInput(env, placeholder, text, focused);
             const View clear = text().isEmpty() ? EmptyView()
                                                 : Button([text] { text.set(QString()); },
                                                          CalmIcon(SVGIcon::close(), 14, 1.8)

@@ -104,24 +104,29 @@ View CalmSwitch(Binding<bool> isOn, const QString& label)
     });
 }
 
+View CalmFieldInput(const Environment& env, const QString& placeholder, Binding<QString> text, Binding<bool> focused,
+                    std::function<void()> onSubmit)
+{
+    if (env.isSnapshot) {
+        const QString shown = text();
+        return Text(shown.isEmpty() ? placeholder : shown)
+            .foregroundStyle(shown.isEmpty() ? Calm::text3() : Calm::text1())
+            .lineLimit(1)
+            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
+    }
+    TextFieldSpec spec{text, placeholder};
+    spec.focused = focused;
+    spec.placeholderColor = Calm::text3();
+    const View field = TextField(spec).foregroundStyle(Calm::text1());
+    return onSubmit ? field.onSubmit(std::move(onSubmit)) : field;
+}
+
 View CalmTextField(const std::optional<QString>& label, const QString& placeholder, Binding<QString> text,
                    std::function<void()> onSubmit)
 {
     return WithState<bool>(false, [=](Binding<bool> focused) {
         return EnvironmentReader([=](const Environment& env) {
-            View content;
-            if (env.isSnapshot) {
-                const QString shown = text();
-                content = Text(shown.isEmpty() ? placeholder : shown)
-                              .foregroundStyle(shown.isEmpty() ? Calm::text3() : Calm::text1())
-                              .lineLimit(1)
-                              .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
-            } else {
-                TextFieldSpec spec{text, placeholder};
-                spec.focused = focused;
-                spec.placeholderColor = Calm::text3();
-                content = TextField(spec).foregroundStyle(Calm::text1()).onSubmit(onSubmit ? onSubmit : [] {});
-            }
+            const View content = CalmFieldInput(env, placeholder, text, focused, onSubmit ? onSubmit : [] {});
             const bool f = focused();
             const Shape shape = Shape::roundedRect(10);
             const View field = content.font(Fonts::calmBody())

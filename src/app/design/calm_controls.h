@@ -6,6 +6,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
+#include "ui/view/environment.h"
 #include "ui/view/runtime.h"
 #include "ui/view/view.h"
 
@@ -25,6 +26,10 @@ ui::View CalmButton(const QString& title, std::optional<SVGIcon> icon, CalmButto
 ui::View CalmCloseButton(const QString& label, bool onDark, double size, std::function<void()> action);
 // The on/off switch; the label is for assistive technologies only.
 ui::View CalmSwitch(ui::Binding<bool> isOn, const QString& label);
+// The bare input of a calm field: an editable line, or in renders its text (or the
+// placeholder) drawn still. onSubmit, when given, runs on Return.
+ui::View CalmFieldInput(const ui::Environment& env, const QString& placeholder, ui::Binding<QString> text,
+                        ui::Binding<bool> focused, std::function<void()> onSubmit = {});
 // The labelled single-line text field; static text in renders.
 ui::View CalmTextField(const std::optional<QString>& label, const QString& placeholder, ui::Binding<QString> text,
                        std::function<void()> onSubmit = {});
