@@ -1,3 +1,5 @@
+#include "app/celebrations/celebration_center.h"
+#include "app/celebrations/seal_waiting_dot.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
@@ -23,9 +25,32 @@ RestartWhenIdle::Activity shellActivity(DictationController::Activity activity)
 
 } // namespace
 
+void AppDelegate::wireCelebrations()
+{
+    const std::weak_ptr<int> life = m_life;
+    m_celebrations->onOpen = [this, life](const Moment& moment) {
+        if (!life.expired())
+            open(moment);
+    };
+    m_celebrations->sessionLive = [this, life] {
+        if (life.expired() || !m_controller)
+            return false;
+        const SessionPtr& session = m_controller->session();
+        return session && !session->cancelled;
+    };
+    m_celebrations->onSealWaiting = [this, life](bool waiting) {
+        if (!life.expired() && m_statusItem)
+            SealWaitingDot::set(waiting, *m_statusItem);
+    };
+}
+
 void AppDelegate::wireController()
 {
     const std::weak_ptr<int> life = m_life;
+    m_controller->onSessionBegan = [this, life] {
+        if (!life.expired() && m_celebrations)
+            m_celebrations->sessionBegan();
+    };
     m_controller->pill().model().onNoteAction = [this, life](PillNote::Action action) {
         if (!life.expired())
             noteAction(action);
@@ -39,6 +64,8 @@ void AppDelegate::wireController()
             return;
         if (m_statusItem)
             m_statusItem->updateIcon(activity);
+        if (m_celebrations)
+            m_celebrations->activity(activity);
         m_restart.activityChanged(shellActivity(activity));
     };
     Updater& updater = Updater::shared();
