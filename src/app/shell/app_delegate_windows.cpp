@@ -7,6 +7,7 @@
 #include "app/qa/eval_capture_window.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/moment_route.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_capture.h"
 #include "core/account/account.h"
@@ -216,29 +217,7 @@ void AppDelegate::open(const Moment& moment)
     if (!m_main)
         return;
     // showMain() has just started a reload; the moment is routed once it has published.
-    m_main->model().whenLoaded([moment](MainModel& model) {
-        switch (moment.kind()) {
-        case MomentKind::profileMoved:
-            model.setSection(MainSection::home);
-            break;
-        case MomentKind::book:
-            model.setCabinetTabRequest(QStringLiteral("Shelf"));
-            model.setSection(MainSection::cabinet);
-            break;
-        case MomentKind::seals:
-            model.showSeals();
-            break;
-        case MomentKind::wrapped:
-            model.setCabinetTabRequest(QStringLiteral("Timeline"));
-            model.setSection(MainSection::cabinet);
-            break;
-        case MomentKind::profileReady:
-            model.openProfileReveal();
-            break;
-        case MomentKind::update:
-            break;
-        }
-    });
+    MomentRoute::afterLoad(m_main->model(), moment);
 }
 
 bool AppDelegate::mainWindowInFront() const

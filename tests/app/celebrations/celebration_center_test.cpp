@@ -1,6 +1,9 @@
 #include "app/celebrations/celebration_center.h"
 #include "app/celebrations/seal_waiting_dot.h"
+#include "app/pipeline/app_notifications.h"
 #include "core/concurrency/virtual_clock.h"
+#include "core/insights/milestones.h"
+#include "core/store/dictation_store.h"
 #include "core/seals/badges.h"
 #include "core/settings/tovik_settings.h"
 #include "support/test_support.h"
@@ -192,6 +195,32 @@ TEST_F(CelebrationCenterTest, MomentsOfKindsSwitchedOffAreRecordedNotShown)
     EXPECT_TRUE(cards.shown.isEmpty());
     EXPECT_TRUE(center->ledger().queue.waiting.isEmpty());
     EXPECT_TRUE(center->ledger().profile);
+}
+
+// Without the main window's model the center reads the history itself after a save.
+TEST_F(CelebrationCenterTest, ASavedDictationWithoutTheMainModelChecksTheHistory)
+{
+    const Milestone first = Milestones::shelf().first();
+    auto store = std::make_shared<DictationStore>();
+    DictationRecord record(clock.now().addSecs(-60), 3.0, true);
+    QStringList words;
+    for (qint64 i = 0; i < first.words; ++i)
+        words.append(QStringLiteral("word"));
+    record.insertedText = words.join(u' ');
+    store->insert(record);
+
+    CelebrationLedger ledger;
+    ledger.words = 0;
+    TovikSettings::setCelebrationLedger(ledger);
+    center.emplace(CelebrationCenter::Services{store, cards, [] { return PillState::Kind::hidden; }, [] {}, {}, {}, {}, nullptr, 100});
+    center->start();
+    AppNotifications::post(AppNotifications::dictationSaved);
+    advance(1.6);
+    ASSERT_TRUE(waitUntil([&] { return !cards.shown.isEmpty() || !center->ledger().queue.waiting.isEmpty(); }));
+    advance(3); // the card waits for 2 s of quiet after the start
+    ASSERT_EQ(cards.shown.size(), 1);
+    EXPECT_EQ(cards.shown.first(), Moment::book(first));
+    EXPECT_EQ(center->ledger().words, first.words);
 }
 
 TEST(SealWaitingDot, AMintDotInTheTopRightCornerOfEveryIconSize)
