@@ -3,6 +3,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/practice/teach_steps.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_item.h"
@@ -59,6 +60,7 @@ void AppDelegate::wireController()
         if (!life.expired())
             noticeAction(action);
     };
+    TeachSteps::shared().attach(*m_controller);
     m_controller->onActivity = [this, life](DictationController::Activity activity) {
         if (life.expired())
             return;
@@ -129,6 +131,7 @@ void AppDelegate::noticeAction(const Notice::Action& action)
         break;
     case Notice::Action::Kind::practice:
         goToSection(MainSection::home);
+        TeachSteps::shared().open(PracticeLesson::rewrite, 0.3);
         break;
     case Notice::Action::Kind::feedback:
         showFeedback(std::nullopt);
