@@ -97,7 +97,11 @@ View capturedRows(EvalCaptureModel& model)
                           {
                               CalmButton(QStringLiteral("Redo"), std::nullopt, CalmButtonStyle::Secondary, true, true, [m] { m->discard(); }),
                               Spacer(),
-                              CalmButton(QStringLiteral("Save & Next"), std::nullopt, CalmButtonStyle::Primary, true, true, [m] { m->save(); }),
+                              // The window's default action; a text editor with the focus keeps
+                              // Return for its line breaks.
+                              CalmButton(QStringLiteral("Save & Next"), std::nullopt, CalmButtonStyle::Primary, true, true, [m] { m->save(); })
+                                  .keyboardShortcut({Qt::Key_Return}, [m] { m->save(); })
+                                  .keyboardShortcut({Qt::Key_Enter}, [m] { m->save(); }),
                           }));
     return VStack(HAlign::Leading, 10, std::move(rows));
 }

@@ -4,7 +4,6 @@
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
-#include <QShortcut>
 #include <cmath>
 
 namespace tovik {
@@ -16,11 +15,6 @@ EvalCaptureWindow::EvalCaptureWindow(DictationController* controller)
     m_window->host().watch(&m_model, &EvalCaptureModel::changed);
     // After the host has rebuilt the view for the change.
     connect(&m_model, &EvalCaptureModel::changed, this, &EvalCaptureWindow::fit, Qt::QueuedConnection);
-    // The window's default action; an editor with the focus keeps Return for its line breaks.
-    auto* save = new QShortcut(QKeySequence(Qt::Key_Return), m_window.get());
-    connect(save, &QShortcut::activated, this, [this] { m_model.save(); });
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Enter), m_window.get());
-    connect(enter, &QShortcut::activated, this, [this] { m_model.save(); });
 }
 
 EvalCaptureWindow::~EvalCaptureWindow() = default;

@@ -14,8 +14,7 @@ class HostWindow;
 }
 
 // The test-recording window: its model and a fixed-size window that follows the size of
-// its content (the captured state is taller than the waiting one). Return saves a capture
-// unless a text editor has the focus. Main thread only.
+// its content (the captured state is taller than the waiting one). Main thread only.
 class EvalCaptureWindow final : public QObject {
     Q_OBJECT
 public:

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace tovik::test {
@@ -87,8 +89,16 @@ TEST_F(EvalCaptureTest, ADictationBecomesAClipWhileTheWindowIsOpenAndTypesAgainA
     auto second = std::make_unique<EvalCaptureWindow>(f.controller.get());
     EXPECT_FALSE(keeper.show(u"eval"_s, &second->window(), {u"Record Eval Clips"_s, false, {}, {}, {}}));
 
+    // Return in a text editor is a line break; Return anywhere else in the window saves.
+    eval->window().host().renderNow();
+    const QList<QPlainTextEdit*> editors = eval->window().findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(editors.size(), 2);
+    QKeyEvent inEditor(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    QCoreApplication::sendEvent(editors.first(), &inEditor);
+    EXPECT_TRUE(model.captured());
+
     model.setSpoken(u"  hey, can you send me the deck\n "_s);
-    model.save();
+    EXPECT_TRUE(eval->window().host().key(Qt::Key_Return, Qt::NoModifier));
     EXPECT_EQ(model.savedMessage(), u"Saved en-01"_s);
     EXPECT_FALSE(model.captured());
     EXPECT_EQ(model.index(), 1);
