@@ -146,6 +146,18 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
     return FirstRunModifier(root, first);
 }
 
+// Every pass that finds an invite result held shows it and clears it: one already held
+// when the window first shows, and the same text arriving again before the window
+// redrew in between, are shown too.
+View withInviteResults(View root, MainModel& model, Account& account)
+{
+    return Lazy([root, &model, &account](const LayoutContext& ctx) {
+        if (account.inviteResult())
+            ctx.runtime().afterLayout([&model, &account] { showInviteResult(model, account); });
+        return root;
+    });
+}
+
 // The monthly recap and the why view open as sheets over the window.
 View withSheets(View root, MainModel& model)
 {
@@ -239,13 +251,10 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
                          if (weak)
                              weak->showToast(message, kToastSeconds);
                      }})
-        .onAppear([&model, &account] { showInviteResult(model, account); })
-        .onChange(QVariant(account.inviteResult().value_or(QString())),
-                  [&model, &account](const QVariant&) { showInviteResult(model, account); })
         .frame({.minWidth = 940, .maxWidth = kInfinity, .minHeight = 640, .maxHeight = kInfinity})
         .onChange(QVariant(model.revealing()),
                   [&model](const QVariant&) { consumeRevealRequest(model, StageMemory::shared()); });
-    return withSheets(hosted, model);
+    return withSheets(withInviteResults(hosted, model, account), model);
 }
 
 } // namespace tovik

@@ -1,4 +1,5 @@
 #include "app/main_window/main_model.h"
+#include "app/reveal/chime_output.h"
 #include "app/reveal/chime_synth.h"
 #include "app/reveal/fold_chime.h"
 #include "app/reveal/fold_timeline.h"
@@ -6,6 +7,8 @@
 #include "core/settings/tovik_settings.h"
 
 #include <QCoreApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -58,6 +61,17 @@ TEST(ChimeSynth, PartialsAboveHalfTheRateAreLeftOut)
     const std::vector<float> samples = ChimeSynth::voiceSamples(500, Voice::mallet, 8000, 8000);
     EXPECT_LE(peakOf(samples), 1.0f + 0.22f + 0.3f + 0.12f);
     EXPECT_GT(peakOf(samples), 0.5f);
+}
+
+TEST(ChimeOutput, PlaysOnlyWhereThereIsAnOutputAndOtherwiseStaysSilent)
+{
+    // Played at a whisper where a sound server exists; without one nothing fails loudly.
+    ChimeSynth::Stereo sound = ChimeSynth::render(50, Voice::harp, 44100);
+    for (std::vector<float>* channel : {&sound.left, &sound.right})
+        for (float& sample : *channel)
+            sample *= 0.01f;
+    const bool device = !QMediaDevices::defaultAudioOutput().isNull();
+    EXPECT_EQ(ChimeOutput::shared().play(sound, 44100), device);
 }
 
 class FoldChimeTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/sheet.h"
 #include "core/account/referral_info.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/update/updater.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
@@ -354,8 +355,21 @@ TEST_F(MainViewTest, AFirstRunCardStillOwedOpensWhenTheWindowShowsAndClosingSett
 
 TEST_F(MainViewTest, AnInviteResultShowsOnceForSixSecondsAndAHeldOneAtOnce)
 {
+    VirtualClock clock;
+    ScopedClock scoped(clock);
     account.setInviteResultForPreview(QStringLiteral("Your friend's invite worked."));
     makeHost(); // held before the window shows
+    ASSERT_TRUE(model->toast().has_value());
+    const auto after = [&](double seconds) {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+        return model->toast().has_value();
+    };
+    EXPECT_TRUE(after(5.9));
+    EXPECT_FALSE(after(0.2)); // six seconds, not the usual 2.4
+    account.setInviteResultForPreview(QStringLiteral("Your friend's invite worked."));
+    host->renderNow();
+    host->renderNow();
     ASSERT_TRUE(model->toast().has_value());
     EXPECT_EQ(model->toast()->text, QStringLiteral("Your friend's invite worked."));
     EXPECT_EQ(model->toast()->icon, design::SVGIcon::invite());
