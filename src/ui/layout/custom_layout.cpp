@@ -102,6 +102,7 @@ private:
 
 class ScrollNode final : public Node {
 public:
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     ScrollNode(View content, bool indicators) : m_content(std::move(content)), m_indicators(indicators) {}
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
