@@ -21,8 +21,8 @@ double animated(const Placed& self, const LayoutContext& ctx, const char16_t* na
 
 class OpacityNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     OpacityNode(View child, double alpha) : ModifierNode(std::move(child)), m_alpha(alpha) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -116,11 +116,11 @@ std::optional<std::vector<ClipBand>> clipBands(const QPainterPath& path, const Q
 
 class ClipNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     ClipNode(View child, Shape shape, bool antialiased, bool rectangular)
         : ModifierNode(std::move(child)), m_shape(std::move(shape)), m_antialiased(antialiased), m_rect(rectangular)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     std::optional<QPainterPath> hitClip(const Placed& self) const override { return m_shape.path(self.frame); }
     void draw(DrawContext& dc, const Placed& self) const override
     {
@@ -186,8 +186,8 @@ private:
 
 class MaskNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     MaskNode(View child, View mask) : ModifierNode(std::move(child)), m_mask(std::move(mask)) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
@@ -226,11 +226,11 @@ QImage tinted(const QImage& source, const QColor& color)
 
 class ShadowNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     ShadowNode(View child, Color color, double radius, QPointF offset)
         : ModifierNode(std::move(child)), m_color(std::move(color)), m_radius(radius), m_offset(offset)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         const double sigma = sigmaForRadius(m_radius);
@@ -250,8 +250,8 @@ private:
 
 class BlurNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     BlurNode(View child, double radius, bool opaque) : ModifierNode(std::move(child)), m_radius(radius), m_opaque(opaque) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -279,11 +279,11 @@ private:
 // A blur of what is already painted under the view's frame (the Parts' materials).
 class BackdropBlurNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     BackdropBlurNode(View child, double radius, Color tint)
         : ModifierNode(std::move(child)), m_radius(radius), m_tint(std::move(tint))
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         QPainter& p = dc.painter();
@@ -316,11 +316,11 @@ private:
 
 class ColorAdjustNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     ColorAdjustNode(View child, double saturation, double brightness)
         : ModifierNode(std::move(child)), m_saturation(saturation), m_brightness(brightness)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         DrawContext::Layer layer = dc.renderLayer(self, subtreeBounds(self));
@@ -338,8 +338,8 @@ private:
 
 class GroupLayerNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     GroupLayerNode(View child, QPainter::CompositionMode mode) : ModifierNode(std::move(child)), m_mode(mode) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         dc.drawLayer(dc.renderLayer(self, subtreeBounds(self)), m_mode);
@@ -353,11 +353,11 @@ private:
 // scale x, scale y and angle.
 class TransformNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     TransformNode(View child, double sx, double sy, double angle, UnitPoint anchor)
         : ModifierNode(std::move(child)), m_sx(sx), m_sy(sy), m_angle(angle), m_anchor(anchor)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -390,11 +390,11 @@ private:
 
 class Rotation3DNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     Rotation3DNode(View child, double degrees, std::array<double, 3> axis, UnitPoint anchor, double perspective)
         : ModifierNode(std::move(child)), m_degrees(degrees), m_axis(axis), m_anchor(anchor), m_perspective(perspective)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);

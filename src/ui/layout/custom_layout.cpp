@@ -102,8 +102,8 @@ private:
 
 class ScrollNode final : public Node {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     ScrollNode(View content, bool indicators) : m_content(std::move(content)), m_indicators(indicators) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {

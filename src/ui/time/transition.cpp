@@ -17,8 +17,8 @@ const EnvironmentKey<bool>& leavingKey()
 
 class TransitionNode final : public ModifierNode {
 public:
-    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     TransitionNode(View child, Transition t) : ModifierNode(std::move(child)), m_t(std::move(t)) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
 
     bool hasTransition() const override { return true; }
 
