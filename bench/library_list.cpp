@@ -45,7 +45,8 @@ View page(const std::vector<QString>& ids)
     return p.body().background(ColorView(Calm::window()));
 }
 
-void scrollFrames(benchmark::State& state, bool paint)
+// Scrolls one wheel step per frame, turning back every `turn` steps.
+void scrollFrames(benchmark::State& state, bool paint, int turn)
 {
     std::vector<QString> ids;
     for (int i = 0; i < kRows; ++i)
@@ -66,7 +67,7 @@ void scrollFrames(benchmark::State& state, bool paint)
                 h.scroll({0, direction});
                 break;
             }
-        if (++steps % 2000 == 0)
+        if (++steps % turn == 0)
             direction = -direction;
         placed = layoutRoot(page(ids), QRectF(QPointF(), window), runtime, env);
         if (paint)
@@ -76,14 +77,21 @@ void scrollFrames(benchmark::State& state, bool paint)
 }
 void BM_ScrollLibraryList10k2x(benchmark::State& state)
 {
-    scrollFrames(state, true);
+    scrollFrames(state, true, 2000);
 }
 BENCHMARK(BM_ScrollLibraryList10k2x)->Unit(benchmark::kMillisecond);
+
+// Steps near the top, where the card's rounded corners show in every frame.
+void BM_ScrollLibraryList10k2xTop(benchmark::State& state)
+{
+    scrollFrames(state, true, 3);
+}
+BENCHMARK(BM_ScrollLibraryList10k2xTop)->Unit(benchmark::kMillisecond);
 
 // The same steps without drawing: what layout costs.
 void BM_ScrollLibraryList10kLayout(benchmark::State& state)
 {
-    scrollFrames(state, false);
+    scrollFrames(state, false, 2000);
 }
 BENCHMARK(BM_ScrollLibraryList10kLayout)->Unit(benchmark::kMillisecond);
 

@@ -121,6 +121,12 @@ bool& ImportCardQA::formats()
     return open;
 }
 
+bool& ImportCardQA::dropping()
+{
+    static bool lit = false;
+    return lit;
+}
+
 std::optional<QString>& LibraryQA::modal()
 {
     static std::optional<QString> name;
@@ -176,7 +182,7 @@ View ImportCard::body() const
         const DismissModalAction dismiss = env.get(dismissModalKey());
         const bool snapshot = env.isSnapshot;
         return WithState<bool>(ImportCardQA::formats(), [card, dismiss, snapshot](Binding<bool> showFormats) {
-            return WithState<bool>(false, [card, dismiss, snapshot, showFormats](Binding<bool> dropping) {
+            return WithState<bool>(ImportCardQA::dropping(), [card, dismiss, snapshot, showFormats](Binding<bool> dropping) {
                 std::vector<View> children{stepBars(card.step)};
                 if (card.step > 1) {
                     children.push_back(card.review);

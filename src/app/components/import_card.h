@@ -13,6 +13,8 @@ namespace tovik::components {
 namespace ImportCardQA {
 // Renders set it to show the format explanation open from the start.
 bool& formats();
+// Renders set it to show the drop zone lit, as while a file is dragged over it.
+bool& dropping();
 } // namespace ImportCardQA
 
 namespace LibraryQA {

@@ -251,6 +251,8 @@ std::vector<Sheet> componentSheets()
     add(QStringLiteral("import-card-error"), [] { return onWindow(importCard(1, QStringLiteral("Line 3 has no word in it.")).body().padding(40)); }, {760, 720});
     s.push_back({QStringLiteral("import-card-formats"), [] { return onWindow(importCard(1, std::nullopt).body().padding(40)); }, {760, 800},
                  Pointer::None, [] { ImportCardQA::formats() = true; }, [] { ImportCardQA::formats() = false; }});
+    s.push_back({QStringLiteral("import-card-drop"), [] { return onWindow(importCard(1, std::nullopt).body().padding(40)); }, {760, 720},
+                 Pointer::None, [] { ImportCardQA::dropping() = true; }, [] { ImportCardQA::dropping() = false; }});
     add(QStringLiteral("import-card-review"), [] { return onWindow(importCard(2, std::nullopt).body().padding(40)); }, {760, 300});
     add(QStringLiteral("import-card-done"), [] { return onWindow(importCard(3, std::nullopt).body().padding(40)); }, {760, 300});
 

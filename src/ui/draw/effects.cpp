@@ -22,6 +22,7 @@ double animated(const Placed& self, const LayoutContext& ctx, const char16_t* na
 class OpacityNode final : public ModifierNode {
 public:
     OpacityNode(View child, double alpha) : ModifierNode(std::move(child)), m_alpha(alpha) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -43,41 +44,125 @@ private:
     double m_alpha;
 };
 
+struct ClipBand {
+    QRectF rect;
+    bool straight;
+};
+
+// Splits the shown part of a clip path into horizontal bands, top to bottom: straight ones
+// where the path covers its whole width, bent ones around every curve or slanted edge.
+// Band edges fall on device pixels, so that a band drawn through a layer and one clipped
+// by a rectangle neither overlap nor leave a gap. None when the painter does more than
+// scale by the drawing scale and move by whole pixels (the layer grid would not match).
+std::optional<std::vector<ClipBand>> clipBands(const QPainterPath& path, const QRectF& shown, const QTransform& device, double scale)
+{
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (device.type() > QTransform::TxScale || std::abs(device.m11() - scale) > 1e-9 || std::abs(device.m22() - scale) > 1e-9 ||
+        !whole(device.dx()) || !whole(device.dy()) || shown.isEmpty())
+        return std::nullopt;
+    // The vertical extent of every element that is not an upright or level line.
+    std::vector<std::pair<double, double>> bent;
+    QPointF from;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            from = e;
+        } else if (e.isLineTo()) {
+            if (e.x != from.x() && e.y != from.y())
+                bent.emplace_back(std::min(from.y(), e.y), std::max(from.y(), e.y));
+            from = e;
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF c1 = e, c2 = path.elementAt(i + 1), to = path.elementAt(i + 2);
+            bent.emplace_back(std::min({from.y(), c1.y(), c2.y(), to.y()}), std::max({from.y(), c1.y(), c2.y(), to.y()}));
+            from = to;
+            i += 2;
+        }
+    }
+    // Bent runs widened to whole device pixels and merged.
+    for (auto& [a, b] : bent) {
+        a = std::floor(a * scale + 1e-6) / scale;
+        b = std::ceil(b * scale - 1e-6) / scale;
+    }
+    std::sort(bent.begin(), bent.end());
+    std::vector<ClipBand> bands;
+    const QRectF bounds = path.boundingRect();
+    double y = shown.top();
+    auto add = [&](double top, double bottom, bool straight) {
+        top = std::max(top, shown.top());
+        bottom = std::min(bottom, shown.bottom());
+        if (bottom <= top)
+            return;
+        // A straight band must hold the path's full width (a notch or a waist would not).
+        if (straight && !path.contains(QRectF(bounds.left() + 1, top, bounds.width() - 2, bottom - top)))
+            straight = false;
+        if (!bands.empty() && bands.back().straight == straight && std::abs(bands.back().rect.bottom() - top) < 1e-9)
+            bands.back().rect.setBottom(bottom);
+        else
+            bands.push_back({QRectF(shown.left(), top, shown.width(), bottom - top), straight});
+    };
+    for (const auto& [a, b] : bent) {
+        if (b <= y)
+            continue;
+        if (a > y)
+            add(y, a, true);
+        add(std::max(a, y), b, false);
+        y = std::max(y, b);
+        if (y >= shown.bottom())
+            break;
+    }
+    add(y, shown.bottom(), true);
+    return bands;
+}
+
 class ClipNode final : public ModifierNode {
 public:
     ClipNode(View child, Shape shape, bool antialiased, bool rectangular)
         : ModifierNode(std::move(child)), m_shape(std::move(shape)), m_antialiased(antialiased), m_rect(rectangular)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     std::optional<QPainterPath> hitClip(const Placed& self) const override { return m_shape.path(self.frame); }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         const QPainterPath path = m_shape.path(self.frame);
-        // Where only the straight middle of the shape shows (a long rounded card scrolled
-        // past its corners), a rectangle clip draws the same without a layer.
-        const bool onlyStraightPart = dc.cullRect() && [&] {
-            const QRectF shown = path.boundingRect().intersected(*dc.cullRect());
-            return !shown.isEmpty() && path.contains(shown.adjusted(1, 1, -1, -1)) &&
-                   path.contains(QRectF(self.frame.left() + 1, shown.top(), self.frame.width() - 2, shown.height()));
-        }();
-        if (onlyStraightPart && !m_rect && m_antialiased) {
-            QPainter& p = dc.painter();
-            p.save();
-            p.setClipRect(path.boundingRect().intersected(*dc.cullRect()), Qt::IntersectClip);
-            dc.drawChildren(self);
-            p.restore();
-            return;
-        }
+        QPainter& p = dc.painter();
         if (m_rect || !m_antialiased) {
-            QPainter& p = dc.painter();
             p.save();
             p.setClipPath(path, Qt::IntersectClip);
             dc.drawChildren(self);
             p.restore();
             return;
         }
-        // Qt clips without antialiasing; an antialiased clip masks a layer instead.
-        DrawContext::Layer layer = dc.renderLayer(self, path.boundingRect());
+        // Qt clips without antialiasing; an antialiased clip masks a layer instead. Only
+        // the rows where the outline bends need the mask (a long rounded card's ends): where
+        // the shape spans its full width a rectangle clip draws the same, far cheaper.
+        const QRectF bounds = path.boundingRect();
+        const QRectF shown = dc.cullRect() ? bounds.intersected(*dc.cullRect()) : bounds;
+        const std::optional<std::vector<ClipBand>> bands = clipBands(path, shown, p.transform(), dc.scale());
+        if (!bands) {
+            drawMasked(dc, self, path, bounds);
+            return;
+        }
+        const std::optional<QRectF> cull = dc.cullRect();
+        for (const ClipBand& band : *bands) {
+            // Children are drawn once per band, only those near it.
+            dc.setCullRect(cull ? cull->intersected(band.rect) : band.rect);
+            if (band.straight) {
+                p.save();
+                p.setClipRect(band.rect, Qt::IntersectClip);
+                dc.drawChildren(self);
+                p.restore();
+            } else {
+                drawMasked(dc, self, path, band.rect);
+            }
+        }
+        dc.setCullRect(cull);
+    }
+
+private:
+    static void drawMasked(DrawContext& dc, const Placed& self, const QPainterPath& path, const QRectF& rect)
+    {
+        DrawContext::Layer layer = dc.renderLayer(self, rect);
         QImage alpha(layer.image.size(), QImage::Format_ARGB32_Premultiplied);
         alpha.fill(Qt::transparent);
         QPainter mask(&alpha);
@@ -94,7 +179,6 @@ public:
         dc.drawLayer(layer);
     }
 
-private:
     Shape m_shape;
     bool m_antialiased;
     bool m_rect;
@@ -103,6 +187,7 @@ private:
 class MaskNode final : public ModifierNode {
 public:
     MaskNode(View child, View mask) : ModifierNode(std::move(child)), m_mask(std::move(mask)) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
@@ -145,6 +230,7 @@ public:
         : ModifierNode(std::move(child)), m_color(std::move(color)), m_radius(radius), m_offset(offset)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         const double sigma = sigmaForRadius(m_radius);
@@ -165,6 +251,7 @@ private:
 class BlurNode final : public ModifierNode {
 public:
     BlurNode(View child, double radius, bool opaque) : ModifierNode(std::move(child)), m_radius(radius), m_opaque(opaque) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -196,6 +283,7 @@ public:
         : ModifierNode(std::move(child)), m_radius(radius), m_tint(std::move(tint))
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         QPainter& p = dc.painter();
@@ -232,6 +320,7 @@ public:
         : ModifierNode(std::move(child)), m_saturation(saturation), m_brightness(brightness)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         DrawContext::Layer layer = dc.renderLayer(self, subtreeBounds(self));
@@ -250,6 +339,7 @@ private:
 class GroupLayerNode final : public ModifierNode {
 public:
     GroupLayerNode(View child, QPainter::CompositionMode mode) : ModifierNode(std::move(child)), m_mode(mode) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         dc.drawLayer(dc.renderLayer(self, subtreeBounds(self)), m_mode);
@@ -267,6 +357,7 @@ public:
         : ModifierNode(std::move(child)), m_sx(sx), m_sy(sy), m_angle(angle), m_anchor(anchor)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -303,6 +394,7 @@ public:
         : ModifierNode(std::move(child)), m_degrees(degrees), m_axis(axis), m_anchor(anchor), m_perspective(perspective)
     {
     }
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);

@@ -103,6 +103,7 @@ private:
 class ScrollNode final : public Node {
 public:
     ScrollNode(View content, bool indicators) : m_content(std::move(content)), m_indicators(indicators) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {

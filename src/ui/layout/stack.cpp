@@ -68,6 +68,7 @@ public:
     }
     void place(Placed& self, const LayoutContext& ctx) const override { placeAnimatedColor(self, ctx, m_paint); }
     void draw(DrawContext& dc, const Placed& self) const override;
+    bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override;
     bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
 
 private:
@@ -86,6 +87,12 @@ namespace {
 void ColorNode::draw(DrawContext& dc, const Placed& self) const
 {
     dc.painter().fillRect(self.frame, shownBrush(self, m_paint));
+}
+
+bool ColorNode::opensWithOpaqueFill(const Placed& self, const QRectF& area) const
+{
+    const QBrush brush = shownBrush(self, m_paint);
+    return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 && self.frame.contains(area);
 }
 } // namespace
 

@@ -41,7 +41,9 @@ Placed layoutRoot(const View& root, const QRectF& rect, Runtime& runtime, const 
 
 void paintTree(QImage& target, const Placed& root, double scale, Runtime& runtime, const QColor& background)
 {
-    target.fill(background);
+    // A ground of one opaque colour over the whole target paints every pixel anyway.
+    if (!root.node || !root.node->opensWithOpaqueFill(root, QRectF(QPointF(), QSizeF(target.size()) / scale)))
+        target.fill(background);
     QPainter p(&target);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     p.scale(scale, scale);

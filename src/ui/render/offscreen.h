@@ -14,7 +14,8 @@ Placed layoutRoot(const View& root, const QRectF& rect, Runtime& runtime, const 
 // The size a root view chooses for a proposal.
 QSizeF rootSize(const View& root, const ProposedSize& proposal, Runtime& runtime, const Environment& env);
 
-// Draws a laid-out tree onto an image (its pixel size set by the caller) at a scale.
+// Draws a laid-out tree onto an image (its pixel size set by the caller) at a scale,
+// over the background where the tree leaves pixels uncovered.
 void paintTree(QImage& target, const Placed& root, double scale, Runtime& runtime, const QColor& background);
 
 struct RenderOptions {

@@ -18,6 +18,7 @@ const EnvironmentKey<bool>& leavingKey()
 class TransitionNode final : public ModifierNode {
 public:
     TransitionNode(View child, Transition t) : ModifierNode(std::move(child)), m_t(std::move(t)) {}
+    bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
 
     bool hasTransition() const override { return true; }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/render/surface.h"
 #include "ui/view/runtime.h"
@@ -16,6 +17,16 @@ void Node::place(Placed&, const LayoutContext&) const {}
 void Node::draw(DrawContext& dc, const Placed& self) const
 {
     dc.drawChildren(self);
+}
+
+bool Node::opensWithOpaqueFill(const Placed& self, const QRectF& area) const
+{
+    // drawChildren() draws by ascending z-index, the earliest child first among equals.
+    const Placed* first = nullptr;
+    for (const Placed& c : self.children)
+        if (!first || c.node->zIndex() < first->node->zIndex())
+            first = &c;
+    return first && first->node->opensWithOpaqueFill(*first, area);
 }
 
 std::optional<double> Node::firstBaseline(const QSizeF&, const LayoutContext&) const
@@ -168,7 +179,11 @@ DrawContext::Layer DrawContext::renderLayer(const Placed& node, const QRectF& re
         area = area.intersected(m_cull->adjusted(-128, -128, 128, 128));
     if (area.isEmpty()) // nothing of it shows: a pixel where it is, off screen
         area = QRectF(rect.topLeft(), QSizeF(1, 1) / m_scale);
-    const QRect pixels = QRectF(area.topLeft() * m_scale, area.size() * m_scale).toAlignedRect();
+    // Whole device pixels; an edge a rounding error past a pixel line does not take the next.
+    const auto down = [this](double v) { return int(std::floor(v * m_scale + 1e-6)); };
+    const auto up = [this](double v) { return int(std::ceil(v * m_scale - 1e-6)); };
+    const int left = down(area.left()), top = down(area.top());
+    const QRect pixels(left, top, std::max(1, up(area.right()) - left), std::max(1, up(area.bottom()) - top));
     QImage layer = makeSurface(pixels.size());
     QPainter p(&layer);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);

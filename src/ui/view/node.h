@@ -36,6 +36,12 @@ public:
     virtual QSizeF sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const = 0;
     virtual void place(Placed& self, const LayoutContext& ctx) const;
     virtual void draw(DrawContext& dc, const Placed& self) const;
+    // Whether the first thing draw() puts down is one opaque colour over all of area
+    // (root points), under the painter as the parent left it; a frame whose ground is
+    // such a fill is not cleared first. The default follows the default draw(): the
+    // first child drawn. Nodes whose draw() changes the painter or paints before their
+    // children answer false.
+    virtual bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const;
 
     // Distance of the first / last text baseline from the top at the given size;
     // none when the view has no text (stacks then use its bottom edge).

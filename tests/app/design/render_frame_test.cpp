@@ -119,6 +119,20 @@ TEST(RenderFrame, TheDesignSetWritesEveryStateInBothSchemes)
     EXPECT_TRUE(near(at(rest, 100, 24), QColor(0x22, 0xC9, 0x9A)));
     EXPECT_TRUE(near(at(hover, 100, 24), QColor(0x2B, 0xD6, 0xA6)));
 
+    // The import card under a dragged file: its drop zone's dashed edge (88 pt in: the
+    // sheet's 40 and the card's 48) turns mint in both schemes; at rest it has none.
+    auto mintOnZoneEdge = [&](const QString& file) {
+        const QImage image(folder.filePath(file));
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            n += near(image.pixelColor(int(88.75 * 2), y), QColor(0x22, 0xC9, 0x9A), 40) ? 1 : 0;
+        return n;
+    };
+    for (const char* scheme : {"light", "dark"}) {
+        EXPECT_GT(mintOnZoneEdge(QStringLiteral("import-card-drop-%1.png").arg(QLatin1String(scheme))), 40) << scheme;
+        EXPECT_EQ(mintOnZoneEdge(QStringLiteral("import-card-%1.png").arg(QLatin1String(scheme))), 0) << scheme;
+    }
+
     // Theme colours follow the scheme; the page ground shows it in a corner.
     EXPECT_TRUE(near(at(QImage(folder.filePath(QStringLiteral("ink-button-light.png"))), 1, 1), Qt::white));
     EXPECT_TRUE(near(at(QImage(folder.filePath(QStringLiteral("ink-button-dark.png"))), 1, 1), QColor(0x25, 0x28, 0x2B)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <cmath>
 
@@ -181,6 +182,51 @@ TEST(Effects, ShadowOpacityClipAndBlend)
     const View grey = ColorView(Color::hex(u"#FF0000"_qs)).frame(10, 10).saturation(0);
     const QColor g = at(renderImage(grey, {.scale = 1}), 5, 5, 1);
     EXPECT_NEAR(g.red(), g.green(), 2);
+}
+
+TEST(Effects, ARoundedClipDrawsAsItsMaskedContentAtEveryScale)
+{
+    // Translucent stripes clipped by a rounded card: drawn band by band (a layer where the
+    // outline bends, a rectangle clip between), every pixel must match the content masked
+    // by the card's path in one piece. A seam drawn twice would show brighter, a gap blue.
+    std::vector<View> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(ColorView(i % 2 ? Color::white(0.5) : Color::rgb(255, 0, 0, 0.6)).frame(std::nullopt, 7));
+    const View content = VStack(HAlign::Leading, 0, rows).frame(120, 210);
+    struct Case {
+        double scale, top;
+        Shape shape;
+    };
+    for (const Case& c : {Case{1, 10, Shape::roundedRect(16)}, Case{2, 10.25, Shape::roundedRect(16)}, Case{1.5, 10.5, Shape::roundedRect(16)},
+                          Case{3, 11.1, Shape::roundedRect(24, CornerStyle::Circular)}, Case{2, 10, Shape::capsule()},
+                          Case{2, 10, Shape::unevenRoundedRect({.bottomTrailing = 30})}}) {
+        const EdgeInsets pad{c.top, 10, 10, 10};
+        const QImage banded = renderImage(content.clipShape(c.shape).padding(pad).background(ColorView(Color::rgb(0, 0, 255))), {.scale = c.scale});
+        QImage expected = renderImage(content.padding(pad), {.scale = c.scale});
+        QImage alpha(expected.size(), QImage::Format_ARGB32_Premultiplied);
+        alpha.fill(Qt::transparent);
+        QPainter mask(&alpha);
+        mask.setRenderHint(QPainter::Antialiasing);
+        mask.scale(c.scale, c.scale);
+        mask.fillPath(c.shape.path(QRectF(10, c.top, 120, 210)), Qt::black);
+        mask.end();
+        QImage composed = renderImage(content.opacity(0).padding(pad).background(ColorView(Color::rgb(0, 0, 255))), {.scale = c.scale});
+        QPainter masked(&expected);
+        masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        masked.drawImage(0, 0, alpha);
+        masked.end();
+        QPainter over(&composed);
+        over.drawImage(0, 0, expected);
+        over.end();
+        ASSERT_EQ(banded.size(), composed.size());
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < banded.height(); ++y)
+            for (int x = 0; x < banded.width(); ++x)
+                if (!near(banded.pixelColor(x, y), composed.pixelColor(x, y), 2) && wrong++ == 0)
+                    first = {x, y};
+        EXPECT_EQ(wrong, 0) << "scale " << c.scale << " top " << c.top << ": first at " << first.x() << ", " << first.y();
+    }
 }
 
 TEST(Effects, BackdropBlurReadsWhatIsBehind)

@@ -134,6 +134,10 @@ TEST(LazyVStack, AClippedCardThousandsOfRowsTallDrawsWhatShows)
         paintTree(image, host.placed(), 2, host.runtime(), Qt::black);
         return at(image, p.x(), p.y());
     };
+    // At the top the card's upper corners are round and its sides straight below them.
+    EXPECT_TRUE(near(pixel({10.5, 10.5}), Qt::black, 40));
+    EXPECT_TRUE(near(pixel({10.5, 60}), Qt::red, 2));
+    EXPECT_TRUE(near(pixel({150, 11}), Qt::blue, 2));
     scrollBy(-4000, 10); // 40,000 points down: row 999 (red) ends 10 below the top, row 1000 (blue) follows
     EXPECT_TRUE(near(pixel({150, 5}), Qt::red, 2));
     EXPECT_TRUE(near(pixel({10.5, 5}), Qt::red, 2)) << "the card's straight edge";

@@ -2,7 +2,9 @@
 
 #include "ui/draw/shape.h"
 #include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
 #include "ui/text/text_view.h"
+#include "ui/view/runtime.h"
 #include "ui/view/view.h"
 
 using namespace tovik::ui;
@@ -68,4 +70,39 @@ TEST(Render, TextDrawsInTheForegroundColour)
         for (int x = 0; x < image.width(); ++x)
             red += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 50;
     EXPECT_GT(red, image.width() * image.height() / 10);
+}
+
+TEST(Render, OneOpaqueGroundReplacesTheClearAndAnythingLessIsCleared)
+{
+    // The same target drawn over and over, as a window's frames are: a ground of one opaque
+    // colour covering it stands for the clear; where nothing opaque covers a pixel, the
+    // last frame's colour must not show through.
+    const QColor stale(255, 0, 255);
+    const QColor ground(20, 40, 60);
+    const Color groundColor = Color::rgb(20, 40, 60);
+    struct Case {
+        const char* name;
+        View view;
+        QPointF probe;
+        QColor expected;
+    };
+    const std::vector<Case> cases{
+        {"opaque ground", Text(QStringLiteral("x")).frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).background(ColorView(groundColor)), {1, 1}, ground},
+        {"ground under a card", ZStack({ColorView(groundColor), ColorView(Color::white()).frame(20, 20)}), {99, 59}, ground},
+        {"translucent ground", ColorView(Color::rgb(20, 40, 60, 0.5)), {50, 30}, QColor(20, 40, 60, 128)},
+        {"smaller ground", ColorView(groundColor).frame(50, 30), {75, 45}, QColor(0, 0, 0, 0)},
+        {"faded ground", ColorView(groundColor).opacity(0.5), {50, 30}, QColor(20, 40, 60, 128)},
+        {"moved ground", ColorView(groundColor).offset(10, 0), {5, 30}, QColor(0, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        QImage target = makeSurface(QSize(200, 120));
+        target.fill(stale);
+        Runtime runtime;
+        const Placed placed = layoutRoot(c.view, QRectF(0, 0, 100, 60), runtime, Environment{});
+        paintTree(target, placed, 2, runtime, Qt::transparent);
+        const QColor got = at(target, c.probe.x(), c.probe.y());
+        EXPECT_TRUE(near(got, c.expected, 2)) << c.name;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 119), QPoint(199, 119)})
+            EXPECT_FALSE(near(target.pixelColor(corner), stale, 30)) << c.name << " at " << corner.x() << ", " << corner.y();
+    }
 }
