@@ -135,13 +135,22 @@ QList<InsightsSetRight> setRight(const QList<DictationRecord>& records)
 
 QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QString>& fresh)
 {
+    QList<const DictationRecord*> list;
+    list.reserve(records.size());
+    for (const DictationRecord& record : records)
+        list.append(&record);
+    return newWordChips(list, fresh);
+}
+
+QStringList newWordChips(const QList<const DictationRecord*>& records, const QSet<QString>& fresh)
+{
     if (fresh.isEmpty())
         return {};
     QHash<QString, QString> forms;
     QSet<QString> capitalised;
-    for (const DictationRecord& record : records) {
+    for (const DictationRecord* record : records) {
         bool sentenceStart = true;
-        for (const QString& piece : pieces(record.insertedText.value_or(QString()))) {
+        for (const QString& piece : pieces(record->insertedText.value_or(QString()))) {
             const QString t = bare(piece);
             const QString l = t.toLower();
             if (fresh.contains(l)) {

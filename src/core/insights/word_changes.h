@@ -20,5 +20,6 @@ QList<InsightsSetRight> setRight(const QList<DictationRecord>& records);
 // Up to 12 of the fresh words in the form the user writes them: names capitalised inside
 // a sentence first, then longer words.
 QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QString>& fresh);
+QStringList newWordChips(const QList<const DictationRecord*>& records, const QSet<QString>& fresh);
 
 } // namespace tovik::InsightsEngine
