@@ -18,6 +18,12 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records) : HistoryDig
 
 HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calendar* calendar) : records_(&records)
 {
+    for (const QStringList& phrase : softenerWords()) {
+        std::vector<int> ids;
+        for (const QString& word : phrase)
+            ids.push_back(intern(word));
+        softenerIds_.append(std::move(ids));
+    }
     all_.resize(size_t(records.size()));
     for (qsizetype index = 0; index < records.size(); ++index) {
         const DictationRecord& record = records[index];
@@ -33,37 +39,8 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
         if (record.voiceJSON)
             d.voice = record.voice();
 
-        const QString inserted = record.insertedText.value_or(QString());
-        const QStringList written = tokens(inserted);
-        const QStringList heard = record.rawText ? tokens(*record.rawText) : written;
         d.spokenWords = record.rawText ? wordCount(*record.rawText) : d.words;
-        d.heardTokens = int(heard.size());
-        d.softeners.reserve(softenerWords().size());
-        for (const QStringList& phrase : softenerWords())
-            d.softeners.append(runs(heard, phrase));
-        QSet<QString> done;
-        for (const QString& word : heard) {
-            if (!fillers().contains(word) || done.contains(word))
-                continue;
-            done.insert(word);
-            const qsizetype removed = heard.count(word) - written.count(word);
-            if (removed > 0)
-                d.removedFillers.append({word, removed});
-        }
-        for (const QString& piece : unicode::splitWhere(inserted, [](char32_t c) {
-                 return c == U'.' || c == U'!' || c == U'?';
-             })) {
-            if (const int n = wordCount(piece); n >= 1) {
-                ++d.sentences;
-                d.sentenceWords += n;
-            }
-        }
-        d.written.reserve(size_t(written.size()));
-        for (const QString& token : written) {
-            d.written.push_back(intern(token));
-            if (token.startsWith(u'\'') || token.endsWith(u'\''))
-                d.edgeApostrophe = true;
-        }
+        digestText(d);
         if (d.counted)
             counted_.append(&d);
     }
@@ -86,16 +63,131 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
             }
 }
 
-int HistoryDigest::intern(const QString& word)
+int HistoryDigest::intern(QStringView word)
 {
-    const auto it = ids_.constFind(word);
-    if (it != ids_.constEnd())
-        return *it;
+    const auto it = ids_.find(word);
+    if (it != ids_.end())
+        return it->second;
     const int id = int(words_.size());
-    ids_.insert(word, id);
-    words_.append(word);
-    lettered_.push_back(unicode::isLetter(unicode::firstScalar(word)));
+    words_.append(word.toString());
+    ids_.emplace(QStringView(words_.last()), id);
+    const QString& stored = words_.last();
+    lettered_.push_back(unicode::isLetter(unicode::firstScalar(stored)));
+    filler_.push_back(fillers().contains(stored));
+    edgeApostrophe_.push_back(stored.startsWith(u'\'') || stored.endsWith(u'\''));
     return id;
+}
+
+void HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
+{
+    ids.clear();
+    // Plain ASCII, the common case: the same tokens as tokens(), without a string for each.
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype start = -1;
+    bool ascii = true;
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? data[i] : u' ';
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+        const bool wordCharacter =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
+        if (wordCharacter) {
+            if (start < 0)
+                start = i;
+            continue;
+        }
+        if (start >= 0) {
+            scratch_.resize(i - start);
+            char16_t* out = reinterpret_cast<char16_t*>(scratch_.data());
+            for (qsizetype k = start; k < i; ++k)
+                out[k - start] = data[k] >= u'A' && data[k] <= u'Z' ? char16_t(data[k] + 32) : data[k];
+            ids.push_back(intern(scratch_));
+            start = -1;
+        }
+    }
+    if (ascii)
+        return;
+    ids.clear();
+    for (const QString& token : tokens(text))
+        ids.push_back(intern(token));
+}
+
+namespace {
+
+// runs() over word ids.
+int runsOf(const std::vector<int>& words, const std::vector<int>& phrase)
+{
+    const size_t length = phrase.size();
+    if (length == 0)
+        return 0;
+    int count = 0;
+    for (size_t at = 0; at + length <= words.size();) {
+        if (std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + qsizetype(at))) {
+            ++count;
+            at += length + 1;
+        } else {
+            ++at;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+void HistoryDigest::digestText(RecordDigest& d)
+{
+    const DictationRecord& record = *d.record;
+    static const QString none;
+    const QString& inserted = record.insertedText ? *record.insertedText : none;
+    tokenIds(inserted, d.written);
+    std::vector<int> heardIds;
+    if (record.rawText)
+        tokenIds(*record.rawText, heardIds);
+    const std::vector<int>& heard = record.rawText ? heardIds : d.written;
+
+    d.heardTokens = int(heard.size());
+    d.softeners.reserve(softenerIds_.size());
+    for (const std::vector<int>& phrase : std::as_const(softenerIds_))
+        d.softeners.append(runsOf(heard, phrase));
+    std::vector<int> done;
+    for (const int id : heard) {
+        if (!filler_[size_t(id)] || std::find(done.cbegin(), done.cend(), id) != done.cend())
+            continue;
+        done.push_back(id);
+        const qint64 removed = std::count(heard.cbegin(), heard.cend(), id) - std::count(d.written.cbegin(), d.written.cend(), id);
+        if (removed > 0)
+            d.removedFillers.append({words_[id], removed});
+    }
+    for (const int id : d.written)
+        if (edgeApostrophe_[size_t(id)])
+            d.edgeApostrophe = true;
+
+    // Pieces between ".", "!" and "?", and the words in each.
+    int pieceWords = 0;
+    bool inWord = false;
+    for (const QChar c : inserted) {
+        const char16_t u = c.unicode();
+        if (u == u'.' || u == u'!' || u == u'?') {
+            if (pieceWords > 0) {
+                ++d.sentences;
+                d.sentenceWords += pieceWords;
+            }
+            pieceWords = 0;
+            inWord = false;
+        } else if (c.isSpace()) {
+            inWord = false;
+        } else if (!inWord) {
+            ++pieceWords;
+            inWord = true;
+        }
+    }
+    if (pieceWords > 0) {
+        ++d.sentences;
+        d.sentenceWords += pieceWords;
+    }
 }
 
 QList<DictationRecord> recordsOf(const Digests& digests)

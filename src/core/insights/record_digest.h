@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,15 @@ public:
     bool lettered(int id) const { return lettered_[size_t(id)]; }
 
 private:
+    struct ViewHash {
+        size_t operator()(QStringView view) const noexcept { return qHash(view); }
+    };
+
     HistoryDigest(const QList<DictationRecord>& records, const Calendar* calendar);
-    int intern(const QString& word);
+    int intern(QStringView word);
+    // The text's tokens (see tokens()) as word ids.
+    void tokenIds(const QString& text, std::vector<int>& ids);
+    void digestText(RecordDigest& d);
 
     const QList<DictationRecord>* records_;
     std::vector<RecordDigest> all_;
@@ -70,8 +78,12 @@ private:
     QList<const RecordDigest*> oldestFirst_;
     FirstSeen firstSeen_;
     QStringList words_;
-    QHash<QString, int> ids_;
+    std::unordered_map<QStringView, int, ViewHash> ids_; // views into words_
     std::vector<bool> lettered_;
+    std::vector<bool> filler_;
+    std::vector<bool> edgeApostrophe_;
+    QList<std::vector<int>> softenerIds_; // the softener phrases' words as ids
+    QString scratch_;
 };
 
 using Digests = QList<const RecordDigest*>;
