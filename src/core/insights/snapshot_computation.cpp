@@ -14,6 +14,7 @@
 #include "core/insights/word_statistics.h"
 
 #include <QSet>
+#include <unordered_map>
 #include <algorithm>
 
 namespace tovik::InsightsEngine {
@@ -41,16 +42,36 @@ Digests between(const Digests& records, const QDateTime& from, const QDateTime& 
 
 // The newest `textStatisticsCap` records, newest first; all of them, as given, when there
 // are no more.
-QList<DictationRecord> newest(const Digests& records)
+Digests newest(const Digests& records)
 {
     if (records.size() <= textStatisticsCap)
-        return recordsOf(records);
+        return records;
     Digests sorted = records;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const RecordDigest* a, const RecordDigest* b) { return a->msecs > b->msecs; });
     sorted.resize(textStatisticsCap);
-    return recordsOf(sorted);
+    return sorted;
 }
+
+// Each record's corrections, aligned once however many ranges count the record.
+class CorrectionMemo {
+public:
+    QList<Corrections> of(const Digests& records)
+    {
+        QList<Corrections> list;
+        list.reserve(records.size());
+        for (const RecordDigest* d : records) {
+            auto it = memo_.find(d);
+            if (it == memo_.end())
+                it = memo_.emplace(d, corrections(*d->record)).first;
+            list.append(it->second);
+        }
+        return list;
+    }
+
+private:
+    std::unordered_map<const RecordDigest*, Corrections> memo_;
+};
 
 std::optional<double> averageSeconds(const Digests& records)
 {
@@ -86,12 +107,14 @@ QList<const DictationRecord*> pointersOf(const Digests& records)
 
 InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest& history, const QStringList& dictionary,
                                         const QDateTime& now, const Calendar& calendar,
-                                        const std::optional<QDateTime>& first)
+                                        const std::optional<QDateTime>& first, CorrectionMemo& memo)
 {
     const QDateTime start = InsightsEngine::start(range, now, calendar);
     const Digests inRange = since(history.counted(), start);
     const QList<DictationRecord> inRangeRecords = recordsOf(inRange);
-    const QList<DictationRecord> capped = newest(inRange);
+    const Digests cappedDigests = newest(inRange);
+    const QList<DictationRecord> capped = recordsOf(cappedDigests);
+    const QList<Corrections> cappedCorrections = memo.of(cappedDigests);
 
     InsightsSnapshot::RangeStats stats;
     stats.period = period(inRange);
@@ -100,7 +123,7 @@ InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest
     stats.catchphrase = phrase(capped);
     stats.peak = peak(capped, calendar);
     stats.mostUsedWord = mostUsedWord(capped);
-    stats.mostCorrected = mostCorrected(capped);
+    stats.mostCorrected = mostCorrected(cappedCorrections);
     stats.bars = bars(inRangeRecords, range, now, calendar);
 
     const bool hasEarlier = first.value_or(start) < start;
@@ -109,7 +132,7 @@ InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest
     stats.deep.dailyWords = dailyWords(inRangeRecords, start, now, calendar);
     stats.deep.talkLengths = talkLengths(inRangeRecords);
     stats.deep.tookOut = tookOut(inRangeRecords);
-    stats.deep.setRight = setRight(capped);
+    stats.deep.setRight = setRight(capped, cappedCorrections);
     if (stats.catchphrase) {
         const PhraseExample example = phraseExample(stats.catchphrase->first, capped);
         stats.deep.catchphraseExample = example.sentence;
@@ -153,11 +176,13 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
     snapshot.longest = longestOf(all);
     snapshot.phraseOfTheWeek = phrase(weekRecords);
 
-    const QList<DictationRecord> recent = recordsOf(since(all, calendar.addDays(today, -30)));
+    CorrectionMemo memo;
+    const Digests recentDigests = since(all, calendar.addDays(today, -30));
+    const QList<DictationRecord> recent = recordsOf(recentDigests);
     snapshot.catchphrase = phrase(recent);
     snapshot.peak = peak(recent, calendar);
     snapshot.mostUsedWord = mostUsedWord(recent);
-    snapshot.mostCorrected = mostCorrected(recent);
+    snapshot.mostCorrected = mostCorrected(memo.of(recentDigests));
 
     const FirstSeen& seen = history.firstSeen();
     std::optional<QDateTime> first;
@@ -166,7 +191,7 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
             first = d->record->createdAt;
 
     for (const InsightsRange range : InsightsRanges::allCases())
-        snapshot.ranges.insert(range, rangeStats(range, history, dictionary, now, calendar, first));
+        snapshot.ranges.insert(range, rangeStats(range, history, dictionary, now, calendar, first, memo));
     snapshot.firstDictation = first;
 
     for (int i = 0; i < 8; ++i) {
