@@ -20,6 +20,7 @@ constexpr double kPermissionPeriod = 3.0;
 
 MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services)
     : m_store(std::move(store))
+    , m_history(std::make_unique<HistoryModel>(m_store))
     , m_account(account)
     , m_services(std::move(services))
 {
@@ -33,6 +34,7 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
             reload();
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
+    connect(m_history.get(), &HistoryModel::changed, this, &MainModel::changed);
     schedulePermissionTick();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

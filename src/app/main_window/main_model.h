@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/design/toast.h"
+#include "app/history_page/history_model.h"
 #include "app/main_window/main_section.h"
 #include "app/main_window/setup_tasks.h"
 #include "app/main_window/window_requests.h"
@@ -148,6 +149,8 @@ public:
     bool permissionsGranted() const { return m_permissionsGranted; }
 
     DictationStore& store() const { return *m_store; }
+    // The history page's state; the window redraws with its changes too.
+    HistoryModel& history() const { return *m_history; }
     Account& account() const { return m_account; }
     // Where the window's copies go (none in renders): the invite link's copy uses it too.
     platform::Clipboard* clipboard() const { return m_services.clipboard; }
@@ -218,6 +221,7 @@ private:
     bool m_permissionsGranted = false;
 
     std::shared_ptr<DictationStore> m_store;
+    std::unique_ptr<HistoryModel> m_history;
     Account& m_account;
     Services m_services;
 

@@ -1,5 +1,6 @@
 #include "app/main_window/main_model.h"
 
+#include "app/home/stage_memory.h"
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
 #include "core/insights/calendar.h"
@@ -138,6 +139,8 @@ void MainModel::publish(LoadResult result, quint64 generation)
         Q_EMIT changed();
         assign(m_snapshot, std::move(result.snapshot));
         assign(m_home, std::move(result.home));
+        if (result.facts)
+            StageMemory::shared().baselineEdition(*this);
         noteMilestone(m_snapshot.allTime.words);
         unseen = noteBadges(result.states, result.now);
         assign(m_collectionMonth, std::move(result.collectionMonth));

@@ -7,12 +7,26 @@
 #include "app/design/calm_controls.h"
 #include "app/design/modal_actions.h"
 #include "app/design/toast.h"
+#include "app/gallery/gallery_viewer.h"
+#include "app/history_page/history_search_field.h"
+#include "app/home/stage_memory.h"
+#include "app/insights_page/insights_toolbar.h"
+#include "app/insights_page/insights_ui.h"
+#include "app/insights_page/why_view.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"
+#include "app/main_window/settings_placeholder.h"
+#include "app/practice/first_run.h"
+#include "app/practice/practice_modal.h"
+#include "app/practice/teach_steps.h"
+#include "app/recap/wrapped_viewer.h"
+#include "app/reveal/fold_chime.h"
+#include "app/reveal/fold_timeline.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
 #include "core/update/updater.h"
+#include "ui/host/sheet.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -29,11 +43,18 @@ namespace {
 
 constexpr double kToastSeconds = 2.4;
 
-View topBar(MainModel& model)
+// The reveal card lands this long after it starts: the chime sounds with it.
+constexpr double kRevealLead = 2.25;
+constexpr double kChimeEarly = 0.5;
+
+View topBar(MainModel& model, InsightsUI& insights)
 {
+    const MainSection section = model.section();
     return HStack(VAlign::Center, 12,
                   {
                       Spacer(),
+                      section == MainSection::insights ? InsightsToolbar(model, insights) : EmptyView(),
+                      section == MainSection::history ? HistorySearchField(model.history()) : EmptyView(),
                       Button([&model] { model.openSettings(SettingsPage::account); },
                              CalmAvatar(accountInitial(model.firstName())).clipShape(Shape::circle()))
                           .help(QStringLiteral("Your account"))
@@ -51,16 +72,6 @@ View page(MainModel& model)
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
                 .alignment = Alignment::topLeading()})
         .clipped();
-}
-
-// A card standing for a modal whose view comes with its own subsystem.
-View placeholderCard(const QString& title)
-{
-    components::PremiumModal card;
-    card.title = title;
-    card.width = 480;
-    card.showsClose = true;
-    return card.body();
 }
 
 // The report modal keeps its text while the window redraws: its state lives as long as
@@ -102,12 +113,13 @@ Binding<std::optional<T>> field(MainModel& model, const std::optional<T>& (MainM
 
 // The window's own modals, each raised around the ones before: the host shows the last
 // one open, so the later ones here take precedence.
-View withWindowModals(View root, MainModel& model, Account& account, const MainViewActions& actions)
+View withWindowModals(View root, MainModel& model, Account& account, const MainViewActions& actions, TeachSteps& teach,
+                      FirstRun& first)
 {
     using components::premiumModal;
     root = premiumModal(root, Binding<bool>{[&model] { return model.settingsOpen(); },
                                             [&model](const bool& open) { model.setSettingsOpen(open); }},
-                        true, [] { return placeholderCard(QStringLiteral("Settings")); });
+                        true, [&model] { return SettingsPlaceholder(model.settingsPage()); });
     const FeedbackSender send = [&account](const QString& text, const std::optional<DictationRecord>& dictation) {
         return account.sendFeedback(text, dictation);
     };
@@ -118,9 +130,57 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
                         false, [&account, onSignIn = actions.onSignIn, clipboard = model.clipboard()] {
                             return inviteModal(account, onSignIn, clipboard);
                         });
+    const QPointer<MainModel> weak(&model);
     root = premiumModal<GalleryShow>(root, field(model, &MainModel::exhibition, &MainModel::setExhibition), false,
-                                     [](const GalleryShow&) { return placeholderCard(QStringLiteral("Exhibition")); });
-    return root;
+                                     [weak](const GalleryShow& show) {
+                                         return GalleryViewer(show, [weak] {
+                                             if (weak)
+                                                 weak->setExhibition(std::nullopt);
+                                         });
+                                     });
+    root = premiumModal<PracticeLesson>(
+        root,
+        Binding<std::optional<PracticeLesson>>{[&teach] { return teach.practice(); },
+                                               [&teach](const std::optional<PracticeLesson>& lesson) { teach.setPractice(lesson); }},
+        false, [&account](const PracticeLesson& lesson) { return PracticeModal(lesson, account); });
+    return FirstRunModifier(root, first);
+}
+
+// Every pass that finds an invite result held shows it and clears it: one already held
+// when the window first shows, and the same text arriving again before the window
+// redrew in between, are shown too.
+View withInviteResults(View root, MainModel& model, Account& account)
+{
+    return Lazy([root, &model, &account](const LayoutContext& ctx) {
+        if (account.inviteResult())
+            ctx.runtime().afterLayout([&model, &account] { showInviteResult(model, account); });
+        return root;
+    });
+}
+
+// The monthly recap and the why view open as sheets over the window.
+View withSheets(View root, MainModel& model)
+{
+    root = sheet(root,
+                 Binding<bool>{[&model] { return model.wrapped().has_value(); },
+                               [&model](const bool& shown) {
+                                   if (!shown)
+                                       model.setWrapped(std::nullopt);
+                               }},
+                 [&model] {
+                     const std::optional<MonthRecap>& recap = model.wrapped();
+                     if (!recap)
+                         return EmptyView();
+                     return WrappedViewer(*recap, model.firstName(), recapTalker(model),
+                                          [&model] { model.setWrapped(std::nullopt); });
+                 });
+    return sheet(root, Binding<bool>{[&model] { return model.showWhy(); }, [&model](const bool& shown) { model.setShowWhy(shown); }},
+                 [&model] {
+                     const InsightsSnapshot& snapshot = model.snapshot();
+                     if (!snapshot.profile)
+                         return EmptyView();
+                     return WhyView(snapshot, *snapshot.profile, [&model] { model.setShowWhy(false); });
+                 });
 }
 
 } // namespace
@@ -140,7 +200,7 @@ void showInviteResult(MainModel& model, Account& account)
     account.clearInviteResult();
 }
 
-void consumeRevealRequest(MainModel& model)
+void consumeRevealRequest(MainModel& model, StageMemory& memory)
 {
     if (!model.revealing())
         return;
@@ -151,36 +211,50 @@ void consumeRevealRequest(MainModel& model)
     TovikSettings::defaults().setString(SettingKeys::revealedProfile, ProfileKinds::rawValue(profile->kind));
     model.announce();
     model.setSection(MainSection::home);
+    memory.reveal(model);
+    if (const auto& facts = model.home().profile)
+        FoldChime::play(facts->noteMIDI, facts->profile.kind, FoldTimeline::arrival() + kRevealLead - kChimeEarly);
+}
+
+std::optional<InsightsProfile::Kind> recapTalker(const MainModel& model)
+{
+    // The stored kind only says that a profile was revealed; the current one is shown.
+    const std::optional<QString> revealed = TovikSettings::defaults().string(SettingKeys::revealedProfile);
+    if (!revealed || !ProfileKinds::fromRawValue(*revealed) || !model.snapshot().profile)
+        return std::nullopt;
+    return model.snapshot().profile->kind;
 }
 
 View MainView(MainModel& model, Account& account, const MainViewActions& actions)
 {
     Updater& updater = actions.updater ? *actions.updater : Updater::shared();
+    InsightsUI& insights = actions.insightsUI ? *actions.insightsUI : InsightsUI::shared();
+    TeachSteps& teach = actions.teach ? *actions.teach : TeachSteps::shared();
+    FirstRun& first = actions.firstRun ? *actions.firstRun : FirstRun::shared();
     const SidebarActions sidebar{actions.onInvite, actions.onSignIn};
     const View row = HStack(VAlign::Center, 0,
                             {
                                 SidebarView(model, account, sidebar, updater).layoutPriority(1),
-                                VStack(HAlign::Center, 0, {topBar(model), page(model)})
+                                VStack(HAlign::Center, 0, {topBar(model, insights), page(model)})
                                     .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity})
                                     .font(Fonts::calmBody())
                                     .foregroundStyle(Calm::text1())
                                     .background(ColorView(Calm::window())),
                             });
     const QPointer<MainModel> weak(&model);
-    return ZStack(Alignment::center(),
+    const View hosted = ZStack(Alignment::center(),
                   {
-                      components::modalHost(withWindowModals(row, model, account, actions)),
+                      components::modalHost(withWindowModals(row, model, account, actions, teach, first)),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {
                          if (weak)
                              weak->showToast(message, kToastSeconds);
                      }})
-        .onAppear([&model, &account] { showInviteResult(model, account); })
-        .onChange(QVariant(account.inviteResult().value_or(QString())),
-                  [&model, &account](const QVariant&) { showInviteResult(model, account); })
-        .onChange(QVariant(model.revealing()), [&model](const QVariant&) { consumeRevealRequest(model); })
-        .frame({.minWidth = 940, .maxWidth = kInfinity, .minHeight = 640, .maxHeight = kInfinity});
+        .frame({.minWidth = 940, .maxWidth = kInfinity, .minHeight = 640, .maxHeight = kInfinity})
+        .onChange(QVariant(model.revealing()),
+                  [&model](const QVariant&) { consumeRevealRequest(model, StageMemory::shared()); });
+    return withSheets(withInviteResults(hosted, model, account), model);
 }
 
 } // namespace tovik

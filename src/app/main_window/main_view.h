@@ -1,28 +1,39 @@
 #pragma once
 
 #include "app/main_window/sidebar.h"
+#include "core/insights/talker_profile.h"
 #include "ui/view/view.h"
 
 #include <functional>
+#include <optional>
 
 namespace tovik {
 
 class Account;
+class FirstRun;
+class InsightsUI;
 class MainModel;
+class StageMemory;
+class TeachSteps;
 class Updater;
 
-// What the window's creator hands the root view; each is passed on unchanged.
+// What the window's creator hands the root view; each is passed on unchanged. The shared
+// objects default to the program's one instance of each.
 struct MainViewActions {
     std::function<void()> onSignIn;
     std::function<void()> onSettingsChanged;
     std::function<void()> onDeleteHistory;
     std::function<void()> onInvite;
-    Updater* updater = nullptr; // none: the program's one updater
+    Updater* updater = nullptr;
+    InsightsUI* insightsUI = nullptr;
+    TeachSteps* teach = nullptr;
+    FirstRun* firstRun = nullptr;
 };
 
 // The main window's root: the sidebar beside a column of the top bar over the selected
-// section's page, with every modal, the toast and the profile reveal request hosted on top.
-// Keeps no state of its own: all of it lives in the model's published fields.
+// section's page, with every modal, the toast, the two sheets and the profile reveal
+// request hosted on top. Keeps no state of its own: all of it lives in the published
+// fields of the model and the shared objects, which whoever hosts it watches.
 ui::View MainView(MainModel& model, Account& account, const MainViewActions& actions);
 
 // The initial of the account button: the first name's first letter, else the product's.
@@ -31,8 +42,13 @@ QString accountInitial(const QString& firstName);
 // Shows the account's invite result as a toast for 6 seconds and clears it; none does nothing.
 void showInviteResult(MainModel& model, Account& account);
 
-// Carries out a reveal request: stores the revealed kind and goes home, or only clears the
-// flag when there is no profile to reveal.
-void consumeRevealRequest(MainModel& model);
+// Carries out a reveal request: stores the revealed kind, goes home, opens the profile
+// card and, with the voice's facts known, plays the chime as the card lands. Without a
+// profile to reveal it only clears the flag.
+void consumeRevealRequest(MainModel& model, StageMemory& memory);
+
+// The talker the monthly recap names: the current profile's kind once a profile has
+// been revealed, else none.
+std::optional<InsightsProfile::Kind> recapTalker(const MainModel& model);
 
 } // namespace tovik

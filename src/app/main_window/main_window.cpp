@@ -1,6 +1,10 @@
 #include "app/main_window/main_window.h"
 
+#include "app/home/stage_memory.h"
+#include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_model.h"
+#include "app/practice/first_run.h"
+#include "app/practice/teach_steps.h"
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
@@ -25,7 +29,11 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
     m_window->host().watch(model, &MainModel::changed);
-    m_window->host().watch(&Updater::shared(), &Updater::changed);
+    m_window->host().watch(actions.updater ? actions.updater : &Updater::shared(), &Updater::changed);
+    m_window->host().watch(actions.insightsUI ? actions.insightsUI : &InsightsUI::shared(), &InsightsUI::changed);
+    m_window->host().watch(actions.teach ? actions.teach : &TeachSteps::shared(), &TeachSteps::changed);
+    m_window->host().watch(actions.firstRun ? actions.firstRun : &FirstRun::shared(), &FirstRun::changed);
+    m_window->host().watch(&StageMemory::shared(), &StageMemory::changed);
     m_window->resize(1200, 800);
 }
 

@@ -128,11 +128,12 @@ public:
     const SessionPtr& session() const { return m_session; }
     const std::optional<QString>& lastInsertedText() const { return m_lastInsertedText; }
     bool hasUndoOffer() const { return m_undoable != nullptr; }
+    // Expires with the controller: whoever keeps it weakly checks this first.
+    LifeToken life() const { return m_life; }
 
 private:
     friend class DictationProcessing;
 
-    LifeToken life() const { return m_life; }
     double uptime() const;
     void report(Activity activity);
     void followSettings();

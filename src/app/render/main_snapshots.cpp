@@ -1,5 +1,6 @@
 #include "app/render/main_snapshots.h"
 
+#include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
@@ -70,6 +71,20 @@ std::function<void(MainRenderRun&)> section(MainSection s)
     return [s](MainRenderRun& run) { run.model.setSection(s); };
 }
 
+// "Your usage" is the activity tab, "Your voice" the style tab; none is the activity tab.
+void insightsTab(const std::optional<QString>& name)
+{
+    InsightsUI::shared().setTab(InsightsUI::tab(name));
+}
+
+std::function<void(MainRenderRun&)> insightsWithTab(const QString& name)
+{
+    return [name](MainRenderRun& run) {
+        run.model.setSection(MainSection::insights);
+        insightsTab(name);
+    };
+}
+
 std::function<void(MainRenderRun&)> settings(SettingsPage page)
 {
     return [page](MainRenderRun& run) {
@@ -112,18 +127,18 @@ double mainRenderHeight(const QString& name)
 }
 
 // Each row changes only what it names, so a file also shows what the rows before it left.
-// The Insights and Cabinet tabs and the settings panel's height limit are set through
-// their pages' own hooks.
+// The Insights tab goes to the shared insights state; the Cabinet tab and the settings
+// panel's height limit will be set through their pages' own hooks.
 const std::vector<MainRender>& mainRenders()
 {
     using S = MainSection;
     static const std::vector<MainRender> list = {
         {QStringLiteral("home"), section(S::home)},
-        {QStringLiteral("insights-usage"), section(S::insights)},
-        {QStringLiteral("insights-voice"), section(S::insights)},
+        {QStringLiteral("insights-usage"), insightsWithTab(QStringLiteral("Your usage"))},
+        {QStringLiteral("insights-voice"), insightsWithTab(QStringLiteral("Your voice"))},
         {QStringLiteral("insights-month"),
          [](MainRenderRun& run) {
-             run.model.setSection(S::insights);
+             insightsWithTab(QStringLiteral("Your usage"))(run);
              setRange(QStringLiteral("Month"));
          }},
         {QStringLiteral("insights-year"),
@@ -138,7 +153,7 @@ const std::vector<MainRender>& mainRenders()
          }},
         {QStringLiteral("insights-voice-week"),
          [](MainRenderRun& run) {
-             run.model.setSection(S::insights);
+             insightsWithTab(QStringLiteral("Your voice"))(run);
              setRange(QStringLiteral("Week"));
          }},
         {QStringLiteral("cabinet-seals"), section(S::cabinet)},
@@ -147,6 +162,7 @@ const std::vector<MainRender>& mainRenders()
         {QStringLiteral("tall-cabinet-seals"), section(S::cabinet)},
         {QStringLiteral("home-seal"),
          [](MainRenderRun& run) {
+             insightsTab(std::nullopt);
              run.model.setSection(S::home);
              run.model.setNewBadges(newestEarned(run.model.badges()));
          }},
@@ -159,9 +175,9 @@ const std::vector<MainRender>& mainRenders()
         {QStringLiteral("tall-insights-voice"),
          [](MainRenderRun& run) {
              run.model.setMilestone(std::nullopt);
-             run.model.setSection(S::insights);
+             insightsWithTab(QStringLiteral("Your voice"))(run);
          }},
-        {QStringLiteral("tall-insights-usage"), section(S::insights)},
+        {QStringLiteral("tall-insights-usage"), insightsWithTab(QStringLiteral("Your usage"))},
         {QStringLiteral("snippets"),
          [](MainRenderRun& run) {
              setRange(QStringLiteral("Week"));

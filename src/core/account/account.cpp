@@ -98,6 +98,12 @@ void Account::setStateForPreview(State state)
     Q_EMIT changed();
 }
 
+void Account::setInviteResultForPreview(const std::optional<QString>& result)
+{
+    m_inviteResult = result;
+    Q_EMIT changed();
+}
+
 void Account::setState(State state)
 {
     if (state == m_state)

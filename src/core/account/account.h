@@ -52,6 +52,7 @@ public:
     void setPreviewing(bool previewing);
     void setEmailForPreview(const std::optional<QString>& email);
     void setStateForPreview(State state);
+    void setInviteResultForPreview(const std::optional<QString>& result);
     // The main window has shown the invite result: it goes back to none.
     void clearInviteResult();
 

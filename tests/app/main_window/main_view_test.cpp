@@ -1,11 +1,22 @@
 #include "main_model_fixture.h"
 
 #include "app/account/invite_view.h"
+#include "app/home/stage_memory.h"
+#include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_view.h"
+#include "app/main_window/main_window.h"
+#include "app/practice/first_run.h"
+#include "app/practice/teach_steps.h"
+#include "app/reveal/fold_chime.h"
+#include "ui/host/panels.h"
+#include "ui/host/sheet.h"
 #include "core/account/referral_info.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/update/updater.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
+
+#include <QKeyEvent>
 
 namespace tovik::test {
 namespace {
@@ -21,16 +32,31 @@ protected:
         environment.openURL = [this](const QUrl& url) { opened.append(url); };
         updater = std::make_unique<Updater>(environment);
         actions.updater = updater.get();
+        actions.insightsUI = &insights;
+        actions.teach = &teach;
+        actions.firstRun = &first;
+        // The chime is heard nowhere in tests: strikes are only counted.
+        FoldChime::setReduceMotion([] { return false; });
+        FoldChime::setStriker([this](int note, FoldChime::Voice voice) { chimes.push_back({note, voice}); });
         makeModel();
+        makeHost();
+    }
+    void makeHost()
+    {
         host = std::make_unique<ViewHost>([this] { return MainView(*model, account, actions); });
         host->watch(model.get(), &MainModel::changed);
         host->watch(updater.get(), &Updater::changed);
+        host->watch(&insights, &InsightsUI::changed);
+        host->watch(&teach, &TeachSteps::changed);
+        host->watch(&first, &FirstRun::changed);
         host->resize(1200, 1600); // tall enough to show the whole sidebar
         host->renderNow();
     }
     void TearDown() override
     {
         host.reset();
+        FoldChime::setReduceMotion({});
+        FoldChime::setStriker({});
         MainModelTest::TearDown();
     }
     const AccessibilityNode* find(const QString& label)
@@ -73,6 +99,23 @@ protected:
         return title;
     }
 
+    // Escape as the keyboard delivers it, to the shown modal.
+    void escape()
+    {
+        host->key(Qt::Key_Escape, {});
+        host->renderNow();
+    }
+    QList<SheetPanel*> sheets()
+    {
+        host->invalidate();
+        host->renderNow();
+        return openSheets(host.get());
+    }
+
+    InsightsUI insights;
+    TeachSteps teach{TovikSettings::defaults()};
+    FirstRun first;
+    std::vector<std::pair<int, FoldChime::Voice>> chimes;
     MainViewActions actions;
     std::unique_ptr<Updater> updater;
     QList<QUrl> opened;
@@ -178,6 +221,228 @@ TEST_F(MainViewTest, ARevealRequestStoresTheKindAndGoesHome)
     EXPECT_EQ(model->section(), MainSection::home);
     EXPECT_EQ(TovikSettings::defaults().string(SettingKeys::revealedProfile),
               ProfileKinds::rawValue(model->snapshot().profile->kind));
+    // The home stage opens the profile card and counts its edition as seen, for good.
+    StageMemory& memory = StageMemory::shared();
+    EXPECT_EQ(memory.cardOpen(), StageMemory::Fold::profile());
+    EXPECT_TRUE(memory.state(StageMemory::Fold::profile()).unlockedAt.has_value());
+    EXPECT_TRUE(TovikSettings::defaults().contains(QStringLiteral("stage.profile.unlockedAt")));
+    EXPECT_EQ(TovikSettings::defaults().integer(SettingKeys::profileSeenEdition), memory.seenEdition().value_or(-1));
+    // The chime comes as the card lands, 2.17 s later, in the voice of the kind.
+    ASSERT_TRUE(model->home().profile.has_value());
+    EXPECT_TRUE(FoldChime::hasPending());
+    EXPECT_TRUE(chimes.empty());
+    ASSERT_TRUE(waitUntil([&] { return !chimes.empty(); }));
+    EXPECT_EQ(chimes[0].first, FoldChime::noteFor(model->home().profile->noteMIDI));
+    EXPECT_EQ(chimes[0].second, FoldChime::voiceFor(model->snapshot().profile->kind));
+}
+
+TEST_F(MainViewTest, TheTopBarHoldsTheToolsOfItsSection)
+{
+    // clang-format off
+    const struct { MainSection section; bool search; bool ranges; } cases[] = {
+        {MainSection::history,    true,  false},
+        {MainSection::insights,   false, true},
+        {MainSection::home,       false, false},
+        {MainSection::cabinet,    false, false},
+        {MainSection::dictionary, false, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        model->setSection(c.section);
+        const std::string name = MainSections::rawValue(c.section).toStdString();
+        EXPECT_EQ(find(QStringLiteral("Search your dictations")) != nullptr, c.search) << name;
+        EXPECT_EQ(find(QStringLiteral("Month")) != nullptr, c.ranges) << name;
+        EXPECT_TRUE(find(QStringLiteral("Your account"))) << name;
+    }
+}
+
+TEST_F(MainViewTest, TheRangeSwitchStoresTheRangeAndTheSearchFieldClearsItsText)
+{
+    model->setSection(MainSection::insights);
+    EXPECT_TRUE(selected(QStringLiteral("Week"))); // nothing stored: the week
+    click(QStringLiteral("Month"));
+    EXPECT_EQ(insights.range(), InsightsRange::month);
+    EXPECT_EQ(TovikSettings::defaults().string(QStringLiteral("insightsRange")), std::optional(QStringLiteral("Month")));
+    EXPECT_TRUE(selected(QStringLiteral("Month")));
+    // A range the page does not offer reads as the week.
+    TovikSettings::defaults().setString(QStringLiteral("insightsRange"), QStringLiteral("Day"));
+    EXPECT_EQ(insights.range(), InsightsRange::week);
+
+    model->setSection(MainSection::history);
+    EXPECT_FALSE(find(QStringLiteral("Clear search")));
+    model->history().setSearch(QStringLiteral("deck"));
+    click(QStringLiteral("Clear search"));
+    EXPECT_TRUE(model->history().search().isEmpty());
+}
+
+TEST_F(MainViewTest, OnlyTheSettingsCloseFromTheBackdropAndEscapeClosesEachModal)
+{
+    const QDateTime month(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    };
+    const Case cases[] = {
+        {"exhibition", [&] { model->setExhibition(GalleryShow{MonthRecap(month), {}}); },
+         [&] { return model->exhibition().has_value(); }},
+        {"practice", [&] { teach.open(PracticeLesson::rewrite, 0); }, [&] { return teach.practice().has_value(); }},
+        {"first run", [&] { first.setOpen(true); }, [&] { return first.open(); }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        EXPECT_FALSE(shownModal().isEmpty()) << c.name;
+        clickAt({1180, 1580});
+        EXPECT_TRUE(c.isOpen()) << c.name;
+        escape();
+        EXPECT_FALSE(c.isOpen()) << c.name;
+        EXPECT_TRUE(shownModal().isEmpty()) << c.name;
+    }
+    model->openSettings(SettingsPage::general);
+    clickAt({1180, 1580});
+    EXPECT_FALSE(model->settingsOpen());
+}
+
+TEST_F(MainViewTest, TheWindowsModalsTakePrecedenceInTheirOrderAndClosingShowsTheNext)
+{
+    const QDateTime month(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    account.setStateForPreview(Account::State::signedOut);
+    model->openSettings(SettingsPage::privacy);
+    model->sendFeedback();
+    model->setInviteOpen(true);
+    model->setExhibition(GalleryShow{MonthRecap(month), {}});
+    teach.open(PracticeLesson::ask, 0);
+    first.setOpen(true);
+    const QString shownInOrder[] = {
+        QStringLiteral("How would you like\nto use Tovik first?"), QStringLiteral("Ask about any text"),
+        QStringLiteral("Exhibition"),    QStringLiteral("Invite a friend"),
+        QStringLiteral("Send feedback"), QStringLiteral("Settings"),
+    };
+    for (const QString& title : shownInOrder) {
+        EXPECT_EQ(shownModal(), title);
+        escape();
+    }
+    EXPECT_TRUE(shownModal().isEmpty());
+}
+
+TEST_F(MainViewTest, ThePracticeModalIsRebuiltForEachLessonAndTheExhibitionClosesItself)
+{
+    teach.open(PracticeLesson::dictate, 0);
+    EXPECT_EQ(shownModal(), QStringLiteral("Hold Right Super and talk"));
+    teach.open(PracticeLesson::saved, 0);
+    EXPECT_EQ(shownModal(), QStringLiteral("Name a command once"));
+    teach.setPractice(std::nullopt);
+
+    model->setExhibition(GalleryShow{MonthRecap(QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC)), {}});
+    click(QStringLiteral("Close"));
+    EXPECT_FALSE(model->exhibition().has_value());
+}
+
+TEST_F(MainViewTest, AFirstRunCardStillOwedOpensWhenTheWindowShowsAndClosingSettlesIt)
+{
+    const QString pending = QStringLiteral("firstRunModalPending");
+    TovikSettings::defaults().setBool(pending, true);
+    makeHost();
+    EXPECT_TRUE(first.open());
+    EXPECT_EQ(shownModal(), QStringLiteral("How would you like\nto use Tovik first?"));
+    escape();
+    EXPECT_FALSE(first.open());
+    EXPECT_FALSE(TovikSettings::defaults().boolean(pending));
+    // Not owed: a new window shows nothing.
+    makeHost();
+    EXPECT_FALSE(first.open());
+}
+
+TEST_F(MainViewTest, AnInviteResultShowsOnceForSixSecondsAndAHeldOneAtOnce)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    account.setInviteResultForPreview(QStringLiteral("Your friend's invite worked."));
+    makeHost(); // held before the window shows
+    ASSERT_TRUE(model->toast().has_value());
+    const auto after = [&](double seconds) {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+        return model->toast().has_value();
+    };
+    EXPECT_TRUE(after(5.9));
+    EXPECT_FALSE(after(0.2)); // six seconds, not the usual 2.4
+    account.setInviteResultForPreview(QStringLiteral("Your friend's invite worked."));
+    host->renderNow();
+    host->renderNow();
+    ASSERT_TRUE(model->toast().has_value());
+    EXPECT_EQ(model->toast()->text, QStringLiteral("Your friend's invite worked."));
+    EXPECT_EQ(model->toast()->icon, design::SVGIcon::invite());
+    EXPECT_FALSE(account.inviteResult().has_value());
+    EXPECT_TRUE(find(QStringLiteral("Your friend's invite worked.")));
+
+    // The same text again shows again; none shows nothing.
+    model->showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, 60);
+    account.setInviteResultForPreview(QStringLiteral("Your friend's invite worked."));
+    host->renderNow();
+    host->renderNow();
+    EXPECT_EQ(model->toast()->text, QStringLiteral("Your friend's invite worked."));
+    model->showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, 60);
+    account.setInviteResultForPreview(std::nullopt);
+    host->renderNow();
+    host->renderNow();
+    EXPECT_EQ(model->toast()->text, QStringLiteral("Copied"));
+}
+
+TEST_F(MainViewTest, TheRecapTalkerIsTheCurrentKindOnlyOnceAProfileWasRevealed)
+{
+    EXPECT_EQ(recapTalker(*model), std::nullopt);
+    TovikSettings::defaults().setInteger(SettingKeys::debugUnlockWords, 1);
+    insertOverThreeDays(20);
+    model->reload();
+    ASSERT_TRUE(waitUntil([&] { return model->snapshot().profile.has_value(); }));
+    EXPECT_EQ(recapTalker(*model), std::nullopt);
+    TovikSettings::defaults().setString(SettingKeys::revealedProfile, QStringLiteral("Not a kind"));
+    EXPECT_EQ(recapTalker(*model), std::nullopt);
+    // Any revealed kind: the one named is the current one.
+    const InsightsProfile::Kind current = model->snapshot().profile->kind;
+    const InsightsProfile::Kind other =
+        current == InsightsProfile::Kind::diplomat ? InsightsProfile::Kind::sprinter : InsightsProfile::Kind::diplomat;
+    TovikSettings::defaults().setString(SettingKeys::revealedProfile, ProfileKinds::rawValue(other));
+    EXPECT_EQ(recapTalker(*model), current);
+}
+
+TEST_F(MainViewTest, TheRecapAndWhyOpenAsSheetsThatTheSystemCanClose)
+{
+    EXPECT_TRUE(sheets().isEmpty());
+    model->setWrapped(MonthRecap(QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC)));
+    QList<SheetPanel*> open = sheets();
+    ASSERT_EQ(open.size(), 1);
+    open[0]->host().renderNow();
+    const AccessibilityNode* close = findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Close"));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Your month")));
+    open[0]->host().pointerMove(close->frame.center());
+    open[0]->host().pointerPress(close->frame.center());
+    open[0]->host().pointerRelease(close->frame.center());
+    EXPECT_FALSE(model->wrapped().has_value());
+    EXPECT_TRUE(sheets().isEmpty());
+
+    // Without a profile the why sheet opens empty; Escape is the system closing it.
+    model->setShowWhy(true);
+    open = sheets();
+    ASSERT_EQ(open.size(), 1);
+    open[0]->host().renderNow();
+    EXPECT_TRUE(open[0]->host().accessibilityTree().children.empty());
+    QKeyEvent escapeKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&open[0]->host(), &escapeKey);
+    EXPECT_FALSE(model->showWhy());
+    EXPECT_TRUE(sheets().isEmpty());
+}
+
+TEST_F(MainViewTest, TheWindowIsNeverSmallerThanNineFortyBySixForty)
+{
+    host->resize(600, 400);
+    host->renderNow();
+    EXPECT_GE(host->placed().frame.width(), 940);
+    EXPECT_GE(host->placed().frame.height(), 640);
+    MainWindow window(store, account, actions);
+    EXPECT_EQ(window.window().minimumSize(), QSize(940, 640));
 }
 
 TEST_F(MainViewTest, TheInvitePageOpensOverTheWindowAndKeepsItsBackdrop)

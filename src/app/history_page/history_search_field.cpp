@@ -1,0 +1,52 @@
+#include "app/history_page/history_search_field.h"
+
+#include "app/design/calm.h"
+#include "app/design/calm_controls.h"
+#include "app/design/svg_icon.h"
+#include "app/history_page/history_model.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/view/lazy.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+View HistorySearchField(HistoryModel& model)
+{
+    const Binding<QString> text{[&model] { return model.search(); },
+                                [&model](const QString& value) { model.setSearch(value); }};
+    return WithState<bool>(false, [text](Binding<bool> focused) {
+        return EnvironmentReader([text, focused](const Environment& env) {
+            const View clear = text().isEmpty()
+                                   ? EmptyView()
+                                   : Button([text] { text.set(QString()); },
+                                            CalmIcon(SVGIcon::close(), 14, 1.8)
+                                                .foregroundStyle(Calm::text3())
+                                                .frame(20, 20)
+                                                .background(ColorView(Color::clear())) // its own element, to click and name
+                                                .contentShape(Shape::rect()))
+                                         .accessibilityLabel(QStringLiteral("Clear search"));
+            const Shape shape = Shape::roundedRect(8);
+            return HStack(VAlign::Center, 8,
+                          {
+                              CalmIcon(SVGIcon::search(), 16, 1.6).foregroundStyle(Calm::text3()),
+                              CalmFieldInput(env, QStringLiteral("Search"), text, focused)
+                                  .font(Fonts::calmBody())
+                                  .accessibilityLabel(QStringLiteral("Search your dictations")),
+                              clear,
+                          })
+                .padding(Edge::Horizontal, 12)
+                .frame(240, 32)
+                .background(shape.fill(Calm::searchFill()))
+                .overlay(shape.strokeBorder(Calm::mint(), 1.5).opacity(focused() ? 1 : 0))
+                .onExitCommand([text, focused] {
+                    text.set(QString());
+                    focused.set(false);
+                });
+        });
+    });
+}
+
+} // namespace tovik

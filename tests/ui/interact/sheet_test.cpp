@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "../support.h"
+#include "ui/host/sheet.h"
+#include "ui/host/view_host.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+using namespace tovik::ui;
+
+namespace {
+
+// A window whose root presents a 400 × 200 sheet while `shown` is true, behind a switch
+// that can take the presenter out of the tree.
+struct SheetWindow {
+    SheetWindow()
+        : host([this] {
+            const View content = ColorView(Color::white());
+            if (!presenterThere)
+                return content;
+            return sheet(content, Binding<bool>{[this] { return shown; }, [this](const bool& v) {
+                                                    shown = v;
+                                                    ++writes;
+                                                }},
+                         [] { return Text(QStringLiteral("On the sheet")).frame(400, 200); });
+        })
+    {
+        host.environment().reduceMotion = true; // no slide: the sheet rests at once
+        host.resize(900, 600);
+        host.renderNow();
+    }
+    QList<SheetPanel*> sheets()
+    {
+        host.invalidate();
+        host.renderNow();
+        QApplication::processEvents();
+        return openSheets(&host);
+    }
+
+    bool shown = false;
+    bool presenterThere = true;
+    int writes = 0;
+    ViewHost host;
+};
+
+} // namespace
+
+TEST(Sheet, HangsFromTheTopEdgeCentredAndFollowsTheWindow)
+{
+    SheetWindow window;
+    EXPECT_TRUE(window.sheets().isEmpty());
+    window.shown = true;
+    const QList<SheetPanel*> open = window.sheets();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->restingGeometry(), QRect(250, 0, 400, 200));
+    EXPECT_EQ(open[0]->geometry(), QRect(0, 0, 900, 600)); // the layer covers the window
+    open[0]->host().renderNow();
+    EXPECT_TRUE(findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("On the sheet")));
+    window.host.resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(open[0]->restingGeometry(), QRect(400, 0, 400, 200));
+    // Redrawing the window keeps the one sheet.
+    EXPECT_EQ(window.sheets(), open);
+}
+
+TEST(Sheet, TheProgramClosesItQuietlyAndTheSystemClosingItWritesFalse)
+{
+    SheetWindow window;
+    window.shown = true;
+    ASSERT_EQ(window.sheets().size(), 1);
+    window.shown = false;
+    EXPECT_TRUE(window.sheets().isEmpty());
+    EXPECT_EQ(window.writes, 0);
+
+    window.shown = true;
+    const QList<SheetPanel*> open = window.sheets();
+    ASSERT_EQ(open.size(), 1);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(open[0], &escape);
+    EXPECT_FALSE(window.shown);
+    EXPECT_EQ(window.writes, 1);
+    EXPECT_TRUE(window.sheets().isEmpty());
+}
+
+TEST(Sheet, LeavesWithItsPresenterAndIsNeverDrawnOffscreen)
+{
+    SheetWindow window;
+    window.shown = true;
+    ASSERT_EQ(window.sheets().size(), 1);
+    window.presenterThere = false;
+    EXPECT_TRUE(window.sheets().isEmpty());
+
+    // An offscreen render has no window: the sheet is neither drawn nor opened.
+    const QImage image = renderImage(sheet(ColorView(Color::white()).frame(300, 200), Binding<bool>::constant(true),
+                                           [] { return ColorView(Color::black()).frame(100, 100); }));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 20), QColor(Qt::white));
+}
