@@ -4,7 +4,6 @@
 #include "core/insights/word_statistics.h"
 #include "core/text/unicode_text.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace tovik::InsightsEngine {
@@ -31,15 +30,12 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
         d.record = &record;
         d.msecs = record.createdAt.toMSecsSinceEpoch();
         d.counted = isCounted(record);
-        d.words = wordCount(record.insertedText);
         if (calendar) {
             d.day = calendar->dayNumber(record.createdAt);
             d.fields = calendar->fields(record.createdAt);
         }
         if (record.voiceJSON)
             d.voice = record.voice();
-
-        d.spokenWords = record.rawText ? wordCount(*record.rawText) : d.words;
         digestText(d);
         if (d.counted)
             counted_.append(&d);
@@ -78,20 +74,27 @@ int HistoryDigest::intern(QStringView word)
     return id;
 }
 
-void HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
+int HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
 {
     ids.clear();
-    // Plain ASCII, the common case: the same tokens as tokens(), without a string for each.
+    // Plain ASCII, the common case: the same tokens as tokens(), without a string for each,
+    // and the words wordCount() counts in the same pass.
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     qsizetype start = -1;
     bool ascii = true;
+    int words = 0;
+    bool inWord = false;
     for (qsizetype i = 0; i <= size; ++i) {
         const char16_t c = i < size ? data[i] : u' ';
         if (c >= 0x80) {
             ascii = false;
             break;
         }
+        const bool space = c == u' ' || (c >= u'\t' && c <= u'\r');
+        if (!space && !inWord)
+            ++words;
+        inWord = !space;
         const bool wordCharacter =
             (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
         if (wordCharacter) {
@@ -109,10 +112,11 @@ void HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
         }
     }
     if (ascii)
-        return;
+        return words;
     ids.clear();
     for (const QString& token : tokens(text))
         ids.push_back(intern(token));
+    return wordCount(text);
 }
 
 namespace {
@@ -142,10 +146,9 @@ void HistoryDigest::digestText(RecordDigest& d)
     const DictationRecord& record = *d.record;
     static const QString none;
     const QString& inserted = record.insertedText ? *record.insertedText : none;
-    tokenIds(inserted, d.written);
+    d.words = tokenIds(inserted, d.written);
     std::vector<int> heardIds;
-    if (record.rawText)
-        tokenIds(*record.rawText, heardIds);
+    d.spokenWords = record.rawText ? tokenIds(*record.rawText, heardIds) : d.words;
     const std::vector<int>& heard = record.rawText ? heardIds : d.written;
 
     d.heardTokens = int(heard.size());

@@ -68,8 +68,8 @@ private:
 
     HistoryDigest(const QList<DictationRecord>& records, const Calendar* calendar);
     int intern(QStringView word);
-    // The text's tokens (see tokens()) as word ids.
-    void tokenIds(const QString& text, std::vector<int>& ids);
+    // The text's tokens (see tokens()) as word ids; gives the text's wordCount().
+    int tokenIds(const QString& text, std::vector<int>& ids);
     void digestText(RecordDigest& d);
 
     const QList<DictationRecord>* records_;
