@@ -5,6 +5,7 @@
 
 #include "desktop_session.h"
 #include "fake_status_watcher.h"
+#include "core/keys/key_store.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -197,6 +198,35 @@ TEST_F(DesktopShell, TheTrayItemsMenuOpensTheMainWindowAndQuits)
     EXPECT_EQ(tovik->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tovik->exitCode(), 0);
     EXPECT_EQ(logCount(QStringLiteral("Quitting")), quits + 1);
+}
+
+// With an OpenAI key stored, "Record Eval Clips…" opens the 560-point recording window.
+TEST_F(DesktopShell, TheTrayMenuOpensTheTestRecordingWindow)
+{
+    FakeStatusWatcher watcher;
+    ASSERT_TRUE(watcher.isRunning());
+    ASSERT_TRUE(KeyStore::set(QStringLiteral("sk-desktop-test-0123456789"), APIService::openai));
+    ASSERT_TRUE(start()) << "Tovik did not finish its start-up";
+    ASSERT_TRUE(waitFor([&] { return !watcher.items().isEmpty(); }, 30)) << "no tray item registered";
+    const QString entry = watcher.items().first();
+    const QString service = entry.left(entry.indexOf(u'/'));
+    const QString path = entry.mid(entry.indexOf(u'/'));
+    Panel panel;
+    const QDBusMessage reply = panel.call(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                          QStringLiteral("Get"), {itemInterface, QStringLiteral("Menu")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QString menuPath = reply.arguments().first().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+    int record = -1;
+    for (const auto& [text, id] : panel.rows(service, menuPath))
+        if (text == QStringLiteral("Record Eval Clips…"))
+            record = id;
+    ASSERT_GE(record, 0) << "no \"Record Eval Clips…\" with a key stored";
+
+    X11 x;
+    panel.click(service, menuPath, record);
+    EXPECT_TRUE(waitFor([&] { return x.shownWindow(tovik->processId(), 560).has_value(); }, 30)) << "no recording window";
+    KeyStore::set(std::nullopt, APIService::openai);
+    EXPECT_EQ(endWith(SIGTERM), 0);
 }
 
 TEST_F(DesktopShell, SigintTakesTheSameQuitPath)

@@ -1,6 +1,9 @@
 #include "app/shell/app_delegate.h"
 
 #include "app/account/app_account.h"
+#include "app/celebrations/celebration_center.h"
+#include "app/celebrations/moment_cards.h"
+#include "app/qa/eval_capture_window.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
@@ -23,6 +26,7 @@
 #include "core/providers/provider_registry.h"
 #include "core/qa/qa_harness.h"
 #include "core/settings/tovik_settings.h"
+#include "core/update/release.h"
 #include "core/update/updater.h"
 #include "platform/linux/logind_wake_watch.h"
 #include "platform/linux/qt_screens.h"
@@ -107,6 +111,20 @@ bool AppDelegate::launch(const LaunchOptions& options)
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
                            *m_services.workspace, m_waiter},
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
+    // Moment cards are not part of this build: moments wait in the stored queue.
+    m_cards = std::make_unique<NoMomentCards>();
+    m_celebrations = std::make_unique<CelebrationCenter>(CelebrationCenter::Services{
+        m_controller->store(),
+        *m_cards,
+        [this] { return m_controller->pill().state().kind; },
+        [this] { m_controller->pill().applyIdle(); },
+        {},
+        {},
+        [this] { return mainWindowInFront(); },
+        &Updater::shared(),
+        Release::currentBuild(),
+    });
+    wireCelebrations();
     wireController();
     // The tray item, whose menu is rebuilt from this delegate's state each time it opens.
     m_statusItem = std::make_unique<StatusItem>(*this, [] { return platform::QtScreens().reduceMotion(); });
@@ -122,11 +140,13 @@ bool AppDelegate::launch(const LaunchOptions& options)
     wireAccount();
     m_account->start();
     ProductDataHooks::start(m_account.get());
+    m_celebrations->start();
     m_wake = std::make_unique<platform::LogindWakeWatch>([this, life] {
         if (life.expired())
             return;
         m_controller->systemDidWake();
         m_account->systemDidWake();
+        m_celebrations->userReturned();
     });
 
     // An existing user who is signed in and has granted what dictation needs skips onboarding.

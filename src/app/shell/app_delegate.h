@@ -8,6 +8,7 @@
 #include "app/shell/permissions_model.h"
 #include "app/shell/restart_when_idle.h"
 #include "app/shell/window_keeper.h"
+#include "core/seals/moment.h"
 #include "platform/linux/linux_services.h"
 
 #include <QObject>
@@ -22,7 +23,10 @@
 namespace tovik {
 
 class Account;
+class CelebrationCenter;
+class MomentCards;
 class DictationController;
+class EvalCaptureWindow;
 class MainWindow;
 class OnboardingWindow;
 class PermissionWatch;
@@ -78,6 +82,9 @@ public:
     // Onboarding on a chosen set of steps (all of the first run when none).
     void showOnboarding(bool firstRun, bool preview, std::optional<QList<OnboardingStep>> only);
     void showFeedback(const std::optional<DictationRecord>& record);
+    // Opens where a celebration moment belongs: an update asks for the restart, the others
+    // open the main window and go to the moment once its model has loaded.
+    void open(const Moment& moment);
     void checkForUpdate();
 
     Account& account() { return *m_account; }
@@ -86,9 +93,12 @@ public:
     const WindowKeeper& windows() const { return m_windows; }
 
     StatusItem* statusItem() { return m_statusItem.get(); }
+    CelebrationCenter* celebrations() { return m_celebrations.get(); }
 
 private:
     void wireController();
+    void wireCelebrations();
+    bool mainWindowInFront() const;
     void wireAccount();
     void noteAction(PillNote::Action action);
     void noticeAction(const Notice::Action& action);
@@ -103,10 +113,13 @@ private:
     platform::LinuxServices m_services;
     ClockWaiter m_waiter;
     std::unique_ptr<DictationController> m_controller;
+    std::unique_ptr<MomentCards> m_cards;
+    std::unique_ptr<CelebrationCenter> m_celebrations;
     WindowKeeper m_windows;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<OnboardingWindow> m_onboarding;
+    std::unique_ptr<EvalCaptureWindow> m_eval;
     RestartWhenIdle m_restart;
     std::unique_ptr<PermissionWatch> m_permissionWatch;
     QTimer m_updateTimer;

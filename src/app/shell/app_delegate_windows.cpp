@@ -1,16 +1,20 @@
+#include "app/celebrations/celebration_center.h"
 #include "app/design/theme.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/probe/screen_probe.h"
+#include "app/qa/eval_capture_window.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/moment_route.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_capture.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
+#include "core/update/updater.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/ewmh_workspace.h"
 #include "platform/linux/x11_display.h"
@@ -29,6 +33,7 @@ namespace {
 
 const QString mainKey = QStringLiteral("main");
 const QString onboardingKey = QStringLiteral("onboarding");
+const QString evalKey = QStringLiteral("eval");
 
 // The look chosen at launch: light with TOVIK_APPEARANCE=day, dark otherwise.
 void applyAppearance(ui::ViewHost& host)
@@ -65,6 +70,9 @@ void AppDelegate::showMain()
                 showInvite();
         };
         m_main = std::make_unique<MainWindow>(m_controller->store(), *m_account, std::move(actions));
+        // Before the model's first load ends, so that it reports the facts of that load too.
+        if (m_celebrations)
+            m_celebrations->attach(m_main->model());
         MainMenu::install(m_main->window(), *this);
         applyAppearance(m_main->window().host());
     }
@@ -175,8 +183,49 @@ void AppDelegate::sendFeedbackFromMenu()
 
 void AppDelegate::showEvalCapture()
 {
-    // The test-recording window comes with the QA tools, which this build does not have.
-    Log::info(QStringLiteral("Recording test clips is not available in this build"));
+    // Chosen again while open: only brought forward, and the capture stays with its model.
+    if (m_windows.isOpen(evalKey)) {
+        m_windows.raise(evalKey);
+        return;
+    }
+    if (!m_controller)
+        return;
+    m_eval = std::make_unique<EvalCaptureWindow>(m_controller.get());
+    applyAppearance(m_eval->window().host());
+    const std::weak_ptr<int> life = m_life;
+    m_windows.show(evalKey, &m_eval->window(), {QStringLiteral("Record Eval Clips"), false, m_eval->contentSize(), std::nullopt, std::nullopt},
+                   [this, life] {
+                       if (life.expired())
+                           return;
+                       // Dictation types into other applications again.
+                       if (m_controller)
+                           m_controller->captureSink = nullptr;
+                       if (m_eval)
+                           m_eval.release()->deleteLater();
+                   });
+    m_eval->model().activate();
+}
+
+void AppDelegate::open(const Moment& moment)
+{
+    if (moment.kind() == MomentKind::update) {
+        if (Updater::shared().onRestartRequested)
+            Updater::shared().onRestartRequested();
+        return;
+    }
+    showMain();
+    if (!m_main)
+        return;
+    // showMain() has just started a reload; the moment is routed once it has published.
+    MomentRoute::afterLoad(m_main->model(), moment);
+}
+
+bool AppDelegate::mainWindowInFront() const
+{
+    if (!m_main || !m_windows.isOpen(mainKey))
+        return false;
+    const QWidget& window = m_main->window();
+    return window.isVisible() && !window.isMinimized() && window.isActiveWindow();
 }
 
 void AppDelegate::openLog()

@@ -1,6 +1,9 @@
+#include "app/celebrations/celebration_center.h"
+#include "app/celebrations/seal_waiting_dot.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/practice/teach_steps.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_item.h"
@@ -23,9 +26,32 @@ RestartWhenIdle::Activity shellActivity(DictationController::Activity activity)
 
 } // namespace
 
+void AppDelegate::wireCelebrations()
+{
+    const std::weak_ptr<int> life = m_life;
+    m_celebrations->onOpen = [this, life](const Moment& moment) {
+        if (!life.expired())
+            open(moment);
+    };
+    m_celebrations->sessionLive = [this, life] {
+        if (life.expired() || !m_controller)
+            return false;
+        const SessionPtr& session = m_controller->session();
+        return session && !session->cancelled;
+    };
+    m_celebrations->onSealWaiting = [this, life](bool waiting) {
+        if (!life.expired() && m_statusItem)
+            SealWaitingDot::set(waiting, *m_statusItem);
+    };
+}
+
 void AppDelegate::wireController()
 {
     const std::weak_ptr<int> life = m_life;
+    m_controller->onSessionBegan = [this, life] {
+        if (!life.expired() && m_celebrations)
+            m_celebrations->sessionBegan();
+    };
     m_controller->pill().model().onNoteAction = [this, life](PillNote::Action action) {
         if (!life.expired())
             noteAction(action);
@@ -34,11 +60,14 @@ void AppDelegate::wireController()
         if (!life.expired())
             noticeAction(action);
     };
+    TeachSteps::shared().attach(*m_controller);
     m_controller->onActivity = [this, life](DictationController::Activity activity) {
         if (life.expired())
             return;
         if (m_statusItem)
             m_statusItem->updateIcon(activity);
+        if (m_celebrations)
+            m_celebrations->activity(activity);
         m_restart.activityChanged(shellActivity(activity));
     };
     Updater& updater = Updater::shared();
@@ -102,6 +131,7 @@ void AppDelegate::noticeAction(const Notice::Action& action)
         break;
     case Notice::Action::Kind::practice:
         goToSection(MainSection::home);
+        TeachSteps::shared().open(PracticeLesson::rewrite, 0.3);
         break;
     case Notice::Action::Kind::feedback:
         showFeedback(std::nullopt);

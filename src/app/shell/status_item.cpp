@@ -1,5 +1,6 @@
 #include "app/shell/status_item.h"
 
+#include "app/celebrations/seal_waiting_dot.h"
 #include "app/design/duzazur_menu_bar.h"
 #include "app/shell/menu_target.h"
 #include "app/shell/status_menu.h"
@@ -90,9 +91,19 @@ void StatusItem::updateIcon(Activity activity)
     });
 }
 
+void StatusItem::setDot(bool on)
+{
+    if (m_dot == on)
+        return;
+    m_dot = on;
+    m_tray.setToolTip(on ? Brand::name() + QStringLiteral(" – ") + SealWaitingDot::label : Brand::name());
+    showFrame();
+}
+
 void StatusItem::showFrame()
 {
-    m_tray.setIcon(m_iconFrames.at(m_iconFrame));
+    const QIcon& frame = m_iconFrames.at(m_iconFrame);
+    m_tray.setIcon(m_dot ? SealWaitingDot::drawn(frame) : frame);
 }
 
 void StatusItem::rebuildMenu()

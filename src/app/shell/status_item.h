@@ -34,6 +34,9 @@ public:
     // desktop asks for reduced motion.
     void updateIcon(Activity activity);
 
+    // The seal-waiting dot over every frame; the tooltip names it.
+    void setDot(bool on);
+    bool hasDot() const { return m_dot; }
     int iconFrame() const { return m_iconFrame; }
     int frameCount() const { return int(m_iconFrames.size()); }
     bool isAnimating() const { return m_iconTimer.isValid(); }
@@ -52,6 +55,7 @@ private:
     QSystemTrayIcon m_tray;
     QList<QIcon> m_iconFrames;
     int m_iconFrame = 0;
+    bool m_dot = false;
     MainTimer m_iconTimer;
 };
 

@@ -1,3 +1,4 @@
+#include "app/celebrations/seal_waiting_dot.h"
 #include "app/design/duzazur_menu_bar.h"
 #include "app/shell/status_item.h"
 #include "core/concurrency/virtual_clock.h"
@@ -59,6 +60,27 @@ TEST_F(StatusItemTest, ReducedMotionKeepsTheFirstProcessingFrame)
     EXPECT_FALSE(item.isAnimating());
     advance(1.0);
     EXPECT_EQ(item.iconFrame(), 0);
+}
+
+// The dot stays on every frame of the animated icon until it is taken off.
+TEST_F(StatusItemTest, TheSealDotMarksEveryFrameAndTheTooltipUntilRemoved)
+{
+    const auto dotPixel = [&] {
+        const QImage image = item.trayIcon().icon().pixmap(QSize(18, 18)).toImage();
+        return image.pixelColor(14, 6);
+    };
+    const QColor mint(0x45, 0xF0, 0xBC);
+    EXPECT_NE(dotPixel(), mint);
+    SealWaitingDot::set(true, item);
+    EXPECT_EQ(dotPixel(), mint);
+    EXPECT_TRUE(item.trayIcon().toolTip().contains(SealWaitingDot::label));
+    item.updateIcon(Activity::processing);
+    advance(0.1);
+    EXPECT_EQ(item.iconFrame(), 1);
+    EXPECT_EQ(dotPixel(), mint);
+    SealWaitingDot::set(false, item);
+    EXPECT_NE(dotPixel(), mint);
+    EXPECT_FALSE(item.trayIcon().toolTip().contains(SealWaitingDot::label));
 }
 
 TEST_F(StatusItemTest, MenuIsRebuiltFromTheStateEachTimeItOpens)

@@ -1,0 +1,31 @@
+#include "app/celebrations/seal_waiting_dot.h"
+
+#include "app/shell/status_item.h"
+
+#include <QPainter>
+
+namespace tovik::SealWaitingDot {
+
+void set(bool on, StatusItem& item)
+{
+    item.setDot(on);
+}
+
+QIcon drawn(const QIcon& icon)
+{
+    QIcon out;
+    for (const QSize& size : icon.availableSizes()) {
+        QPixmap pixmap = icon.pixmap(size);
+        const double unit = pixmap.width() / 18.0; // the icon is 18 points across
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x45, 0xF0, 0xBC));
+        painter.drawEllipse(QRectF(pixmap.width() - 7 * unit, 3 * unit, 6 * unit, 6 * unit));
+        painter.end();
+        out.addPixmap(pixmap);
+    }
+    return out;
+}
+
+} // namespace tovik::SealWaitingDot
