@@ -1,6 +1,7 @@
 // The work the main window's reload does over a generated history (30 dictations a day,
-// newest first): the snapshot for the four ranges, the Home facts, the seal evaluation, every monthly recap
-// and the celebration facts, each phase timed on its own. The goal is
+// newest first): digesting the records once, then the snapshot for the four ranges, the Home
+// facts, the seal evaluation, every monthly recap and the celebration facts over that digest,
+// each phase timed on its own. The goal is
 // under 1 s at 50,000 dictations on one core (run it under `taskset -c 0`), growing
 // near-linearly from 10,000 to 100,000.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "core/insights/calendar.h"
 #include "core/insights/home_facts.h"
 #include "core/insights/month_recap.h"
+#include "core/insights/record_digest.h"
 #include "core/insights/snapshot_computation.h"
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
@@ -67,12 +69,14 @@ void reload(benchmark::State& state)
         phases[name + std::string("_cpu_ms")] += threadCpuMs() - cpu;
     };
     for (auto _ : state) {
+        std::optional<InsightsEngine::HistoryDigest> digest;
+        phase("digest", [&] { return &digest.emplace(records, calendar); });
         InsightsSnapshot snapshot;
-        phase("snapshot", [&] { return snapshot = InsightsEngine::compute(records, dictionary, now, calendar); });
-        phase("home", [&] { return InsightsEngine::homeFacts(records, snapshot, std::nullopt, now, calendar); });
+        phase("snapshot", [&] { return snapshot = InsightsEngine::compute(*digest, dictionary, now, calendar); });
+        phase("home", [&] { return InsightsEngine::homeFacts(*digest, snapshot, std::nullopt, now, calendar); });
         QList<BadgeState> states;
         phase("seals", [&] { return states = Badges::evaluate(records, now, calendar); });
-        phase("recaps", [&] { return InsightsEngine::recaps(records, states, now, calendar); });
+        phase("recaps", [&] { return InsightsEngine::recaps(*digest, states, now, calendar); });
         phase("facts", [&] { return Celebrations::facts(records, std::nullopt, now, calendar); });
     }
     state.counters["records"] = double(records.size());

@@ -81,13 +81,15 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
     QList<DictationRecord> records;
     bool readable = true;
     try {
-        records = inputs.store->recent(kHistoryCap);
+        // Only the columns the insights and seals read; the recent rows are read whole below.
+        records = inputs.store->recentForInsights(kHistoryCap);
     } catch (...) {
         readable = false; // an unreadable history loads as an empty one
     }
-    result.snapshot = InsightsEngine::compute(records, inputs.dictionary, Clock::current().now(), calendar,
+    const InsightsEngine::HistoryDigest digest(records, calendar);
+    result.snapshot = InsightsEngine::compute(digest, inputs.dictionary, Clock::current().now(), calendar,
                                               inputs.unlockWords);
-    result.home = InsightsEngine::homeFacts(records, result.snapshot, inputs.unlockWords,
+    result.home = InsightsEngine::homeFacts(digest, result.snapshot, inputs.unlockWords,
                                             Clock::current().now(), calendar);
     for (const DictationRecord& record : records) {
         if (record.mode == QStringLiteral("handsFree")) {
@@ -109,18 +111,17 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
         if (month <= result.now)
             result.months.append(month);
     if (!result.months.isEmpty())
-        result.collectionMonth = InsightsEngine::recap(result.months.first(), records, recapSeals, result.now, calendar);
+        result.collectionMonth = InsightsEngine::recap(result.months.first(), digest, recapSeals, result.now, calendar);
     try {
         result.corrections = inputs.store->dictionaryCandidates();
     } catch (...) {
     }
     if (readable)
         result.facts = HistoryFacts(result.snapshot);
-    for (const DictationRecord& record : records) {
-        if (result.recent.size() == kRecentRows)
-            break;
-        if (record.insertedText && !record.insertedText->isEmpty())
-            result.recent.append(record);
+    try {
+        if (readable)
+            result.recent = inputs.store->recentWithText(kRecentRows);
+    } catch (...) {
     }
     return result;
 }

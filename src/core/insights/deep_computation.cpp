@@ -1,5 +1,6 @@
 #include "core/insights/deep_computation.h"
 
+#include "core/insights/record_digest.h"
 #include "core/insights/word_changes.h"
 #include "core/insights/word_rules.h"
 #include "core/insights/word_statistics.h"
@@ -81,11 +82,6 @@ int row(int weekday)
     return (weekday + 5) % 7;
 }
 
-QString spoken(const DictationRecord& record)
-{
-    return record.rawText ? *record.rawText : record.insertedText.value_or(QString());
-}
-
 bool lettersAndApostrophes(const QString& word)
 {
     for (const char32_t c : word.toUcs4())
@@ -106,39 +102,26 @@ QList<InsightsCount> sortedCounts(const QHash<QString, qint64>& counts)
 }
 
 struct Voiced {
-    const DictationRecord* record;
-    VoiceStats stats;
+    const RecordDigest* digest;
+    const VoiceStats* stats;
 };
 
-// Each record's statistics decoded once, for both passes.
-QList<std::optional<VoiceStats>> voicesOf(const QList<DictationRecord>& records)
-{
-    QList<std::optional<VoiceStats>> voices;
-    voices.reserve(records.size());
-    for (const DictationRecord& record : records)
-        voices.append(record.voiceJSON ? record.voice() : std::nullopt);
-    return voices;
-}
+void moreWith(InsightsDeep& deep, const Digests& records);
 
-void moreWith(InsightsDeep& deep, const QList<DictationRecord>& records, const QList<std::optional<VoiceStats>>& voices,
-              const Calendar& calendar);
-
-void voiceFigures(InsightsDeep& deep, const QList<DictationRecord>& records,
-                  const QList<std::optional<VoiceStats>>& voices, const Calendar& calendar)
+void voiceFigures(InsightsDeep& deep, const Digests& records)
 {
     QList<Voiced> spokenPairs, audioPairs;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const std::optional<VoiceStats>& stats = voices[i];
-        if (!stats || stats->speechSeconds < 1.0)
+    for (const RecordDigest* d : records) {
+        if (!d->voice || d->voice->speechSeconds < 1.0)
             continue;
-        spokenPairs.append({&records[i], *stats});
-        if (stats->source == VoiceStats::Source::audio)
-            audioPairs.append({&records[i], *stats});
+        spokenPairs.append({d, &*d->voice});
+        if (d->voice->source == VoiceStats::Source::audio)
+            audioPairs.append({d, &*d->voice});
     }
     const QList<Voiced>& used = audioPairs.size() > 4 ? audioPairs : spokenPairs;
     deep.measured = used.size();
     deep.measuredAudio = std::count_if(used.cbegin(), used.cend(), [](const Voiced& v) {
-        return v.stats.source == VoiceStats::Source::audio;
+        return v.stats->source == VoiceStats::Source::audio;
     });
     if (used.isEmpty())
         return;
@@ -154,26 +137,27 @@ void voiceFigures(InsightsDeep& deep, const QList<DictationRecord>& records,
     double longestPause = 0;
     QList<double> delays, pitchRanges, loudness, dynamicRanges;
     for (const Voiced& v : used) {
-        const int words = wordCount(spoken(*v.record));
-        speech += v.stats.speechSeconds;
+        const VoiceStats& stats = *v.stats;
+        const int words = v.digest->spokenWords;
+        speech += stats.speechSeconds;
         said += words;
-        if (v.stats.speechSeconds >= 1.0 && words >= 1)
-            ++paces[bucketOf(paceBuckets, words / (v.stats.speechSeconds / 60.0))];
-        const size_t part = partOf(calendar.fields(v.record->createdAt).hour);
+        if (stats.speechSeconds >= 1.0 && words >= 1)
+            ++paces[bucketOf(paceBuckets, words / (stats.speechSeconds / 60.0))];
+        const size_t part = partOf(v.digest->fields.hour);
         ++partPairs[part];
-        partSpeech[part] += v.stats.speechSeconds;
+        partSpeech[part] += stats.speechSeconds;
         partSaid[part] += words;
-        pauses += v.stats.pauseCount;
-        pauseTime += v.stats.pauseSeconds;
-        longestPause = std::max(longestPause, v.stats.longestPause);
-        if (v.stats.source == VoiceStats::Source::audio) {
-            delays.append(v.stats.startDelay);
-            if (v.stats.pitchRangeSemitones)
-                pitchRanges.append(*v.stats.pitchRangeSemitones);
-            if (v.stats.loudnessDB)
-                loudness.append(*v.stats.loudnessDB);
-            if (v.stats.dynamicRangeDB)
-                dynamicRanges.append(*v.stats.dynamicRangeDB);
+        pauses += stats.pauseCount;
+        pauseTime += stats.pauseSeconds;
+        longestPause = std::max(longestPause, stats.longestPause);
+        if (stats.source == VoiceStats::Source::audio) {
+            delays.append(stats.startDelay);
+            if (stats.pitchRangeSemitones)
+                pitchRanges.append(*stats.pitchRangeSemitones);
+            if (stats.loudnessDB)
+                loudness.append(*stats.loudnessDB);
+            if (stats.dynamicRangeDB)
+                dynamicRanges.append(*stats.dynamicRangeDB);
         }
     }
     if (speech >= 20.0)
@@ -206,25 +190,23 @@ const QHash<QString, QString>& languageNames()
     return table;
 }
 
-InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start, bool hasEarlier,
+InsightsDeep deep(const HistoryDigest& history, const Digests& records, const QDateTime& start, bool hasEarlier,
                   const FirstSeen& firstSeen, const Calendar& calendar)
 {
     InsightsDeep deep;
     if (records.isEmpty())
         return deep;
 
-    QList<int> words;
-    words.reserve(records.size());
     QList<double> durations;
     QList<double> wordCounts;
     std::array<qint64, 5> lengths{};
-    for (const DictationRecord& record : records) {
-        words.append(wordCount(record.insertedText));
-        deep.words += words.last();
+    for (const RecordDigest* d : records) {
+        const DictationRecord& record = *d->record;
+        deep.words += d->words;
         deep.talkSeconds += record.audioDuration;
         if (record.audioDuration >= 0.5)
             durations.append(record.audioDuration);
-        wordCounts.append(words.last());
+        wordCounts.append(d->words);
         ++lengths[bucketOf(lengthBuckets, record.audioDuration)];
     }
     deep.dictations = records.size();
@@ -252,12 +234,12 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
     QList<double> latencies;
     const DictationRecord* longest = nullptr;
     std::optional<double> fastestRate;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const DictationRecord& record = records[i];
-        const Calendar::Fields f = calendar.fields(record.createdAt);
-        ++deep.hourWeekday[row(f.weekday)][size_t(f.hour)];
+    const QString unknownApp = u"Unknown app"_s;
+    for (const RecordDigest* d : records) {
+        const DictationRecord& record = *d->record;
+        ++deep.hourWeekday[row(d->fields.weekday)][size_t(d->fields.hour)];
 
-        const QString name = record.appName.value_or(u"Unknown app"_s);
+        const QString& name = record.appName ? *record.appName : unknownApp;
         auto app = appIndex.constFind(name);
         if (app == appIndex.constEnd()) {
             app = appIndex.insert(name, apps.size());
@@ -266,9 +248,9 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
         }
         AppGroup& group = apps[*app];
         ++group.row.dictations;
-        group.row.words += words[i];
+        group.row.words += d->words;
         group.seconds += record.audioDuration;
-        const int spokenWords = wordCount(spoken(record));
+        const int spokenWords = d->spokenWords;
         if (record.audioDuration >= 2.0) {
             group.pacedSeconds += record.audioDuration;
             group.pacedWords += spokenWords;
@@ -279,13 +261,12 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
         if (!longest || record.audioDuration > longest->audioDuration)
             longest = &record;
 
-        const int dayNumber = calendar.dayNumber(record.createdAt);
-        auto day = dayIndex.constFind(dayNumber);
+        auto day = dayIndex.constFind(d->day);
         if (day == dayIndex.constEnd()) {
-            day = dayIndex.insert(dayNumber, days.size());
-            days.append(Day{calendar.startOfDayNumber(dayNumber)});
+            day = dayIndex.insert(d->day, days.size());
+            days.append(Day{calendar.startOfDayNumber(d->day)});
         }
-        days[*day].words += words[i];
+        days[*day].words += d->words;
         ++days[*day].count;
 
         if (record.audioDuration >= 8.0 && spokenWords > 14) {
@@ -327,44 +308,35 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
             deep.mostInADay = InsightsDeep::DayCount{day.date, day.count};
     }
 
-    const QList<std::optional<VoiceStats>> voices = voicesOf(records);
-    voiceFigures(deep, records, voices, calendar);
+    voiceFigures(deep, records);
 
-    // Vocabulary.
-    QSet<QString> vocabulary;
+    // Vocabulary: the written words that begin with a letter, by id.
+    std::vector<bool> inVocabulary(size_t(history.vocabularySize()), false);
+    std::vector<int> vocabulary;
     qint64 kept = 0;
-    for (const DictationRecord& record : records) {
-        if (!record.insertedText)
-            continue;
-        for (const QString& token : tokens(*record.insertedText)) {
-            if (!unicode::isLetter(unicode::firstScalar(token)))
+    qint64 sentenceCount = 0, sentenceWordTotal = 0;
+    for (const RecordDigest* d : records) {
+        for (const int id : d->written) {
+            if (!history.lettered(id))
                 continue;
             ++kept;
-            vocabulary.insert(token);
-        }
-    }
-    deep.uniqueWords = vocabulary.size();
-    if (kept > 49)
-        deep.richness = double(deep.uniqueWords) / double(kept) * 100.0;
-
-    qint64 sentenceCount = 0, sentenceWordTotal = 0;
-    for (const DictationRecord& record : records) {
-        const QStringList pieces = unicode::splitWhere(record.insertedText.value_or(QString()), [](char32_t c) {
-            return c == U'.' || c == U'!' || c == U'?';
-        });
-        for (const QString& piece : pieces) {
-            const int n = wordCount(piece);
-            if (n >= 1) {
-                ++sentenceCount;
-                sentenceWordTotal += n;
+            if (!inVocabulary[size_t(id)]) {
+                inVocabulary[size_t(id)] = true;
+                vocabulary.push_back(id);
             }
         }
+        sentenceCount += d->sentences;
+        sentenceWordTotal += d->sentenceWords;
     }
+    deep.uniqueWords = qint64(vocabulary.size());
+    if (kept > 49)
+        deep.richness = double(deep.uniqueWords) / double(kept) * 100.0;
     if (sentenceCount > 2)
         deep.sentenceWords = double(sentenceWordTotal) / double(sentenceCount);
 
     std::optional<std::pair<qsizetype, QString>> longestWord;
-    for (const QString& word : std::as_const(vocabulary)) {
+    for (const int id : vocabulary) {
+        const QString& word = history.word(id);
         const qsizetype length = characters(word);
         if (length > 24 || !lettersAndApostrophes(word))
             continue;
@@ -375,12 +347,16 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
         deep.longestWord = longestWord->second;
 
     QSet<QString> fresh;
-    for (const QString& word : std::as_const(vocabulary)) {
+    std::vector<bool> isFresh(size_t(history.vocabularySize()), false);
+    for (const int id : vocabulary) {
+        const QString& word = history.word(id);
         const auto seen = firstSeen.constFind(word);
         if (seen == firstSeen.constEnd())
             continue;
-        if (!hasEarlier || *seen >= start)
+        if (!hasEarlier || *seen >= start) {
             fresh.insert(word);
+            isFresh[size_t(id)] = true;
+        }
     }
     if (hasEarlier) {
         deep.newWords = fresh.size();
@@ -391,12 +367,21 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
         });
         deep.newWordsSample = sample.mid(0, 12);
     }
-    deep.newWordChips = newWordChips(records, fresh);
+    // Only records that write a fresh word can give it a form (a token with an apostrophe
+    // at its edge may be written bare).
+    QList<const DictationRecord*> withFresh;
+    if (!fresh.isEmpty())
+        for (const RecordDigest* d : records)
+            if (d->edgeApostrophe
+                || std::any_of(d->written.cbegin(), d->written.cend(), [&](int id) { return isFresh[size_t(id)]; }))
+                withFresh.append(d->record);
+    deep.newWordChips = newWordChips(withFresh, fresh);
 
     QHash<QString, qint64> languageCounts;
     QStringList languageOrder;
     qint64 taken = 0;
-    for (const DictationRecord& record : records) {
+    for (const RecordDigest* d : records) {
+        const DictationRecord& record = *d->record;
         if (!record.languages)
             continue;
         const QStringList codes = record.languages->split(u',', Qt::SkipEmptyParts);
@@ -413,19 +398,26 @@ InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start,
     std::stable_sort(deep.languages.begin(), deep.languages.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
 
-    moreWith(deep, records, voices, calendar);
+    moreWith(deep, records);
     return deep;
+}
+
+InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start, bool hasEarlier,
+                  const FirstSeen& firstSeen, const Calendar& calendar)
+{
+    const HistoryDigest history(records, calendar);
+    return deep(history, everyOf(history), start, hasEarlier, firstSeen, calendar);
 }
 
 void more(InsightsDeep& deep, const QList<DictationRecord>& records, const Calendar& calendar)
 {
-    moreWith(deep, records, voicesOf(records), calendar);
+    const HistoryDigest history(records, calendar);
+    moreWith(deep, everyOf(history));
 }
 
 namespace {
 
-void moreWith(InsightsDeep& deep, const QList<DictationRecord>& records, const QList<std::optional<VoiceStats>>& voices,
-              const Calendar& calendar)
+void moreWith(InsightsDeep& deep, const Digests& records)
 {
     QSet<int> activeDays;
     QSet<QString> appNames;
@@ -433,38 +425,36 @@ void moreWith(InsightsDeep& deep, const QList<DictationRecord>& records, const Q
     std::array<qint64, 7> lengthCounts{};
     QList<double> latencies;
     const DictationRecord* longest = nullptr;
-    QHash<QString, qint64> softenerCounts, fillerCounts;
+    const RecordDigest* longestDigest = nullptr;
+    QList<qint64> softenerTotals(softenerPhrases().size(), 0);
+    QList<bool> softenerSeen(softenerPhrases().size(), false);
+    QHash<QString, qint64> fillerCounts;
     qint64 tokenTotal = 0;
     QList<double> pitches;
-    for (qsizetype index = 0; index < records.size(); ++index) {
-        const DictationRecord& record = records[index];
-        activeDays.insert(calendar.dayNumber(record.createdAt));
-        appNames.insert(record.appName.value_or(u"Unknown app"_s));
-        const Calendar::Fields f = calendar.fields(record.createdAt);
-        deep.hourWeekdayWords[row(f.weekday)][size_t(f.hour)] += wordCount(record.insertedText);
+    const QString unknownApp = u"Unknown app"_s;
+    for (const RecordDigest* d : records) {
+        const DictationRecord& record = *d->record;
+        activeDays.insert(d->day);
+        appNames.insert(record.appName ? *record.appName : unknownApp);
+        deep.hourWeekdayWords[row(d->fields.weekday)][size_t(d->fields.hour)] += d->words;
         ++lengthCounts[bucketOf(lengthBins, record.audioDuration)];
         if (record.latInserted && *record.latInserted > 0 && *record.latInserted < 30)
             latencies.append(*record.latInserted);
-        if (!longest || record.audioDuration > longest->audioDuration)
+        if (!longest || record.audioDuration > longest->audioDuration) {
             longest = &record;
-
-        const QStringList heardWords = tokens(spoken(record));
-        tokenTotal += heardWords.size();
-        for (qsizetype i = 0; i < softenerPhrases().size(); ++i)
-            if (const int n = runs(heardWords, softenerWords()[i]); n > 0)
-                softenerCounts[softenerPhrases()[i]] += n;
-        const QStringList writtenWords = tokens(record.insertedText.value_or(QString()));
-        QSet<QString> done;
-        for (const QString& word : heardWords) {
-            if (!fillers().contains(word) || done.contains(word))
-                continue;
-            done.insert(word);
-            const qsizetype removed = heardWords.count(word) - writtenWords.count(word);
-            if (removed > 0)
-                fillerCounts[word] += removed;
+            longestDigest = d;
         }
 
-        if (const std::optional<VoiceStats>& stats = voices[index];
+        tokenTotal += d->heardTokens;
+        for (qsizetype i = 0; i < d->softeners.size(); ++i)
+            if (const int n = d->softeners[i]; n > 0) {
+                softenerTotals[i] += n;
+                softenerSeen[i] = true;
+            }
+        for (const auto& [word, removed] : d->removedFillers)
+            fillerCounts[word] += removed;
+
+        if (const std::optional<VoiceStats>& stats = d->voice;
             stats && stats->source == VoiceStats::Source::audio && stats->pitchMedianHz && *stats->pitchMedianHz > 50
             && *stats->pitchMedianHz < 600)
             pitches.append(*stats->pitchMedianHz);
@@ -484,8 +474,12 @@ void moreWith(InsightsDeep& deep, const QList<DictationRecord>& records, const Q
         deep.latencySlowest = *std::max_element(latencies.cbegin(), latencies.cend());
     }
     if (longest && longest->audioDuration >= 1.0)
-        deep.longestWords = wordCount(longest->insertedText);
+        deep.longestWords = longestDigest->words;
 
+    QHash<QString, qint64> softenerCounts;
+    for (qsizetype i = 0; i < softenerTotals.size(); ++i)
+        if (softenerSeen[i])
+            softenerCounts[softenerPhrases()[i]] += softenerTotals[i];
     deep.softeners = sortedCounts(softenerCounts);
     if (tokenTotal >= 100) {
         qint64 sum = 0;

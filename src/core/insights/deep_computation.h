@@ -3,6 +3,7 @@
 #include "core/insights/calendar.h"
 #include "core/insights/deep_statistics.h"
 #include "core/insights/first_seen.h"
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QDateTime>
@@ -19,6 +20,9 @@ const QHash<QString, QString>& languageNames();
 // the history reaches back before it (new words are counted only then); `firstSeen` is the
 // whole history's first-seen map. No records give the empty record.
 InsightsDeep deep(const QList<DictationRecord>& records, const QDateTime& start, bool hasEarlier,
+                  const FirstSeen& firstSeen, const Calendar& calendar);
+// The same over digested records; `history` holds them.
+InsightsDeep deep(const HistoryDigest& history, const Digests& records, const QDateTime& start, bool hasEarlier,
                   const FirstSeen& firstSeen, const Calendar& calendar);
 // The second group of fields: active days, words by hour and weekday, length and latency
 // histograms, softeners, removed fillers, pitch band and number of apps.

@@ -38,15 +38,15 @@ namespace {
 using DailyWords = QHash<int, qint64>; // day number -> words
 
 struct Group {
-    QList<DictationRecord> records;
+    Digests records;
     qint64 words = 0;
     QSet<int> days;
 
-    void add(const DictationRecord& record, qint64 recordWords, int day)
+    void add(const RecordDigest* record)
     {
         records.append(record);
-        words += recordWords;
-        days.insert(day);
+        words += record->words;
+        days.insert(record->day);
     }
     bool enough(qint64 unlock) const { return words >= unlock && days.size() >= monthDaysNeeded; }
 };
@@ -75,29 +75,29 @@ std::optional<HomeFacts::Day> bestDay(const DailyWords& daily, const Calendar& c
 }
 
 // The records from `start` on of records sorted oldest first.
-QList<DictationRecord> fromOn(const QList<DictationRecord>& ordered, const QDateTime& start)
+Digests fromOn(const Digests& ordered, const QDateTime& start)
 {
-    const auto first = std::lower_bound(ordered.cbegin(), ordered.cend(), start,
-                                        [](const DictationRecord& r, const QDateTime& at) { return r.createdAt < at; });
-    return QList<DictationRecord>(first, ordered.cend());
+    const qint64 at = start.toMSecsSinceEpoch();
+    const auto first = std::lower_bound(ordered.cbegin(), ordered.cend(), at,
+                                        [](const RecordDigest* r, qint64 ms) { return r->msecs < ms; });
+    return Digests(first, ordered.cend());
 }
 
-// `ordered` are the records with text, oldest first; `records` all of them as given.
-void foldMonth(HomeFacts& facts, const QList<DictationRecord>& records, const QList<DictationRecord>& ordered,
-               const QList<qint64>& words, const QList<int>& days, qint64 unlock, const QDateTime& now,
-               const Calendar& calendar)
+// `ordered` are the records with text, oldest first.
+void foldMonth(HomeFacts& facts, const HistoryDigest& history, const Digests& ordered, qint64 unlock,
+               const QDateTime& now, const Calendar& calendar)
 {
     const QDateTime m0 = calendar.startOfMonth(now);
     const QDateTime m1 = calendar.addMonths(m0, -1);
     const QDateTime m2 = calendar.addMonths(m1, -1);
+    const qint64 t0 = m0.toMSecsSinceEpoch(), t1 = m1.toMSecsSinceEpoch(), t2 = m2.toMSecsSinceEpoch();
     Group last;
     Group before;
-    for (qsizetype i = 0; i < ordered.size(); ++i) {
-        const QDateTime& at = ordered[i].createdAt;
-        if (at >= m1 && at < m0)
-            last.add(ordered[i], words[i], days[i]);
-        else if (at >= m2 && at < m1)
-            before.add(ordered[i], words[i], days[i]);
+    for (const RecordDigest* d : ordered) {
+        if (d->msecs >= t1 && d->msecs < t0)
+            last.add(d);
+        else if (d->msecs >= t2 && d->msecs < t1)
+            before.add(d);
     }
     if (!last.enough(unlock))
         return;
@@ -109,7 +109,7 @@ void foldMonth(HomeFacts& facts, const QList<DictationRecord>& records, const QL
     fold.thisMonth = *thisMonth;
     if (before.enough(unlock))
         fold.last = profileFacts(before.records, calendar);
-    fold.recap = recap(m1, records, std::nullopt, now, calendar);
+    fold.recap = recap(m1, history, std::nullopt, now, calendar);
     if (before.words >= 1)
         fold.previousWords = before.words;
     std::tie(fold.headline, fold.say) = monthHeadline(fold);
@@ -121,20 +121,20 @@ void foldMonth(HomeFacts& facts, const QList<DictationRecord>& records, const QL
 HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapshot& snapshot,
                     std::optional<qint64> unlockWords, const QDateTime& now, const Calendar& calendar)
 {
+    const HistoryDigest history(records, calendar);
+    return homeFacts(history, snapshot, unlockWords, now, calendar);
+}
+
+HomeFacts homeFacts(const HistoryDigest& history, const InsightsSnapshot& snapshot, std::optional<qint64> unlockWords,
+                    const QDateTime& now, const Calendar& calendar)
+{
     HomeFacts facts;
-    // The records with text in time order, once: equal times keep the given order, so every
+    // The records with text in time order: equal times keep the given order, so every
     // result below is the one the given order gives.
-    const QList<DictationRecord> ordered = countedOldestFirst(records);
-    QList<qint64> words;
-    QList<int> days;
-    words.reserve(ordered.size());
-    days.reserve(ordered.size());
+    const Digests& ordered = history.countedOldestFirst();
     DailyWords daily;
-    for (const DictationRecord& record : ordered) {
-        words.append(wordCount(record.insertedText));
-        days.append(calendar.dayNumber(record.createdAt));
-        daily[days.last()] += words.last();
-    }
+    for (const RecordDigest* d : ordered)
+        daily[d->day] += d->words;
     const int today = calendar.dayNumber(now);
 
     facts.year = calendar.fields(now).year;
@@ -146,7 +146,7 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
         facts.yearDays.append(day > today ? std::nullopt : std::optional(daily.value(day)));
 
     if (!ordered.isEmpty())
-        facts.firstDate = ordered.first().createdAt;
+        facts.firstDate = ordered.first()->record->createdAt;
     if (facts.firstDate)
         facts.firstDay = calendar.startOfDay(*facts.firstDate);
     facts.today = daily.value(today);
@@ -177,13 +177,12 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
 
 
     const QDateTime weekStart = calendar.startOfDayNumber(today - 6);
-    for (const DictationRecord& record : ordered)
-        if (record.createdAt >= weekStart)
-            facts.feed.append(record);
-    std::stable_sort(facts.feed.begin(), facts.feed.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt > b.createdAt; });
-    if (facts.feed.size() > feedCap)
-        facts.feed.resize(feedCap);
+    // Newest first, equal times in their given order.
+    Digests week = fromOn(ordered, weekStart);
+    std::stable_sort(week.begin(), week.end(),
+                     [](const RecordDigest* a, const RecordDigest* b) { return a->msecs > b->msecs; });
+    for (qsizetype i = 0; i < std::min<qsizetype>(week.size(), feedCap); ++i)
+        facts.feed.append(*week[i]->record);
     facts.olderCount = ordered.size() - facts.feed.size();
 
     for (const InsightsRange range : InsightsRanges::allCases())
@@ -191,11 +190,10 @@ HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapsho
 
     if (!snapshot.profile)
         return facts;
-    // Both put the records in time order first: handing them in that order saves the sorts.
     facts.profile = profileFacts(ordered, calendar);
     if (facts.profile)
         std::tie(facts.profileReadyAt, facts.update) = profileUpdate(ordered, *facts.profile, calendar);
-    foldMonth(facts, records, ordered, words, days, unlockWords.value_or(defaultUnlockWords), now, calendar);
+    foldMonth(facts, history, ordered, unlockWords.value_or(defaultUnlockWords), now, calendar);
     return facts;
 }
 

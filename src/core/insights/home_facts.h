@@ -6,6 +6,7 @@
 #include "core/insights/milestones.h"
 #include "core/insights/profile_facts.h"
 #include "core/insights/profile_update.h"
+#include "core/insights/record_digest.h"
 #include "core/insights/voice_print.h"
 #include "core/store/dictation_record.h"
 
@@ -72,6 +73,8 @@ namespace InsightsEngine {
 // is what makes a month's profile measurable (2,000 when absent).
 HomeFacts homeFacts(const QList<DictationRecord>& records, const InsightsSnapshot& snapshot,
                     std::optional<qint64> unlockWords, const QDateTime& now, const Calendar& calendar);
+HomeFacts homeFacts(const HistoryDigest& history, const InsightsSnapshot& snapshot, std::optional<qint64> unlockWords,
+                    const QDateTime& now, const Calendar& calendar);
 
 } // namespace InsightsEngine
 

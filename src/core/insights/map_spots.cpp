@@ -8,38 +8,49 @@
 namespace tovik {
 namespace {
 
-QList<const DictationRecord*> inTimeOrder(const QList<DictationRecord>& records)
+InsightsEngine::Digests inTimeOrder(const InsightsEngine::Digests& records)
 {
-    QList<const DictationRecord*> sorted;
-    sorted.reserve(records.size());
-    for (const DictationRecord& record : records)
-        sorted.append(&record);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DictationRecord* a, const DictationRecord* b) { return a->createdAt < b->createdAt; });
-    return sorted;
+    if (std::is_sorted(records.cbegin(), records.cend(),
+                       [](const InsightsEngine::RecordDigest* a, const InsightsEngine::RecordDigest* b) {
+                           return a->msecs < b->msecs;
+                       }))
+        return records;
+    return InsightsEngine::oldestFirst(records);
 }
 
 } // namespace
 
 std::optional<QDateTime> InsightsEngine::reached(qint64 words, const QList<DictationRecord>& records)
 {
-    qint64 total = 0;
-    for (const DictationRecord* record : inTimeOrder(records)) {
-        total += wordCount(record->insertedText);
-        if (total >= words)
-            return record->createdAt;
-    }
-    return std::nullopt;
+    const HistoryDigest history(records);
+    return reached(words, everyOf(history));
 }
 
 QList<MapSpot> InsightsEngine::spots(const QList<DictationRecord>& records, const std::optional<InsightsProfile>& now)
 {
+    const HistoryDigest history(records);
+    return spots(everyOf(history), now);
+}
+
+std::optional<QDateTime> InsightsEngine::reached(qint64 words, const Digests& records)
+{
+    qint64 total = 0;
+    for (const RecordDigest* d : inTimeOrder(records)) {
+        total += d->words;
+        if (total >= words)
+            return d->record->createdAt;
+    }
+    return std::nullopt;
+}
+
+QList<MapSpot> InsightsEngine::spots(const Digests& records, const std::optional<InsightsProfile>& now)
+{
     if (!now)
         return {};
-    const QList<const DictationRecord*> sorted = inTimeOrder(records);
+    const Digests sorted = inTimeOrder(records);
     qint64 total = 0;
-    for (const DictationRecord* record : sorted)
-        total += wordCount(record->insertedText);
+    for (const RecordDigest* d : sorted)
+        total += d->words;
     const qint64 edition = ProfileSchedule::edition(total);
     if (edition <= 0)
         return {};
@@ -51,16 +62,16 @@ QList<MapSpot> InsightsEngine::spots(const QList<DictationRecord>& records, cons
     qint64 running = 0;
     qint64 target = ProfileSchedule::first;
     QList<MapSpot> result;
-    for (const DictationRecord* record : sorted) {
+    for (const RecordDigest* d : sorted) {
+        const DictationRecord* record = d->record;
         if (target >= current)
             break;
         if (record->audioDuration >= 1.0)
             durations.append(record->audioDuration);
-        const QString text = heardText(*record);
-        rawWords += wordCount(text);
-        for (const int count : softenerCounts(text))
+        rawWords += d->spokenWords;
+        for (const int count : d->softeners)
             softeners += count;
-        running += wordCount(record->insertedText);
+        running += d->words;
         if (running < target)
             continue;
         // The middle duration is picked only when a spot is made, once per edition.

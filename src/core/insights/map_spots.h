@@ -22,9 +22,11 @@ namespace InsightsEngine {
 
 // When the running word total, in time order, first reaches `words`.
 std::optional<QDateTime> reached(qint64 words, const QList<DictationRecord>& records);
+std::optional<QDateTime> reached(qint64 words, const Digests& records);
 // The positions at each past edition replayed from the history, then the current one;
 // empty without a profile or below the first edition.
 QList<MapSpot> spots(const QList<DictationRecord>& records, const std::optional<InsightsProfile>& now);
+QList<MapSpot> spots(const Digests& records, const std::optional<InsightsProfile>& now);
 
 } // namespace InsightsEngine
 

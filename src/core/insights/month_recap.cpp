@@ -40,24 +40,6 @@ MonthRecap::Farewell MonthRecap::farewell(const QDateTime& now, const Calendar& 
 namespace InsightsEngine {
 namespace {
 
-// The counted history once: each record with its words, and the first-seen map.
-struct History {
-    QList<const DictationRecord*> records;
-    QList<qint64> words;
-    FirstSeen seen;
-};
-
-History historyOf(const QList<DictationRecord>& all)
-{
-    History history;
-    for (const DictationRecord& record : all)
-        if (isCounted(record)) {
-            history.records.append(&record);
-            history.words.append(wordCount(record.insertedText));
-        }
-    return history;
-}
-
 qint64 longestRunOf(QList<int> days)
 {
     std::sort(days.begin(), days.end());
@@ -79,34 +61,35 @@ void fillBooks(MonthRecap& recap, qint64 before, qint64 total)
     recap.nextBookProgress = Milestones::progress(total);
 }
 
-MonthRecap monthRecap(const QDateTime& month, const History& history, const QList<BadgeState>& states,
+MonthRecap monthRecap(const QDateTime& month, const HistoryDigest& history, const QList<BadgeState>& states,
                       const QDateTime& now, const Calendar& calendar)
 {
     const QDateTime start = calendar.startOfMonth(month);
     const QDateTime end = calendar.addMonths(start, 1);
     const QDateTime previousStart = calendar.addMonths(start, -1);
+    const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
+    const qint64 previousMs = previousStart.toMSecsSinceEpoch();
     MonthRecap recap(start);
     recap.complete = now >= end;
 
-    QList<DictationRecord> inMonth;
+    Digests inMonth;
     QList<int> days;
     bool hasEarlier = false;
     qint64 before = 0, previous = 0;
-    for (qsizetype i = 0; i < history.records.size(); ++i) {
-        const DictationRecord& record = *history.records[i];
-        if (record.createdAt < start) {
+    for (const RecordDigest* d : history.counted()) {
+        if (d->msecs < startMs) {
             hasEarlier = true;
-            before += history.words[i];
-            if (record.createdAt >= previousStart)
-                previous += history.words[i];
-        } else if (record.createdAt < end) {
-            inMonth.append(record);
-            days.append(calendar.dayNumber(record.createdAt));
+            before += d->words;
+            if (d->msecs >= previousMs)
+                previous += d->words;
+        } else if (d->msecs < endMs) {
+            inMonth.append(d);
+            days.append(d->day);
         }
     }
     recap.period = period(inMonth);
     recap.firstMonth = !hasEarlier;
-    recap.deep = deep(inMonth, start, hasEarlier, history.seen, calendar);
+    recap.deep = deep(history, inMonth, start, hasEarlier, history.firstSeen(), calendar);
     recap.activeDays = QSet<int>(days.cbegin(), days.cend()).size();
     recap.longestRun = longestRunOf(days);
     fillBooks(recap, before, before + recap.period.words);
@@ -118,12 +101,12 @@ MonthRecap monthRecap(const QDateTime& month, const History& history, const QLis
     return recap;
 }
 
-QList<const DictationRecord*> before(const History& history, const QDateTime& end)
+QList<const DictationRecord*> recordsBefore(const HistoryDigest& history, qint64 endMs)
 {
     QList<const DictationRecord*> result;
-    for (const DictationRecord* record : history.records)
-        if (record->createdAt < end)
-            result.append(record);
+    for (const RecordDigest* d : history.counted())
+        if (d->msecs < endMs)
+            result.append(d->record);
     return result;
 }
 
@@ -132,14 +115,19 @@ QList<const DictationRecord*> before(const History& history, const QDateTime& en
 MonthRecap recap(const QDateTime& month, const QList<DictationRecord>& records,
                  const std::optional<QList<BadgeState>>& badges, const QDateTime& now, const Calendar& calendar)
 {
-    History history = historyOf(records);
-    history.seen = firstSeen(records); // records without text add no words to it
+    const HistoryDigest history(records, calendar);
+    return recap(month, history, badges, now, calendar);
+}
+
+MonthRecap recap(const QDateTime& month, const HistoryDigest& history, const std::optional<QList<BadgeState>>& badges,
+                 const QDateTime& now, const Calendar& calendar)
+{
     QList<BadgeState> states;
     if (badges) {
         states = *badges;
     } else {
         const QDateTime end = calendar.addMonths(calendar.startOfMonth(month), 1);
-        states = Badges::evaluateHeld(before(history, end), std::min(end, now), calendar);
+        states = Badges::evaluateHeld(recordsBefore(history, end.toMSecsSinceEpoch()), std::min(end, now), calendar);
     }
     return monthRecap(month, history, states, now, calendar);
 }
@@ -147,17 +135,20 @@ MonthRecap recap(const QDateTime& month, const QList<DictationRecord>& records,
 QList<MonthRecap> recaps(const QList<DictationRecord>& records, const std::optional<QList<BadgeState>>& badges,
                          const QDateTime& now, const Calendar& calendar)
 {
-    History history = historyOf(records);
-    history.seen = firstSeen(records); // records without text add no words to it
-    const QList<BadgeState> states = badges ? *badges : Badges::evaluate(records, now, calendar);
+    const HistoryDigest history(records, calendar);
+    return recaps(history, badges, now, calendar);
+}
+
+QList<MonthRecap> recaps(const HistoryDigest& history, const std::optional<QList<BadgeState>>& badges,
+                         const QDateTime& now, const Calendar& calendar)
+{
+    const QList<BadgeState> states = badges ? *badges : Badges::evaluate(history.records(), now, calendar);
 
     // One pass puts each record into its month; each month then sees its own records and
     // the running totals instead of the whole history.
-    QMap<int, QList<qsizetype>> byMonth; // year * 12 + month - 1
-    for (qsizetype i = 0; i < history.records.size(); ++i) {
-        const Calendar::Fields f = calendar.fields(history.records[i]->createdAt);
-        byMonth[f.year * 12 + f.month - 1].append(i);
-    }
+    QMap<int, Digests> byMonth; // year * 12 + month - 1
+    for (const RecordDigest* d : history.counted())
+        byMonth[d->fields.year * 12 + d->fields.month - 1].append(d);
 
     QList<MonthRecap> result;
     qint64 before = 0;
@@ -168,16 +159,15 @@ QList<MonthRecap> recaps(const QList<DictationRecord>& records, const std::optio
         const QDateTime end = calendar.addMonths(start, 1);
         MonthRecap recap(start);
         recap.complete = now >= end;
-        QList<DictationRecord> inMonth;
+        const Digests& inMonth = it.value();
         QList<int> days;
-        for (const qsizetype i : it.value()) {
-            inMonth.append(*history.records[i]);
-            days.append(calendar.dayNumber(history.records[i]->createdAt));
-        }
+        days.reserve(inMonth.size());
+        for (const RecordDigest* d : inMonth)
+            days.append(d->day);
         recap.period = period(inMonth);
         const bool hasEarlier = it != byMonth.cbegin();
         recap.firstMonth = !hasEarlier;
-        recap.deep = deep(inMonth, start, hasEarlier, history.seen, calendar);
+        recap.deep = deep(history, inMonth, start, hasEarlier, history.firstSeen(), calendar);
         recap.activeDays = QSet<int>(days.cbegin(), days.cend()).size();
         recap.longestRun = longestRunOf(days);
         fillBooks(recap, before, before + recap.period.words);

@@ -5,6 +5,7 @@
 #include "core/insights/first_seen.h"
 #include "core/insights/milestones.h"
 #include "core/insights/period.h"
+#include "core/insights/record_digest.h"
 #include "core/seals/badges.h"
 #include "core/store/dictation_record.h"
 
@@ -71,10 +72,14 @@ namespace InsightsEngine {
 // states the recap judges the seals itself.
 MonthRecap recap(const QDateTime& month, const QList<DictationRecord>& records,
                  const std::optional<QList<BadgeState>>& badges, const QDateTime& now, const Calendar& calendar);
+MonthRecap recap(const QDateTime& month, const HistoryDigest& history, const std::optional<QList<BadgeState>>& badges,
+                 const QDateTime& now, const Calendar& calendar);
 // Every month's recap, newest first, sharing one first-seen map and one pass over the words,
 // so that a long history costs in proportion to its length. Without seal states the seals
 // are judged once over the whole history.
 QList<MonthRecap> recaps(const QList<DictationRecord>& records, const std::optional<QList<BadgeState>>& badges,
+                         const QDateTime& now, const Calendar& calendar);
+QList<MonthRecap> recaps(const HistoryDigest& history, const std::optional<QList<BadgeState>>& badges,
                          const QDateTime& now, const Calendar& calendar);
 // The recap of the stretch of dictations that carried the all-time words from the profile
 // threshold before `threshold` up to it; none when the history never reaches it, or when one

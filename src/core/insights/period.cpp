@@ -32,3 +32,23 @@ InsightsPeriod InsightsEngine::period(const QList<DictationRecord>& records)
 }
 
 } // namespace tovik
+
+tovik::InsightsPeriod tovik::InsightsEngine::period(const Digests& records)
+{
+    InsightsPeriod result;
+    double pacedSeconds = 0;
+    long long pacedWords = 0;
+    for (const RecordDigest* d : records) {
+        result.words += d->words;
+        result.audioSeconds += d->record->audioDuration;
+        if (d->record->audioDuration >= 2.0) {
+            pacedSeconds += d->record->audioDuration;
+            pacedWords += d->spokenWords;
+        }
+    }
+    result.dictations = int(records.size());
+    const double minutes = pacedSeconds / 60.0;
+    if (minutes > 0.2)
+        result.wpm = int(rounded(double(pacedWords) / minutes));
+    return result;
+}

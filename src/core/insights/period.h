@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QList>
@@ -29,6 +30,7 @@ namespace InsightsEngine {
 // inserted text when none was kept) over dictations of at least 2 seconds, and needs
 // more than 12 seconds of such audio.
 InsightsPeriod period(const QList<DictationRecord>& records);
+InsightsPeriod period(const Digests& records);
 
 } // namespace InsightsEngine
 

@@ -91,11 +91,14 @@ bool qualifies(const QString& sentence, InsightsProfile::Kind kind)
 
 } // namespace
 
-std::optional<QString> sentence(const QList<DictationRecord>& records, InsightsProfile::Kind kind)
+namespace {
+
+template <typename At>
+std::optional<QString> sentenceOf(qsizetype size, At at, InsightsProfile::Kind kind)
 {
     QStringList found;
-    for (qsizetype i = std::max<qsizetype>(0, records.size() - 400); i < records.size(); ++i) {
-        QString text = records[i].insertedText.value_or(QString());
+    for (qsizetype i = std::max<qsizetype>(0, size - 400); i < size; ++i) {
+        QString text = at(i).insertedText.value_or(QString());
         text.replace(u'\n', u' ');
         QString buffer;
         for (const QChar c : std::as_const(text)) {
@@ -115,48 +118,60 @@ std::optional<QString> sentence(const QList<DictationRecord>& records, InsightsP
     return found[found.size() / 2];
 }
 
+} // namespace
+
+std::optional<QString> sentence(const QList<DictationRecord>& records, InsightsProfile::Kind kind)
+{
+    return sentenceOf(records.size(), [&](qsizetype i) -> const DictationRecord& { return records[i]; }, kind);
+}
+
 std::optional<ProfileFacts> profileFacts(const QList<DictationRecord>& records, const Calendar& calendar)
 {
-    const QList<DictationRecord> group = countedOldestFirst(records);
+    const HistoryDigest history(records, calendar);
+    return profileFacts(everyOf(history), calendar);
+}
+
+std::optional<ProfileFacts> profileFacts(const Digests& records, const Calendar& calendar)
+{
+    const Digests group = countedOldestFirst(records);
     if (group.isEmpty())
         return std::nullopt;
 
     ProfileFacts facts;
     facts.profile = profile(group);
     QSet<int> days;
-    for (const DictationRecord& record : std::as_const(group)) {
-        facts.words += wordCount(record.insertedText);
-        days.insert(calendar.dayNumber(record.createdAt));
+    for (const RecordDigest* d : group) {
+        facts.words += d->words;
+        days.insert(d->day);
     }
     facts.dictations = group.size();
     facts.days = days.size();
 
     struct Spoken {
-        const DictationRecord* record;
-        VoiceStats stats;
+        const RecordDigest* digest;
+        const VoiceStats* stats;
     };
     QList<Spoken> speaking, audio;
-    for (const DictationRecord& record : std::as_const(group)) {
-        const std::optional<VoiceStats> stats = record.voice();
-        if (!stats || stats->speechSeconds < 1.0)
+    for (const RecordDigest* d : group) {
+        if (!d->voice || d->voice->speechSeconds < 1.0)
             continue;
-        speaking.append({&record, *stats});
-        if (stats->source == VoiceStats::Source::audio)
-            audio.append({&record, *stats});
+        speaking.append({d, &*d->voice});
+        if (d->voice->source == VoiceStats::Source::audio)
+            audio.append({d, &*d->voice});
     }
     const QList<Spoken>& chosen = audio.size() > 4 ? audio : speaking;
     double speech = 0;
     qint64 said = 0, pauses = 0;
     QList<double> ranges, pitches;
     for (const Spoken& s : chosen) {
-        speech += s.stats.speechSeconds;
-        said += wordCount(s.record->rawText ? s.record->rawText : s.record->insertedText);
-        pauses += s.stats.pauseCount;
-        if (s.stats.source == VoiceStats::Source::audio) {
-            if (s.stats.pitchRangeSemitones)
-                ranges.append(*s.stats.pitchRangeSemitones);
-            if (s.stats.pitchMedianHz)
-                pitches.append(*s.stats.pitchMedianHz);
+        speech += s.stats->speechSeconds;
+        said += s.digest->spokenWords;
+        pauses += s.stats->pauseCount;
+        if (s.stats->source == VoiceStats::Source::audio) {
+            if (s.stats->pitchRangeSemitones)
+                ranges.append(*s.stats->pitchRangeSemitones);
+            if (s.stats->pitchMedianHz)
+                pitches.append(*s.stats->pitchMedianHz);
         }
     }
     if (speech >= 20.0) {
@@ -169,16 +184,18 @@ std::optional<ProfileFacts> profileFacts(const QList<DictationRecord>& records, 
 
     if (!facts.profile.topSofteners.isEmpty() && facts.profile.topSofteners.first().second >= 3)
         facts.topSoftener = facts.profile.topSofteners.first();
-    facts.sentence = sentence(group, facts.profile.kind);
+    facts.sentence =
+        sentenceOf(group.size(), [&](qsizetype i) -> const DictationRecord& { return *group[i]->record; }, facts.profile.kind);
     facts.strokes = strokes(group, facts.melody);
 
     const InsightsPeriod whole = period(group);
     facts.minutesSaved = whole.minutesSaved();
-    const QDateTime from = calendar.addDays(calendar.startOfDay(group.last().createdAt), -6);
-    QList<DictationRecord> lastWeek;
-    for (const DictationRecord& record : std::as_const(group))
-        if (record.createdAt >= from)
-            lastWeek.append(record);
+    const QDateTime from = calendar.addDays(calendar.startOfDay(group.last()->record->createdAt), -6);
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    Digests lastWeek;
+    for (const RecordDigest* d : group)
+        if (d->msecs >= fromMs)
+            lastWeek.append(d);
     facts.wpm = period(lastWeek).wpm;
     if (!facts.wpm)
         facts.wpm = whole.wpm;

@@ -3,6 +3,7 @@
 #include "core/insights/calendar.h"
 #include "core/insights/talker_profile.h"
 #include "core/insights/voice_print.h"
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QList>
@@ -46,6 +47,8 @@ namespace InsightsEngine {
 
 // The facts of any group of dictations; none when none has text.
 std::optional<ProfileFacts> profileFacts(const QList<DictationRecord>& records, const Calendar& calendar);
+// The same over digests taken with the same calendar.
+std::optional<ProfileFacts> profileFacts(const Digests& records, const Calendar& calendar);
 // An example sentence typical of the kind, from the last 400 of the records (oldest first):
 // the median length of those that qualify.
 std::optional<QString> sentence(const QList<DictationRecord>& records, InsightsProfile::Kind kind);

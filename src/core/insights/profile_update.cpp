@@ -39,14 +39,21 @@ struct Change {
 std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>>
 profileUpdate(const QList<DictationRecord>& records, const ProfileFacts& now, const Calendar& calendar)
 {
-    const QList<DictationRecord> sorted = countedOldestFirst(records);
+    const HistoryDigest history(records, calendar);
+    return profileUpdate(everyOf(history), now, calendar);
+}
+
+std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>>
+profileUpdate(const Digests& records, const ProfileFacts& now, const Calendar& calendar)
+{
+    const Digests sorted = countedOldestFirst(records);
 
     // One record can carry the running words over several thresholds at once.
     QHash<qint64, qsizetype> reachedAt;
     qint64 total = 0;
     qint64 pending = ProfileSchedule::first;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
-        total += wordCount(sorted[i].insertedText);
+        total += sorted[i]->words;
         while (total >= pending) {
             reachedAt.insert(pending, i);
             pending = ProfileSchedule::nextThreshold(pending);
@@ -55,7 +62,7 @@ profileUpdate(const QList<DictationRecord>& records, const ProfileFacts& now, co
 
     std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>> result;
     if (const auto ready = reachedAt.constFind(ProfileSchedule::first); ready != reachedAt.cend())
-        result.first = sorted[*ready].createdAt;
+        result.first = sorted[*ready]->record->createdAt;
 
     const qint64 edition = ProfileSchedule::edition(total);
     const qint64 threshold = ProfileSchedule::threshold(edition);
@@ -72,7 +79,7 @@ profileUpdate(const QList<DictationRecord>& records, const ProfileFacts& now, co
     ProfileUpdate update;
     update.threshold = threshold;
     update.edition = edition;
-    update.at = sorted[reachedAt.value(threshold)].createdAt;
+    update.at = sorted[reachedAt.value(threshold)]->record->createdAt;
     update.before = *before;
     std::tie(update.title, update.say, update.changed) = updateHeadline(threshold, *before, now);
     result.second = std::move(update);

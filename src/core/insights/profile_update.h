@@ -47,6 +47,8 @@ namespace InsightsEngine {
 // 2,000), and the newest profile update; `now` is the current profile. Records in any order.
 std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>>
 profileUpdate(const QList<DictationRecord>& records, const ProfileFacts& now, const Calendar& calendar);
+std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>>
+profileUpdate(const Digests& records, const ProfileFacts& now, const Calendar& calendar);
 // Title, line and whether anything moved enough to say so.
 std::tuple<QString, QString, bool> updateHeadline(qint64 threshold, const ProfileFacts& before,
                                                   const ProfileFacts& now);

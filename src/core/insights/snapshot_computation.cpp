@@ -14,91 +14,125 @@
 #include "core/insights/word_statistics.h"
 
 #include <QSet>
+#include <unordered_map>
 #include <algorithm>
 
 namespace tovik::InsightsEngine {
 namespace {
 
-QList<DictationRecord> since(const QList<DictationRecord>& records, const QDateTime& start)
+Digests since(const Digests& records, const QDateTime& start)
 {
-    QList<DictationRecord> result;
-    result.reserve(std::count_if(records.cbegin(), records.cend(),
-                                 [&](const DictationRecord& record) { return record.createdAt >= start; }));
-    for (const DictationRecord& record : records)
-        if (record.createdAt >= start)
-            result.append(record);
+    const qint64 at = start.toMSecsSinceEpoch();
+    Digests result;
+    for (const RecordDigest* d : records)
+        if (d->msecs >= at)
+            result.append(d);
     return result;
 }
 
-QList<DictationRecord> between(const QList<DictationRecord>& records, const QDateTime& from, const QDateTime& to)
+Digests between(const Digests& records, const QDateTime& from, const QDateTime& to)
 {
-    QList<DictationRecord> result;
-    for (const DictationRecord& record : records)
-        if (record.createdAt >= from && record.createdAt < to)
-            result.append(record);
+    const qint64 a = from.toMSecsSinceEpoch(), b = to.toMSecsSinceEpoch();
+    Digests result;
+    for (const RecordDigest* d : records)
+        if (d->msecs >= a && d->msecs < b)
+            result.append(d);
     return result;
 }
 
-// The newest `textStatisticsCap` records; all of them when there are no more.
-QList<DictationRecord> newest(const QList<DictationRecord>& records)
+// The newest `textStatisticsCap` records, newest first; all of them, as given, when there
+// are no more.
+Digests newest(const Digests& records)
 {
     if (records.size() <= textStatisticsCap)
         return records;
-    QList<DictationRecord> sorted = records;
+    Digests sorted = records;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt > b.createdAt; });
+                     [](const RecordDigest* a, const RecordDigest* b) { return a->msecs > b->msecs; });
     sorted.resize(textStatisticsCap);
     return sorted;
 }
 
-std::optional<double> averageSeconds(const QList<DictationRecord>& records)
+// Each record's corrections, aligned once however many ranges count the record.
+class CorrectionMemo {
+public:
+    QList<Corrections> of(const Digests& records)
+    {
+        QList<Corrections> list;
+        list.reserve(records.size());
+        for (const RecordDigest* d : records) {
+            auto it = memo_.find(d);
+            if (it == memo_.end())
+                it = memo_.emplace(d, corrections(*d->record)).first;
+            list.append(it->second);
+        }
+        return list;
+    }
+
+private:
+    std::unordered_map<const RecordDigest*, Corrections> memo_;
+};
+
+std::optional<double> averageSeconds(const Digests& records)
 {
     double sum = 0;
     qsizetype n = 0;
-    for (const DictationRecord& record : records)
-        if (record.audioDuration >= 1.0) {
-            sum += record.audioDuration;
+    for (const RecordDigest* d : records)
+        if (d->record->audioDuration >= 1.0) {
+            sum += d->record->audioDuration;
             ++n;
         }
     return n > 0 ? std::optional(sum / double(n)) : std::nullopt;
 }
 
-std::optional<InsightsLongest> longestOf(const QList<DictationRecord>& records)
+std::optional<InsightsLongest> longestOf(const Digests& records)
 {
     const DictationRecord* longest = nullptr;
-    for (const DictationRecord& record : records)
-        if (!longest || record.audioDuration > longest->audioDuration)
-            longest = &record;
+    for (const RecordDigest* d : records)
+        if (!longest || d->record->audioDuration > longest->audioDuration)
+            longest = d->record;
     if (!longest || longest->audioDuration < 1.0)
         return std::nullopt;
     return InsightsLongest{longest->audioDuration, longest->appName};
 }
 
-InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const QList<DictationRecord>& counted,
-                                        const QStringList& dictionary, const QDateTime& now, const Calendar& calendar,
-                                        const FirstSeen& seen, const std::optional<QDateTime>& first)
+QList<const DictationRecord*> pointersOf(const Digests& records)
+{
+    QList<const DictationRecord*> list;
+    list.reserve(records.size());
+    for (const RecordDigest* d : records)
+        list.append(d->record);
+    return list;
+}
+
+InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest& history, const QStringList& dictionary,
+                                        const QDateTime& now, const Calendar& calendar,
+                                        const std::optional<QDateTime>& first, CorrectionMemo& memo)
 {
     const QDateTime start = InsightsEngine::start(range, now, calendar);
-    const QList<DictationRecord> inRange = since(counted, start);
-    const QList<DictationRecord> capped = newest(inRange);
+    const Digests inRange = since(history.counted(), start);
+    const QList<DictationRecord> inRangeRecords = recordsOf(inRange);
+    const Digests cappedDigests = newest(inRange);
+    const QList<DictationRecord> capped = recordsOf(cappedDigests);
+    const QList<Corrections> cappedCorrections = memo.of(cappedDigests);
 
     InsightsSnapshot::RangeStats stats;
     stats.period = period(inRange);
-    stats.fixes = fixes(inRange, dictionary);
-    stats.appShares = appShares(inRange);
+    stats.fixes = fixes(inRangeRecords, dictionary);
+    stats.appShares = appShares(inRangeRecords);
     stats.catchphrase = phrase(capped);
     stats.peak = peak(capped, calendar);
     stats.mostUsedWord = mostUsedWord(capped);
-    stats.mostCorrected = mostCorrected(capped);
-    stats.bars = bars(inRange, range, now, calendar);
+    stats.mostCorrected = mostCorrected(cappedCorrections);
+    stats.bars = bars(inRangeRecords, range, now, calendar);
 
     const bool hasEarlier = first.value_or(start) < start;
-    stats.deep = deep(inRange, start, hasEarlier, seen, calendar);
-    stats.deep.categories = categories(inRange);
-    stats.deep.dailyWords = dailyWords(inRange, start, now, calendar);
-    stats.deep.talkLengths = talkLengths(inRange);
-    stats.deep.tookOut = tookOut(inRange);
-    stats.deep.setRight = setRight(capped);
+    stats.deep = deep(history, inRange, start, hasEarlier, history.firstSeen(), calendar);
+    stats.deep.categories = categories(inRangeRecords);
+    stats.deep.dailyWords = dailyWords(inRangeRecords, start, now, calendar);
+    stats.deep.talkLengths = talkLengths(inRangeRecords);
+    stats.deep.tookOut = tookOut(inRangeRecords);
+    stats.deep.setRight = setRight(capped, cappedCorrections);
     if (stats.catchphrase) {
         const PhraseExample example = phraseExample(stats.catchphrase->first, capped);
         stats.deep.catchphraseExample = example.sentence;
@@ -112,38 +146,52 @@ InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const QList<Dictati
 InsightsSnapshot compute(const QList<DictationRecord>& records, const QStringList& dictionary, const QDateTime& now,
                          const Calendar& calendar, std::optional<qint64> unlockWords)
 {
+    const HistoryDigest history(records, calendar);
+    return compute(history, dictionary, now, calendar, unlockWords);
+}
+
+InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictionary, const QDateTime& now,
+                         const Calendar& calendar, std::optional<qint64> unlockWords)
+{
     InsightsSnapshot snapshot;
-    const QList<DictationRecord> all = counted(records);
+    const Digests& all = history.counted();
     const int todayNumber = calendar.dayNumber(now);
     const QDateTime today = calendar.startOfDayNumber(todayNumber);
 
-    const QList<DictationRecord> week = since(all, calendar.addDays(today, -6));
+    const Digests week = since(all, calendar.addDays(today, -6));
+    const QList<DictationRecord> weekRecords = recordsOf(week);
     snapshot.week = period(week);
     snapshot.allTime = period(all);
     if (const std::optional<int> wpm = snapshot.week.wpm ? snapshot.week.wpm : snapshot.allTime.wpm)
         snapshot.typistPercentile = typistPercentile(*wpm);
-    snapshot.streak = streak(all, now, calendar);
-    snapshot.fixes = fixes(week, dictionary);
-    snapshot.appShares = appShares(week);
+    std::vector<int> dayNumbers;
+    dayNumbers.reserve(size_t(all.size()));
+    for (const RecordDigest* d : all)
+        dayNumbers.push_back(d->day);
+    snapshot.streak = streak(dayNumbers, now, calendar);
+    snapshot.fixes = fixes(weekRecords, dictionary);
+    snapshot.appShares = appShares(weekRecords);
     snapshot.activity = activity(all, now, calendar);
     snapshot.averageSeconds = averageSeconds(all);
     snapshot.longest = longestOf(all);
-    snapshot.phraseOfTheWeek = phrase(week);
+    snapshot.phraseOfTheWeek = phrase(weekRecords);
 
-    const QList<DictationRecord> recent = since(all, calendar.addDays(today, -30));
+    CorrectionMemo memo;
+    const Digests recentDigests = since(all, calendar.addDays(today, -30));
+    const QList<DictationRecord> recent = recordsOf(recentDigests);
     snapshot.catchphrase = phrase(recent);
     snapshot.peak = peak(recent, calendar);
     snapshot.mostUsedWord = mostUsedWord(recent);
-    snapshot.mostCorrected = mostCorrected(recent);
+    snapshot.mostCorrected = mostCorrected(memo.of(recentDigests));
 
-    const FirstSeen seen = firstSeen(all);
+    const FirstSeen& seen = history.firstSeen();
     std::optional<QDateTime> first;
-    for (const DictationRecord& record : all)
-        if (!first || record.createdAt < *first)
-            first = record.createdAt;
+    for (const RecordDigest* d : all)
+        if (!first || d->record->createdAt < *first)
+            first = d->record->createdAt;
 
     for (const InsightsRange range : InsightsRanges::allCases())
-        snapshot.ranges.insert(range, rangeStats(range, all, dictionary, now, calendar, seen, first));
+        snapshot.ranges.insert(range, rangeStats(range, history, dictionary, now, calendar, first, memo));
     snapshot.firstDictation = first;
 
     for (int i = 0; i < 8; ++i) {
@@ -151,21 +199,27 @@ InsightsSnapshot compute(const QList<DictationRecord>& records, const QStringLis
         const QDateTime to = calendar.addDays(today, 7 * i - 48);
         snapshot.paceWeeks.append(period(between(all, from, to)).wpm);
     }
-    snapshot.calendarDays = calendarDays(all, 26, now, calendar);
+    // The grid's 26 weeks reach back at most 182 days: older records need not be copied.
+    Digests lately;
+    for (const RecordDigest* d : all)
+        if (d->day >= todayNumber - 26 * 7)
+            lately.append(d);
+    snapshot.calendarDays = calendarDays(recordsOf(lately), 26, now, calendar);
     snapshot.vocabularySize = seen.size();
     snapshot.profileReadyAt = reached(InsightsSnapshot::unlockWords, all);
 
     QSet<int> days;
-    for (const DictationRecord& record : all)
-        days.insert(calendar.dayNumber(record.createdAt));
+    for (const int day : dayNumbers)
+        days.insert(day);
     snapshot.unlockProgress = {snapshot.allTime.words, days.size()};
 
     if (InsightsSnapshot::unlocks(snapshot.allTime.words, days.size(),
                                   unlockWords.value_or(InsightsSnapshot::unlockWords))) {
         snapshot.profile = profile(all);
-        snapshot.lengthExample = lengthExample(all, snapshot.profile->typicalSeconds);
+        const QList<const DictationRecord*> pointers = pointersOf(all);
+        snapshot.lengthExample = lengthExample(pointers, snapshot.profile->typicalSeconds);
         if (!snapshot.profile->topSofteners.isEmpty())
-            snapshot.softenerExample = softenerExample(all, snapshot.profile->topSofteners.first().first);
+            snapshot.softenerExample = softenerExample(pointers, snapshot.profile->topSofteners.first().first);
         snapshot.spots = spots(all, snapshot.profile);
     }
     return snapshot;

@@ -2,6 +2,7 @@
 
 #include "core/insights/calendar.h"
 #include "core/insights/insights_snapshot.h"
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QDateTime>
@@ -18,6 +19,9 @@ inline constexpr qsizetype textStatisticsCap = 3000;
 // Every statistic of the history in one snapshot. `unlockWords`, when given, replaces the
 // 2,000 words the talker profile needs; it changes nothing else. Pure: no clock, no store.
 InsightsSnapshot compute(const QList<DictationRecord>& records, const QStringList& dictionary, const QDateTime& now,
+                         const Calendar& calendar, std::optional<qint64> unlockWords = std::nullopt);
+// The same over a history digested with the same calendar.
+InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictionary, const QDateTime& now,
                          const Calendar& calendar, std::optional<qint64> unlockWords = std::nullopt);
 
 } // namespace tovik::InsightsEngine

@@ -121,17 +121,21 @@ double InsightsEngine::softeningAxis(double softenersPer100)
 
 InsightsProfile InsightsEngine::profile(const QList<DictationRecord>& records)
 {
+    const HistoryDigest history(records);
+    return profile(everyOf(history));
+}
+
+InsightsProfile InsightsEngine::profile(const Digests& records)
+{
     QList<double> durations;
     QList<int> phraseCounts(softenerPhrases().size(), 0);
     long long wordTotal = 0;
-    for (const DictationRecord& record : records) {
-        if (record.audioDuration >= 1.0)
-            durations.append(record.audioDuration);
-        const QString text = heardText(record);
-        wordTotal += wordCount(text);
-        const QList<int> counts = softenerCounts(text);
-        for (qsizetype i = 0; i < counts.size(); ++i)
-            phraseCounts[i] += counts[i];
+    for (const RecordDigest* d : records) {
+        if (d->record->audioDuration >= 1.0)
+            durations.append(d->record->audioDuration);
+        wordTotal += d->spokenWords;
+        for (qsizetype i = 0; i < d->softeners.size(); ++i)
+            phraseCounts[i] += d->softeners[i];
     }
     std::sort(durations.begin(), durations.end());
 

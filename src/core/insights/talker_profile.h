@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QList>
@@ -46,6 +47,7 @@ namespace InsightsEngine {
 // Any records, none included, give a profile. Reads what was heard (the raw text, else
 // the inserted text) for the softeners.
 InsightsProfile profile(const QList<DictationRecord>& records);
+InsightsProfile profile(const Digests& records);
 
 // The pieces of the profile the map trail replays. The text heard: raw, else inserted.
 QString heardText(const DictationRecord& record);

@@ -126,6 +126,23 @@ QList<std::optional<qint64>> activity(const QList<DictationRecord>& records, con
     return cells;
 }
 
+QList<std::optional<qint64>> activity(const Digests& records, const QDateTime& now, const Calendar& calendar)
+{
+    const int today = calendar.dayNumber(now);
+    const int weekday = calendar.fields(now).weekday;
+    const int first = today - (weekday + 5) % 7 - 203;
+    QList<std::optional<qint64>> cells(210);
+    for (int i = 0; i < 210; ++i)
+        if (first + i <= today)
+            cells[i] = 0;
+    for (const RecordDigest* d : records) {
+        const int index = d->day - first;
+        if (index >= 0 && index < 210 && cells[index])
+            *cells[index] += d->words;
+    }
+    return cells;
+}
+
 std::optional<InsightsPeak> peak(const QList<DictationRecord>& records, const Calendar& calendar)
 {
     if (records.size() < 10)

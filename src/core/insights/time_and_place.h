@@ -2,6 +2,7 @@
 
 #include "core/insights/calendar.h"
 #include "core/insights/insights_snapshot.h"
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ QList<std::pair<QString, double>> appShares(const QList<DictationRecord>& record
 // for the days still to come.
 QList<std::optional<qint64>> activity(const QList<DictationRecord>& records, const QDateTime& now,
                                       const Calendar& calendar);
+QList<std::optional<qint64>> activity(const Digests& records, const QDateTime& now, const Calendar& calendar);
 // The part of the week with most words ("Weekend late nights") and its app; needs 10 records.
 std::optional<InsightsPeak> peak(const QList<DictationRecord>& records, const Calendar& calendar);
 

@@ -21,16 +21,39 @@ int fasterThanTypist(int wpm)
     return int(rounded(double(wpm) / averageTypistWPM * 100.0 - 100.0));
 }
 
+namespace {
+
+QList<const DictationRecord*> pointersTo(const QList<DictationRecord>& records)
+{
+    QList<const DictationRecord*> list;
+    list.reserve(records.size());
+    for (const DictationRecord& record : records)
+        list.append(&record);
+    return list;
+}
+
+} // namespace
+
 std::optional<InsightsExample> lengthExample(const QList<DictationRecord>& records, double typical)
+{
+    return lengthExample(pointersTo(records), typical);
+}
+
+std::optional<InsightsExample> softenerExample(const QList<DictationRecord>& records, const QString& phraseText)
+{
+    return softenerExample(pointersTo(records), phraseText);
+}
+
+std::optional<InsightsExample> lengthExample(const QList<const DictationRecord*>& records, double typical)
 {
     if (typical < 1.0)
         return std::nullopt;
     const DictationRecord* pick = nullptr;
-    for (const DictationRecord& record : records) {
-        if (std::abs(record.audioDuration - typical) > 0.15 * typical || wordCount(record.insertedText) <= 7)
+    for (const DictationRecord* record : records) {
+        if (std::abs(record->audioDuration - typical) > 0.15 * typical || wordCount(record->insertedText) <= 7)
             continue;
-        if (!pick || record.createdAt > pick->createdAt)
-            pick = &record;
+        if (!pick || record->createdAt > pick->createdAt)
+            pick = record;
     }
     if (!pick)
         return std::nullopt;
@@ -48,12 +71,9 @@ std::optional<InsightsExample> lengthExample(const QList<DictationRecord>& recor
     return InsightsExample{text, pick->appName, pick->createdAt, pick->audioDuration};
 }
 
-std::optional<InsightsExample> softenerExample(const QList<DictationRecord>& records, const QString& phraseText)
+std::optional<InsightsExample> softenerExample(const QList<const DictationRecord*>& records, const QString& phraseText)
 {
-    QList<const DictationRecord*> newestFirst;
-    newestFirst.reserve(records.size());
-    for (const DictationRecord& record : records)
-        newestFirst.append(&record);
+    QList<const DictationRecord*> newestFirst = records;
     std::stable_sort(newestFirst.begin(), newestFirst.end(),
                      [](const DictationRecord* a, const DictationRecord* b) { return a->createdAt > b->createdAt; });
 

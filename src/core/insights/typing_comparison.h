@@ -25,7 +25,9 @@ int fasterThanTypist(int wpm);
 
 // A recent dictation of typical length (within 15 %) and more than 7 words, quoted briefly.
 std::optional<InsightsExample> lengthExample(const QList<DictationRecord>& records, double typical);
+std::optional<InsightsExample> lengthExample(const QList<const DictationRecord*>& records, double typical);
 // The newest sentence under 161 characters that holds the softener phrase as whole words.
 std::optional<InsightsExample> softenerExample(const QList<DictationRecord>& records, const QString& phrase);
+std::optional<InsightsExample> softenerExample(const QList<const DictationRecord*>& records, const QString& phrase);
 
 } // namespace tovik::InsightsEngine

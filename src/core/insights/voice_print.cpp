@@ -25,27 +25,21 @@ private:
     std::uint64_t state_;
 };
 
-int softenerCount(const QString& text)
+PrintStroke strokeOf(const RecordDigest& digest, std::optional<double> typical)
 {
-    const QStringList words = tokens(text);
-    int count = 0;
-    for (const QStringList& phrase : softenerWords())
-        count += runs(words, phrase);
-    return count;
-}
-
-PrintStroke strokeOf(const DictationRecord& record, std::optional<double> typical)
-{
+    const DictationRecord& record = *digest.record;
     const double d = record.audioDuration;
-    const QString text = record.rawText ? *record.rawText : record.insertedText.value_or(QString());
-    const int w = wordCount(text);
-    const std::optional<VoiceStats> v = record.voice();
+    const int w = digest.spokenWords;
+    const std::optional<VoiceStats>& v = digest.voice;
+    int softeners = 0;
+    for (const int n : digest.softeners)
+        softeners += n;
 
     PrintStroke stroke;
     stroke.seconds = d;
     const double t = v && v->speechSeconds >= 1.0 && w > 0 ? v->speechSeconds : d;
     stroke.pace = std::clamp(double(w) / (t / 60.0), 60.0, 220.0);
-    stroke.soft = w > 0 ? std::clamp((100.0 * softenerCount(text) / w - 0.6) / 3.2, 0.0, 1.0) : 0.0;
+    stroke.soft = w > 0 ? std::clamp((100.0 * softeners / w - 0.6) / 3.2, 0.0, 1.0) : 0.0;
     const double range = v && v->pitchRangeSemitones ? *v->pitchRangeSemitones : typical.value_or(4.0);
     stroke.wobble = 0.9 * std::clamp((range - 3.0) / 6.0, 0.0, 1.0);
 
@@ -78,13 +72,19 @@ PrintStroke strokeOf(const DictationRecord& record, std::optional<double> typica
 
 QList<PrintStroke> strokes(const QList<DictationRecord>& records, std::optional<double> typical)
 {
+    const HistoryDigest history(records);
+    return strokes(everyOf(history), typical);
+}
+
+QList<PrintStroke> strokes(const Digests& records, std::optional<double> typical)
+{
     const qsizetype count = records.size();
     const qsizetype sampled = std::min<qsizetype>(count, 900);
     QList<PrintStroke> result;
     for (qsizetype i = 0; i < sampled; ++i) {
-        const DictationRecord& record = records[count > 900 ? i * count / 900 : i];
-        if (record.audioDuration >= 0.5)
-            result.append(strokeOf(record, typical));
+        const RecordDigest& digest = *records[count > 900 ? i * count / 900 : i];
+        if (digest.record->audioDuration >= 0.5)
+            result.append(strokeOf(digest, typical));
     }
     return result;
 }

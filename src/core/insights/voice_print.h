@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QList>
@@ -27,6 +28,7 @@ namespace InsightsEngine {
 // over at most 900 of them spread evenly. `typical` is the pitch range to assume where
 // none was measured. Deterministic: the same records always give the same strokes.
 QList<PrintStroke> strokes(const QList<DictationRecord>& records, std::optional<double> typical);
+QList<PrintStroke> strokes(const Digests& records, std::optional<double> typical);
 
 } // namespace InsightsEngine
 

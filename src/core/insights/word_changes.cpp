@@ -93,14 +93,24 @@ QList<InsightsCount> tookOut(const QList<DictationRecord>& records)
 
 QList<InsightsSetRight> setRight(const QList<DictationRecord>& records)
 {
+    QList<Corrections> perRecord;
+    perRecord.reserve(records.size());
+    for (const DictationRecord& record : records)
+        perRecord.append(corrections(record));
+    return setRight(records, perRecord);
+}
+
+QList<InsightsSetRight> setRight(const QList<DictationRecord>& records, const QList<Corrections>& perRecord)
+{
     struct Entry {
         QMap<QString, qint64> heard; // sorted, so equal counts resolve in string order
         std::optional<QString> form;
         qint64 total = 0;
     };
     QHash<QString, Entry> entries;
-    for (const DictationRecord& record : records) {
-        for (const auto& [h, w] : corrections(record)) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const DictationRecord& record = records[i];
+        for (const auto& [h, w] : perRecord[i]) {
             Entry& entry = entries[w];
             ++entry.heard[h];
             ++entry.total;
@@ -135,13 +145,22 @@ QList<InsightsSetRight> setRight(const QList<DictationRecord>& records)
 
 QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QString>& fresh)
 {
+    QList<const DictationRecord*> list;
+    list.reserve(records.size());
+    for (const DictationRecord& record : records)
+        list.append(&record);
+    return newWordChips(list, fresh);
+}
+
+QStringList newWordChips(const QList<const DictationRecord*>& records, const QSet<QString>& fresh)
+{
     if (fresh.isEmpty())
         return {};
     QHash<QString, QString> forms;
     QSet<QString> capitalised;
-    for (const DictationRecord& record : records) {
+    for (const DictationRecord* record : records) {
         bool sentenceStart = true;
-        for (const QString& piece : pieces(record.insertedText.value_or(QString()))) {
+        for (const QString& piece : pieces(record->insertedText.value_or(QString()))) {
             const QString t = bare(piece);
             const QString l = t.toLower();
             if (fresh.contains(l)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/insights/deep_statistics.h"
+#include "core/insights/word_statistics.h"
 #include "core/store/dictation_record.h"
 
 #include <QList>
@@ -17,8 +18,11 @@ const QStringList& tookOutWords();
 QList<InsightsCount> tookOut(const QList<DictationRecord>& records);
 // Written words that replaced a heard word at least twice, most frequent first.
 QList<InsightsSetRight> setRight(const QList<DictationRecord>& records);
+// The same with each record's corrections worked out already, in record order.
+QList<InsightsSetRight> setRight(const QList<DictationRecord>& records, const QList<Corrections>& perRecord);
 // Up to 12 of the fresh words in the form the user writes them: names capitalised inside
 // a sentence first, then longer words.
 QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QString>& fresh);
+QStringList newWordChips(const QList<const DictationRecord*>& records, const QSet<QString>& fresh);
 
 } // namespace tovik::InsightsEngine

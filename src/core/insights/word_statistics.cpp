@@ -259,9 +259,18 @@ QList<std::pair<QString, QString>> corrections(const DictationRecord& record)
 
 std::optional<InsightsCorrection> mostCorrected(const QList<DictationRecord>& records)
 {
+    QList<Corrections> perRecord;
+    perRecord.reserve(records.size());
+    for (const DictationRecord& record : records)
+        perRecord.append(corrections(record));
+    return mostCorrected(perRecord);
+}
+
+std::optional<InsightsCorrection> mostCorrected(const QList<Corrections>& perRecord)
+{
     QHash<QString, InsightsCorrection> table;
-    for (const DictationRecord& record : records) {
-        for (const auto& [h, w] : corrections(record)) {
+    for (const Corrections& found : perRecord) {
+        for (const auto& [h, w] : found) {
             InsightsCorrection& entry = table[h + u'→' + w];
             entry.heard = h;
             entry.wrote = w;

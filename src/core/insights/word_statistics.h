@@ -25,6 +25,9 @@ std::optional<InsightsPhrase> phrase(const QList<DictationRecord>& records);
 std::optional<InsightsPhrase> mostUsedWord(const QList<DictationRecord>& records);
 // The heard word cleanup most often wrote as another, at least twice.
 std::optional<InsightsCorrection> mostCorrected(const QList<DictationRecord>& records);
+// The same over each record's corrections (see corrections()), in record order.
+using Corrections = QList<std::pair<QString, QString>>;
+std::optional<InsightsCorrection> mostCorrected(const QList<Corrections>& perRecord);
 
 struct PhraseExample {
     std::optional<QString> sentence;

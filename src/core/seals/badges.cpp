@@ -214,7 +214,9 @@ bool saysIn(const QStringList& phrase, const std::vector<QStringView>& words)
         return false;
     for (size_t at = 0; at + length <= words.size(); ++at) {
         size_t i = 0;
-        while (i < length && words[at + i].compare(phrase[qsizetype(i)], Qt::CaseInsensitive) == 0)
+        // Words of another length never match: the cheap test first.
+        while (i < length && words[at + i].size() == phrase[qsizetype(i)].size()
+               && words[at + i].compare(phrase[qsizetype(i)], Qt::CaseInsensitive) == 0)
             ++i;
         if (i == length)
             return true;

@@ -67,6 +67,8 @@ public:
     // The newest records with only the columns the insights and seals read (dictationInsightsCoding):
     // a reload of tens of thousands of rows skips the texts and timings it never looks at.
     QList<DictationRecord> recentForInsights(int limit);
+    // The newest records with a non-empty inserted text, every column read.
+    QList<DictationRecord> recentWithText(int limit);
     QList<CommandRecord> allCommands(); // oldest first
     QList<DictionaryCandidate> dictionaryCandidates(); // oldest first
     std::optional<DictationRecord> record(qint64 id);

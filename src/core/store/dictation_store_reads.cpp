@@ -115,6 +115,15 @@ QList<DictationRecord> DictationStore::recentForInsights(int limit)
     });
 }
 
+QList<DictationRecord> DictationStore::recentWithText(int limit)
+{
+    return m_db->read([limit](Connection& c) {
+        return fetch(c, dictationCoding(),
+                     R"( WHERE "insertedText" IS NOT NULL AND "insertedText" != '' ORDER BY "createdAt" DESC LIMIT ?)",
+                     {qint64(limit)});
+    });
+}
+
 QList<DictationRecord> DictationStore::all()
 {
     return m_db->read([](Connection& c) { return fetch(c, dictationCoding(), R"( ORDER BY "createdAt")"); });

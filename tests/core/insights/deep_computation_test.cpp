@@ -53,7 +53,7 @@ TEST(LargestRemainder, SharesAddUpToTheTotal)
 
 TEST(DeepStatistics, EmptyAndSingleRecord)
 {
-    const InsightsDeep empty = deep({}, local("UTC", 2026, 1, 1), false, {}, utc);
+    const InsightsDeep empty = deep(QList<DictationRecord>{}, local("UTC", 2026, 1, 1), false, {}, utc);
     EXPECT_TRUE(empty.lengths.isEmpty());
     EXPECT_TRUE(empty.hourWeekday.isEmpty());
     EXPECT_TRUE(empty.paceByPart.isEmpty());
@@ -276,7 +276,7 @@ TEST(TimeAndPlace, CategoriesPeakAndActivity)
     EXPECT_EQ(cells[204], 0);
     EXPECT_FALSE(cells[206]);
     EXPECT_FALSE(cells[209]);
-    const auto sunday = activity({}, local("UTC", 2026, 5, 10, 9), utc);
+    const auto sunday = activity(QList<DictationRecord>{}, local("UTC", 2026, 5, 10, 9), utc);
     EXPECT_TRUE(std::all_of(sunday.cbegin(), sunday.cend(), [](const auto& cell) { return cell.has_value(); }));
 
     EXPECT_TRUE(appShares({dictation(local("UTC", 2026, 5, 4), QString())}).isEmpty());

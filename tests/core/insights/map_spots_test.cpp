@@ -32,7 +32,7 @@ TEST(InsightsMapSpots, ReachedDates)
     EXPECT_EQ(InsightsEngine::reached(2000, history({1000, 1000})), day(1));
     EXPECT_EQ(InsightsEngine::reached(2000, history({1000, 999})), std::nullopt);
     EXPECT_EQ(InsightsEngine::reached(0, history({5, 5})), day(0));
-    EXPECT_EQ(InsightsEngine::reached(0, {}), std::nullopt);
+    EXPECT_EQ(InsightsEngine::reached(0, QList<DictationRecord>{}), std::nullopt);
 }
 
 TEST(InsightsMapSpots, TrailOfPastEditions)

@@ -38,7 +38,7 @@ std::optional<QString> pick(const QString& text, Kind kind)
 
 TEST(ProfileFacts, NothingWithTextGivesNone)
 {
-    EXPECT_FALSE(profileFacts({}, utc));
+    EXPECT_FALSE(profileFacts(QList<DictationRecord>{}, utc));
     EXPECT_FALSE(profileFacts({dictation(local("UTC", 2026, 3, 1), QString())}, utc));
 }
 

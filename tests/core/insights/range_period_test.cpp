@@ -90,7 +90,7 @@ TEST(InsightsPeriod, PaceNeedsMoreThanTwelveSecondsOfPacedAudio)
     EXPECT_EQ(fallback.wpm, 14); // 3 / 0.21
     EXPECT_EQ(fallback.words, 5);
 
-    EXPECT_EQ(InsightsEngine::period({}), InsightsPeriod());
+    EXPECT_EQ(InsightsEngine::period(QList<DictationRecord>{}), InsightsPeriod());
 }
 
 TEST(InsightsDeep, BarSavingsAndTheEmptyRecord)

@@ -86,7 +86,7 @@ TEST(InsightsProfile, KindsByQuadrant)
     EXPECT_DOUBLE_EQ(line.softenersPer100, 1);
     EXPECT_DOUBLE_EQ(line.y, 0.25);
 
-    const InsightsProfile none = InsightsEngine::profile({});
+    const InsightsProfile none = InsightsEngine::profile(QList<DictationRecord>{});
     EXPECT_EQ(none, (InsightsProfile{Kind::sprinter, 0.1, 0.1, 0, 0, {}}));
     InsightsProfile other = none;
     other.topSofteners = {{QStringLiteral("just"), 3}};

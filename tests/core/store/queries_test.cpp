@@ -133,6 +133,22 @@ TEST(HistoryRoundTrip, TheInsightsReadLoadsOnlyItsColumnsNewestFirst)
     EXPECT_EQ(read[1].id, older.id);
 }
 
+TEST(HistoryRoundTrip, TheRecentRowsWithTextAreWholeRecordsNewestFirst)
+{
+    DictationStore store;
+    store.insert(dictation(utc(2025, 5, 1), "oldest"));
+    const DictationRecord full = store.insert(everyField());
+    store.insert(dictation(utc(2025, 6, 1), "older"));
+    store.insert(dictation(utc(2025, 7, 1), ""));
+    store.insert(dictation(utc(2025, 7, 2))); // nothing inserted
+
+    const QList<DictationRecord> read = store.recentWithText(2);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0], store.record(*full.id));
+    EXPECT_EQ(read[1].insertedText, QStringLiteral("older"));
+    EXPECT_EQ(store.recentWithText(10).size(), 3);
+}
+
 TEST(HistoryRoundTrip, RowsWithAnUnreadableRequiredValueCannotBeLoaded)
 {
     for (const char* column : {"createdAt", "audioDuration"}) {

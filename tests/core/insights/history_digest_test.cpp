@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "core/insights/deep_computation.h"
+#include "core/insights/home_facts.h"
+#include "core/insights/month_recap.h"
+#include "core/insights/record_digest.h"
+#include "core/insights/snapshot_computation.h"
+#include "core/insights/talker_profile.h"
+#include "core/insights/word_rules.h"
+#include "core/seals/badges.h"
+#include "fakes/history_generator.h"
+#include "insights_test_support.h"
+
+using namespace tovik;
+using namespace tovik::InsightsEngine;
+using namespace Qt::StringLiterals;
+using tovik::test::dictation;
+using tovik::test::local;
+
+namespace {
+
+// A generated history, newest first, with a few hand-written texts the generator does not
+// make: accents, other scripts, apostrophes at a word's edge, a record without text.
+QList<DictationRecord> history()
+{
+    test::HistoryOptions options;
+    options.seed = 23;
+    options.end = local("Europe/Berlin", 2026, 3, 18, 18);
+    options.zoneId = u"Europe/Berlin"_s;
+    options.days = 120;
+    options.perDay = 12;
+    QList<DictationRecord> records = test::generateHistory(options);
+    const auto add = [&](int daysBack, const QString& inserted, const std::optional<QString>& raw) {
+        DictationRecord record = dictation(local("Europe/Berlin", 2026, 3, 18, 9).addDays(-daysBack), inserted, 12.0);
+        record.rawText = raw;
+        records.insert(daysBack * 12, record);
+    };
+    add(3, u"Añadí el café. ¿Quizás mañana? Straße und Ärger."_s, u"um añadí el café quizás mañana"_s);
+    add(5, u"We met 'Zephyr' today, and Zephyr's friend."_s, u"we met zephyr today uh and zephyr's friend"_s);
+    add(40, u"Rock'n'roll isn't 'quoted'. Ελληνικά κείμενα εδώ."_s, std::nullopt);
+    add(41, QString(), u"nothing was written"_s);
+    return records;
+}
+
+QList<DictationRecord> copiesOf(const Digests& digests)
+{
+    return recordsOf(digests);
+}
+
+} // namespace
+
+// The digest's figures for each record are the ones the plain word functions give.
+TEST(HistoryDigest, EachRecordIsDigestedAsThePlainFunctionsCountIt)
+{
+    const QList<DictationRecord> records = history();
+    const Calendar calendar{u"Europe/Berlin"_s};
+    const HistoryDigest digest(records, calendar);
+    ASSERT_EQ(qsizetype(digest.all().size()), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const DictationRecord& record = records[i];
+        const RecordDigest& d = digest.all()[size_t(i)];
+        const QString inserted = record.insertedText.value_or(QString());
+        QStringList written;
+        for (const int id : d.written)
+            written.append(digest.word(id));
+        EXPECT_EQ(written, tokens(inserted)) << inserted.toStdString();
+        EXPECT_EQ(d.words, wordCount(record.insertedText));
+        EXPECT_EQ(d.spokenWords, wordCount(heardText(record)));
+        EXPECT_EQ(d.heardTokens, tokens(heardText(record)).size());
+        EXPECT_EQ(d.softeners, softenerCounts(heardText(record)));
+        EXPECT_EQ(d.day, calendar.dayNumber(record.createdAt));
+        EXPECT_EQ(d.counted, isCounted(record));
+    }
+    EXPECT_EQ(digest.firstSeen(), firstSeen(records));
+}
+
+// Computed over one shared digest, each piece is what it is computed alone from copies of
+// its own records.
+TEST(HistoryDigest, SharedDigestGivesWhatEachPieceGivesAlone)
+{
+    const QList<DictationRecord> records = history();
+    const Calendar calendar{u"Europe/Berlin"_s};
+    const QDateTime now = local("Europe/Berlin", 2026, 3, 18, 18, 30);
+    const HistoryDigest digest(records, calendar);
+    const FirstSeen seen = firstSeen(records);
+    const QList<BadgeState> states = Badges::evaluate(records, now, calendar);
+
+    const QList<MonthRecap> months = recaps(digest, states, now, calendar);
+    ASSERT_GE(months.size(), 4);
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        const MonthRecap& month = months[i];
+        EXPECT_EQ(month, recap(month.month, records, states, now, calendar)) << i;
+        QList<DictationRecord> inMonth;
+        for (const DictationRecord& record : records)
+            if (isCounted(record) && record.createdAt >= month.month && record.createdAt < calendar.addMonths(month.month, 1))
+                inMonth.append(record);
+        EXPECT_EQ(month.deep, deep(inMonth, month.month, i + 1 < months.size(), seen, calendar)) << i;
+    }
+
+    const InsightsSnapshot snapshot = compute(digest, {}, now, calendar);
+    for (const InsightsRange range : InsightsRanges::allCases()) {
+        const QDateTime from = start(range, now, calendar);
+        Digests inRange;
+        for (const RecordDigest* d : digest.counted())
+            if (d->record->createdAt >= from)
+                inRange.append(d);
+        const InsightsDeep& got = snapshot.ranges.value(range).deep;
+        InsightsDeep expected = deep(copiesOf(inRange), from, true, seen, calendar);
+        // Filled from the range's records after the in-depth figures.
+        expected.categories = got.categories;
+        expected.dailyWords = got.dailyWords;
+        expected.talkLengths = got.talkLengths;
+        expected.tookOut = got.tookOut;
+        expected.setRight = got.setRight;
+        expected.catchphraseExample = got.catchphraseExample;
+        expected.catchphraseApp = got.catchphraseApp;
+        EXPECT_EQ(got, expected) << int(range);
+        EXPECT_EQ(snapshot.ranges.value(range).period, period(copiesOf(inRange)));
+    }
+    EXPECT_EQ(snapshot.profile, profile(counted(records)));
+    EXPECT_EQ(snapshot.vocabularySize, seen.size());
+
+    const HomeFacts home = homeFacts(digest, snapshot, std::nullopt, now, calendar);
+    const QList<DictationRecord> ordered = countedOldestFirst(records);
+    ASSERT_TRUE(home.profile && home.month);
+    EXPECT_EQ(home.profile, profileFacts(ordered, calendar));
+    EXPECT_EQ(home.month->recap, recap(home.month->month, records, std::nullopt, now, calendar));
+    for (const InsightsRange range : InsightsRanges::allCases()) {
+        QList<DictationRecord> fromStart;
+        for (const DictationRecord& record : ordered)
+            if (record.createdAt >= start(range, now, calendar))
+                fromStart.append(record);
+        EXPECT_EQ(home.prints.value(range), strokes(fromStart, std::nullopt)) << int(range);
+    }
+    ASSERT_FALSE(home.feed.isEmpty());
+    EXPECT_EQ(home.feed.first(), ordered.last());
+}
+
+// A word written once between apostrophes takes its written form from there, though its
+// token keeps the apostrophes.
+TEST(HistoryDigest, AFreshWordTakesItsFormFromAQuotedWriting)
+{
+    const Calendar utc{u"UTC"_s};
+    const QList<DictationRecord> records{
+        dictation(local("UTC", 2026, 5, 1, 9), u"An ordinary morning: we saw it again."_s),
+        dictation(local("UTC", 2026, 6, 2, 9), u"We saw 'Zephyr' again."_s),
+        dictation(local("UTC", 2026, 6, 3, 9), u"zephyr was windy."_s),
+    };
+    const HistoryDigest digest(records, utc);
+    const Digests june{&digest.all()[1], &digest.all()[2]};
+    const InsightsDeep d = deep(digest, june, local("UTC", 2026, 6, 1), true, digest.firstSeen(), utc);
+    EXPECT_TRUE(d.newWordsSample.contains(u"zephyr"_s));
+    EXPECT_EQ(d.newWordChips.value(0), u"Zephyr"_s);
+}
