@@ -1,5 +1,6 @@
 #include "core/insights/record_digest.h"
 
+#include "core/insights/word_changes.h"
 #include "core/insights/word_rules.h"
 #include "core/insights/word_statistics.h"
 #include "core/text/unicode_text.h"
@@ -23,6 +24,12 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
             ids.push_back(intern(word));
         softenerIds_.append(std::move(ids));
     }
+    for (const QString& phrase : tookOutWords()) {
+        std::vector<int> ids;
+        for (const QString& word : phrase.split(u' '))
+            ids.push_back(intern(word));
+        tookOutIds_.append(std::move(ids));
+    }
     all_.resize(size_t(records.size()));
     for (qsizetype index = 0; index < records.size(); ++index) {
         const DictationRecord& record = records[index];
@@ -35,7 +42,7 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
             d.fields = calendar->fields(record.createdAt);
         }
         if (record.voiceJSON)
-            d.voice = record.voice();
+            d.voice = voiceStatsFromText(*record.voiceJSON);
         digestText(d);
         if (d.counted)
             counted_.append(&d);
@@ -70,6 +77,7 @@ int HistoryDigest::intern(QStringView word)
     const QString& stored = words_.last();
     lettered_.push_back(unicode::isLetter(unicode::firstScalar(stored)));
     filler_.push_back(fillers().contains(stored));
+    numberWord_.push_back(numberWords().contains(stored));
     edgeApostrophe_.push_back(stored.startsWith(u'\'') || stored.endsWith(u'\''));
     return id;
 }
@@ -167,6 +175,20 @@ void HistoryDigest::digestText(RecordDigest& d)
     for (const int id : d.written)
         if (edgeApostrophe_[size_t(id)])
             d.edgeApostrophe = true;
+
+    if (!heardIds.empty()) {
+        const auto fillersIn = [&](const std::vector<int>& ids) {
+            return int(std::count_if(ids.cbegin(), ids.cend(), [&](int id) { return filler_[size_t(id)]; }));
+        };
+        d.fillersDropped = std::max(0, fillersIn(heardIds) - fillersIn(d.written));
+        d.heardNumberWord =
+            std::any_of(heardIds.cbegin(), heardIds.cend(), [&](int id) { return numberWord_[size_t(id)]; });
+        for (qsizetype i = 0; i < tookOutIds_.size(); ++i) {
+            const int removed = runsOf(heardIds, tookOutIds_[i]) - runsOf(d.written, tookOutIds_[i]);
+            if (removed >= 1)
+                d.tookOut.append({int(i), removed});
+        }
+    }
 
     // Pieces between ".", "!" and "?", and the words in each.
     int pieceWords = 0;

@@ -34,6 +34,11 @@ struct RecordDigest {
     int sentences = 0; // pieces between ".", "!" and "?" holding a word
     int sentenceWords = 0;
     std::vector<int> written; // the inserted text's tokens as word ids, in order
+    // Of the raw text alone (none without one): fillers heard beyond those written, whether
+    // a number word was heard, and the removals of each took-out word (index, count >= 1).
+    int fillersDropped = 0;
+    bool heardNumberWord = false;
+    QList<std::pair<int, int>> tookOut;
     bool edgeApostrophe = false; // a written token begins or ends with an apostrophe
 };
 
@@ -82,7 +87,9 @@ private:
     std::vector<bool> lettered_;
     std::vector<bool> filler_;
     std::vector<bool> edgeApostrophe_;
+    std::vector<bool> numberWord_;
     QList<std::vector<int>> softenerIds_; // the softener phrases' words as ids
+    QList<std::vector<int>> tookOutIds_; // the took-out words' words as ids
     QString scratch_;
 };
 

@@ -118,7 +118,7 @@ InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest
 
     InsightsSnapshot::RangeStats stats;
     stats.period = period(inRange);
-    stats.fixes = fixes(inRangeRecords, dictionary);
+    stats.fixes = fixesOfDigests(inRange, dictionary);
     stats.appShares = appShares(inRangeRecords);
     stats.catchphrase = phrase(capped);
     stats.peak = peak(capped, calendar);
@@ -131,7 +131,7 @@ InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest
     stats.deep.categories = categories(inRangeRecords);
     stats.deep.dailyWords = dailyWords(inRangeRecords, start, now, calendar);
     stats.deep.talkLengths = talkLengths(inRangeRecords);
-    stats.deep.tookOut = tookOut(inRangeRecords);
+    stats.deep.tookOut = tookOutOfDigests(inRange);
     stats.deep.setRight = setRight(capped, cappedCorrections);
     if (stats.catchphrase) {
         const PhraseExample example = phraseExample(stats.catchphrase->first, capped);
@@ -169,7 +169,7 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
     for (const RecordDigest* d : all)
         dayNumbers.push_back(d->day);
     snapshot.streak = streak(dayNumbers, now, calendar);
-    snapshot.fixes = fixes(weekRecords, dictionary);
+    snapshot.fixes = fixesOfDigests(week, dictionary);
     snapshot.appShares = appShares(weekRecords);
     snapshot.activity = activity(all, now, calendar);
     snapshot.averageSeconds = averageSeconds(all);

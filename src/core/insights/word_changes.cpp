@@ -1,5 +1,6 @@
 #include "core/insights/word_changes.h"
 
+#include "core/insights/record_digest.h"
 #include "core/insights/word_rules.h"
 #include "core/insights/word_statistics.h"
 #include "core/text/unicode_text.h"
@@ -83,6 +84,20 @@ QList<InsightsCount> tookOut(const QList<DictationRecord>& records)
                 totals[i] += removed;
         }
     }
+    QList<InsightsCount> result;
+    for (qsizetype i = 0; i < totals.size(); ++i)
+        if (totals[i] > 0)
+            result.append({tookOutWords()[i], totals[i]});
+    sortCounts(result);
+    return result;
+}
+
+QList<InsightsCount> tookOutOfDigests(const QList<const RecordDigest*>& records)
+{
+    QList<qint64> totals(tookOutWords().size(), 0);
+    for (const RecordDigest* d : records)
+        for (const auto& [index, removed] : d->tookOut)
+            totals[index] += removed;
     QList<InsightsCount> result;
     for (qsizetype i = 0; i < totals.size(); ++i)
         if (totals[i] > 0)

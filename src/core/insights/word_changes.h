@@ -16,6 +16,9 @@ const QStringList& tookOutWords();
 
 // How often cleanup removed each filler: most removed first, equal counts by label.
 QList<InsightsCount> tookOut(const QList<DictationRecord>& records);
+// The same over digested records, reading the removals the digest counted already.
+struct RecordDigest;
+QList<InsightsCount> tookOutOfDigests(const QList<const RecordDigest*>& records);
 // Written words that replaced a heard word at least twice, most frequent first.
 QList<InsightsSetRight> setRight(const QList<DictationRecord>& records);
 // The same with each record's corrections worked out already, in record order.

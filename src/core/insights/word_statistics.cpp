@@ -1,5 +1,6 @@
 #include "core/insights/word_statistics.h"
 
+#include "core/insights/record_digest.h"
 #include "core/insights/word_rules.h"
 #include "core/text/unicode_text.h"
 #include "core/text/word_error_rate.h"
@@ -147,31 +148,57 @@ int occurrences(const QString& paddedText, const QString& word)
     return substringCount(paddedText, u' ' + word + u' ');
 }
 
-InsightsFixes fixes(const QList<DictationRecord>& records, const QStringList& dictionary)
+namespace {
+
+QStringList lowered(const QStringList& dictionary)
 {
     QStringList entries;
     for (const QString& entry : dictionary)
         // An empty entry is in every text; it names nothing.
         if (!entry.isEmpty())
             entries.append(entry.toLower());
+    return entries;
+}
 
+// The fixes read from the texts themselves: spoken corrections and dictionary words.
+void countTextFixes(const DictationRecord& record, const QStringList& entries, InsightsFixes& result)
+{
+    const QString rawLower = record.rawText.value_or(QString()).toLower();
+    for (const QString& marker : correctionMarkers())
+        result.corrections += substringCount(rawLower, marker);
+
+    const QString insertedLower = record.insertedText.value_or(QString()).toLower();
+    for (const QString& entry : entries)
+        if (insertedLower.contains(entry))
+            ++result.dictionaryNames;
+}
+
+} // namespace
+
+InsightsFixes fixes(const QList<DictationRecord>& records, const QStringList& dictionary)
+{
+    const QStringList entries = lowered(dictionary);
     InsightsFixes result;
     for (const DictationRecord& record : records) {
         const QString raw = record.rawText.value_or(QString());
         const QString inserted = record.insertedText.value_or(QString());
         const QStringList heard = tokens(raw);
         result.fillers += std::max(0, countOf(heard, fillers()) - countOf(tokens(inserted), fillers()));
-
-        const QString rawLower = raw.toLower();
-        for (const QString& marker : correctionMarkers())
-            result.corrections += substringCount(rawLower, marker);
-
-        const QString insertedLower = inserted.toLower();
-        for (const QString& entry : entries)
-            if (insertedLower.contains(entry))
-                ++result.dictionaryNames;
-
+        countTextFixes(record, entries, result);
         if (countOf(heard, numberWords()) > 0 && hasNumber(inserted))
+            ++result.numbers;
+    }
+    return result;
+}
+
+InsightsFixes fixesOfDigests(const QList<const RecordDigest*>& records, const QStringList& dictionary)
+{
+    const QStringList entries = lowered(dictionary);
+    InsightsFixes result;
+    for (const RecordDigest* d : records) {
+        result.fillers += d->fillersDropped;
+        countTextFixes(*d->record, entries, result);
+        if (d->heardNumberWord && hasNumber(d->record->insertedText.value_or(QString())))
             ++result.numbers;
     }
     return result;

@@ -19,6 +19,9 @@ const QSet<QString>& plainWords();
 // What cleanup fixed: fillers dropped, spoken corrections, dictionary words written,
 // and dictations whose spoken numbers came out as figures.
 InsightsFixes fixes(const QList<DictationRecord>& records, const QStringList& dictionary);
+// The same over digested records, reading the words the digest cut already.
+struct RecordDigest;
+InsightsFixes fixesOfDigests(const QList<const RecordDigest*>& records, const QStringList& dictionary);
 // The run of two or three words said most often, at least 3 times.
 std::optional<InsightsPhrase> phrase(const QList<DictationRecord>& records);
 // The word of four or more characters written most often, at least 5 times.

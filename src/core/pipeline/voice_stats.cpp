@@ -1,6 +1,11 @@
 #include "core/pipeline/voice_stats.h"
 
+#include <QJsonDocument>
+
+#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <limits>
 
 namespace tovik {
@@ -20,14 +25,13 @@ const QString kPitchMedian = QStringLiteral("pitchMedianHz");
 const QString kPitchRange = QStringLiteral("pitchRangeSemitones");
 const QString kVoicedFrames = QStringLiteral("voicedFrames");
 
+std::optional<int> integer(double number);
+
 std::optional<int> integer(const QJsonValue& value)
 {
     if (!value.isDouble())
         return std::nullopt;
-    const double number = value.toDouble();
-    if (number != std::floor(number) || std::abs(number) > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(number);
+    return integer(value.toDouble());
 }
 
 std::optional<double> number(const QJsonValue& value)
@@ -45,6 +49,78 @@ bool optionalNumber(const QJsonObject& object, const QString& key, std::optional
         return true;
     out = number(value);
     return out.has_value();
+}
+
+// The fields by their keys, for the quick reader.
+enum class Field { version, source, speechSeconds, startDelay, pauseCount, pauseSeconds, longestPause, voicedFrames,
+                   loudness, dynamicRange, pitchMedian, pitchRange, count };
+constexpr int kRequiredFields = int(Field::voicedFrames) + 1;
+
+constexpr std::pair<std::u16string_view, Field> kFields[] = {
+    {u"version", Field::version},
+    {u"source", Field::source},
+    {u"speechSeconds", Field::speechSeconds},
+    {u"startDelay", Field::startDelay},
+    {u"pauseCount", Field::pauseCount},
+    {u"pauseSeconds", Field::pauseSeconds},
+    {u"longestPause", Field::longestPause},
+    {u"voicedFrames", Field::voicedFrames},
+    {u"loudnessDB", Field::loudness},
+    {u"dynamicRangeDB", Field::dynamicRange},
+    {u"pitchMedianHz", Field::pitchMedian},
+    {u"pitchRangeSemitones", Field::pitchRange},
+};
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// One JSON number at `at`, in the strict grammar; false when unsure. A negative zero is left
+// to the general reader, which reads it as 0.
+bool readNumber(const char16_t*& at, const char16_t* end, double& out)
+{
+    const char16_t* start = at;
+    if (at < end && *at == u'-')
+        ++at;
+    if (at == end)
+        return false;
+    if (*at == u'0')
+        ++at;
+    else if (isDigit(*at))
+        while (at < end && isDigit(*at))
+            ++at;
+    else
+        return false;
+    if (at < end && *at == u'.') {
+        if (++at == end || !isDigit(*at))
+            return false;
+        while (at < end && isDigit(*at))
+            ++at;
+    }
+    if (at < end && (*at == u'e' || *at == u'E')) {
+        if (++at < end && (*at == u'+' || *at == u'-'))
+            ++at;
+        if (at == end || !isDigit(*at))
+            return false;
+        while (at < end && isDigit(*at))
+            ++at;
+    }
+    char text[40];
+    const auto length = at - start;
+    if (length > qsizetype(sizeof text))
+        return false;
+    for (qsizetype i = 0; i < length; ++i)
+        text[i] = char(start[i]);
+    const auto [end_, error] = std::from_chars(text, text + length, out);
+    return error == std::errc() && end_ == text + length && std::isfinite(out) && !(out == 0 && std::signbit(out));
+}
+
+std::optional<int> integer(double number)
+{
+    if (number != std::floor(number) || std::abs(number) > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
 }
 
 } // namespace
@@ -126,6 +202,91 @@ std::optional<VoiceStats> voiceStatsFromJson(const QJsonObject& object)
         || !optionalNumber(object, kPitchRange, stats.pitchRangeSemitones))
         return std::nullopt;
     return stats;
+}
+
+std::optional<VoiceStats> voiceStatsFromCompactText(QStringView text)
+{
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    double values[int(Field::count)] = {};
+    bool seen[int(Field::count)] = {};
+    VoiceStats stats;
+    if (at == end || *at++ != u'{')
+        return std::nullopt;
+    for (;;) {
+        if (at == end || *at++ != u'"')
+            return std::nullopt;
+        const char16_t* keyStart = at;
+        while (at < end && *at != u'"' && *at != u'\\')
+            ++at;
+        if (at == end || *at != u'"')
+            return std::nullopt;
+        const std::u16string_view key(keyStart, size_t(at - keyStart));
+        ++at;
+        const auto field = std::find_if(std::cbegin(kFields), std::cend(kFields),
+                                        [&](const auto& entry) { return entry.first == key; });
+        if (field == std::cend(kFields) || seen[int(field->second)])
+            return std::nullopt;
+        seen[int(field->second)] = true;
+        if (at == end || *at++ != u':')
+            return std::nullopt;
+        if (field->second == Field::source) {
+            const std::u16string_view rest(at, size_t(end - at));
+            if (rest.starts_with(u"\"audio\""))
+                stats.source = VoiceStats::Source::audio;
+            else if (rest.starts_with(u"\"words\""))
+                stats.source = VoiceStats::Source::words;
+            else
+                return std::nullopt;
+            at += 7;
+        } else if (!readNumber(at, end, values[int(field->second)])) {
+            return std::nullopt;
+        }
+        if (at == end)
+            return std::nullopt;
+        const char16_t next = *at++;
+        if (next == u'}')
+            break;
+        if (next != u',')
+            return std::nullopt;
+    }
+    if (at != end)
+        return std::nullopt;
+    for (int field = 0; field < kRequiredFields; ++field)
+        if (!seen[field])
+            return std::nullopt;
+    const auto version = integer(values[int(Field::version)]);
+    const auto pauseCount = integer(values[int(Field::pauseCount)]);
+    const auto voicedFrames = integer(values[int(Field::voicedFrames)]);
+    if (!version || !pauseCount || !voicedFrames)
+        return std::nullopt;
+    stats.version = *version;
+    stats.speechSeconds = values[int(Field::speechSeconds)];
+    stats.startDelay = values[int(Field::startDelay)];
+    stats.pauseCount = *pauseCount;
+    stats.pauseSeconds = values[int(Field::pauseSeconds)];
+    stats.longestPause = values[int(Field::longestPause)];
+    stats.voicedFrames = *voicedFrames;
+    const std::pair<Field, std::optional<double>&> optionals[] = {
+        {Field::loudness, stats.loudnessDB},
+        {Field::dynamicRange, stats.dynamicRangeDB},
+        {Field::pitchMedian, stats.pitchMedianHz},
+        {Field::pitchRange, stats.pitchRangeSemitones},
+    };
+    for (const auto& [field, out] : optionals)
+        if (seen[int(field)])
+            out = values[int(field)];
+    return stats;
+}
+
+std::optional<VoiceStats> voiceStatsFromText(QStringView text)
+{
+    if (auto quick = voiceStatsFromCompactText(text))
+        return quick;
+    const auto document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    return voiceStatsFromJson(document.object());
 }
 
 } // namespace tovik

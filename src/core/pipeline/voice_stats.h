@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QStringView>
 #include <optional>
 
 namespace tovik {
@@ -36,5 +37,13 @@ struct VoiceStats {
 // is required. Encoding gives nothing for a number that is not finite.
 std::optional<QJsonObject> toJson(const VoiceStats& stats);
 std::optional<VoiceStats> voiceStatsFromJson(const QJsonObject& object);
+
+// Reads the statistics from their stored JSON text, as voiceStatsFromJson() reads the object
+// in it; nothing when the text is not a JSON object.
+std::optional<VoiceStats> voiceStatsFromText(QStringView text);
+// The quick reader voiceStatsFromText() tries first: only the compact form toJson() writes
+// (one flat object, no spaces, plain keys, each once). Gives nothing whenever it is unsure;
+// what it gives is what the general reader gives.
+std::optional<VoiceStats> voiceStatsFromCompactText(QStringView text);
 
 } // namespace tovik

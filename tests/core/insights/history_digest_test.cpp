@@ -6,6 +6,7 @@
 #include "core/insights/record_digest.h"
 #include "core/insights/snapshot_computation.h"
 #include "core/insights/talker_profile.h"
+#include "core/insights/word_changes.h"
 #include "core/insights/word_rules.h"
 #include "core/seals/badges.h"
 #include "fakes/history_generator.h"
@@ -97,7 +98,8 @@ TEST(HistoryDigest, SharedDigestGivesWhatEachPieceGivesAlone)
         EXPECT_EQ(month.deep, deep(inMonth, month.month, i + 1 < months.size(), seen, calendar)) << i;
     }
 
-    const InsightsSnapshot snapshot = compute(digest, {}, now, calendar);
+    const QStringList dictionary{u"Zephyr"_s, u"Tovik"_s, QString()};
+    const InsightsSnapshot snapshot = compute(digest, dictionary, now, calendar);
     for (const InsightsRange range : InsightsRanges::allCases()) {
         const QDateTime from = start(range, now, calendar);
         Digests inRange;
@@ -115,6 +117,8 @@ TEST(HistoryDigest, SharedDigestGivesWhatEachPieceGivesAlone)
         expected.catchphraseExample = got.catchphraseExample;
         expected.catchphraseApp = got.catchphraseApp;
         EXPECT_EQ(got, expected) << int(range);
+        EXPECT_EQ(got.tookOut, tookOut(copiesOf(inRange))) << int(range);
+        EXPECT_EQ(snapshot.ranges.value(range).fixes, fixes(copiesOf(inRange), dictionary)) << int(range);
         EXPECT_EQ(snapshot.ranges.value(range).period, period(copiesOf(inRange)));
     }
     EXPECT_EQ(snapshot.profile, profile(counted(records)));
