@@ -53,7 +53,9 @@ run_asan() {
   configure "$build" -DTOVIK_ASAN=ON
   cmake --build "$build" -j "${TOVIK_JOBS:-2}"
   start_display
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  # No strict_string_checks: with it, strndup is checked up to the first NUL rather than its
+  # length, which reports libxkbcommon-x11 copying a counted, unterminated atom name.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
   export LSAN_OPTIONS="suppressions=$here/scripts/sanitizers/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/scripts/sanitizers/ubsan.supp"
   (cd "$build" && dbus-run-session -- ctest --output-on-failure -j 2 "$@")

@@ -1,6 +1,5 @@
 #include "app/components/floating_layer.h"
 
-#include <QApplication>
 
 #include "app/components/hover_menu.h"
 #include "app/design/menu_layer.h"
@@ -10,19 +9,6 @@
 namespace tovik::components {
 
 using namespace tovik::ui;
-
-namespace {
-
-ViewHost* hostOf(const Runtime* runtime)
-{
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget* w : widgets)
-        if (auto* host = qobject_cast<ViewHost*>(w); host && &host->runtime() == runtime)
-            return host;
-    return nullptr;
-}
-
-} // namespace
 
 std::optional<QRect> ScreenAnchor::screenRect() const
 {
@@ -43,7 +29,7 @@ View AnchorReader(View content, AnchorPtr anchor)
         return content.readFrame([anchor, rt](const QRectF& frame) {
             anchor->frame = frame;
             if (!anchor->host)
-                anchor->host = hostOf(rt);
+                anchor->host = ViewHost::of(rt);
         });
     });
 }

@@ -1,6 +1,5 @@
 #include "app/design/settings_menu.h"
 
-#include <QApplication>
 #include <QPointer>
 
 #include "app/design/calm.h"
@@ -80,15 +79,6 @@ struct FieldState {
     QRectF frameInRoot;
 };
 
-ViewHost* hostOf(const Runtime* runtime)
-{
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget* w : widgets)
-        if (auto* host = qobject_cast<ViewHost*>(w); host && &host->runtime() == runtime)
-            return host;
-    return nullptr;
-}
-
 } // namespace
 
 View SettingsMenuList(const std::vector<SettingsMenuListRow>& rows, double width, std::function<void(int)> pick)
@@ -158,7 +148,7 @@ View SettingsMenu(const SettingsMenuSpec& spec)
             }
             s->open = true;
             SettingsMenuState::openLabel() = spec.label;
-            ViewHost* host = hostOf(rt);
+            ViewHost* host = ViewHost::of(rt);
             QPointer<ViewHost> guard(host);
             const QString label = spec.label;
             auto onClose = [weak, guard, label] {

@@ -1,6 +1,5 @@
 #include "ui/host/sheet.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -25,15 +24,6 @@ QHash<SheetKey, QPointer<SheetPanel>>& openPanels()
     return panels;
 }
 
-ViewHost* hostOf(const Runtime* runtime)
-{
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget* w : widgets)
-        if (auto* host = qobject_cast<ViewHost*>(w); host && &host->runtime() == runtime)
-            return host;
-    return nullptr;
-}
-
 void closeSheet(const SheetKey& key)
 {
     if (QPointer<SheetPanel> panel = openPanels().take(key)) {
@@ -54,7 +44,7 @@ void syncSheet(const SheetKey& key, bool shown, const std::function<View()>& bod
         panel->setContent(body);
         return;
     }
-    ViewHost* host = hostOf(key.first);
+    ViewHost* host = ViewHost::of(key.first);
     if (!host)
         return; // drawn offscreen: no window to attach to
     panel = new SheetPanel(body, host->window(), !host->environment().reduceMotion);

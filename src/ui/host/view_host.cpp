@@ -1,5 +1,6 @@
 #include "ui/host/view_host.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -554,6 +555,15 @@ bool ViewHost::event(QEvent* e)
         return true;
     }
     return QWidget::event(e);
+}
+
+ViewHost* ViewHost::of(const Runtime* runtime)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets)
+        if (auto* host = qobject_cast<ViewHost*>(w); host && &host->runtime() == runtime)
+            return host;
+    return nullptr;
 }
 
 } // namespace tovik::ui

@@ -40,6 +40,9 @@ public:
     Environment& environment() { return m_env; }
     void setEnvironment(const Environment& env);
     Runtime& runtime() { return m_runtime; }
+    // The host whose runtime this is, or none: views that open windows of their own
+    // (menus, floating layers, sheets) find their window this way.
+    static ViewHost* of(const Runtime* runtime);
     void setTimeSource(const TimeSource* time);
     FrameClock& frameClock() { return m_clock; }
 
