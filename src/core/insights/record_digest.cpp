@@ -137,7 +137,8 @@ int runsOf(const std::vector<int>& words, const std::vector<int>& phrase)
         return 0;
     int count = 0;
     for (size_t at = 0; at + length <= words.size();) {
-        if (std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + qsizetype(at))) {
+        // The first word alone rules out nearly every place, without a call to compare.
+        if (words[at] == phrase[0] && std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + qsizetype(at))) {
             ++count;
             at += length + 1;
         } else {
