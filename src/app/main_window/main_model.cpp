@@ -49,6 +49,13 @@ MainModel::~MainModel()
 {
     m_toastWork.cancel();
     m_permissionTimer.cancel();
+    // The check calls the services, whose owner may go with this model: let it finish first.
+    if (m_permissionCheck.isValid()) {
+        try {
+            m_permissionCheck.await();
+        } catch (...) {
+        }
+    }
 }
 
 void MainModel::setSetupDismissed(bool dismissed)
@@ -75,8 +82,12 @@ void MainModel::refreshPermissions()
 {
     const std::weak_ptr<const void> life = m_life;
     const QPointer<MainModel> self(this);
+    // A check under way publishes a fresh answer soon; one at a time keeps the destructor's
+    // wait to a single check.
+    if (m_permissionCheck.isValid() && !m_permissionCheck.isDone())
+        return;
     const Services services = m_services;
-    Task<void>::run([life, self, services] {
+    m_permissionCheck = Task<void>::run([life, self, services] {
         bool granted = services.microphoneAuthorized && services.microphoneAuthorized();
         granted = granted && services.accessibilityTrusted && services.accessibilityTrusted();
         MainThread::post([life, self, granted] {

@@ -8,6 +8,7 @@
 #include "app/product_data/report_problem_modal.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/serial_queue.h"
+#include "core/concurrency/task.h"
 #include "core/insights/exhibition.h"
 #include "core/insights/home_facts.h"
 #include "core/insights/milestones.h"
@@ -231,6 +232,8 @@ private:
     Timer m_toastWork;
     quint64 m_toastSerial = 0;
     Timer m_permissionTimer;
+    // The permission check under way, if any; the destructor waits for it.
+    Task<void> m_permissionCheck;
     // The word count of the last milestone check this model wrote, and the writer that
     // stores it off the main thread, in order.
     std::optional<qint64> m_milestoneSeen;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -198,10 +199,17 @@ Task<void> download(const QUrl& url, const QString& file, int64_t maxBytes, doub
         std::lock_guard lock(d->mutex);
         d->cancelTransfer = cancel;
     }
-    Clock::current().after(timeout, [d, timeout] { d->stop(Failure::download(tookTooLongText(timeout))); });
-    // The handlers hold the download until the tokens go; after the end they do nothing.
-    caller.onCancel([d] { d->stop(Failure::download(QStringLiteral("cancelled"))); });
-    task.token().onCancel([d] { d->stop(Failure::download(QStringLiteral("cancelled"))); });
+    // Only the transfer's handlers own the download. The timer and the cancel handlers hold
+    // it weakly: the task's own token lives inside the download, so a strong hold there
+    // would keep it (and its transfer) alive for ever once it ended.
+    const std::weak_ptr<Download> weak = d;
+    const auto stopWith = [weak](const QString& reason) {
+        if (const auto download = weak.lock())
+            download->stop(Failure::download(reason));
+    };
+    Clock::current().after(timeout, [stopWith, timeout] { stopWith(tookTooLongText(timeout)); });
+    caller.onCancel([stopWith] { stopWith(QStringLiteral("cancelled")); });
+    task.token().onCancel([stopWith] { stopWith(QStringLiteral("cancelled")); });
     return task;
 }
 

@@ -28,7 +28,8 @@ QRectF frameIn(const View& v, const QString& label, QSizeF size, Environment env
 {
     Runtime rt;
     const Placed placed = layoutRoot(v, QRectF(QPointF(0, 0), size), rt, env);
-    const AccessibilityNode* n = findAccessible(accessibilityTree(placed), label);
+    const AccessibilityNode tree = accessibilityTree(placed);
+    const AccessibilityNode* n = findAccessible(tree, label);
     return n ? n->frame : QRectF();
 }
 

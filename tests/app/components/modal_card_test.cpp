@@ -46,7 +46,8 @@ QRectF frameIn(const View& v, const QString& label)
 {
     Runtime rt;
     const Placed placed = layoutRoot(v, QRectF(QPointF(0, 0), sizeOf(v)), rt, RenderOptions::snapshotEnvironment());
-    const AccessibilityNode* n = findAccessible(accessibilityTree(placed), label);
+    const AccessibilityNode tree = accessibilityTree(placed);
+    const AccessibilityNode* n = findAccessible(tree, label);
     return n ? n->frame : QRectF();
 }
 

@@ -6,6 +6,10 @@
 #include "core/seals/badge_book.h"
 #include "core/store/sqlite_connection.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace tovik::test {
 namespace {
 
@@ -273,6 +277,58 @@ TEST_F(MainModelActionsTest, RevokedPermissionsShowWithinTheRefreshPeriod)
     ASSERT_TRUE(waitUntil([&] { return checks > before; }));
     waitUntil([] { return false; }, std::chrono::milliseconds(200)); // lets a wrong announcement arrive
     EXPECT_EQ(changes, 0);
+}
+
+// The services' owner goes right after the model (as the fixture does): a check still
+// running would call into freed memory.
+TEST_F(MainModelActionsTest, APermissionCheckUnderWayEndsBeforeTheModel)
+{
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool armed = false, entered = false, open = false, ownerGone = false, calledAfterOwner = false, finished = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    MainModel::Services s = services();
+    s.accessibilityTrusted = [gate] {
+        std::unique_lock lock(gate->mutex);
+        if (!gate->armed)
+            return true;
+        gate->entered = true;
+        gate->changed.notify_all();
+        gate->changed.wait(lock, [&] { return gate->open; });
+        gate->calledAfterOwner = gate->ownerGone;
+        gate->finished = true;
+        return true;
+    };
+    model = std::make_unique<MainModel>(store, account, s);
+    ASSERT_TRUE(waitLoaded());
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->armed = true;
+    }
+    model->refreshPermissions();
+    {
+        std::unique_lock lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->entered; }));
+    }
+    // Opens the check once the owner is gone, or after a while when the model waits for it.
+    std::thread opener([gate] {
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return gate->ownerGone; });
+        gate->open = true;
+        gate->changed.notify_all();
+    });
+    model.reset();
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->ownerGone = true;
+        gate->changed.notify_all();
+    }
+    opener.join();
+    std::unique_lock lock(gate->mutex);
+    ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->finished; }));
+    EXPECT_FALSE(gate->calledAfterOwner);
 }
 
 } // namespace

@@ -107,7 +107,8 @@ TEST(StatusMenuTest, FinishSetupShowsUntilBothAccessesAreGranted)
         StatusMenuState state = ready();
         state.microphoneAuthorized = c.microphone;
         state.accessibilityTrusted = c.accessibility;
-        const MenuRow* row = find(StatusMenu::rows(state), QStringLiteral("⚠︎ Finish setup…"));
+        const QList<MenuRow> rows = StatusMenu::rows(state);
+        const MenuRow* row = find(rows, QStringLiteral("⚠︎ Finish setup…"));
         EXPECT_EQ(row != nullptr, c.shown) << c.microphone << c.accessibility;
         if (row) {
             EXPECT_EQ(row->command, MenuCommand::showPermissions);
