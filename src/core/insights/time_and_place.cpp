@@ -1,5 +1,6 @@
 #include "core/insights/time_and_place.h"
 
+#include "core/insights/record_digest.h"
 #include "core/insights/word_rules.h"
 
 #include <QHash>
@@ -111,19 +112,8 @@ QList<std::pair<QString, double>> appShares(const QList<DictationRecord>& record
 QList<std::optional<qint64>> activity(const QList<DictationRecord>& records, const QDateTime& now,
                                       const Calendar& calendar)
 {
-    const int today = calendar.dayNumber(now);
-    const int weekday = calendar.fields(now).weekday;
-    const int first = today - (weekday + 5) % 7 - 203;
-    QList<std::optional<qint64>> cells(210);
-    for (int i = 0; i < 210; ++i)
-        if (first + i <= today)
-            cells[i] = 0;
-    for (const DictationRecord& record : records) {
-        const int index = calendar.dayNumber(record.createdAt) - first;
-        if (index >= 0 && index < 210 && cells[index])
-            *cells[index] += wordCount(record.insertedText);
-    }
-    return cells;
+    const HistoryDigest digest(records, calendar);
+    return activity(everyOf(digest), now, calendar);
 }
 
 QList<std::optional<qint64>> activity(const Digests& records, const QDateTime& now, const Calendar& calendar)
