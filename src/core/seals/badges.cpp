@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMap>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -100,24 +102,36 @@ QList<const DictationRecord*> usableOf(const QList<const DictationRecord*>& reco
     return sorted;
 }
 
-std::optional<QDateTime> streakReachedIn(int length, const QList<const DictationRecord*>& records, const Calendar& calendar)
+// Each record's day number, in record order, and the distinct days in order.
+struct RecordDays {
+    std::vector<int> days;
+    std::vector<int> distinct;
+
+    RecordDays(const QList<const DictationRecord*>& records, const Calendar& calendar)
+    {
+        days.reserve(size_t(records.size()));
+        for (const DictationRecord* record : records)
+            days.push_back(calendar.dayNumber(record->createdAt));
+        distinct = days;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    }
+};
+
+std::optional<QDateTime> streakReachedOn(int length, const RecordDays& recordDays,
+                                         const QList<const DictationRecord*>& records, const Calendar& calendar)
 {
-    QList<int> days;
-    days.reserve(records.size());
-    for (const DictationRecord* record : records)
-        days.append(calendar.dayNumber(record->createdAt));
-    QList<int> sorted = days;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    if (sorted.isEmpty())
+    const std::vector<int>& days = recordDays.days;
+    const std::vector<int>& sorted = recordDays.distinct;
+    if (sorted.empty())
         return std::nullopt;
 
     int run = 1, since = 1;
     bool frozen = false;
     int freeze = 0; // the last bridged day, when frozen
-    int previous = sorted.first();
+    int previous = sorted.front();
     std::optional<int> reached;
-    for (qsizetype i = 1; i < sorted.size() && !reached; ++i) {
+    for (size_t i = 1; i < sorted.size() && !reached; ++i) {
         const int day = sorted[i];
         const int gap = day - previous;
         if (gap == 1) {
@@ -141,9 +155,14 @@ std::optional<QDateTime> streakReachedIn(int length, const QList<const Dictation
     if (!reached)
         return std::nullopt;
     for (qsizetype i = 0; i < records.size(); ++i)
-        if (days[i] == *reached)
+        if (days[size_t(i)] == *reached)
             return records[i]->createdAt;
     return calendar.startOfDayNumber(*reached);
+}
+
+std::optional<QDateTime> streakReachedIn(int length, const QList<const DictationRecord*>& records, const Calendar& calendar)
+{
+    return streakReachedOn(length, RecordDays(records, calendar), records, calendar);
 }
 
 std::optional<QDateTime> threeAppsIn(const QList<const DictationRecord*>& records)
@@ -186,43 +205,104 @@ bool cleanTake(const DictationRecord& record)
     return true;
 }
 
-// Runs of ASCII letters and digits, for text that is plain ASCII.
-std::optional<std::vector<QStringView>> asciiWords(const QString& text)
+// Runs of ASCII letters and digits into `words`, for text that is plain ASCII; false, with
+// `words` undefined, for any other text.
+bool asciiWords(const QString& text, std::vector<QStringView>& words)
 {
-    std::vector<QStringView> words;
+    words.clear();
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
     qsizetype start = -1;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const char16_t c = i < text.size() ? text[i].unicode() : u' ';
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? data[i] : u' ';
         if (c >= 0x80)
-            return std::nullopt;
+            return false;
         const bool inWord = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
         if (inWord && start < 0)
             start = i;
         else if (!inWord && start >= 0) {
-            words.push_back(QStringView(text).mid(start, i - start));
+            words.emplace_back(data + start, i - start);
             start = -1;
         }
     }
-    return words;
+    return true;
 }
 
-// says() over such words; the phrases are lower case.
-bool saysIn(const QStringList& phrase, const std::vector<QStringView>& words)
+char16_t asciiLower(char16_t c)
 {
-    const size_t length = size_t(phrase.size());
-    if (length == 0 || length > words.size())
-        return false;
-    for (size_t at = 0; at + length <= words.size(); ++at) {
-        size_t i = 0;
-        // Words of another length never match: the cheap test first.
-        while (i < length && words[at + i].size() == phrase[qsizetype(i)].size()
-               && words[at + i].compare(phrase[qsizetype(i)], Qt::CaseInsensitive) == 0)
-            ++i;
-        if (i == length)
-            return true;
-    }
-    return false;
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
+
+// The secret phrases looked for in every text until each seal is found. Plain ASCII text is
+// matched on views of its words without case; only the phrases whose first word has the
+// word's length and first letter are compared at each place.
+class SecretPhrases {
+public:
+    SecretPhrases()
+    {
+        for (const PhraseWords& phrase : phraseWords()) {
+            const quint32 bit = 1u << quint32(phrases_.size());
+            phrases_.push_back(&phrase);
+            const QString& first = phrase.words.first();
+            if (first.size() < qsizetype(byLength_.size()))
+                byLength_[size_t(first.size())] |= bit;
+            else
+                long_ |= bit;
+        }
+    }
+
+    // The ids of the phrases said in the text, among those whose id is not in `found`.
+    template <typename Found>
+    void find(const QString& text, const QHash<QString, QDateTime>& earned, Found found)
+    {
+        quint32 open = 0;
+        for (size_t p = 0; p < phrases_.size(); ++p)
+            if (!earned.contains(phrases_[p]->id))
+                open |= 1u << p;
+        if (!asciiWords(text, views_)) {
+            const QStringList words = Badges::plainWords(text);
+            for (size_t p = 0; p < phrases_.size(); ++p)
+                if ((open & (1u << p)) && !earned.contains(phrases_[p]->id) && Badges::says(phrases_[p]->words, words))
+                    found(phrases_[p]->id);
+            return;
+        }
+        for (size_t at = 0; at < views_.size() && open; ++at) {
+            const QStringView word = views_[at];
+            quint32 candidates = open & (size_t(word.size()) < byLength_.size() ? byLength_[size_t(word.size())] : long_);
+            while (candidates) {
+                const int p = std::countr_zero(candidates);
+                candidates &= candidates - 1;
+                if (!earned.contains(phrases_[size_t(p)]->id) && saysAt(phrases_[size_t(p)]->words, at)) {
+                    found(phrases_[size_t(p)]->id);
+                    open &= ~(1u << p);
+                }
+            }
+        }
+    }
+
+private:
+    // The phrase's words, lower case, are the text's words from `at` on, without case.
+    bool saysAt(const QStringList& phrase, size_t at) const
+    {
+        if (size_t(phrase.size()) > views_.size() - at)
+            return false;
+        for (qsizetype i = 0; i < phrase.size(); ++i) {
+            const QStringView word = views_[at + size_t(i)];
+            const QString& wanted = phrase[i];
+            if (word.size() != wanted.size())
+                return false;
+            for (qsizetype k = 0; k < word.size(); ++k)
+                if (asciiLower(word[k].unicode()) != wanted[k].unicode())
+                    return false;
+        }
+        return true;
+    }
+
+    std::vector<const PhraseWords*> phrases_;
+    std::array<quint32, 24> byLength_{}; // phrase bits by the length of their first word
+    quint32 long_ = 0; // phrases whose first word is longer
+    std::vector<QStringView> views_;
+};
 
 QString daysText(int days)
 {
@@ -346,17 +426,32 @@ std::optional<QDateTime> threeAppsWithinAnHour(const QList<DictationRecord>& rec
 
 bool switchesLanguage(const DictationRecord& record)
 {
-    QSet<QString> codes;
-    for (const QString& piece : record.languages.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
-        const QString code = unicode::trimmedHorizontal(piece);
-        codes.insert(code.left(2).toLower());
-    }
-    codes.remove(QString());
-    if (codes.isEmpty())
+    // Each code counts by its first two characters, lower case; no allocation for the
+    // plain ASCII codes every record carries.
+    bool any = false, english = false, spanish = false;
+    const auto note = [&](QStringView code) {
+        if (code.isEmpty())
+            return;
+        any = true;
+        code = code.left(2);
+        if (std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            const bool e = code.size() == 2 && asciiLower(code[0].unicode()) == u'e';
+            english = english || (e && asciiLower(code[1].unicode()) == u'n');
+            spanish = spanish || (e && asciiLower(code[1].unicode()) == u's');
+            return;
+        }
+        const QString lower = code.toString().toLower();
+        english = english || lower == u"en"_s;
+        spanish = spanish || lower == u"es"_s;
+    };
+    if (record.languages)
+        for (const QStringView piece : QStringView(*record.languages).tokenize(u',', Qt::SkipEmptyParts))
+            note(unicode::trimmed(piece, unicode::isHorizontalSpace));
+    if (!any)
         for (const TranscriptWord& word : record.words())
             if (word.language)
-                codes.insert(word.language->left(2).toLower());
-    return codes.contains(u"en"_s) && codes.contains(u"es"_s);
+                note(*word.language);
+    return english && spanish;
 }
 
 QString clock(double seconds)
@@ -393,17 +488,15 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
 
     earnAtFirst(found, u"no-hands"_s, usable, [](const DictationRecord& r) { return r.mode == u"handsFree"_s; });
 
-    std::vector<int> days;
-    days.reserve(size_t(usable.size()));
-    for (const DictationRecord* record : usable)
-        days.push_back(calendar.dayNumber(record->createdAt));
-    const int longest = InsightsEngine::streak(std::move(days), now, calendar).longest;
+    // Asked once: the three streak seals and the longest run all read the same days.
+    const RecordDays days(usable, calendar);
+    const int longest = InsightsEngine::streak(days.days, now, calendar).longest;
     for (const auto& [id, length] : {std::pair(u"streak-3"_s, 3), std::pair(u"streak-7"_s, 7), std::pair(u"streak-30"_s, 30)}) {
         if (longest < length) {
             found.progress.insert(id, {double(longest) / length, u"Longest so far: "_s + daysText(longest)});
             continue;
         }
-        std::optional<QDateTime> at = streakReachedIn(length, usable, calendar);
+        std::optional<QDateTime> at = streakReachedOn(length, days, usable, calendar);
         found.earn(id, at ? *at : usable.isEmpty() ? now : usable.last()->createdAt);
     }
 
@@ -432,20 +525,17 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
         return hour == 5 || hour == 6;
     });
 
-    // Secret phrases: each text is folded once, and only while a secret seal is still open.
-    // Plain ASCII text is matched on views of its words, without case.
+    // Secret phrases: each text is cut once, and only while a secret seal is still open.
+    SecretPhrases secrets;
     qsizetype open = phrases().size();
     for (const DictationRecord* record : usable) {
         if (open == 0)
             break;
         const QString& text = record->rawText ? *record->rawText : *record->insertedText;
-        std::optional<std::vector<QStringView>> views = asciiWords(text);
-        const QStringList words = views ? QStringList() : plainWords(text);
-        for (const PhraseWords& phrase : phraseWords())
-            if (!found.has(phrase.id) && (views ? saysIn(phrase.words, *views) : says(phrase.words, words))) {
-                found.earn(phrase.id, record->createdAt);
-                --open;
-            }
+        secrets.find(text, found.earned, [&](const QString& id) {
+            found.earn(id, record->createdAt);
+            --open;
+        });
     }
 
     QList<BadgeState> states;

@@ -30,12 +30,8 @@ void DictationRecord::setWords(const QList<TranscriptWord>& words)
 
 std::optional<VoiceStats> DictationRecord::voice() const
 {
-    if (!voiceJSON)
-        return std::nullopt;
-    const auto document = QJsonDocument::fromJson(voiceJSON->toUtf8());
-    if (!document.isObject())
-        return std::nullopt;
-    return voiceStatsFromJson(document.object());
+    // The quick reader takes the compact form we write; anything else goes to the JSON parser.
+    return voiceJSON ? voiceStatsFromText(*voiceJSON) : std::nullopt;
 }
 
 void DictationRecord::setVoice(const std::optional<VoiceStats>& voice)

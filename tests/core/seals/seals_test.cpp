@@ -139,6 +139,8 @@ TEST(SealEvaluation, Scenarios)
     DictationRecord onlyEnglish = said(at(7));
     onlyEnglish.languages = u"en"_s;
     onlyEnglish.setWords({TranscriptWord{u"hola"_s, std::nullopt, 0, 1, std::nullopt, u"es"_s}});
+    DictationRecord capitals = said(at(7));
+    capitals.languages = u"EN,\tEs-MX"_s;
     DictationRecord wordsOnly = said(at(7, 13));
     wordsOnly.setWords({TranscriptWord{u"hi"_s, std::nullopt, 0, 1, std::nullopt, u"en"_s},
                         TranscriptWord{u"hola"_s, std::nullopt, 1, 2, std::nullopt, u"ES"_s}});
@@ -166,11 +168,14 @@ TEST(SealEvaluation, Scenarios)
         {"curly apostrophe makes two tokens", {take(QString(u"word "_s).repeated(38) + u"don’t"_s, u"x"_s)}, u"clean-take"_s, at(6)},
         {"straight apostrophe makes one", {take(QString(u"word "_s).repeated(38) + u"don't"_s, u"x"_s)}, u"clean-take"_s, std::nullopt},
         {"codes with a space", {bilingual}, u"both-tongues"_s, at(7)},
+        {"codes in capitals", {capitals}, u"both-tongues"_s, at(7)},
         {"codes win over words", {onlyEnglish}, u"both-tongues"_s, std::nullopt},
         {"words when no codes", {wordsOnly}, u"both-tongues"_s, at(7, 13)},
         {"secret with accents and commas", {said(at(8), u"¡Ábrete, Sésamo!"_s)}, u"open-sesame"_s, at(8)},
         {"secret with a word inserted", {said(at(8), u"open the sesame"_s)}, u"open-sesame"_s, std::nullopt},
         {"inserted text only without raw", {rawSecret}, u"open-sesame"_s, std::nullopt},
+        {"secret after a false start, in any case", {said(at(8), u"I want to go. To BE or NOT to be!"_s)}, u"to-be"_s, at(8)},
+        {"secret cut off at the end", {said(at(8), u"Houston, we have a"_s)}, u"houston"_s, std::nullopt},
         {"houston in Spanish", {said(at(8), u"Houston, tenemos un problema."_s)}, u"houston"_s, at(8)},
     };
     for (const Row& row : rows)
