@@ -167,10 +167,11 @@ std::optional<QDateTime> streakReachedIn(int length, const QList<const Dictation
 
 std::optional<QDateTime> threeAppsIn(const QList<const DictationRecord*>& records)
 {
+    static const QString noBundle;
     QList<const DictationRecord*> candidates;
     for (const DictationRecord* record : records)
         if (record->appName && !record->appName->isEmpty() && *record->appName != Brand::name()
-            && record->appBundleID.value_or(QString()) != Brand::bundleID())
+            && (record->appBundleID ? *record->appBundleID : noBundle) != Brand::bundleID())
             candidates.append(record);
     qsizetype j = 0;
     QMap<QString, int> inWindow; // app name -> dictations in the window
@@ -235,7 +236,7 @@ char16_t asciiLower(char16_t c)
 
 // The secret phrases looked for in every text until each seal is found. Plain ASCII text is
 // matched on views of its words without case; only the phrases whose first word has the
-// word's length and first letter are compared at each place.
+// word's length are compared at each place.
 class SecretPhrases {
 public:
     SecretPhrases()
@@ -249,33 +250,38 @@ public:
             else
                 long_ |= bit;
         }
+        for (const PhraseWords* phrase : phrases_) {
+            quint32 same = 0;
+            for (size_t p = 0; p < phrases_.size(); ++p)
+                if (phrases_[p]->id == phrase->id)
+                    same |= 1u << p;
+            sameId_.push_back(same);
+        }
+        open_ = phrases_.empty() ? 0 : ~0u >> (32 - phrases_.size());
     }
 
-    // The ids of the phrases said in the text, among those whose id is not in `found`.
+    // Every seal's phrase has been said.
+    bool done() const { return open_ == 0; }
+
+    // Calls `found` with the id of each seal still open whose phrase the text says.
     template <typename Found>
-    void find(const QString& text, const QHash<QString, QDateTime>& earned, Found found)
+    void find(const QString& text, Found found)
     {
-        quint32 open = 0;
-        for (size_t p = 0; p < phrases_.size(); ++p)
-            if (!earned.contains(phrases_[p]->id))
-                open |= 1u << p;
         if (!asciiWords(text, views_)) {
             const QStringList words = Badges::plainWords(text);
             for (size_t p = 0; p < phrases_.size(); ++p)
-                if ((open & (1u << p)) && !earned.contains(phrases_[p]->id) && Badges::says(phrases_[p]->words, words))
-                    found(phrases_[p]->id);
+                if ((open_ & (1u << p)) && Badges::says(phrases_[p]->words, words))
+                    close(p, found);
             return;
         }
-        for (size_t at = 0; at < views_.size() && open; ++at) {
-            const QStringView word = views_[at];
-            quint32 candidates = open & (size_t(word.size()) < byLength_.size() ? byLength_[size_t(word.size())] : long_);
+        for (size_t at = 0; at < views_.size() && open_; ++at) {
+            const size_t length = size_t(views_[at].size());
+            quint32 candidates = open_ & (length < byLength_.size() ? byLength_[length] : long_);
             while (candidates) {
-                const int p = std::countr_zero(candidates);
+                const size_t p = size_t(std::countr_zero(candidates));
                 candidates &= candidates - 1;
-                if (!earned.contains(phrases_[size_t(p)]->id) && saysAt(phrases_[size_t(p)]->words, at)) {
-                    found(phrases_[size_t(p)]->id);
-                    open &= ~(1u << p);
-                }
+                if ((open_ & (1u << p)) && saysAt(phrases_[p]->words, at))
+                    close(p, found);
             }
         }
     }
@@ -298,7 +304,16 @@ private:
         return true;
     }
 
+    template <typename Found>
+    void close(size_t phrase, Found found)
+    {
+        open_ &= ~sameId_[phrase];
+        found(phrases_[phrase]->id);
+    }
+
     std::vector<const PhraseWords*> phrases_;
+    std::vector<quint32> sameId_; // the bits of the phrases of each phrase's seal
+    quint32 open_ = 0; // the phrases of the seals not found yet
     std::array<quint32, 24> byLength_{}; // phrase bits by the length of their first word
     quint32 long_ = 0; // phrases whose first word is longer
     std::vector<QStringView> views_;
@@ -527,15 +542,11 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
 
     // Secret phrases: each text is cut once, and only while a secret seal is still open.
     SecretPhrases secrets;
-    qsizetype open = phrases().size();
     for (const DictationRecord* record : usable) {
-        if (open == 0)
+        if (secrets.done())
             break;
         const QString& text = record->rawText ? *record->rawText : *record->insertedText;
-        secrets.find(text, found.earned, [&](const QString& id) {
-            found.earn(id, record->createdAt);
-            --open;
-        });
+        secrets.find(text, [&](const QString& id) { found.earn(id, record->createdAt); });
     }
 
     QList<BadgeState> states;
