@@ -18,17 +18,18 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records) : HistoryDig
 
 HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calendar* calendar) : records_(&records)
 {
+    slots_.assign(1024, -1);
     for (const QStringList& phrase : softenerWords()) {
         std::vector<int> ids;
         for (const QString& word : phrase)
             ids.push_back(intern(word));
-        softenerIds_.append(std::move(ids));
+        softenerIds_.add(std::move(ids));
     }
     for (const QString& phrase : tookOutWords()) {
         std::vector<int> ids;
         for (const QString& word : phrase.split(u' '))
             ids.push_back(intern(word));
-        tookOutIds_.append(std::move(ids));
+        tookOutIds_.add(std::move(ids));
     }
     all_.resize(size_t(records.size()));
     for (qsizetype index = 0; index < records.size(); ++index) {
@@ -66,15 +67,74 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
             }
 }
 
+namespace {
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+constexpr quint64 hashStart = 0xcbf29ce484222325ull;
+
+size_t firstSlot(quint64 hash, size_t mask)
+{
+    return size_t(hash ^ (hash >> 32)) & mask;
+}
+
+} // namespace
+
+// Words are kept by their ASCII lower case: the ASCII path looks its tokens up straight
+// from the text, and the tokens of other text are lower case already.
+int HistoryDigest::find(QStringView word, quint64 hash) const
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = firstSlot(hash, mask);; slot = (slot + 1) & mask) {
+        const int id = slots_[slot];
+        if (id < 0)
+            return -1;
+        if (hashes_[size_t(id)] != hash)
+            continue;
+        const QString& stored = words_[id];
+        if (stored.size() != word.size())
+            continue;
+        const char16_t* a = reinterpret_cast<const char16_t*>(stored.constData());
+        const char16_t* b = word.utf16();
+        qsizetype k = 0;
+        while (k < word.size() && a[k] == asciiLower(b[k]))
+            ++k;
+        if (k == word.size())
+            return id;
+    }
+}
+
 int HistoryDigest::intern(QStringView word)
 {
-    const auto it = ids_.find(word);
-    if (it != ids_.end())
-        return it->second;
+    quint64 hash = hashStart;
+    for (const QChar c : word)
+        hash = hashStep(hash, asciiLower(c.unicode()));
+    return intern(word, hash);
+}
+
+int HistoryDigest::intern(QStringView word, quint64 hash)
+{
+    if (const int known = find(word, hash); known >= 0)
+        return known;
     const int id = int(words_.size());
-    words_.append(word.toString());
-    ids_.emplace(QStringView(words_.last()), id);
-    const QString& stored = words_.last();
+    QString stored(word.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(stored.data());
+    for (qsizetype k = 0; k < word.size(); ++k)
+        out[k] = asciiLower(word.utf16()[k]);
+    words_.append(stored);
+    hashes_.push_back(hash);
+    if (words_.size() * 2 > qsizetype(slots_.size())) {
+        grow();
+    } else {
+        const size_t mask = slots_.size() - 1;
+        size_t slot = firstSlot(hash, mask);
+        while (slots_[slot] >= 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = id;
+    }
     lettered_.push_back(unicode::isLetter(unicode::firstScalar(stored)));
     filler_.push_back(fillers().contains(stored));
     numberWord_.push_back(numberWords().contains(stored));
@@ -82,14 +142,27 @@ int HistoryDigest::intern(QStringView word)
     return id;
 }
 
+void HistoryDigest::grow()
+{
+    slots_.assign(slots_.size() * 2, -1);
+    const size_t mask = slots_.size() - 1;
+    for (size_t id = 0; id < hashes_.size(); ++id) {
+        size_t slot = firstSlot(hashes_[id], mask);
+        while (slots_[slot] >= 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = int(id);
+    }
+}
+
 int HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
 {
     ids.clear();
-    // Plain ASCII, the common case: the same tokens as tokens(), without a string for each,
-    // and the words wordCount() counts in the same pass.
+    // Plain ASCII, the common case: the same tokens as tokens(), looked up straight from the
+    // text, and the words wordCount() counts in the same pass.
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype size = text.size();
     qsizetype start = -1;
+    quint64 hash = hashStart;
     bool ascii = true;
     int words = 0;
     bool inWord = false;
@@ -106,16 +179,15 @@ int HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
         const bool wordCharacter =
             (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
         if (wordCharacter) {
-            if (start < 0)
+            if (start < 0) {
                 start = i;
+                hash = hashStart;
+            }
+            hash = hashStep(hash, asciiLower(c));
             continue;
         }
         if (start >= 0) {
-            scratch_.resize(i - start);
-            char16_t* out = reinterpret_cast<char16_t*>(scratch_.data());
-            for (qsizetype k = start; k < i; ++k)
-                out[k - start] = data[k] >= u'A' && data[k] <= u'Z' ? char16_t(data[k] + 32) : data[k];
-            ids.push_back(intern(scratch_));
+            ids.push_back(intern(QStringView(data + start, i - start), hash));
             start = -1;
         }
     }
@@ -127,28 +199,39 @@ int HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
     return wordCount(text);
 }
 
-namespace {
-
-// runs() over word ids.
-int runsOf(const std::vector<int>& words, const std::vector<int>& phrase)
+void HistoryDigest::PhraseTable::add(std::vector<int> phrase)
 {
-    const size_t length = phrase.size();
-    if (length == 0)
-        return 0;
-    int count = 0;
-    for (size_t at = 0; at + length <= words.size();) {
-        // The first word alone rules out nearly every place, without a call to compare.
-        if (words[at] == phrase[0] && std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + qsizetype(at))) {
-            ++count;
-            at += length + 1;
-        } else {
-            ++at;
-        }
+    if (!phrase.empty()) {
+        const size_t first = size_t(phrase.front());
+        if (startingWith.size() <= first)
+            startingWith.resize(first + 1);
+        startingWith[first].push_back(int(phrases.size()));
     }
-    return count;
+    phrases.append(std::move(phrase));
 }
 
-} // namespace
+void HistoryDigest::PhraseTable::countRuns(const std::vector<int>& words, std::vector<int>& counts,
+                                           std::vector<size_t>& next) const
+{
+    // Each phrase's runs as runs() counts them: the leftmost match at or after the place one
+    // word past the end of the last one.
+    counts.assign(size_t(phrases.size()), 0);
+    next.assign(size_t(phrases.size()), 0);
+    for (size_t at = 0; at < words.size(); ++at) {
+        const size_t id = size_t(words[at]);
+        if (id >= startingWith.size())
+            continue;
+        for (const int p : startingWith[id]) {
+            const std::vector<int>& phrase = phrases[p];
+            if (at < next[size_t(p)] || phrase.size() > words.size() - at)
+                continue;
+            if (std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + qsizetype(at))) {
+                ++counts[size_t(p)];
+                next[size_t(p)] = at + phrase.size() + 1;
+            }
+        }
+    }
+}
 
 void HistoryDigest::digestText(RecordDigest& d)
 {
@@ -156,14 +239,12 @@ void HistoryDigest::digestText(RecordDigest& d)
     static const QString none;
     const QString& inserted = record.insertedText ? *record.insertedText : none;
     d.words = tokenIds(inserted, d.written);
-    std::vector<int> heardIds;
-    d.spokenWords = record.rawText ? tokenIds(*record.rawText, heardIds) : d.words;
-    const std::vector<int>& heard = record.rawText ? heardIds : d.written;
+    d.spokenWords = record.rawText ? tokenIds(*record.rawText, d.heard) : d.words;
+    const std::vector<int>& heard = record.rawText ? d.heard : d.written;
 
     d.heardTokens = int(heard.size());
-    d.softeners.reserve(softenerIds_.size());
-    for (const std::vector<int>& phrase : std::as_const(softenerIds_))
-        d.softeners.append(runsOf(heard, phrase));
+    softenerIds_.countRuns(heard, counts_, next_);
+    d.softeners = QList<int>(counts_.cbegin(), counts_.cend());
     std::vector<int> done;
     for (const int id : heard) {
         if (!filler_[size_t(id)] || std::find(done.cbegin(), done.cend(), id) != done.cend())
@@ -177,18 +258,18 @@ void HistoryDigest::digestText(RecordDigest& d)
         if (edgeApostrophe_[size_t(id)])
             d.edgeApostrophe = true;
 
-    if (!heardIds.empty()) {
+    if (!d.heard.empty()) {
         const auto fillersIn = [&](const std::vector<int>& ids) {
             return int(std::count_if(ids.cbegin(), ids.cend(), [&](int id) { return filler_[size_t(id)]; }));
         };
-        d.fillersDropped = std::max(0, fillersIn(heardIds) - fillersIn(d.written));
+        d.fillersDropped = std::max(0, fillersIn(d.heard) - fillersIn(d.written));
         d.heardNumberWord =
-            std::any_of(heardIds.cbegin(), heardIds.cend(), [&](int id) { return numberWord_[size_t(id)]; });
-        for (qsizetype i = 0; i < tookOutIds_.size(); ++i) {
-            const int removed = runsOf(heardIds, tookOutIds_[i]) - runsOf(d.written, tookOutIds_[i]);
-            if (removed >= 1)
+            std::any_of(d.heard.cbegin(), d.heard.cend(), [&](int id) { return numberWord_[size_t(id)]; });
+        tookOutIds_.countRuns(d.heard, heard_, next_);
+        tookOutIds_.countRuns(d.written, written_, next_);
+        for (size_t i = 0; i < heard_.size(); ++i)
+            if (const int removed = heard_[i] - written_[i]; removed >= 1)
                 d.tookOut.append({int(i), removed});
-        }
     }
 
     // Pieces between ".", "!" and "?", and the words in each.

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +33,7 @@ struct RecordDigest {
     int sentences = 0; // pieces between ".", "!" and "?" holding a word
     int sentenceWords = 0;
     std::vector<int> written; // the inserted text's tokens as word ids, in order
+    std::vector<int> heard; // the raw text's tokens as word ids, when there is one
     // Of the raw text alone (none without one): fillers heard beyond those written, whether
     // a number word was heard, and the removals of each took-out word (index, count >= 1).
     int fillersDropped = 0;
@@ -67,12 +67,24 @@ public:
     bool lettered(int id) const { return lettered_[size_t(id)]; }
 
 private:
-    struct ViewHash {
-        size_t operator()(QStringView view) const noexcept { return qHash(view); }
+    // Phrases of word ids, and for each word id that begins one, the phrases it begins, so
+    // that one pass over a text counts the runs of them all.
+    struct PhraseTable {
+        QList<std::vector<int>> phrases;
+        std::vector<std::vector<int>> startingWith; // by word id, for the ids below its size
+
+        void add(std::vector<int> phrase);
+        // runs() of every phrase in `words`, in table order, into `counts`.
+        void countRuns(const std::vector<int>& words, std::vector<int>& counts, std::vector<size_t>& next) const;
     };
 
     HistoryDigest(const QList<DictationRecord>& records, const Calendar* calendar);
+    static quint64 hashStep(quint64 hash, char16_t c) { return (hash ^ c) * 0x100000001b3ull; }
+    // The id of the word, whose hash is given; -1 when it is not known yet.
+    int find(QStringView word, quint64 hash) const;
     int intern(QStringView word);
+    int intern(QStringView word, quint64 hash);
+    void grow();
     // The text's tokens (see tokens()) as word ids; gives the text's wordCount().
     int tokenIds(const QString& text, std::vector<int>& ids);
     void digestText(RecordDigest& d);
@@ -83,14 +95,17 @@ private:
     QList<const RecordDigest*> oldestFirst_;
     FirstSeen firstSeen_;
     QStringList words_;
-    std::unordered_map<QStringView, int, ViewHash> ids_; // views into words_
+    // Open addressing over words_: each slot holds a word id or -1; at most half are used.
+    std::vector<int> slots_;
+    std::vector<quint64> hashes_; // by word id
     std::vector<bool> lettered_;
     std::vector<bool> filler_;
     std::vector<bool> edgeApostrophe_;
     std::vector<bool> numberWord_;
-    QList<std::vector<int>> softenerIds_; // the softener phrases' words as ids
-    QList<std::vector<int>> tookOutIds_; // the took-out words' words as ids
-    QString scratch_;
+    PhraseTable softenerIds_; // the softener phrases' words as ids
+    PhraseTable tookOutIds_; // the took-out words' words as ids
+    std::vector<int> counts_, written_, heard_; // scratch for countRuns()
+    std::vector<size_t> next_;
 };
 
 using Digests = QList<const RecordDigest*>;

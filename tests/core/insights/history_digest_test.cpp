@@ -40,6 +40,13 @@ QList<DictationRecord> history()
     add(5, u"We met 'Zephyr' today, and Zephyr's friend."_s, u"we met zephyr today uh and zephyr's friend"_s);
     add(40, u"Rock'n'roll isn't 'quoted'. Ελληνικά κείμενα εδώ."_s, std::nullopt);
     add(41, QString(), u"nothing was written"_s);
+    // More words than the word table first holds, heard and written in other cases.
+    QStringList many, manyHeard;
+    for (int i = 0; i < 1500; ++i) {
+        many.append((i % 2 ? u"Wd"_s : u"wD"_s) + QString::number(i));
+        manyHeard.append((i % 2 ? u"wD"_s : u"WD"_s) + QString::number(i));
+    }
+    add(42, many.join(u' '), manyHeard.join(u' '));
     return records;
 }
 
@@ -65,6 +72,10 @@ TEST(HistoryDigest, EachRecordIsDigestedAsThePlainFunctionsCountIt)
         for (const int id : d.written)
             written.append(digest.word(id));
         EXPECT_EQ(written, tokens(inserted)) << inserted.toStdString();
+        QStringList heard;
+        for (const int id : d.heard)
+            heard.append(digest.word(id));
+        EXPECT_EQ(heard, tokens(record.rawText.value_or(QString())));
         EXPECT_EQ(d.words, wordCount(record.insertedText));
         EXPECT_EQ(d.spokenWords, wordCount(heardText(record)));
         EXPECT_EQ(d.heardTokens, tokens(heardText(record)).size());
@@ -73,6 +84,12 @@ TEST(HistoryDigest, EachRecordIsDigestedAsThePlainFunctionsCountIt)
         EXPECT_EQ(d.counted, isCounted(record));
     }
     EXPECT_EQ(digest.firstSeen(), firstSeen(records));
+    // Each word once, though the table grew past its first size and saw it in other cases.
+    QSet<QString> distinct;
+    for (int id = 0; id < digest.vocabularySize(); ++id)
+        distinct.insert(digest.word(id));
+    EXPECT_GT(distinct.size(), 1500);
+    EXPECT_EQ(distinct.size(), digest.vocabularySize());
 }
 
 // Computed over one shared digest, each piece is what it is computed alone from copies of
