@@ -137,6 +137,7 @@ int HistoryDigest::intern(QStringView word, quint64 hash)
     }
     lettered_.push_back(unicode::isLetter(unicode::firstScalar(stored)));
     filler_.push_back(fillers().contains(stored));
+    stopword_.push_back(stopwords().contains(stored));
     numberWord_.push_back(numberWords().contains(stored));
     edgeApostrophe_.push_back(stored.startsWith(u'\'') || stored.endsWith(u'\''));
     return id;
@@ -197,6 +198,22 @@ int HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
     for (const QString& token : tokens(text))
         ids.push_back(intern(token));
     return wordCount(text);
+}
+
+void HistoryDigest::softenerStarts(const std::vector<int>& words, std::vector<quint8>& starts) const
+{
+    starts.assign(words.size(), 0);
+    for (size_t at = 0; at < words.size(); ++at) {
+        const size_t id = size_t(words[at]);
+        if (id >= softenerIds_.startingWith.size())
+            continue;
+        for (const int p : softenerIds_.startingWith[id]) {
+            const std::vector<int>& phrase = softenerIds_.phrases[p];
+            if (phrase.size() < 8 && phrase.size() <= words.size() - at
+                && std::equal(phrase.cbegin(), phrase.cend(), words.cbegin() + qsizetype(at)))
+                starts[at] |= quint8(1u << phrase.size());
+        }
+    }
 }
 
 void HistoryDigest::PhraseTable::add(std::vector<int> phrase)

@@ -65,6 +65,11 @@ public:
     qsizetype vocabularySize() const { return words_.size(); }
     // The word begins with a letter.
     bool lettered(int id) const { return lettered_[size_t(id)]; }
+    bool filler(int id) const { return filler_[size_t(id)]; }
+    bool stopword(int id) const { return stopword_[size_t(id)]; }
+    // For each of the words: the lengths (1 to 7 words) of the softener phrases that start
+    // there, as bits.
+    void softenerStarts(const std::vector<int>& words, std::vector<quint8>& starts) const;
 
 private:
     // Phrases of word ids, and for each word id that begins one, the phrases it begins, so
@@ -100,6 +105,7 @@ private:
     std::vector<quint64> hashes_; // by word id
     std::vector<bool> lettered_;
     std::vector<bool> filler_;
+    std::vector<bool> stopword_;
     std::vector<bool> edgeApostrophe_;
     std::vector<bool> numberWord_;
     PhraseTable softenerIds_; // the softener phrases' words as ids

@@ -120,9 +120,9 @@ InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest
     stats.period = period(inRange);
     stats.fixes = fixesOfDigests(inRange, dictionary);
     stats.appShares = appShares(inRangeRecords);
-    stats.catchphrase = phrase(capped);
+    stats.catchphrase = phrase(history, cappedDigests);
     stats.peak = peak(capped, calendar);
-    stats.mostUsedWord = mostUsedWord(capped);
+    stats.mostUsedWord = mostUsedWord(history, cappedDigests);
     stats.mostCorrected = mostCorrected(cappedCorrections);
     stats.bars = bars(inRangeRecords, range, now, calendar);
 
@@ -174,14 +174,14 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
     snapshot.activity = activity(all, now, calendar);
     snapshot.averageSeconds = averageSeconds(all);
     snapshot.longest = longestOf(all);
-    snapshot.phraseOfTheWeek = phrase(weekRecords);
+    snapshot.phraseOfTheWeek = phrase(history, week);
 
     CorrectionMemo memo;
     const Digests recentDigests = since(all, calendar.addDays(today, -30));
     const QList<DictationRecord> recent = recordsOf(recentDigests);
-    snapshot.catchphrase = phrase(recent);
+    snapshot.catchphrase = phrase(history, recentDigests);
     snapshot.peak = peak(recent, calendar);
-    snapshot.mostUsedWord = mostUsedWord(recent);
+    snapshot.mostUsedWord = mostUsedWord(history, recentDigests);
     snapshot.mostCorrected = mostCorrected(memo.of(recentDigests));
 
     const FirstSeen& seen = history.firstSeen();

@@ -7,50 +7,37 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <vector>
 
 namespace tovik::InsightsEngine {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-bool anyOf(const QStringList& words, qsizetype from, qsizetype count, const QSet<QString>& set)
-{
-    for (qsizetype i = from; i < from + count; ++i)
-        if (set.contains(words[i]))
-            return true;
-    return false;
-}
-
-bool allOf(const QStringList& words, qsizetype from, qsizetype count, const QSet<QString>& set)
-{
-    for (qsizetype i = from; i < from + count; ++i)
-        if (!set.contains(words[i]))
-            return false;
-    return true;
-}
-
-// For each word: the lengths (1 to 3 words) of the softener phrases that start there.
-QList<quint8> softenerStarts(const QStringList& words)
-{
-    QList<quint8> starts(words.size(), 0);
-    for (const QStringList& softener : softenerWords()) {
-        const qsizetype length = softener.size();
-        for (qsizetype at = 0; at + length <= words.size(); ++at)
-            if (words[at] == softener.first() && std::equal(softener.cbegin(), softener.cend(), words.cbegin() + at))
-                starts[at] |= quint8(1u << length);
-    }
-    return starts;
-}
-
 // The run is, begins with or ends with a softener phrase (tokens hold no spaces, so a
 // phrase followed or preceded by a space is a whole-word prefix or suffix).
-bool isSoftenerRun(const QList<quint8>& starts, qsizetype at, qsizetype n)
+bool isSoftenerRun(const std::vector<quint8>& starts, size_t at, size_t n)
 {
-    for (qsizetype length = 1; length <= n; ++length)
+    for (size_t length = 1; length <= n; ++length)
         if ((starts[at] & (1u << length)) || (starts[at + n - length] & (1u << length)))
             return true;
     return false;
 }
+
+// A run of two or three word ids; the third is -1 in a run of two.
+struct Run {
+    std::array<int, 3> ids{-1, -1, -1};
+    bool operator==(const Run&) const = default;
+};
+
+struct RunHash {
+    size_t operator()(const Run& run) const noexcept
+    {
+        return qHashMulti(0, run.ids[0], run.ids[1], run.ids[2]);
+    }
+};
 
 bool numericOnly(const QString& word)
 {
@@ -206,60 +193,79 @@ InsightsFixes fixesOfDigests(const QList<const RecordDigest*>& records, const QS
 
 std::optional<InsightsPhrase> phrase(const QList<DictationRecord>& records)
 {
-    QHash<QString, qint64> counts;
-    for (const DictationRecord& record : records) {
-        const QStringList words = tokens(record.rawText ? *record.rawText : record.insertedText.value_or(QString()));
+    const HistoryDigest history(records);
+    return phrase(history, everyOf(history));
+}
+
+std::optional<InsightsPhrase> phrase(const HistoryDigest& history, const Digests& records)
+{
+    std::unordered_map<Run, qint64, RunHash> counts;
+    std::vector<quint8> starts;
+    for (const RecordDigest* d : records) {
+        // What was heard: the raw text, else the inserted text.
+        const std::vector<int>& words = d->record->rawText ? d->heard : d->written;
         if (words.size() < 2)
             continue;
-        const QList<quint8> starts = softenerStarts(words);
-        for (const qsizetype n : {2, 3}) {
-            for (qsizetype at = 0; at + n <= words.size(); ++at) {
-                if (allOf(words, at, n, stopwords()) || anyOf(words, at, n, fillers()) || isSoftenerRun(starts, at, n))
+        history.softenerStarts(words, starts);
+        for (const size_t n : {size_t(2), size_t(3)}) {
+            for (size_t at = 0; at + n <= words.size(); ++at) {
+                Run run;
+                bool allStop = true, anyFiller = false;
+                for (size_t i = 0; i < n; ++i) {
+                    run.ids[i] = words[at + i];
+                    allStop = allStop && history.stopword(run.ids[i]);
+                    anyFiller = anyFiller || history.filler(run.ids[i]);
+                }
+                if (allStop || anyFiller || isSoftenerRun(starts, at, n))
                     continue;
-                QString run = words[at];
-                for (qsizetype i = at + 1; i < at + n; ++i)
-                    run += u' ' + words[i];
                 ++counts[run];
             }
         }
     }
     std::optional<InsightsPhrase> best;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() < 3)
+    for (const auto& [run, count] : counts) {
+        if (count < 3)
             continue;
-        if (!best || it.value() > best->second
-            || (it.value() == best->second
-                && (characters(it.key()) > characters(best->first)
-                    || (characters(it.key()) == characters(best->first) && it.key() < best->first))))
-            best = InsightsPhrase{it.key(), it.value()};
+        QString text = history.word(run.ids[0]) + u' ' + history.word(run.ids[1]);
+        if (run.ids[2] >= 0)
+            text += u' ' + history.word(run.ids[2]);
+        if (!best || count > best->second
+            || (count == best->second
+                && (characters(text) > characters(best->first)
+                    || (characters(text) == characters(best->first) && text < best->first))))
+            best = InsightsPhrase{text, count};
     }
     return best;
 }
 
 std::optional<InsightsPhrase> mostUsedWord(const QList<DictationRecord>& records)
 {
+    const HistoryDigest history(records);
+    return mostUsedWord(history, everyOf(history));
+}
+
+std::optional<InsightsPhrase> mostUsedWord(const HistoryDigest& history, const Digests& records)
+{
     QSet<QString> excluded = plainWords();
     for (const QString& softener : softenerPhrases())
         if (!softener.contains(u' '))
             excluded.insert(softener);
 
-    QHash<QString, qint64> counts;
-    for (const DictationRecord& record : records) {
-        if (!record.insertedText)
-            continue;
-        for (const QString& word : tokens(*record.insertedText)) {
-            if (characters(word) < 4 || stopwords().contains(word) || fillers().contains(word)
-                || excluded.contains(word) || numericOnly(word))
-                continue;
-            ++counts[word];
-        }
-    }
+    std::vector<qint64> counts(size_t(history.vocabularySize()), 0);
+    for (const RecordDigest* d : records)
+        for (const int id : d->written)
+            ++counts[size_t(id)];
     std::optional<InsightsPhrase> best;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() < 5)
+    for (size_t id = 0; id < counts.size(); ++id) {
+        const qint64 count = counts[id];
+        if (count < 5)
             continue;
-        if (!best || it.value() > best->second || (it.value() == best->second && codePointLess(it.key(), best->first)))
-            best = InsightsPhrase{it.key(), it.value()};
+        const QString& word = history.word(int(id));
+        if (characters(word) < 4 || history.stopword(int(id)) || history.filler(int(id)) || excluded.contains(word)
+            || numericOnly(word))
+            continue;
+        if (!best || count > best->second || (count == best->second && codePointLess(word, best->first)))
+            best = InsightsPhrase{word, count};
     }
     return best;
 }

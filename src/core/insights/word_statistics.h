@@ -24,8 +24,12 @@ struct RecordDigest;
 InsightsFixes fixesOfDigests(const QList<const RecordDigest*>& records, const QStringList& dictionary);
 // The run of two or three words said most often, at least 3 times.
 std::optional<InsightsPhrase> phrase(const QList<DictationRecord>& records);
+// The same over digested records, reading the words the digest cut already.
+class HistoryDigest;
+std::optional<InsightsPhrase> phrase(const HistoryDigest& history, const QList<const RecordDigest*>& records);
 // The word of four or more characters written most often, at least 5 times.
 std::optional<InsightsPhrase> mostUsedWord(const QList<DictationRecord>& records);
+std::optional<InsightsPhrase> mostUsedWord(const HistoryDigest& history, const QList<const RecordDigest*>& records);
 // The heard word cleanup most often wrote as another, at least twice.
 std::optional<InsightsCorrection> mostCorrected(const QList<DictationRecord>& records);
 // The same over each record's corrections (see corrections()), in record order.

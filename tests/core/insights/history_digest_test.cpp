@@ -8,6 +8,7 @@
 #include "core/insights/talker_profile.h"
 #include "core/insights/word_changes.h"
 #include "core/insights/word_rules.h"
+#include "core/insights/word_statistics.h"
 #include "core/seals/badges.h"
 #include "fakes/history_generator.h"
 #include "insights_test_support.h"
@@ -137,7 +138,12 @@ TEST(HistoryDigest, SharedDigestGivesWhatEachPieceGivesAlone)
         EXPECT_EQ(got.tookOut, tookOut(copiesOf(inRange))) << int(range);
         EXPECT_EQ(snapshot.ranges.value(range).fixes, fixes(copiesOf(inRange), dictionary)) << int(range);
         EXPECT_EQ(snapshot.ranges.value(range).period, period(copiesOf(inRange)));
+        // Counted on the shared word table; the same as on the copies' own.
+        EXPECT_EQ(snapshot.ranges.value(range).catchphrase, phrase(copiesOf(inRange))) << int(range);
+        EXPECT_EQ(snapshot.ranges.value(range).mostUsedWord, mostUsedWord(copiesOf(inRange))) << int(range);
     }
+    EXPECT_TRUE(snapshot.ranges.value(InsightsRange::week).catchphrase);
+    EXPECT_TRUE(snapshot.ranges.value(InsightsRange::week).mostUsedWord);
     EXPECT_EQ(snapshot.profile, profile(counted(records)));
     EXPECT_EQ(snapshot.vocabularySize, seen.size());
 

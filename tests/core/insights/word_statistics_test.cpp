@@ -76,6 +76,10 @@ TEST(WordStatistics, PhraseNeedsThreeSayingsAndPrefersTheLonger)
         softened.append(said(u"so maybe"_s, u"x"_s));
     EXPECT_EQ(phrase(softened), std::nullopt);
 
+    // The same words in any case, in plain ASCII text and in text with accents.
+    EXPECT_EQ(phrase({said(u"Ship it"_s, u"x"_s), said(u"ship IT"_s, u"x"_s), said(u"¡ship it, señor!"_s, u"x"_s)}),
+              InsightsPhrase(u"ship it"_s, 3));
+
     // Without raw text the inserted text is read.
     QList<DictationRecord> inserted;
     for (int i = 0; i < 3; ++i)
@@ -95,6 +99,9 @@ TEST(WordStatistics, MostUsedWord)
     EXPECT_EQ(mostUsedWord(times(u"deploy"_s, 4)), std::nullopt);
     EXPECT_EQ(mostUsedWord(times(u"2024 cat would maybe"_s, 9)), std::nullopt);
     EXPECT_EQ(mostUsedWord(times(u"Deploy the branch"_s, 7)), InsightsPhrase(u"branch"_s, 7));
+    QList<DictationRecord> mixed = times(u"Zürich BRANCH"_s, 3);
+    mixed.append(times(u"branch"_s, 2));
+    EXPECT_EQ(mostUsedWord(mixed), InsightsPhrase(u"branch"_s, 5));
 }
 
 TEST(WordStatistics, MostCorrectedNeedsTwoAndSkipsAccents)
