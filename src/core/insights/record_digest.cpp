@@ -155,9 +155,15 @@ void HistoryDigest::grow()
     }
 }
 
-int HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
+int HistoryDigest::tokenIds(const QString& text, std::vector<int>& out)
 {
+    // Gathered in a reused buffer, then copied once at their final size.
+    std::vector<int>& ids = tokens_;
     ids.clear();
+    const auto done = [&](int words) {
+        out.assign(ids.cbegin(), ids.cend());
+        return words;
+    };
     // Plain ASCII, the common case: the same tokens as tokens(), looked up straight from the
     // text, and the words wordCount() counts in the same pass.
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
@@ -193,11 +199,11 @@ int HistoryDigest::tokenIds(const QString& text, std::vector<int>& ids)
         }
     }
     if (ascii)
-        return words;
+        return done(words);
     ids.clear();
     for (const QString& token : tokens(text))
         ids.push_back(intern(token));
-    return wordCount(text);
+    return done(wordCount(text));
 }
 
 void HistoryDigest::softenerStarts(const std::vector<int>& words, std::vector<quint8>& starts) const

@@ -91,7 +91,7 @@ private:
     int intern(QStringView word, quint64 hash);
     void grow();
     // The text's tokens (see tokens()) as word ids; gives the text's wordCount().
-    int tokenIds(const QString& text, std::vector<int>& ids);
+    int tokenIds(const QString& text, std::vector<int>& out);
     void digestText(RecordDigest& d);
 
     const QList<DictationRecord>* records_;
@@ -110,6 +110,7 @@ private:
     std::vector<bool> numberWord_;
     PhraseTable softenerIds_; // the softener phrases' words as ids
     PhraseTable tookOutIds_; // the took-out words' words as ids
+    std::vector<int> tokens_; // scratch for tokenIds()
     std::vector<int> counts_, written_, heard_; // scratch for countRuns()
     std::vector<size_t> next_;
 };
