@@ -206,27 +206,25 @@ bool cleanTake(const DictationRecord& record)
     return true;
 }
 
-// Runs of ASCII letters and digits into `words`, for text that is plain ASCII; false, with
-// `words` undefined, for any other text.
-bool asciiWords(const QString& text, std::vector<QStringView>& words)
+bool isAscii(QStringView text)
 {
-    words.clear();
-    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= size; ++i) {
-        const char16_t c = i < size ? data[i] : u' ';
-        if (c >= 0x80)
-            return false;
-        const bool inWord = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        if (inWord && start < 0)
-            start = i;
-        else if (!inWord && start >= 0) {
-            words.emplace_back(data + start, i - start);
-            start = -1;
-        }
-    }
-    return true;
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    return any < 0x80;
+}
+
+bool asciiWordCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// The end of the run of ASCII letters and digits from `at`.
+qsizetype wordEnd(QStringView text, qsizetype at)
+{
+    while (at < text.size() && asciiWordCharacter(text[at].unicode()))
+        ++at;
+    return at;
 }
 
 char16_t asciiLower(char16_t c)
@@ -235,8 +233,8 @@ char16_t asciiLower(char16_t c)
 }
 
 // The secret phrases looked for in every text until each seal is found. Plain ASCII text is
-// matched on views of its words without case; only the phrases whose first word has the
-// word's length are compared at each place.
+// matched in place without case; only the phrases whose first word has the word's length
+// are compared at each word.
 class SecretPhrases {
 public:
     SecretPhrases()
@@ -267,39 +265,46 @@ public:
     template <typename Found>
     void find(const QString& text, Found found)
     {
-        if (!asciiWords(text, views_)) {
+        if (!isAscii(text)) {
             const QStringList words = Badges::plainWords(text);
             for (size_t p = 0; p < phrases_.size(); ++p)
                 if ((open_ & (1u << p)) && Badges::says(phrases_[p]->words, words))
                     close(p, found);
             return;
         }
-        for (size_t at = 0; at < views_.size() && open_; ++at) {
-            const size_t length = size_t(views_[at].size());
+        // Runs of letters and digits are the words; each is looked at where it ends.
+        for (qsizetype at = 0; at < text.size() && open_;) {
+            if (!asciiWordCharacter(text[at].unicode())) {
+                ++at;
+                continue;
+            }
+            const qsizetype end = wordEnd(text, at);
+            const size_t length = size_t(end - at);
             quint32 candidates = open_ & (length < byLength_.size() ? byLength_[length] : long_);
             while (candidates) {
                 const size_t p = size_t(std::countr_zero(candidates));
                 candidates &= candidates - 1;
-                if ((open_ & (1u << p)) && saysAt(phrases_[p]->words, at))
+                if ((open_ & (1u << p)) && saysFrom(text, at, phrases_[p]->words))
                     close(p, found);
             }
+            at = end;
         }
     }
 
 private:
-    // The phrase's words, lower case, are the text's words from `at` on, without case.
-    bool saysAt(const QStringList& phrase, size_t at) const
+    // The phrase's words, lower case, are the text's words from the one at `at` on, without case.
+    static bool saysFrom(QStringView text, qsizetype at, const QStringList& phrase)
     {
-        if (size_t(phrase.size()) > views_.size() - at)
-            return false;
-        for (qsizetype i = 0; i < phrase.size(); ++i) {
-            const QStringView word = views_[at + size_t(i)];
-            const QString& wanted = phrase[i];
-            if (word.size() != wanted.size())
+        for (const QString& wanted : phrase) {
+            while (at < text.size() && !asciiWordCharacter(text[at].unicode()))
+                ++at;
+            const qsizetype end = wordEnd(text, at);
+            if (end - at != wanted.size())
                 return false;
-            for (qsizetype k = 0; k < word.size(); ++k)
-                if (asciiLower(word[k].unicode()) != wanted[k].unicode())
+            for (qsizetype k = 0; k < wanted.size(); ++k)
+                if (asciiLower(text[at + k].unicode()) != wanted[k].unicode())
                     return false;
+            at = end;
         }
         return true;
     }
@@ -316,7 +321,6 @@ private:
     quint32 open_ = 0; // the phrases of the seals not found yet
     std::array<quint32, 24> byLength_{}; // phrase bits by the length of their first word
     quint32 long_ = 0; // phrases whose first word is longer
-    std::vector<QStringView> views_;
 };
 
 QString daysText(int days)
