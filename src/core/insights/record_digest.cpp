@@ -6,6 +6,7 @@
 #include "core/text/unicode_text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tovik::InsightsEngine {
 
@@ -53,16 +54,15 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
 
     // The first-seen map over every record with text, oldest first (records with an empty
     // text have no words, so the counted ones are all of them).
-    std::vector<bool> candidate(words_.size(), false);
-    for (qsizetype id = 0; id < words_.size(); ++id) {
-        const QString& word = words_[id];
-        candidate[size_t(id)] = lettered_[size_t(id)] && characters(word) >= 3 && !stopwords().contains(word);
-    }
-    std::vector<bool> seen(words_.size(), false);
+    enum : quint8 { never, waiting, seen };
+    std::vector<quint8> state(size_t(words_.size()), never);
+    for (qsizetype id = 0; id < words_.size(); ++id)
+        if (lettered(int(id)) && characters(words_[id]) >= 3 && !stopword(int(id)))
+            state[size_t(id)] = waiting;
     for (const RecordDigest* d : std::as_const(oldestFirst_))
         for (const int id : d->written)
-            if (candidate[size_t(id)] && !seen[size_t(id)]) {
-                seen[size_t(id)] = true;
+            if (state[size_t(id)] == waiting) {
+                state[size_t(id)] = seen;
                 firstSeen_.insert(words_[id], d->record->createdAt);
             }
 }
@@ -75,6 +75,19 @@ char16_t asciiLower(char16_t c)
 }
 
 constexpr quint64 hashStart = 0xcbf29ce484222325ull;
+
+// What each ASCII character is to tokens() and wordCount().
+enum : quint8 { space = 1, wordCharacter = 2 };
+constexpr std::array<quint8, 128> asciiKinds = [] {
+    std::array<quint8, 128> kinds{};
+    for (char16_t c = 0; c < 128; ++c) {
+        if (c == u' ' || (c >= u'\t' && c <= u'\r'))
+            kinds[c] |= space;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'')
+            kinds[c] |= wordCharacter;
+    }
+    return kinds;
+}();
 
 size_t firstSlot(quint64 hash, size_t mask)
 {
@@ -135,11 +148,14 @@ int HistoryDigest::intern(QStringView word, quint64 hash)
             slot = (slot + 1) & mask;
         slots_[slot] = id;
     }
-    lettered_.push_back(unicode::isLetter(unicode::firstScalar(stored)));
-    filler_.push_back(fillers().contains(stored));
-    stopword_.push_back(stopwords().contains(stored));
-    numberWord_.push_back(numberWords().contains(stored));
-    edgeApostrophe_.push_back(stored.startsWith(u'\'') || stored.endsWith(u'\''));
+    quint8 flags = 0;
+    const auto flag = [&](Flag bit, bool on) { flags |= on ? bit : 0; };
+    flag(Lettered, unicode::isLetter(unicode::firstScalar(stored)));
+    flag(Filler, fillers().contains(stored));
+    flag(Stopword, stopwords().contains(stored));
+    flag(NumberWord, numberWords().contains(stored));
+    flag(EdgeApostrophe, stored.startsWith(u'\'') || stored.endsWith(u'\''));
+    flags_.push_back(flags);
     return id;
 }
 
@@ -179,13 +195,11 @@ int HistoryDigest::tokenIds(const QString& text, std::vector<int>& out)
             ascii = false;
             break;
         }
-        const bool space = c == u' ' || (c >= u'\t' && c <= u'\r');
-        if (!space && !inWord)
+        const quint8 kind = asciiKinds[c];
+        if (!(kind & space) && !inWord)
             ++words;
-        inWord = !space;
-        const bool wordCharacter =
-            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
-        if (wordCharacter) {
+        inWord = !(kind & space);
+        if (kind & wordCharacter) {
             if (start < 0) {
                 start = i;
                 hash = hashStart;
@@ -270,7 +284,7 @@ void HistoryDigest::digestText(RecordDigest& d)
     d.softeners = QList<int>(counts_.cbegin(), counts_.cend());
     std::vector<int> done;
     for (const int id : heard) {
-        if (!filler_[size_t(id)] || std::find(done.cbegin(), done.cend(), id) != done.cend())
+        if (!filler(id) || std::find(done.cbegin(), done.cend(), id) != done.cend())
             continue;
         done.push_back(id);
         const qint64 removed = std::count(heard.cbegin(), heard.cend(), id) - std::count(d.written.cbegin(), d.written.cend(), id);
@@ -278,16 +292,16 @@ void HistoryDigest::digestText(RecordDigest& d)
             d.removedFillers.append({words_[id], removed});
     }
     for (const int id : d.written)
-        if (edgeApostrophe_[size_t(id)])
+        if (has(id, EdgeApostrophe))
             d.edgeApostrophe = true;
 
     if (!d.heard.empty()) {
         const auto fillersIn = [&](const std::vector<int>& ids) {
-            return int(std::count_if(ids.cbegin(), ids.cend(), [&](int id) { return filler_[size_t(id)]; }));
+            return int(std::count_if(ids.cbegin(), ids.cend(), [&](int id) { return filler(id); }));
         };
         d.fillersDropped = std::max(0, fillersIn(d.heard) - fillersIn(d.written));
         d.heardNumberWord =
-            std::any_of(d.heard.cbegin(), d.heard.cend(), [&](int id) { return numberWord_[size_t(id)]; });
+            std::any_of(d.heard.cbegin(), d.heard.cend(), [&](int id) { return has(id, NumberWord); });
         tookOutIds_.countRuns(d.heard, heard_, next_);
         tookOutIds_.countRuns(d.written, written_, next_);
         for (size_t i = 0; i < heard_.size(); ++i)

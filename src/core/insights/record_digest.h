@@ -64,9 +64,9 @@ public:
     const QString& word(int id) const { return words_[id]; }
     qsizetype vocabularySize() const { return words_.size(); }
     // The word begins with a letter.
-    bool lettered(int id) const { return lettered_[size_t(id)]; }
-    bool filler(int id) const { return filler_[size_t(id)]; }
-    bool stopword(int id) const { return stopword_[size_t(id)]; }
+    bool lettered(int id) const { return has(id, Lettered); }
+    bool filler(int id) const { return has(id, Filler); }
+    bool stopword(int id) const { return has(id, Stopword); }
     // For each of the words: the lengths (1 to 7 words) of the softener phrases that start
     // there, as bits.
     void softenerStarts(const std::vector<int>& words, std::vector<quint8>& starts) const;
@@ -103,11 +103,10 @@ private:
     // Open addressing over words_: each slot holds a word id or -1; at most half are used.
     std::vector<int> slots_;
     std::vector<quint64> hashes_; // by word id
-    std::vector<bool> lettered_;
-    std::vector<bool> filler_;
-    std::vector<bool> stopword_;
-    std::vector<bool> edgeApostrophe_;
-    std::vector<bool> numberWord_;
+    // What each word is, as bits by word id.
+    enum Flag : quint8 { Lettered = 1, Filler = 2, Stopword = 4, EdgeApostrophe = 8, NumberWord = 16 };
+    bool has(int id, Flag flag) const { return flags_[size_t(id)] & flag; }
+    std::vector<quint8> flags_;
     PhraseTable softenerIds_; // the softener phrases' words as ids
     PhraseTable tookOutIds_; // the took-out words' words as ids
     std::vector<int> tokens_; // scratch for tokenIds()
