@@ -137,7 +137,9 @@ InsightsProfile InsightsEngine::profile(const Digests& records)
         for (qsizetype i = 0; i < d->softeners.size(); ++i)
             phraseCounts[i] += d->softeners[i];
     }
-    std::sort(durations.begin(), durations.end());
+    // The middle duration alone is read: select it rather than sort them all.
+    if (!durations.isEmpty())
+        std::nth_element(durations.begin(), durations.begin() + durations.size() / 2, durations.end());
 
     InsightsProfile result;
     result.typicalSeconds = durations.isEmpty() ? 0 : durations[durations.size() / 2];

@@ -277,21 +277,41 @@ const QSet<QString>& stopwords()
     return table;
 }
 
-double percentile(const QList<double>& sorted, double p)
+namespace {
+
+// Where the p-th percentile of n sorted values falls: the two neighbouring places and
+// the share of the way from the first to the second.
+struct Place {
+    qsizetype lower = 0;
+    qsizetype upper = 0;
+    double fraction = 0;
+};
+
+Place placeOf(qsizetype n, double p)
 {
-    const qsizetype n = sorted.size();
     const double position = p * double(n - 1);
     const auto lower = qsizetype(std::floor(position));
-    const qsizetype upper = std::min(lower + 1, n - 1);
-    return sorted[lower] + (position - double(lower)) * (sorted[upper] - sorted[lower]);
+    return {lower, std::min(lower + 1, n - 1), position - double(lower)};
+}
+
+} // namespace
+
+double percentile(const QList<double>& sorted, double p)
+{
+    const Place place = placeOf(sorted.size(), p);
+    return sorted[place.lower] + place.fraction * (sorted[place.upper] - sorted[place.lower]);
 }
 
 std::optional<double> median(QList<double> values)
 {
     if (values.isEmpty())
         return std::nullopt;
-    std::sort(values.begin(), values.end());
-    return percentile(values, 0.5);
+    // Only the two middle values matter: select them rather than sort everything.
+    const Place place = placeOf(values.size(), 0.5);
+    std::nth_element(values.begin(), values.begin() + place.lower, values.end());
+    const double low = values[place.lower];
+    const double high = place.upper == place.lower ? low : *std::min_element(values.begin() + place.upper, values.end());
+    return low + place.fraction * (high - low);
 }
 
 long long rounded(double value)

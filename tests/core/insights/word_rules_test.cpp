@@ -45,6 +45,17 @@ TEST(InsightsWordRules, MedianAndPercentile)
     EXPECT_EQ(median({3, 1, 2}), 2.0);
     EXPECT_EQ(median({1, 2, 3, 4}), 2.5);
     EXPECT_EQ(median({}), std::nullopt);
+    EXPECT_EQ(median({9, 1, 8, 2, 7, 3}), 5.0);
+    EXPECT_EQ(median({4, 9, 1, 4}), 4.0);
+    // Unsorted values with repeats, odd and even in number: the middle of the sorted list.
+    for (const int n : {99, 100}) {
+        QList<double> values;
+        for (int i = 0; i < n; ++i)
+            values.append(double((i * 37) % 23) + (i % 3) * 0.25);
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(median(values), percentile(sorted, 0.5)) << n;
+    }
     EXPECT_DOUBLE_EQ(percentile({10, 20}, 0.9), 19.0);
     EXPECT_EQ(percentile({5}, 0.9), 5.0);
     EXPECT_EQ(rounded(2.5), 3);
