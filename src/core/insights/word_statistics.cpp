@@ -8,7 +8,6 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 namespace tovik::InsightsEngine {
@@ -32,11 +31,47 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
-struct RunHash {
-    size_t operator()(const Run& run) const noexcept
+// How often each run occurs: open addressing over a table kept at most half full.
+class RunCounts {
+public:
+    void add(const Run& run)
     {
-        return qHashMulti(0, run.ids[0], run.ids[1], run.ids[2]);
+        if ((runs_.size() + 1) * 2 > slots_.size())
+            grow();
+        const size_t at = find(run);
+        if (slots_[at] < 0) {
+            slots_[at] = int(runs_.size());
+            runs_.push_back({run, 0});
+        }
+        ++runs_[size_t(slots_[at])].second;
     }
+    const std::vector<std::pair<Run, qint64>>& runs() const { return runs_; }
+
+private:
+    static size_t hashOf(const Run& run)
+    {
+        quint64 h = 0;
+        for (const int id : run.ids)
+            h = (h ^ quint32(id)) * 0x9e3779b97f4a7c15ull;
+        return size_t(h ^ (h >> 29));
+    }
+    size_t find(const Run& run) const
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t at = hashOf(run) & mask;
+        while (slots_[at] >= 0 && !(runs_[size_t(slots_[at])].first == run))
+            at = (at + 1) & mask;
+        return at;
+    }
+    void grow()
+    {
+        slots_.assign(std::max<size_t>(1024, slots_.size() * 2), -1);
+        for (size_t i = 0; i < runs_.size(); ++i)
+            slots_[find(runs_[i].first)] = int(i);
+    }
+
+    std::vector<int> slots_; // index into runs_, or -1
+    std::vector<std::pair<Run, qint64>> runs_;
 };
 
 bool numericOnly(const QString& word)
@@ -199,7 +234,7 @@ std::optional<InsightsPhrase> phrase(const QList<DictationRecord>& records)
 
 std::optional<InsightsPhrase> phrase(const HistoryDigest& history, const Digests& records)
 {
-    std::unordered_map<Run, qint64, RunHash> counts;
+    RunCounts counts;
     std::vector<quint8> starts;
     for (const RecordDigest* d : records) {
         // What was heard: the raw text, else the inserted text.
@@ -218,12 +253,12 @@ std::optional<InsightsPhrase> phrase(const HistoryDigest& history, const Digests
                 }
                 if (allStop || anyFiller || isSoftenerRun(starts, at, n))
                     continue;
-                ++counts[run];
+                counts.add(run);
             }
         }
     }
     std::optional<InsightsPhrase> best;
-    for (const auto& [run, count] : counts) {
+    for (const auto& [run, count] : counts.runs()) {
         if (count < 3)
             continue;
         QString text = history.word(run.ids[0]) + u' ' + history.word(run.ids[1]);
