@@ -56,6 +56,8 @@ Digests newest(const Digests& records)
 // Each record's corrections, aligned once however many ranges count the record.
 class CorrectionMemo {
 public:
+    explicit CorrectionMemo(const HistoryDigest& history) : history_(history) {}
+
     QList<Corrections> of(const Digests& records)
     {
         QList<Corrections> list;
@@ -63,13 +65,14 @@ public:
         for (const RecordDigest* d : records) {
             auto it = memo_.find(d);
             if (it == memo_.end())
-                it = memo_.emplace(d, corrections(*d->record)).first;
+                it = memo_.emplace(d, corrections(history_, *d)).first;
             list.append(it->second);
         }
         return list;
     }
 
 private:
+    const HistoryDigest& history_;
     std::unordered_map<const RecordDigest*, Corrections> memo_;
 };
 
@@ -176,7 +179,7 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
     snapshot.longest = longestOf(all);
     snapshot.phraseOfTheWeek = phrase(history, week);
 
-    CorrectionMemo memo;
+    CorrectionMemo memo(history);
     const Digests recentDigests = since(all, calendar.addDays(today, -30));
     const QList<DictationRecord> recent = recordsOf(recentDigests);
     snapshot.catchphrase = phrase(history, recentDigests);

@@ -108,10 +108,11 @@ QList<InsightsCount> tookOutOfDigests(const QList<const RecordDigest*>& records)
 
 QList<InsightsSetRight> setRight(const QList<DictationRecord>& records)
 {
+    const HistoryDigest history(records);
     QList<Corrections> perRecord;
     perRecord.reserve(records.size());
-    for (const DictationRecord& record : records)
-        perRecord.append(corrections(record));
+    for (const RecordDigest& d : history.all())
+        perRecord.append(corrections(history, d));
     return setRight(records, perRecord);
 }
 

@@ -307,9 +307,27 @@ std::optional<InsightsPhrase> mostUsedWord(const HistoryDigest& history, const D
 
 QList<std::pair<QString, QString>> corrections(const DictationRecord& record)
 {
-    const QStringList heard = tokens(record.rawText.value_or(QString()));
-    const QStringList written = tokens(record.insertedText.value_or(QString()));
-    QList<std::pair<QString, QString>> out;
+    const QList<DictationRecord> one{record};
+    const HistoryDigest history(one);
+    return corrections(history, history.all().front());
+}
+
+Corrections corrections(const HistoryDigest& history, const RecordDigest& record)
+{
+    Corrections out;
+    // Only texts of 1 to 199 words are aligned: no list is made of the others.
+    const auto sized = [](const std::vector<int>& ids) { return !ids.empty() && ids.size() <= 199; };
+    if (!sized(record.heard) || !sized(record.written))
+        return out;
+    const auto wordsOf = [&](const std::vector<int>& ids) {
+        QStringList words;
+        words.reserve(qsizetype(ids.size()));
+        for (const int id : ids)
+            words.append(history.word(id));
+        return words;
+    };
+    const QStringList heard = wordsOf(record.heard);
+    const QStringList written = wordsOf(record.written);
     if (!alignable(heard, written))
         return out;
     for (const WER::Op& op : WER::align(heard, written).ops) {
@@ -327,10 +345,11 @@ QList<std::pair<QString, QString>> corrections(const DictationRecord& record)
 
 std::optional<InsightsCorrection> mostCorrected(const QList<DictationRecord>& records)
 {
+    const HistoryDigest history(records);
     QList<Corrections> perRecord;
     perRecord.reserve(records.size());
-    for (const DictationRecord& record : records)
-        perRecord.append(corrections(record));
+    for (const RecordDigest& d : history.all())
+        perRecord.append(corrections(history, d));
     return mostCorrected(perRecord);
 }
 

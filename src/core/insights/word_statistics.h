@@ -61,5 +61,7 @@ bool alignable(const QStringList& heard, const QStringList& written);
 // alignment of its raw and inserted text substitutes one for the other, without fillers,
 // stop words, short or letterless words and changes of accents alone.
 QList<std::pair<QString, QString>> corrections(const DictationRecord& record);
+// The same over a digested record, reading the words the digest cut already.
+Corrections corrections(const HistoryDigest& history, const RecordDigest& record);
 
 } // namespace tovik::InsightsEngine

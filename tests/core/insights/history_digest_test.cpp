@@ -141,7 +141,10 @@ TEST(HistoryDigest, SharedDigestGivesWhatEachPieceGivesAlone)
         // Counted on the shared word table; the same as on the copies' own.
         EXPECT_EQ(snapshot.ranges.value(range).catchphrase, phrase(copiesOf(inRange))) << int(range);
         EXPECT_EQ(snapshot.ranges.value(range).mostUsedWord, mostUsedWord(copiesOf(inRange))) << int(range);
+        EXPECT_EQ(snapshot.ranges.value(range).mostCorrected, mostCorrected(copiesOf(inRange))) << int(range);
+        EXPECT_EQ(got.setRight, setRight(copiesOf(inRange))) << int(range);
     }
+    EXPECT_TRUE(snapshot.ranges.value(InsightsRange::week).mostCorrected);
     EXPECT_TRUE(snapshot.ranges.value(InsightsRange::week).catchphrase);
     EXPECT_TRUE(snapshot.ranges.value(InsightsRange::week).mostUsedWord);
     EXPECT_EQ(snapshot.profile, profile(counted(records)));
