@@ -72,12 +72,13 @@ QList<DictationRecord> countedOldestFirst(const QList<DictationRecord>& records)
 
 int wordCount(const QString& text)
 {
+    // Counted without a branch at each word's start, which the processor cannot foresee.
     int count = 0;
     bool inWord = false;
     for (const QChar c : text) {
-        const bool space = c.isSpace();
-        if (!space && !inWord)
-            ++count;
+        const char16_t u = c.unicode();
+        const bool space = u < 0x80 ? (u == u' ') | (unsigned(u) - u'\t' <= unsigned(u'\r' - u'\t')) : c.isSpace();
+        count += int(!space & !inWord);
         inWord = !space;
     }
     return count;

@@ -11,6 +11,8 @@ TEST(InsightsWordRules, WordCountAndTokens)
     EXPECT_EQ(wordCount(QStringLiteral("  one\n\ntwo  ")), 2);
     EXPECT_EQ(wordCount(std::optional<QString>()), 0);
     EXPECT_EQ(wordCount(QStringLiteral("a\u00a0b\u2003c")), 3);
+    // Control characters outside tab to carriage return join words; line and form feeds part them.
+    EXPECT_EQ(wordCount(QStringLiteral("a\u0001b\u0008c \u000bd\u000ce\u000ef")), 3);
     EXPECT_EQ(tokens(QStringLiteral("Don't stop, it's 5pm!")),
               QStringList({QStringLiteral("don't"), QStringLiteral("stop"), QStringLiteral("it's"), QStringLiteral("5pm")}));
     EXPECT_EQ(tokens(QString::fromUtf8("Rock'n'Roll\u20142024")),
