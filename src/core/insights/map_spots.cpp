@@ -4,6 +4,9 @@
 #include "core/insights/word_rules.h"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
+#include <vector>
 
 namespace tovik {
 namespace {
@@ -56,7 +59,11 @@ QList<MapSpot> InsightsEngine::spots(const Digests& records, const std::optional
         return {};
     const qint64 current = ProfileSchedule::threshold(edition);
 
-    QList<double> durations;
+    // The durations so far split at their middle: `lower` holds the smallest size / 2 + 1 of
+    // them, so its largest is the one nth_element() would pick, found without a pass over all
+    // of them at every edition.
+    std::priority_queue<double> lower;
+    std::priority_queue<double, std::vector<double>, std::greater<>> upper;
     qint64 softeners = 0;
     qint64 rawWords = 0;
     qint64 running = 0;
@@ -66,21 +73,28 @@ QList<MapSpot> InsightsEngine::spots(const Digests& records, const std::optional
         const DictationRecord* record = d->record;
         if (target >= current)
             break;
-        if (record->audioDuration >= 1.0)
-            durations.append(record->audioDuration);
+        if (const double seconds = record->audioDuration; seconds >= 1.0) {
+            if (lower.empty() || seconds <= lower.top())
+                lower.push(seconds);
+            else
+                upper.push(seconds);
+            const size_t wanted = (lower.size() + upper.size()) / 2 + 1;
+            while (lower.size() > wanted) {
+                upper.push(lower.top());
+                lower.pop();
+            }
+            while (lower.size() < wanted) {
+                lower.push(upper.top());
+                upper.pop();
+            }
+        }
         rawWords += d->spokenWords;
         for (const int count : d->softeners)
             softeners += count;
         running += d->words;
         if (running < target)
             continue;
-        // The middle duration is picked only when a spot is made, once per edition.
-        double typical = 0;
-        if (!durations.isEmpty()) {
-            const auto middle = durations.begin() + durations.size() / 2;
-            std::nth_element(durations.begin(), middle, durations.end());
-            typical = *middle;
-        }
+        const double typical = lower.empty() ? 0 : lower.top();
         const double rate = rawWords > 0 ? double(softeners) / double(rawWords) * 100.0 : 0;
         result.append({target, record->createdAt, lengthAxis(typical), softeningAxis(rate)});
         target = ProfileSchedule::threshold(ProfileSchedule::edition(running) + 1);

@@ -209,7 +209,9 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
             lately.append(d);
     snapshot.calendarDays = calendarDays(recordsOf(lately), 26, now, calendar);
     snapshot.vocabularySize = seen.size();
-    snapshot.profileReadyAt = reached(InsightsSnapshot::unlockWords, all);
+    // In time order already, so the running totals need no sort of their own.
+    const Digests& oldest = history.countedOldestFirst();
+    snapshot.profileReadyAt = reached(InsightsSnapshot::unlockWords, oldest);
 
     QSet<int> days;
     for (const int day : dayNumbers)
@@ -223,7 +225,7 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
         snapshot.lengthExample = lengthExample(pointers, snapshot.profile->typicalSeconds);
         if (!snapshot.profile->topSofteners.isEmpty())
             snapshot.softenerExample = softenerExample(pointers, snapshot.profile->topSofteners.first().first);
-        snapshot.spots = spots(all, snapshot.profile);
+        snapshot.spots = spots(oldest, snapshot.profile);
     }
     return snapshot;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/insights/map_spots.h"
+#include "core/insights/talker_profile.h"
 #include "insights_test_support.h"
 
 #include <algorithm>
@@ -63,4 +64,25 @@ TEST(InsightsMapSpots, ReplayUsesTheHeardTextForSoftening)
     ASSERT_EQ(spots.size(), 2);
     EXPECT_DOUBLE_EQ(spots[0].x, 0.75); // 40 s
     EXPECT_DOUBLE_EQ(spots[0].y, 0.25); // 1 softener per 100 heard words
+}
+
+// Each past spot's length is the middle take so far, however the takes came in.
+TEST(InsightsMapSpots, EachSpotTakesTheMiddleTakeSoFar)
+{
+    const double seconds[] = {30, 5, 90, 12, 60, 2, 0.5, 45, 20, 75, 8, 100, 15, 33, 70, 25};
+    QList<DictationRecord> records;
+    for (int i = 0; i < 16; ++i)
+        records.append(test::dictation(day(i), QStringLiteral("w ").repeated(1000).trimmed(), seconds[i]));
+    const QList<MapSpot> spots = InsightsEngine::spots(records, current);
+    ASSERT_EQ(spots.size(), 4); // 2,000, 4,000 and 7,000 words, then now at 10,000
+    for (qsizetype s = 0; s + 1 < spots.size(); ++s) {
+        const int through = int(spots[s].words / 1000);
+        QList<double> sofar;
+        for (int i = 0; i < through; ++i)
+            if (seconds[i] >= 1.0)
+                sofar.append(seconds[i]);
+        std::sort(sofar.begin(), sofar.end());
+        EXPECT_EQ(spots[s].date, day(through - 1)) << s;
+        EXPECT_DOUBLE_EQ(spots[s].x, InsightsEngine::lengthAxis(sofar[sofar.size() / 2])) << s;
+    }
 }
