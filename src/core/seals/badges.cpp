@@ -214,9 +214,18 @@ bool isAscii(QStringView text)
     return any < 0x80;
 }
 
+// ASCII letters and digits, by character.
+constexpr std::array<bool, 128> asciiWordCharacters = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    return table;
+}();
+
+// For ASCII text only.
 bool asciiWordCharacter(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    return asciiWordCharacters[c];
 }
 
 // The end of the run of ASCII letters and digits from `at`.
@@ -247,6 +256,7 @@ public:
                 byLength_[size_t(first.size())] |= bit;
             else
                 long_ |= bit;
+            firstLetters_.push_back(first.front().unicode());
         }
         for (const PhraseWords* phrase : phrases_) {
             quint32 same = 0;
@@ -272,19 +282,23 @@ public:
                     close(p, found);
             return;
         }
-        // Runs of letters and digits are the words; each is looked at where it ends.
-        for (qsizetype at = 0; at < text.size() && open_;) {
-            if (!asciiWordCharacter(text[at].unicode())) {
+        // Runs of letters and digits are the words; only a phrase whose first word has the
+        // word's length and first letter is compared there.
+        const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        for (qsizetype at = 0; at < size && open_;) {
+            if (!asciiWordCharacter(data[at])) {
                 ++at;
                 continue;
             }
             const qsizetype end = wordEnd(text, at);
             const size_t length = size_t(end - at);
             quint32 candidates = open_ & (length < byLength_.size() ? byLength_[length] : long_);
+            const char16_t letter = asciiLower(data[at]);
             while (candidates) {
                 const size_t p = size_t(std::countr_zero(candidates));
                 candidates &= candidates - 1;
-                if ((open_ & (1u << p)) && saysFrom(text, at, phrases_[p]->words))
+                if (firstLetters_[p] == letter && (open_ & (1u << p)) && saysFrom(text, at, phrases_[p]->words))
                     close(p, found);
             }
             at = end;
@@ -318,6 +332,7 @@ private:
 
     std::vector<const PhraseWords*> phrases_;
     std::vector<quint32> sameId_; // the bits of the phrases of each phrase's seal
+    std::vector<char16_t> firstLetters_; // of each phrase
     quint32 open_ = 0; // the phrases of the seals not found yet
     std::array<quint32, 24> byLength_{}; // phrase bits by the length of their first word
     quint32 long_ = 0; // phrases whose first word is longer
