@@ -321,12 +321,12 @@ void HistoryDigest::digestText(RecordDigest& d)
             }
             pieceWords = 0;
             inWord = false;
-        } else if (c.isSpace()) {
-            inWord = false;
-        } else if (!inWord) {
-            ++pieceWords;
-            inWord = true;
+            continue;
         }
+        // Without a branch at each word's start, which the processor cannot foresee.
+        const bool blank = u < 0x80 ? bool(asciiKinds[u] & space) : c.isSpace();
+        pieceWords += int(!blank & !inWord);
+        inWord = !blank;
     }
     if (pieceWords > 0) {
         ++d.sentences;

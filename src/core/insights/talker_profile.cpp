@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace tovik {
 namespace {
@@ -128,14 +129,16 @@ InsightsProfile InsightsEngine::profile(const QList<DictationRecord>& records)
 InsightsProfile InsightsEngine::profile(const Digests& records)
 {
     QList<double> durations;
-    QList<int> phraseCounts(softenerPhrases().size(), 0);
+    // A plain array: the sums run once per softener per record.
+    std::vector<int> phraseCounts(size_t(softenerPhrases().size()), 0);
     long long wordTotal = 0;
     for (const RecordDigest* d : records) {
         if (d->record->audioDuration >= 1.0)
             durations.append(d->record->audioDuration);
         wordTotal += d->spokenWords;
+        const int* counts = d->softeners.constData();
         for (qsizetype i = 0; i < d->softeners.size(); ++i)
-            phraseCounts[i] += d->softeners[i];
+            phraseCounts[size_t(i)] += counts[i];
     }
     // The middle duration alone is read: select it rather than sort them all.
     if (!durations.isEmpty())
@@ -144,10 +147,10 @@ InsightsProfile InsightsEngine::profile(const Digests& records)
     InsightsProfile result;
     result.typicalSeconds = durations.isEmpty() ? 0 : durations[durations.size() / 2];
     long long softeners = 0;
-    for (qsizetype i = 0; i < phraseCounts.size(); ++i) {
+    for (size_t i = 0; i < phraseCounts.size(); ++i) {
         softeners += phraseCounts[i];
         if (phraseCounts[i] > 0)
-            result.topSofteners.append({softenerPhrases()[i], phraseCounts[i]});
+            result.topSofteners.append({softenerPhrases()[qsizetype(i)], phraseCounts[i]});
     }
     result.softenersPer100 = wordTotal >= 1 ? double(softeners) / double(wordTotal) * 100.0 : 0;
     std::stable_sort(result.topSofteners.begin(), result.topSofteners.end(),

@@ -13,6 +13,8 @@
 #include "fakes/history_generator.h"
 #include "insights_test_support.h"
 
+#include <QRegularExpression>
+
 using namespace tovik;
 using namespace tovik::InsightsEngine;
 using namespace Qt::StringLiterals;
@@ -77,6 +79,14 @@ TEST(HistoryDigest, EachRecordIsDigestedAsThePlainFunctionsCountIt)
         for (const int id : d.heard)
             heard.append(digest.word(id));
         EXPECT_EQ(heard, tokens(record.rawText.value_or(QString())));
+        int sentences = 0, sentenceWords = 0;
+        for (const QString& piece : inserted.split(QRegularExpression(u"[.!?]"_s)))
+            if (const int n = wordCount(piece); n > 0) {
+                ++sentences;
+                sentenceWords += n;
+            }
+        EXPECT_EQ(d.sentences, sentences);
+        EXPECT_EQ(d.sentenceWords, sentenceWords);
         EXPECT_EQ(d.words, wordCount(record.insertedText));
         EXPECT_EQ(d.spokenWords, wordCount(heardText(record)));
         EXPECT_EQ(d.heardTokens, tokens(heardText(record)).size());
