@@ -102,16 +102,21 @@ QList<const DictationRecord*> usableOf(const QList<const DictationRecord*>& reco
     return sorted;
 }
 
-// Each record's day number, in record order, and the distinct days in order.
+// Each record's day number and hour, in record order, and the distinct days in order:
+// asked in one pass, as the calendar answers the records of one day from its last one.
 struct RecordDays {
     std::vector<int> days;
+    std::vector<int> hours;
     std::vector<int> distinct;
 
     RecordDays(const QList<const DictationRecord*>& records, const Calendar& calendar)
     {
         days.reserve(size_t(records.size()));
-        for (const DictationRecord* record : records)
+        hours.reserve(size_t(records.size()));
+        for (const DictationRecord* record : records) {
             days.push_back(calendar.dayNumber(record->createdAt));
+            hours.push_back(calendar.fields(record->createdAt).hour);
+        }
         distinct = days;
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -552,12 +557,13 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
         found.earn(u"everywhere"_s, *at);
     earnAtFirst(found, u"clean-take"_s, usable, cleanTake);
     earnAtFirst(found, u"both-tongues"_s, usable, switchesLanguage);
-    earnAtFirst(found, u"night-owl"_s, usable,
-                [&](const DictationRecord& r) { return calendar.fields(r.createdAt).hour <= 4; });
-    earnAtFirst(found, u"early-bird"_s, usable, [&](const DictationRecord& r) {
-        const int hour = calendar.fields(r.createdAt).hour;
-        return hour == 5 || hour == 6;
-    });
+    const auto earnAtFirstHour = [&](const QString& id, auto test) {
+        const auto at = std::find_if(days.hours.cbegin(), days.hours.cend(), test);
+        if (at != days.hours.cend())
+            found.earn(id, usable[at - days.hours.cbegin()]->createdAt);
+    };
+    earnAtFirstHour(u"night-owl"_s, [](int hour) { return hour <= 4; });
+    earnAtFirstHour(u"early-bird"_s, [](int hour) { return hour == 5 || hour == 6; });
 
     // Secret phrases: each text is cut once, and only while a secret seal is still open.
     SecretPhrases secrets;
