@@ -96,5 +96,9 @@ if ((status != 0)); then
   for log in "$XDG_STATE_HOME"/Tovik/*.log; do
     [[ -f "$log" ]] && { echo "---- $log (last 80 lines)"; tail -n 80 "$log"; }
   done
+  # The program's own output: where a sanitizer or a crash writes its report.
+  for out in "$work"/tovik*.out; do
+    [[ -f "$out" ]] && { echo "---- $(basename "$out") (last 120 lines)"; tail -n 120 "$out"; }
+  done
 fi
 exit $status

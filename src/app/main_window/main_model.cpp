@@ -49,10 +49,18 @@ MainModel::~MainModel()
 {
     m_toastWork.cancel();
     m_permissionTimer.cancel();
+    for (const Task<void>& load : m_loads)
+        load.cancel();
     // The check calls the services, whose owner may go with this model: let it finish first.
     if (m_permissionCheck.isValid()) {
         try {
             m_permissionCheck.await();
+        } catch (...) {
+        }
+    }
+    for (const Task<void>& load : m_loads) {
+        try {
+            load.await();
         } catch (...) {
         }
     }

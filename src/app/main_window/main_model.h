@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tovik {
 
@@ -234,6 +235,9 @@ private:
     Timer m_permissionTimer;
     // The permission check under way, if any; the destructor waits for it.
     Task<void> m_permissionCheck;
+    // Loads not yet finished: the destructor stops them between steps and waits, so that
+    // none runs on after the model (or, at quit, after the program's statics).
+    std::vector<Task<void>> m_loads;
     // The word count of the last milestone check this model wrote, and the writer that
     // stores it off the main thread, in order.
     std::optional<qint64> m_milestoneSeen;

@@ -3,6 +3,7 @@
 #include "app/home/stage_memory.h"
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
+#include "core/concurrency/task_context.h"
 #include "core/insights/calendar.h"
 #include "core/insights/snapshot_computation.h"
 #include "core/seals/badge_book.h"
@@ -61,7 +62,8 @@ void MainModel::reload()
     const QPointer<MainModel> self(this);
     const bool needsChecker = !m_services.spellChecker;
     const auto computed = m_services.loadComputed;
-    Task<void>::run([inputs = std::move(inputs), generation, life, self, needsChecker, computed] {
+    std::erase_if(m_loads, [](const Task<void>& load) { return load.isDone(); });
+    m_loads.push_back(Task<void>::run([inputs = std::move(inputs), generation, life, self, needsChecker, computed] {
         LoadResult result = computeLoad(inputs);
         if (needsChecker)
             result.spellChecker = sharedSpellChecker();
@@ -71,7 +73,7 @@ void MainModel::reload()
             if (!life.expired() && self)
                 self->publish(std::move(result), generation);
         });
-    });
+    }));
 }
 
 MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
@@ -86,9 +88,12 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
     } catch (...) {
         readable = false; // an unreadable history loads as an empty one
     }
+    this_task::checkCancellation();
     const InsightsEngine::HistoryDigest digest(records, calendar);
+    this_task::checkCancellation();
     result.snapshot = InsightsEngine::compute(digest, inputs.dictionary, Clock::current().now(), calendar,
                                               inputs.unlockWords);
+    this_task::checkCancellation();
     result.home = InsightsEngine::homeFacts(digest, result.snapshot, inputs.unlockWords,
                                             Clock::current().now(), calendar);
     for (const DictationRecord& record : records) {
@@ -101,6 +106,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
         result.usedCommandMode = !inputs.store->recentCommands(1).isEmpty();
     } catch (...) {
     }
+    this_task::checkCancellation();
     result.now = Clock::current().now();
     if (readable)
         result.states = Badges::evaluate(records, result.now, Calendar());
@@ -110,6 +116,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
     for (const QDateTime& month : InsightsEngine::months(records, calendar))
         if (month <= result.now)
             result.months.append(month);
+    this_task::checkCancellation();
     if (!result.months.isEmpty())
         result.collectionMonth = InsightsEngine::recap(result.months.first(), digest, recapSeals, result.now, calendar);
     try {

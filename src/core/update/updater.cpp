@@ -138,9 +138,7 @@ MainTask Updater::runCheck(std::function<void()> done)
         auto leftovers = onMain(Task<void>::run([bundle = m_env.bundle] { AppUpdate::removeLeftovers(bundle); }), life);
         co_await leftovers;
     }
-    Continuation<Notarization> resolved;
-    runResolve([resolved](Notarization v) { resolved.resume(v); });
-    auto resolving = onMain(resolved.task(), life);
+    auto resolving = onMain(resolvedRunningCopy(), life);
     const Notarization verdict = co_await resolving;
     const QUrl manifestURL = m_overrides.manifest ? *m_overrides.manifest : m_env.manifestURL;
     std::optional<AppUpdate::Manifest> manifest;
@@ -171,15 +169,8 @@ MainTask Updater::runCheck(std::function<void()> done)
         co_return;
     }
     publish(State::downloading(manifest->build));
-    Continuation<void> prepared;
-    prepare(*manifest, [prepared](std::exception_ptr error) {
-        if (error)
-            prepared.resumeThrowing(error);
-        else
-            prepared.resume();
-    });
     try {
-        auto preparing = onMain(prepared.task(), life);
+        auto preparing = onMain(prepared(*manifest), life);
         co_await preparing;
     } catch (...) {
         fallBack(manifest->build, errorText(std::current_exception()));
@@ -192,6 +183,28 @@ MainTask Updater::runCheck(std::function<void()> done)
 void Updater::resolveRunningCopy(std::function<void(Notarization)> done)
 {
     runResolve(std::move(done));
+}
+
+// The check's frame holds only the task, never the continuation: a frame holding the
+// continuation it waits on would keep itself alive when the work behind it is dropped
+// unfinished (the updater gone, or the program quitting).
+Task<Notarization> Updater::resolvedRunningCopy()
+{
+    const Continuation<Notarization> resolved;
+    runResolve([resolved](Notarization v) { resolved.resume(v); });
+    return resolved.task();
+}
+
+Task<void> Updater::prepared(const AppUpdate::Manifest& manifest)
+{
+    const Continuation<void> done;
+    prepare(manifest, [done](std::exception_ptr error) {
+        if (error)
+            done.resumeThrowing(error);
+        else
+            done.resume();
+    });
+    return done.task();
 }
 
 MainTask Updater::runResolve(std::function<void(Notarization)> done)

@@ -117,6 +117,8 @@ Q_SIGNALS:
 private:
     MainTask runCheck(std::function<void()> done);
     MainTask runResolve(std::function<void(AppUpdate::Notarization)> done);
+    Task<AppUpdate::Notarization> resolvedRunningCopy();
+    Task<void> prepared(const AppUpdate::Manifest& manifest);
     MainTask prepare(AppUpdate::Manifest manifest, std::function<void(std::exception_ptr)> done);
     std::shared_ptr<AppUpdate::Installation> beginInstall();
     void relaunch(QStringList arguments);

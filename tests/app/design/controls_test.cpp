@@ -331,8 +331,9 @@ TEST(SettingsMenu, OpensInTheMenuLayerAndClosesOnEscapeOrAPick)
     list.renderNow();
     const AccessibilityNode* german = findAccessible(list.accessibilityTree(), QStringLiteral("German"));
     ASSERT_NE(german, nullptr);
-    list.pointerPress(german->frame.center());
-    list.pointerRelease(german->frame.center());
+    const QPointF at = german->frame.center(); // the press rebuilds the tree
+    list.pointerPress(at);
+    list.pointerRelease(at);
     EXPECT_EQ(picked, QVariant(2));
     EXPECT_FALSE(MenuLayer::menu().isShowing());
 }

@@ -7,6 +7,7 @@
 #include "core/store/sqlite_connection.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -279,55 +280,84 @@ TEST_F(MainModelActionsTest, RevokedPermissionsShowWithinTheRefreshPeriod)
     EXPECT_EQ(changes, 0);
 }
 
+// Holds a piece of the model's background work inside a service call until its owner is
+// gone (or, when the owner waits for the work, for a while): the call then tells whether it
+// went on after the owner.
+struct WorkGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false, entered = false, open = false, ownerGone = false, calledAfterOwner = false, finished = false;
+
+    void arm()
+    {
+        std::lock_guard lock(mutex);
+        armed = true;
+    }
+    // The service call's side.
+    void pass()
+    {
+        std::unique_lock lock(mutex);
+        if (!armed)
+            return;
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open; });
+        calledAfterOwner = ownerGone;
+        finished = true;
+    }
+    // The test's side: waits for the work to be inside, ends the owner, lets the work go.
+    void endOwnerWhileInside(const std::function<void()>& endOwner)
+    {
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return entered; }));
+        }
+        std::thread opener([this] {
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return ownerGone; });
+            open = true;
+            changed.notify_all();
+        });
+        endOwner();
+        {
+            std::lock_guard lock(mutex);
+            ownerGone = true;
+            changed.notify_all();
+        }
+        opener.join();
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }));
+    }
+};
+
 // The services' owner goes right after the model (as the fixture does): a check still
 // running would call into freed memory.
 TEST_F(MainModelActionsTest, APermissionCheckUnderWayEndsBeforeTheModel)
 {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool armed = false, entered = false, open = false, ownerGone = false, calledAfterOwner = false, finished = false;
-    };
-    auto gate = std::make_shared<Gate>();
+    auto gate = std::make_shared<WorkGate>();
     MainModel::Services s = services();
     s.accessibilityTrusted = [gate] {
-        std::unique_lock lock(gate->mutex);
-        if (!gate->armed)
-            return true;
-        gate->entered = true;
-        gate->changed.notify_all();
-        gate->changed.wait(lock, [&] { return gate->open; });
-        gate->calledAfterOwner = gate->ownerGone;
-        gate->finished = true;
+        gate->pass();
         return true;
     };
     model = std::make_unique<MainModel>(store, account, s);
     ASSERT_TRUE(waitLoaded());
-    {
-        std::lock_guard lock(gate->mutex);
-        gate->armed = true;
-    }
+    gate->arm();
     model->refreshPermissions();
-    {
-        std::unique_lock lock(gate->mutex);
-        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->entered; }));
-    }
-    // Opens the check once the owner is gone, or after a while when the model waits for it.
-    std::thread opener([gate] {
-        std::unique_lock lock(gate->mutex);
-        gate->changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return gate->ownerGone; });
-        gate->open = true;
-        gate->changed.notify_all();
-    });
-    model.reset();
-    {
-        std::lock_guard lock(gate->mutex);
-        gate->ownerGone = true;
-        gate->changed.notify_all();
-    }
-    opener.join();
-    std::unique_lock lock(gate->mutex);
-    ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->finished; }));
+    gate->endOwnerWhileInside([&] { model.reset(); });
+    EXPECT_FALSE(gate->calledAfterOwner);
+}
+
+// A load still computing when the model goes (the window closed, or the program quitting,
+// whose statics end next) is stopped and waited for, never left running.
+TEST_F(MainModelActionsTest, ALoadUnderWayEndsBeforeTheModel)
+{
+    auto gate = std::make_shared<WorkGate>();
+    gate->arm();
+    MainModel::Services s = services();
+    s.loadComputed = [gate](quint64) { gate->pass(); };
+    model = std::make_unique<MainModel>(store, account, s);
+    gate->endOwnerWhileInside([&] { model.reset(); });
     EXPECT_FALSE(gate->calledAfterOwner);
 }
 

@@ -417,9 +417,11 @@ TEST_F(MainViewTest, TheRecapAndWhyOpenAsSheetsThatTheSystemCanClose)
     const AccessibilityNode* close = findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Close"));
     ASSERT_TRUE(close);
     EXPECT_TRUE(findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Your month")));
-    open[0]->host().pointerMove(close->frame.center());
-    open[0]->host().pointerPress(close->frame.center());
-    open[0]->host().pointerRelease(close->frame.center());
+    // The tree is rebuilt by each pointer event: keep the point, not the node.
+    const QPointF at = close->frame.center();
+    open[0]->host().pointerMove(at);
+    open[0]->host().pointerPress(at);
+    open[0]->host().pointerRelease(at);
     EXPECT_FALSE(model->wrapped().has_value());
     EXPECT_TRUE(sheets().isEmpty());
 

@@ -182,6 +182,31 @@ TEST_F(UpdaterTest, NoNewerBuildLeavesTheStateAlone)
     EXPECT_EQ(server.http().requestCount(), 1); // the manifest only
 }
 
+// An updater gone while its check waits on the running copy's verdict: when that work ends,
+// the check's frame goes too, with everything it holds.
+TEST_F(UpdaterTest, ACheckLeftWaitingByAGoneUpdaterIsReleased)
+{
+    // The running copy's release signature is a pipe: reading the verdict waits on the
+    // worker until the test lets it go.
+    const QByteArray pipe = QFile::encodeName(installed + QLatin1Char('/') + BundleLayout::releaseSignature());
+    QFile::remove(QString::fromLocal8Bit(pipe));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    auto env = environment();
+    env.keys = f.keys(true);
+
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    int writer = -1;
+    {
+        Updater updater(env);
+        updater.check([held = std::exchange(held, nullptr)] {});
+        // The worker has the pipe open (a writer can open it only then): the check waits.
+        ASSERT_TRUE(test::waitUntil([&] { return (writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+    }
+    ::close(writer);
+    EXPECT_TRUE(test::waitUntil([&] { return watch.expired(); })) << "the check's frame outlived its updater";
+}
+
 TEST_F(UpdaterTest, ADeveloperBuildWithoutATestManifestDoesNotUpdateItself)
 {
     server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
