@@ -98,14 +98,6 @@ bool hasLetter(const QString& word)
     return false;
 }
 
-int countOf(const QStringList& words, const QSet<QString>& set)
-{
-    int n = 0;
-    for (const QString& word : words)
-        n += set.contains(word) ? 1 : 0;
-    return n;
-}
-
 int substringCount(const QString& haystack, const QString& needle)
 {
     int count = 0;
@@ -199,18 +191,8 @@ void countTextFixes(const DictationRecord& record, const QStringList& entries, I
 
 InsightsFixes fixes(const QList<DictationRecord>& records, const QStringList& dictionary)
 {
-    const QStringList entries = lowered(dictionary);
-    InsightsFixes result;
-    for (const DictationRecord& record : records) {
-        const QString raw = record.rawText.value_or(QString());
-        const QString inserted = record.insertedText.value_or(QString());
-        const QStringList heard = tokens(raw);
-        result.fillers += std::max(0, countOf(heard, fillers()) - countOf(tokens(inserted), fillers()));
-        countTextFixes(record, entries, result);
-        if (countOf(heard, numberWords()) > 0 && hasNumber(inserted))
-            ++result.numbers;
-    }
-    return result;
+    const HistoryDigest history(records);
+    return fixesOfDigests(everyOf(history), dictionary);
 }
 
 InsightsFixes fixesOfDigests(const QList<const RecordDigest*>& records, const QStringList& dictionary)

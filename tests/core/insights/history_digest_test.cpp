@@ -15,6 +15,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace tovik;
 using namespace tovik::InsightsEngine;
 using namespace Qt::StringLiterals;
@@ -93,6 +95,11 @@ TEST(HistoryDigest, EachRecordIsDigestedAsThePlainFunctionsCountIt)
         EXPECT_EQ(d.softeners, softenerCounts(heardText(record)));
         EXPECT_EQ(d.day, calendar.dayNumber(record.createdAt));
         EXPECT_EQ(d.counted, isCounted(record));
+        const auto countIn = [](const QStringList& words, const QSet<QString>& set) {
+            return int(std::count_if(words.cbegin(), words.cend(), [&](const QString& w) { return set.contains(w); }));
+        };
+        EXPECT_EQ(d.fillersDropped, std::max(0, countIn(heard, fillers()) - countIn(written, fillers())));
+        EXPECT_EQ(d.heardNumberWord, countIn(heard, numberWords()) > 0);
     }
     EXPECT_EQ(digest.firstSeen(), firstSeen(records));
     // Each word once, though the table grew past its first size and saw it in other cases.
