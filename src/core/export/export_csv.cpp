@@ -9,11 +9,6 @@ namespace tovik::DataExport {
 
 namespace {
 
-bool isAscii(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 // Runs of characters between whitespace characters; a character counts as whitespace
 // when its first scalar is.
 int wordCount(const QString& text)
@@ -25,7 +20,7 @@ int wordCount(const QString& text)
             ++words;
         inWord = !space;
     };
-    if (isAscii(text)) {
+    if (unicode::isAscii(text)) {
         for (QChar c : text)
             visit(unicode::isWhiteSpace(c.unicode()));
         return words;
@@ -42,7 +37,7 @@ bool needsQuotes(const QString& text)
     const bool candidate = std::any_of(text.begin(), text.end(), [](QChar c) {
         return c == u',' || c == u'"' || unicode::isLineBreak(c.unicode());
     });
-    if (!candidate || isAscii(text))
+    if (!candidate || unicode::isAscii(text))
         return candidate;
     const auto bounds = unicode::graphemeBoundaries(text);
     for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {

@@ -69,11 +69,6 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
 
 namespace {
 
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
 constexpr quint64 hashStart = 0xcbf29ce484222325ull;
 
 // What each ASCII character is to tokens() and wordCount().
@@ -113,7 +108,7 @@ int HistoryDigest::find(QStringView word, quint64 hash) const
         const char16_t* a = reinterpret_cast<const char16_t*>(stored.constData());
         const char16_t* b = word.utf16();
         qsizetype k = 0;
-        while (k < word.size() && a[k] == asciiLower(b[k]))
+        while (k < word.size() && a[k] == unicode::asciiLower(b[k]))
             ++k;
         if (k == word.size())
             return id;
@@ -124,7 +119,7 @@ int HistoryDigest::intern(QStringView word)
 {
     quint64 hash = hashStart;
     for (const QChar c : word)
-        hash = hashStep(hash, asciiLower(c.unicode()));
+        hash = hashStep(hash, unicode::asciiLower(c.unicode()));
     return intern(word, hash);
 }
 
@@ -136,7 +131,7 @@ int HistoryDigest::intern(QStringView word, quint64 hash)
     QString stored(word.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(stored.data());
     for (qsizetype k = 0; k < word.size(); ++k)
-        out[k] = asciiLower(word.utf16()[k]);
+        out[k] = unicode::asciiLower(word.utf16()[k]);
     words_.append(stored);
     hashes_.push_back(hash);
     if (words_.size() * 2 > qsizetype(slots_.size())) {
@@ -204,7 +199,7 @@ int HistoryDigest::tokenIds(const QString& text, std::vector<int>& out)
                 start = i;
                 hash = hashStart;
             }
-            hash = hashStep(hash, asciiLower(c));
+            hash = hashStep(hash, unicode::asciiLower(c));
             continue;
         }
         if (start >= 0) {

@@ -66,30 +66,8 @@ const QStringList& tookOutWords()
 
 QList<InsightsCount> tookOut(const QList<DictationRecord>& records)
 {
-    static const QList<QStringList> phrases = [] {
-        QList<QStringList> list;
-        for (const QString& word : tookOutWords())
-            list.append(word.split(u' '));
-        return list;
-    }();
-    QList<qint64> totals(tookOutWords().size(), 0);
-    for (const DictationRecord& record : records) {
-        const QStringList heard = tokens(record.rawText.value_or(QString()));
-        if (heard.isEmpty())
-            continue;
-        const QStringList written = tokens(record.insertedText.value_or(QString()));
-        for (qsizetype i = 0; i < tookOutWords().size(); ++i) {
-            const int removed = runs(heard, phrases[i]) - runs(written, phrases[i]);
-            if (removed >= 1)
-                totals[i] += removed;
-        }
-    }
-    QList<InsightsCount> result;
-    for (qsizetype i = 0; i < totals.size(); ++i)
-        if (totals[i] > 0)
-            result.append({tookOutWords()[i], totals[i]});
-    sortCounts(result);
-    return result;
+    const HistoryDigest history(records);
+    return tookOutOfDigests(everyOf(history));
 }
 
 QList<InsightsCount> tookOutOfDigests(const QList<const RecordDigest*>& records)

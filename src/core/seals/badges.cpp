@@ -211,14 +211,6 @@ bool cleanTake(const DictationRecord& record)
     return true;
 }
 
-bool isAscii(QStringView text)
-{
-    char16_t any = 0;
-    for (const QChar c : text)
-        any |= c.unicode();
-    return any < 0x80;
-}
-
 // ASCII letters and digits, by character.
 constexpr std::array<bool, 128> asciiWordCharacters = [] {
     std::array<bool, 128> table{};
@@ -239,11 +231,6 @@ qsizetype wordEnd(QStringView text, qsizetype at)
     while (at < text.size() && asciiWordCharacter(text[at].unicode()))
         ++at;
     return at;
-}
-
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
 // The secret phrases looked for in every text until each seal is found. Plain ASCII text is
@@ -280,7 +267,7 @@ public:
     template <typename Found>
     void find(const QString& text, Found found)
     {
-        if (!isAscii(text)) {
+        if (!unicode::isAscii(text)) {
             const QStringList words = Badges::plainWords(text);
             for (size_t p = 0; p < phrases_.size(); ++p)
                 if ((open_ & (1u << p)) && Badges::says(phrases_[p]->words, words))
@@ -299,7 +286,7 @@ public:
             const qsizetype end = wordEnd(text, at);
             const size_t length = size_t(end - at);
             quint32 candidates = open_ & (length < byLength_.size() ? byLength_[length] : long_);
-            const char16_t letter = asciiLower(data[at]);
+            const char16_t letter = unicode::asciiLower(data[at]);
             while (candidates) {
                 const size_t p = size_t(std::countr_zero(candidates));
                 candidates &= candidates - 1;
@@ -321,7 +308,7 @@ private:
             if (end - at != wanted.size())
                 return false;
             for (qsizetype k = 0; k < wanted.size(); ++k)
-                if (asciiLower(text[at + k].unicode()) != wanted[k].unicode())
+                if (unicode::asciiLower(text[at + k].unicode()) != wanted[k].unicode())
                     return false;
             at = end;
         }
@@ -474,9 +461,9 @@ bool switchesLanguage(const DictationRecord& record)
         any = true;
         code = code.left(2);
         if (std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
-            const bool e = code.size() == 2 && asciiLower(code[0].unicode()) == u'e';
-            english = english || (e && asciiLower(code[1].unicode()) == u'n');
-            spanish = spanish || (e && asciiLower(code[1].unicode()) == u's');
+            const bool e = code.size() == 2 && unicode::asciiLower(code[0].unicode()) == u'e';
+            english = english || (e && unicode::asciiLower(code[1].unicode()) == u'n');
+            spanish = spanish || (e && unicode::asciiLower(code[1].unicode()) == u's');
             return;
         }
         const QString lower = code.toString().toLower();

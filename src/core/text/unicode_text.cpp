@@ -35,14 +35,6 @@ QString mapped(QStringView text, Mapper mapper)
     return out;
 }
 
-bool isAscii(QStringView text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 // Breaking into grapheme clusters needs a break iterator, which is costly to make:
 // one per thread, reused.
 icu::BreakIterator* characterIterator()
@@ -68,6 +60,14 @@ bool breaksAtEveryUnit(QStringView text)
 }
 
 } // namespace
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
 
 QString lower(QStringView text)
 {

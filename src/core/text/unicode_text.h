@@ -17,6 +17,14 @@ QString foldCase(QStringView text);
 // Canonical decomposition with the non-spacing marks removed, recomposed: «inglés» -> «ingles».
 QString stripDiacritics(QStringView text);
 
+// Every UTF-16 unit below 0x80: the text is plain ASCII.
+bool isAscii(QStringView text);
+// A capital ASCII letter in lower case; every other unit as it is.
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
 // Code-point classes.
 bool isLetter(char32_t c);             // general category L
 bool isMark(char32_t c);               // general category M

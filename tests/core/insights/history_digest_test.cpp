@@ -100,6 +100,13 @@ TEST(HistoryDigest, EachRecordIsDigestedAsThePlainFunctionsCountIt)
         };
         EXPECT_EQ(d.fillersDropped, std::max(0, countIn(heard, fillers()) - countIn(written, fillers())));
         EXPECT_EQ(d.heardNumberWord, countIn(heard, numberWords()) > 0);
+        QList<std::pair<int, int>> tookOut;
+        for (qsizetype w = 0; !heard.isEmpty() && w < tookOutWords().size(); ++w) {
+            const QStringList phrase = tookOutWords()[w].split(u' ');
+            if (const int removed = runs(heard, phrase) - runs(written, phrase); removed >= 1)
+                tookOut.append({int(w), removed});
+        }
+        EXPECT_EQ(d.tookOut, tookOut);
     }
     EXPECT_EQ(digest.firstSeen(), firstSeen(records));
     // Each word once, though the table grew past its first size and saw it in other cases.
