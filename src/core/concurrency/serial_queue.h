@@ -33,9 +33,11 @@ public:
     {
         if (isCurrent())
             return job();
-        std::packaged_task<decltype(job())()> packaged(std::forward<Fn>(job));
-        auto future = packaged.get_future();
-        async([&packaged] { packaged(); });
+        // The job owns the task: the queue's thread still touches it after the caller has
+        // its result and has left.
+        auto packaged = std::make_shared<std::packaged_task<decltype(job())()>>(std::forward<Fn>(job));
+        auto future = packaged->get_future();
+        async([packaged] { (*packaged)(); });
         return future.get();
     }
 

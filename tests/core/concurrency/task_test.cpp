@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 
 using namespace tovik;
 
@@ -187,6 +188,25 @@ TEST(SerialQueue, RunsJobsInOrderOneAtATime)
         EXPECT_EQ(order[i], i);
     EXPECT_TRUE(queue.sync([&] { return queue.isCurrent(); }));
     EXPECT_FALSE(queue.isCurrent());
+}
+
+// Callers leave sync() as soon as their result is in, while the queue's thread is still
+// finishing the job: the job must own what it touches then (ThreadSanitizer checks).
+TEST(SerialQueue, SyncHandsEachCallerItsOwnResult)
+{
+    SerialQueue queue(QStringLiteral("sync"));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back([&, t] {
+            for (int i = 0; i < 500; ++i) {
+                if (queue.sync([t, i] { return t * 1000 + i; }) != t * 1000 + i)
+                    ++wrong;
+            }
+        });
+    for (auto& caller : callers)
+        caller.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(SerialQueue, DelayedJobsWaitForTheClockAndSkipADeadQueue)
