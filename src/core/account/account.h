@@ -113,7 +113,8 @@ private:
     void install(const AuthSession& session);
     void apply(const SessionResult& result);
     void scheduleTick();
-    std::optional<QString> takeVerifier();
+    std::optional<QString> pendingVerifier();
+    void forgetVerifier(const QString& used);
     void keepVerifier(const QString& verifier);
     QDateTime now() const { return Clock::current().now(); }
 

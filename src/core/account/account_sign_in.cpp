@@ -45,23 +45,36 @@ void Account::keepVerifier(const QString& verifier)
         Log::error(QStringLiteral("Couldn't keep the sign-in link's verifier; only this run can finish it"));
 }
 
-// Each verifier serves one callback: whatever happens, it is gone afterwards.
-std::optional<QString> Account::takeVerifier()
+// The verifier of the newest link: the one this run sent, else one kept by an earlier run
+// for an hour. A callback only borrows it: one that anybody could open (a forged link, an old
+// one) must not use it up before the genuine link comes.
+std::optional<QString> Account::pendingVerifier()
 {
-    std::optional<QString> verifier = std::exchange(m_oauthVerifier, std::nullopt);
-    const QString path = pendingSignInPath();
-    if (!verifier) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonObject pending = QJsonDocument::fromJson(file.read(64 * 1024)).object();
-            const QJsonValue stored = pending.value(QStringLiteral("verifier"));
-            const QJsonValue at = pending.value(QStringLiteral("at"));
-            if (stored.isString() && at.isDouble() && secondsSince1970(now()) - at.toDouble() < storedVerifierLifetime)
-                verifier = stored.toString();
-        }
-    }
-    QFile::remove(path);
-    return verifier;
+    if (m_oauthVerifier)
+        return m_oauthVerifier;
+    QFile file(pendingSignInPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject pending = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    const QJsonValue stored = pending.value(QStringLiteral("verifier"));
+    const QJsonValue at = pending.value(QStringLiteral("at"));
+    if (stored.isString() && at.isDouble() && secondsSince1970(now()) - at.toDouble() < storedVerifierLifetime)
+        return stored.toString();
+    file.remove(); // over the hour, or unreadable
+    return std::nullopt;
+}
+
+// A code was exchanged with `used`: it is spent. A newer link's verifier stays.
+void Account::forgetVerifier(const QString& used)
+{
+    if (m_oauthVerifier == used)
+        m_oauthVerifier.reset();
+    QFile file(pendingSignInPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject pending = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    if (pending.value(QStringLiteral("verifier")).toString() == used)
+        file.remove();
 }
 
 Task<void> Account::sendLink(const QString& email)
@@ -91,7 +104,7 @@ void Account::handle(const QUrl& url)
     MainThread::assertCurrent("Account::handle");
     const bool ours = url.scheme() == u"tovik";
     if (ours && url.host() == u"auth-callback") {
-        const auto verifier = takeVerifier();
+        const auto verifier = pendingVerifier();
         if (!verifier) {
             m_linkError = olderRequest;
             Q_EMIT changed();
@@ -143,6 +156,7 @@ MainTask Account::finishingSignIn(QUrl url, QString verifier)
         Q_EMIT changed();
         co_return;
     }
+    forgetVerifier(verifier);
     install(*session);
     m_linkError.reset();
     Q_EMIT changed();

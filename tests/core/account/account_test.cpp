@@ -137,6 +137,29 @@ TEST_F(AccountTest, AStoredVerifierServesALaterRunForAnHour)
     EXPECT_TRUE(test::waitUntil([&] { return account->isSignedIn(); }));
 }
 
+TEST_F(AccountTest, AForgedCallbackLeavesTheVerifierForTheGenuineLink)
+{
+    const QUrl forged(QStringLiteral("tovik://auth-callback?code=forged"));
+    const QString refused =
+        QStringLiteral("That link expired or was already used. Send a new one, and open only the newest email.");
+    test::finish(account->sendLink(QStringLiteral("ann@example.com")));
+    account->handle(forged);
+    EXPECT_TRUE(test::waitUntil([&] { return account->linkError() == refused; }));
+    account->handle(backend.latestLinkCallback());
+    EXPECT_TRUE(test::waitUntil([&] { return account->isSignedIn(); }));
+    account->signOut();
+
+    // The same for the verifier kept for a later run; the exchange that worked spends it.
+    test::finish(account->sendLink(QStringLiteral("ann@example.com")));
+    account = make();
+    account->handle(forged);
+    EXPECT_TRUE(test::waitUntil([&] { return account->linkError() == refused; }));
+    EXPECT_TRUE(QFile::exists(Account::pendingSignInPath()));
+    account->handle(backend.latestLinkCallback());
+    EXPECT_TRUE(test::waitUntil([&] { return account->isSignedIn(); }));
+    EXPECT_FALSE(QFile::exists(Account::pendingSignInPath()));
+}
+
 TEST_F(AccountTest, FailedCallbacksSayWhy)
 {
     struct Case {
