@@ -33,17 +33,34 @@ unsigned modeOf(const QString& path)
     return info.st_mode & 0777;
 }
 
-TEST(LogLineTest, TimeStampLevelAndTextUnchanged)
+TEST(LogLineTest, TimeStampLevelAndOneLineOfText)
 {
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::UTC);
     EXPECT_EQ(formatLogLine(when, LogLevel::info, QStringLiteral("hello")),
               QByteArray("2026-03-04T05:06:07.089Z INFO hello\n"));
-    EXPECT_EQ(formatLogLine(when, LogLevel::error, QStringLiteral("two\nlines \u00e9")),
-              QByteArray("2026-03-04T05:06:07.089Z ERROR two\nlines \xc3\xa9\n"));
+    // Text from a link or a server cannot write a line of its own.
+    EXPECT_EQ(formatLogLine(when, LogLevel::error, QStringLiteral("two\n2026-03-04T05:06:07.089Z INFO forged \u00e9")),
+              QByteArray("2026-03-04T05:06:07.089Z ERROR two\\n2026-03-04T05:06:07.089Z INFO forged \xc3\xa9\n"));
     // A local time is written in UTC.
     const QDateTime local = when.toOffsetFromUtc(3600);
     EXPECT_EQ(formatLogLine(local, LogLevel::info, QStringLiteral("x")),
               QByteArray("2026-03-04T05:06:07.089Z INFO x\n"));
+}
+
+TEST(LogLineTest, ControlCharactersAreWrittenOut)
+{
+    struct Case {
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\r\nb\tc"), QStringLiteral("a\\r\\nb\\tc")},
+        {QStringLiteral("nul\u0000 bell\u0007 esc\u001b[2J del\u007f"), QStringLiteral("nul\\x00 bell\\x07 esc\\x1b[2J del\\x7f")},
+        {QStringLiteral("next line\u0085 separators\u2028\u2029"), QStringLiteral("next line\\x85 separators\\u2028\\u2029")},
+        {QStringLiteral("plain \u00e9 \u201cquoted\u201d \\n stays"), QStringLiteral("plain \u00e9 \u201cquoted\u201d \\n stays")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(escapeControls(c.input), c.expected) << c.input.toStdString();
 }
 
 TEST(LogWriterTest, RetriesOpeningUntilTheFolderExistsThenAppendsInOrder)
@@ -158,6 +175,7 @@ TEST(LogTest, FirstLineRecreatesTheFolderAndErrorsReachTheHook)
     // What a line may carry leaves scrubbed, to the file as to the system log.
     const QString secretive = QStringLiteral("HTTP 401: key sk-live0123456789abcd refused for /home/jane/My Notes/take.wav");
     Log::error(secretive);
+    Log::info(QStringLiteral("Unknown link: tovik://x?y\n2026-03-04T05:06:07.089Z ERROR forged"));
     Log::flush();
     Log::setOnError({});
 
@@ -166,7 +184,9 @@ TEST(LogTest, FirstLineRecreatesTheFolderAndErrorsReachTheHook)
     EXPECT_EQ(Log::fileURL(), path);
     EXPECT_EQ(readAll(path), QByteArray("2026-03-04T05:06:07.089Z INFO hello\n"
                                         "2026-03-04T05:06:07.089Z ERROR it broke\n"
-                                        "2026-03-04T05:06:07.089Z ERROR HTTP 401: key [token] refused for [path]\n"));
+                                        "2026-03-04T05:06:07.089Z ERROR HTTP 401: key [token] refused for [path]\n"
+                                        "2026-03-04T05:06:07.089Z INFO Unknown link: tovik://x?y\\n"
+                                        "2026-03-04T05:06:07.089Z ERROR forged\n"));
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(modeOf(folder), 0700u);
 }
