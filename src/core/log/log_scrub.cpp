@@ -1,45 +1,17 @@
 #include "core/log/log_scrub.h"
 
+#include "core/log/scrub_rules.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace tovik::LogScrub {
 
 namespace {
-
-struct Rule {
-    const char16_t* pattern;
-    const char16_t* replacement;
-};
-
-// Applied in this order, each to the output of the one before: quoted material goes
-// first, so an address inside quotes becomes "[text]" rather than "[email]".
-const Rule rules[] = {
-    {u"\"[^\"]*\"", u"[text]"},
-    {u"\u201c[^\u201d]*\u201d", u"[text]"},
-    {u"\u2018[^\u2019]*\u2019", u"[text]"},
-    {u"`[^`]*`", u"[text]"},
-    {u"(?<![A-Za-z])'[^']{2,}'(?![A-Za-z])", u"[text]"},
-    {u"\\{[^{}]*\\}", u"{\u2026}"},
-    {u"[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}", u"[email]"},
-    // A JSON web token: its header and payload are readable by anyone.
-    {u"eyJ[A-Za-z0-9_\\-]+\\.eyJ[A-Za-z0-9_\\-]+(\\.[A-Za-z0-9_\\-]*)?", u"[token]"},
-    // Web and WebSocket addresses: a "?token=" query goes with the path.
-    {u"((https?|wss?)://[^/\\s?#]+)[^\\s]*", u"$1/\u2026"},
-    // Home-folder paths, with the words that continue them after a space (a folder part
-    // before a "/", or a file name with an extension).
-    {u"(file://|/Users/|/home/|/root/|~/)[^\\s]*(\\s+[^\\s/]*/[^\\s]*|\\s+[^\\s/.]+\\.[A-Za-z0-9]{1,5}(?=[\\s:;,)\\]]|$))*",
-     u"[path]"},
-    {u"[A-Za-z0-9_\\-]{32,}", u"[token]"},
-    // Shorter keys: a whole run of 16 to 31 such characters holding both letters and digits.
-    {u"(?<![A-Za-z0-9_\\-])(?=[A-Za-z0-9_\\-]*[0-9])(?=[A-Za-z0-9_\\-]*[A-Za-z])[A-Za-z0-9_\\-]{16,31}(?![A-Za-z0-9_\\-])",
-     u"[token]"},
-};
 
 const char16_t* const sqlMarkers[] = {u"while executing", u"with arguments", u"arguments:"};
 
@@ -53,18 +25,6 @@ QString fromIcu(const icu::UnicodeString& text)
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-QString replaceAll(const QString& text, const Rule& rule, uint32_t flags)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString pattern(rule.pattern);
-    const icu::UnicodeString input = toIcu(text); // the matcher keeps a reference to it
-    icu::RegexMatcher matcher(pattern, input, flags, status);
-    if (U_FAILURE(status))
-        return text;
-    const icu::UnicodeString result = matcher.replaceAll(icu::UnicodeString(rule.replacement), status);
-    return U_FAILURE(status) ? text : fromIcu(result);
-}
-
 QString cutAtSql(QString text)
 {
     for (const char16_t* marker : sqlMarkers) {
@@ -73,6 +33,23 @@ QString cutAtSql(QString text)
             text = text.left(at) + QStringLiteral("[sql]");
     }
     return text;
+}
+
+// The first maxLineLength code units, no surrogate pair cut in two. When the cut falls inside
+// a word, the word goes too: a key cut short would slip under its rule's length.
+QString cutLine(const QString& text)
+{
+    qsizetype end = maxLineLength;
+    if (text.at(end).isLowSurrogate())
+        --end;
+    if (!text.at(end).isSpace()) {
+        qsizetype start = end;
+        while (start > 0 && !text.at(start - 1).isSpace())
+            --start;
+        if (start > 0)
+            end = start;
+    }
+    return text.left(end);
 }
 
 // The first maxLength grapheme clusters and "…", or the text itself when it is no longer.
@@ -95,43 +72,85 @@ QString shorten(const QString& text)
     return text.left(end) + QStringLiteral("\u2026");
 }
 
-// The rules compiled once: every log line is scrubbed. A compiled pattern may hand out
-// matchers on any thread; one that does not compile is left out.
-const std::vector<std::pair<std::unique_ptr<icu::RegexPattern>, const Rule*>>& compiledRules()
+struct CompiledRule {
+    std::unique_ptr<icu::RegexPattern> pattern;
+    const Rule* rule;
+};
+using CompiledRules = std::vector<CompiledRule>;
+
+// A compiled pattern may hand out matchers on any thread; one that does not compile is left out.
+CompiledRules compile(std::span<const Rule> table, uint32_t flags)
 {
-    static const auto compiled = [] {
-        std::vector<std::pair<std::unique_ptr<icu::RegexPattern>, const Rule*>> out;
-        for (const Rule& rule : rules) {
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::RegexPattern> pattern(
-                icu::RegexPattern::compile(icu::UnicodeString(rule.pattern), UREGEX_CASE_INSENSITIVE, status));
-            if (U_SUCCESS(status) && pattern)
-                out.emplace_back(std::move(pattern), &rule);
-        }
-        return out;
-    }();
+    CompiledRules out;
+    for (const Rule& rule : table) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexPattern> pattern(
+            icu::RegexPattern::compile(icu::UnicodeString(rule.pattern), flags, status));
+        if (U_SUCCESS(status) && pattern)
+            out.push_back({std::move(pattern), &rule});
+    }
+    return out;
+}
+
+// Compiled once: every log line is scrubbed.
+const CompiledRules& scrubbing()
+{
+    static const CompiledRules compiled = compile(rules(), UREGEX_CASE_INSENSITIVE);
     return compiled;
 }
 
-QString replaceAll(const QString& text, const icu::RegexPattern& pattern, const Rule& rule)
+const CompiledRules& homes()
+{
+    static const CompiledRules compiled = compile(homeFolders(), 0);
+    return compiled;
+}
+
+// Every match replaced by the rule's template, but for those its check refuses. The text is
+// kept in ICU's form from rule to rule.
+void replaceAll(icu::UnicodeString& text, const CompiledRule& compiled)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = toIcu(text); // the matcher keeps a reference to it
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled.pattern->matcher(text, status));
     if (U_FAILURE(status) || !matcher)
-        return text;
-    const icu::UnicodeString result = matcher->replaceAll(icu::UnicodeString(rule.replacement), status);
-    return U_FAILURE(status) ? text : fromIcu(result);
+        return;
+    const icu::UnicodeString replacement(compiled.rule->replacement);
+    const icu::UnicodeString unchanged(u"$0");
+    icu::UnicodeString result;
+    bool replaced = false;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const QStringView match(text.getBuffer() + start, matcher->end(status) - start);
+        const bool accepted = !compiled.rule->accepts || compiled.rule->accepts(match);
+        matcher->appendReplacement(result, accepted ? replacement : unchanged, status);
+        replaced = replaced || accepted;
+    }
+    if (U_FAILURE(status) || !replaced)
+        return;
+    matcher->appendTail(result);
+    matcher.reset(); // it holds a reference to the text
+    text = std::move(result);
+}
+
+QString replaceAll(const QString& text, const CompiledRules& rules)
+{
+    icu::UnicodeString result = toIcu(text);
+    for (const CompiledRule& rule : rules)
+        replaceAll(result, rule);
+    return fromIcu(result);
 }
 
 } // namespace
 
+QString applyRules(const QString& text)
+{
+    return replaceAll(cutAtSql(text), scrubbing());
+}
+
 QString scrubWhole(const QString& text)
 {
-    QString result = cutAtSql(text);
-    for (const auto& [pattern, rule] : compiledRules())
-        result = replaceAll(result, *pattern, *rule);
-    return result;
+    if (text.size() <= maxLineLength)
+        return applyRules(text);
+    return applyRules(cutLine(text)) + QStringLiteral("\u2026");
 }
 
 QString scrub(const QString& text)
@@ -141,7 +160,7 @@ QString scrub(const QString& text)
 
 QString homeless(const QString& text)
 {
-    return replaceAll(text, Rule{u"^/(Users|home)/[^/]+", u"~"}, 0);
+    return replaceAll(text, homes());
 }
 
 } // namespace tovik::LogScrub

@@ -55,9 +55,71 @@ TEST(LogScrubTest, Rules)
          QStringLiteral("cannot open [path]: gone")},
         {"the word after a path stays", QStringLiteral("moved /home/jane/a.wav and more"), QStringLiteral("moved [path] and more")},
         {"empty", QString(), QString()},
+        {"an opening curly quote that never closes", QStringLiteral("\u201copen \u201cquoted\u201d end"),
+         QStringLiteral("\u201copen [text] end")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LogScrub::scrub(c.input), c.expected) << c.name;
+}
+
+TEST(LogScrubTest, SecretsCardsPhonesAndPathsThatNameTheUser)
+{
+    struct Case {
+        const char* name;
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"password", QStringLiteral("login password=hunter2 failed"), QStringLiteral("login password=[secret] failed")},
+        {"secret in a query", QStringLiteral("client_secret = s3cr3t&grant=x"), QStringLiteral("client_secret=[secret]&grant=x")},
+        {"token in our own link", QStringLiteral("Unknown link: tovik://auth-callback?token=ab12;x"),
+         QStringLiteral("Unknown link: tovik://auth-callback?token=[secret];x")},
+        {"base64 with + and /", QStringLiteral("key q83vEjRWeJC6+/3vASNFZ4mrzw== refused"), QStringLiteral("key [token] refused")},
+        {"base64 in short pieces", QStringLiteral("sig Ab3+dE5/Gh7+Jk9/Lm1+No3/Pq5= bad"), QStringLiteral("sig [token] bad")},
+        {"card", QStringLiteral("card 4111 1111 1111 1111 declined"), QStringLiteral("card [card] declined")},
+        {"card without blanks", QStringLiteral("pan 5500005555555559."), QStringLiteral("pan [card].")},
+        {"card in 4-6-5", QStringLiteral("amex 3782-822463-10005 ok"), QStringLiteral("amex [card] ok")},
+        {"international phone", QStringLiteral("call +1 (555) 123-4567 now"), QStringLiteral("call [phone] now")},
+        {"international phone in groups", QStringLiteral("tel:+44 20 7946 0958"), QStringLiteral("tel:[phone]")},
+        {"north american phone", QStringLiteral("(555) 123-4567 or 555.123.4567"), QStringLiteral("[phone] or [phone]")},
+        {"national phone", QStringLiteral("ring 06 12 34 56 78, 020 7946 0958"), QStringLiteral("ring [phone], [phone]")},
+        {"silverblue home", QStringLiteral("open /var/home/jane/notes.txt failed"), QStringLiteral("open [path] failed")},
+        {"removable disk", QStringLiteral("wrote /media/jane/USB/take.wav and /run/media/jane/x"),
+         QStringLiteral("wrote [path] and [path]")},
+        // What must stay: times, dates, builds, versions, addresses, sizes, short numbers,
+        // numbers that fail the card check, paths that name nobody.
+        {"ordinary text", QStringLiteral("at 2026-12-17T12:30:45.123Z build 4321 took 1234 ms; 3 of 12 done"),
+         QStringLiteral("at 2026-12-17T12:30:45.123Z build 4321 took 1234 ms; 3 of 12 done")},
+        {"versions and addresses", QStringLiteral("Qt 6.4.2 on 127.0.0.1:8080, 1920x1080 at 48000 Hz, UTC+01:00"),
+         QStringLiteral("Qt 6.4.2 on 127.0.0.1:8080, 1920x1080 at 48000 Hz, UTC+01:00")},
+        {"long numbers", QStringLiteral("at 1734450000000 ms, seq 4111 1111 1111 1112, dated 17-12-2026 10:30"),
+         QStringLiteral("at 1734450000000 ms, seq 4111 1111 1111 1112, dated 17-12-2026 10:30")},
+        {"token words stay", QStringLiteral("Refresh token: expired; token refused"), QStringLiteral("Refresh token: expired; token refused")},
+        {"system paths", QStringLiteral("/usr/share/icons/hicolor/48x48/Apps2 and audio/x-wav"),
+         QStringLiteral("/usr/share/icons/hicolor/48x48/Apps2 and audio/x-wav")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogScrub::scrub(c.input), c.expected) << c.name;
+}
+
+TEST(LogScrubTest, LongLinesAreCutBeforeScrubbing)
+{
+    // The link that froze the program at start: scrubbed at once, and cut.
+    const QString link = QStringLiteral("Unknown link: tovik://invite?c=") + QStringLiteral("A7kQ").repeated(30000);
+    EXPECT_EQ(LogScrub::scrubWhole(link), QStringLiteral("Unknown link: \u2026"));
+
+    // A key that the cut falls in goes whole, not its first letters.
+    const QString key = QStringLiteral("k").repeated(20) + QStringLiteral("7").repeated(20);
+    QString words = QStringLiteral("word ").repeated(1636) + QStringLiteral("at ") + key + QStringLiteral(" end");
+    ASSERT_GT(words.indexOf(key) + key.size(), LogScrub::maxLineLength);
+    const QString cut = LogScrub::scrubWhole(words);
+    EXPECT_EQ(cut, QStringLiteral("word ").repeated(1636) + QStringLiteral("at \u2026"));
+    EXPECT_EQ(LogScrub::scrubWhole(words.left(LogScrub::maxLineLength)), words.left(LogScrub::maxLineLength));
+
+    // A cut between the two halves of a surrogate pair keeps neither.
+    const QString faces = QStringLiteral("x") + QStringLiteral("\U0001F600").repeated(5000);
+    const QString shortened = LogScrub::scrubWhole(faces);
+    EXPECT_EQ(shortened, faces.left(LogScrub::maxLineLength - 1) + QStringLiteral("\u2026"));
 }
 
 TEST(LogScrubTest, CutsTo200CharactersAfterScrubbing)
@@ -79,7 +141,7 @@ TEST(LogScrubTest, CutsTo200CharactersAfterScrubbing)
     EXPECT_EQ(LogScrub::scrub(accented.left(380)), accented.left(380));
 }
 
-TEST(LogScrubTest, HomelessReplacesOnlyALeadingHomeFolder)
+TEST(LogScrubTest, HomelessReplacesOnlyALeadingFolderThatNamesTheUser)
 {
     struct Case {
         QString input;
@@ -91,6 +153,9 @@ TEST(LogScrubTest, HomelessReplacesOnlyALeadingHomeFolder)
         {QStringLiteral("/home/jane"), QStringLiteral("~")},
         {QStringLiteral("see /home/jane/x"), QStringLiteral("see /home/jane/x")},
         {QStringLiteral("/usr/share"), QStringLiteral("/usr/share")},
+        {QStringLiteral("/var/home/jane/.local/x"), QStringLiteral("~/.local/x")},
+        {QStringLiteral("/media/jane/USB/Tovik.app/bin/tovik"), QStringLiteral("/media/[user]/USB/Tovik.app/bin/tovik")},
+        {QStringLiteral("/run/media/jane/x"), QStringLiteral("/run/media/[user]/x")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LogScrub::homeless(c.input), c.expected) << c.input.toStdString();
