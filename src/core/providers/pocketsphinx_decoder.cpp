@@ -1,5 +1,6 @@
 #include "core/providers/pocketsphinx_decoder.h"
 
+#include "core/providers/pocketsphinx_dictionary.h"
 #include "core/providers/speech_recognizer.h"
 
 #include <QFileInfo>
@@ -71,11 +72,10 @@ void silenceLibraryLog()
     (void)silenced;
 }
 
-cmd_ln_t* configuration(const PocketSphinxModel& model)
+cmd_ln_t* configuration(const PocketSphinxModel& model, const QByteArray& dict)
 {
     const QByteArray hmm = model.acousticModel.toUtf8();
     const QByteArray lm = model.languageModel.toUtf8();
-    const QByteArray dict = model.dictionary.toUtf8();
     std::vector<const char*> arguments{"-hmm", hmm.constData(), "-lm", lm.constData(), "-dict", dict.constData()};
     for (const auto& [name, value] : tuning) {
         arguments.push_back(name);
@@ -102,7 +102,8 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
     if (!model.isInstalled())
         fail(1, QStringLiteral("The speech model is not installed at ") + model.acousticModel);
     silenceLibraryLog();
-    cmd_ln_t* config = configuration(model);
+    const LanguageModelDictionary dictionary(model);
+    cmd_ln_t* config = configuration(model, dictionary.path());
     if (!config)
         fail(2, QStringLiteral("The speech model's settings were refused"));
     ps_default_search_args(config);

@@ -131,6 +131,17 @@ TEST(PocketSphinxMean, TheMeanOutlivesTheFreedDecodersAndARecordingLeavesItAlone
     EXPECT_EQ(recognizer->loadedDecoders(), 0);
     EXPECT_EQ(recognizer->lastMean(english), kept);
 
+    // The next dictation loads a decoder again and starts from the kept mean.
+    const auto speech = recording("0870");
+    auto reloaded = recognizer->startLive(english);
+    EXPECT_EQ(recognizer->loadedDecoders(), 1);
+    feedLive(*reloaded, speech);
+    const RecognitionResult afterPause = reloaded->finish();
+    reloaded.reset();
+    PocketSphinxDecoder decoder(englishModel());
+    EXPECT_EQ(afterPause.text, decoder.decode(speech, kept).text);
+    const std::vector<float> keptAfterPause = recognizer->lastMean(english);
+
     // A recording (the retry queue, a recovery run) is decoded from its own mean.
     const auto other = recording("0930");
     const AppleSpeechProvider engine(english, recognizer);
@@ -138,5 +149,5 @@ TEST(PocketSphinxMean, TheMeanOutlivesTheFreedDecodersAndARecordingLeavesItAlone
     const STTOptions options{{}, {QStringLiteral("en")}, 16000};
     const Transcript transcribed = engine.transcribe(pcm, options);
     EXPECT_FALSE(transcribed.text.isEmpty());
-    EXPECT_EQ(recognizer->lastMean(english), kept);
+    EXPECT_EQ(recognizer->lastMean(english), keptAfterPause);
 }
