@@ -8,10 +8,19 @@
 // each take length (goal: p90 under 0.5 s), next to what the bare pocketsphinx programs
 // need for the same take once it has ended (they cannot decode while it is spoken).
 //
+// Then what users meet beside that case, each printed beside the warm case it differs from:
+// short dictations (the first 1.0 to 2.5 s of speech of each recording), the 3 s recording
+// let go right at its last word, and a first dictation after the pause that frees the
+// decoders (the model loaded at the press), of the recordings and of the short takes.
+// The pause is a pool of its own whose idle time is one second; the mean it keeps from
+// the last dictation stays, as it does over a real pause.
+//
 // Then the program's memory: resident at start, after the last dictation, and five
 // minutes after it (goal: within 10 MB of the start), each with its anonymous part. TOVIK_BENCH_ROUNDS sets the rounds
-// (default 10 of the recordings, 5 of 30 s, 3 of 120 s, as "10,5,3"); TOVIK_BENCH_IDLE=0
-// skips the five minutes.
+// (default 10 of the recordings, 5 of 30 s, 3 of 120 s, as "10,5,3"; the short takes as
+// the recordings, the last word twice as many, the pauses half as many); TOVIK_BENCH_IDLE=0
+// skips the five minutes; TOVIK_BENCH_ONLY=after-pause,... runs those cases beside the
+// recordings and the short takes.
 
 #include <benchmark/benchmark.h>
 
@@ -60,12 +69,22 @@ struct Group {
     QString name;
     std::vector<Take> takes;
     int rounds = 1;
+    bool cold = false;    // each take is the first after the decoders were freed
+    QString warm;         // the warm group it is compared with
+    bool programs = true; // also time the bare pocketsphinx programs
     std::vector<double> seconds; // every key-up to text
     std::map<QString, QString> typed;
     std::map<QString, double> program[2]; // wall seconds of pocketsphinx_continuous, pocketsphinx_batch
+    std::vector<double> idleMemory;       // resident MB before each cold take
 };
 
 std::vector<Group> groups;
+
+// The decoders of warm dictations, and those of dictations after a pause, freed one second
+// after each dictation.
+std::shared_ptr<PocketSphinxRecognizer> warmRecognizer;
+std::shared_ptr<PocketSphinxRecognizer> coldRecognizer;
+std::shared_ptr<PocketSphinxRecognizer> recognizer;
 
 class NoCue final : public CuePlayer {
 public:
@@ -104,7 +123,7 @@ struct Harness {
         AudioDevices::setSource(std::make_shared<NoDevices>());
         Sounds::setPlayerFactory([](const QUrl&) { return std::make_unique<NoCue>(); });
         Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Apple speech"),
-                               [] { return std::make_shared<AppleSpeechProvider>(QStringLiteral("en-US")); });
+                               [] { return std::make_shared<AppleSpeechProvider>(QStringLiteral("en-US"), recognizer); });
         workspace.setFrontmost(platform::RunningApp{100, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}});
         auto field = platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField}});
         accessibility.setFocused(field);
@@ -242,9 +261,15 @@ void BM_KeyUpToText(benchmark::State& state, std::size_t index)
         state.SkipWithError("pocketsphinx test data or model not installed");
         return;
     }
+    recognizer = group.cold ? coldRecognizer : warmRecognizer;
     for (auto _ : state) {
         double total = 0;
         for (const Take& take : group.takes) {
+            if (group.cold) {
+                while (recognizer->loadedDecoders() > 0)
+                    harness->pump(50);
+                group.idleMemory.push_back(memoryMB().resident);
+            }
             const double seconds = harness->dictate(take);
             group.seconds.push_back(seconds);
             group.typed[take.name] = harness->typed;
@@ -252,6 +277,8 @@ void BM_KeyUpToText(benchmark::State& state, std::size_t index)
         }
         state.SetIterationTime(total);
     }
+    if (!group.programs)
+        return;
     for (const Take& take : group.takes)
         for (int which : {0, 1})
             group.program[which][take.name] = runProgram(which, take);
@@ -289,6 +316,26 @@ void report()
                     1000 * percentile(group.seconds, 1.0), 1000 * programs[0] / count, 1000 * programs[1] / count);
     }
     std::printf("(goal: p90 under 500 ms for each take length)\n");
+    std::printf("\nBeside the warm case (ms):\n");
+    std::printf("%-26s %7s %6s %8s %8s | %-12s %8s %8s\n", "case", "audio s", "runs", "p50", "p90", "warm", "p50", "p90");
+    for (const Group& group : groups) {
+        if (group.seconds.empty() || group.warm.isEmpty())
+            continue;
+        const auto warm = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.name == group.warm; });
+        if (warm == groups.end())
+            continue;
+        double audio = 0;
+        for (const Take& take : group.takes)
+            audio += take.seconds();
+        std::printf("%-26s %7.1f %6zu %8.0f %8.0f | %-12s %8.0f %8.0f", qPrintable(group.name),
+                    audio / double(group.takes.size()), group.seconds.size(), 1000 * percentile(group.seconds, 0.5),
+                    1000 * percentile(group.seconds, 0.9), qPrintable(warm->name), 1000 * percentile(warm->seconds, 0.5),
+                    1000 * percentile(warm->seconds, 0.9));
+        if (!group.idleMemory.empty())
+            std::printf("  (resident before the press: %.1f-%.1f MB)", *std::min_element(group.idleMemory.begin(), group.idleMemory.end()),
+                        *std::max_element(group.idleMemory.begin(), group.idleMemory.end()));
+        std::printf("\n");
+    }
     for (const Group& group : groups)
         for (const auto& [name, text] : group.typed)
             if (text.size() < 200)
@@ -314,14 +361,28 @@ int main(int argc, char** argv)
     const auto given = qEnvironmentVariable("TOVIK_BENCH_ROUNDS").split(u',', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < std::min<qsizetype>(given.size(), 3); ++i)
         rounds[i] = std::max(1, given[i].toInt());
-    groups.push_back({QStringLiteral("recordings"), tovik::bench::librivoxDictations(), rounds[0], {}, {}, {}});
-    groups.push_back({QStringLiteral("30s"), {tovik::bench::librivoxLongTake(QStringLiteral("take30"), 1)}, rounds[1], {}, {}, {}});
-    groups.push_back({QStringLiteral("120s"), {tovik::bench::librivoxLongTake(QStringLiteral("take120"), 4)}, rounds[2], {}, {}, {}});
+    const QString recordings = QStringLiteral("recordings");
+    const QString shortTakes = QStringLiteral("short");
+    groups.push_back({recordings, tovik::bench::librivoxDictations(), rounds[0]});
+    groups.push_back({QStringLiteral("30s"), {tovik::bench::librivoxLongTake(QStringLiteral("take30"), 1)}, rounds[1]});
+    groups.push_back({QStringLiteral("120s"), {tovik::bench::librivoxLongTake(QStringLiteral("take120"), 4)}, rounds[2]});
+    groups.push_back({shortTakes, tovik::bench::librivoxShortDictations(), rounds[0], false, recordings});
+    groups.push_back({QStringLiteral("last-word"), tovik::bench::librivoxReleasedAtLastWord(), 2 * rounds[0], false, recordings});
+    groups.push_back({QStringLiteral("after-pause"), tovik::bench::librivoxDictations(), std::max(1, rounds[0] / 2), true,
+                      recordings, false});
+    groups.push_back({QStringLiteral("short-after-pause"), tovik::bench::librivoxShortDictations(),
+                      std::max(1, rounds[0] / 2), true, shortTakes, false});
+    const QString only = qEnvironmentVariable("TOVIK_BENCH_ONLY");
+    if (!only.isEmpty())
+        std::erase_if(groups, [&](const Group& g) { return !only.split(u',').contains(g.name) && g.name != recordings && g.name != shortTakes; });
 
     std::unique_ptr<Harness> made;
     Memory start;
     if (!groups.front().takes.empty() && AppleSpeechProvider::isAvailable()
         && !QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_batch")).isEmpty()) {
+        warmRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
+        coldRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 1.0);
+        recognizer = warmRecognizer;
         made = std::make_unique<Harness>();
         harness = made.get();
         harness->pump(500);

@@ -123,6 +123,74 @@ inline std::vector<Take> librivoxDictations()
     return takes;
 }
 
+// RMS level of a stretch of samples.
+inline double rmsOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count)
+{
+    double energy = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        energy += double(samples[i]) * double(samples[i]);
+    return std::sqrt(energy / double(std::max<std::size_t>(count, 1)));
+}
+
+// Where the last word of a recording ends: the end of its last 20 ms frame within 30 dB of
+// the loudest.
+inline std::size_t lastWordEnd(const std::vector<std::int16_t>& samples)
+{
+    constexpr std::size_t frame = 320;
+    double loudest = 0;
+    for (std::size_t at = 0; at + frame <= samples.size(); at += frame)
+        loudest = std::max(loudest, rmsOf(samples, at, frame));
+    std::size_t end = samples.size();
+    while (end >= frame && rmsOf(samples, end - frame, frame) < loudest / 31.6)
+        end -= frame;
+    return end;
+}
+
+// Short dictations: the first 1.0 to 2.5 s of speech of each recording, cut at its quietest
+// 50 ms in that span, with half a second of room tone before and after.
+inline std::vector<Take> librivoxShortDictations()
+{
+    const auto recordings = librivoxRecordings();
+    RoomTone tone(roomToneLevel(recordings));
+    std::vector<Take> takes;
+    for (const auto& recording : recordings) {
+        std::size_t cut = std::min<std::size_t>(recording.samples.size(), 40000);
+        double quietest = 1e18;
+        for (std::size_t at = 16000; at + 800 <= std::min<std::size_t>(recording.samples.size(), 40000); at += 160) {
+            const double level = rmsOf(recording.samples, at, 800);
+            if (level < quietest) {
+                quietest = level;
+                cut = at + 400;
+            }
+        }
+        Take take{QStringLiteral("short-") + recording.id.section(u'-', -1), {}, {}};
+        tone.append(take.samples, 0.5);
+        take.samples.insert(take.samples.end(), recording.samples.begin(), recording.samples.begin() + std::ptrdiff_t(cut));
+        tone.append(take.samples, 0.5);
+        takes.push_back(std::move(take));
+    }
+    return takes;
+}
+
+// A dictation let go right at its last word: the 3 s recording ("he was not an ill disposed
+// young man") after half a second of room tone, and nothing after the word.
+inline std::vector<Take> librivoxReleasedAtLastWord()
+{
+    const auto recordings = librivoxRecordings();
+    RoomTone tone(roomToneLevel(recordings));
+    std::vector<Take> takes;
+    for (const auto& recording : recordings) {
+        if (!recording.id.endsWith(QStringLiteral("0880")))
+            continue;
+        Take take{QStringLiteral("last-word-0880"), {}, recording.reference};
+        tone.append(take.samples, 0.5);
+        take.samples.insert(take.samples.end(), recording.samples.begin(),
+                            recording.samples.begin() + std::ptrdiff_t(lastWordEnd(recording.samples)));
+        takes.push_back(std::move(take));
+    }
+    return takes;
+}
+
 // The recordings read `rounds` times in a row, a pause of 0.6 to 1.2 s after each.
 inline Take librivoxLongTake(const QString& name, int rounds)
 {

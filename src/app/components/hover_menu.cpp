@@ -22,7 +22,7 @@ View HoverMenuRow(const QString& title, const SVGIcon& icon, bool destructive, s
         const View face = HStack(VAlign::Center, 12,
                                  {
                                      CalmIcon(icon, 18, 1.6),
-                                     Text(title).font(Fonts::calmBody()).layoutPriority(1), // the title before the spacer
+                                     Text(title).font(Fonts::calmBody()),
                                      Spacer(),
                                  })
                               .foregroundStyle(destructive ? Calm::danger() : Calm::text1())

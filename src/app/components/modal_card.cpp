@@ -39,8 +39,7 @@ View plainLayout(const PremiumModal& card, const DismissModalAction& dismiss)
                                          .font(Fonts::calmTitle())
                                          .tracking(-0.56)
                                          .foregroundStyle(Calm::text1())
-                                         .fixedSize(false, true)
-                                         .layoutPriority(1),
+                                         .fixedSize(false, true),
                                      Spacer(0),
                                      card.showsClose ? CalmCloseButton(QStringLiteral("Close"), false, 32, [dismiss] { dismiss(); }) : EmptyView(),
                                  });

@@ -234,7 +234,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const SidebarActions sidebar{actions.onInvite, actions.onSignIn};
     const View row = HStack(VAlign::Center, 0,
                             {
-                                SidebarView(model, account, sidebar, updater).layoutPriority(1),
+                                SidebarView(model, account, sidebar, updater),
                                 VStack(HAlign::Center, 0, {topBar(model, insights), page(model)})
                                     .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity})
                                     .font(Fonts::calmBody())

@@ -114,8 +114,7 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
                                    {
                                        Text(QStringLiteral("Get the most out of Tovik"))
                                            .font(Fonts::ui(14, FontWeight::Bold))
-                                           .foregroundStyle(Calm::text1())
-                                           .layoutPriority(1), // the title before the spacer
+                                           .foregroundStyle(Calm::text1()),
                                        Spacer(),
                                        Button([&model] { model.setSetupDismissed(true); },
                                               CalmIcon(SVGIcon::close(), 14, 1.8)

@@ -59,8 +59,7 @@ View SidebarItem(const SVGIcon& icon, const QString& title, bool selected, std::
                        Text(title)
                            .font(Fonts::ui(16, selected ? FontWeight::Medium : FontWeight::Regular))
                            .foregroundStyle(selected || h ? Calm::text1() : Calm::text2())
-                           .lineLimit(1)
-                           .layoutPriority(1), // the title before the spacer
+                           .lineLimit(1),
                        Spacer(0),
                    })
                 .padding(Edge::Horizontal, 12)

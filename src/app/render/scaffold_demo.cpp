@@ -170,7 +170,7 @@ View ScaffoldDemo(MainModel& model, Account& account, const QList<DictationRecor
     return ZStack(Alignment::center(),
                   {
                       HStack(VAlign::Center, 0,
-                             {SidebarView(model, account, {}, Updater::shared()).layoutPriority(1), pageColumn}),
+                             {SidebarView(model, account, {}, Updater::shared()), pageColumn}),
                       ToastHost(showMenu ? std::nullopt
                                          : std::optional<ToastMessage>(ToastMessage{QStringLiteral("Copied"), SVGIcon::check()})),
                   });

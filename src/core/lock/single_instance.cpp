@@ -4,6 +4,8 @@
 #include "core/log/log.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimer>
 
 #include <chrono>
@@ -34,7 +36,7 @@ SingleInstance::SingleInstance(QString lockPath, QString socketPath, uid_t peer)
 {
 }
 
-bool SingleInstance::claim(bool showOther, const QStringList& urls)
+bool SingleInstance::claim(bool showOther, const QStringList& urls, const QStringList& arguments)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -60,6 +62,9 @@ bool SingleInstance::claim(bool showOther, const QStringList& urls)
             Handover::send(m_socketPath, showWindowMessage());
         for (const QString& url : urls)
             Handover::send(m_socketPath, openURLMessage() + QLatin1Char(' ') + url);
+        if (!arguments.isEmpty())
+            Handover::send(m_socketPath, argumentsMessage() + QLatin1Char(' ')
+                                             + QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact)));
         return false;
     }
 }
@@ -79,6 +84,14 @@ void SingleInstance::listen(Handlers handlers)
             } else if (line.startsWith(openURLMessage() + QLatin1Char(' '))) {
                 if (handlers.openURL)
                     handlers.openURL(line.mid(openURLMessage().size() + 1));
+            } else if (line.startsWith(argumentsMessage() + QLatin1Char(' '))) {
+                const QJsonArray array = QJsonDocument::fromJson(line.mid(argumentsMessage().size() + 1).toUtf8()).array();
+                QStringList arguments;
+                for (const QJsonValue& value : array)
+                    if (value.isString())
+                        arguments.append(value.toString());
+                if (handlers.arguments && !arguments.isEmpty())
+                    handlers.arguments(arguments);
             }
         },
         m_peer);

@@ -21,11 +21,14 @@ public:
     static QString showWindowMessage() { return QStringLiteral("com.kelm.tovik.show-window"); }
     static QString quitMessage() { return QStringLiteral("com.kelm.tovik.quit"); }
     static QString openURLMessage() { return QStringLiteral("com.kelm.tovik.open-url"); }
+    // Followed by a space and the launch's switches as a JSON array of strings.
+    static QString argumentsMessage() { return QStringLiteral("com.kelm.tovik.arguments"); }
 
     struct Handlers {
         std::function<void()> showWindow;       // the running copy shows its main window
         std::function<void()> quit;             // a new copy is taking over
         std::function<void(const QString&)> openURL;
+        std::function<void(const QStringList&)> arguments; // switches a later launch was given
     };
 
     // The program's: "running.lock" in the support folder, the socket in the runtime folder.
@@ -34,8 +37,9 @@ public:
 
     // True: this copy holds the lock (or runs without one when the lock cannot be had) and
     // goes on; false: another copy runs and this one must quit. With showOther, the other
-    // copy is asked to show its window; the URLs are handed to it either way. Blocks.
-    bool claim(bool showOther, const QStringList& urls = {});
+    // copy is asked to show its window; the URLs and the switches are handed to it either
+    // way. Blocks.
+    bool claim(bool showOther, const QStringList& urls = {}, const QStringList& arguments = {});
     // Starts taking messages from later copies; once, after a successful claim.
     void listen(Handlers handlers);
     // Asks the running copy to quit; `then` runs on the main thread once it is gone or

@@ -1,5 +1,6 @@
 #include "core/providers/pocketsphinx_decoder.h"
 
+#include "core/providers/pocketsphinx_dictionary.h"
 #include "core/providers/speech_recognizer.h"
 
 #include <QFileInfo>
@@ -20,9 +21,14 @@ constexpr std::size_t blockSamples = 2048;
 constexpr std::size_t paddingSamples = 4800;
 // The decoder's voice detection starts an utterance this long before the speech it heard.
 constexpr double prespeechSeconds = 0.2;
-// The cepstral mean is measured on two seconds of speech, or on what six seconds give.
+// Without a stored mean (a recording, the first take), the take's own is measured first,
+// on two seconds of speech or on what six seconds give.
 constexpr int meanVoicedFrames = 200;
 constexpr int meanMaxFrames = 600;
+// A take started from a stored mean (the last take's) counts it as this many frames of
+// its own speech (the decoder's own window) and refines it block by block; measured on
+// the recordings this gives the words of a mean measured first, without the wait for it.
+constexpr int storedMeanFrames = 500;
 
 // Settings beside the model's own, chosen on recorded speech for the lowest word error
 // rate that leaves the end of a take cheap: the flat second pass over each utterance cost
@@ -66,11 +72,10 @@ void silenceLibraryLog()
     (void)silenced;
 }
 
-cmd_ln_t* configuration(const PocketSphinxModel& model)
+cmd_ln_t* configuration(const PocketSphinxModel& model, const QByteArray& dict)
 {
     const QByteArray hmm = model.acousticModel.toUtf8();
     const QByteArray lm = model.languageModel.toUtf8();
-    const QByteArray dict = model.dictionary.toUtf8();
     std::vector<const char*> arguments{"-hmm", hmm.constData(), "-lm", lm.constData(), "-dict", dict.constData()};
     for (const auto& [name, value] : tuning) {
         arguments.push_back(name);
@@ -97,7 +102,8 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
     if (!model.isInstalled())
         fail(1, QStringLiteral("The speech model is not installed at ") + model.acousticModel);
     silenceLibraryLog();
-    cmd_ln_t* config = configuration(model);
+    const LanguageModelDictionary dictionary(model);
+    cmd_ln_t* config = configuration(model, dictionary.path());
     if (!config)
         fail(2, QStringLiteral("The speech model's settings were refused"));
     ps_default_search_args(config);
@@ -124,7 +130,7 @@ PocketSphinxDecoder::~PocketSphinxDecoder()
         ps_free(m_decoder);
 }
 
-void PocketSphinxDecoder::begin()
+void PocketSphinxDecoder::begin(const std::vector<float>& startingMean)
 {
     if (m_stage != Stage::idle)
         ps_end_utt(m_decoder);
@@ -134,6 +140,9 @@ void PocketSphinxDecoder::begin()
     restoreInitialNormalization();
     if (ps_start_utt(m_decoder) < 0)
         fail(4, QStringLiteral("The decoder could not start"));
+    m_refining = !startingMean.empty();
+    if (m_refining)
+        startFromMean(startingMean, storedMeanFrames);
     m_stage = Stage::findingSpeech;
     m_onset = SpeechOnset();
     m_meanStart->reset();
@@ -159,6 +168,10 @@ void PocketSphinxDecoder::feed(std::span<const std::int16_t> samples)
             return;
         m_skipped = *onset > paddingSamples ? *onset - paddingSamples : 0;
         m_held.erase(m_held.begin(), m_held.begin() + std::ptrdiff_t(m_skipped));
+        if (m_refining) {
+            startDecoding();
+            return;
+        }
         m_stage = Stage::measuring;
         if (m_meanStart->feed(m_held))
             startDecoding();
@@ -193,19 +206,22 @@ PocketSphinxDecoder::Decoded PocketSphinxDecoder::end()
         collectUtterance();
     m_inUtterance = false;
     m_partial = m_decoded.text;
+    m_decoded.mean = currentMean();
     return std::exchange(m_decoded, {});
 }
 
-PocketSphinxDecoder::Decoded PocketSphinxDecoder::decode(std::span<const std::int16_t> samples)
+PocketSphinxDecoder::Decoded PocketSphinxDecoder::decode(std::span<const std::int16_t> samples,
+                                                         const std::vector<float>& startingMean)
 {
-    begin();
+    begin(startingMean);
     feed(samples);
     return end();
 }
 
 void PocketSphinxDecoder::startDecoding()
 {
-    startFromMean(m_meanStart->mean());
+    if (!m_refining)
+        startFromMean(m_meanStart->mean(), m_initialFrames);
     m_stage = Stage::decoding;
     const std::vector<std::int16_t> held = std::move(m_held);
     m_held.clear();
@@ -227,6 +243,8 @@ void PocketSphinxDecoder::push(std::span<const std::int16_t> samples)
 
 void PocketSphinxDecoder::processBlock(std::span<const std::int16_t> block)
 {
+    if (m_refining)
+        refineMean();
     if (ps_process_raw(m_decoder, block.data(), block.size(), FALSE, FALSE) < 0)
         fail(5, QStringLiteral("The decoder failed on the audio"));
     const double blockStart = double(m_skipped + m_decodedSamples) / 16000.0;
@@ -261,16 +279,33 @@ void PocketSphinxDecoder::restoreInitialNormalization()
     cmn->nframe = m_initialFrames;
 }
 
-void PocketSphinxDecoder::startFromMean(const std::vector<float>& mean)
+void PocketSphinxDecoder::startFromMean(const std::vector<float>& mean, int prior)
 {
     cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
     if (mean.size() != std::size_t(cmn->veclen))
         return; // nothing measured: the model's own start
     for (std::size_t i = 0; i < mean.size(); ++i) {
         cmn->cmn_mean[i] = mean[i];
-        cmn->sum[i] = mean[i] * float(m_initialFrames);
+        cmn->sum[i] = mean[i] * float(prior);
     }
-    cmn->nframe = m_initialFrames;
+    cmn->nframe = prior;
+}
+
+// The decoder adds each frame it normalizes to the sum but moves the mean only at the end
+// of an utterance; here it follows the speech so far from block to block.
+void PocketSphinxDecoder::refineMean()
+{
+    cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
+    if (cmn->nframe <= 0)
+        return;
+    for (int i = 0; i < cmn->veclen; ++i)
+        cmn->cmn_mean[i] = cmn->sum[i] / float(cmn->nframe);
+}
+
+std::vector<float> PocketSphinxDecoder::currentMean() const
+{
+    const cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
+    return std::vector<float>(cmn->cmn_mean, cmn->cmn_mean + cmn->veclen);
 }
 
 void PocketSphinxDecoder::collectUtterance()

@@ -28,12 +28,15 @@ struct PocketSphinxModel {
 
 // One loaded pocketsphinx decoder. Loading reads the model (about a second); decoding
 // then reuses it. A take is decoded while it arrives: begin(), feed() as the audio comes,
-// end() for what is left. The quiet before the first speech is skipped, the cepstral mean
-// is measured on the first seconds of speech, and the take is cut into utterances at the
-// pauses the decoder's voice detection finds. Audio is decoded in blocks of a fixed size
-// counted from the take's start, so the words do not depend on how the audio was cut
-// into pieces: a take fed live gives the same words as decode() over it. Not safe from
-// two threads at once.
+// end() for what is left. The quiet before the first speech is skipped. Given a cepstral
+// mean at begin() (the last take's, which is close to this one's: same speaker, same
+// microphone), decoding starts at once from it and the take's own speech refines it block
+// by block; without one, the mean is first measured on the take's first seconds of speech,
+// and decoding waits for it. The take is cut into utterances at the pauses the decoder's
+// voice detection finds.
+// Audio is decoded in blocks of a fixed size counted from the take's start, so the words
+// do not depend on how the audio was cut into pieces: a take fed live gives the same words
+// as decode() over it from the same mean. Not safe from two threads at once.
 class PocketSphinxDecoder {
 public:
     // Throws RecognitionError when the model cannot be loaded.
@@ -45,11 +48,14 @@ public:
     struct Decoded {
         QString text;
         QList<TranscriptWord> words;
+        // The cepstral mean the take ended with: where the next take of the same voice starts.
+        std::vector<float> mean;
     };
 
-    // Starts a take from the state the model was loaded in, so that the same audio always
-    // gives the same words. Throws RecognitionError.
-    void begin();
+    // Starts a take from the state the model was loaded in and `startingMean` (empty: the
+    // take's own, measured first), so that the same audio from the same mean always gives
+    // the same words. Throws RecognitionError.
+    void begin(const std::vector<float>& startingMean = {});
     // The next 16 kHz samples of the take. Throws RecognitionError.
     void feed(std::span<const std::int16_t> samples);
     // The words so far: the utterances that ended and the best guess for the current one.
@@ -59,7 +65,7 @@ public:
     // Whether a take is between begin() and end().
     bool isDecoding() const { return m_stage != Stage::idle; }
     // begin(), feed() of all the samples, end().
-    Decoded decode(std::span<const std::int16_t> samples);
+    Decoded decode(std::span<const std::int16_t> samples, const std::vector<float>& startingMean = {});
 
 private:
     enum class Stage { idle, findingSpeech, measuring, decoding };
@@ -69,7 +75,9 @@ private:
     void processBlock(std::span<const std::int16_t> block);
     void collectUtterance();
     void restoreInitialNormalization();
-    void startFromMean(const std::vector<float>& mean);
+    void startFromMean(const std::vector<float>& mean, int prior);
+    void refineMean();
+    std::vector<float> currentMean() const;
 
     ps_decoder_s* m_decoder = nullptr;
     std::unique_ptr<CepstralMeanStart> m_meanStart;
@@ -79,6 +87,7 @@ private:
     int m_frameRate = 100;
 
     Stage m_stage = Stage::idle;
+    bool m_refining = false; // started from a stored mean
     SpeechOnset m_onset;
     std::vector<std::int16_t> m_held;  // audio waiting for the onset or the mean
     std::vector<std::int16_t> m_block; // the part of a block not yet decoded

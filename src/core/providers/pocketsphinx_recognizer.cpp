@@ -10,13 +10,16 @@ namespace {
 
 const QString domain = QStringLiteral("pocketsphinx");
 
-// One take on a borrowed decoder; the decoder goes back to the pool with it.
+// One take on a borrowed decoder, started from the last take's cepstral mean; the decoder
+// goes back to the pool with it, and the mean the take ended with is kept for the next.
 class PocketSphinxLive final : public LiveRecognition {
 public:
-    explicit PocketSphinxLive(std::shared_ptr<PocketSphinxDecoder> decoder)
+    PocketSphinxLive(std::shared_ptr<PocketSphinxDecoder> decoder, const std::vector<float>& startingMean,
+                     std::function<void(std::vector<float>)> keepMean)
         : m_decoder(std::move(decoder))
+        , m_keepMean(std::move(keepMean))
     {
-        m_decoder->begin();
+        m_decoder->begin(startingMean);
     }
 
     void feed(std::span<const std::int16_t> samples) override { m_decoder->feed(samples); }
@@ -24,11 +27,13 @@ public:
     RecognitionResult finish() override
     {
         auto decoded = m_decoder->end();
+        m_keepMean(std::move(decoded.mean));
         return RecognitionResult{true, decoded.text.trimmed(), decoded.words};
     }
 
 private:
     std::shared_ptr<PocketSphinxDecoder> m_decoder;
+    std::function<void(std::vector<float>)> m_keepMean;
 };
 
 } // namespace
@@ -121,6 +126,8 @@ void PocketSphinxRecognizer::recognize(const RecognitionRequest& request, Handle
     }
     const auto samples = PCM::samples(audio->pcm);
     try {
+        // A whole recording is decoded from its own mean, measured first: it leaves no trace
+        // on the next and none of the last is on it.
         auto decoded = m_pool.borrow(request.localeID)->decode(samples);
         handler(RecognitionResult{true, decoded.text, decoded.words}, std::nullopt);
     } catch (const RecognitionError& error) {
@@ -130,7 +137,32 @@ void PocketSphinxRecognizer::recognize(const RecognitionRequest& request, Handle
 
 std::unique_ptr<LiveRecognition> PocketSphinxRecognizer::startLive(const QString& localeID)
 {
-    return std::make_unique<PocketSphinxLive>(m_pool.borrow(localeID));
+    auto decoder = m_pool.borrow(localeID);
+    const std::weak_ptr<LastMeans> weak = m_lastMeans;
+    return std::make_unique<PocketSphinxLive>(std::move(decoder), m_lastMeans->of(localeID),
+                                              [weak, localeID](std::vector<float> mean) {
+                                                  if (auto means = weak.lock())
+                                                      means->keep(localeID, std::move(mean));
+                                              });
+}
+
+std::vector<float> PocketSphinxRecognizer::LastMeans::of(const QString& localeID) const
+{
+    std::lock_guard lock(mutex);
+    const auto found = means.find(localeID);
+    return found == means.end() ? std::vector<float>() : found->second;
+}
+
+void PocketSphinxRecognizer::LastMeans::keep(const QString& localeID, std::vector<float> mean)
+{
+    std::lock_guard lock(mutex);
+    if (!mean.empty())
+        means[localeID] = std::move(mean);
+}
+
+std::vector<float> PocketSphinxRecognizer::lastMean(const QString& localeID) const
+{
+    return m_lastMeans->of(localeID);
 }
 
 } // namespace tovik

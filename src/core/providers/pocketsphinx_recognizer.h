@@ -3,14 +3,18 @@
 #include "core/providers/pocketsphinx_pool.h"
 #include "core/providers/speech_recognizer.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace tovik {
 
 // The on-device recognizer over pocketsphinx and the models Debian installs. Each
 // recognition borrows a decoder from the pool (loaded on first use or by prepare(), freed
-// after a few idle minutes); recognitions never wait for each other. No permission is
-// needed to run it.
+// after a few idle minutes); recognitions never wait for each other. A live recognition
+// starts from the cepstral mean the last one of its locale ended with, kept while the
+// decoders are freed; a recording is decoded from its own. No permission is needed to run it.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
     // A locale a Debian package has a model for.
@@ -43,12 +47,22 @@ public:
     int loadedDecoders() const { return m_pool.loaded(); }
     // Decoders in use now.
     int lentDecoders() const { return m_pool.lent(); }
+    // The cepstral mean the next live recognition of the locale starts from (empty: the model's).
+    std::vector<float> lastMean(const QString& localeID) const;
 
 private:
+    struct LastMeans {
+        mutable std::mutex mutex;
+        std::map<QString, std::vector<float>> means;
+        std::vector<float> of(const QString& localeID) const;
+        void keep(const QString& localeID, std::vector<float> mean);
+    };
+
     std::optional<PocketSphinxModel> model(const QString& localeID) const;
 
     QString m_folder;
     PocketSphinxPool m_pool;
+    std::shared_ptr<LastMeans> m_lastMeans = std::make_shared<LastMeans>();
 };
 
 } // namespace tovik

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/log/log.h"
+#include "core/settings/settings_aside.h"
 #include "core/settings/settings_changes.h"
 
 namespace tovik::detail {
@@ -122,10 +123,13 @@ void DefaultsDomain::setValue(const QString& key, const QJsonValue& value)
             else
                 m_values.insert(key, value);
             changed.append(key);
-            // Memory keeps the value when the file cannot be written, until the file changes.
-            if (const auto written
-                = SettingsFile::replace(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented)))
-                m_stamp = *written;
+            // Memory keeps the value when the file cannot be written, until the file changes;
+            // an unreadable file is not written over at all.
+            if (!m_held) {
+                if (const auto written
+                    = SettingsFile::replace(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented)))
+                    m_stamp = *written;
+            }
         }
     }
     // Observers run after the lock is released: they may read or write settings.
@@ -145,6 +149,7 @@ void DefaultsDomain::removeAll()
             Log::error(QStringLiteral("Settings: cannot remove %1").arg(m_path));
         m_stamp = SettingsFile::stamp(m_path);
         m_followed = true;
+        m_held = false;
     }
     announce(changed);
 }
@@ -156,23 +161,36 @@ QStringList DefaultsDomain::followFile(bool force) const
     if (!force && m_followed && SettingsFile::stamp(m_path) == m_stamp)
         return {};
     const auto contents = SettingsFile::read(m_path);
-    if (!contents)
+    if (!contents) {
+        // A file that is there but cannot be read is not written over either.
+        m_held = true;
         return {};
+    }
     const bool first = !m_followed;
     m_followed = true;
     m_stamp = contents->stamp;
     QJsonObject values;
-    if (contents->stamp.exists) {
+    // An empty file holds nothing to keep.
+    if (contents->stamp.exists && !contents->bytes.trimmed().isEmpty()) {
         QJsonParseError error{};
         const auto document = QJsonDocument::fromJson(contents->bytes, &error);
         // An unreadable file (a hand edit gone wrong, or half of one) leaves the values
-        // as they were last read; the file itself is left as it is until the next write.
+        // as they were last read (the defaults at start) and is kept aside; nothing is
+        // written over it until it is readable again.
         if (!document.isObject()) {
-            Log::error(QStringLiteral("Settings: ignoring unreadable %1: %2").arg(m_path, error.errorString()));
+            const bool known = m_held;
+            m_held = true;
+            const auto copy = SettingsAside::keep(m_path, contents->bytes);
+            if (!known || copy != m_heldCopy)
+                Log::error(QStringLiteral("Settings: %1 can't be read (%2); kept as %3; running on the values read "
+                                          "before (the defaults at start) without writing over it until it is mended")
+                               .arg(m_path, error.errorString(), copy.value_or(QStringLiteral("nothing, the copy failed"))));
+            m_heldCopy = copy;
             return {};
         }
         values = document.object();
     }
+    m_held = false;
     QStringList changed = first ? QStringList() : changedKeys(m_values, values);
     m_values = std::move(values);
     return changed;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/settings/settings_file.h"
@@ -18,6 +19,8 @@ namespace tovik::detail {
 // edit) changed it. A write takes the folder's lock, reads the file's current content,
 // changes its own key and renames a new file over the old one, so what others wrote
 // meanwhile is kept. Every key whose value changes, here or in the file, is announced.
+// A file that cannot be read is never written over: it is kept aside (SettingsAside)
+// and the values live in memory until the file is mended.
 class DefaultsDomain {
 public:
     // The one domain of this process stored at path.
@@ -55,6 +58,10 @@ private:
     // Whether m_stamp has been compared with the file at all (a missing file has an
     // empty stamp too).
     mutable bool m_followed = false;
+    // The file could not be read and was kept aside: writes stay in memory and leave it as
+    // it is, until it is readable again (the user mended it) or removed.
+    mutable bool m_held = false;
+    mutable std::optional<QString> m_heldCopy;
     std::atomic<bool> m_watching = false;
 };
 

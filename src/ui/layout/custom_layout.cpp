@@ -121,7 +121,8 @@ public:
         double& offset = rt->state<double>(key, 0.0);
         offset = ctx.env().isSnapshot ? 0.0 : std::clamp(offset, 0.0, maxOffset);
         self.params = {offset, maxOffset, c.height(), 0};
-        const View content = m_content.onScrollWheel([rt, key, maxOffset](QPointF delta) {
+        // The wheel scrolls over the whole content, its empty stretches (spacers, gaps) included.
+        const View content = m_content.contentShape(Shape::rect()).onScrollWheel([rt, key, maxOffset](QPointF delta) {
             double& o = rt->state<double>(key, 0.0);
             const double next = std::clamp(o - delta.y(), 0.0, maxOffset);
             if (next != o) {

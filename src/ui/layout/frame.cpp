@@ -82,19 +82,13 @@ class FlexFrameNode final : public ModifierNode {
 public:
     FlexFrameNode(View child, FlexFrame f) : ModifierNode(std::move(child)), m_f(f) {}
 
-    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
-    {
-        const ProposedSize inner = childProposal(p);
-        const QSizeF c = ctx.size(m_child, 0, inner);
-        return {resolve(c.width(), inner.width, m_f.minWidth, m_f.maxWidth),
-                resolve(c.height(), inner.height, m_f.minHeight, m_f.maxHeight)};
-    }
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override { return settle(p, ctx).size; }
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        const ProposedSize inner = childProposal(self.proposal);
-        const QSizeF c = ctx.size(m_child, 0, inner);
-        ctx.placeChild(self, m_child, 0, QRectF(alignIn(self.frame, c, m_f.alignment, m_child, ctx), c), inner);
+        const Settled s = settle(self.proposal, ctx);
+        ctx.placeChild(self, m_child, 0, QRectF(alignIn(self.frame, s.child, m_f.alignment, m_child, ctx), s.child),
+                       s.inner);
     }
 
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
@@ -135,6 +129,33 @@ private:
     {
         return {clampProposal(p.width, m_f.idealWidth, m_f.minWidth, m_f.maxWidth),
                 clampProposal(p.height, m_f.idealHeight, m_f.minHeight, m_f.maxHeight)};
+    }
+
+    struct Settled {
+        ProposedSize inner; // what the child is offered
+        QSizeF child;       // what it chose
+        QSizeF size;        // the frame's own size
+    };
+    // A length left unproposed that the limits changed is offered to the child in turn,
+    // so the content fills the frame it chose (a flexible frame inside a fixed-size one).
+    Settled settle(const ProposedSize& p, const LayoutContext& ctx) const
+    {
+        Settled s{childProposal(p), {}, {}};
+        s.child = ctx.size(m_child, 0, s.inner);
+        s.size = {resolve(s.child.width(), s.inner.width, m_f.minWidth, m_f.maxWidth),
+                  resolve(s.child.height(), s.inner.height, m_f.minHeight, m_f.maxHeight)};
+        const bool width = !s.inner.width && s.size.width() != s.child.width();
+        const bool height = !s.inner.height && s.size.height() != s.child.height();
+        if (!width && !height)
+            return s;
+        if (width)
+            s.inner.width = s.size.width();
+        if (height)
+            s.inner.height = s.size.height();
+        s.child = ctx.size(m_child, 0, s.inner);
+        s.size = {resolve(s.child.width(), s.inner.width, m_f.minWidth, m_f.maxWidth),
+                  resolve(s.child.height(), s.inner.height, m_f.minHeight, m_f.maxHeight)};
+        return s;
     }
 
     FlexFrame m_f;

@@ -185,17 +185,20 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
         double priority;
         double minimum;
         double flexibility;
+        bool spacer;
     };
     std::vector<Entry> order;
     for (size_t i = 0; i < n; ++i) {
         const StackChild& c = children[i];
         const double lo = along(inner.size(c.view, c.index, proposal.with(axis, 0.0)), axis);
         const double hi = along(inner.size(c.view, c.index, proposal.with(axis, kInfinity)), axis);
-        order.push_back({i, c.view.node().layoutPriority(), lo, hi - lo});
+        order.push_back({i, c.view.node().layoutPriority(), lo, hi - lo, c.view.node().spacerMinLength().has_value()});
     }
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
         if (a.priority != b.priority)
             return a.priority > b.priority;
+        if (a.spacer != b.spacer)
+            return b.spacer;
         return a.flexibility < b.flexibility;
     });
 
@@ -209,10 +212,23 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
         double reserved = 0;
         for (size_t j = end; j < order.size(); ++j)
             reserved += order[j].minimum;
+        // Spacers share what the others leave, keeping their minimum lengths meanwhile,
+        // so a text beside a spacer is offered its whole width first.
+        double spacersMinimum = 0;
+        size_t others = 0, spacers = 0;
+        for (size_t j = k; j < end; ++j) {
+            if (order[j].spacer) {
+                spacersMinimum += order[j].minimum;
+                ++spacers;
+            } else {
+                ++others;
+            }
+        }
         double left = remaining - reserved;
         for (size_t j = k; j < end; ++j) {
             const StackChild& c = children[order[j].i];
-            const double share = std::max(0.0, left / double(end - j));
+            const double share = order[j].spacer ? std::max(0.0, left / double(spacers--))
+                                                 : std::max(0.0, (left - spacersMinimum) / double(others--));
             sizes[order[j].i] = inner.size(c.view, c.index, proposal.with(axis, share));
             if (offered)
                 (*offered)[order[j].i] = proposal.with(axis, share);

@@ -17,8 +17,9 @@ std::vector<StackChild> flattenChildren(const std::vector<View>& children);
 
 // Shares the length of a proposal among children along one axis, the way the
 // Parts' stacks do: higher layout priority first; within a priority, the least
-// flexible child first, each offered an equal share of what is left. A child's
-// flexibility is the difference between its largest and smallest length.
+// flexible child first, each offered an equal share of what is left; spacers last,
+// sharing what the others leave. A child's flexibility is the difference between its
+// largest and smallest length.
 std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& children, double spacing,
                                const ProposedSize& proposal, const LayoutContext& ctx,
                                std::vector<ProposedSize>* offered = nullptr);

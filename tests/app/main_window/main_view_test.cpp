@@ -17,6 +17,7 @@
 #include "ui/host/view_host.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace tovik::test {
 namespace {
@@ -137,6 +138,26 @@ TEST_F(MainViewTest, TheSidebarSwitchesSectionsAndMarksTheSelectedRow)
     EXPECT_EQ(model->settingsPage(), SettingsPage::general);
     EXPECT_TRUE(selected(QStringLiteral("Settings")));
     EXPECT_FALSE(selected(QStringLiteral("Command Mode")));
+}
+
+// In a 1440 x 900 window the sidebar is taller than its column: the wheel scrolls it
+// until its last rows are in the window.
+TEST_F(MainViewTest, TheSidebarScrollsToItsLastRows)
+{
+    host->resize(1440, 900);
+    host->renderNow();
+    for (int step = 0; step < 40; ++step) {
+        QWheelEvent wheel(QPointF(120, 450), QPointF(120, 450), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(host.get(), &wheel);
+        host->renderNow();
+    }
+    for (const QString& label : {QStringLiteral("Send feedback"), QStringLiteral("Settings")}) {
+        const AccessibilityNode* row = find(label);
+        ASSERT_TRUE(row) << label.toStdString();
+        EXPECT_GE(row->frame.top(), 0) << label.toStdString();
+        EXPECT_LE(row->frame.bottom(), 900) << label.toStdString();
+    }
 }
 
 TEST_F(MainViewTest, TheAccountButtonOpensTheAccountPage)

@@ -29,7 +29,8 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirst)
     SingleInstance first(lock, socket);
     ASSERT_TRUE(first.claim(true));
     QStringList heard;
-    first.listen({[&] { heard.append(QStringLiteral("show")); }, {}, [&](const QString& url) { heard.append(url); }});
+    first.listen({[&] { heard.append(QStringLiteral("show")); }, {}, [&](const QString& url) { heard.append(url); },
+                  [&](const QStringList& arguments) { heard.append(arguments.join(u'|')); }});
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -47,6 +48,12 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirst)
     EXPECT_FALSE(third.claim(false));
     QCoreApplication::processEvents();
     EXPECT_TRUE(heard.isEmpty());
+
+    // A launch's switches reach the running copy whole, spaces and quotes included.
+    SingleInstance fourth(lock, socket);
+    EXPECT_FALSE(fourth.claim(false, {}, {QStringLiteral("--section"), QStringLiteral("command \"mode\"")}));
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard.first(), QStringLiteral("--section|command \"mode\""));
 }
 
 TEST_F(SingleInstanceTest, WaitsLongerForACopyThatIsQuittingForAnUpdate)

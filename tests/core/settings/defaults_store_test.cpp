@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/settings/defaults_store.h"
+#include "core/settings/settings_aside.h"
 #include "support/test_support.h"
 
 using namespace tovik;
@@ -135,24 +137,47 @@ TEST(DefaultsStore, RefusesNamesThatLeaveTheFolder)
     DefaultsStore::removePersistentDomain(QStringLiteral("../x")); // refused: changes nothing
 }
 
-TEST(DefaultsStore, UnreadableFileStartsEmptyAndIsKeptUntilTheNextWrite)
+TEST(DefaultsStore, AnUnreadableFileIsKeptAsideAndNeverWrittenOverUntilItIsMended)
 {
     const QString name = QStringLiteral("test.broken.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString path = DefaultsStore::folder() + QLatin1Char('/') + name + QStringLiteral(".json");
+    const QByteArray typo = R"({"didOnboard": true, "launchAtLogin": false,})";
     QDir().mkpath(DefaultsStore::folder());
-    {
+    const auto writeFile = [&](const QByteArray& bytes) {
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{not json");
-    }
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const auto readFile = [](const QString& at) {
+        QFile file(at);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    writeFile(typo);
+
+    // Read as defaults; the bytes kept aside under a name that says so, once.
     auto store = *DefaultsStore::named(name);
-    EXPECT_FALSE(store.contains(QStringLiteral("x")));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("{not json"));
-    file.close();
+    EXPECT_FALSE(store.contains(QStringLiteral("didOnboard")));
+    const QStringList copies = SettingsAside::copiesOf(path);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QFileInfo(copies.first()).fileName().startsWith(name + QStringLiteral(".json.unreadable-")));
+    EXPECT_EQ(readFile(copies.first()), typo);
+    EXPECT_EQ(QFileInfo(copies.first()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    // The program's writes stay in memory: the file is as the user left it.
     store.setInteger(QStringLiteral("x"), 5);
-    EXPECT_EQ(fileContents(store).value(QStringLiteral("x")).toInt(), 5);
+    EXPECT_EQ(store.integer(QStringLiteral("x")), 5);
+    EXPECT_EQ(readFile(path), typo);
+    EXPECT_FALSE(store.contains(QStringLiteral("didOnboard")));
+    EXPECT_EQ(SettingsAside::copiesOf(path).size(), 1);
+
+    // Mended by hand: its values are read and writes go to it again.
+    writeFile(R"({"didOnboard": true})");
+    EXPECT_TRUE(store.boolean(QStringLiteral("didOnboard")));
+    store.setInteger(QStringLiteral("x"), 6);
+    EXPECT_EQ(fileContents(store).value(QStringLiteral("x")).toInt(), 6);
+    EXPECT_TRUE(fileContents(store).value(QStringLiteral("didOnboard")).toBool());
+    for (const QString& copy : SettingsAside::copiesOf(path))
+        QFile::remove(copy);
 }
 
 TEST(DefaultsStore, ReadsAFileWrittenBeforeItWasOpened)

@@ -114,3 +114,43 @@ TEST(Layout, FixedSizeTextIsNeverCut)
     EXPECT_GT(narrow.height(), ideal.height());
     EXPECT_EQ(fixed.width(), ideal.width());
 }
+
+// A text is offered its whole width before spacers share what is left, and a frame
+// that chose a length its content was not offered passes it on, so text is not cut
+// while there is room for it.
+TEST(Layout, TextKeepsTheRoomItHas)
+{
+    const View word = Text(u"Suggestions"_qs).font(Font::system(16)).lineLimit(1);
+    Runtime rt;
+    const double ideal = rootSize(word, ProposedSize::unspecified(), rt, Environment{}).width();
+    ASSERT_GT(ideal, 40);
+
+    // A text beside a spacer in a row a little wider than the text.
+    const auto row = lay(HStack(VAlign::Center, 0, {word.id(u"t"_qs), Spacer(), box(u"b"_qs, 20, 10)}), {ideal + 30, 20});
+    EXPECT_EQ((*row)[u"t"_qs].width(), ideal);
+    EXPECT_EQ((*row)[u"b"_qs].right(), ideal + 30);
+    // Two texts and a spacer too narrow for both: the texts share the row, the spacer
+    // keeps its minimum.
+    const auto two = lay(HStack(VAlign::Center, 0, {word.id(u"a"_qs), Spacer(10), word.id(u"c"_qs)}), {ideal + 10, 20});
+    EXPECT_GT((*two)[u"a"_qs].width(), ideal * 0.4);
+    EXPECT_GE((*two)[u"c"_qs].left() - (*two)[u"a"_qs].right(), 10);
+
+    // A note of at least 300 points sized to its content: the text fills from the
+    // leading edge, the chip sits at the trailing one.
+    const View note = HStack(VAlign::Center, 16,
+                             {word.frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}).id(u"t"_qs),
+                              box(u"chip"_qs, 40, 20)})
+                          .padding(10)
+                          .frame({.minWidth = 300})
+                          .fixedSize();
+    const auto n = lay(note, {400, 100});
+    EXPECT_EQ((*n)[u"t"_qs].left(), 60);
+    EXPECT_EQ((*n)[u"t"_qs].width(), 224) << "the text's frame spans the note";
+    EXPECT_EQ((*n)[u"chip"_qs].right(), 340);
+
+    // A limit on an unproposed length wraps the text inside it.
+    const View capped = Text(u"a fairly long sentence that wraps"_qs).font(Font::system(16)).frame({.maxWidth = 100}).id(u"f"_qs);
+    const QSizeF size = rootSize(capped.fixedSize(), ProposedSize::unspecified(), rt, Environment{});
+    EXPECT_EQ(size.width(), 100);
+    EXPECT_GT(size.height(), rootSize(word, ProposedSize::unspecified(), rt, Environment{}).height() * 1.5);
+}

@@ -1,0 +1,96 @@
+#include "core/providers/pocketsphinx_dictionary.h"
+
+#include <QFile>
+
+#include <pocketsphinx.h>
+#include <sphinxbase/ngram_model.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace tovik {
+
+namespace {
+
+std::unordered_set<std::string> languageModelWords(const QString& file)
+{
+    std::unordered_set<std::string> words;
+    logmath_t* logmath = logmath_init(1.0001, 0, 0);
+    ngram_model_t* model = ngram_model_read(nullptr, file.toUtf8().constData(), NGRAM_AUTO, logmath);
+    if (model) {
+        const uint32 unigrams = ngram_model_get_counts(model)[0];
+        words.reserve(unigrams);
+        for (uint32 i = 0; i < unigrams; ++i)
+            words.emplace(ngram_word(model, int32(i)));
+        ngram_model_free(model);
+    }
+    logmath_free(logmath);
+    return words;
+}
+
+bool writeAll(int file, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(file, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
+}
+
+} // namespace
+
+LanguageModelDictionary::LanguageModelDictionary(const PocketSphinxModel& model)
+    : m_path(model.dictionary.toUtf8())
+{
+    QFile dictionary(model.dictionary);
+    if (!dictionary.open(QIODevice::ReadOnly))
+        return;
+    const auto words = languageModelWords(model.languageModel);
+    if (words.empty())
+        return;
+    const QByteArray kept = keepWords(dictionary.readAll(), words);
+    const int file = memfd_create("tovik-dictionary", MFD_CLOEXEC);
+    if (file < 0)
+        return;
+    if (!writeAll(file, kept)) {
+        ::close(file);
+        return;
+    }
+    m_file = file;
+    m_path = "/proc/self/fd/" + QByteArray::number(file);
+}
+
+LanguageModelDictionary::~LanguageModelDictionary()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+}
+
+QByteArray LanguageModelDictionary::keepWords(const QByteArray& dictionary, const std::unordered_set<std::string>& words)
+{
+    QByteArray kept;
+    kept.reserve(dictionary.size());
+    qsizetype start = 0;
+    while (start < dictionary.size()) {
+        qsizetype end = dictionary.indexOf('\n', start);
+        if (end < 0)
+            end = dictionary.size();
+        const QByteArrayView line(dictionary.constData() + start, end - start);
+        qsizetype wordEnd = 0;
+        while (wordEnd < line.size() && line[wordEnd] != ' ' && line[wordEnd] != '\t')
+            ++wordEnd;
+        QByteArrayView word = line.first(wordEnd);
+        if (const auto paren = word.indexOf('('); paren > 0 && word.endsWith(')'))
+            word = word.first(paren);
+        if (!word.isEmpty() && words.contains(std::string(word.constData(), std::size_t(word.size())))) {
+            kept.append(line);
+            kept.append('\n');
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
+} // namespace tovik

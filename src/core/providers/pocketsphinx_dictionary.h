@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/providers/pocketsphinx_decoder.h"
+
+#include <QByteArray>
+#include <string>
+#include <unordered_set>
+
+namespace tovik {
+
+// A model's pronunciation dictionary cut to the words its language model knows, in a file
+// in memory for the decoder to load while this lives. The decoder never recognises the
+// other words (two in five of Debian's English dictionary), yet reading them was a good
+// part of each load, which a dictation pays for after the decoders were freed. Where
+// either file cannot be read, the decoder reads the whole dictionary.
+class LanguageModelDictionary {
+public:
+    explicit LanguageModelDictionary(const PocketSphinxModel& model);
+    ~LanguageModelDictionary();
+    LanguageModelDictionary(const LanguageModelDictionary&) = delete;
+    LanguageModelDictionary& operator=(const LanguageModelDictionary&) = delete;
+
+    // The file the decoder reads.
+    const QByteArray& path() const { return m_path; }
+
+    // The lines of a dictionary whose word is one of `words` ("read(2)", a second
+    // pronunciation, counts as "read").
+    static QByteArray keepWords(const QByteArray& dictionary, const std::unordered_set<std::string>& words);
+
+private:
+    int m_file = -1;
+    QByteArray m_path;
+};
+
+} // namespace tovik
