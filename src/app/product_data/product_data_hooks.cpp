@@ -99,7 +99,7 @@ void ProductDataScheduler::flush(bool onboardingOnly)
         try {
             access = token.await();
         } catch (...) {
-            // Without a token the upload goes unsigned.
+            // Without a token nothing is sent (the uploader keeps the book).
         }
         ProductDataUploader::flush(*book, meta, access, onboardingOnly, *transport);
     }));

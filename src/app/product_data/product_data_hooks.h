@@ -22,7 +22,8 @@ using ProductDataToken = std::function<Task<std::optional<QString>>()>;
 
 // Feeds the product-data book and decides when it is uploaded: 60 seconds after the
 // start and every three hours, after a dictation once a batch of samples waits, and
-// shortly after onboarding reports. Nothing is uploaded while sharing is off.
+// shortly after onboarding reports. Nothing is uploaded while sharing is off or not yet
+// chosen.
 // Used on the main thread; uploads run on a worker.
 class ProductDataScheduler {
 public:
@@ -63,8 +64,8 @@ private:
 
 // The application's calls, on one scheduler over the shared book and the network.
 namespace ProductDataHooks {
-// Without an account every upload goes without a token. With one (kept weakly), uploads
-// carry its token, and deleting the account sends the install id, then empties the book
+// Without an account nothing is uploaded. With one (kept weakly), uploads carry its
+// token (none while signed out, and then nothing goes), and deleting the account sends the install id, then empties the book
 // and renews the id.
 void start(Account* account = nullptr);
 void onboarding(const QString& step, const QString& event, const std::optional<QString>& detail);

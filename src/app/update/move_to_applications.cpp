@@ -3,6 +3,7 @@
 #include "core/brand/user_folders.h"
 #include "core/error.h"
 #include "core/lock/single_instance.h"
+#include "core/log/log.h"
 #include "core/text/linux_reading.h"
 #include "core/update/bundle_layout.h"
 #include "core/update/move_install.h"
@@ -57,8 +58,9 @@ void ask()
     }
     const QString source = RunningCopy::bundlePath();
     try {
-        MoveInstall::install(source, destination());
-    } catch (const Error&) {
+        MoveInstall::install(source, destination(), RunningCopy::bundleID(), AppUpdate::Keys::builtIn());
+    } catch (const Error& e) {
+        Log::error(QStringLiteral("Couldn't move Tovik: ") + e.description());
         failed();
         return;
     }

@@ -44,7 +44,8 @@ QString runtimeHome()
     const QString value = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);
-    return QStringLiteral("/tmp/tovik-") + QString::number(::getuid());
+    // Not a shared folder such as /tmp, where another user could make the name first.
+    return cacheHome() + QStringLiteral("/tovik-runtime");
 }
 
 bool makeFolder(const QString& path, unsigned mode)

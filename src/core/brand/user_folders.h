@@ -12,7 +12,8 @@ QString home();
 QString dataHome();  // $XDG_DATA_HOME, else ~/.local/share
 QString stateHome(); // $XDG_STATE_HOME, else ~/.local/state
 QString cacheHome(); // $XDG_CACHE_HOME, else ~/.cache
-// $XDG_RUNTIME_DIR (the session's private folder), else /tmp/tovik-<uid>.
+// $XDG_RUNTIME_DIR (the session's private folder), else <cacheHome>/tovik-runtime: a
+// folder in the user's own home, which no other user can have made first.
 QString runtimeHome();
 
 // Creates `path` (and its missing parents) with the given mode for the last folder;

@@ -39,7 +39,8 @@ public:
     void write(const QString& relative, const QByteArray& bytes)
     {
         QSaveFile file(path(relative));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) || file.write(bytes) != bytes.size()
+            || !file.commit())
             throw Failure(QStringLiteral("Couldn't write %1: %2").arg(relative, file.errorString()));
         m_files.append(relative);
     }
@@ -52,7 +53,7 @@ public:
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             throw Failure(QStringLiteral("Couldn't create the folder for %1").arg(relative));
         QFile file(source);
-        if (!file.copy(target))
+        if (!file.copy(target) || !QFile::setPermissions(target, ownerOnly))
             throw Failure(QStringLiteral("Couldn't copy %1 to %2: %3").arg(source, relative, file.errorString()));
         m_files.append(relative);
     }
@@ -60,6 +61,9 @@ public:
     const QStringList& files() const { return m_files; }
 
 private:
+    // The user's own data: readable by the user alone, like the folder that holds it.
+    static constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
     QString path(const QString& relative) const { return m_folder + QLatin1Char('/') + relative; }
 
     QString m_folder;

@@ -57,8 +57,8 @@ ProductDataMode TovikSettings::productDataMode()
 {
     const auto stored = defaults().string(SettingKeys::productDataMode);
     if (!stored)
-        return ProductDataMode::full;
-    return ProductDataModes::fromRawValue(*stored).value_or(ProductDataMode::full);
+        return ProductDataMode::off;
+    return ProductDataModes::fromRawValue(*stored).value_or(ProductDataMode::off);
 }
 
 void TovikSettings::setProductDataMode(ProductDataMode mode)

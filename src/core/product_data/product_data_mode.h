@@ -21,7 +21,8 @@ std::optional<ProductDataMode> fromRawValue(const QString& text);
 
 namespace tovik::TovikSettings {
 
-// "productDataMode": "anonymized" and "off" as stored; anything else (absent too) is full.
+// "productDataMode": "full", "anonymized" and "off" as stored. An absent or unrecognised
+// value is no choice and reads as off: nothing is recorded or sent until the user chooses.
 ProductDataMode productDataMode();
 void setProductDataMode(ProductDataMode mode);
 QStringList productDataModeKeys();

@@ -79,7 +79,7 @@ HttpRequest collectRequest(const QByteArray& body, const std::optional<QString>&
 void flush(ProductDataBook& book, const QMap<QString, QString>& meta, const std::optional<QString>& token,
            bool onboardingOnly, ProductDataTransport& transport)
 {
-    if (!enabled())
+    if (!enabled() || !token)
         return;
     // Two flushes building batches from the same events would each remove the first n.
     if (!book.beginUpload(onboardingOnly))

@@ -41,7 +41,8 @@ bool enabled(const QProcessEnvironment& environment = QProcessEnvironment::syste
 HttpRequest collectRequest(const QByteArray& body, const std::optional<QString>& token);
 
 // Sends up to four batches, one after the other, removing each from the book once the
-// backend took it; stops at the first failure. One flush per book runs at a time: a flush
+// backend took it; stops at the first failure. Without a token (signed out) nothing is
+// sent: the book keeps its content for a later, signed upload. One flush per book runs at a time: a flush
 // asked for meanwhile is run by the one in flight when it ends. Blocks while it sends.
 void flush(ProductDataBook& book, const QMap<QString, QString>& meta, const std::optional<QString>& token,
            bool onboardingOnly, ProductDataTransport& transport = NetProductDataTransport::shared());

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sys/stat.h>
 
 namespace tovik {
@@ -24,8 +26,12 @@ QByteArray FileList::toJson() const
     QList<Link> sortedLinks = links;
     std::sort(sortedLinks.begin(), sortedLinks.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
     QJsonArray fileArray;
-    for (const File& f : sortedFiles)
-        fileArray.append(QJsonObject{{QStringLiteral("path"), f.path}, {QStringLiteral("sha256"), f.sha256}, {QStringLiteral("executable"), f.executable}});
+    for (const File& f : sortedFiles) {
+        QJsonObject entry{{QStringLiteral("path"), f.path}, {QStringLiteral("sha256"), f.sha256}, {QStringLiteral("executable"), f.executable}};
+        if (f.size)
+            entry.insert(QStringLiteral("size"), double(*f.size));
+        fileArray.append(entry);
+    }
     QJsonArray linkArray;
     for (const Link& l : sortedLinks)
         linkArray.append(QJsonObject{{QStringLiteral("path"), l.path}, {QStringLiteral("target"), l.target}});
@@ -34,6 +40,29 @@ QByteArray FileList::toJson() const
                              {QStringLiteral("files"), fileArray},
                              {QStringLiteral("links"), linkArray}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+bool FileList::File::matches(const File& found) const
+{
+    return path == found.path && sha256 == found.sha256 && executable == found.executable && (!size || size == found.size);
+}
+
+std::optional<qint64> FileList::contentSize() const
+{
+    // Saturates rather than overflows: the caller bounds it anyway.
+    qint64 total = 0;
+    const auto add = [&total](qint64 bytes) {
+        if (__builtin_add_overflow(total, bytes, &total))
+            total = std::numeric_limits<qint64>::max();
+    };
+    for (const File& f : files) {
+        if (!f.size)
+            return std::nullopt;
+        add(*f.size);
+    }
+    for (const Link& l : links)
+        add(QFile::encodeName(l.target).size());
+    return total;
 }
 
 std::optional<FileList> FileList::parse(const QByteArray& json)
@@ -51,8 +80,16 @@ std::optional<FileList> FileList::parse(const QByteArray& json)
         const QJsonObject f = value.toObject();
         if (!f.value(QStringLiteral("path")).isString() || !f.value(QStringLiteral("sha256")).isString())
             return std::nullopt;
+        std::optional<qint64> size;
+        if (f.contains(QStringLiteral("size"))) {
+            const double bytes = f.value(QStringLiteral("size")).toDouble(-1);
+            // Whole, not negative, and within what a double holds exactly.
+            if (!(bytes >= 0) || bytes > 9007199254740992.0 || std::floor(bytes) != bytes)
+                return std::nullopt;
+            size = qint64(bytes);
+        }
         list.files.append({f.value(QStringLiteral("path")).toString(), f.value(QStringLiteral("sha256")).toString(),
-                           f.value(QStringLiteral("executable")).toBool()});
+                           f.value(QStringLiteral("executable")).toBool(), size});
     }
     for (const QJsonValue& value : object.value(QStringLiteral("links")).toArray()) {
         const QJsonObject l = value.toObject();
@@ -83,7 +120,7 @@ FileList FileList::scan(const QString& folder, const QString& identifier, const 
                 throw Error(QStringLiteral("can't read ") + relative);
             list.links.append({relative, *target});
         } else if (S_ISREG(info.st_mode)) {
-            list.files.append({relative, AppUpdate::sha256(path), (info.st_mode & S_IXUSR) != 0});
+            list.files.append({relative, AppUpdate::sha256(path), (info.st_mode & S_IXUSR) != 0, qint64(info.st_size)});
         } else if (!S_ISDIR(info.st_mode)) {
             throw Error(relative + QStringLiteral(" is not a file, folder or link"));
         }

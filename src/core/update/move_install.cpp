@@ -6,6 +6,7 @@
 #include "core/update/manifest.h"
 #include "core/update/swap.h"
 #include "core/update/update_files.h"
+#include "core/update/verification.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +40,9 @@ bool needed(const QString& bundle, const QString& home)
     return bundle.contains(QStringLiteral("/Downloads/")) || bundle.contains(QStringLiteral("/Desktop/"));
 }
 
-Outcome install(const QString& source, const QString& destination)
+Outcome install(const QString& source, const QString& destination, const QString& bundleID, const AppUpdate::Keys& keys)
 {
+    const auto check = [&](const QString& candidate) { AppUpdate::verifyCopy(candidate, bundleID, keys); };
     const bool present = QFileInfo::exists(destination);
     if (present && buildOf(destination) > buildOf(source))
         return Outcome::keptNewer;
@@ -49,14 +51,20 @@ Outcome install(const QString& source, const QString& destination)
     if (!present) {
         const QString staged = AppUpdate::sibling(destination, QStringLiteral("update"));
         AppUpdate::remove(staged);
-        AppUpdate::copyTree(source, staged);
+        try {
+            AppUpdate::copyTree(source, staged);
+            check(staged);
+        } catch (...) {
+            AppUpdate::remove(staged);
+            throw;
+        }
         if (const int error = AppUpdate::SwapCalls::system().rename(staged, destination)) {
             AppUpdate::remove(staged);
             throw Error(AppUpdate::systemText(error));
         }
         return Outcome::installed;
     }
-    const QString old = AppUpdate::swap(source, destination, true, [](const QString&) {});
+    const QString old = AppUpdate::swap(source, destination, true, check);
     trash(old);
     return Outcome::installed;
 }

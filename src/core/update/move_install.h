@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/update/update_keys.h"
+
 #include <QString>
 
 // Moving a copy started from a download folder into the user's applications folder.
@@ -14,9 +16,11 @@ enum class Outcome {
     keptNewer,   // the destination holds a newer build, which stays
 };
 
-// Copies `source` beside `destination` and exchanges the two, so that a complete copy lies
-// at the destination at every moment; the replaced copy goes to the trash afterwards (never
-// before). A destination with a newer build is kept. Throws tovik::Error.
-Outcome install(const QString& source, const QString& destination);
+// Copies `source` beside `destination`, verifies the copy (AppUpdate::verifyCopy with the
+// identifier and keys) and exchanges the two, so that a complete copy lies at the
+// destination at every moment; the replaced copy goes to the trash afterwards (never
+// before). A destination with a newer build is kept. Throws tovik::Error (a refused copy:
+// AppUpdate::Failure), leaving the destination as it was.
+Outcome install(const QString& source, const QString& destination, const QString& bundleID, const AppUpdate::Keys& keys);
 
 } // namespace tovik::MoveInstall

@@ -37,4 +37,15 @@ QString Failure::text(Kind kind, const QString& detail, int64_t number)
     return {};
 }
 
+bool cantUpdateItself(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Failure& failure) {
+        return failure.cantUpdateItself();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace tovik::AppUpdate

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 
 namespace tovik::AppUpdate {
 
@@ -25,6 +26,9 @@ public:
     static Failure notAnApp() { return {Kind::notAnApp, {}, 0}; }
 
     Kind kind() const { return m_kind; }
+    // Whether it says that this copy can't replace itself, as opposed to a release that
+    // was refused: only then may the user be sent to the download page.
+    bool cantUpdateItself() const { return m_kind == Kind::cantReplace; }
     const QString& detail() const { return m_detail; }
     int64_t number() const { return m_number; }
 
@@ -41,5 +45,8 @@ private:
     QString m_detail;
     int64_t m_number;
 };
+
+// Failure::cantUpdateItself for any error; false for every other kind of error.
+bool cantUpdateItself(std::exception_ptr error);
 
 } // namespace tovik::AppUpdate

@@ -24,10 +24,11 @@ QByteArray native(const QString& path)
 
 void copyFile(const QString& from, const QString& to, mode_t mode)
 {
+    mode = installedMode(mode, false);
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
         throw Error(systemText(errno));
-    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -61,10 +62,21 @@ void copyFile(const QString& from, const QString& to, mode_t mode)
         error = errno;
     if (error)
         throw Error(systemText(error));
-    ::chmod(native(to).constData(), mode & 0777);
+    ::chmod(native(to).constData(), mode);
 }
 
 } // namespace
+
+unsigned installedMode(unsigned mode, bool folder)
+{
+    return folder || (mode & S_IXUSR) ? 0755 : 0644;
+}
+
+bool linkStaysInside(const QString& target)
+{
+    return !target.isEmpty() && !target.startsWith(QLatin1Char('/'))
+        && !target.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
 
 QString systemText(int error)
 {
@@ -126,7 +138,7 @@ void copyTree(const QString& from, const QString& to)
     const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
-    ::chmod(native(to).constData(), info.st_mode & 0777);
+    ::chmod(native(to).constData(), installedMode(info.st_mode, true));
 }
 
 } // namespace tovik::AppUpdate

@@ -20,8 +20,17 @@ std::optional<QString> readLink(const QString& path);
 // Removes a file, link or whole folder; errors are ignored.
 void remove(const QString& path);
 
-// Copies a folder tree with its modes and links (never following them). Throws
-// tovik::Error with the system's text.
+// The mode an item of an installed copy gets, whatever it had: 0755 for a folder and for a
+// file its owner may run, 0644 for every other file. Nothing of a copy is writable by
+// anyone but its owner, and no mode bit of an archive or a download folder is kept.
+unsigned installedMode(unsigned mode, bool folder);
+
+// Whether a link's text keeps it inside its folder tree: not empty, not absolute and no
+// ".." part (even one that a longer path would bring back, so chained links never climb).
+bool linkStaysInside(const QString& target);
+
+// Copies a folder tree with its links (never following them), giving every item its
+// installedMode. Throws tovik::Error with the system's text.
 void copyTree(const QString& from, const QString& to);
 
 // The system's text for an error number.

@@ -7,6 +7,7 @@
 #include "core/update/download.h"
 #include "core/update/release.h"
 #include "core/update/running_copy.h"
+#include "core/update/signed_archive.h"
 #include "core/update/swap.h"
 #include "core/update/update_failure.h"
 #include "core/update/update_files.h"
@@ -165,7 +166,7 @@ MainTask Updater::runCheck(std::function<void()> done)
         co_return;
     }
     if (!manifest->sha256) {
-        fallBack(manifest->build, QStringLiteral("The release has no checksum"));
+        refuse(manifest->build, QStringLiteral("The release has no checksum"));
         co_return;
     }
     publish(State::downloading(manifest->build));
@@ -173,7 +174,7 @@ MainTask Updater::runCheck(std::function<void()> done)
         auto preparing = onMain(prepared(*manifest), life);
         co_await preparing;
     } catch (...) {
-        fallBack(manifest->build, errorText(std::current_exception()));
+        failed(manifest->build, std::current_exception());
         co_return;
     }
     publish(State::ready(manifest->build));
@@ -278,7 +279,10 @@ MainTask Updater::prepare(AppUpdate::Manifest manifest, std::function<void(std::
                                    const QString digest = AppUpdate::sha256(archive);
                                    if (!manifest.sha256 || digest != *manifest.sha256)
                                        throw Failure::checksum();
-                                   const QString app = AppUpdate::unzip(archive, folder + QStringLiteral("/unpacked"));
+                                   // Nothing is written before what is signed holds, and no more than it gives.
+                                   const int64_t size = AppUpdate::checkArchive(archive, env.bundleID, manifest.build,
+                                                                                env.currentBuild, env.keys, requireNotarized);
+                                   const QString app = AppUpdate::unzip(archive, folder + QStringLiteral("/unpacked"), size);
                                    AppUpdate::verify(app, env.bundleID, manifest.build, env.currentBuild, env.keys, requireNotarized);
                                    AppUpdate::remove(archive);
                                    return app;
@@ -301,6 +305,21 @@ void Updater::fallBack(int64_t build, const QString& reason)
     Log::error(QStringLiteral("Update to build %1: %2. Offering the download page.").arg(build).arg(reason));
     discardStaged();
     publish(State::manual(build, reason));
+}
+
+void Updater::refuse(int64_t build, const QString& reason)
+{
+    Log::error(QStringLiteral("Update to build %1 refused: %2").arg(build).arg(reason));
+    discardStaged();
+    publish(State::idle());
+}
+
+void Updater::failed(int64_t build, std::exception_ptr error)
+{
+    if (AppUpdate::cantUpdateItself(error))
+        fallBack(build, errorText(error));
+    else
+        refuse(build, errorText(error));
 }
 
 void Updater::discardStaged()

@@ -22,7 +22,9 @@ namespace tovik {
 
 // The one self-update driver: finds a newer release, downloads and verifies it into a
 // private staging folder, keeps it until it goes in on restart or quit, and falls back to
-// offering the release download with a reason whenever this copy cannot update itself.
+// offering the release download with a reason whenever this copy cannot update itself. A
+// release that fails a check (no checksum, a download, checksum, signature, identity or
+// build failure) is refused: logged, and the updater goes back to idle, never offering it.
 // Main thread only; the file work runs on worker threads.
 class Updater final : public QObject {
     Q_OBJECT
@@ -95,7 +97,8 @@ public:
     void openDownloadPage();
 
     // Installs the staged build and then starts `arguments` once this process has ended;
-    // a failed install opens the download page. Nothing when no build is ready.
+    // an install that can't replace this copy opens the download page (a refused build
+    // never does). Nothing when no build is ready.
     void installAndRelaunch(QStringList arguments);
     // The quit path: false when there is nothing to install (quit now); true when an
     // install runs, and `then` runs once on the main thread when the quit may go ahead.
@@ -123,6 +126,9 @@ private:
     std::shared_ptr<AppUpdate::Installation> beginInstall();
     void relaunch(QStringList arguments);
     void fallBack(int64_t build, const QString& reason);
+    void refuse(int64_t build, const QString& reason);
+    // fallBack for a failure that says this copy can't update itself, else refuse.
+    void failed(int64_t build, std::exception_ptr error);
     void discardStaged();
     void publish(State state);
     static void removeInBackground(const QString& path);

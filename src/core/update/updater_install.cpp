@@ -99,7 +99,7 @@ std::shared_ptr<Installation> Updater::beginInstall()
             m_staged.reset();
             Log::info(QStringLiteral("Installed build %1 at %2").arg(build).arg(bundle));
         } else {
-            fallBack(build, errorText(outcome));
+            failed(build, outcome);
         }
     });
     return m_installation;
@@ -116,7 +116,7 @@ void Updater::installAndRelaunch(QStringList arguments)
             return;
         if (!outcome)
             relaunch(arguments);
-        else
+        else if (AppUpdate::cantUpdateItself(outcome))
             openDownloadPage();
     });
 }

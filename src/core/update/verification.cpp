@@ -21,11 +21,11 @@ namespace {
 
 struct Signed {
     QByteArray list;
-    QByteArray signature;
+    QByteArray signature; // the signature file as it is
 };
 
-// Reads the list and one of its signature files. Throws tovik::Error for a missing file
-// (errno in the text is not needed: the caller words it).
+// Reads the list and one of its signature files; none with ENOENT for a missing file and
+// EIO for an unreadable one.
 std::optional<Signed> readSigned(const QString& app, const QString& signatureName, int* error)
 {
     QFile list(app + QLatin1Char('/') + BundleLayout::fileList());
@@ -34,7 +34,18 @@ std::optional<Signed> readSigned(const QString& app, const QString& signatureNam
         *error = (list.exists() && signature.exists()) ? EIO : ENOENT;
         return std::nullopt;
     }
-    return Signed{list.readAll(), QByteArray::fromBase64(signature.readAll().trimmed())};
+    return Signed{list.readAll(), signature.readAll()};
+}
+
+bool signs(const QByteArray& key, const QByteArray& list, const QByteArray& signatureFile)
+{
+    return Ed25519::verify(key, list, QByteArray::fromBase64(signatureFile.trimmed()));
+}
+
+void requireSigningKey(const Keys& keys)
+{
+    if (keys.signing.isEmpty())
+        throw Failure::signature(QStringLiteral("this build carries no signing key"));
 }
 
 QString relativeTo(const QString& app, const QString& path)
@@ -68,7 +79,7 @@ void checkLinks(const QString& app)
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             continue;
         const QString target = readLink(path).value_or(QStringLiteral("/"));
-        if (target.startsWith(QLatin1Char('/')) || target.split(QLatin1Char('/'), Qt::SkipEmptyParts).contains(QStringLiteral("..")))
+        if (!linkStaysInside(target))
             throw Failure::signature(relativeTo(app, path) + QStringLiteral(" links outside the app"));
     }
 }
@@ -77,36 +88,31 @@ FileList checkSignature(const QString& app, const Keys& keys)
 {
     if (!isFolder(app))
         throw Failure::notAnApp();
-    if (keys.signing.isEmpty())
-        throw Failure::signature(QStringLiteral("this build carries no signing key"));
+    requireSigningKey(keys);
     int error = 0;
     const auto files = readSigned(app, BundleLayout::signature(), &error);
-    if (!files)
-        throw Failure::signature(error == ENOENT ? QStringLiteral("it carries no signature") : QStringLiteral("unreadable bundle"));
-    if (!Ed25519::verify(keys.signing, files->list, files->signature))
-        throw Failure::signature(QStringLiteral("the signature doesn't match"));
-    const auto list = FileList::parse(files->list);
-    if (!list)
-        throw Failure::notAnApp();
+    if (!files && error != ENOENT)
+        throw Failure::signature(QStringLiteral("unreadable bundle"));
+    const FileList list = files ? signedList(files->list, files->signature, keys) : signedList({}, {}, keys);
 
     // The folder as it is, compared with what was signed.
     FileList found;
     try {
-        found = FileList::scan(app, list->identifier, list->build);
+        found = FileList::scan(app, list.identifier, list.build);
     } catch (const Error& e) {
         throw Failure::signature(e.description());
     }
     QHash<QString, FileList::File> signedFiles;
-    for (const auto& f : list->files)
+    for (const auto& f : list.files)
         signedFiles.insert(f.path, f);
     QHash<QString, QString> signedLinks;
-    for (const auto& l : list->links)
+    for (const auto& l : list.links)
         signedLinks.insert(l.path, l.target);
     for (const auto& f : found.files) {
         const auto it = signedFiles.constFind(f.path);
         if (it == signedFiles.constEnd())
             throw Failure::signature(f.path + QStringLiteral(" isn't in the signed list"));
-        if (*it != f)
+        if (!it->matches(f))
             throw Failure::signature(f.path + QStringLiteral(" was changed after signing"));
         signedFiles.remove(f.path);
     }
@@ -122,7 +128,31 @@ FileList checkSignature(const QString& app, const Keys& keys)
         throw Failure::signature(signedFiles.begin().key() + QStringLiteral(" is missing"));
     if (!signedLinks.isEmpty())
         throw Failure::signature(signedLinks.begin().key() + QStringLiteral(" is missing"));
-    return *list;
+    return list;
+}
+
+FileList signedList(const std::optional<QByteArray>& list, const std::optional<QByteArray>& signatureFile, const Keys& keys)
+{
+    requireSigningKey(keys);
+    if (!list || !signatureFile)
+        throw Failure::signature(QStringLiteral("it carries no signature"));
+    if (!signs(keys.signing, *list, *signatureFile))
+        throw Failure::signature(QStringLiteral("the signature doesn't match"));
+    const auto parsed = FileList::parse(*list);
+    if (!parsed)
+        throw Failure::notAnApp();
+    return *parsed;
+}
+
+Notarization notarization(const QByteArray& list, const std::optional<QByteArray>& releaseSignatureFile, const Keys& keys)
+{
+    if (!keys.hasReleaseKey())
+        return Notarization::notNotarized(QStringLiteral("this build carries no release key"));
+    if (!releaseSignatureFile)
+        return Notarization::notNotarized(QStringLiteral("it carries no release signature"));
+    if (!signs(keys.release, list, *releaseSignatureFile))
+        return Notarization::notNotarized(QStringLiteral("the release signature doesn't match"));
+    return Notarization::notarized();
 }
 
 void checkInfo(const FileList& list, const QString& bundleID, int64_t expectedBuild, int64_t currentBuild)
@@ -141,13 +171,9 @@ Notarization notarization(const QString& app, const Keys& keys)
         return Notarization::notNotarized(QStringLiteral("this build carries no release key"));
     int error = 0;
     const auto files = readSigned(app, BundleLayout::releaseSignature(), &error);
-    if (!files) {
-        return error == ENOENT ? Notarization::notNotarized(QStringLiteral("it carries no release signature"))
-                               : Notarization::unknown(QStringLiteral("its release signature can't be read"));
-    }
-    if (!Ed25519::verify(keys.release, files->list, files->signature))
-        return Notarization::notNotarized(QStringLiteral("the release signature doesn't match"));
-    return Notarization::notarized();
+    if (!files && error != ENOENT)
+        return Notarization::unknown(QStringLiteral("its release signature can't be read"));
+    return files ? notarization(files->list, files->signature, keys) : notarization({}, std::nullopt, keys);
 }
 
 void checkNotarized(const QString& app, const Keys& keys)
@@ -155,6 +181,15 @@ void checkNotarized(const QString& app, const Keys& keys)
     const Notarization verdict = notarization(app, keys);
     if (verdict.kind != Notarization::Kind::notarized)
         throw Failure::notNotarized(verdict.detail);
+}
+
+void verifyCopy(const QString& app, const QString& bundleID, const Keys& keys)
+{
+    checkLinks(app);
+    const FileList list = checkSignature(app, keys);
+    checkInfo(list, bundleID, parseBuild(list.build), 0);
+    if (keys.hasReleaseKey())
+        checkNotarized(app, keys);
 }
 
 void verify(const QString& app, const QString& bundleID, int64_t expectedBuild, int64_t currentBuild, const Keys& keys,

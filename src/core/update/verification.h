@@ -3,7 +3,10 @@
 #include "core/update/file_list.h"
 #include "core/update/update_keys.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 #include <cstdint>
 
@@ -32,12 +35,26 @@ void checkLinks(const QString& app);
 // folder against the list (nothing changed, missing or added). Returns the signed list.
 FileList checkSignature(const QString& app, const Keys& keys);
 
+// The list when `signatureFile` (a signature file's bytes) is the signing key's over the
+// bytes `list`: Failure::signature (also for a missing list or signature file), or
+// Failure::notAnApp when the signed bytes are no list.
+FileList signedList(const std::optional<QByteArray>& list, const std::optional<QByteArray>& signatureFile, const Keys& keys);
+
+// The release key's verdict on `list` with the bytes of its release signature file (none
+// when there is no such file).
+Notarization notarization(const QByteArray& list, const std::optional<QByteArray>& releaseSignatureFile, const Keys& keys);
+
 // The signed identifier and build: Failure::wrongApp, or Failure::notNewer when the build
 // is not the announced one or not above the running one.
 void checkInfo(const FileList& list, const QString& bundleID, int64_t expectedBuild, int64_t currentBuild);
 
 Notarization notarization(const QString& app, const Keys& keys);
 void checkNotarized(const QString& app, const Keys& keys);
+
+// A whole copy as it lies, of any build (a copy moved into the install folder): its links,
+// the signing key's signature over every file, its identifier, and the release key's
+// signature whenever this build carries that key.
+void verifyCopy(const QString& app, const QString& bundleID, const Keys& keys);
 
 // All of the above in order, stopping at the first failure; the release key's signature
 // only when it is required.

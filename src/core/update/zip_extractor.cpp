@@ -31,7 +31,7 @@ struct Entry {
     uint64_t size = 0;
     uint64_t localOffset = 0;
     mode_t type = S_IFREG;
-    mode_t permissions = 0644;
+    mode_t permissions = 0644; // installedMode
 };
 
 Failure refuse(const QString& detail)
@@ -54,23 +54,6 @@ QStringList safeParts(const QString& name)
     if (parts.isEmpty())
         throw refuse(QStringLiteral("an entry has no name"));
     return parts;
-}
-
-// Whether a link at `parts` with this target stays inside the folder.
-bool linkStaysInside(const QStringList& parts, const QString& target)
-{
-    if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
-        return false;
-    qsizetype depth = parts.size() - 1; // the link's own folder
-    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QStringLiteral(".."))
-            --depth;
-        else if (part != QStringLiteral("."))
-            ++depth;
-        if (depth < 0)
-            return false;
-    }
-    return true;
 }
 
 QList<Entry> readDirectory(QFile& file)
@@ -119,13 +102,9 @@ QList<Entry> readDirectory(QFile& file)
         const bool slash = rawName.endsWith(QLatin1Char('/'));
         e.name = safeParts(rawName).join(QLatin1Char('/'));
         const mode_t unixMode = (madeBy >> 8) == unixHost ? mode_t(external >> 16) : 0;
-        if (unixMode != 0 && (unixMode & S_IFMT) != 0) {
-            e.type = unixMode & S_IFMT;
-            e.permissions = unixMode & 0777; // setuid, setgid and sticky bits dropped
-        } else {
-            e.type = slash ? S_IFDIR : S_IFREG;
-            e.permissions = slash ? 0755 : 0644;
-        }
+        e.type = unixMode != 0 && (unixMode & S_IFMT) != 0 ? unixMode & S_IFMT : (slash ? S_IFDIR : S_IFREG);
+        // Only whether the owner may run a file is taken from the archive.
+        e.permissions = installedMode(unixMode, e.type == S_IFDIR);
         if (e.type != S_IFREG && e.type != S_IFDIR && e.type != S_IFLNK)
             throw refuse(e.name + QStringLiteral(" is a device or special file"));
         if (e.flags & 1)
@@ -213,9 +192,9 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-// Makes every folder of `parts` below root; an existing item on the way must be a real
-// folder (never a link), so nothing lands outside through one.
-void makeFolders(const QString& root, const QStringList& parts, mode_t lastMode, bool includeLast)
+// Makes every folder of `parts` below root (0755); an existing item on the way must be a
+// real folder (never a link), so nothing lands outside through one.
+void makeFolders(const QString& root, const QStringList& parts, bool includeLast)
 {
     QString path = root;
     const qsizetype count = includeLast ? parts.size() : parts.size() - 1;
@@ -227,9 +206,16 @@ void makeFolders(const QString& root, const QStringList& parts, mode_t lastMode,
                 throw refuse(parts.mid(0, i + 1).join(QLatin1Char('/')) + QStringLiteral(" is given twice"));
             continue;
         }
-        if (::mkdir(native(path).constData(), (includeLast && i == count - 1) ? (lastMode | 0700) : 0755) != 0)
+        if (::mkdir(native(path).constData(), installedMode(0, true)) != 0)
             throw refuse(systemText(errno));
     }
+}
+
+QList<Entry> directoryOf(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw refuse(file.errorString());
+    return readDirectory(file);
 }
 
 } // namespace
@@ -239,9 +225,7 @@ void extractZip(const QString& archive, const QString& folder, int64_t maxBytes)
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("can't make ") + folder);
     QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly))
-        throw refuse(file.errorString());
-    const QList<Entry> entries = readDirectory(file);
+    const QList<Entry> entries = directoryOf(file);
     int64_t budget = maxBytes;
     QSet<QString> seen;
     QList<std::pair<Entry, QString>> links;
@@ -252,7 +236,7 @@ void extractZip(const QString& archive, const QString& folder, int64_t maxBytes)
         const QStringList parts = e.name.split(QLatin1Char('/'));
         const QString path = folder + QLatin1Char('/') + e.name;
         if (e.type == S_IFDIR) {
-            makeFolders(folder, parts, e.permissions, true);
+            makeFolders(folder, parts, true);
             continue;
         }
         if (e.type == S_IFLNK) {
@@ -261,7 +245,7 @@ void extractZip(const QString& archive, const QString& folder, int64_t maxBytes)
             links.append({e, QString::fromUtf8(target)});
             continue;
         }
-        makeFolders(folder, parts, 0, false);
+        makeFolders(folder, parts, false);
         const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             throw refuse(e.name + QStringLiteral(": ") + systemText(errno));
@@ -285,17 +269,46 @@ void extractZip(const QString& archive, const QString& folder, int64_t maxBytes)
     }
     for (const auto& [e, target] : links) {
         const QStringList parts = e.name.split(QLatin1Char('/'));
-        if (!linkStaysInside(parts, target))
+        if (!linkStaysInside(target))
             throw refuse(e.name + QStringLiteral(" links outside the folder"));
-        makeFolders(folder, parts, 0, false);
+        makeFolders(folder, parts, false);
         if (::symlink(native(target).constData(), native(folder + QLatin1Char('/') + e.name).constData()) != 0)
             throw refuse(e.name + QStringLiteral(": ") + systemText(errno));
     }
 }
 
-QString unzip(const QString& archive, const QString& folder)
+QStringList zipEntryNames(const QString& archive)
 {
-    extractZip(archive, folder);
+    QFile file(archive);
+    QStringList names;
+    for (const Entry& e : directoryOf(file))
+        names.append(e.name);
+    return names;
+}
+
+std::optional<QByteArray> readZipEntry(const QString& archive, const QString& name, int64_t maxBytes)
+{
+    QFile file(archive);
+    const QList<Entry> entries = directoryOf(file);
+    std::optional<Entry> found;
+    for (const Entry& e : entries) {
+        if (e.name != name)
+            continue;
+        if (found)
+            throw refuse(name + QStringLiteral(" is given twice"));
+        found = e;
+    }
+    if (!found || found->type != S_IFREG)
+        return std::nullopt;
+    QByteArray bytes;
+    int64_t budget = maxBytes;
+    readEntry(file, *found, budget, [&](const char* data, size_t length) { bytes.append(data, qsizetype(length)); });
+    return bytes;
+}
+
+QString unzip(const QString& archive, const QString& folder, int64_t maxBytes)
+{
+    extractZip(archive, folder, maxBytes);
     QStringList apps;
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (name.endsWith(QStringLiteral(".app")))

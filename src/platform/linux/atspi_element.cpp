@@ -118,7 +118,12 @@ struct Access {
         return atspi_accessible_get_role(accessible, &error);
     }
     bool hasState(AtspiStateType state) const { return atspiHasState(accessible, state); }
-    bool isPassword() const { return role() == ATSPI_ROLE_PASSWORD_TEXT; }
+    // A role that can't be read counts as a password field's: no text is read on a guess.
+    bool isPassword() const
+    {
+        const AtspiRole known = role();
+        return known == ATSPI_ROLE_PASSWORD_TEXT || known == ATSPI_ROLE_INVALID;
+    }
 
     // The element's whole text (embedded objects dropped), when it has a text interface.
     std::optional<QString> text() const

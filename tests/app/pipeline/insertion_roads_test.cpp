@@ -31,6 +31,7 @@ TEST(InsertionRoadsTest, APasswordFieldGetsNoTextAndItsRecordKeepsNone)
         f.field->set(platform::AXNames::subrole, platform::AXNames::secureTextField);
         f.field->set(platform::AXNames::selectedTextRange, platform::TextRange{0, 0});
         TovikSettings::setKeepAudio(true);
+        TovikSettings::setProductDataMode(ProductDataMode::full);
     });
     ProductDataBook::shared().clear();
     const QDir kept(AudioArchive::directory(QStringLiteral("audio")));
@@ -65,6 +66,7 @@ TEST(InsertionRoadsTest, APasswordDictationThatFailsIsNeitherKeptForRetryNorCopi
     ControllerFixture f([](ControllerFixture& f) {
         f.field->set(platform::AXNames::subrole, platform::AXNames::secureTextField);
         f.engine->error = STTError::http(500, QStringLiteral("boom"));
+        TovikSettings::setProductDataMode(ProductDataMode::full);
     });
     ProductDataBook::shared().clear();
     const QStringList retriesBefore = RetryQueue::files();
@@ -115,7 +117,10 @@ TEST(InsertionRoadsTest, AFocusThatMovedAfterTheReleaseIsNotPastedInto)
     }
     {
         SCOPED_TRACE("into a password field: nothing at all");
-        ControllerFixture f([](ControllerFixture&) { TovikSettings::setKeepAudio(true); });
+        ControllerFixture f([](ControllerFixture&) {
+            TovikSettings::setKeepAudio(true);
+            TovikSettings::setProductDataMode(ProductDataMode::full);
+        });
         ProductDataBook::shared().clear();
         dictateThenMove(f, [&] {
             auto secure = platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField},

@@ -3,6 +3,7 @@
 #include "core/concurrency/virtual_clock.h"
 #include "core/log/log.h"
 #include "core/product_data/product_data_book.h"
+#include "core/settings/setting_keys.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_record.h"
 
@@ -53,9 +54,21 @@ QString logText()
     return QString::fromUtf8(file.readAll());
 }
 
+// A signed-in user's token.
+Task<std::optional<QString>> signedIn()
+{
+    return Task<std::optional<QString>>::ready(std::optional<QString>(u"tok"_s));
+}
+
 // A scheduler over a book in memory, a counting transport and a virtual clock, with the
-// settings in a scratch store.
+// settings in a scratch store; sharing is chosen unless a test says otherwise.
 struct HooksFixture {
+    explicit HooksFixture(std::optional<ProductDataMode> chosen = ProductDataMode::full)
+    {
+        if (chosen)
+            TovikSettings::setProductDataMode(*chosen);
+    }
+
     VirtualClock clock;
     ScopedClock scoped{clock};
     ProductDataBook book{std::nullopt};
@@ -79,7 +92,7 @@ TEST(ProductDataHooks, UploadsAfterStartAndEveryThreeHours)
     TovikSettings::withDefaults([] {
         HooksFixture f;
         f.book.onboarding(u"a"_s, u"shown"_s, std::nullopt, f.clock.now());
-        f.scheduler->start({});
+        f.scheduler->start(signedIn);
         f.advance(59);
         EXPECT_EQ(f.scheduler->uploadsStarted(), 0);
         f.advance(1);
@@ -93,27 +106,34 @@ TEST(ProductDataHooks, UploadsAfterStartAndEveryThreeHours)
     });
 }
 
-TEST(ProductDataHooks, NothingIsUploadedWhileOff)
+// Off, or never chosen (no choice is no consent): nothing is recorded or uploaded, even
+// for a signed-in user.
+TEST(ProductDataHooks, NothingIsRecordedOrUploadedWhileOffOrNotChosen)
 {
-    TovikSettings::withDefaults([] {
-        HooksFixture f;
-        f.scheduler->setMode(ProductDataMode::off);
-        f.scheduler->start({});
-        for (int i = 0; i < 60; ++i)
-            f.scheduler->dictation(spoken(u"x"_s + QString::number(i)), false);
-        f.scheduler->onboarding(u"data"_s, u"finished"_s, std::nullopt);
-        f.advance(10800);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(f.scheduler->uploadsStarted(), 0);
-        EXPECT_EQ(f.book.state(), ProductDataBook::State{});
-    });
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "off" : "not chosen");
+        TovikSettings::withDefaults([chosen] {
+            HooksFixture f(chosen ? std::optional(ProductDataMode::full) : std::nullopt);
+            if (chosen)
+                f.scheduler->setMode(ProductDataMode::off);
+            f.scheduler->start(signedIn);
+            for (int i = 0; i < 60; ++i)
+                f.scheduler->dictation(spoken(u"x"_s + QString::number(i)), false);
+            f.scheduler->onboarding(u"data"_s, u"finished"_s, std::nullopt);
+            f.advance(10800);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.scheduler->uploadsStarted(), 0);
+            EXPECT_EQ(f.book.state(), ProductDataBook::State{});
+            EXPECT_EQ(ProductDataMeta::meta().value(u"mode"_s), u"off"_s);
+        });
+    }
 }
 
 TEST(ProductDataHooks, AFullBatchAfterADictationStartsAnUpload)
 {
     TovikSettings::withDefaults([] {
         HooksFixture f;
-        f.scheduler->start([] { return Task<std::optional<QString>>::ready(std::optional<QString>(u"tok"_s)); });
+        f.scheduler->start(signedIn);
         for (int i = 0; i < 49; ++i)
             f.scheduler->dictation(spoken(u"x"_s + QString::number(i)), false);
         EXPECT_EQ(f.scheduler->uploadsStarted(), 0);
@@ -134,6 +154,7 @@ TEST(ProductDataHooks, OnboardingReportsLeadToOneUploadAfterTheLast)
 {
     TovikSettings::withDefaults([] {
         HooksFixture f;
+        f.scheduler->start(signedIn);
         f.scheduler->onboarding(u"signIn"_s, u"shown"_s, u"first_run"_s);
         f.advance(1);
         f.scheduler->onboarding(u"heard"_s, u"shown"_s, std::nullopt);
@@ -160,10 +181,30 @@ TEST(ProductDataHooks, OnboardingReportsLeadToOneUploadAfterTheLast)
     });
 }
 
-TEST(ProductDataHooks, SetModeStoresTellsTheBookAndLogs)
+// A choice made, but signed out: nothing is sent, and the book keeps it for a signed upload.
+TEST(ProductDataHooks, NothingLeavesWhileSignedOut)
 {
     TovikSettings::withDefaults([] {
         HooksFixture f;
+        f.scheduler->start([] { return Task<std::optional<QString>>::ready(std::optional<QString>()); });
+        for (int i = 0; i < 50; ++i)
+            f.scheduler->dictation(spoken(u"x"_s + QString::number(i)), false);
+        f.advance(60);
+        f.settle();
+        EXPECT_GE(f.scheduler->uploadsStarted(), 1);
+        EXPECT_TRUE(f.transport.taken().isEmpty());
+        EXPECT_EQ(f.book.samples().size(), 50);
+    });
+}
+
+TEST(ProductDataHooks, SetModeStoresTellsTheBookAndLogs)
+{
+    TovikSettings::withDefaults([] {
+        HooksFixture f(std::nullopt);
+        // Full from no choice is a choice: stored and logged.
+        f.scheduler->setMode(ProductDataMode::full);
+        EXPECT_EQ(TovikSettings::defaults().string(SettingKeys::productDataMode), u"full"_s);
+        EXPECT_TRUE(logText().contains(u"Product data: full"_s));
         f.scheduler->dictation(spoken(u"Call Maria"_s), false);
         const QString before = logText();
         f.scheduler->setMode(ProductDataMode::full);
@@ -190,6 +231,7 @@ TEST(ProductDataMeta, VersionsAndSnapshot)
         const auto snapshot = ProductDataMeta::settingsSnapshot();
         EXPECT_EQ(snapshot.value(u"trigger"_s), u"rightOption"_s);
         EXPECT_EQ(snapshot.size(), 10);
+        TovikSettings::setProductDataMode(ProductDataMode::full);
         const auto meta = ProductDataMeta::meta();
         EXPECT_EQ(meta.value(u"mode"_s), u"full"_s);
         EXPECT_EQ(meta.value(u"install_id"_s), TovikSettings::productInstallID());

@@ -182,6 +182,12 @@ TEST(DataExportWriter, FilledExportCopiesFilesAndWritesTheirForms)
                            QStringLiteral("server.json"), QStringLiteral("tovik.log"),
                            QStringLiteral("test-recordings/c1.json"), QStringLiteral("test-recordings/c1.wav"),
                            QStringLiteral("README.txt")}));
+    // Written or copied, every file is the user's alone, whatever the umask or the source's mode.
+    for (const QString& file : result.files) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(result.folder + QLatin1Char('/') + file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    }
 
     const QJsonArray history = readJson(result.folder + QStringLiteral("/history.json")).array();
     ASSERT_EQ(history.size(), 5);

@@ -139,5 +139,22 @@ TEST(HandoverFolder, IsPrivateToTheUser)
     EXPECT_EQ(Handover::folder(), QString());
 }
 
+// Without a session runtime folder the socket lives in the user's own cache folder, never
+// under a name in /tmp that another user could take first.
+TEST(HandoverFolder, WithoutARuntimeFolderLivesInTheUsersCache)
+{
+    QTemporaryDir cache;
+    test::EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
+    test::EnvGuard home("XDG_CACHE_HOME", cache.path().toUtf8());
+    const QString folder = Handover::folder();
+    EXPECT_EQ(folder, cache.path() + QStringLiteral("/tovik-runtime/Tovik"));
+    for (const QString& path : {cache.path() + QStringLiteral("/tovik-runtime"), folder}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+}
+
 } // namespace
 } // namespace tovik

@@ -9,15 +9,18 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-TEST(ProductDataMode, StoredTextReadsExactly)
+// No stored choice is no choice: nothing is shared until the user picks a mode.
+TEST(ProductDataMode, StoredTextReadsExactlyAndNoChoiceIsOff)
 {
     TovikSettings::withDefaults([] {
-        EXPECT_EQ(TovikSettings::productDataMode(), ProductDataMode::full);
+        EXPECT_EQ(TovikSettings::productDataMode(), ProductDataMode::off);
         const struct {
             QString stored;
             ProductDataMode mode;
-        } cases[] = {{u"Anonymized"_s, ProductDataMode::full},
-                     {u"none"_s, ProductDataMode::full},
+        } cases[] = {{u"Anonymized"_s, ProductDataMode::off},
+                     {u"none"_s, ProductDataMode::off},
+                     {u""_s, ProductDataMode::off},
+                     {u"full"_s, ProductDataMode::full},
                      {u"off"_s, ProductDataMode::off},
                      {u"anonymized"_s, ProductDataMode::anonymized}};
         for (const auto& c : cases) {

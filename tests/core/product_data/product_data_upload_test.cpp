@@ -1,4 +1,5 @@
 #include "core/log/log.h"
+#include "core/net/net.h"
 #include "core/product_data/product_data_uploader.h"
 #include "core/settings/setting_keys.h"
 #include "core/settings/tovik_settings.h"
@@ -23,6 +24,7 @@ using namespace Qt::StringLiterals;
 
 const QDateTime noon(QDate(2026, 3, 7), QTime(12, 0), Qt::LocalTime);
 const QMap<QString, QString> meta{{u"install_id"_s, u"abc"_s}, {u"mode"_s, u"full"_s}};
+const std::optional<QString> token = u"tok"_s;
 
 DictationRecord spoken(const QString& text)
 {
@@ -89,7 +91,7 @@ TEST(ProductDataUpload, NothingToSendSendsNothing)
     EXPECT_EQ(book.days().size(), 1); // today's stays
     EXPECT_EQ(book.batch(meta, false), std::nullopt);
     RecordingTransport transport;
-    ProductDataUploader::flush(book, meta, std::nullopt, false, transport);
+    ProductDataUploader::flush(book, meta, token, false, transport);
     EXPECT_TRUE(transport.requests.isEmpty());
 
     book.setModeSource([] { return ProductDataMode::off; });
@@ -118,17 +120,25 @@ TEST(ProductDataUpload, BodyCarriesMetaDaysEventsAndSamples)
     EXPECT_TRUE(book->samples().isEmpty());
     EXPECT_TRUE(book->onboardingEvents().isEmpty());
 
-    auto signedOut = bookWith(1);
-    ProductDataUploader::flush(*signedOut, meta, std::nullopt, false, transport);
-    EXPECT_FALSE(transport.requests.last().headers.contains({"Authorization", "Bearer tok"}));
-    EXPECT_TRUE(transport.requests.last().header("Authorization").isEmpty());
+}
+
+// Signed out, nothing leaves: the book keeps everything for the next signed upload.
+TEST(ProductDataUpload, NothingIsSentWithoutAToken)
+{
+    auto book = bookWith(2, 1);
+    const auto before = book->state();
+    RecordingTransport transport;
+    ProductDataUploader::flush(*book, meta, std::nullopt, false, transport);
+    ProductDataUploader::flush(*book, meta, std::nullopt, true, transport);
+    EXPECT_TRUE(transport.requests.isEmpty());
+    EXPECT_EQ(book->state(), before);
 }
 
 TEST(ProductDataUpload, OnboardingOnlyCarriesOnlyEvents)
 {
     auto book = bookWith(3, 2);
     RecordingTransport transport;
-    ProductDataUploader::flush(*book, meta, std::nullopt, true, transport);
+    ProductDataUploader::flush(*book, meta, token, true, transport);
     ASSERT_EQ(transport.requests.size(), 1);
     const QJsonObject body = transport.bodies().first();
     EXPECT_TRUE(body.value(u"days"_s).toArray().isEmpty());
@@ -143,7 +153,7 @@ TEST(ProductDataUpload, BatchesOfFiftyAtMostFourAFlush)
 {
     auto book = bookWith(120);
     RecordingTransport transport;
-    ProductDataUploader::flush(*book, meta, std::nullopt, false, transport);
+    ProductDataUploader::flush(*book, meta, token, false, transport);
     QList<qsizetype> sizes;
     for (const QJsonObject& body : transport.bodies())
         sizes.append(body.value(u"samples"_s).toArray().size());
@@ -152,7 +162,7 @@ TEST(ProductDataUpload, BatchesOfFiftyAtMostFourAFlush)
 
     auto full = bookWith(300);
     RecordingTransport second;
-    ProductDataUploader::flush(*full, meta, std::nullopt, false, second);
+    ProductDataUploader::flush(*full, meta, token, false, second);
     EXPECT_EQ(second.requests.size(), 4);
     EXPECT_EQ(full->samples().size(), 100);
 }
@@ -199,7 +209,7 @@ TEST(ProductDataUpload, AFailureLeavesTheBookAndLogsTheKind)
     const auto before = book->state();
     RecordingTransport transport;
     transport.failure = u"HTTP 503: busy"_s;
-    ProductDataUploader::flush(*book, meta, std::nullopt, false, transport);
+    ProductDataUploader::flush(*book, meta, token, false, transport);
     EXPECT_EQ(transport.requests.size(), 1);
     EXPECT_EQ(book->state(), before);
     EXPECT_TRUE(logText().contains(u"Product data: upload waits (http_503)"_s));
@@ -210,7 +220,7 @@ TEST(ProductDataUpload, OneFlightAtATime)
     auto book = bookWith(0, 2);
     RecordingTransport transport;
     transport.hold = true;
-    std::thread first([&] { ProductDataUploader::flush(*book, meta, std::nullopt, true, transport); });
+    std::thread first([&] { ProductDataUploader::flush(*book, meta, token, true, transport); });
     {
         std::unique_lock lock(transport.mutex);
         ASSERT_TRUE(transport.changed.wait_for(lock, std::chrono::seconds(10), [&] { return !transport.requests.isEmpty(); }));
@@ -218,7 +228,7 @@ TEST(ProductDataUpload, OneFlightAtATime)
     // Asked for while the first is on the wire: not sent beside it, but after it.
     book->onboarding(u"late"_s, u"shown"_s, std::nullopt, noon);
     book->record(spoken(u"x"_s), false, {}, noon);
-    ProductDataUploader::flush(*book, meta, std::nullopt, false, transport);
+    ProductDataUploader::flush(*book, meta, token, false, transport);
     {
         std::lock_guard lock(transport.mutex);
         EXPECT_EQ(transport.requests.size(), 1);
@@ -253,7 +263,7 @@ TEST(ProductDataUpload, EnvironmentSwitches)
     test::EnvGuard off("TOVIK_PRODUCT_DATA", QByteArray("off"));
     auto book = bookWith(1);
     RecordingTransport transport;
-    ProductDataUploader::flush(*book, meta, std::nullopt, false, transport);
+    ProductDataUploader::flush(*book, meta, token, false, transport);
     ProductDataUploader::forget(u"id"_s, transport);
     EXPECT_TRUE(transport.requests.isEmpty());
 }
@@ -270,6 +280,19 @@ TEST(ProductDataUpload, ForgetBody)
     EXPECT_TRUE(logText().contains(u"Product data: forget failed (timeout)"_s));
 }
 
+// A session the fake backend issued, through its e-mailed code.
+QString signedInToken(const fakes::FakeBackend& backend)
+{
+    HttpRequest request;
+    request.url = QUrl(backend.baseURL().toString() + u"/auth/v1/verify"_s);
+    request.method = "POST";
+    request.setHeader("apikey", fakes::FakeBackend::publishableKey.toUtf8());
+    request.setHeader("Content-Type", "application/json");
+    request.body = R"({"type":"email","email":"a@example.com","token":")" + fakes::FakeBackend::emailCode.toUtf8() + "\"}";
+    const NetReply reply = Net::data(request).await();
+    return QJsonDocument::fromJson(reply.body).object().value(u"access_token"_s).toString();
+}
+
 TEST(ProductDataUpload, TheNetworkTransportPostsToTheBackend)
 {
     fakes::FakeBackend backend;
@@ -279,10 +302,13 @@ TEST(ProductDataUpload, TheNetworkTransportPostsToTheBackend)
     });
     TovikSettings::withDefaults([&] {
         TovikSettings::defaults().setString(SettingKeys::backendBaseURL, backend.baseURL().toString());
+        const QString session = signedInToken(backend);
+        ASSERT_FALSE(session.isEmpty());
         auto book = bookWith(2, 1);
-        ProductDataUploader::flushing(*book, meta, std::nullopt, false).await();
+        ProductDataUploader::flushing(*book, meta, session, false).await();
         ASSERT_EQ(backend.count(u"functions/v1/collect"_s), 1);
         EXPECT_EQ(backend.bodies(u"functions/v1/collect"_s).first().value(u"samples"_s).toArray().size(), 2);
+        EXPECT_EQ(backend.requests(u"functions/v1/collect"_s).first().header("Authorization"), "Bearer " + session.toUtf8());
         EXPECT_TRUE(book->samples().isEmpty());
         EXPECT_TRUE(backend.violations().isEmpty());
 
@@ -292,8 +318,12 @@ TEST(ProductDataUpload, TheNetworkTransportPostsToTheBackend)
         EXPECT_EQ(book->samples().size(), 1);
         EXPECT_TRUE(logText().contains(u"Product data: upload waits (http_401)"_s));
 
-        status = 503;
+        // Signed out: no request at all.
         ProductDataUploader::flushing(*book, meta, std::nullopt, false).await();
+        EXPECT_EQ(backend.count(u"functions/v1/collect"_s), 2);
+
+        status = 503;
+        ProductDataUploader::flushing(*book, meta, session, false).await();
         EXPECT_EQ(backend.count(u"functions/v1/collect"_s), 3);
         EXPECT_EQ(book->samples().size(), 1);
         EXPECT_TRUE(logText().contains(u"Product data: upload waits (http_503)"_s));

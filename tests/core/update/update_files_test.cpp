@@ -1,7 +1,9 @@
 #include "core/update/update_failure.h"
 #include "core/update/update_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,38 @@ TEST(PrivateFolder, IsFolderDoesNotFollowALink)
     EXPECT_TRUE(AppUpdate::isFolder(temp.path()));
     EXPECT_FALSE(AppUpdate::isFolder(link));
     EXPECT_FALSE(AppUpdate::isFolder(temp.path() + QStringLiteral("/none")));
+}
+
+// A copy (the move from a download folder, or the swap onto another disk) gives every
+// item its installed mode, so nothing of the copy is writable by other users.
+TEST(CopyTree, GivesEveryItemItsInstalledMode)
+{
+    QTemporaryDir temp;
+    const QString from = temp.path() + QStringLiteral("/from");
+    const std::pair<const char*, mode_t> files[] = {
+        {"run", 0777}, {"owner-run", 0700}, {"data", 0666}, {"sub/kept", 0600}, {"sub/read-only", 0444},
+    };
+    for (const auto& [name, mode] : files) {
+        const QString path = from + QLatin1Char('/') + QString::fromUtf8(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ::chmod(QFile::encodeName(path).constData(), mode);
+    }
+    ::chmod(QFile::encodeName(from + QStringLiteral("/sub")).constData(), 0777);
+    ::chmod(QFile::encodeName(from).constData(), 0700);
+    const QString to = temp.path() + QStringLiteral("/to");
+    AppUpdate::copyTree(from, to);
+    const std::pair<const char*, mode_t> expected[] = {
+        {"", 0755},     {"run", 0755},      {"owner-run", 0755},         {"data", 0644},
+        {"sub", 0755},  {"sub/kept", 0644}, {"sub/read-only", 0644},
+    };
+    for (const auto& [name, mode] : expected) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(to + QLatin1Char('/') + QString::fromUtf8(name)).constData(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 07777, mode) << name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/update/ed25519.h"
 #include "core/update/release_builder.h"
+#include "core/update/update_failure.h"
 #include "core/update/update_keys.h"
 
 #include "support/test_support.h"
@@ -9,10 +10,25 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
 namespace tovik::test {
+
+// The update failure a step throws; a test failure when it throws none.
+inline AppUpdate::Failure failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const AppUpdate::Failure& f) {
+        return f;
+    }
+    ADD_FAILURE() << "no failure";
+    return AppUpdate::Failure::checksum();
+}
 
 // Keys made for one test, and installed folders signed with them.
 struct UpdateFixture {

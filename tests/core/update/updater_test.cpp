@@ -1,5 +1,6 @@
 #include "core/update/updater.h"
 
+#include "core/log/log.h"
 #include "core/update/bundle_layout.h"
 #include "core/update/swap.h"
 #include "core/update/zip_writer.h"
@@ -23,6 +24,22 @@ namespace tovik {
 namespace {
 
 using State = Updater::State;
+
+// The log written since `from` (a size of the log file).
+QString logSince(qint64 from)
+{
+    Log::flush();
+    QFile file(Log::fileURL());
+    file.open(QIODevice::ReadOnly);
+    file.seek(from);
+    return QString::fromUtf8(file.readAll());
+}
+
+qint64 logSize()
+{
+    Log::flush();
+    return QFileInfo(Log::fileURL()).size();
+}
 
 QByteArray programOf(const QString& app)
 {
@@ -107,7 +124,9 @@ TEST_F(UpdaterTest, StagesAVerifiedBuildAndInstallsItOnQuit)
     EXPECT_FALSE(updater.installBeforeQuit(10, [] {}));
 }
 
-TEST_F(UpdaterTest, EveryFailureFallsBackToTheDownloadPageWithItsReason)
+// A release that fails a check is refused: logged with its reason, the updater idle, and
+// no notice that links a download.
+TEST_F(UpdaterTest, EveryRefusedReleaseLeavesTheUpdaterIdleWithoutADownloadOffer)
 {
     struct Case {
         const char* name;
@@ -155,15 +174,36 @@ TEST_F(UpdaterTest, EveryFailureFallsBackToTheDownloadPageWithItsReason)
              server.setArchive(2, "gone", 404);
          },
          "The update couldn't be downloaded: the server answered 404"},
+        {"manifest alone",
+         [this] {
+             server.setArchive(2, "gone", 404);
+             server.setManifest(R"({"build": 2})");
+         },
+         "The release has no checksum"},
+        {"another program",
+         [this] { server.publishApp(f.makeApp(QStringLiteral("c7"), 2, QStringLiteral("org.example.evil")), 2); },
+         "The download is a different app (org.example.evil)"},
+        {"a bomb beside the signed files",
+         [this] {
+             ZipWriter zip;
+             zip.addTree(f.makeApp(QStringLiteral("c8"), 2), QStringLiteral("Tovik.app"));
+             zip.addFile(QStringLiteral("Tovik.app/filler"), QByteArray(30'000'000, '\0'));
+             const QString archive = f.path(QStringLiteral("bomb.zip"));
+             zip.write(archive);
+             server.publishArchive(archive, 2);
+         },
+         "Couldn't unpack the update: it unpacks to more than the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.publish();
+        const qint64 mark = logSize();
         Updater updater(environment());
         check(updater);
-        EXPECT_EQ(updater.state().kind, State::Kind::manual);
-        EXPECT_EQ(updater.state().build, 2);
-        EXPECT_TRUE(updater.state().reason.startsWith(QString::fromUtf8(c.reason))) << updater.state().reason.toStdString();
+        EXPECT_EQ(updater.state(), State::idle());
+        EXPECT_TRUE(logSince(mark).contains(QStringLiteral("Update to build 2 refused: ") + QString::fromUtf8(c.reason)))
+            << logSince(mark).toStdString();
+        EXPECT_FALSE(logSince(mark).contains(QStringLiteral("Offering the download page")));
         EXPECT_FALSE(updater.staged());
         EXPECT_TRUE(stagingFolders().isEmpty());
         EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("apps/Tovik.app"))));
@@ -171,6 +211,41 @@ TEST_F(UpdaterTest, EveryFailureFallsBackToTheDownloadPageWithItsReason)
         updater.openDownloadPage();
         EXPECT_TRUE(opened.isEmpty());
     }
+}
+
+// The genuine files re-packed world-writable: signed contents, but no mode of the archive
+// reaches the installed copy.
+TEST_F(UpdaterTest, ARepackedReleaseInstallsWithInstalledModesOnly)
+{
+    const QString app = f.makeApp(QStringLiteral("release"), 2);
+    QDirIterator items(app, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (items.hasNext()) {
+        const QString path = items.next();
+        if (!items.fileInfo().isSymLink())
+            ::chmod(QFile::encodeName(path).constData(), items.fileInfo().isDir() || items.fileInfo().isExecutable() ? 0777 : 0666);
+    }
+    ::chmod(QFile::encodeName(app).constData(), 0777);
+    server.publishApp(app, 2);
+    Updater updater(environment());
+    check(updater);
+    ASSERT_EQ(updater.state(), State::ready(2));
+    bool quit = false;
+    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
+    ASSERT_TRUE(test::waitUntil([&] { return quit && !updater.staged(); }));
+    ASSERT_EQ(programOf(installed), programOf(app));
+    QStringList writable;
+    QDirIterator installedItems(installed, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+    QStringList paths{installed};
+    while (installedItems.hasNext())
+        paths.append(installedItems.next());
+    for (const QString& path : paths) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        if (!S_ISLNK(info.st_mode) && (info.st_mode & 07022) != 0)
+            writable.append(path);
+    }
+    EXPECT_TRUE(writable.isEmpty()) << writable.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(UpdaterTest, NoNewerBuildLeavesTheStateAlone)
@@ -234,9 +309,11 @@ TEST_F(UpdaterTest, WithoutTheAllowanceTheReleaseSignatureIsRequired)
     server.publishApp(f.makeApp(QStringLiteral("release"), 2), 2);
     auto env = environment();
     env.variables.remove(QStringLiteral("TOVIK_UPDATE_ALLOW_UNNOTARIZED"));
+    const qint64 mark = logSize();
     Updater updater(env);
     check(updater);
-    EXPECT_TRUE(updater.state().reason.startsWith(QStringLiteral("Apple hasn't notarized the update: "))) << updater.state().reason.toStdString();
+    EXPECT_EQ(updater.state(), State::idle());
+    EXPECT_TRUE(logSince(mark).contains(QStringLiteral("Update to build 2 refused: Apple hasn't notarized the update: ")));
 }
 
 TEST_F(UpdaterTest, SweepsOnlyOldStagingFolders)
@@ -264,10 +341,17 @@ TEST_F(UpdaterTest, AStagedBuildChangedOnDiskIsNotInstalled)
     check(updater);
     ASSERT_EQ(updater.state(), State::ready(2));
     test::UpdateFixture::write(updater.staged()->app + QStringLiteral("/bin/tovik"), "evil", 0755);
-    bool quit = false;
-    ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
-    ASSERT_TRUE(test::waitUntil([&] { return quit && updater.state().kind == State::Kind::manual; }));
-    EXPECT_EQ(updater.state().reason, QStringLiteral("The update isn't signed by Tovik: bin/tovik was changed after signing"));
+    // The restart path: refused, and no download page either.
+    const qint64 mark = logSize();
+    updater.installAndRelaunch(updater.relaunchCommand(false));
+    ASSERT_TRUE(test::waitUntil([&] { return updater.state() == State::idle(); }));
+    QCoreApplication::processEvents();
+    const QString log = logSince(mark);
+    EXPECT_TRUE(log.contains(QStringLiteral("Update to build 2 refused: The update isn't signed by Tovik: bin/tovik was changed after signing")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("not opening the download page")));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(updater.staged());
     EXPECT_EQ(programOf(installed), programOf(f.path(QStringLiteral("apps/Tovik.app"))));
 }
 
@@ -340,10 +424,11 @@ TEST_F(UpdaterTest, TheInstallComparesWithTheNewerOfTheRunningAndTheInstalledBui
     Updater updater(environment());
     check(updater);
     ASSERT_EQ(updater.state(), State::ready(3));
+    const qint64 mark = logSize();
     bool quit = false;
     ASSERT_TRUE(updater.installBeforeQuit(10, [&] { quit = true; }));
-    ASSERT_TRUE(test::waitUntil([&] { return quit && updater.state().kind == State::Kind::manual; }));
-    EXPECT_EQ(updater.state().reason, QStringLiteral("The download is build 3, not newer"));
+    ASSERT_TRUE(test::waitUntil([&] { return quit && updater.state() == State::idle(); }));
+    EXPECT_TRUE(logSince(mark).contains(QStringLiteral("Update to build 3 refused: The download is build 3, not newer")));
 }
 
 TEST(RelaunchScript, WaitsForTheProcessAndRunsTheCommandAsGiven)

@@ -15,17 +15,6 @@ using AppUpdate::Notarization;
 
 const QString id = QStringLiteral("com.kelm.tovik");
 
-Failure verifyFailure(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const Failure& f) {
-        return f;
-    }
-    ADD_FAILURE() << "no failure";
-    return Failure::checksum();
-}
-
 TEST(Verification, ChecksumOfAFile)
 {
     test::UpdateFixture f;
@@ -82,7 +71,7 @@ TEST(Verification, RefusesWhatTheSignatureDoesNotCover)
         SCOPED_TRACE(c.name);
         const QString app = f.makeApp(QString::fromUtf8(c.name), 58);
         c.spoil(app);
-        const Failure failure = verifyFailure([&] { AppUpdate::verify(app, id, 58, 57, f.keys(), false); });
+        const Failure failure = test::failureOf([&] { AppUpdate::verify(app, id, 58, 57, f.keys(), false); });
         EXPECT_EQ(failure.kind(), c.kind);
         EXPECT_TRUE(failure.detail().contains(QString::fromUtf8(c.detail))) << failure.description().toStdString();
     }
@@ -93,21 +82,21 @@ TEST(Verification, AnotherKeyIsRefusedBeforeTheBuildIsRead)
     test::UpdateFixture f;
     test::UpdateFixture other;
     const QString app = other.makeApp(QStringLiteral("other"), 57); // also not newer
-    EXPECT_EQ(verifyFailure([&] { AppUpdate::verify(app, id, 58, 57, f.keys(), false); }).kind(), Failure::Kind::signature);
+    EXPECT_EQ(test::failureOf([&] { AppUpdate::verify(app, id, 58, 57, f.keys(), false); }).kind(), Failure::Kind::signature);
     // A build with no signing key accepts nothing.
-    EXPECT_EQ(verifyFailure([&] { AppUpdate::verify(app, id, 57, 1, {}, false); }).kind(), Failure::Kind::signature);
+    EXPECT_EQ(test::failureOf([&] { AppUpdate::verify(app, id, 57, 1, {}, false); }).kind(), Failure::Kind::signature);
 }
 
 TEST(Verification, IdentifierAndBuild)
 {
     test::UpdateFixture f;
     const QString other = f.makeApp(QStringLiteral("other"), 58, QStringLiteral("com.example.other"));
-    EXPECT_EQ(verifyFailure([&] { AppUpdate::verify(other, id, 58, 57, f.keys(), false); }),
+    EXPECT_EQ(test::failureOf([&] { AppUpdate::verify(other, id, 58, 57, f.keys(), false); }),
               Failure::wrongApp(QStringLiteral("com.example.other")));
     const QString app = f.makeApp(QStringLiteral("app"), 59);
-    EXPECT_EQ(verifyFailure([&] { AppUpdate::verify(app, id, 58, 57, f.keys(), false); }), Failure::notNewer(59));
-    EXPECT_EQ(verifyFailure([&] { AppUpdate::verify(app, id, 59, 59, f.keys(), false); }), Failure::notNewer(59));
-    EXPECT_EQ(verifyFailure([&] { AppUpdate::verify(f.path(QStringLiteral("none")), id, 59, 1, f.keys(), false); }),
+    EXPECT_EQ(test::failureOf([&] { AppUpdate::verify(app, id, 58, 57, f.keys(), false); }), Failure::notNewer(59));
+    EXPECT_EQ(test::failureOf([&] { AppUpdate::verify(app, id, 59, 59, f.keys(), false); }), Failure::notNewer(59));
+    EXPECT_EQ(test::failureOf([&] { AppUpdate::verify(f.path(QStringLiteral("none")), id, 59, 1, f.keys(), false); }),
               Failure::notAnApp());
 }
 
@@ -124,7 +113,7 @@ TEST(Verification, ReleaseSignature)
               Notarization::Kind::notNotarized);
 
     EXPECT_NO_THROW(AppUpdate::verify(countersigned, id, 58, 57, f.keys(true), true));
-    EXPECT_EQ(verifyFailure([&] { AppUpdate::verify(plain, id, 58, 57, f.keys(true), true); }).kind(),
+    EXPECT_EQ(test::failureOf([&] { AppUpdate::verify(plain, id, 58, 57, f.keys(true), true); }).kind(),
               Failure::Kind::notNotarized);
     // Not required: the missing second signature does not matter.
     EXPECT_NO_THROW(AppUpdate::verify(plain, id, 58, 57, f.keys(true), false));

@@ -34,12 +34,18 @@ protected:
     }
 };
 
-TEST_F(ZipExtractor, UnpacksFilesFoldersAndInsideLinksWithoutPrivilegeBits)
+// Of the archive's modes only the owner's execute bit counts: no privilege bits, and
+// nothing writable by anyone but the owner, whatever the archive says.
+TEST_F(ZipExtractor, UnpacksFilesFoldersAndInsideLinksWithInstalledModesOnly)
 {
     ZipWriter zip;
-    zip.addFolder(QStringLiteral("Tovik.app"));
+    zip.addFolder(QStringLiteral("Tovik.app"), 0777);
     zip.addFile(QStringLiteral("Tovik.app/bin/tovik"), QByteArray(100'000, 'x'), 04755);
-    zip.addFile(QStringLiteral("Tovik.app/empty"), {}, 0644);
+    zip.addFile(QStringLiteral("Tovik.app/bin/helper"), "x", 0777);
+    zip.addFile(QStringLiteral("Tovik.app/bin/run-by-owner"), "x", 0700);
+    zip.addFile(QStringLiteral("Tovik.app/empty"), {}, 0666);
+    zip.addFile(QStringLiteral("Tovik.app/private"), "x", 0400);
+    zip.addFolder(QStringLiteral("Tovik.app/share"), 0700);
     zip.addFile(QStringLiteral("Tovik.app/lib/Versions/A/data"), "data", 02644);
     zip.addLink(QStringLiteral("Tovik.app/lib/Versions/Current"), QStringLiteral("A"));
     zip.addLink(QStringLiteral("Tovik.app/lib/data"), QStringLiteral("Versions/Current/data"));
@@ -51,8 +57,13 @@ TEST_F(ZipExtractor, UnpacksFilesFoldersAndInsideLinksWithoutPrivilegeBits)
     QFile program(app + QStringLiteral("/bin/tovik"));
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     EXPECT_EQ(program.readAll(), QByteArray(100'000, 'x'));
-    EXPECT_EQ(modeOf(QStringLiteral("Tovik.app/bin/tovik")) & 07777, 0755u);
-    EXPECT_EQ(modeOf(QStringLiteral("Tovik.app/lib/Versions/A/data")) & 07777, 0644u);
+    const std::pair<const char*, mode_t> modes[] = {
+        {"Tovik.app", 0755},       {"Tovik.app/bin/tovik", 0755}, {"Tovik.app/bin/helper", 0755},
+        {"Tovik.app/bin/run-by-owner", 0755}, {"Tovik.app/empty", 0644}, {"Tovik.app/private", 0644},
+        {"Tovik.app/share", 0755}, {"Tovik.app/lib/Versions/A/data", 0644},
+    };
+    for (const auto& [path, mode] : modes)
+        EXPECT_EQ(modeOf(QString::fromUtf8(path)) & 07777, mode) << path;
     EXPECT_TRUE(S_ISLNK(modeOf(QStringLiteral("Tovik.app/lib/data"))));
     QFile data(app + QStringLiteral("/lib/data"));
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
@@ -74,6 +85,18 @@ TEST_F(ZipExtractor, RefusesUnsafeArchives)
         {"absolute link", [](ZipWriter& z) { z.addLink(QStringLiteral("Tovik.app/etc"), QStringLiteral("/etc")); }, "links outside"},
         {"climbing link",
          [](ZipWriter& z) { z.addLink(QStringLiteral("Tovik.app/up"), QStringLiteral("../../home")); },
+         "links outside"},
+        // Each link stays inside by its text alone; chained, the second climbs out through the first.
+        {"chained links",
+         [](ZipWriter& z) {
+             z.addFolder(QStringLiteral("Tovik.app/a/b"));
+             z.addFolder(QStringLiteral("Tovik.app/c/d/e"));
+             z.addLink(QStringLiteral("Tovik.app/a/b/top"), QStringLiteral("../.."));
+             z.addLink(QStringLiteral("Tovik.app/c/d/e/out"), QStringLiteral("../../../a/b/top/../.."));
+         },
+         "links outside"},
+        {"a link that climbs and comes back",
+         [](ZipWriter& z) { z.addLink(QStringLiteral("Tovik.app/a/same"), QStringLiteral("../a")); },
          "links outside"},
         {"write through a link",
          [](ZipWriter& z) {
