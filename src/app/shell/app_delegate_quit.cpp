@@ -16,7 +16,7 @@ namespace tovik {
 void AppDelegate::openLinks(const QStringList& urls)
 {
     routeLinks(urls, [this](const QUrl& url) {
-        if (!needsConfirmation(url, m_account->isSignedIn())) {
+        if (!needsConfirmation(url)) {
             m_account->handle(url);
             return;
         }

@@ -11,9 +11,9 @@ void routeLinks(const QStringList& urls, const std::function<void(const QUrl&)>&
     }
 }
 
-bool needsConfirmation(const QUrl& url, bool signedIn)
+bool needsConfirmation(const QUrl& url)
 {
-    return signedIn && url.host() == u"invite";
+    return url.host() == u"invite";
 }
 
 } // namespace tovik

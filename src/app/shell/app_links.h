@@ -10,9 +10,9 @@ namespace tovik {
 // `handle`, in the order given; other URLs are dropped without a word.
 void routeLinks(const QStringList& urls, const std::function<void(const QUrl&)>& handle);
 
-// Whether a link must be confirmed by the user before the account acts on it: an invite
-// that arrives while signed in would claim its code at once, and a page can open such a
-// link without the user meaning to.
-bool needsConfirmation(const QUrl& url, bool signedIn);
+// Whether a link must be confirmed by the user before the account acts on it: an invite is
+// claimed at once while signed in and right after the next sign-in while signed out, and a
+// page can open such a link without the user meaning to.
+bool needsConfirmation(const QUrl& url);
 
 } // namespace tovik

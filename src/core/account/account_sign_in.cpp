@@ -29,6 +29,12 @@ double secondsSince1970(const QDateTime& time)
     return double(time.toMSecsSinceEpoch()) / 1000.0;
 }
 
+// What the kept file holds; empty when it is missing or unreadable.
+QJsonObject readPending(QFile& file)
+{
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.read(64 * 1024)).object() : QJsonObject();
+}
+
 } // namespace
 
 QString Account::pendingSignInPath()
@@ -53,14 +59,12 @@ std::optional<QString> Account::pendingVerifier()
     if (m_oauthVerifier)
         return m_oauthVerifier;
     QFile file(pendingSignInPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonObject pending = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    const QJsonObject pending = readPending(file);
     const QJsonValue stored = pending.value(QStringLiteral("verifier"));
     const QJsonValue at = pending.value(QStringLiteral("at"));
     if (stored.isString() && at.isDouble() && secondsSince1970(now()) - at.toDouble() < storedVerifierLifetime)
         return stored.toString();
-    file.remove(); // over the hour, or unreadable
+    file.remove(); // over the hour, unreadable, or not there
     return std::nullopt;
 }
 
@@ -70,10 +74,7 @@ void Account::forgetVerifier(const QString& used)
     if (m_oauthVerifier == used)
         m_oauthVerifier.reset();
     QFile file(pendingSignInPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonObject pending = QJsonDocument::fromJson(file.read(64 * 1024)).object();
-    if (pending.value(QStringLiteral("verifier")).toString() == used)
+    if (readPending(file).value(QStringLiteral("verifier")).toString() == used)
         file.remove();
 }
 

@@ -287,31 +287,43 @@ struct NetSession::Impl {
         const auto found = active.find(easy);
         if (found == active.end())
             return;
-        const std::shared_ptr<Transfer> transfer = found->second;
+        std::shared_ptr<Transfer> transfer = found->second;
         retire(transfer);
+        endWith(*transfer, code);
+        discardEndedTransfer(std::move(transfer));
+    }
+
+    static void endWith(Transfer& transfer, CURLcode code)
+    {
         if (code == CURLE_OK) {
-            if (transfer->response().status == 0) {
-                transfer->end(std::make_exception_ptr(STTError::protocolError(QStringLiteral("No HTTP response"))));
+            if (transfer.response().status == 0) {
+                transfer.end(std::make_exception_ptr(STTError::protocolError(QStringLiteral("No HTTP response"))));
                 return;
             }
-            transfer->deliverHead();
-            transfer->end(nullptr);
-        } else if (transfer->tooLarge) {
-            transfer->end(std::make_exception_ptr(
+            transfer.deliverHead();
+            transfer.end(nullptr);
+        } else if (transfer.tooLarge) {
+            transfer.end(std::make_exception_ptr(
                 NetError(int(CURLE_FILESIZE_EXCEEDED), QStringLiteral("The response body is larger than %1 bytes")
-                                                            .arg(transfer->request.maxBodyBytes))));
-        } else if (transfer->stopped) {
-            transfer->end(nullptr);
-        } else if (transfer->refusedURL) {
-            transfer->end(std::make_exception_ptr(transfer->redirectedFrom
-                                                      ? RefusedURLError(*transfer->refusedURL, *transfer->redirectedFrom)
-                                                      : RefusedURLError(*transfer->refusedURL)));
+                                                            .arg(transfer.request.maxBodyBytes))));
+        } else if (transfer.stopped) {
+            transfer.end(nullptr);
+        } else if (transfer.refusedURL) {
+            transfer.end(std::make_exception_ptr(transfer.redirectedFrom
+                                                     ? RefusedURLError(*transfer.refusedURL, *transfer.redirectedFrom)
+                                                     : RefusedURLError(*transfer.refusedURL)));
         } else {
-            const QString text = transfer->errorText[0] ? QString::fromUtf8(transfer->errorText)
-                                                        : QString::fromUtf8(curl_easy_strerror(code));
-            transfer->end(std::make_exception_ptr(NetError(int(code), text)));
+            const QString text = transfer.errorText[0] ? QString::fromUtf8(transfer.errorText)
+                                                       : QString::fromUtf8(curl_easy_strerror(code));
+            transfer.end(std::make_exception_ptr(NetError(int(code), text)));
         }
     }
+
+    // Drops the last hold on an ended transfer, here on the session's thread. Its request
+    // (a QUrl, texts) and its stream's state (an ended channel's exception) share data with
+    // the threads that made and read them, counted inside Qt and libstdc++, where
+    // ThreadSanitizer cannot see the counts: scripts/sanitizers/tsan.supp names this frame.
+    [[gnu::noinline]] static void discardEndedTransfer(std::shared_ptr<Transfer> transfer) { transfer.reset(); }
 
     // Runs one of our own steps; a failure in a callback it reaches is logged, and the
     // session goes on.

@@ -29,13 +29,11 @@ TEST(AppLinks, OnlyTheProgramsSchemeReachesTheHandlerInOrder)
     EXPECT_EQ(handled, (QStringList{QStringLiteral("tovik://invite?c=AB12"), QStringLiteral("tovik://auth-callback#access_token=x")}));
 }
 
-TEST(AppLinks, AnInviteWhileSignedInIsConfirmedFirst)
+TEST(AppLinks, AnInviteIsConfirmedFirst)
 {
-    const QUrl invite(QStringLiteral("tovik://invite?c=AB12"));
-    const QUrl callback(QStringLiteral("tovik://auth-callback#access_token=x"));
-    EXPECT_TRUE(needsConfirmation(invite, true));
-    EXPECT_FALSE(needsConfirmation(invite, false)); // signed out it is only kept for the sign-in
-    EXPECT_FALSE(needsConfirmation(callback, true));
+    // Signed out, the code is kept and claimed right after the next sign-in: asked all the same.
+    EXPECT_TRUE(needsConfirmation(QUrl(QStringLiteral("tovik://invite?c=AB12CD34"))));
+    EXPECT_FALSE(needsConfirmation(QUrl(QStringLiteral("tovik://auth-callback#access_token=x"))));
 }
 
 TEST(StartWindow, FirstMatchWins)
