@@ -329,7 +329,7 @@ TEST_F(DesktopCommand, ARewriteReplacesTheSelectionAndTheNotesUndoButtonBringsIt
     pause(0.3);
     ownClipboard();
     const qsizetype before = commands().size();
-    const int downs = logCount(QStringLiteral("Fn down"));
+    const int downs = logCount(QStringLiteral("Right Super down"));
     const int undone = logCount(QStringLiteral("Command Mode: undone (1 step)"));
 
     // Control first, then the trigger key, held while the instruction plays.
@@ -344,7 +344,7 @@ TEST_F(DesktopCommand, ARewriteReplacesTheSelectionAndTheNotesUndoButtonBringsIt
     player.waitForFinished(60000);
     pause(0.3);
     s->x.key(XK_Super_R, false);
-    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Fn down")) > downs; }, 30)) << "the press was not seen";
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super down")) > downs; }, 30)) << "the press was not seen";
 
     // The Keep/Undo note shows once the change is in. The pointer rests on its Undo button at
     // once, which holds the note's countdown for as long as the checks below take. No key is

@@ -177,7 +177,7 @@ protected:
     // program saw the press.
     static bool press(const std::optional<Clip>& clip, double hold)
     {
-        const int downs = logCount(QStringLiteral("Fn down"));
+        const int downs = logCount(QStringLiteral("Right Super down"));
         QProcess player;
         if (clip)
             player.start(QStringLiteral("paplay"),
@@ -189,7 +189,7 @@ protected:
         }
         pause(hold);
         s->x.key(XK_Super_R, false);
-        return waitFor([&] { return logCount(QStringLiteral("Fn down")) > downs; }, 30);
+        return waitFor([&] { return logCount(QStringLiteral("Right Super down")) > downs; }, 30);
     }
 
     // One dictation into the window in front; the record it left.

@@ -126,8 +126,11 @@ void InviteView::copy(const ShowToastAction& showToast)
 View InviteView::body()
 {
     if (m_page == Page::reports) {
-        if (!m_reports)
+        if (!m_reports) {
             m_reports = std::make_unique<ReportsAdminView>(m_account, [this] { setPage(Page::invite); });
+            // The list redraws the sheet as it loads and marks, through the page's own signal.
+            connect(m_reports.get(), &ReportsAdminView::changed, this, &InviteView::changed);
+        }
         return m_reports->body();
     }
     return face();

@@ -157,7 +157,7 @@ View notices(Account& account, const SidebarActions& actions, Updater& updater)
         shown.push_back(SidebarNotice(QStringLiteral("Update available"),
                                       QStringLiteral("Build ") + build + QStringLiteral(" is out. Get it from the download page."),
                                       QStringLiteral("Download"), true, [&updater] { updater.openDownloadPage(); })
-                            .help(update.reason));
+                            .help(LinuxReading::of(update.reason)));
     }
     if (account.state() == Account::State::signedOut && !KeyStore::key(APIService::openai)) {
         shown.push_back(SidebarNotice(QStringLiteral("Not signed in"),

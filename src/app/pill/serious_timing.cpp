@@ -71,6 +71,22 @@ std::optional<QString> micLabel(const std::optional<QString>& mic)
     return name.mid(a, b - a) + ellipsis;
 }
 
+QString copiedKeys()
+{
+    return QStringLiteral("Ctrl+V");
+}
+
+QFont keyCapFont()
+{
+    static const QFont font = design::Fonts::ui(11, ui::FontWeight::Medium).qfont();
+    return font;
+}
+
+double keyCapWidth(const QString& keys)
+{
+    return std::max(26.0, textWidth(keys, keyCapFont()) + 10);
+}
+
 double messageWidth(const SeriousClock::Message& message)
 {
     using K = SeriousClock::Message::Kind;
@@ -83,7 +99,7 @@ double messageWidth(const SeriousClock::Message& message)
             w += textWidth(*label) + 21;
         return w;
     }
-    case K::copied: return textWidth(QStringLiteral("Copied to clipboard")) + 58;
+    case K::copied: return textWidth(QStringLiteral("Copied to clipboard")) + 32 + keyCapWidth(copiedKeys());
     case K::cancelled:
         return textWidth(QStringLiteral("Transcript cancelled")) + 16 + 10 + textWidth(QStringLiteral("Undo")) + 18 + 5;
     }

@@ -23,6 +23,12 @@ QFont messageFont();
 double textWidth(const QString& text, const std::optional<QFont>& font = std::nullopt);
 // The microphone name shown after "No speech heard", at most 150 pt wide.
 std::optional<QString> micLabel(const std::optional<QString>& mic);
+// The keys the copied message shows in its cap ("Ctrl+V").
+QString copiedKeys();
+// The cap's font (11 pt, medium) and its width for keys: the keys with 5 pt each side,
+// never narrower than the 26 pt of a one-key cap.
+QFont keyCapFont();
+double keyCapWidth(const QString& keys);
 // The body width a message needs.
 double messageWidth(const SeriousClock::Message& message);
 NoteGeometry noteGeometry(const PillNote::Note& note, double rise, QPointF center);

@@ -9,6 +9,7 @@
 #include "core/log/log.h"
 #include "core/net/warmup.h"
 #include "core/pipeline/vad.h"
+#include "core/cleanup/cleanup_registry.h"
 #include "core/providers/stt_registry.h"
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
@@ -220,10 +221,10 @@ void DictationController::start()
     m_audio->prepare();
     m_keys->start();
     m_retries->start();
-    // The engine that will transcribe, not merely the one chosen: without a key or an
-    // account the on-device engine does the work.
+    // The engines that will work, not merely the ones chosen: without a key or an account
+    // the on-device engine transcribes and the local rules alone clean up.
     Log::info(QStringLiteral("Dictation controller started. STT=") + Providers::activeSTT() + QStringLiteral(" cleanup=")
-              + m_cleanerProviderID);
+              + Providers::activeCleanup(m_cleanerProviderID));
 }
 
 void DictationController::settingsChanged()
@@ -266,12 +267,14 @@ void DictationController::handle(const KeyMonitor::KeyEvent& event)
     Event fed = Event::triggerDown;
     switch (event.kind) {
     case Kind::triggerDown:
-        Log::info(QString::asprintf("Fn down (%.0f ms after last press)", (now - m_lastTriggerDown) * 1000));
+        // Named as set ("Right Super down ..."): the Mac's "Fn" would name a key this desktop has not.
+        Log::info(displayName(m_keys->triggerKey)
+                  + QString::asprintf(" down (%.0f ms after last press)", (now - m_lastTriggerDown) * 1000));
         m_lastTriggerDown = now;
         fed = Event::triggerDown;
         break;
     case Kind::triggerUp:
-        Log::info(QString::asprintf("Fn up after %.0f ms", (now - m_lastTriggerDown) * 1000));
+        Log::info(displayName(m_keys->triggerKey) + QString::asprintf(" up after %.0f ms", (now - m_lastTriggerDown) * 1000));
         fed = Event::triggerUp;
         break;
     case Kind::otherKeyDown:

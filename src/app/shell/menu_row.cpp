@@ -1,12 +1,11 @@
 #include "app/shell/menu_row.h"
 
+#include "app/shell/about_window.h"
 #include "app/shell/menu_target.h"
-#include "core/brand/brand.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QWidget>
 
 namespace tovik {
@@ -70,9 +69,7 @@ void runWindowCommand(MenuCommand command)
     QWidget* active = QApplication::activeWindow();
     switch (command) {
     case MenuCommand::about:
-        QMessageBox::about(active, QStringLiteral("About ") + Brand::name(),
-                           Brand::name() + QStringLiteral(" ") + QStringLiteral(TOVIK_VERSION) + QStringLiteral(" (build ")
-                               + QStringLiteral(TOVIK_BUILD_NUMBER) + QStringLiteral(")"));
+        AboutWindow::show();
         break;
     case MenuCommand::hide:
         for (QWidget* window : ownWindows())

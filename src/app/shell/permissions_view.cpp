@@ -31,12 +31,13 @@ View rowView(const Row& row)
         CalmIcon(row.inOrder ? SVGIcon::check() : SVGIcon::close(), 18, 2)
             .foregroundStyle(row.inOrder ? Calm::mintBright() : Calm::text2())
             .frame(22, std::nullopt),
+        // The words take the row's width, the button its own: an explanation is never cut.
         VStack(HAlign::Leading, 2,
                {
                    Text(row.title).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()),
-                   Text(row.detail).font(Fonts::calmCaption()).foregroundStyle(Calm::text2()).lineLimit(2),
-               }),
-        Spacer(),
+                   Text(row.detail).font(Fonts::calmCaption()).foregroundStyle(Calm::text2()).fixedSize(false, true),
+               })
+            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
     };
     if (!row.inOrder && !row.button.isEmpty())
         line.push_back(CalmButton(row.button, std::nullopt, CalmButtonStyle::Secondary, true, true, row.action));
@@ -68,7 +69,7 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
         VStack(HAlign::Leading, 4,
                {
                    Text(QStringLiteral("Set up ") + Brand::name()).font(Fonts::ui(22, FontWeight::Semibold)).foregroundStyle(Calm::text1()),
-                   Text(QStringLiteral("Three permissions, one keyboard setting. This window updates live."))
+                   Text(LinuxReading::of(QStringLiteral("Three permissions, one keyboard setting. This window updates live.")))
                        .font(Fonts::calmBody())
                        .foregroundStyle(Calm::text2()),
                }),
@@ -92,7 +93,7 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
                                         std::move(onContinue)));
         content.push_back(HStack(VAlign::Center, 12, std::move(footer)));
     } else {
-        content.push_back(Text(QStringLiteral("If a switch is on but still shows ✗, quit and reopen ") + Brand::name() + u'.')
+        content.push_back(Text(LinuxReading::of(QStringLiteral("If a switch is on but still shows ✗, quit and reopen ")) + Brand::name() + u'.')
                               .font(Fonts::calmCaption())
                               .foregroundStyle(Calm::text3()));
     }

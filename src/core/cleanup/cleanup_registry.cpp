@@ -2,6 +2,9 @@
 
 #include "core/cleanup/anthropic_cleanup.h"
 #include "core/cleanup/openai_cleanup.h"
+#include "core/keys/api_service.h"
+#include "core/keys/key_store.h"
+#include "core/providers/server_session.h"
 
 namespace tovik::Providers {
 
@@ -60,6 +63,17 @@ CleanupProviderPtr cleanup(const QString& id)
     if (vendor == QStringLiteral("anthropic"))
         return std::make_shared<AnthropicCleanup>(parts[1]);
     return nullptr;
+}
+
+QString activeCleanup(const QString& chosen)
+{
+    if (ServerSession::current())
+        return chosen;
+    const QStringList parts = splitOnce(chosen, QLatin1Char('/'));
+    const auto service = parts.isEmpty() ? std::nullopt : apiServiceFromRaw(parts[0]);
+    if (service && KeyStore::key(*service) && cleanup(chosen))
+        return chosen;
+    return QStringLiteral("none");
 }
 
 } // namespace tovik::Providers

@@ -24,4 +24,9 @@ const QList<CleanupChoice>& cleanupChoices();
 // another vendor (compared exactly) or a malformed id. Safe from any thread.
 CleanupProviderPtr cleanup(const QString& id);
 
+// The cleanup that will run now for a chosen id: the id while the backend's credentials
+// are fresh, or while the user's own key for its vendor is at hand; otherwise "none" (the
+// local rules alone). Evaluated afresh on every call.
+QString activeCleanup(const QString& chosen);
+
 } // namespace tovik::Providers

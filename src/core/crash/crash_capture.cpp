@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cxxabi.h>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -170,10 +171,12 @@ void addBreadcrumb(const QString& message)
 
 void fatal(const QString& message, const char* file, int line)
 {
-    if (g_installed.load() && !g_reporting.exchange(true)) {
-        const QByteArray text = message.toUtf8();
+    const QByteArray text = message.toUtf8();
+    if (g_installed.load() && !g_reporting.exchange(true))
         writeReport({RawReport::Kind::fatal, 0, "Fatal error", text.constData(), file, line});
-    }
+    // Whoever started the process reads why it stopped: "<file>:<line>: Fatal error: <message>".
+    std::fprintf(stderr, "%s:%d: Fatal error: %s\n", file, line, text.constData());
+    std::fflush(stderr);
     signal(SIGABRT, SIG_DFL);
     std::abort();
 }

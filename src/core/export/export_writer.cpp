@@ -1,6 +1,7 @@
 // Choosing the export folder and writing every file into it.
 #include "core/export/data_export.h"
 
+#include "core/brand/user_folders.h"
 #include "core/log/log.h"
 #include "core/store/kept_audio.h"
 
@@ -83,7 +84,9 @@ QJsonArray arrayOf(const QList<T>& items, Fn&& encode)
 
 QString freshFolder(const QString& parent, const QDateTime& at)
 {
-    if (!QDir().mkpath(parent))
+    // A destination that has to be made holds nothing but the user's data: it is the
+    // owner's alone, as the data folder is.
+    if (!UserFolders::makePrivateFolder(parent))
         throw Failure(QStringLiteral("Couldn't create the folder %1").arg(parent));
     const QString base = QStringLiteral("Tovik data ") + at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd 'at' HH.mm"));
     for (int n = 1; n <= maxFolderNumber; ++n) {

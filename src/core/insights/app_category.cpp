@@ -122,7 +122,8 @@ const QSet<QString>& AppCategories::browsers()
         u"company.thebrowser.dia"_s,
         // The same browsers on Linux.
         u"firefox"_s, u"Firefox"_s, u"firefox-esr"_s, u"Google-chrome"_s, u"google-chrome"_s,
-        u"Google-chrome-unstable"_s, u"Brave-browser"_s, u"Microsoft-edge"_s,
+        u"Google-chrome-unstable"_s, u"Chromium"_s, u"chromium"_s, u"Chromium-browser"_s, u"chromium-browser"_s,
+        u"org.chromium.Chromium"_s, u"Brave-browser"_s, u"Microsoft-edge"_s,
         u"com.microsoft.Edge"_s, u"Opera"_s, u"Vivaldi-stable"_s, u"zen"_s, u"io.github.zen_browser.zen"_s};
     return table;
 }

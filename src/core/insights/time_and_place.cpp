@@ -64,17 +64,21 @@ struct Tally {
 
 const QList<std::pair<QString, QStringList>>& appKinds()
 {
+    // The product data sorts its samples by this table too. The Linux names of the same
+    // kinds of app (class names, desktop ids) follow the macOS ones in each list.
     static const QList<std::pair<QString, QStringList>> table{
         {u"Messages"_s,
          {u"slack"_s, u"whatsapp"_s, u"messages"_s, u"telegram"_s, u"discord"_s, u"teams"_s, u"signal"_s,
-          u"messenger"_s}},
-        {u"Email"_s, {u"mail"_s, u"gmail"_s, u"outlook"_s, u"superhuman"_s, u"spark"_s, u"inbox"_s}},
+          u"messenger"_s, u"element"_s}},
+        {u"Email"_s,
+         {u"mail"_s, u"gmail"_s, u"outlook"_s, u"superhuman"_s, u"spark"_s, u"inbox"_s, u"thunderbird"_s,
+          u"evolution"_s, u"geary"_s}},
         {u"Docs & notes"_s,
          {u"notes"_s, u"notion"_s, u"pages"_s, u"word"_s, u"docs"_s, u"obsidian"_s, u"bear"_s, u"craft"_s,
-          u"evernote"_s}},
+          u"evernote"_s, u"libreoffice"_s, u"mousepad"_s, u"gedit"_s}},
         {u"AI & code"_s,
          {u"terminal"_s, u"code"_s, u"cursor"_s, u"xcode"_s, u"iterm"_s, u"warp"_s, u"chatgpt"_s, u"claude"_s,
-          u"windsurf"_s, u"zed"_s}},
+          u"windsurf"_s, u"zed"_s, u"konsole"_s, u"xterm"_s, u"alacritty"_s, u"kitty"_s}},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #include "core/insights/word_rules.h"
 
+#include "core/text/unicode_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -221,7 +223,9 @@ QStringList tokens(const QString& text)
         return *ascii;
     QStringList result;
     QString current;
-    const QString lower = text.toLower();
+    // Composed first: a letter written as a base and a combining accent is one letter,
+    // not a base and a separator.
+    const QString lower = unicode::composed(text).toLower();
     for (const char32_t c : lower.toUcs4()) {
         if (c == U'\'' || QChar::isLetterOrNumber(c)) {
             current.append(QString::fromUcs4(&c, 1));

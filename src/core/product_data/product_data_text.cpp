@@ -1,6 +1,7 @@
 #include "core/product_data/product_data_text.h"
 
 #include "core/command/command_request.h"
+#include "core/insights/time_and_place.h"
 #include "core/text/icu_regex.h"
 #include "core/text/unicode_text.h"
 
@@ -11,29 +12,10 @@ namespace tovik {
 
 using namespace Qt::StringLiterals;
 
-const QList<std::pair<QString, QStringList>>& ProductData::categoryTable()
-{
-    static const QList<std::pair<QString, QStringList>> table{
-        {u"Messages"_s,
-         {u"slack"_s, u"whatsapp"_s, u"messages"_s, u"telegram"_s, u"discord"_s, u"teams"_s, u"signal"_s,
-          u"messenger"_s, u"element"_s}},
-        {u"Email"_s,
-         {u"mail"_s, u"gmail"_s, u"outlook"_s, u"superhuman"_s, u"spark"_s, u"inbox"_s, u"thunderbird"_s,
-          u"evolution"_s, u"geary"_s}},
-        {u"Docs & notes"_s,
-         {u"notes"_s, u"notion"_s, u"pages"_s, u"word"_s, u"docs"_s, u"obsidian"_s, u"bear"_s, u"craft"_s,
-          u"evernote"_s, u"libreoffice"_s, u"mousepad"_s, u"gedit"_s}},
-        {u"AI & code"_s,
-         {u"terminal"_s, u"code"_s, u"cursor"_s, u"xcode"_s, u"iterm"_s, u"warp"_s, u"chatgpt"_s, u"claude"_s,
-          u"windsurf"_s, u"zed"_s, u"konsole"_s, u"xterm"_s, u"alacritty"_s, u"kitty"_s}},
-    };
-    return table;
-}
-
 QString ProductData::category(const std::optional<QString>& app, const std::optional<QString>& bundleID)
 {
     const QString key = unicode::lower(app.value_or(QString()) + u' ' + bundleID.value_or(QString()));
-    for (const auto& [name, needles] : categoryTable())
+    for (const auto& [name, needles] : InsightsEngine::appKinds())
         for (const QString& needle : needles)
             if (key.contains(needle))
                 return name;

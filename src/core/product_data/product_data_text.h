@@ -20,10 +20,7 @@ inline constexpr qint64 maxContextCharsPerDay = 300000;
 inline constexpr int maxQueuedSamples = 300;
 inline constexpr int samplesPerBatch = 50;
 
-// Category names in testing order, each with lower-case needles matched as plain
-// substrings of "<app name> <bundle id>" lower-cased. Linux class names sit beside the
-// macOS ones.
-const QList<std::pair<QString, QStringList>>& categoryTable();
+// The insights' kind of app (InsightsEngine::appKinds) of "<app name> <bundle id>":
 // "Messages", "Email", "Docs & notes", "AI & code" or "Other".
 QString category(const std::optional<QString>& app, const std::optional<QString>& bundleID);
 

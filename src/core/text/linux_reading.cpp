@@ -27,6 +27,9 @@ const QList<Entry>& table()
         // The release key's second signature stands in for Apple's notarization.
         {u"Apple hasn't notarized the update", u"The release key hasn't countersigned the update"},
         {u"so macOS remembers",         u"so your desktop remembers"},
+        // The permissions page: no keyboard setting to make here, and a button, not a switch.
+        {u"Three permissions, one keyboard setting.", u"Three permissions."},
+        {u"If a switch is on but",      u"If a permission is on but"},
     };
     // clang-format on
     return entries;

@@ -116,6 +116,21 @@ QString stripDiacritics(QStringView text)
     return QString(reinterpret_cast<const QChar*>(composed.getBuffer()), composed.length());
 }
 
+QString composed(QStringView text)
+{
+    if (isAscii(text))
+        return text.toString();
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return text.toString();
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
+    const icu::UnicodeString result = nfc->normalize(source, status);
+    if (U_FAILURE(status))
+        return text.toString();
+    return QString(reinterpret_cast<const QChar*>(result.getBuffer()), result.length());
+}
+
 bool isLetter(char32_t c) { return (U_GET_GC_MASK(UChar32(c)) & U_GC_L_MASK) != 0; }
 bool isMark(char32_t c) { return (U_GET_GC_MASK(UChar32(c)) & U_GC_M_MASK) != 0; }
 bool isNumber(char32_t c) { return (U_GET_GC_MASK(UChar32(c)) & U_GC_N_MASK) != 0; }

@@ -16,6 +16,8 @@ QString upper(QStringView text);
 QString foldCase(QStringView text);
 // Canonical decomposition with the non-spacing marks removed, recomposed: «inglés» -> «ingles».
 QString stripDiacritics(QStringView text);
+// Normalization Form C: an "e" followed by a combining acute accent becomes one "é".
+QString composed(QStringView text);
 
 // Every UTF-16 unit below 0x80: the text is plain ASCII.
 bool isAscii(QStringView text);

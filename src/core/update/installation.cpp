@@ -12,19 +12,38 @@ Installation::Installation(Deliver deliver)
 {
 }
 
+Installation::~Installation()
+{
+    // The last holder may be a reply running on the work's own thread, which cannot wait
+    // for itself: that thread is left to end on its own.
+    if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    join();
+}
+
 std::shared_ptr<Installation> Installation::start(Work work, Deliver deliver)
 {
     std::shared_ptr<Installation> run(new Installation(std::move(deliver)));
-    std::thread([run, work = std::move(work)] {
+    // The thread holds the run by address only: the run outlives it, since its end waits
+    // for the thread.
+    run->m_thread = std::thread([self = run.get(), work = std::move(work)]() mutable {
         Outcome outcome;
         try {
-            work(*run);
+            work(*self);
         } catch (...) {
             outcome = std::current_exception();
         }
-        run->finish(outcome);
-    }).detach();
+        work = nullptr; // what the work holds goes before the run says it is done
+        self->finish(outcome);
+    });
     return run;
+}
+
+void Installation::join()
+{
+    std::lock_guard lock(m_joinMutex);
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
 }
 
 void Installation::finish(Outcome outcome)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     // Starts the work on a thread of its own and returns at once. Completions and replies
     // go through `deliver` (by default the main thread's event loop).
     static std::shared_ptr<Installation> start(Work work, Deliver deliver = onMain);
+    // Waits for the work's thread to end, the work and what it holds gone with it. The
+    // process must not tear down what the work uses (the crypto library at exit) under it.
+    ~Installation();
 
     // Called once with the outcome, always through deliver, never from inside whenDone.
     void whenDone(std::function<void(Outcome)> completion);
@@ -59,6 +63,9 @@ public:
     // Replies once: finished when the run ends first; abandoned when `limit` seconds pass
     // before the swap began; cutShort when the swap is still going `grace` seconds later.
     void waitForQuit(double limit, double grace, std::function<void(QuitWait)> reply);
+    // Blocks until the work's thread has ended (at once when it has); the quit path calls
+    // it before the process exits. Not from the work itself.
+    void join();
 
     static void onMain(Block block);
 
@@ -67,6 +74,8 @@ private:
     void finish(Outcome outcome);
 
     std::mutex m_mutex;
+    std::mutex m_joinMutex;
+    std::thread m_thread;
     Deliver m_deliver;
     bool m_done = false;
     Outcome m_outcome;

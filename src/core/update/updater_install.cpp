@@ -152,11 +152,16 @@ bool Updater::installBeforeQuit(double limit, std::function<void()> then)
     if (!std::isfinite(limit) || limit < 0)
         limit = 10;
     constexpr double grace = 5.0;
-    run->waitForQuit(limit, grace, [limit, then = std::move(then)](Installation::QuitWait outcome) {
+    run->waitForQuit(limit, grace, [run, limit, then = std::move(then)](Installation::QuitWait outcome) {
         if (outcome == Installation::QuitWait::abandoned)
             Log::error(QStringLiteral("Install on quit took over %1 s; quitting without it").arg(wholeSeconds(limit)));
         else if (outcome == Installation::QuitWait::cutShort)
             Log::error(QStringLiteral("Install on quit was still swapping after %1 s; quitting anyway").arg(wholeSeconds(limit + grace)));
+        // An abandoned run still verifies until it reaches the swap it may no longer start:
+        // the process waits for that end, or its exit tears the crypto library down under it.
+        // A swap cut short is left to the system, as the quit promised.
+        if (outcome != Installation::QuitWait::cutShort)
+            run->join();
         then();
     });
     return true;

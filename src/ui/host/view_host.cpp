@@ -284,21 +284,23 @@ void ViewHost::updateHover(const QPointF& p)
     for (const Placed* n : hitTest(m_placed, p))
         if (handlersOf(*n).hover)
             now << n->id;
-    // A view hovered before may have been rebuilt since: the node found by its id now may
-    // carry no hover handler (or be another view of the same identity).
-    const auto tell = [this](const QString& id, bool inside) {
-        if (const Placed* n = findPlaced(m_placed, id))
-            if (const auto& hover = handlersOf(*n).hover)
-                hover(inside);
-    };
     for (const QString& id : std::as_const(m_hovered))
         if (!now.contains(id))
-            tell(id, false);
+            tellHover(id, false);
     const QStringList before = m_hovered;
     m_hovered = now;
     for (const QString& id : std::as_const(now))
         if (!before.contains(id))
-            tell(id, true);
+            tellHover(id, true);
+}
+
+void ViewHost::tellHover(const QString& id, bool inside) const
+{
+    // A view hovered before may have been rebuilt since: the node found by its id now may
+    // carry no hover handler (or be another view of the same identity).
+    if (const Placed* n = findPlaced(m_placed, id))
+        if (const auto& hover = handlersOf(*n).hover)
+            hover(inside);
 }
 
 void ViewHost::pointerMove(const QPointF& p)
@@ -349,7 +351,8 @@ void ViewHost::pointerRelease(const QPointF& p)
     const QString pressId = property("tovikPressId").toString();
     if (!pressId.isEmpty())
         if (const Placed* n = findPlaced(m_placed, pressId))
-            handlersOf(*n).pressing(false);
+            if (const auto& pressing = handlersOf(*n).pressing) // rebuilt since the press: may be gone
+                pressing(false);
     const Placed* owner = findPlaced(m_placed, pressed);
     if (!owner)
         return;
@@ -388,8 +391,7 @@ void ViewHost::pointerDoubleClick(const QPointF& p)
 void ViewHost::pointerLeave()
 {
     for (const QString& id : std::exchange(m_hovered, {}))
-        if (const Placed* n = findPlaced(m_placed, id))
-            handlersOf(*n).hover(false);
+        tellHover(id, false);
 }
 
 bool ViewHost::key(int k, Qt::KeyboardModifiers modifiers)

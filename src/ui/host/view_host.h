@@ -103,6 +103,7 @@ private:
     View buildRoot();
     void syncEditors();
     void updateHover(const QPointF& p);
+    void tellHover(const QString& id, bool inside) const;
     const Placed* dropTarget(const QPointF& p, Handlers* out) const;
     void setDropTarget(const QString& id);
 

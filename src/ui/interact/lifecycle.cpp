@@ -6,17 +6,28 @@ namespace tovik::ui {
 
 namespace {
 
+// Which action a view carries, by the type of its callable: the same code builds the same
+// type on every pass, while content swapped in under the same identity (a card whose page
+// changes) brings the action of other code, and so counts as another view that appears.
+QString actionKind(const std::function<void()>& action)
+{
+    return QString::number(qulonglong(action.target_type().hash_code()), 36);
+}
+
 class AppearNode final : public ModifierNode {
 public:
     AppearNode(View child, std::function<void()> appear, std::function<void()> disappear)
-        : ModifierNode(std::move(child)), m_appear(std::move(appear)), m_disappear(std::move(disappear))
+        : ModifierNode(std::move(child))
+        , m_appear(std::move(appear))
+        , m_disappear(std::move(disappear))
+        , m_key(QStringLiteral("#appear.") + actionKind(m_appear ? m_appear : m_disappear))
     {
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
         Runtime& rt = ctx.runtime();
-        const QString key = self.id + QStringLiteral("#appear");
+        const QString key = self.id + m_key;
         if (m_appear && !rt.seenBefore(key))
             rt.afterLayout(m_appear);
         rt.markSeen(key);
@@ -26,6 +37,7 @@ public:
 
 private:
     std::function<void()> m_appear, m_disappear;
+    QString m_key;
 };
 
 class ChangeNode final : public ModifierNode {

@@ -239,6 +239,28 @@ TEST_F(InvitePageTest, RenderHooksAndSnapshotsNeverFetch)
     EXPECT_EQ(admin.page(), InviteView::Page::reports);
 }
 
+TEST_F(InvitePageTest, ProblemReportsFromTheInvitePageLoadAndRedrawTheSheet)
+{
+    signIn();
+    backend.setAdmin(true);
+    backend.setReports(QJsonDocument::fromJson(R"([{"id":40,"message":"Love it"}])").array());
+    InviteView::qaAdmin = true;
+    InviteView page(account, {}, &clipboard);
+    Window window([&] { return page.body(); });
+    int redraws = 0;
+    QObject::connect(&page, &InviteView::changed, [&] {
+        ++redraws;
+        window.host.invalidate();
+    });
+    window.click(QStringLiteral("Problem reports"));
+    ASSERT_TRUE(page.reports());
+    const int shownList = redraws;
+    // The list appears in the same card and fetches; its end redraws the sheet.
+    ASSERT_TRUE(test::waitUntil([&] { return !page.reports()->loading(); }));
+    EXPECT_GT(redraws, shownList);
+    EXPECT_TRUE(window.shown().contains(QStringLiteral("Love it"))) << window.shown().join(u'|').toStdString();
+}
+
 AdminReport report(qint64 id, bool hasAccount, std::optional<QString> email = std::nullopt)
 {
     AdminReport r;

@@ -541,9 +541,13 @@ TEST_F(MainViewTest, UpdateNoticesSayWhatTheUpdaterHas)
     updater->onRestartRequested = [&] { ++restarts; };
     click(QStringLiteral("Restart to update"));
     EXPECT_EQ(restarts, 1);
-    updater->setState(Updater::State::manual(42, QStringLiteral("No write access")));
+    // The reason shows as the notice's tooltip, in this desktop's reading.
+    updater->setState(Updater::State::manual(42, QStringLiteral("Apple hasn't notarized the update: no countersignature")));
     EXPECT_TRUE(find(QStringLiteral("Update available")));
-    EXPECT_TRUE(find(QStringLiteral("Build 42 is out. Get it from the download page.")));
+    const AccessibilityNode* notice = find(QStringLiteral("Build 42 is out. Get it from the download page."));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(host->tooltipAt(notice->frame.center()),
+              QStringLiteral("The release key hasn't countersigned the update: no countersignature"));
     click(QStringLiteral("Download"));
     EXPECT_EQ(opened.size(), 1);
     updater->setState(Updater::State::downloading(43));

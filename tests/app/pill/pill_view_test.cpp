@@ -3,6 +3,7 @@
 #include "app/pill/pill_view.h"
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/pill_time.h"
+#include "app/pill/serious_timing.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
@@ -225,6 +226,39 @@ TEST(PillView, AMessageTooLongForItsCapsuleIsCutOnItsOneLine)
     // Past the 300 pt capsule's end (x 350) there is shadow at most, no white letter.
     for (double x = 352; x < 400; x += 1)
         ASSERT_LT(at(image, x, 95).red(), 60) << x;
+}
+
+// The frames of the texts of a laid-out tree, by their words.
+void textFrames(const ui::Placed& node, QHash<QString, QRectF>& out)
+{
+    ui::AccessibilityInfo info;
+    node.node->accessibility(info);
+    if (info.label && node.children.empty())
+        out.insert(*info.label, node.frame);
+    for (const ui::Placed& child : node.children)
+        textFrames(child, out);
+}
+
+TEST(PillView, TheCopiedMessageFitsItsBodyWhateverItsKeys)
+{
+    // The body the time line gives the message keeps, around the words and the key cap,
+    // the margins a one-key cap had: (58 - 6 - 26) / 2 = 13 pt a side.
+    PillModel model;
+    SeriousMotion::Frame f;
+    f.message = SeriousClock::Message::of(SeriousClock::Message::Kind::copied);
+    f.textAlpha = 1;
+    f.bodyW = SeriousMotion::messageWidth(*f.message);
+    ui::Runtime runtime;
+    const ui::Placed root = ui::layoutRoot(seriousPillOverlay(f, &model).frame(pillSize.width(), pillSize.height()),
+                                           QRectF(QPointF(0, 0), pillSize), runtime, ui::RenderOptions::snapshotEnvironment());
+    QHash<QString, QRectF> frames;
+    textFrames(root, frames);
+    ASSERT_TRUE(frames.contains(QStringLiteral("Copied to clipboard")));
+    ASSERT_TRUE(frames.contains(SeriousMotion::copiedKeys()));
+    const double left = frames.value(QStringLiteral("Copied to clipboard")).left();
+    const double right = frames.value(SeriousMotion::copiedKeys()).right() + 5; // the cap's padding
+    // The row is centred in the body: what is left of it is shared by the two sides.
+    EXPECT_GE((f.bodyW - (right - left)) / 2, 12) << "body " << f.bodyW << ", words and cap " << right - left;
 }
 
 TEST(PillView, LeavingHiddenGrowsTheCapsuleFromTheBottomCentre)

@@ -32,7 +32,7 @@ TEST(SessionEdgesTest, ATapIsTimedByTheKeyNotByWhenItWasRead)
     f.clock.advance(0.6);
     f.keySource.send({platform::KeyEventKind::FlagsChanged, 134, platform::KeySyms::SuperR, {}, false, false, down + 0.1});
     f.settle();
-    EXPECT_TRUE(f.log().contains(QStringLiteral("Fn up after 100 ms")));
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Right Super up after 100 ms")));
     f.advance(0.5);
     EXPECT_TRUE(f.log().contains(QStringLiteral("cancel(strayTap)"))) << "a short tap became a hold";
     EXPECT_FALSE(f.controller->session());

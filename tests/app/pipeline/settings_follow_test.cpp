@@ -39,3 +39,29 @@ TEST(SettingsFollow, AChangeDuringADictationWaitsForItsEnd)
     f.press(false);
     EXPECT_TRUE(f.until([&] { return f.controller->keys().triggerKey == TriggerKey::rightOption; }));
 }
+
+// The log names the key that is set and the engines that will work, not the Mac's key or
+// an engine that has no key to work with.
+TEST(SettingsFollow, TheLogNamesTheSetTriggerAndTheCleanupThatWillRun)
+{
+    {
+        ControllerFixture f;
+        EXPECT_TRUE(f.log().contains(QStringLiteral("Dictation controller started. STT=apple/speech cleanup=none\n")))
+            << f.log().toStdString();
+        f.press(true);
+        f.press(false);
+        EXPECT_TRUE(f.log().contains(QStringLiteral("Right Super down ("))) << f.log().toStdString();
+        EXPECT_TRUE(f.log().contains(QStringLiteral("Right Super up after ")));
+        EXPECT_FALSE(f.log().contains(QStringLiteral("Fn ")));
+    }
+    EnvGuard key("ANTHROPIC_API_KEY", QByteArray("sk-ant-test-0123456789abcdefghijklmnopqrstuvwxyz"));
+    ControllerFixture f([](ControllerFixture&) {
+        TovikSettings::setTriggerKey(TriggerKey::rightOption);
+        TovikSettings::setCleanupProviderID(QStringLiteral("anthropic/claude-haiku-5-5"));
+    });
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Dictation controller started. STT=apple/speech cleanup=anthropic/"))) << f.log().toStdString();
+    f.keySource.send({platform::KeyEventKind::FlagsChanged, 108, platform::KeySyms::AltR,
+                      platform::KeyModifier::Alt | platform::KeyModifier::RightAlt, false, false, Clock::current().uptime()});
+    f.settle();
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Right Alt down ("))) << f.log().toStdString();
+}

@@ -1,4 +1,9 @@
+#include "app/shell/about_window.h"
 #include "app/shell/main_menu.h"
+#include "app/design/calm.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/panels.h"
+#include "ui/render/offscreen.h"
 #include "app/shell/status_fake_menu_target.h"
 #include "support/test_support.h"
 
@@ -7,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -124,6 +130,42 @@ TEST(MainMenuTest, MenuBarItemsRunTheirCommands)
     // Close Window closes the window in front.
     actionOf(*bar, QStringLiteral("Close Window"))->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(MainMenuTest, AboutOpensOneWindowInTheCalmLook)
+{
+    test::FakeMenuTarget target;
+    QWidget window;
+    new QVBoxLayout(&window);
+    QMenuBar* bar = MainMenu::install(window, target);
+    const auto aboutWindows = [] {
+        QList<ui::HostWindow*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* host = qobject_cast<ui::HostWindow*>(w); host && host->isVisible())
+                found.append(host);
+        return found;
+    };
+    actionOf(*bar, QStringLiteral("About Tovik"))->trigger();
+    actionOf(*bar, QStringLiteral("About Tovik"))->trigger();
+    const QList<ui::HostWindow*> shown = aboutWindows();
+    ASSERT_EQ(shown.size(), 1) << "asked twice, one window";
+    ui::HostWindow* about = shown.first();
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Tovik"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "no stock message box";
+    about->host().renderNow();
+    const ui::AccessibilityNode* text =
+        ui::findAccessible(about->host().accessibilityTree(), QStringLiteral("Tovik, ") + AboutWindow::versionLine());
+    ASSERT_TRUE(text);
+    // Everything shows whole inside the window, on the calm window colour.
+    EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(about->size())).contains(text->frame));
+    ui::RenderOptions options;
+    options.scale = 1;
+    options.size = ui::ProposedSize::of(QSizeF(about->size()));
+    const QImage image = ui::renderImage(AboutWindow::AboutView(), options);
+    EXPECT_EQ(image.pixelColor(4, 4), design::Calm::window().resolve(ui::ColorScheme::Light));
+    EXPECT_EQ(AboutWindow::versionLine(), QStringLiteral("Version %1 (%2)").arg(QStringLiteral(TOVIK_VERSION), QStringLiteral(TOVIK_BUILD_NUMBER)));
+    about->close();
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permissions_model.h"
+#include "app/shell/permissions_view.h"
+#include "ui/access/accessibility.h"
+#include "ui/render/offscreen.h"
+#include "ui/text/text_layout.h"
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
 
@@ -53,6 +57,40 @@ TEST(OnboardingWindow, WalksItsStepsAndOnlyAFirstRunMarksOnboardingDone)
     first.next();
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(TovikSettings::defaults().boolean(didOnboard));
+}
+
+// Every text of a laid-out tree with whether it shows whole in the frame it was given.
+void texts(const ui::Placed& node, QHash<QString, bool>& whole)
+{
+    ui::AccessibilityInfo info;
+    node.node->accessibility(info);
+    if (info.label && node.children.empty() && hasTrait(info.traits, ui::Trait::StaticText))
+        whole.insert(*info.label, !ui::TextLayout::make(ui::StyledText(*info.label), node.environment(), node.proposal.width,
+                                                         node.proposal.height)
+                                        ->isTruncated());
+    for (const ui::Placed& child : node.children)
+        texts(child, whole);
+}
+
+TEST(PermissionsPanel, ExplanationsShowWholeInThisDesktopsWords)
+{
+    PermissionsModel nothing({[] { return Permissions::Status::denied; }, [] { return false; }, [] { return false; }});
+    ui::Runtime runtime;
+    // The width the onboarding window gives it.
+    const ui::Placed root = ui::layoutRoot(PermissionsView(nothing, {}).frame(560, std::nullopt), QRectF(0, 0, 560, 700),
+                                           runtime, ui::RenderOptions::snapshotEnvironment());
+    QHash<QString, bool> whole;
+    texts(root, whole);
+    for (const char* detail : {"Hears you only while you hold the dictation key.",
+                               "Pastes text into the field you're typing in, and swallows Esc to cancel."}) {
+        ASSERT_TRUE(whole.contains(QString::fromUtf8(detail))) << detail;
+        EXPECT_TRUE(whole.value(QString::fromUtf8(detail))) << detail;
+    }
+    // No switches and no keyboard setting on this page.
+    EXPECT_TRUE(whole.contains(QStringLiteral("Three permissions. This window updates live."))) << whole.keys().join(u'|').toStdString();
+    EXPECT_TRUE(whole.contains(QStringLiteral("If a permission is on but still shows ✗, quit and reopen Tovik.")));
+    for (const QString& text : whole.keys())
+        EXPECT_FALSE(text.contains(QStringLiteral("switch")) || text.contains(QStringLiteral("keyboard"))) << text.toStdString();
 }
 
 } // namespace

@@ -47,10 +47,12 @@ protected:
         QString out;
         qint64 pid = 0;
     };
-    Run run(const QStringList& arguments)
+    Run run(const QStringList& arguments, const QList<std::pair<QString, QString>>& extra = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extra)
+            env.insert(name, value);
         env.insert(QStringLiteral("TOVIK_UPDATE_MANIFEST"), server.manifestURL().toString());
         env.insert(QStringLiteral("TOVIK_UPDATE_ALLOW_UNNOTARIZED"), QStringLiteral("1"));
         env.insert(QStringLiteral("TOVIK_UPDATE_CACHE"), temp.path() + QStringLiteral("/cache"));
@@ -92,6 +94,23 @@ TEST_F(UpdateSelfTest, QuitInstallsTheUpdate)
     const Run r = run({QStringLiteral("--update-test"), QStringLiteral("--quit")});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
     EXPECT_EQ(installedBuild(), QStringLiteral("2"));
+}
+
+TEST_F(UpdateSelfTest, AQuitThatGivesUpOnTheInstallEndsCleanly)
+{
+    // With no time to wait, the quit abandons the install while it still verifies; the
+    // process then ends with status 0, never killed by its own exit, whatever got in.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QDir(temp.path() + QStringLiteral("/cache")).removeRecursively();
+        const Run r = run({QStringLiteral("--update-test"), QStringLiteral("--quit")},
+                          {{QStringLiteral("TOVIK_UPDATE_QUIT_LIMIT"), QStringLiteral("0")}});
+        EXPECT_EQ(r.status, 0) << r.out.toStdString();
+        const QString build = installedBuild();
+        EXPECT_TRUE(build == u"1" || build == u"2") << build.toStdString();
+        if (build == u"2")
+            return; // the install won the race: nothing is left to abandon
+    }
 }
 
 TEST_F(UpdateSelfTest, RelaunchedCopyReportsTheNewBuild)

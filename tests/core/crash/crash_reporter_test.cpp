@@ -203,6 +203,13 @@ TEST_F(CrashRun, EachWayToDieLeavesOneScrubbedReport)
     }
 }
 
+TEST(CrashCapture, AFatalErrorSaysWhyOnStandardError)
+{
+    // What "--crash-test" stops with, read by whoever started the process.
+    EXPECT_DEATH(CrashCapture::fatal(QStringLiteral("Tovik crash test"), "Tovik/CrashReporter", 100),
+                 "Tovik/CrashReporter:100: Fatal error: Tovik crash test");
+}
+
 TEST_F(CrashRun, AReportTheEndpointRefusesWaitsAndAFileThatIsNoneIsRemoved)
 {
     ASSERT_TRUE(crashChild(segfault));

@@ -259,6 +259,18 @@ TEST(DataExportFolder, SameMinuteGetsANumberAndAParentFileFails)
     EXPECT_THROW(DataExport::write(emptyInput(), file + QStringLiteral("/below")), DataExport::Failure);
 }
 
+TEST(DataExportFolder, ADestinationThatIsMissingIsMadeForTheOwnerAlone)
+{
+    QTemporaryDir parent;
+    const QString missing = parent.filePath(QStringLiteral("exports/tovik"));
+    DataExport::freshFolder(missing, QDateTime::currentDateTime());
+    for (const QString& folder : {parent.filePath(QStringLiteral("exports")), missing}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder.toStdString();
+    }
+}
+
 TEST(DataExportForms, DictationValuesFollowTheirRules)
 {
     const struct {

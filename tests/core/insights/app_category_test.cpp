@@ -41,6 +41,8 @@ TEST(AppCategories, OfAnApp)
         {nullptr,                     "Mailchimp",     nullptr,                      C::other},
         {"firefox",                   nullptr,         "Stack Overflow - Questions", C::code},
         {"firefox",                   nullptr,         "stack--overflow",            C::other},
+        {"Chromium",                  "Chromium",      "Inbox (3) - Gmail",          C::email},
+        {"chromium-browser",          nullptr,         "ChatGPT - Chromium",         C::aiChats},
         {nullptr,                     nullptr,         nullptr,                      C::other},
     };
     // clang-format on

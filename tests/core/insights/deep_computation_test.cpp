@@ -251,6 +251,7 @@ TEST(TimeAndPlace, CategoriesPeakAndActivity)
     };
     EXPECT_EQ(kind("Microsoft Teams", ""), u"Messages"_s);
     EXPECT_EQ(kind("Mail", ""), u"Email"_s);
+    EXPECT_EQ(kind("Thunderbird", ""), u"Email"_s);
     EXPECT_EQ(kind("Zz", "Meeting notes"), u"Docs & notes"_s);
     EXPECT_EQ(kind("Zz", "slack notes"), u"Messages"_s);
     EXPECT_EQ(kind("Zz", ""), u"Other"_s);

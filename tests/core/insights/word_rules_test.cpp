@@ -21,6 +21,10 @@ TEST(InsightsWordRules, WordCountAndTokens)
     EXPECT_EQ(tokens(QString::fromUtf8("Él dijo QUIZÁS \U0001D7D9")),
               QStringList({QString::fromUtf8("él"), QStringLiteral("dijo"), QString::fromUtf8("quizás"),
                            QString::fromUtf8("\U0001D7D9")}));
+    // Written decomposed (a base letter and a combining accent), the words come out whole and
+    // composed, as the word tables hold them.
+    EXPECT_EQ(tokens(QString::fromUtf8("Quiza\u0301s perdo\u0301n, Cafe\u0301")),
+              QStringList({QString::fromUtf8("quizás"), QString::fromUtf8("perdón"), QString::fromUtf8("café")}));
 }
 
 TEST(InsightsWordRules, CountedRecordsNeedInsertedText)

@@ -1,4 +1,5 @@
 #include "core/product_data/product_data_text.h"
+#include "core/insights/time_and_place.h"
 
 #include "support/test_support.h"
 
@@ -47,6 +48,16 @@ TEST(Category, MatchesNeedlesInNameAndBundle)
     EXPECT_EQ(category(u"Thunderbird"_s, u"thunderbird"_s), u"Email"_s);
     EXPECT_EQ(category(u"Calculator"_s, u"org.gnome.Calculator"_s), u"Other"_s);
     EXPECT_EQ(category(std::nullopt, std::nullopt), u"Other"_s);
+    // The insights sort the same apps the same way: one table.
+    const std::pair<QString, QString> apps[] = {{u"Thunderbird"_s, u"thunderbird"_s}, {u"Element"_s, u"element"_s},
+                                                {u"Mousepad"_s, u"mousepad"_s},       {u"XTerm"_s, u"xterm"_s},
+                                                {u"Slack"_s, u"com.tinyspeck.slackmacgap"_s}, {u"Calculator"_s, u"gnome-calculator"_s}};
+    for (const auto& [name, bundle] : apps) {
+        DictationRecord record;
+        record.appName = name;
+        record.appBundleID = bundle;
+        EXPECT_EQ(category(name, bundle), InsightsEngine::category(record)) << name.toStdString();
+    }
 }
 
 TEST(DistinctiveWords, FoldsAndKeepsLongWords)

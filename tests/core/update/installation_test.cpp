@@ -146,6 +146,31 @@ TEST(Installation, QuitWaitAnswers)
     }
 }
 
+TEST(Installation, JoinWaitsForTheWorkAndWhatItHolds)
+{
+    // The quit path joins before the process exits: by then the work must have let go of
+    // everything it holds (its keys, in the updater).
+    Queue q;
+    Gate gate;
+    std::atomic<bool> released{false};
+    struct Held {
+        explicit Held(std::atomic<bool>* flag) : released(flag) {}
+        ~Held() { released->store(true); }
+        std::atomic<bool>* released;
+    };
+    auto held = std::make_shared<Held>(&released);
+    auto run = Installation::start([&gate, held](Installation&) { gate.wait(); }, q.deliver());
+    held.reset();
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate.release();
+    });
+    run->join();
+    EXPECT_TRUE(released.load());
+    run->join(); // a second join returns at once
+    opener.join();
+}
+
 TEST(Installation, OnceRunsOnceAcrossThreads)
 {
     std::atomic<int> calls{0};

@@ -4,6 +4,9 @@
 
 #include "update_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace tovik {
@@ -47,7 +50,11 @@ TEST(MoveInstall, InstallsIntoAnEmptyFolder)
 TEST(MoveInstall, ExchangesWithAnOlderCopyAndKeepsANewerOne)
 {
     test::UpdateFixture f;
-    test::EnvGuard data("XDG_DATA_HOME", f.path(QStringLiteral("data")).toUtf8()); // the trash
+    // The trash, in a data folder that exists: without one the copy moved aside would land
+    // in the working folder (the build's tests folder), on every run.
+    const QString dataHome = f.path(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(dataHome));
+    test::EnvGuard data("XDG_DATA_HOME", dataHome.toUtf8());
     const QString source = f.makeApp(QStringLiteral("Downloads"), 5);
     const QString older = f.makeApp(QStringLiteral("opt"), 4);
     EXPECT_EQ(MoveInstall::install(source, older, id, f.keys()), MoveInstall::Outcome::installed);
@@ -58,6 +65,8 @@ TEST(MoveInstall, ExchangesWithAnOlderCopyAndKeepsANewerOne)
     const QByteArray kept = programOf(newer);
     EXPECT_EQ(MoveInstall::install(source, newer, id, f.keys()), MoveInstall::Outcome::keptNewer);
     EXPECT_EQ(programOf(newer), kept);
+    EXPECT_TRUE(QFileInfo::exists(dataHome + QStringLiteral("/Trash/files/.Tovik-update.app"))) << "the older copy is in the trash";
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("files/.Tovik-update.app"))));
 }
 
 // A copy changed after signing, signed by another key, of another program or without the

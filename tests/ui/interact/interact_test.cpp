@@ -85,6 +85,28 @@ TEST(Interaction, HoverEntersAndExitsAndPassesThroughViewsThatTakeNoHits)
     EXPECT_EQ(log, (QStringList{u"a+"_qs, u"a-"_qs, u"b+"_qs, u"b-"_qs}));
 }
 
+TEST(Interaction, ContentRebuiltUnderThePointerTakesNoStaleHoverOrPress)
+{
+    // The hovered or pressed view is replaced by one of the same identity that takes
+    // neither: leaving or releasing must not call a handler that is gone.
+    bool rebuilt = false;
+    int hovers = 0;
+    Hosted h([&] {
+        if (rebuilt)
+            return ColorView(Color::black()).onTapGesture([] {});
+        return Button([] {}, ColorView(Color::black())).onHover([&](bool) { ++hovers; });
+    });
+    h.host.pointerMove({50, 50});
+    h.host.pointerPress({50, 50});
+    EXPECT_EQ(hovers, 1);
+    rebuilt = true;
+    h.host.invalidate();
+    h.host.renderNow();
+    EXPECT_NO_THROW(h.host.pointerRelease({50, 50}));
+    EXPECT_NO_THROW(h.host.pointerLeave());
+    EXPECT_EQ(hovers, 1);
+}
+
 TEST(Interaction, ButtonsShowTheirPressAndDisabledOnesIgnoreClicks)
 {
     int runs = 0;

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "../support.h"
+#include "ui/interact/controls.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/layout/stack.h"
 #include "ui/time/transition.h"
@@ -125,6 +126,34 @@ TEST(StateLifetime, AnotherKindOfViewAtTheSameIdentityGetsItsOwnState)
     EXPECT_EQ(seen, u"text"_qs);
     passes.lay(root(true));
     EXPECT_EQ(seen, u"7"_qs);
+}
+
+TEST(StateLifetime, ContentSwappedUnderTheSameIdentityAppearsAndTheOldDisappears)
+{
+    // Two pages built by other code in the same place, as a card switching its page.
+    Passes passes;
+    QStringList log;
+    auto root = [&](bool second) {
+        if (second)
+            return ColorView(Color::black())
+                .onAppear([&] { log << u"second+"_qs; })
+                .onDisappear([&] { log << u"second-"_qs; });
+        return ColorView(Color::black())
+            .onAppear([&] { log << u"first+"_qs; })
+            .onDisappear([&] { log << u"first-"_qs; });
+    };
+    passes.lay(root(false));
+    passes.lay(root(false));
+    EXPECT_EQ(log, QStringList{u"first+"_qs}) << "a rebuild of the same page is no new appearance";
+    passes.lay(root(true));
+    passes.lay(root(true));
+    QStringList swapped = log.mid(1);
+    swapped.sort();
+    EXPECT_EQ(swapped, (QStringList{u"first-"_qs, u"second+"_qs}));
+    passes.lay(root(false));
+    QStringList back = log.mid(3);
+    back.sort();
+    EXPECT_EQ(back, (QStringList{u"first+"_qs, u"second-"_qs}));
 }
 
 namespace {
