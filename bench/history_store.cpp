@@ -8,7 +8,8 @@
 // (shellSearchWord, the search before the index) and our indexed SQL
 // (shellSearchWordIndexed). The goal for the search is under 20 ms at 100,000 rows.
 // Beside the rare word: a common word (a page of 50 of its many rows), common words in a
-// rare order, and a two-letter search, which has no trigram and scans.
+// rare order, and a two-letter search, which has no trigram and scans: whole, and to its
+// first answer (one slice of rows), as the history page shows it while typing.
 //
 // The shell's time of one statement is the wall time of a shell run with the statement
 // repeated, less that of the same run without it, divided by the repetitions; its output
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <map>
 
+#include "core/concurrency/task.h"
+#include "core/concurrency/task_context.h"
 #include "core/store/dictation_store.h"
 #include "core/store/history_search.h"
 #include "core/store/record_codings.h"
@@ -301,6 +304,22 @@ void storeSearchTwoLetters(benchmark::State& state)
     }
 }
 
+// The same search as the history page runs it: in a task, answered after its first slice
+// of rows and then cancelled, as the next keystroke does.
+void storeSearchTwoLettersFirstAnswer(benchmark::State& state)
+{
+    DictationStore store(fixture().file(int(state.range(0))));
+    for (auto _ : state) {
+        const auto search = Task<void>::run([&] {
+            store.recent(50000, QStringLiteral("zq"), [](const QList<DictationRecord>&) { this_task::token().cancel(); });
+        });
+        try {
+            search.await();
+        } catch (const Cancelled&) {
+        }
+    }
+}
+
 void storeDeleteOlder(benchmark::State& state)
 {
     const int size = int(state.range(0));
@@ -392,6 +411,7 @@ BENCHMARK(shellSearchWordIndexed) SHELL;
 BENCHMARK(storeSearchCommonWord) SIZES;
 BENCHMARK(storeSearchPhrase) SIZES;
 BENCHMARK(storeSearchTwoLetters) SIZES;
+BENCHMARK(storeSearchTwoLettersFirstAnswer) SIZES;
 BENCHMARK(storeDeleteOlder) SIZES->Iterations(10);
 BENCHMARK(shellDeleteOlder) SHELL;
 BENCHMARK(storeCount) SIZES;

@@ -1,7 +1,8 @@
 // The work the main window's reload does over a generated history (30 dictations a day,
-// newest first): digesting the records once, then the snapshot for the four ranges, the Home
-// facts, the seal evaluation, every monthly recap and the celebration facts over that digest,
-// each phase timed on its own. The goal is
+// newest first) in a history file: reading the records as the main model does (only the
+// columns the insights read), digesting them once, then the snapshot for the four ranges,
+// the Home facts, the seal evaluation, every monthly recap and the celebration facts over
+// that digest, each phase timed on its own; total_ms is their sum. The goal is
 // under 1 s at 50,000 dictations on one core (run it under `taskset -c 0`), growing
 // near-linearly from 10,000 to 100,000.
 #include <benchmark/benchmark.h>
@@ -19,7 +20,9 @@
 #include "core/insights/snapshot_computation.h"
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
+#include "core/store/dictation_store.h"
 #include "fakes/history_generator.h"
+#include "generated_history.h"
 
 using namespace tovik;
 
@@ -32,9 +35,10 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-const QList<DictationRecord>& history(int size)
+// The history file of `size` generated dictations.
+const QString& history(int size)
 {
-    static std::map<int, QList<DictationRecord>> made;
+    static std::map<int, QString> made;
     auto it = made.find(size);
     if (it == made.end()) {
         test::HistoryOptions options;
@@ -46,14 +50,16 @@ const QList<DictationRecord>& history(int size)
         QList<DictationRecord> records = test::generateHistory(options);
         if (records.size() > size)
             records.resize(size);
-        it = made.emplace(size, std::move(records)).first;
+        it = made.emplace(size, bench::writeHistoryFile(records, QStringLiteral("insights-%1.sqlite").arg(size))).first;
     }
     return it->second;
 }
 
 void reload(benchmark::State& state)
 {
-    const QList<DictationRecord>& records = history(int(state.range(0)));
+    const int size = int(state.range(0));
+    DictationStore store(history(size));
+    QList<DictationRecord> records;
     const Calendar calendar(QStringLiteral("Europe/Berlin"));
     const QDateTime now = QDateTime(QDate(2026, 3, 18), QTime(18, 30), QTimeZone("Europe/Berlin"));
     const QStringList dictionary{QStringLiteral("Tovik"), QStringLiteral("GitHub"), QStringLiteral("Anna")};
@@ -69,6 +75,7 @@ void reload(benchmark::State& state)
         phases[name + std::string("_cpu_ms")] += threadCpuMs() - cpu;
     };
     for (auto _ : state) {
+        phase("read", [&] { return records = store.recentForInsights(size); });
         std::optional<InsightsEngine::HistoryDigest> digest;
         phase("digest", [&] { return &digest.emplace(records, calendar); });
         InsightsSnapshot snapshot;
@@ -80,8 +87,13 @@ void reload(benchmark::State& state)
         phase("facts", [&] { return Celebrations::facts(records, std::nullopt, now, calendar); });
     }
     state.counters["records"] = double(records.size());
-    for (const auto& [name, total] : phases)
-        state.counters[name] = total / double(state.iterations());
+    double total = 0, totalCpu = 0;
+    for (const auto& [name, sum] : phases) {
+        state.counters[name] = sum / double(state.iterations());
+        (name.ends_with("_cpu_ms") ? totalCpu : total) += sum / double(state.iterations());
+    }
+    state.counters["total_ms"] = total;
+    state.counters["total_cpu_ms"] = totalCpu;
 }
 
 } // namespace

@@ -1,24 +1,24 @@
 // Opening the main window over a history of 50,000 dictations: the first frame (the model
 // made, the root view built, laid out and drawn at 2x), then the model's background load,
-// during which the main thread keeps running its event loop and drawing; the longest
-// single turn of the main thread while the load runs and publishes is reported.
-// Run: build/bench/bench_main_window
+// during which the main thread keeps running its event loop and drawing what changed; the
+// longest single turn of the main thread while the load runs and publishes is reported.
+// Run: taskset -c 0 build/bench/bench_main_window (load_ms is then a one-core figure)
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <QThread>
 #include <ctime>
+#include <utility>
 
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
-#include "core/store/record_codings.h"
 #include "core/text/spell_checker.h"
-#include "fakes/history_generator.h"
+#include "generated_history.h"
 #include "support/test_support.h"
 #include "ui/host/view_host.h"
 
@@ -37,37 +37,9 @@ double threadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// One history file for every run, filled in one transaction.
-const QString& historyFile()
-{
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("history.sqlite"));
-        test::HistoryOptions options;
-        options.end = QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
-        options.perDay = 30;
-        options.days = kDictations / 30 + 120;
-        QList<DictationRecord> records = test::generateHistory(options);
-        records = records.mid(0, kDictations);
-        DictationStore store(file);
-        store.db().write([&](Connection& c) {
-            const auto& coding = dictationCoding();
-            for (auto it = records.rbegin(); it != records.rend(); ++it) {
-                DictationRecord r = *it;
-                r.id.reset();
-                auto insert = c.cached(coding.insertSql());
-                coding.bindInsert(insert, r);
-                insert.run();
-            }
-        });
-        return file;
-    }();
-    return path;
-}
-
 void BM_OpenMainWindow(benchmark::State& state)
 {
-    const auto store = std::make_shared<DictationStore>(historyFile());
+    const auto store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
     Account account;
     double firstFrame = 0;
     double longestBlock = 0;
@@ -90,18 +62,26 @@ void BM_OpenMainWindow(benchmark::State& state)
         firstFrame = std::max(firstFrame, open.nsecsElapsed() / 1e6);
 
         bool loaded = false;
+        bool changed = false;
         model.whenLoaded([&](MainModel&) { loaded = true; });
+        QObject::connect(&model, &MainModel::changed, [&] { changed = true; });
         QElapsedTimer load;
         load.start();
         while (!loaded) {
             // One turn of the main thread: whatever the load posted (its publishing), then
-            // the redraw of the window it asked for, measured apart.
+            // the redraw of the window it asked for, measured apart. Between changes the
+            // thread sleeps a frame, as a window does: on one core (taskset) the load then
+            // has the core to itself and load_ms is its one-core time.
             QElapsedTimer turn;
             turn.start();
             const double cpu = threadCpuMs();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             longestBlock = std::max(longestBlock, turn.nsecsElapsed() / 1e6);
             longestBlockCpu = std::max(longestBlockCpu, threadCpuMs() - cpu);
+            if (!std::exchange(changed, false)) {
+                QThread::msleep(16);
+                continue;
+            }
             QElapsedTimer frame;
             frame.start();
             const double frameCpu = threadCpuMs();

@@ -13,6 +13,7 @@
 #include <optional>
 
 typedef struct _XDisplay Display;
+typedef struct _AtspiAccessible AtspiAccessible;
 
 namespace tovik::desktop {
 
@@ -20,6 +21,10 @@ namespace tovik::desktop {
 bool waitFor(const std::function<bool()>& predicate, double seconds);
 // Runs the event loop for a while (between the steps of a key press).
 void pause(double seconds);
+
+// Walks the accessibility tree of a process's application, depth first, until `visit`
+// says it is done. Read afresh each time: the program's views come and go.
+void walkApplication(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit);
 
 // The test's own connection to the X server.
 class X11 {

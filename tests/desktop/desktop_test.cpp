@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -15,9 +16,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <atspi/atspi.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +75,10 @@ protected:
         unsigned long editorWindow = 0;
         unsigned long terminalWindow = 0;
         QList<double> micReady;
-        QList<double> editorInserted;
+        QList<double> editorInserted; // seconds from the key's release to the text in the editor
+        QElapsedTimer keyUp;
+        qint64 keyUpAt = 0;
+        AtspiText* editorText = nullptr; // the editor's text view, found once
     };
     static inline std::unique_ptr<Session> s;
     static inline QString setupError;
@@ -86,6 +92,8 @@ protected:
     static void SetUpTestSuite()
     {
         s = std::make_unique<Session>();
+        s->keyUp.start();
+        atspi_init();
         if (workFolder().isEmpty() || !s->x.isOpen()) {
             setupError = QStringLiteral("run through run_desktop.sh");
             return;
@@ -189,18 +197,43 @@ protected:
         }
         pause(hold);
         s->x.key(XK_Super_R, false);
+        s->keyUpAt = s->keyUp.nsecsElapsed();
         return waitFor([&] { return logCount(QStringLiteral("Right Super down")) > downs; }, 30);
     }
 
-    // One dictation into the window in front; the record it left.
+    // The number of characters in the editor's text, read through accessibility as a screen
+    // reader reads it; -1 when it cannot be read.
+    static int editorCharacters()
+    {
+        if (!s->editorText)
+            walkApplication(s->editor->pid(), [](AtspiAccessible* node) {
+                if (atspi_accessible_get_role(node, nullptr) == ATSPI_ROLE_TEXT)
+                    s->editorText = atspi_accessible_get_text_iface(node);
+                return s->editorText != nullptr;
+            });
+        return s->editorText ? atspi_text_get_character_count(s->editorText, nullptr) : -1;
+    }
+
+    // One dictation into the window in front; the record it left. Into the editor, the time
+    // from the key's release until its text grew goes into the figures.
     static std::optional<Record> dictate(unsigned long window, const Clip& clip)
     {
         if (!s->x.activate(window))
             return std::nullopt;
         ownClipboard();
         const qsizetype before = records().size();
+        const bool editor = window == s->editorWindow;
+        const int characters = editor ? editorCharacters() : -1;
         if (!press(clip, 0.5))
             return std::nullopt;
+        if (characters >= 0) {
+            QElapsedTimer arrival;
+            arrival.start();
+            while (editorCharacters() <= characters && arrival.elapsed() < 120000)
+                QThread::msleep(2);
+            if (editorCharacters() > characters)
+                s->editorInserted.append(double(s->keyUp.nsecsElapsed() - s->keyUpAt) / 1e9);
+        }
         QList<Record> after;
         if (!waitFor([&] { return (after = records()).size() > before; }, 120))
             return std::nullopt;
@@ -238,8 +271,6 @@ TEST_F(Desktop, TheWordsArriveInTheEditorAndTheUsersClipboardStays)
         EXPECT_TRUE(std::any_of(clip.words.begin(), clip.words.end(), [&](const QString& w) { return lowered.contains(w); }))
             << record->inserted.toStdString();
         EXPECT_TRUE(clipboardIsTheUsers()) << "the clipboard was not given back";
-        if (record->insertedAfter >= 0)
-            s->editorInserted.append(record->insertedAfter);
         typed.append(record->inserted.trimmed());
     }
     const QString text = editorText([&](const QString& t) {

@@ -8,6 +8,7 @@
 #include "core/concurrency/task.h"
 #include "core/insights/profile_schedule.h"
 #include "core/log/log.h"
+#include "core/memory/freed_heap.h"
 #include "core/seals/badge_book.h"
 #include "core/settings/setting_keys.h"
 #include "core/settings/tovik_settings.h"
@@ -163,12 +164,14 @@ void CelebrationCenter::check()
         };
         std::optional<Found> found;
         try {
-            const QList<DictationRecord> records = store->recent(historyLimit);
+            // Only the counted records and the columns the facts and seals read.
+            const QList<DictationRecord> records = store->recentForSeals(historyLimit);
             const Calendar calendar;
             found = Found{Celebrations::facts(records, unlockWords, at, calendar), Badges::evaluate(records, at, calendar)};
         } catch (const std::exception& error) {
             Log::error(QStringLiteral("Celebrations: cannot read the history: ") + QString::fromUtf8(error.what()));
         }
+        FreedHeap::giveBack(); // the records are gone
         MainThread::post([found = std::move(found), at, life, this] {
             if (life.expired())
                 return;

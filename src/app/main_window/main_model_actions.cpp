@@ -84,7 +84,7 @@ void MainModel::deleteDictation(const DictationRecord& record, bool toast)
     Task<void>::run([store, record, toast, life, self] {
         std::optional<QList<BadgeState>> states;
         try {
-            states = Badges::evaluate(store->all(), Clock::current().now(), Calendar());
+            states = Badges::evaluate(store->recentForSeals(-1), Clock::current().now(), Calendar());
         } catch (...) {
         }
         MainThread::post([store, record, toast, life, self, states] {

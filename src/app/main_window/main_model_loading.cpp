@@ -6,6 +6,7 @@
 #include "core/concurrency/task_context.h"
 #include "core/insights/calendar.h"
 #include "core/insights/snapshot_computation.h"
+#include "core/memory/freed_heap.h"
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/spell_checker.h"
@@ -65,6 +66,7 @@ void MainModel::reload()
     std::erase_if(m_loads, [](const Task<void>& load) { return load.isDone(); });
     m_loads.push_back(Task<void>::run([inputs = std::move(inputs), generation, life, self, needsChecker, computed] {
         LoadResult result = computeLoad(inputs);
+        FreedHeap::giveBack(); // the history read for the load is gone
         if (needsChecker)
             result.spellChecker = sharedSpellChecker();
         if (computed)

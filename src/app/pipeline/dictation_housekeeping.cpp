@@ -104,7 +104,7 @@ void DictationController::applyRetention()
         if (old) {
             QList<DictationRecord> all;
             try {
-                all = store->all();
+                all = store->recentForSeals(-1);
             } catch (const std::exception&) {
                 return; // no dictation is deleted before its seals are recorded
             }
@@ -137,7 +137,7 @@ void DictationController::deleteAllHistory()
         std::optional<QList<BadgeState>> states;
         if (store) {
             try {
-                states = Badges::evaluate(store->all(), Clock::current().now(), Calendar());
+                states = Badges::evaluate(store->recentForSeals(-1), Clock::current().now(), Calendar());
             } catch (const std::exception&) {
                 states.reset();
             }

@@ -176,14 +176,16 @@ void Cleaner::speculate(const Input& input)
     std::lock_guard guard(m_lock);
     if (m_speculative.count(speculationKey))
         return;
-    m_speculative.emplace(speculationKey, startRequest(m_provider, userMessage(input), maxTokens(input.transcript.text)));
+    m_speculative.emplace(speculationKey,
+                          Speculation{startRequest(m_provider, userMessage(input), maxTokens(input.transcript.text)),
+                                      Clock::current().uptime()});
 }
 
 void Cleaner::clearSpeculation()
 {
     std::lock_guard guard(m_lock);
-    for (const auto& [key, task] : m_speculative)
-        task.cancel();
+    for (const auto& [key, speculation] : m_speculative)
+        speculation.task.cancel();
     m_speculative.clear();
 }
 
@@ -205,15 +207,15 @@ Cleaner::Result Cleaner::clean(const Input& input)
                          QStringLiteral("No cleanup provider configured")});
 
     // Take over the speculation made for this very input; the others are stale.
-    std::optional<CleanupTask> speculation;
+    std::optional<Speculation> speculation;
     {
         const QString wanted = key(input);
         std::lock_guard guard(m_lock);
-        for (const auto& [key, task] : m_speculative) {
+        for (const auto& [key, made] : m_speculative) {
             if (key == wanted)
-                speculation = task;
+                speculation = made;
             else
-                task.cancel();
+                made.task.cancel();
         }
         m_speculative.clear();
     }
@@ -224,13 +226,17 @@ Cleaner::Result Cleaner::clean(const Input& input)
     const auto [limit, capped] = effectiveDeadline(words, input.cap);
 
     const CallerContext context;
-    const CleanupTask first = speculation ? *speculation : startRequest(m_provider, user, budget);
+    const CleanupTask first = speculation ? speculation->task : startRequest(m_provider, user, budget);
     auto hedge = [context, provider = m_provider, user, budget] {
         return context.run([&] { return startRequest(provider, user, budget); });
     };
+    // The hedge follows the first request by its delay: a speculation taken over has been
+    // out since the pause it was made in, and may be due its hedge at once.
+    const double firstOut = speculation ? start - speculation->startedAt : 0;
+    const double hedgeAfter = std::max(0.0, hedgeDelay(words, input.cap) - firstOut);
 
     const auto race = CleanupRace::make();
-    const CleanupRace::Outcome outcome = race->run(first, hedge, hedgeDelay(words, input.cap), limit);
+    const CleanupRace::Outcome outcome = race->run(first, hedge, hedgeAfter, limit);
     for (const auto& task : race->tasks())
         task.cancel();
 

@@ -102,8 +102,14 @@ private:
     std::optional<Result> beforeModel(const Input& input, const QString& trimmed, bool casual, bool fastPath) const;
 
     CleanupProviderPtr m_provider;
+    // A request started on a partial transcript, and when (uptime seconds).
+    struct Speculation {
+        CleanupTask task;
+        double startedAt = 0;
+    };
+
     std::mutex m_lock; // guards m_speculative only
-    std::map<QString, CleanupTask> m_speculative;
+    std::map<QString, Speculation> m_speculative;
 };
 
 } // namespace tovik

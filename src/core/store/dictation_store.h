@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,14 +60,26 @@ public:
     // Clears every "editedText" left from an earlier run.
     void forgetFieldExcerpts();
 
+    // Called with the rows found so far while a long search goes on.
+    template <class Record>
+    using SoFar = std::function<void(const QList<Record>&)>;
+
     // Reads. A search matches when the trimmed text occurs (LIKE, ASCII case ignored) in
-    // one of the texts; blank or absent searches match everything. Newest first.
-    QList<DictationRecord> recent(int limit, const std::optional<QString>& search = std::nullopt);
-    QList<CommandRecord> recentCommands(int limit, const std::optional<QString>& search = std::nullopt);
+    // one of the texts; blank or absent searches match everything. Newest first. A search
+    // too short for the index reads the rows a slice at a time: it hands its rows so far to
+    // soFar after each slice, and throws Cancelled between slices once its task is cancelled.
+    QList<DictationRecord> recent(int limit, const std::optional<QString>& search = std::nullopt,
+                                  const SoFar<DictationRecord>& soFar = {});
+    QList<CommandRecord> recentCommands(int limit, const std::optional<QString>& search = std::nullopt,
+                                        const SoFar<CommandRecord>& soFar = {});
     QList<DictationRecord> all(); // oldest first
     // The newest records with only the columns the insights and seals read (dictationInsightsCoding):
     // a reload of tens of thousands of rows skips the texts and timings it never looks at.
     QList<DictationRecord> recentForInsights(int limit);
+    // Of the newest `limit` records (all of them when negative), those with an inserted
+    // text, with only the columns the seals and celebration facts read (dictationSealsCoding):
+    // the check after every dictation keeps tens of thousands of them for a moment.
+    QList<DictationRecord> recentForSeals(int limit);
     // The newest records with a non-empty inserted text, every column read.
     QList<DictationRecord> recentWithText(int limit);
     QList<CommandRecord> allCommands(); // oldest first

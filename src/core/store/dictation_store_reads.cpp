@@ -2,6 +2,7 @@
 // small queries of the pipeline and the practice lessons.
 #include "core/store/dictation_store.h"
 
+#include "core/concurrency/task_context.h"
 #include "core/store/history_search.h"
 #include "core/store/record_codings.h"
 #include "core/text/unicode_text.h"
@@ -75,9 +76,62 @@ QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, c
                  {trigrams, pattern, pattern, pattern, limit});
 }
 
+// Rows a search without a trigram reads in one access of the store.
+constexpr qint64 sliceRows = 4000;
+
+// A search too short for a trigram reads every row: it goes through the rows newest first
+// a slice at a time, each slice its own short access of the store, so that a newer search
+// waits for one slice at most, and stops between slices when its task is cancelled.
+// Each slice ends at a creation time and takes every row of that time, so that slices
+// neither miss nor repeat a row.
+template <class Record>
+QList<Record> searchSlices(DatabaseQueue& db, const RecordCoding<Record>& coding, const QByteArray& matchAny,
+                           const QString& pattern, qint64 limit, const std::function<void(const QList<Record>&)>& soFar)
+{
+    const QByteArray table = coding.table();
+    QList<Record> found;
+    std::optional<SqlValue> before; // the creation time the last slice began at
+    while (found.size() < limit) {
+        this_task::checkCancellation();
+        const bool last = db.read([&](Connection& c) {
+            const QByteArray older = before ? R"( WHERE "createdAt" < ?)" : "";
+            auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + '"' + older
+                                 + R"( ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
+            if (before)
+                edge.bindAll({*before, sliceRows - 1});
+            else
+                edge.bindAll({sliceRows - 1});
+            const std::optional<SqlValue> from = edge.step() ? std::optional<SqlValue>(edge.value(0)) : std::nullopt;
+            QByteArray where = " WHERE " + matchAny;
+            if (from)
+                where += R"( AND "createdAt" >= ?)";
+            if (before)
+                where += R"( AND "createdAt" < ?)";
+            auto statement = c.cached(coding.selectSql() + where + R"( ORDER BY "createdAt" DESC LIMIT ?)");
+            int index = 1;
+            for (int i = 0; i < 3; ++i)
+                statement.bind(index++, pattern);
+            if (from)
+                statement.bind(index++, *from);
+            if (before)
+                statement.bind(index++, *before);
+            statement.bind(index, qint64(limit - found.size()));
+            while (statement.step())
+                found.append(coding.decode(statement));
+            before = from;
+            return !from;
+        });
+        if (last)
+            break;
+        if (soFar)
+            soFar(found);
+    }
+    return found;
+}
+
 template <class Record>
 QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const char* matchAny, int limit,
-                           const std::optional<QString>& search)
+                           const std::optional<QString>& search, const std::function<void(const QList<Record>&)>& soFar)
 {
     const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
     const auto text = searchText(search);
@@ -86,32 +140,43 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
     // The user's text is bound as a value; "%" and "_" in it keep their LIKE meaning.
     const QString pattern = QLatin1Char('%') + *text + QLatin1Char('%');
     const auto trigrams = HistorySearch::trigramQuery(*text);
-    return db.read([&](Connection& c) {
-        if (trigrams && limit > 0)
-            return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit);
-        // Too short for a trigram: every row is read.
-        return fetch(c, coding, QByteArray(" WHERE ") + matchAny + newest, {pattern, pattern, pattern, qint64(limit)});
-    });
+    if (limit <= 0)
+        return {};
+    if (!trigrams)
+        return searchSlices(db, coding, matchAny, pattern, limit, soFar);
+    return db.read([&](Connection& c) { return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit); });
 }
 
 } // namespace
 
-QList<DictationRecord> DictationStore::recent(int limit, const std::optional<QString>& search)
+QList<DictationRecord> DictationStore::recent(int limit, const std::optional<QString>& search,
+                                              const SoFar<DictationRecord>& soFar)
 {
     return searchNewest(*m_db, dictationCoding(),
-                        R"(("insertedText" LIKE ? OR "rawText" LIKE ? OR "cleanedText" LIKE ?))", limit, search);
+                        R"(("insertedText" LIKE ? OR "rawText" LIKE ? OR "cleanedText" LIKE ?))", limit, search, soFar);
 }
 
-QList<CommandRecord> DictationStore::recentCommands(int limit, const std::optional<QString>& search)
+QList<CommandRecord> DictationStore::recentCommands(int limit, const std::optional<QString>& search,
+                                                    const SoFar<CommandRecord>& soFar)
 {
     return searchNewest(*m_db, commandCoding(),
-                        R"(("instruction" LIKE ? OR "selectedText" LIKE ? OR "resultText" LIKE ?))", limit, search);
+                        R"(("instruction" LIKE ? OR "selectedText" LIKE ? OR "resultText" LIKE ?))", limit, search, soFar);
 }
 
 QList<DictationRecord> DictationStore::recentForInsights(int limit)
 {
     return m_db->read([limit](Connection& c) {
         return fetch(c, dictationInsightsCoding(), R"( ORDER BY "createdAt" DESC LIMIT ?)", {qint64(limit)});
+    });
+}
+
+QList<DictationRecord> DictationStore::recentForSeals(int limit)
+{
+    return m_db->read([limit](Connection& c) {
+        return fetch(c, dictationSealsCoding(),
+                     R"( WHERE "id" IN (SELECT "id" FROM "dictation" ORDER BY "createdAt" DESC LIMIT ?))"
+                     R"( AND "insertedText" != '' ORDER BY "createdAt" DESC)",
+                     {qint64(limit)});
     });
 }
 

@@ -17,6 +17,20 @@ QString quoted(const QList<uint>& scalars, qsizetype from)
     return QLatin1Char('"') + trigram.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// At most `count` of the items, spread from the first to the last.
+QStringList spread(const QStringList& items, qsizetype count)
+{
+    if (items.size() <= count)
+        return items;
+    QStringList chosen;
+    if (count == 1)
+        chosen.append(items.first());
+    else
+        for (qsizetype i = 0; i < count; ++i)
+            chosen.append(items[i * (items.size() - 1) / (count - 1)]);
+    return chosen;
+}
+
 } // namespace
 
 std::optional<QString> trigramQuery(const QString& text)
@@ -44,12 +58,16 @@ std::optional<QString> trigramQuery(const QString& text)
     if (trigrams.isEmpty())
         return std::nullopt;
     // A few trigrams spread over the search narrow the rows down nearly as well as all of
-    // them, and each more costs the index a walk of its row list.
+    // them, and each more costs the index a walk of its row list. Those that span two words
+    // (a space in the middle) go first: a pair of words is much rarer than either word, so
+    // a phrase of common words leaves few rows to look at.
     if (trigrams.size() > mostTrigrams) {
-        QStringList spread;
-        for (qsizetype i = 0; i < mostTrigrams; ++i)
-            spread.append(trigrams[i * (trigrams.size() - 1) / (mostTrigrams - 1)]);
-        trigrams = spread;
+        QStringList spanning, inWords;
+        for (const QString& trigram : std::as_const(trigrams))
+            (trigram.size() == 5 && trigram[2] == QLatin1Char(' ') ? spanning : inWords).append(trigram);
+        QStringList chosen = spread(spanning, mostTrigrams);
+        chosen += spread(inWords, mostTrigrams - chosen.size());
+        trigrams = chosen;
     }
     return trigrams.join(QStringLiteral(" AND "));
 }

@@ -128,6 +128,7 @@ public:
         QByteArray name;
         std::function<SqlValue(const Record&)> write;
         std::function<bool(const Statement&, int, Record&)> read;
+        QByteArray expression; // what a read selects in place of the column; empty: the column
     };
 
     template <class T>
@@ -137,6 +138,7 @@ public:
             name,
             [field](const Record& r) { return detail::ColumnCodec<T>::write(r.*field); },
             [field](const Statement& s, int c, Record& r) { return detail::ColumnCodec<T>::read(s, c, r.*field); },
+            {},
         };
     }
 
@@ -145,13 +147,15 @@ public:
         , m_columns(std::move(columns))
     {
         QByteArrayList names, marks, sets;
+        QByteArrayList selected;
         for (const auto& column : m_columns) {
             names.append(quoted(column.name));
+            selected.append(column.expression.isEmpty() ? quoted(column.name) : column.expression);
             marks.append(QByteArrayLiteral("?"));
             if (column.name != "id")
                 sets.append(quoted(column.name) + " = ?");
         }
-        m_select = "SELECT " + names.join(", ") + " FROM " + quoted(m_table);
+        m_select = "SELECT " + selected.join(", ") + " FROM " + quoted(m_table);
         m_insert = "INSERT INTO " + quoted(m_table) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
         m_update = "UPDATE " + quoted(m_table) + " SET " + sets.join(", ") + " WHERE \"id\" = ?";
     }
@@ -165,6 +169,17 @@ public:
             if (names.contains(column.name))
                 kept.push_back(column);
         return RecordCoding(m_table, std::move(kept));
+    }
+
+    // The same coding, its reads taking the named field from an SQL expression over the row
+    // (a column read only where another column asks for it, for one).
+    RecordCoding reading(const QByteArray& name, const QByteArray& expression) const
+    {
+        std::vector<Column> columns = m_columns;
+        for (auto& column : columns)
+            if (column.name == name)
+                column.expression = expression;
+        return RecordCoding(m_table, std::move(columns));
     }
 
     const QByteArray& table() const { return m_table; }

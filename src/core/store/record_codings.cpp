@@ -44,12 +44,33 @@ const RecordCoding<DictationRecord>& dictationCoding()
     return coding;
 }
 
+namespace {
+
+// Of the timed words, the seals look only at their languages, and only when the languages
+// column names no code; the insights never. They are the largest column by far.
+constexpr const char* wordsForLanguages = R"(CASE WHEN "languages" GLOB '*[A-Za-z]*' THEN NULL ELSE "rawWordsJSON" END)";
+
+} // namespace
+
 const RecordCoding<DictationRecord>& dictationInsightsCoding()
 {
-    static const RecordCoding<DictationRecord> coding = dictationCoding().subset({
-        "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle", "audioDuration", "speechDetected",
-        "rawText", "rawWordsJSON", "languages", "insertedText", "latInserted", "voiceJSON",
-    });
+    static const RecordCoding<DictationRecord> coding =
+        dictationCoding()
+            .subset({
+                "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle", "audioDuration", "speechDetected",
+                "rawText", "rawWordsJSON", "languages", "insertedText", "latInserted", "voiceJSON",
+            })
+            .reading("rawWordsJSON", wordsForLanguages);
+    return coding;
+}
+
+const RecordCoding<DictationRecord>& dictationSealsCoding()
+{
+    static const RecordCoding<DictationRecord> coding =
+        dictationCoding()
+            .subset({"id", "createdAt", "mode", "appBundleID", "appName", "audioDuration", "speechDetected", "rawText",
+                     "rawWordsJSON", "languages", "insertedText"})
+            .reading("rawWordsJSON", wordsForLanguages);
     return coding;
 }
 

@@ -11,7 +11,11 @@ namespace tovik {
 const RecordCoding<DictationRecord>& dictationCoding();
 const RecordCoding<CommandRecord>& commandCoding();
 const RecordCoding<DictionaryCandidate>& dictionaryCandidateCoding();
-// The dictation columns the insights, Home facts and seals read; the rest stay unread.
+// The dictation columns the insights, Home facts and seals read (the timed words only
+// where the languages column names none); the rest stay unread.
 const RecordCoding<DictationRecord>& dictationInsightsCoding();
+// The dictation columns the seals and the celebration facts read; the timed words only
+// where the languages column names none.
+const RecordCoding<DictationRecord>& dictationSealsCoding();
 
 } // namespace tovik

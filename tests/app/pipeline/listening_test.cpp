@@ -1,5 +1,8 @@
 #include "controller_fixture.h"
 
+#include "core/cleanup/model_endpoints.h"
+#include "fakes/fake_http_server.h"
+
 #include <gtest/gtest.h>
 
 namespace tovik::test {
@@ -216,6 +219,59 @@ TEST(ListeningTest, ALoudLastChunkKeepsTheMicrophoneOpenATenthLonger)
         EXPECT_EQ(stopsWithoutTime(f), !c.stillRecording) << c.name;
         f.advance(0.12);
         EXPECT_TRUE(stopsWithoutTime(f)) << c.name;
+    }
+}
+
+// A model server that answers nothing: the cleanup started on the partial transcript in a
+// pause is taken over at the release, and its hedge leaves the capped 0.7 s after it, or at
+// the release when that comes later; never 0.7 s after the release.
+TEST(ListeningTest, TheSpeculationTakenOverIsHedgedAtItsTimeInAWholeDictation)
+{
+    // Seconds from the speculation to the release, and the bounds of the hedge's time after
+    // the speculation: the cleanup starts once the transcript is final, about 0.1 s after
+    // the release.
+    const struct {
+        double releaseAfter;
+        double earliest;
+        double latest;
+    } cases[] = {{0.1, 0.62, 0.78}, {1.5, 1.5, 1.75}};
+    for (const auto& c : cases) {
+        fakes::FakeHttpServer models;
+        std::mutex lock;
+        QList<double> arrivals; // virtual seconds
+        models.on("POST", QStringLiteral("/v1/responses"), [&](const fakes::RecordedRequest&) {
+            {
+                std::lock_guard guard(lock);
+                arrivals.append(Clock::current().uptime());
+            }
+            fakes::Reply silent = fakes::Reply::text("", 200);
+            silent.delayMs = 60000;
+            return silent;
+        });
+        const auto arrived = [&] {
+            std::lock_guard guard(lock);
+            return arrivals;
+        };
+        EnvGuard openAIKey("OPENAI_API_KEY", QByteArrayLiteral("sk-test-0123456789abcdef"));
+        StreamingFixture f(longPartial);
+        TovikSettings::defaults().setString(ModelEndpoints::openAIBaseURLKey, models.url(QStringLiteral("/")).toString());
+        TovikSettings::setCleanupCap(1.5);
+        TovikSettings::setSttProviderID(QStringLiteral("apple/speech")); // the streaming engine, whatever key is set
+        TovikSettings::setCleanupProviderID(QStringLiteral("openai/gpt-6-luna")); // a cleaner over the server
+        f.controller->settingsChanged();
+        ASSERT_TRUE(f.controller->cleaner());
+
+        f.press(true);
+        f.speak(speechLike(1.6)); // speech the voice check hears
+        f.advance(0.6); // the pause starts the speculation
+        ASSERT_TRUE(f.until([&] { return arrived().size() == 1; }, 0)) << f.log().toStdString();
+        f.advance(arrived()[0] + c.releaseAfter - Clock::current().uptime());
+        f.press(false);
+        ASSERT_TRUE(f.until([&] { return arrived().size() >= 2; }, 2.0)) << f.log().toStdString();
+        const QList<double> times = arrived();
+        EXPECT_GE(times[1] - times[0], c.earliest) << "released " << c.releaseAfter << " s after";
+        EXPECT_LE(times[1] - times[0], c.latest) << "released " << c.releaseAfter << " s after";
+        f.advance(1.6); // the cap passes: local rules give the text
     }
 }
 

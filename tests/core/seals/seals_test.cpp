@@ -3,8 +3,10 @@
 #include "core/insights/calendar.h"
 #include "core/seals/badge_book.h"
 #include "core/seals/badges.h"
+#include "core/seals/celebrations.h"
 #include "core/settings/defaults_store.h"
 #include "core/store/dictation_record.h"
+#include "core/store/dictation_store.h"
 #include "core/text/reference_date.h"
 #include "fakes/history_generator.h"
 #include "support/test_support.h"
@@ -234,6 +236,34 @@ TEST(SealEvaluation, AGeneratedYearEarnsTheCommonSeals)
     const QList<BadgeState> states = Badges::evaluate(test::generateHistory(options), at(28), utc);
     for (const char* id : {"first-words", "thousand", "streak-3", "streak-7", "hundredth", "everywhere"})
         EXPECT_TRUE(stateOf(states, QString::fromLatin1(id)).earned()) << id;
+}
+
+TEST(SealEvaluation, TheSealsReadOfTheStoreJudgesAsTheWholeRecords)
+{
+    test::HistoryOptions options;
+    options.end = at(28);
+    options.days = 60;
+    DictationStore store;
+    for (const DictationRecord& record : test::generateHistory(options))
+        store.insert(record);
+    // Languages known only from the timed words; a long clean take; hands-free.
+    DictationRecord words = said(at(28, 9), u"hola hello"_s);
+    words.setWords({{u"hola"_s, std::nullopt, 0, 0.4, 0.9, u"es"_s}, {u"hello"_s, std::nullopt, 0.5, 0.9, 0.9, u"en"_s}});
+    store.insert(words);
+    DictationRecord take = said(at(28, 10), QStringList(50, u"word"_s).join(u' '), 40);
+    take.rawText = take.insertedText;
+    take.mode = u"handsFree"_s;
+    store.insert(take);
+
+    const QList<DictationRecord> whole = store.all();
+    const QList<DictationRecord> sealed = store.recentForSeals(-1);
+    EXPECT_LT(sealed.size(), whole.size()); // the records with nothing inserted stay unread
+    const QList<BadgeState> states = Badges::evaluate(sealed, at(28, 12), utc);
+    EXPECT_EQ(states, Badges::evaluate(whole, at(28, 12), utc));
+    for (const char* id : {"both-tongues", "clean-take", "no-hands"})
+        EXPECT_TRUE(stateOf(states, QString::fromLatin1(id)).earned()) << id;
+    EXPECT_EQ(Celebrations::facts(sealed, std::nullopt, at(28, 12), utc),
+              Celebrations::facts(whole, std::nullopt, at(28, 12), utc));
 }
 
 TEST(SealBook, RecordLearnsTheCatalogueAndKeepsTheEarliestDates)

@@ -123,14 +123,47 @@ TEST(HistoryRoundTrip, TheInsightsReadLoadsOnlyItsColumnsNewestFirst)
     expected.appName = full.appName;
     expected.windowTitle = full.windowTitle;
     expected.rawText = full.rawText;
-    expected.rawWordsJSON = full.rawWordsJSON;
-    expected.languages = full.languages;
+    expected.languages = full.languages; // which name codes: the timed words stay unread
     expected.insertedText = full.insertedText;
     expected.latInserted = full.latInserted;
     expected.voiceJSON = full.voiceJSON;
     EXPECT_EQ(read[0], expected); // the cleaned text, engines, other timings and audio path stay unread
     EXPECT_EQ(read[0].voice(), full.voice());
     EXPECT_EQ(read[1].id, older.id);
+}
+
+TEST(HistoryRoundTrip, TheSealsReadLoadsOnlyItsColumnsOfCountedRecords)
+{
+    DictationStore store;
+    const DictationRecord full = store.insert(everyField());
+    DictationRecord noCodes = everyField();
+    noCodes.createdAt = utc(2025, 6, 8);
+    noCodes.languages = QStringLiteral(" , ");
+    noCodes = store.insert(noCodes);
+    store.insert(dictation(utc(2025, 6, 9), ""));  // not counted
+    store.insert(dictation(utc(2025, 6, 10)));     // not counted
+    const DictationRecord oldest = store.insert(dictation(utc(2025, 1, 1), "oldest"));
+
+    const QList<DictationRecord> read = store.recentForSeals(-1);
+    ASSERT_EQ(read.size(), 3);
+    DictationRecord expected(full.createdAt, full.audioDuration, full.speechDetected);
+    expected.id = full.id;
+    expected.mode = full.mode;
+    expected.appBundleID = full.appBundleID;
+    expected.appName = full.appName;
+    expected.rawText = full.rawText;
+    expected.languages = full.languages;
+    expected.insertedText = full.insertedText;
+    // The timed words only where the languages column names no code.
+    EXPECT_EQ(read[1], expected);
+    expected.id = noCodes.id;
+    expected.createdAt = noCodes.createdAt;
+    expected.languages = noCodes.languages;
+    expected.rawWordsJSON = noCodes.rawWordsJSON;
+    EXPECT_EQ(read[0], expected);
+    EXPECT_EQ(read[2].id, oldest.id);
+    // The limit counts the newest rows, counted or not.
+    EXPECT_EQ(store.recentForSeals(3).size(), 1);
 }
 
 TEST(HistoryRoundTrip, TheRecentRowsWithTextAreWholeRecordsNewestFirst)

@@ -2,7 +2,10 @@
 
 #include <QRandomGenerator>
 
+#include "core/concurrency/task.h"
+#include "core/concurrency/task_context.h"
 #include "core/store/history_schema.h"
+#include "core/store/record_codings.h"
 #include "core/store/history_search.h"
 #include "core/store/migrator.h"
 #include "core/text/unicode_text.h"
@@ -33,6 +36,8 @@ TEST(HistorySearchIndex, QueriesTheTrigramsOfEveryLongEnoughRun)
         {"😀é", std::nullopt},
         // Eight at most, spread from the first to the last.
         {"abcdefghijkl", R"("abc" AND "bcd" AND "cde" AND "def" AND "fgh" AND "ghi" AND "hij" AND "jkl")"},
+        // Those spanning two words first, then the others spread.
+        {"agreed to ship next week after", R"("d t" AND "o s" AND "p n" AND "t w" AND "k a" AND "agr" AND " ne" AND "ter")"},
     };
     for (const auto& c : cases) {
         const auto query = HistorySearch::trigramQuery(QString::fromUtf8(c.search));
@@ -202,6 +207,59 @@ TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
     EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abcd"))), found);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(50000, QStringLiteral("abc"))).size(), 4105);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(4, QStringLiteral("bc b"))).size(), 4);
+}
+
+TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
+{
+    // 9,000 rows, ten to a creation time, so that slices end inside runs of equal times;
+    // every third holds "zq".
+    RandomHistory h;
+    h.store.db().write([&](Connection& c) {
+        for (int i = 0; i < 9000; ++i) {
+            DictationRecord r(utc(2024, 1, 1).addSecs(i / 10 * 60), 1.0, true);
+            r.rawText = i % 3 == 0 ? QStringLiteral("a zq b") : QStringLiteral("a b");
+            auto insert = c.cached(dictationCoding().insertSql());
+            dictationCoding().bindInsert(insert, r);
+            insert.run();
+        }
+    });
+    const char* texts = "(insertedText LIKE ? OR rawText LIKE ? OR cleanedText LIKE ?)";
+    QList<int> answers;
+    const auto soFar = [&](const QList<DictationRecord>& rows) { answers.append(int(rows.size())); };
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(1000000, QStringLiteral("zq"), soFar)), h.scan("dictation", texts, QStringLiteral("zq")));
+    // An answer after each slice but the last, growing.
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_GT(answers[0], 0);
+    EXPECT_GT(answers[1], answers[0]);
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(1000000, QStringLiteral(" b"))), h.scan("dictation", texts, QStringLiteral(" b")));
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(2500, QStringLiteral("zq"))), h.scan("dictation", texts, QStringLiteral("zq")).mid(0, 2500));
+}
+
+TEST(HistorySearchIndex, AShortSearchStopsBetweenSlicesWhenCancelled)
+{
+    RandomHistory h;
+    h.store.db().write([&](Connection& c) {
+        for (int i = 0; i < 9000; ++i) {
+            DictationRecord r(utc(2024, 1, 1).addSecs(i * 60), 1.0, true);
+            r.rawText = QStringLiteral("zq");
+            auto insert = c.cached(dictationCoding().insertSql());
+            dictationCoding().bindInsert(insert, r);
+            insert.run();
+        }
+    });
+    int answers = 0;
+    const auto search = Task<int>::run([&] {
+        // A newer search cancels this one while its first slice is being answered.
+        const auto rows = h.store.recent(50000, QStringLiteral("zq"), [&](const QList<DictationRecord>&) {
+            ++answers;
+            this_task::token().cancel();
+        });
+        return int(rows.size());
+    });
+    EXPECT_THROW(search.await(), Cancelled);
+    EXPECT_EQ(answers, 1);
+    // The store is free for the next search at once.
+    EXPECT_EQ(h.store.recent(10, QStringLiteral("zq")).size(), 10);
 }
 
 TEST(HistorySearchIndex, TheMigrationIndexesTheRowsAlreadyThere)

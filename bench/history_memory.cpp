@@ -1,0 +1,246 @@
+// The program's memory over a history of 50,000 generated dictations, as it runs at login
+// with no window: the dictation controller (on-device engine, a microphone that plays a
+// recording, the other devices faked) and the celebration center, whose check reads the
+// history 20 s after the start and after each saved dictation. Resident memory (and its
+// anonymous part) at the start, after the first check (idle), at the peak of one dictation
+// (its save and the check after it included), and 2 s and 60 s after its text came.
+// Goal: at most 80 MB idle, at most 200 MB at the peak, back under 80 MB within a minute.
+// The history is generated in a child process, so that making it costs this one nothing.
+// Run: taskset -c 0 build/bench/bench_history_memory
+
+#include <benchmark/benchmark.h>
+
+#include "app/celebrations/celebration_center.h"
+#include "app/celebrations/moment_cards.h"
+#include "app/insertion/keyboard_layout.h"
+#include "app/insertion/waiter.h"
+#include "app/pipeline/audio_devices.h"
+#include "app/pipeline/dictation_controller.h"
+#include "app/pipeline/fake_audio_input.h"
+#include "app/pipeline/sounds.h"
+#include "core/audio/pcm.h"
+#include "core/providers/apple_speech_provider.h"
+#include "core/providers/stt_registry.h"
+#include "generated_history.h"
+#include "librivox_takes.h"
+#include "platform/accessibility/ax_names.h"
+#include "platform/fake/fake_accessibility.h"
+#include "platform/fake/fake_key_source.h"
+#include "platform/fake/fake_keyboard.h"
+#include "platform/fake/fake_layout_source.h"
+#include "platform/fake/fake_workspace.h"
+#include "platform/fake/in_memory_clipboard.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace tovik;
+
+namespace {
+
+constexpr int kDictations = 50000;
+
+struct Memory {
+    double resident = 0;
+    double anonymous = 0;
+    double peak = 0; // VmHWM: the highest resident size since the last reset
+};
+
+Memory memoryMB()
+{
+    Memory memory;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return memory;
+    for (const auto& line : QString::fromLatin1(status.readAll()).split(u'\n')) {
+        const auto fields = line.simplified().split(u' ');
+        if (fields.size() < 2)
+            continue;
+        const double mb = fields[1].toDouble() / 1024.0;
+        if (fields[0] == QStringLiteral("VmRSS:"))
+            memory.resident = mb;
+        else if (fields[0] == QStringLiteral("RssAnon:"))
+            memory.anonymous = mb;
+        else if (fields[0] == QStringLiteral("VmHWM:"))
+            memory.peak = mb;
+    }
+    return memory;
+}
+
+// Starts VmHWM again from the present resident size.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+class NoCue final : public CuePlayer {
+public:
+    void play() override {}
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+};
+
+class NoDevices final : public AudioDevices::Source {
+public:
+    QList<AudioInputDevice> inputs() override { return {}; }
+    std::optional<quint32> defaultInputID() override { return std::nullopt; }
+};
+
+void pump(int ms)
+{
+    QElapsedTimer wait;
+    wait.start();
+    do {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    } while (wait.elapsed() < ms);
+}
+
+// The program at login over fakes: the focused field of another application, no sound, a
+// microphone that plays a recording, the history file, and the celebration center.
+struct Program {
+    platform::FakeKeySource keys;
+    platform::InMemoryClipboard clipboard;
+    platform::FakeKeyPoster poster;
+    platform::FakeKeyboardState keyboard;
+    platform::FakeAccessibility accessibility;
+    platform::FakeWorkspace workspace;
+    ClockWaiter waiter;
+    NoMomentCards cards;
+    std::shared_ptr<FakeAudioInput> microphone = std::make_shared<FakeAudioInput>();
+    std::unique_ptr<DictationController> controller;
+    std::unique_ptr<CelebrationCenter> celebrations;
+    bool pasted = false;
+
+    explicit Program(const QString& history)
+    {
+        auto layout = std::make_shared<platform::FakeLayoutSource>();
+        layout->setKeys({{54, QStringLiteral("c")}, {55, QStringLiteral("v")}, {53, QStringLiteral("x")}});
+        KeyboardLayout::setSource(layout);
+        AudioDevices::setSource(std::make_shared<NoDevices>());
+        Sounds::setPlayerFactory([](const QUrl&) { return std::make_unique<NoCue>(); });
+        Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Apple speech"),
+                               [] { return std::make_shared<AppleSpeechProvider>(QStringLiteral("en-US")); });
+        workspace.setFrontmost(platform::RunningApp{100, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}});
+        accessibility.setFocused(platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField}}));
+        microphone->setFormat({16000, 1, true});
+        poster.setOnPost([this](const platform::KeyStroke&) { pasted = true; });
+        controller = std::make_unique<DictationController>(DictationController::Services{
+            keys, Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter}, microphone,
+            std::shared_ptr<QAAudioQueue>(), [history] { return std::make_shared<DictationStore>(history); }, 0.4});
+        controller->start();
+        celebrations = std::make_unique<CelebrationCenter>(
+            CelebrationCenter::Services{controller->store(), cards, {}, {}, {}, {}, {}, nullptr, 0});
+        celebrations->start();
+    }
+
+    void trigger(bool down)
+    {
+        const auto held = down ? platform::KeyModifiers(platform::KeyModifier::Super | platform::KeyModifier::RightSuper)
+                               : platform::KeyModifiers();
+        keys.send({platform::KeyEventKind::FlagsChanged, 134, platform::KeySyms::SuperR, held, false, false, 0});
+    }
+
+    // Holds the key while the take plays, lets go, and waits for the paste.
+    bool dictate(const bench::Take& take)
+    {
+        const std::vector<float> samples = PCM::floats(take.pcm());
+        pasted = false;
+        trigger(true);
+        while (!controller->session())
+            pump(1);
+        microphone->play(samples);
+        const qsizetype bytes = qsizetype(samples.size()) * 2;
+        while (controller->session()->pcm->size() < bytes - 2048)
+            pump(1);
+        trigger(false);
+        QElapsedTimer waited;
+        waited.start();
+        while (!pasted && waited.elapsed() < 120000)
+            pump(1);
+        return pasted;
+    }
+};
+
+struct Figures {
+    Memory start, idle, afterTwo, afterMinute;
+    double checkPeak = 0, dictationPeak = 0;
+};
+
+void BM_HistoryMemory(benchmark::State& state)
+{
+    const auto takes = bench::librivoxDictations();
+    if (takes.empty() || !AppleSpeechProvider::isAvailable()) {
+        state.SkipWithError("pocketsphinx test data or model not installed");
+        return;
+    }
+    const QString history = bench::historyFolder() + QStringLiteral("/tovik.sqlite");
+    for (auto _ : state) {
+        // A fresh copy of the history for each run: a dictation adds to it.
+        QFile::remove(history);
+        QProcess maker;
+        maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--make-history"), history});
+        maker.waitForFinished(-1);
+        if (!QFile::exists(history)) {
+            state.SkipWithError("the history could not be made");
+            return;
+        }
+        Figures f;
+        {
+            Program program(history);
+            pump(500);
+            f.start = memoryMB();
+            resetPeak();
+            pump(25000); // the first check comes 20 s after the start
+            f.idle = memoryMB();
+            f.checkPeak = f.idle.peak;
+            resetPeak();
+            if (!program.dictate(takes.front())) {
+                state.SkipWithError("no paste");
+                return;
+            }
+            pump(2000);
+            f.afterTwo = memoryMB();
+            pump(58000);
+            f.afterMinute = memoryMB();
+            f.dictationPeak = f.afterMinute.peak;
+        }
+        state.SetIterationTime(1);
+        state.counters["start_MB"] = f.start.resident;
+        state.counters["idle_MB"] = f.idle.resident;
+        state.counters["idle_anon_MB"] = f.idle.anonymous;
+        state.counters["check_peak_MB"] = f.checkPeak;
+        state.counters["dictation_peak_MB"] = f.dictationPeak;
+        state.counters["after_2s_MB"] = f.afterTwo.resident;
+        state.counters["after_60s_MB"] = f.afterMinute.resident;
+        state.counters["after_60s_anon_MB"] = f.afterMinute.anonymous;
+    }
+}
+BENCHMARK(BM_HistoryMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--make-history") {
+        QCoreApplication app(argc, argv);
+        QFile::copy(bench::generatedHistoryFile(kDictations), QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

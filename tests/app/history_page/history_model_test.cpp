@@ -1,0 +1,108 @@
+#include "app/history_page/history_model.h"
+#include "app/main_window/main_model.h"
+#include "core/store/dictation_store.h"
+#include "core/store/record_codings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+// 9,000 dictations, more than one slice of a search too short for the index: every third
+// says "zq", the others "ab"; one command says both.
+std::shared_ptr<DictationStore> history()
+{
+    auto store = std::make_shared<DictationStore>();
+    const QDateTime start(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
+    store->db().write([&](Connection& c) {
+        for (int i = 0; i < 9000; ++i) {
+            DictationRecord r(start.addSecs(i * 60), 1.0, true);
+            r.insertedText = i % 3 == 0 ? QStringLiteral("zq") : QStringLiteral("ab");
+            auto insert = c.cached(dictationCoding().insertSql());
+            dictationCoding().bindInsert(insert, r);
+            insert.run();
+        }
+    });
+    CommandRecord command(start.addSecs(3 * 60 + 30));
+    command.instruction = QStringLiteral("zq ab");
+    store->insert(command);
+    return store;
+}
+
+QString textOf(const HistoryItem& item)
+{
+    if (const auto* dictation = std::get_if<DictationRecord>(&item))
+        return dictation->insertedText.value_or(QString());
+    return std::get<CommandRecord>(item).instruction.value_or(QString());
+}
+
+// Runs the main thread until `done` holds (a bound, not a measurement).
+bool until(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+TEST(HistoryModelTest, AShortSearchAnswersWithItsFirstRowsThenAll)
+{
+    HistoryModel model(history());
+    QList<qsizetype> shown;
+    QObject::connect(&model, &HistoryModel::changed, [&] { shown.append(model.items().size()); });
+    model.setSearch(QStringLiteral("zq"));
+    ASSERT_TRUE(until([&] { return model.items().size() == 3001; }));
+    // The search text, a first answer, then the whole list (commands merged in time order).
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_GT(shown[1], 0);
+    EXPECT_LT(shown[1], 3001);
+    EXPECT_EQ(textOf(model.items().first()), QStringLiteral("zq"));
+    EXPECT_EQ(textOf(model.items()[model.items().size() - 3]), QStringLiteral("zq ab")); // between rows 6 and 3
+    for (qsizetype i = 1; i < model.items().size(); ++i)
+        ASSERT_GE(createdAt(model.items()[i - 1]), createdAt(model.items()[i]));
+}
+
+TEST(HistoryModelTest, AnOlderSearchNeverShowsOverANewerOne)
+{
+    HistoryModel model(history());
+    // Typing: each text supersedes the one before while its read is still going on.
+    bool newestTyped = false;
+    bool olderShownLate = false;
+    QObject::connect(&model, &HistoryModel::changed, [&] {
+        if (!newestTyped)
+            return;
+        for (const HistoryItem& item : model.items())
+            olderShownLate = olderShownLate || !textOf(item).contains(QStringLiteral("ab"));
+    });
+    model.setSearch(QStringLiteral("z"));
+    model.setSearch(QStringLiteral("zq"));
+    model.setSearch(QStringLiteral("q"));
+    newestTyped = true;
+    model.setSearch(QStringLiteral("ab"));
+    ASSERT_TRUE(until([&] { return model.items().size() == 6001; }));
+    QElapsedTimer settle; // let any older read finish and try to publish
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(model.items().size(), 6001);
+    EXPECT_FALSE(olderShownLate);
+}
+
+TEST(HistoryModelTest, InADryRunTheReadLandsAtOnce)
+{
+    MainModel::dryRun = true;
+    HistoryModel model(history());
+    model.setSearch(QStringLiteral("zq ab"));
+    MainModel::dryRun = false;
+    ASSERT_EQ(model.items().size(), 1);
+    EXPECT_TRUE(std::holds_alternative<CommandRecord>(model.items().first()));
+}
+
+} // namespace
+} // namespace tovik::test
