@@ -83,7 +83,12 @@ double messageWidth(const SeriousClock::Message& message)
             w += textWidth(*label) + 21;
         return w;
     }
-    case K::copied: return textWidth(QStringLiteral("Copied to clipboard")) + 58;
+    case K::copied: {
+        // A key longer than Control-V widens the cap by what it needs more.
+        const QString key = PillState::pasteKeyShown(message.text);
+        return textWidth(QStringLiteral("Copied to clipboard")) + 58
+            + std::max(0.0, textWidth(key) - textWidth(PillState::pasteKeyShown({})));
+    }
     case K::cancelled:
         return textWidth(QStringLiteral("Transcript cancelled")) + 16 + 10 + textWidth(QStringLiteral("Undo")) + 18 + 5;
     }
