@@ -127,6 +127,16 @@ protected:
         return found;
     }
 
+    // The text of the dictation recorded after `before` ones, which must have been pasted.
+    static QString pastedDictation(qsizetype before)
+    {
+        const auto dictation = dictationAfter(before);
+        if (!dictation)
+            return {};
+        EXPECT_EQ(dictation->second, QStringLiteral("pasted"));
+        return dictation->first.trimmed();
+    }
+
     static qsizetype dictationCount()
     {
         const QString db = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/tovik.sqlite");
@@ -171,15 +181,7 @@ protected:
     // The editor's text, saved to its file; waits until `expected` holds.
     static QString editorText(const std::function<bool(const QString&)>& expected)
     {
-        QString text;
-        s->x.activate(s->editorWindow);
-        waitFor(
-            [&] {
-                s->x.chord({XK_Control_L}, XK_s);
-                return waitFor([&] { return expected(text = readFile(editorFile())); }, 2);
-            },
-            30);
-        return text;
+        return savedText(s->x, s->editorWindow, editorFile(), expected);
     }
 };
 
@@ -218,11 +220,8 @@ TEST_F(DesktopPaste, HandsFreeEndedByATapOfTheKeyPastesIntoTheEditor)
     pause(0.3);
     trigger(false);
 
-    const auto dictation = dictationAfter(before);
-    ASSERT_TRUE(dictation) << "no dictation was recorded";
-    const QString typed = dictation->first.trimmed();
-    ASSERT_FALSE(typed.isEmpty());
-    EXPECT_EQ(dictation->second, QStringLiteral("pasted"));
+    const QString typed = pastedDictation(before);
+    ASSERT_FALSE(typed.isEmpty()) << "no dictation was recorded";
 
     const QString text = editorText([&](const QString& t) { return t.contains(typed); });
     EXPECT_TRUE(text.contains(typed)) << "missing from the editor: " << typed.toStdString() << "\nin: " << text.toStdString();
@@ -244,11 +243,8 @@ TEST_F(DesktopPaste, ADictationArrivesInXTermAndBothSelectionsComeBack)
     pause(0.5);
     trigger(false);
 
-    const auto dictation = dictationAfter(before);
-    ASSERT_TRUE(dictation) << "no dictation was recorded";
-    const QString typed = dictation->first.trimmed();
-    ASSERT_FALSE(typed.isEmpty());
-    EXPECT_EQ(dictation->second, QStringLiteral("pasted"));
+    const QString typed = pastedDictation(before);
+    ASSERT_FALSE(typed.isEmpty()) << "no dictation was recorded";
     EXPECT_TRUE(waitFor([&] { return readFile(xtermFile()).contains(typed); }, 30))
         << "xterm: " << readFile(xtermFile()).toStdString() << "\ndictated: " << typed.toStdString();
     EXPECT_TRUE(waitFor([] { return holdsTheUsers(QClipboard::Clipboard, usersClipboard); }, 10))

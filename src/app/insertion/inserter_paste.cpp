@@ -211,7 +211,9 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     const platform::KeyStroke stroke = pasteStroke(terminal);
     // The paste key goes out with whatever modifier the user still holds (the trigger key,
     // tapped to end a hands-free dictation, makes Control-V Super-Control-V): wait for them.
-    const platform::KeyModifiers stray = everyModifier & ~stroke.modifiers;
+    // Shift is left alone: Shift-Control-V pastes too, and a command's result does not wait
+    // for it longer than the command's own moment.
+    const platform::KeyModifiers stray = everyModifier & ~stroke.modifiers & ~platform::KeyModifiers(platform::KeyModifier::Shift);
     if (m_services.keyboard.modifiers() & stray) {
         Log::info(QStringLiteral("Paste waits for the modifier keys to be let go"));
         auto releasing = onMain(modifiersReleased(stray, releaseLimit), life);

@@ -307,7 +307,8 @@ TEST(PasteInsertion, ThePasteKeyNeverCarriesAModifierTheUserHolds)
     const QList<Case> cases{
         {"the trigger let go", super, 0.3, Mode::pasted, 0.3},
         {"Control is the paste's own", KeyModifier::Control, -1, Mode::pasted, 0.0},
-        {"held past the limit", KeyModifier::Shift, -1, Mode::copied, std::nullopt},
+        {"held past the limit", KeyModifier::Alt, -1, Mode::copied, std::nullopt},
+        {"Shift pastes all the same", KeyModifier::Shift, -1, Mode::pasted, 0.0},
     };
     for (const Case& c : cases) {
         PasteFixture f;
