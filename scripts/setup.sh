@@ -28,8 +28,9 @@ packages=(
   # the update tests' signing keys are made with the openssl program
   openssl
   # the desktop test: a window manager, a sound server with a virtual microphone, and
-  # applications we did not write (a GTK editor and a terminal, both with accessibility)
-  openbox pulseaudio mousepad lxterminal
+  # applications we did not write (a GTK editor and a terminal, both with accessibility,
+  # and xterm, a terminal without it)
+  openbox pulseaudio mousepad lxterminal xterm
   # the desktop test switches the accessibility bus on as a user would (gdbus)
   libglib2.0-bin
   # fuzz targets (clang with libFuzzer) and the sanitizer runs (setarch)

@@ -267,15 +267,7 @@ protected:
     // The editor's text, saved to its file; waits until `expected` holds.
     static QString editorText(const std::function<bool(const QString&)>& expected)
     {
-        QString text;
-        s->x.activate(s->editorWindow);
-        waitFor(
-            [&] {
-                s->x.chord({XK_Control_L}, XK_s);
-                return waitFor([&] { return expected(text = readFile(editorFile())); }, 2);
-            },
-            30);
-        return text;
+        return savedText(s->x, s->editorWindow, editorFile(), expected);
     }
 };
 

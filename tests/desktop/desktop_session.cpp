@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <atspi/atspi.h>
 
 namespace tovik::desktop {
@@ -93,6 +94,19 @@ QString readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+QString savedText(X11& x, unsigned long window, const QString& file, const std::function<bool(const QString&)>& expected)
+{
+    QString text;
+    x.activate(window);
+    waitFor(
+        [&] {
+            x.chord({XK_Control_L}, XK_s);
+            return waitFor([&] { return expected(text = readFile(file)); }, 2);
+        },
+        30);
+    return text;
 }
 
 QStringList trayStart()

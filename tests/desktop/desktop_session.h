@@ -65,6 +65,9 @@ private:
 QString workFolder();
 QString readFile(const QString& path);
 
+// An editor's text, saved to its file (Control-S in its window) until `expected` holds it.
+QString savedText(X11& x, unsigned long window, const QString& file, const std::function<bool(const QString&)>& expected);
+
 // Readies the session for Tovik as a user who has set it up: the accessibility bus on and
 // onboarding done. Returns the arguments of a start that sits in the tray without opening
 // a window (the autostart entry's).

@@ -152,8 +152,7 @@ private:
     MainTask followUp(SessionPtr session, ChainState state, QByteArray pcm, double released, CommandRecord record,
                       std::shared_ptr<RunExit> exit);
     // Waits (at most 0.6 s) until no modifier key is held.
-    Task<void> handsFree();
-    MainTask waitingForHands(Continuation<void> done);
+    Task<bool> handsFree();
     Task<Placement> placeCommandResult(QString text, SessionPtr session, std::optional<QString> selection,
                                        std::optional<QString> source, std::optional<Inserter::CopyAnswer> copied, bool after);
     MainTask placing(Continuation<Placement> done, QString text, SessionPtr session, std::optional<QString> selection,

@@ -17,36 +17,19 @@ namespace tovik {
 
 namespace {
 constexpr double handsLimit = 0.6;
-constexpr double handsPoll = 0.02;
 constexpr double followUndoWait = 0.12;
 constexpr double insertedTime = 0.8;
 constexpr double copiedTime = 2.5;
-
-const platform::KeyModifiers heldModifiers = platform::KeyModifiers(platform::KeyModifier::Shift)
-    | platform::KeyModifier::Control | platform::KeyModifier::Alt | platform::KeyModifier::Super;
 } // namespace
 
-Task<void> CommandController::handsFree()
+Task<bool> CommandController::handsFree()
 {
-    const Continuation<void> done;
-    waitingForHands(done);
-    return done.task();
-}
-
-MainTask CommandController::waitingForHands(Continuation<void> done)
-{
-    const LifeToken life = m_life;
-    const double began = uptime();
-    while ((m_host.keyboard.modifiers() & heldModifiers) && uptime() - began < handsLimit) {
-        auto pause = sleepOnMain(handsPoll, life);
-        co_await pause;
-    }
-    done.resume();
+    return m_host.inserter.modifiersReleased(Inserter::everyModifier, handsLimit);
 }
 
 void CommandController::showCopied()
 {
-    m_host.pill.show(PillState::of(PillState::Kind::copied), copiedTime);
+    m_host.pill.show(PillState::copied(m_host.inserter.pasteKeyHint()), copiedTime);
 }
 
 Task<Inserter::Mode> CommandController::pasteByKind(QString text, Inserter::Target target, SessionPtr session, bool feedback,

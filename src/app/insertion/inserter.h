@@ -5,9 +5,11 @@
 #include "app/insertion/copy_presses.h"
 #include "app/insertion/selection_copy.h"
 #include "core/concurrency/main_task.h"
+#include "core/text/terminals.h"
 #include "core/text/text_fitting.h"
 #include "platform/accessibility/ax_element.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/keys/key_event.h"
 
 #include <QSet>
 #include <functional>
@@ -18,6 +20,7 @@ namespace tovik {
 
 namespace platform {
 class Accessibility;
+struct KeyStroke;
 class KeyPoster;
 class KeyboardState;
 class Workspace;
@@ -44,6 +47,8 @@ public:
         platform::Accessibility& accessibility;
         platform::Workspace& workspace;
         Waiter& waiter;
+        // The PRIMARY selection, for the terminals that paste it; none where there is none.
+        platform::Clipboard* primary;
     };
 
     struct Target {
@@ -99,14 +104,22 @@ public:
     Task<Mode> insert(const QString& text, const Target& target, bool keepOnClipboard,
                       std::function<bool()> unless = {}, std::function<void()> onDispatch = {});
     // Puts dictated text on the clipboard with the markers that keep clipboard managers
-    // from recording it.
+    // from recording it (and, in front of xterm and its kin, in the primary selection they
+    // paste).
     void copyToClipboard(const QString& text);
+    // The key that pastes the copied text in the application in front: "Ctrl+V", or a
+    // terminal's own.
+    QString pasteKeyHint();
     // Puts text on the clipboard as an ordinary item (the user asked for the copy).
     void copyPlainText(const QString& text);
     // Whether the last insert() typed nothing because a password field had taken the focus
     // by the time the paste key was due.
     bool refusedSecureFocus() const { return m_refusedSecureFocus; }
     bool postUndo();
+    // Waits until none of `keys` is held or `limit` seconds have passed; true once they
+    // are up. A synthetic key goes out with whatever modifiers the user still holds.
+    Task<bool> modifiersReleased(platform::KeyModifiers keys, double limit);
+    static const platform::KeyModifiers everyModifier;
     std::optional<platform::TextRange> placedRange(const QString& text, const Target& target) const;
     bool textMatches(const QString& text, platform::TextRange range, const platform::AXElementRef& element) const;
     bool select(platform::TextRange range, const platform::AXElementRef& element) const;
@@ -133,27 +146,39 @@ private:
     TextRules::InsertionContext readContext(const platform::AXElementRef& element) const;
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
     bool frontIsTerminal();
+    // The paste key of the terminal in front; none when the front is not a terminal.
+    std::optional<Terminals::PasteKey> frontTerminalPaste();
 
     // What became of a paste: posted, not posted (stopped, or the key could not be made),
-    // or held back because the focus had moved since the target was judged.
-    enum class Paste { posted, notPosted, otherApp, secureField, unknownField };
+    // held back because the focus had moved since the target was judged, or because a
+    // modifier the paste key must not carry was still held.
+    enum class Paste { posted, notPosted, otherApp, secureField, unknownField, keysHeld };
     // The bodies of the waiting operations; each finishes `done`.
     MainTask inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
                        std::function<bool()> unless, std::function<void()> onDispatch);
     MainTask movingCaret(Continuation<bool> done, Target target, bool useAX);
     MainTask copying(Continuation<CopyAnswer> done, std::optional<qint32> pid);
+    MainTask releasing(Continuation<bool> done, platform::KeyModifiers keys, double limit);
     // Waits for the operation before; the returned task ends this one's turn when it goes.
     Continuation<void> takeTurn(Task<void>& before);
+    // `terminal`: the terminal's paste key, none outside a terminal.
     Task<Paste> paste(QString text, bool keepOnClipboard, std::function<bool()> unless,
-                      std::function<void()> onDispatch, bool terminal, Target target);
+                      std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target);
     MainTask pasting(Continuation<Paste> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
-                     std::function<void()> onDispatch, bool terminal, Target target);
+                     std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target);
+    // Whether the clipboard (and the primary selection, when given) holds the text.
+    bool holdsText(const QString& text, platform::Clipboard* primary) const;
+    // The paste key of a terminal target; none when the target is not in a terminal.
+    std::optional<Terminals::PasteKey> terminalPaste(const Target& target) const;
     // Where the focus is now, measured against the target judged earlier.
     Paste focusNow(const Target& target);
     platform::ClipboardItem dictatedItem(const QString& text) const;
     void write(const std::optional<QString>& keeping, const std::function<void()>& body);
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot);
+    static void restore(platform::Clipboard& board, const Snapshot& snapshot);
+    static platform::KeyStroke pasteStroke(std::optional<Terminals::PasteKey> terminal);
+    static platform::KeyStroke shortcut(const QString& letter, bool terminal);
     // Control and the key that types `letter` (Control-Shift in a terminal, and never an
     // interrupting key there); false when it was not posted.
     bool postShortcut(const QString& letter, bool terminal);

@@ -15,15 +15,11 @@ using CopyKind = CommandSelection::Copy::Kind;
 
 namespace {
 constexpr double modifierWait = 0.6;
-constexpr double modifierPoll = 0.02;
 constexpr double answerPoll = 0.025;
 constexpr double noWriteLimit = 1.0;
 constexpr double changingLimit = 1.5;
 constexpr double lateTimerPeriod = 0.05;
 constexpr double closingLimit = 5.0;
-
-const platform::KeyModifiers heldMask = platform::KeyModifiers(platform::KeyModifier::Shift)
-    | platform::KeyModifier::Control | platform::KeyModifier::Alt | platform::KeyModifier::Super;
 } // namespace
 
 CopyPresses Inserter::currentPresses() const
@@ -49,11 +45,8 @@ MainTask Inserter::copying(Continuation<CopyAnswer> done, std::optional<qint32> 
         co_await waiting;
     }
     Waiter& waiter = m_services.waiter;
-    const double began = waiter.uptime();
-    while ((m_services.keyboard.modifiers() & heldMask) && waiter.uptime() - began < modifierWait) {
-        auto polling = onMain(waiter.after(modifierPoll), life);
-        co_await polling;
-    }
+    auto releasing = onMain(modifiersReleased(everyModifier, modifierWait), life);
+    co_await releasing;
 
     const auto front = m_services.workspace.frontmost();
     if (!front || !pid || front->pid != *pid) {

@@ -76,7 +76,12 @@ Inserter::Target Inserter::inspect()
     Target target;
     target.pid = front ? std::optional<qint32>(front->pid) : std::nullopt;
     if (!element) {
-        target.verdict = browserLike ? Target::Verdict::uncertain : Target::Verdict::notEditable;
+        // A terminal without an accessibility tree (xterm, urxvt, st, ...) is known from its
+        // window: it takes the terminal's paste.
+        if (front && Terminals::isTerminalApp(front->bundleID))
+            target.verdict = Target::Verdict::editable;
+        else
+            target.verdict = browserLike ? Target::Verdict::uncertain : Target::Verdict::notEditable;
         return target;
     }
     target.element = element;
@@ -202,6 +207,14 @@ bool Inserter::isTerminal(const std::optional<Target>& target) const
         element = attribute<AXElementRef>(element, N::parent).value_or(nullptr);
     }
     return Terminals::labelsTerminal(labels);
+}
+
+std::optional<Terminals::PasteKey> Inserter::terminalPaste(const Target& target) const
+{
+    if (!isTerminal(target))
+        return std::nullopt;
+    const auto app = m_services.workspace.app(*target.pid);
+    return Terminals::pasteKey(app ? app->bundleID : std::nullopt);
 }
 
 bool Inserter::isWebContent(const Target& target) const

@@ -4,6 +4,7 @@
 #include "app/insertion/waiter.h"
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
+#include "core/log/log.h"
 #include "core/text/terminal_paste.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
@@ -21,6 +22,12 @@ using platform::TextRange;
 
 namespace {
 constexpr double pasteWait = 0.25;
+// How long a paste waits for the user to let go of a modifier (the trigger key tapped to end
+// a hands-free dictation is still down when the text is ready).
+constexpr double releaseLimit = 2.0;
+// How long a paste waits for the clipboard to take the text.
+constexpr double claimLimit = 0.3;
+constexpr double claimPoll = 0.02;
 
 constexpr double arrowWait = 0.08;
 
@@ -115,7 +122,7 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
         done.resume(Mode::copied);
         co_return;
     }
-    const bool terminal = isTerminal(target);
+    const std::optional<Terminals::PasteKey> terminal = terminalPaste(target);
     // Nothing pasted at a shell prompt may run a command line or drive the terminal.
     const QString typed = terminal ? TerminalPaste::safe(text) : text;
     // A paste held back because the focus moved: another application gets a copy to paste
@@ -188,7 +195,8 @@ Inserter::Paste Inserter::focusNow(const Target& target)
 }
 
 Task<Inserter::Paste> Inserter::paste(QString text, bool keepOnClipboard, std::function<bool()> unless,
-                                      std::function<void()> onDispatch, bool terminal, Target target)
+                                      std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal,
+                                      Target target)
 {
     const Continuation<Paste> done;
     pasting(done, std::move(text), keepOnClipboard, std::move(unless), std::move(onDispatch), terminal, std::move(target));
@@ -196,31 +204,74 @@ Task<Inserter::Paste> Inserter::paste(QString text, bool keepOnClipboard, std::f
 }
 
 MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnClipboard, std::function<bool()> unless,
-                           std::function<void()> onDispatch, bool terminal, Target target)
+                           std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target)
 {
     const OperationEnd<Paste> ending{done, {}};
+    const LifeToken life = m_alive;
+    const platform::KeyStroke stroke = pasteStroke(terminal);
+    // The paste key goes out with whatever modifier the user still holds (the trigger key,
+    // tapped to end a hands-free dictation, makes Control-V Super-Control-V): wait for them.
+    // Shift is left alone: Shift-Control-V pastes too, and a command's result does not wait
+    // for it longer than the command's own moment.
+    const platform::KeyModifiers stray = everyModifier & ~stroke.modifiers & ~platform::KeyModifiers(platform::KeyModifier::Shift);
+    if (m_services.keyboard.modifiers() & stray) {
+        Log::info(QStringLiteral("Paste waits for the modifier keys to be let go"));
+        auto releasing = onMain(modifiersReleased(stray, releaseLimit), life);
+        if (!co_await releasing) {
+            Log::info(QStringLiteral("Paste held back: a modifier key is still down"));
+            done.resume(Paste::keysHeld);
+            co_return;
+        }
+    }
+    // xterm and its kin paste the primary selection: it gets the text too, and is given back.
+    platform::Clipboard* primary = terminal == Terminals::PasteKey::shiftInsert ? m_services.primary : nullptr;
+    if (terminal == Terminals::PasteKey::shiftInsert && !primary) {
+        done.resume(Paste::notPosted);
+        co_return;
+    }
     const Snapshot saved = snapshot();
+    const Snapshot savedPrimary = primary ? Snapshot{primary->items()} : Snapshot{};
+    const auto giveBack = [&] {
+        write(std::nullopt, [&] { restore(saved); });
+        if (primary)
+            restore(*primary, savedPrimary);
+    };
     if (unless()) {
         done.resume(Paste::notPosted);
         co_return;
     }
     write(std::nullopt, [&] { m_services.clipboard.write({dictatedItem(text)}); });
+    if (primary)
+        primary->write({dictatedItem(text)});
+    // A claim the X server turned down is made again from the event loop: the paste key
+    // waits until the text is there.
+    const double claimed = m_services.waiter.uptime();
+    while (!holdsText(text, primary) && m_services.waiter.uptime() - claimed < claimLimit) {
+        auto polling = onMain(m_services.waiter.after(claimPoll), life);
+        co_await polling;
+    }
+    if (!holdsText(text, primary)) {
+        Log::error(QStringLiteral("Paste not sent: the clipboard did not take the text"));
+        giveBack();
+        done.resume(Paste::notPosted);
+        co_return;
+    }
     const qint64 count = m_services.clipboard.changeCount();
+    const qint64 primaryCount = primary ? primary->changeCount() : 0;
     // The target was judged at the key's release, maybe seconds ago: the paste key goes
     // wherever the focus is now.
     if (const Paste moved = focusNow(target); moved != Paste::posted) {
-        write(std::nullopt, [&] { restore(saved); });
+        giveBack();
         done.resume(moved);
         co_return;
     }
-    if (!postShortcut(QStringLiteral("v"), terminal)) {
-        write(std::nullopt, [&] { restore(saved); });
+    if (!m_services.poster.post(stroke)) {
+        giveBack();
         done.resume(Paste::notPosted);
         co_return;
     }
     if (onDispatch)
         onDispatch();
-    const LifeToken life = m_alive;
     auto waiting = onMain(m_services.waiter.after(pasteWait), life);
     co_await waiting;
     // Someone else wrote meanwhile: their content stays.
@@ -230,7 +281,15 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
         else
             write(std::nullopt, [&] { restore(saved); });
     }
+    if (primary && primary->changeCount() == primaryCount)
+        restore(*primary, savedPrimary);
     done.resume(Paste::posted);
+}
+
+bool Inserter::holdsText(const QString& text, platform::Clipboard* primary) const
+{
+    const auto held = [&](const platform::Clipboard& board) { return board.plainText().value_or(QString()) == text; };
+    return held(m_services.clipboard) && (!primary || held(*primary));
 }
 
 Continuation<void> Inserter::takeTurn(Task<void>& before)
@@ -256,6 +315,16 @@ void Inserter::write(const std::optional<QString>& keeping, const std::function<
 void Inserter::copyToClipboard(const QString& text)
 {
     write(text, [&] { m_services.clipboard.write({dictatedItem(text)}); });
+    if (m_services.primary && frontTerminalPaste() == Terminals::PasteKey::shiftInsert)
+        m_services.primary->write({dictatedItem(text)});
+}
+
+QString Inserter::pasteKeyHint()
+{
+    const auto terminal = frontTerminalPaste();
+    if (!terminal)
+        return QStringLiteral("Ctrl+V");
+    return Terminals::pasteKeyName(*terminal);
 }
 
 void Inserter::copyPlainText(const QString& text)
@@ -272,21 +341,50 @@ Inserter::Snapshot Inserter::snapshot() const
 
 void Inserter::restore(const Snapshot& snapshot)
 {
+    restore(m_services.clipboard, snapshot);
+}
+
+void Inserter::restore(platform::Clipboard& board, const Snapshot& snapshot)
+{
     if (snapshot.items.isEmpty())
-        m_services.clipboard.clear();
+        board.clear();
     else
-        m_services.clipboard.write(snapshot.items);
+        board.write(snapshot.items);
 }
 
 bool Inserter::frontIsTerminal()
 {
+    return frontTerminalPaste().has_value();
+}
+
+std::optional<Terminals::PasteKey> Inserter::frontTerminalPaste()
+{
     const auto front = m_services.workspace.frontmost();
     if (!front)
-        return false;
+        return std::nullopt;
     Target target;
     target.pid = front->pid;
     target.element = m_services.accessibility.focusedElement();
-    return isTerminal(target);
+    return terminalPaste(target);
+}
+
+platform::KeyStroke Inserter::pasteStroke(std::optional<Terminals::PasteKey> terminal)
+{
+    if (terminal == Terminals::PasteKey::shiftInsert) {
+        platform::KeyStroke stroke;
+        stroke.keySym = platform::KeySyms::Insert;
+        stroke.modifiers = platform::KeyModifier::Shift;
+        return stroke;
+    }
+    return shortcut(QStringLiteral("v"), terminal.has_value());
+}
+
+platform::KeyStroke Inserter::shortcut(const QString& letter, bool terminal)
+{
+    platform::KeyModifiers modifiers(platform::KeyModifier::Control);
+    if (terminal)
+        modifiers |= platform::KeyModifier::Shift;
+    return {KeyboardLayout::keyCode(letter), modifiers};
 }
 
 bool Inserter::postShortcut(const QString& letter, bool terminal)
@@ -295,10 +393,7 @@ bool Inserter::postShortcut(const QString& letter, bool terminal)
     // copy and paste there are Control-Shift-C and -V, and there is no undo to press.
     if (terminal && letter == u"z")
         return false;
-    platform::KeyModifiers modifiers(platform::KeyModifier::Control);
-    if (terminal)
-        modifiers |= platform::KeyModifier::Shift;
-    return m_services.poster.post({KeyboardLayout::keyCode(letter), modifiers});
+    return m_services.poster.post(shortcut(letter, terminal));
 }
 
 bool Inserter::postUndo()

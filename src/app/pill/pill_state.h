@@ -27,7 +27,7 @@ struct PillState {
     };
 
     Kind kind = Kind::hidden;
-    QString text;                 // message
+    QString text;                 // message; copied: the key that pastes in the front application
     bool isError = false;         // message
     PillNote::Note note;          // note
     std::optional<QString> mic;   // noSpeech
@@ -35,6 +35,9 @@ struct PillState {
     static PillState message(QString text, bool isError) { return {Kind::message, std::move(text), isError, {}, {}}; }
     static PillState noSpeech(std::optional<QString> mic) { return {Kind::noSpeech, {}, false, {}, std::move(mic)}; }
     static PillState of(Kind kind) { return {kind, {}, false, {}, {}}; }
+    static PillState copied(QString pasteKey) { return {Kind::copied, std::move(pasteKey), false, {}, {}}; }
+    // The paste key a copied state names: its own, or Control-V.
+    static QString pasteKeyShown(const QString& pasteKey) { return pasteKey.isEmpty() ? QStringLiteral("Ctrl+V") : pasteKey; }
 
     QString describe() const;
     bool operator==(const PillState&) const = default;

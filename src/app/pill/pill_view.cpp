@@ -123,7 +123,7 @@ View barsContent(PillModel* model, LevelMeter* meter, bool reduceMotion)
     case Kind::copied:
         return HStack(VAlign::Center, 6,
                       {toast(QStringLiteral("Copied to clipboard"), Color::white()),
-                       Text(StyledText(QStringLiteral("Ctrl+V")))
+                       Text(StyledText(PillState::pasteKeyShown(s.text)))
                            .font(badgeFont())
                            .foregroundStyle(Color::white())
                            .lineLimit(1)
@@ -217,7 +217,8 @@ ClassicLook classicLook(const PillState& s)
     case Kind::copied: {
         // The badge reads "Ctrl+V" here, wider than the 30 pt kept for a one-key badge:
         // its measured width keeps the 10 pt after it.
-        const double badge = std::max(30.0, QFontMetricsF(badgeFont().qfont()).horizontalAdvance(QStringLiteral("Ctrl+V")) + 10);
+        const double badge =
+            std::max(30.0, QFontMetricsF(badgeFont().qfont()).horizontalAdvance(PillState::pasteKeyShown(s.text)) + 10);
         return {{std::ceil(toastWidth(QStringLiteral("Copied to clipboard")) + 14 + 6 + badge + 10), 30}, 0.6, false, false};
     }
     }

@@ -17,7 +17,7 @@ std::optional<SeriousClock::Message> messageOf(const PillState& s)
     using M = SeriousClock::Message;
     switch (s.kind) {
     case Kind::cancelled: return M::of(M::Kind::cancelled);
-    case Kind::copied: return M::of(M::Kind::copied);
+    case Kind::copied: return M::ofCopied(s.text);
     case Kind::message: return M::ofText(s.text, s.isError);
     case Kind::note: return M::ofNote(s.note);
     case Kind::noSpeech: return M::ofNoSpeech(s.mic);

@@ -34,7 +34,7 @@ struct SeriousClock {
     struct Message {
         enum class Kind { text, note, noSpeech, copied, cancelled };
         Kind kind = Kind::copied;
-        QString text;               // text
+        QString text;               // text; copied: the paste key
         bool isError = false;       // text
         PillNote::Note noteValue;   // note
         std::optional<QString> mic; // noSpeech
@@ -43,6 +43,7 @@ struct SeriousClock {
         static Message ofNote(PillNote::Note n) { return {Kind::note, {}, false, std::move(n), {}}; }
         static Message ofNoSpeech(std::optional<QString> m) { return {Kind::noSpeech, {}, false, {}, std::move(m)}; }
         static Message of(Kind k) { return {k, {}, false, {}, {}}; }
+        static Message ofCopied(QString pasteKey) { return {Kind::copied, std::move(pasteKey), false, {}, {}}; }
         std::optional<PillNote::Note> note() const
         {
             return kind == Kind::note ? std::optional(noteValue) : std::nullopt;

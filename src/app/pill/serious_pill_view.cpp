@@ -86,7 +86,7 @@ View messageView(const SeriousClock::Message& m, PillModel* model)
     case K::copied:
         return HStack(VAlign::Center, 6,
                       {label(QStringLiteral("Copied to clipboard"), text1()),
-                       label(SeriousMotion::copiedKeys(), text2(), 11)
+                       label(SeriousMotion::copiedKeys(m.text), text2(), 11)
                            .padding(EdgeInsets{1.5, 5, 1.5, 5})
                            .background(Shape::roundedRect(4).fill(Color::white(0.1)))});
     case K::cancelled:

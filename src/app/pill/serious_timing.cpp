@@ -1,6 +1,7 @@
 #include "app/pill/serious_timing.h"
 #include "app/design/typography.h"
 #include "app/pill/pill_easing.h"
+#include "app/pill/pill_state.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -71,9 +72,9 @@ std::optional<QString> micLabel(const std::optional<QString>& mic)
     return name.mid(a, b - a) + ellipsis;
 }
 
-QString copiedKeys()
+QString copiedKeys(const QString& pasteKey)
 {
-    return QStringLiteral("Ctrl+V");
+    return PillState::pasteKeyShown(pasteKey);
 }
 
 QFont keyCapFont()
@@ -99,7 +100,8 @@ double messageWidth(const SeriousClock::Message& message)
             w += textWidth(*label) + 21;
         return w;
     }
-    case K::copied: return textWidth(QStringLiteral("Copied to clipboard")) + 32 + keyCapWidth(copiedKeys());
+    case K::copied:
+        return textWidth(QStringLiteral("Copied to clipboard")) + 32 + keyCapWidth(copiedKeys(message.text));
     case K::cancelled:
         return textWidth(QStringLiteral("Transcript cancelled")) + 16 + 10 + textWidth(QStringLiteral("Undo")) + 18 + 5;
     }

@@ -24,7 +24,7 @@ double textWidth(const QString& text, const std::optional<QFont>& font = std::nu
 // The microphone name shown after "No speech heard", at most 150 pt wide.
 std::optional<QString> micLabel(const std::optional<QString>& mic);
 // The keys the copied message shows in its cap ("Ctrl+V").
-QString copiedKeys();
+QString copiedKeys(const QString& pasteKey = {});
 // The cap's font (11 pt, medium) and its width for keys: the keys with 5 pt each side,
 // never narrower than the 26 pt of a one-key cap.
 QFont keyCapFont();

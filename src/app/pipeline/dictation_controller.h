@@ -101,6 +101,8 @@ public:
 
     // Stores one dictation and announces it; the stored record, or none.
     std::optional<DictationRecord> save(const DictationRecord& record, bool secure);
+    // Tells the user, once in a run, that the history cannot be kept (no store, or a failed write).
+    void tellHistoryUnsaved();
     void forgetSoon();
 
     // Used by the processing and by command mode.
@@ -228,6 +230,7 @@ private:
     std::unique_ptr<NoticeController> m_notices;
     std::unique_ptr<CommandController> m_command;
     std::optional<QString> m_lastInsertedText;
+    bool m_toldHistoryUnsaved = false;
     double m_lastStrayNote = -std::numeric_limits<double>::infinity();
     MainTimer m_forgetWork;
 };

@@ -82,7 +82,7 @@ MainTask DictationController::pasteAgain(QString text, Inserter::Target target)
             m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
     } else {
         m_inserter->copyToClipboard(text);
-        m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
+        m_pill.show(PillState::copied(m_inserter->pasteKeyHint()), 2.5);
     }
 }
 

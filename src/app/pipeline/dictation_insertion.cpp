@@ -6,6 +6,7 @@
 #include "app/pipeline/processing_state.h"
 #include "app/product_data/product_data_book.h"
 #include "core/audio/pcm.h"
+#include "core/brand/brand.h"
 #include "core/keys/private_file.h"
 #include "core/log/log.h"
 #include "core/pipeline/audio_archive.h"
@@ -103,7 +104,7 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
         if (!session->finishShown)
             m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
     } else if (m_services.inserter.accessibility.isTrusted()) {
-        m_pill.show(PillState::of(PillState::Kind::copied), 2.5);
+        m_pill.show(PillState::copied(m_inserter->pasteKeyHint()), 2.5);
     } else {
         failNotice(PillNote::accessibilityOff(), true);
     }
@@ -234,10 +235,29 @@ std::optional<DictationRecord> DictationController::save(const DictationRecord& 
             Log::error(QStringLiteral("DB insert failed: ") + errorText(error));
         }
     }
+    if (!stored)
+        tellHistoryUnsaved();
     AppNotifications::post(AppNotifications::dictationSaved);
     if (TovikSettings::historyDays() < 0)
         forgetSoon();
     return stored;
+}
+
+void DictationController::tellHistoryUnsaved()
+{
+    if (m_toldHistoryUnsaved)
+        return;
+    m_toldHistoryUnsaved = true;
+    Log::error(QStringLiteral("History not saved: its folder cannot be written (") + Brand::supportDirectory()
+               + QStringLiteral("); told the user"));
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::warning, {}};
+    notice.title = QStringLiteral("Your history isn’t being saved");
+    notice.detail = QStringLiteral("Tovik can’t write to ") + Brand::supportDirectory()
+        + QStringLiteral(". Dictations are still typed, but they aren’t kept.");
+    notice.duration = 8.0;
+    notice.waits = false;
+    notices().show(notice);
 }
 
 void DictationController::forgetSoon()

@@ -109,7 +109,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
     m_controller = std::make_unique<DictationController>(DictationController::Services{
         *m_services.keys,
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
-                           *m_services.workspace, m_waiter},
+                           *m_services.workspace, m_waiter, m_services.primary.get()},
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
     // Moment cards are not part of this build: moments wait in the stored queue.
     m_cards = std::make_unique<NoMomentCards>();

@@ -135,7 +135,10 @@ QString socketPath()
     return dir.isEmpty() ? QString() : dir + QStringLiteral("/handover.sock");
 }
 
-bool send(const QString& path, const QString& line)
+namespace {
+// Connects to the copy listening at `path` and, when it is this user's, hands the open
+// socket to `use`; false when none listens there or it is someone else's.
+bool withListener(const QString& path, const std::function<bool(int fd)>& use)
 {
     sockaddr_un address;
     if (path.isEmpty() || !fillAddress(path, address))
@@ -143,13 +146,26 @@ bool send(const QString& path, const QString& line)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    bool sent = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && peerIs(fd, ::getuid())) {
-        const QByteArray bytes = line.toUtf8().left(maxLine - 1) + '\n';
-        sent = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
-    }
+    bool done = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && peerIs(fd, ::getuid()))
+        done = use(fd);
     ::close(fd);
-    return sent;
+    return done;
+}
+} // namespace
+
+bool send(const QString& path, const QString& line)
+{
+    return withListener(path, [&](int fd) {
+        const QByteArray bytes = line.toUtf8().left(maxLine - 1) + '\n';
+        return ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    });
+}
+
+bool listening(const QString& path)
+{
+    // The connection closes without a line, which the listener drops.
+    return withListener(path, [](int) { return true; });
 }
 
 } // namespace Handover

@@ -47,6 +47,8 @@ QString socketPath();
 // Sends one line to the copy listening at `path`; false when none listens there or it is
 // not run by this user.
 bool send(const QString& path, const QString& line);
+// Whether a copy run by this user listens at `path` (nothing is sent).
+bool listening(const QString& path);
 
 } // namespace Handover
 

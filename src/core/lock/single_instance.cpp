@@ -45,6 +45,14 @@ bool SingleInstance::claim(bool showOther, const QStringList& urls, const QStrin
         if (std::holds_alternative<InstanceLock::Acquired>(outcome))
             return true;
         if (const auto* unavailable = std::get_if<InstanceLock::Unavailable>(&outcome)) {
+            // Without the lock the hand-over socket tells whether a copy already runs: it
+            // listens there, and two copies would each paste every dictation.
+            if (Handover::listening(m_socketPath)) {
+                Log::info(QStringLiteral("Single-instance lock unavailable (") + unavailable->message
+                          + QStringLiteral("); a running copy answers on the hand-over socket"));
+                handOver(std::nullopt, showOther, urls, arguments);
+                return false;
+            }
             Log::error(QStringLiteral("Single-instance lock unavailable (") + unavailable->message + QStringLiteral("); running anyway"));
             return true;
         }
@@ -55,18 +63,24 @@ bool SingleInstance::claim(bool showOther, const QStringList& urls, const QStrin
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        const bool found = held.by && *held.by != ::getpid() && alive(*held.by);
-        Log::info(QStringLiteral("Tovik is already running (pid %1); handing over and quitting")
-                      .arg(found ? QString::number(*held.by) : QStringLiteral("?")));
-        if (showOther)
-            Handover::send(m_socketPath, showWindowMessage());
-        for (const QString& url : urls)
-            Handover::send(m_socketPath, openURLMessage() + QLatin1Char(' ') + url);
-        if (!arguments.isEmpty())
-            Handover::send(m_socketPath, argumentsMessage() + QLatin1Char(' ')
-                                             + QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact)));
+        handOver(held.by, showOther, urls, arguments);
         return false;
     }
+}
+
+void SingleInstance::handOver(std::optional<int32_t> holder, bool showOther, const QStringList& urls,
+                              const QStringList& arguments)
+{
+    const bool found = holder && *holder != ::getpid() && alive(*holder);
+    Log::info(QStringLiteral("Tovik is already running (pid %1); handing over and quitting")
+                  .arg(found ? QString::number(*holder) : QStringLiteral("?")));
+    if (showOther)
+        Handover::send(m_socketPath, showWindowMessage());
+    for (const QString& url : urls)
+        Handover::send(m_socketPath, openURLMessage() + QLatin1Char(' ') + url);
+    if (!arguments.isEmpty())
+        Handover::send(m_socketPath, argumentsMessage() + QLatin1Char(' ')
+                                         + QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact)));
 }
 
 void SingleInstance::listen(Handlers handlers)

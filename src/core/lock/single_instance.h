@@ -48,6 +48,9 @@ public:
     void markQuitting();
 
 private:
+    // Hands the launch's wishes to the running copy; `holder` as the lock file names it.
+    void handOver(std::optional<int32_t> holder, bool showOther, const QStringList& urls, const QStringList& arguments);
+
     InstanceLock m_lock;
     QString m_socketPath;
     uid_t m_peer;

@@ -22,10 +22,13 @@ const QList<App>& terminalApps()
         // The platform's own terminal: Terminal on the Mac, the desktops' terminals here.
         {QStringLiteral("System terminal"), ids({u"com.apple.terminal"}),
          ids({u"org.gnome.terminal", u"gnome-terminal", u"gnome-terminal-server", u"org.gnome.console", u"kgx",
-              u"org.kde.konsole", u"konsole", u"xterm", u"uxterm", u"xfce4-terminal", u"mate-terminal",
-              u"lxterminal", u"qterminal", u"com.gexperts.tilix", u"tilix", u"terminator", u"urxvt", u"rxvt",
-              u"st-256color", u"foot", u"org.codeberg.dnkl.foot", u"org.gnome.ptyxis", u"ptyxis",
+              u"org.kde.konsole", u"konsole", u"xfce4-terminal", u"mate-terminal",
+              u"lxterminal", u"qterminal", u"com.gexperts.tilix", u"tilix", u"terminator",
+              u"foot", u"org.codeberg.dnkl.foot", u"org.gnome.ptyxis", u"ptyxis",
               u"io.elementary.terminal", u"com.raggesilver.blackbox", u"blackbox"})},
+        {QStringLiteral("XTerm"), {}, ids({u"xterm", u"uxterm"}), PasteKey::shiftInsert},
+        {QStringLiteral("rxvt-unicode"), {}, ids({u"urxvt", u"rxvt", u"urxvt-unicode"}), PasteKey::shiftInsert},
+        {QStringLiteral("st"), {}, ids({u"st", u"st-256color"}), PasteKey::shiftInsert},
         {QStringLiteral("iTerm2"), ids({u"com.googlecode.iterm2"}), {}},
         {QStringLiteral("Warp"), ids({u"dev.warp.warp-stable", u"dev.warp.warp", u"dev.warp.warp-preview"}),
          ids({u"warp", u"warp-terminal"})},
@@ -109,6 +112,25 @@ bool isTerminal(const std::optional<QString>& bundleID, const QList<std::optiona
     if (hasTerminalPanel(bundleID))
         return labelsTerminal(focusedLabels);
     return false;
+}
+
+PasteKey pasteKey(const std::optional<QString>& bundleID)
+{
+    if (!bundleID)
+        return PasteKey::controlShiftV;
+    const QString lowered = unicode::lower(*bundleID);
+    for (const auto& app : terminalApps()) {
+        for (const auto& id : app.linuxIDs) {
+            if (unicode::lower(id) == lowered)
+                return app.paste;
+        }
+    }
+    return PasteKey::controlShiftV;
+}
+
+QString pasteKeyName(PasteKey key)
+{
+    return key == PasteKey::shiftInsert ? QStringLiteral("Shift+Insert") : QStringLiteral("Ctrl+Shift+V");
 }
 
 } // namespace tovik::Terminals

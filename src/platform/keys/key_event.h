@@ -42,6 +42,7 @@ namespace KeySyms {
 inline constexpr quint32 Escape = 0xff1b;
 inline constexpr quint32 Return = 0xff0d;
 inline constexpr quint32 Right = 0xff53;
+inline constexpr quint32 Insert = 0xff63;
 inline constexpr quint32 ShiftL = 0xffe1;
 inline constexpr quint32 ShiftR = 0xffe2;
 inline constexpr quint32 ControlL = 0xffe3;

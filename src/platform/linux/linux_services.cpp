@@ -20,6 +20,7 @@ LinuxServices LinuxServices::create()
     services.poster = poster;
     services.keyboard = poster;
     services.clipboard = std::make_unique<QtClipboard>(services.display);
+    services.primary = std::make_unique<QtClipboard>(services.display, QtClipboard::Selection::primary);
     services.accessibility = std::make_unique<AtspiAccessibility>();
     services.workspace = std::make_unique<EwmhWorkspace>(services.display);
     return services;

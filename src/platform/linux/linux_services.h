@@ -22,6 +22,7 @@ struct LinuxServices {
     std::shared_ptr<KeyPoster> poster;
     std::shared_ptr<KeyboardState> keyboard; // the same object as the poster
     std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<Clipboard> primary; // the PRIMARY selection, which xterm and its kin paste
     std::unique_ptr<Accessibility> accessibility;
     std::unique_ptr<Workspace> workspace;
 

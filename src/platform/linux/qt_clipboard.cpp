@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 
@@ -17,11 +18,9 @@ QClipboard* clipboard()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
 
-const QMimeData* content()
-{
-    QClipboard* board = clipboard();
-    return board ? board->mimeData(QClipboard::Clipboard) : nullptr;
-}
+// A claim the server turned down is tried again this often, this many times.
+constexpr int retryInterval = 20;
+constexpr int retries = 10;
 
 // Formats Qt offers for every owner that are not content of their own.
 bool isBookkeeping(const QString& format)
@@ -47,14 +46,29 @@ QMimeData* mimeFor(const QList<ClipboardItem>& items)
 }
 } // namespace
 
-QtClipboard::QtClipboard(std::shared_ptr<X11Display> display) : m_display(std::move(display))
+QtClipboard::QtClipboard(std::shared_ptr<X11Display> display, Selection selection)
+    : m_display(std::move(display))
+    , m_selection(selection)
 {
     if (QClipboard* board = clipboard()) {
         connect(board, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-            if (mode == QClipboard::Clipboard)
+            // While a claim of ours waits, what Qt hears of the selection is the owner we are
+            // taking it from, or our own retry: neither is a new change.
+            if (mode == this->mode() && !m_claimPending)
                 ++m_count;
         });
     }
+}
+
+QClipboard::Mode QtClipboard::mode() const
+{
+    return m_selection == Selection::primary ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+const QMimeData* QtClipboard::content() const
+{
+    QClipboard* board = clipboard();
+    return board ? board->mimeData(mode()) : nullptr;
 }
 
 QStringList QtClipboard::types() const
@@ -105,30 +119,47 @@ std::optional<QString> QtClipboard::plainText() const
 
 void QtClipboard::clear()
 {
+    ++m_generation;
+    m_claimPending = false;
     if (QClipboard* board = clipboard())
-        board->clear(QClipboard::Clipboard);
+        board->clear(mode());
 }
 
 void QtClipboard::write(const QList<ClipboardItem>& items)
 {
-    QClipboard* board = clipboard();
-    if (!board)
+    if (!clipboard())
         return;
     if (items.isEmpty()) {
         clear();
         return;
     }
-    const unsigned long before = selectionOwner();
-    board->setMimeData(mimeFor(items), QClipboard::Clipboard);
-    if (tookOwnership(before))
+    m_claimPending = false;
+    claim(items, ++m_generation, retries);
+}
+
+void QtClipboard::claim(const QList<ClipboardItem>& items, quint64 generation, int triesLeft)
+{
+    QClipboard* board = clipboard();
+    if (!board || generation != m_generation)
         return;
+    const unsigned long before = selectionOwner();
+    board->setMimeData(mimeFor(items), mode());
+    if (tookOwnership(before)) {
+        m_claimPending = false;
+        return;
+    }
     // Qt stamps its claim with the last server time it has heard of. When another program
     // copied after that and the news still waits in the queue, the server ignores the claim
-    // as older than theirs; hearing the news first brings Qt's time past it.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    board->setMimeData(mimeFor(items), QClipboard::Clipboard);
-    if (!tookOwnership(before))
+    // as older than theirs: the claim is made again from the event loop, once the news has
+    // been heard and Qt's time is past it. A later write or clear replaces the retry.
+    if (triesLeft <= 0) {
+        m_claimPending = false;
         Log::error(QStringLiteral("The clipboard could not be written: another program keeps it"));
+        return;
+    }
+    m_claimPending = true;
+    QTimer::singleShot(retryInterval, this,
+                       [this, items, generation, triesLeft] { claim(items, generation, triesLeft - 1); });
 }
 
 unsigned long QtClipboard::selectionOwner() const
@@ -136,7 +167,7 @@ unsigned long QtClipboard::selectionOwner() const
     if (!m_display)
         return 0;
     Display* x = m_display->get();
-    return XGetSelectionOwner(x, XInternAtom(x, "CLIPBOARD", False));
+    return XGetSelectionOwner(x, XInternAtom(x, m_selection == Selection::primary ? "PRIMARY" : "CLIPBOARD", False));
 }
 
 bool QtClipboard::tookOwnership(unsigned long before)

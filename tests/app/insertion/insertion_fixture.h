@@ -26,6 +26,7 @@ struct InsertionFixture {
     ScopedClock scopedClock{clock};
     fakes::VirtualWaiter waiter{clock};
     platform::InMemoryClipboard clipboard;
+    platform::InMemoryClipboard primary;
     platform::FakeKeyPoster poster;
     platform::FakeKeyboardState keyboard;
     platform::FakeAccessibility accessibility;
@@ -40,7 +41,7 @@ struct InsertionFixture {
         layout->setKeys({{52, QStringLiteral("z")}, {53, QStringLiteral("x")}, {54, QStringLiteral("c")}, {55, QStringLiteral("v")}});
         KeyboardLayout::setSource(layout);
         workspace.setFrontmost(platform::RunningApp{appPid, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}});
-        inserter = std::make_unique<Inserter>(Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter});
+        inserter = std::make_unique<Inserter>(Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter, &primary});
         inserter->contextAwareness = [this] { return contextAwareness; };
         inserter->bundleID = QStringLiteral("com.kelm.tovik");
     }
@@ -51,7 +52,10 @@ struct InsertionFixture {
     T run(const Task<T>& task)
     {
         for (int step = 0; step < 100000; ++step) {
-            QCoreApplication::processEvents();
+            // Work posted by work that has just run (a wait that ended, resuming the one
+            // that awaited it) runs before time passes, as on the real clock.
+            for (int round = 0; round < 4; ++round)
+                QCoreApplication::processEvents();
             if (task.isDone())
                 return task.await();
             if (const auto due = clock.nextDue())

@@ -252,7 +252,7 @@ TEST(PasteInsertion, APasswordFieldGetsNothingAndTheClipboardStaysTheUsers)
 TEST(PasteInsertion, TerminalsGetControlShiftVAndNoUndo)
 {
     PasteFixture f;
-    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("XTerm"), {}});
+    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("kitty"), QStringLiteral("kitty"), {}});
     Inserter::Target target = editableTarget();
     target.pid = 50;
     EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls"), target, false)), Mode::pasted);
@@ -263,6 +263,66 @@ TEST(PasteInsertion, TerminalsGetControlShiftVAndNoUndo)
     f.workspace.setFrontmost(platform::RunningApp{51, QStringLiteral("org.example.Editor"), {}, {}});
     EXPECT_TRUE(f.inserter->postUndo());
     EXPECT_EQ(f.poster.posted().last(), (KeyStroke{52, KeyModifier::Control}));
+}
+
+// xterm has no accessibility tree and no clipboard key: its window class takes the text the
+// terminal's way, Shift-Insert with the primary selection set, and both selections go back.
+TEST(PasteInsertion, XTermPastesThePrimarySelectionAndGetsBothSelectionsBack)
+{
+    PasteFixture f;
+    f.primary.foreignWriteText(QStringLiteral("selected by the user"));
+    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
+    const Inserter::Target target = f.inserter->inspect();
+    EXPECT_EQ(target.verdict, Verdict::editable) << "a known terminal is pasted into without an accessibility tree";
+    std::optional<QString> primaryAtPaste;
+    f.poster.setOnPost([&](const KeyStroke&) { primaryAtPaste = f.primary.plainText(); });
+
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls -l"), target, false)), Mode::pasted);
+    EXPECT_EQ(f.poster.posted(), (QList<KeyStroke>{{0, KeyModifier::Shift, platform::KeySyms::Insert}}));
+    EXPECT_EQ(primaryAtPaste, QStringLiteral("ls -l"));
+    EXPECT_EQ(f.primary.plainText(), QStringLiteral("selected by the user"));
+    EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{userItem});
+
+    // Without a primary selection to write, the text is only copied.
+    InsertionFixture bare;
+    Inserter plain(Inserter::Services{bare.clipboard, bare.poster, bare.keyboard, bare.accessibility, bare.workspace,
+                                      bare.waiter, nullptr});
+    bare.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
+    EXPECT_EQ(bare.run(plain.insert(QStringLiteral("ls"), plain.inspect(), false)), Mode::failed);
+    EXPECT_TRUE(bare.poster.posted().isEmpty());
+}
+
+// The trigger key tapped to end a hands-free dictation is still down when the text is
+// ready: the paste key waits for it, for it would go out as Super-Control-V.
+TEST(PasteInsertion, ThePasteKeyNeverCarriesAModifierTheUserHolds)
+{
+    struct Case {
+        const char* name;
+        KeyModifiers held;
+        double until; // seconds after the start; < 0: for ever
+        Mode mode;
+        std::optional<double> postedAt;
+    };
+    const KeyModifiers super = KeyModifiers(KeyModifier::Super) | KeyModifier::RightSuper;
+    const QList<Case> cases{
+        {"the trigger let go", super, 0.3, Mode::pasted, 0.3},
+        {"Control is the paste's own", KeyModifier::Control, -1, Mode::pasted, 0.0},
+        {"held past the limit", KeyModifier::Alt, -1, Mode::copied, std::nullopt},
+        {"Shift pastes all the same", KeyModifier::Shift, -1, Mode::pasted, 0.0},
+    };
+    for (const Case& c : cases) {
+        PasteFixture f;
+        const double start = f.clock.uptime();
+        f.keyboard.setModifiersFn([&] { return c.until < 0 || f.clock.uptime() - start < c.until ? c.held : KeyModifiers(); });
+        std::optional<double> postedAt;
+        f.poster.setOnPost([&](const KeyStroke&) { postedAt = f.clock.uptime() - start; });
+        EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("hello"), editableTarget(), false)), c.mode) << c.name;
+        ASSERT_EQ(postedAt.has_value(), c.postedAt.has_value()) << c.name;
+        if (postedAt) {
+            EXPECT_NEAR(*postedAt, *c.postedAt, 0.03) << c.name;
+        }
+        EXPECT_EQ(f.clipboard.plainText(), c.mode == Mode::copied ? QStringLiteral("hello") : QStringLiteral("mine")) << c.name;
+    }
 }
 
 TEST(PasteInsertion, ClipboardTextHidesConcealedContent)

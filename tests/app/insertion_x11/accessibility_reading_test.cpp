@@ -50,7 +50,7 @@ TEST_F(AccessibilityReading, InspectionFindsAnEditableFieldWithItsContext)
     platform::FakeKeyPoster poster;
     platform::FakeKeyboardState keyboard;
     ClockWaiter waiter;
-    Inserter inserter(Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter});
+    Inserter inserter(Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter, nullptr});
     inserter.contextAwareness = [] { return true; };
     Inserter::Target target;
     ASSERT_TRUE(waitUntil([&] {

@@ -57,7 +57,7 @@ struct RealServices {
     platform::FakeAccessibility accessibility;
     platform::EwmhWorkspace workspace{display};
     ClockWaiter waiter;
-    Inserter inserter{Inserter::Services{clipboard, poster, poster, accessibility, workspace, waiter}};
+    Inserter inserter{Inserter::Services{clipboard, poster, poster, accessibility, workspace, waiter, nullptr}};
 };
 
 class PasteIntoAnotherProcess : public testing::Test {

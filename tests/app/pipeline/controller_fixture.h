@@ -154,7 +154,7 @@ struct ControllerFixture {
             before(*this);
         DictationController::Services services{
             keySource,
-            Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, *waiter},
+            Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, *waiter, nullptr},
             microphone,
             std::shared_ptr<QAAudioQueue>(),
             [this] { return store; },

@@ -56,6 +56,30 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirst)
     EXPECT_EQ(heard.first(), QStringLiteral("--section|command \"mode\""));
 }
 
+// A data folder that cannot be written has no lock to take: the hand-over socket tells
+// whether a copy already runs, or two copies would each paste every dictation.
+TEST_F(SingleInstanceTest, WithoutALockASecondCopyFindsTheFirstThroughTheSocket)
+{
+    QFile blocker(temp.path() + QStringLiteral("/data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should be
+    blocker.close();
+    const QString noLock = blocker.fileName() + QStringLiteral("/running.lock");
+
+    auto first = std::make_unique<SingleInstance>(noLock, socket);
+    ASSERT_TRUE(first->claim(true)) << "the first copy runs anyway";
+    QStringList heard;
+    first->listen({[&] { heard.append(QStringLiteral("show")); }, {}, [&](const QString& url) { heard.append(url); }});
+
+    SingleInstance second(noLock, socket);
+    EXPECT_FALSE(second.claim(true, {QStringLiteral("tovik://auth?code=2")}));
+    ASSERT_TRUE(test::waitUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("show"), QStringLiteral("tovik://auth?code=2")}));
+
+    first.reset();
+    SingleInstance later(noLock, socket);
+    EXPECT_TRUE(later.claim(false)) << "nobody listens once the first copy is gone";
+}
+
 TEST_F(SingleInstanceTest, WaitsLongerForACopyThatIsQuittingForAnUpdate)
 {
     auto first = std::make_unique<SingleInstance>(lock, socket);

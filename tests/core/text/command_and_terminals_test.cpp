@@ -73,3 +73,21 @@ TEST(Terminals, AppsPanelsAndLabels)
     EXPECT_FALSE(Terminals::isTerminal(std::nullopt, {QStringLiteral("terminal")}));
     EXPECT_FALSE(Terminals::isTerminal(QStringLiteral("org.gnome.TextEditor"), {QStringLiteral("terminal")}));
 }
+
+TEST(Terminals, EachTerminalPastesWithItsOwnKey)
+{
+    using Key = Terminals::PasteKey;
+    const QList<std::pair<std::optional<QString>, Key>> cases{
+        {QStringLiteral("XTerm"), Key::shiftInsert},       {QStringLiteral("UXTerm"), Key::shiftInsert},
+        {QStringLiteral("URxvt"), Key::shiftInsert},       {QStringLiteral("st-256color"), Key::shiftInsert},
+        {QStringLiteral("kitty"), Key::controlShiftV},     {QStringLiteral("Alacritty"), Key::controlShiftV},
+        {QStringLiteral("Lxterminal"), Key::controlShiftV}, {QStringLiteral("code"), Key::controlShiftV},
+        {std::nullopt, Key::controlShiftV},
+    };
+    for (const auto& [id, key] : cases)
+        EXPECT_EQ(Terminals::pasteKey(id), key) << id.value_or(QStringLiteral("none")).toStdString();
+    EXPECT_TRUE(Terminals::isTerminalApp(QStringLiteral("XTerm")));
+    EXPECT_TRUE(Terminals::isTerminalApp(QStringLiteral("st")));
+    EXPECT_EQ(Terminals::pasteKeyName(Key::shiftInsert), QStringLiteral("Shift+Insert"));
+    EXPECT_EQ(Terminals::pasteKeyName(Key::controlShiftV), QStringLiteral("Ctrl+Shift+V"));
+}

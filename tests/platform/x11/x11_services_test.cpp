@@ -12,6 +12,7 @@
 #include "support/x11_helper_app.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -171,6 +172,31 @@ TEST_F(X11Services, AnEarlierCopyReportedLateDoesNotCountAsANewChange)
     const qint64 afterOurs = clipboard.changeCount();
     waitUntil([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(clipboard.changeCount(), afterOurs);
+    EXPECT_EQ(clipboard.plainText(), QStringLiteral("ours"));
+    XDestroyWindow(x, theirs);
+    XSync(x, False);
+}
+
+TEST_F(X11Services, AClaimTurnedDownIsMadeAgainFromTheEventLoopNotInsideTheWrite)
+{
+    // Their copy is newer than any time Qt has heard of, so the server turns our first claim
+    // down. The write must not run the event loop to catch up (a key event or a click would
+    // run inside the paste): the claim is made again once the loop has run.
+    QtClipboard clipboard(display);
+    Display* x = display->get();
+    const Atom selection = XInternAtom(x, "CLIPBOARD", False);
+    const Window theirs = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, selection, theirs, CurrentTime);
+    XSync(x, False);
+
+    bool ranInside = false;
+    QTimer::singleShot(0, [&] { ranInside = true; });
+    clipboard.write({{{ClipboardTypes::plainText, QByteArrayLiteral("ours")}}});
+    EXPECT_FALSE(ranInside) << "the write ran the event loop";
+    EXPECT_TRUE(waitUntil([&] {
+        const Window owner = XGetSelectionOwner(x, selection);
+        return owner != theirs && owner != None;
+    })) << "the claim was not made again";
     EXPECT_EQ(clipboard.plainText(), QStringLiteral("ours"));
     XDestroyWindow(x, theirs);
     XSync(x, False);
