@@ -23,7 +23,8 @@ QFont messageFont();
 double textWidth(const QString& text, const std::optional<QFont>& font = std::nullopt);
 // The microphone name shown after "No speech heard", at most 150 pt wide.
 std::optional<QString> micLabel(const std::optional<QString>& mic);
-// The keys the copied message shows in its cap ("Ctrl+V").
+// The keys the copied message shows in its cap: the paste key of the application in front
+// ("Ctrl+V" when none is known).
 QString copiedKeys(const QString& pasteKey = {});
 // The cap's font (11 pt, medium) and its width for keys: the keys with 5 pt each side,
 // never narrower than the 26 pt of a one-key cap.
