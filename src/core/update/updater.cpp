@@ -27,19 +27,6 @@ namespace tovik {
 using AppUpdate::Failure;
 using AppUpdate::Notarization;
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QString Updater::State::text() const
 {
     switch (kind) {
