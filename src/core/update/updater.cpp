@@ -2,6 +2,7 @@
 
 #include "core/brand/brand.h"
 #include "core/brand/user_folders.h"
+#include "core/concurrency/main_thread.h"
 #include "core/log/log.h"
 #include "core/update/checksum.h"
 #include "core/update/download.h"
@@ -83,6 +84,7 @@ void Updater::publish(State state)
 
 void Updater::setState(State state)
 {
+    MainThread::assertCurrent("Updater::setState");
     publish(std::move(state));
 }
 
@@ -93,6 +95,7 @@ QString Updater::cacheDir() const
 
 void Updater::check(std::function<void()> done)
 {
+    MainThread::assertCurrent("Updater::check");
     if (m_checking || m_state.kind == State::Kind::downloading || m_state.kind == State::Kind::installing) {
         if (done)
             done();
