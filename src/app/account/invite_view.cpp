@@ -197,11 +197,13 @@ View InviteView::linkRow()
     const LifeToken life = m_life;
     const View copyButton = EnvironmentReader([this, life, loaded](const Environment& env) {
         const ShowToastAction toast = env.get(showToastKey());
-        return CalmButton(QStringLiteral("Copy"), SVGIcon::copy(), CalmButtonStyle::Primary, loaded, false,
-                          [this, life, toast] {
-                              if (!life.expired())
-                                  copy(toast);
-                          });
+        return CalmButton({.title = QStringLiteral("Copy"),
+                           .icon = SVGIcon::copy(),
+                           .enabled = loaded,
+                           .action = [this, life, toast] {
+                               if (!life.expired())
+                                   copy(toast);
+                           }});
     });
     return HStack(VAlign::Center, 12, {field, copyButton});
 }

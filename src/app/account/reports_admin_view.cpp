@@ -190,11 +190,14 @@ View ReportsAdminView::state(const AdminReport& report)
     const bool marking = m_busy == report.id;
     return EnvironmentReader([this, life, report, marking](const Environment& env) {
         const ShowToastAction toast = env.get(showToastKey());
-        return CalmButton(marking ? QStringLiteral("Marking") : QStringLiteral("Valid"), std::nullopt,
-                          CalmButtonStyle::Secondary, !m_busy.has_value(), true, [this, life, report, toast] {
-                              if (!life.expired() && !m_busy)
-                                  mark(report, toast);
-                          });
+        return CalmButton({.title = marking ? QStringLiteral("Marking") : QStringLiteral("Valid"),
+                           .style = CalmButtonStyle::Secondary,
+                           .enabled = !m_busy.has_value(),
+                           .compact = true,
+                           .action = [this, life, report, toast] {
+                               if (!life.expired() && !m_busy)
+                                   mark(report, toast);
+                           }});
     });
 }
 

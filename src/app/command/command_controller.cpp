@@ -7,6 +7,7 @@
 #include "app/pipeline/sounds.h"
 #include "core/cleanup/cleanup_registry.h"
 #include "core/concurrency/clock.h"
+#include "core/concurrency/main_thread.h"
 #include "core/keys/key_store.h"
 #include "core/log/log.h"
 #include "core/providers/server_session.h"
@@ -86,6 +87,7 @@ bool CommandController::allowed()
 
 void CommandController::begin(const SessionPtr& session)
 {
+    MainThread::assertCurrent("CommandController::begin");
     session->command = true;
     session->mode = QStringLiteral("command");
     Inserter& inserter = m_host.inserter;
@@ -114,6 +116,7 @@ void CommandController::begin(const SessionPtr& session)
 
 void CommandController::released(const SessionPtr& session)
 {
+    MainThread::assertCurrent("CommandController::released");
     m_inFlight = session;
     if (session->followUp)
         m_notes.show(CommandNoteModel::Content::plain(CommandChain::followTitle(), QStringLiteral("Working on it")));
@@ -123,6 +126,7 @@ void CommandController::released(const SessionPtr& session)
 
 bool CommandController::escape()
 {
+    MainThread::assertCurrent("CommandController::escape");
     if (m_inFlight) {
         const SessionPtr session = m_inFlight;
         session->aborted = true;

@@ -83,8 +83,11 @@ View LibraryRow::body() const
 
 View DeleteSelected(int count, std::function<void()> action)
 {
-    return CalmButton(QStringLiteral("Delete ") + QString::number(count), SVGIcon::trash(), CalmButtonStyle::Destructive, true, true,
-                      std::move(action));
+    return CalmButton({.title = QStringLiteral("Delete ") + QString::number(count),
+                       .icon = SVGIcon::trash(),
+                       .style = CalmButtonStyle::Destructive,
+                       .compact = true,
+                       .action = std::move(action)});
 }
 
 } // namespace tovik::components

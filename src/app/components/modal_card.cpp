@@ -16,12 +16,12 @@ namespace {
 View button(const ModalAction& a, bool primarySlot, const DismissModalAction& dismiss)
 {
     const CalmButtonStyle style = a.style.value_or(primarySlot ? CalmButtonStyle::Primary : CalmButtonStyle::Secondary);
-    return CalmButton(a.title, std::nullopt, style, a.enabled, false, [a, dismiss] {
+    return CalmButton({.title = a.title, .style = style, .enabled = a.enabled, .action = [a, dismiss] {
         if (a.action)
             a.action();
         if (a.closes)
             dismiss();
-    });
+    }});
 }
 
 View message(const std::optional<QString>& text)

@@ -28,43 +28,32 @@ const Color& calmButtonForeground(CalmButtonStyle style)
 
 Color calmButtonBackground(CalmButtonStyle style, bool enabled, bool hovered)
 {
-    switch (style) {
-    case CalmButtonStyle::Primary:
-        return !enabled ? Calm::mintDisabled() : hovered ? rgb(0x2BD6A6) : Calm::mint();
-    case CalmButtonStyle::Secondary:
-        return enabled && hovered ? Color::white(0.11) : Calm::secondary();
-    case CalmButtonStyle::Destructive:
-        return enabled && hovered ? rgb(0xFF8B7B, 0.2) : Calm::dangerFill();
-    case CalmButtonStyle::OnTeal:
-        break;
-    }
-    // On teal the pointer alone decides, even on a disabled button.
-    return hovered ? Color::white() : Calm::text1();
+    return buttonFills(style).of({.isHovered = hovered, .isEnabled = enabled});
 }
 
-View CalmButton(const QString& title, std::optional<SVGIcon> icon, CalmButtonStyle style, bool enabled, bool compact,
-                std::function<void()> action)
+View FilledButtonStyle::body(const ButtonConfiguration& button) const
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const bool h = hover();
-        const Shape shape = Shape::roundedRect(10);
-        const View label = HStack(VAlign::Center, 8,
-                                  {
-                                      icon ? CalmIcon(*icon, 16, 1.8) : EmptyView(),
-                                      Text(title).font(Fonts::calmBodyMedium()).lineLimit(1),
-                                  })
-                               .foregroundStyle(calmButtonForeground(style))
-                               .padding(Edge::Horizontal, compact ? 14 : 18)
-                               .padding(Edge::Vertical, compact ? 8 : 10)
-                               .background(shape.fill(calmButtonBackground(style, enabled, h)))
-                               .contentShape(shape);
-        return Button(action, label)
-            .buttonStyle(PressStyle{})
-            .disabled(!enabled)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Calm::quick(), QVariant(h))
-            .accessibilityLabel(title);
-    });
+    const Shape shape = Shape::roundedRect(radius);
+    const View face = button.label.background(shape.fill(buttonFills(style).of(button, disabledLook))).contentShape(shape);
+    return PressStyle{}
+        .body({face, button.isPressed, button.isHovered, button.isEnabled})
+        .animation(Calm::quick(), QVariant(button.isHovered));
+}
+
+View CalmButton(const CalmButtonSpec& spec)
+{
+    const View label = HStack(VAlign::Center, 8,
+                              {
+                                  spec.icon ? CalmIcon(*spec.icon, 16, 1.8) : EmptyView(),
+                                  Text(spec.title).font(Fonts::calmBodyMedium()).lineLimit(1),
+                              })
+                           .foregroundStyle(calmButtonForeground(spec.style))
+                           .padding(Edge::Horizontal, spec.compact ? 14 : 18)
+                           .padding(Edge::Vertical, spec.compact ? 8 : 10);
+    return Button(spec.action, label)
+        .buttonStyle(FilledButtonStyle{.style = spec.style})
+        .disabled(!spec.enabled)
+        .accessibilityLabel(spec.title);
 }
 
 View CalmCloseButton(const QString& label, bool onDark, double size, std::function<void()> action)

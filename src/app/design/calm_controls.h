@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/design/button_fills.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "ui/view/environment.h"
@@ -12,16 +13,31 @@
 
 namespace tovik::design {
 
-enum class CalmButtonStyle : std::uint8_t { Primary, Secondary, Destructive, OnTeal };
-
 // The label colour of a style, the same in every state.
 const Color& calmButtonForeground(CalmButtonStyle style);
-// The background of a calm button by style, enabled and hover.
+// The background of a calm button by style, enabled and hover (the fill table's).
 Color calmButtonBackground(CalmButtonStyle style, bool enabled, bool hovered);
 
-// The standard push button.
-ui::View CalmButton(const QString& title, std::optional<SVGIcon> icon, CalmButtonStyle style, bool enabled, bool compact,
-                    std::function<void()> action);
+// A filled button's look over its label: the style's fill in the button's state, the
+// press feedback, and the fill following the pointer quickly.
+struct FilledButtonStyle {
+    CalmButtonStyle style = CalmButtonStyle::Primary;
+    double radius = 10;
+    DisabledLook disabledLook = DisabledLook::OwnFill;
+    ui::View body(const ui::ButtonConfiguration& button) const;
+};
+
+// The standard push button:
+//   CalmButton({.title = u"Skip"_qs, .style = CalmButtonStyle::Secondary, .compact = true, .action = skip})
+struct CalmButtonSpec {
+    QString title;
+    std::optional<SVGIcon> icon;
+    CalmButtonStyle style = CalmButtonStyle::Primary;
+    bool enabled = true;
+    bool compact = false; // 14 x 8 points of padding instead of 18 x 10
+    std::function<void()> action;
+};
+ui::View CalmButton(const CalmButtonSpec& spec);
 // The round close button of modals and panels.
 ui::View CalmCloseButton(const QString& label, bool onDark, double size, std::function<void()> action);
 // The on/off switch; the label is for assistive technologies only.

@@ -11,45 +11,23 @@ namespace tovik::design {
 
 using namespace tovik::ui;
 
-Color settingsButtonBackground(CalmButtonStyle style, bool enabled, bool hovered)
-{
-    switch (style) {
-    case CalmButtonStyle::Primary:
-        return enabled && hovered ? rgb(0x2BD6A6) : Calm::mint();
-    case CalmButtonStyle::Secondary:
-        return enabled && hovered ? Color::white(0.11) : Calm::secondary();
-    case CalmButtonStyle::Destructive:
-        return enabled && hovered ? rgb(0xFF8B7B, 0.2) : Calm::dangerFill();
-    case CalmButtonStyle::OnTeal:
-        break;
-    }
-    return hovered ? Color::white() : Calm::text1();
-}
-
 View SettingsButton(const QString& title, std::optional<SVGIcon> icon, CalmButtonStyle style, bool enabled,
                     std::optional<double> width, std::function<void()> action)
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const bool h = hover();
-        const Shape shape = Shape::roundedRect(10);
-        const View label = HStack(VAlign::Center, 8,
-                                  {
-                                      Text(title).font(Fonts::calmBodyMedium()).lineLimit(1),
-                                      icon ? CalmIcon(*icon, 14, 1.8) : EmptyView(),
-                                  })
-                               .foregroundStyle(calmButtonForeground(style))
-                               .padding(Edge::Horizontal, 18)
-                               .frame(width, 40)
-                               .background(shape.fill(settingsButtonBackground(style, enabled, h)))
-                               .contentShape(shape);
-        return Button(action, label)
-            .buttonStyle(PressStyle{})
-            .disabled(!enabled)
-            .opacity(enabled ? 1 : 0.5)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Calm::quick(), QVariant(h))
-            .accessibilityLabel(title);
-    });
+    const View label = HStack(VAlign::Center, 8,
+                              {
+                                  Text(title).font(Fonts::calmBodyMedium()).lineLimit(1),
+                                  icon ? CalmIcon(*icon, 14, 1.8) : EmptyView(),
+                              })
+                           .foregroundStyle(calmButtonForeground(style))
+                           .padding(Edge::Horizontal, 18)
+                           .frame(width, 40);
+    // A disabled one is faded as a whole, over its resting fill.
+    return Button(action, label)
+        .buttonStyle(FilledButtonStyle{.style = style, .disabledLook = DisabledLook::Faded})
+        .disabled(!enabled)
+        .opacity(enabled ? 1 : 0.5)
+        .accessibilityLabel(title);
 }
 
 Color settingsTextButtonColor(bool hovered, bool destructive, bool bold)
@@ -79,36 +57,44 @@ View SettingsTextButton(const QString& title, bool destructive, bool bold, std::
     });
 }
 
-View SettingsTile(const QString& title, const std::optional<QString>& detail, bool chosen, bool enabled,
-                  std::optional<double> minHeight, std::function<void()> action, View accessory)
-{
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const bool h = hover();
+namespace {
+
+// A tile's look over its face: lit when chosen or under the pointer, edged brighter when chosen.
+struct TileStyle {
+    bool chosen = false;
+    View body(const ButtonConfiguration& button) const
+    {
         const Shape shape = Shape::roundedRect(12);
-        const View text = VStack(HAlign::Leading, 2,
-                                 {
-                                     Text(title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
-                                     detail ? Text(*detail)
-                                                  .font(Fonts::ui(14, FontWeight::Regular))
-                                                  .foregroundStyle(Calm::text3())
-                                                  .lineLimit(2)
-                                            : EmptyView(),
-                                 });
-        const Color fill = chosen ? Calm::selected() : h ? Calm::hover() : Color::white(0.03);
-        const View face = HStack(VAlign::Center, 12, {text, Spacer(0), accessory})
-                              .padding(Edge::Horizontal, 16)
-                              .padding(Edge::Vertical, 14)
-                              .frame({.maxWidth = kInfinity, .minHeight = minHeight, .alignment = Alignment::leading()})
-                              .background(shape.fill(fill))
-                              .overlay(shape.strokeBorder(chosen ? Color::white(0.24) : Calm::cardEdge(), chosen ? 1.5 : 1))
-                              .contentShape(shape);
-        return Button(action, face)
-            .opacity(enabled ? 1 : 0.45)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Calm::quick(), QVariant(h))
-            .accessibilityLabel(title)
-            .accessibilityAddTraits(chosen ? Trait::Selected : Trait::None);
-    });
+        const Color fill = chosen ? Calm::selected() : button.isHovered ? Calm::hover() : Color::white(0.03);
+        return button.label.background(shape.fill(fill))
+            .overlay(shape.strokeBorder(chosen ? Color::white(0.24) : Calm::cardEdge(), chosen ? 1.5 : 1))
+            .contentShape(shape)
+            .animation(Calm::quick(), QVariant(button.isHovered));
+    }
+};
+
+} // namespace
+
+View SettingsTile(const SettingsTileSpec& spec)
+{
+    const View text = VStack(HAlign::Leading, 2,
+                             {
+                                 Text(spec.title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
+                                 spec.detail ? Text(*spec.detail)
+                                                   .font(Fonts::ui(14, FontWeight::Regular))
+                                                   .foregroundStyle(Calm::text3())
+                                                   .lineLimit(2)
+                                             : EmptyView(),
+                             });
+    const View face = HStack(VAlign::Center, 12, {text, Spacer(0), spec.accessory})
+                          .padding(Edge::Horizontal, 16)
+                          .padding(Edge::Vertical, 14)
+                          .frame({.maxWidth = kInfinity, .minHeight = spec.minHeight, .alignment = Alignment::leading()});
+    return Button(spec.action, face)
+        .buttonStyle(TileStyle{spec.chosen})
+        .opacity(spec.enabled ? 1 : 0.45)
+        .accessibilityLabel(spec.title)
+        .accessibilityAddTraits(spec.chosen ? Trait::Selected : Trait::None);
 }
 
 View SettingsSegmented(const QString& label, std::vector<SegmentChoice> choices, Binding<QVariant> selection)

@@ -31,19 +31,19 @@ View SettingsSection(const QString& title, std::vector<View> content)
     return VStack(HAlign::Leading, 12, std::move(children));
 }
 
-View SettingsRow(const QString& title, std::optional<View> detail, bool last, bool dimmed, View control)
+View SettingsRow(const SettingsRowSpec& spec)
 {
     const View text = VStack(HAlign::Leading, 4,
                              {
-                                 Text(title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
-                                 detail.value_or(EmptyView()),
+                                 Text(spec.title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                                 spec.detail.value_or(EmptyView()),
                              })
                           .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
                           .accessibilityElement(AccessibilityChildren::Combine);
-    return HStack(VAlign::Center, 24, {text, control})
+    return HStack(VAlign::Center, 24, {text, spec.control})
         .padding(Edge::Vertical, 20)
-        .opacity(dimmed ? 0.45 : 1)
-        .overlay(last ? EmptyView() : ColorView(Calm::line()).frame(std::nullopt, 1), Alignment::bottom());
+        .opacity(spec.dimmed ? 0.45 : 1)
+        .overlay(spec.last ? EmptyView() : ColorView(Calm::line()).frame(std::nullopt, 1), Alignment::bottom());
 }
 
 View SettingsDetail(const QString& text)

@@ -13,7 +13,15 @@ namespace tovik::design {
 // separated by hairlines, a row with its control on the right.
 ui::View SettingsCard(double padding, std::vector<ui::View> rows);
 ui::View SettingsSection(const QString& title, std::vector<ui::View> content);
-ui::View SettingsRow(const QString& title, std::optional<ui::View> detail, bool last, bool dimmed, ui::View control);
+//   SettingsRow({.title = u"Sounds"_qs, .detail = SettingsDetail(u"Play a sound..."_qs), .control = toggle})
+struct SettingsRowSpec {
+    QString title;
+    std::optional<ui::View> detail;
+    bool last = false;   // the card's last row: no hairline under it
+    bool dimmed = false; // shown faded
+    ui::View control;
+};
+ui::View SettingsRow(const SettingsRowSpec& spec);
 // A row's detail line: wraps and is never cut short.
 ui::View SettingsDetail(const QString& text);
 // A read-only value in place of a control: one line, cut in the middle.

@@ -14,8 +14,9 @@ View WhyView(const InsightsSnapshot&, const InsightsProfile& profile, std::funct
     return VStack(HAlign::Center, 16,
                   {
                       Text(ProfileKinds::talkerName(profile.kind)).font(Fonts::calmTitle()).foregroundStyle(Calm::text1()),
-                      CalmButton(QStringLiteral("Close"), std::nullopt, CalmButtonStyle::Secondary, true, false,
-                                 std::move(onClose)),
+                      CalmButton({.title = QStringLiteral("Close"),
+                                  .style = CalmButtonStyle::Secondary,
+                                  .action = std::move(onClose)}),
                   })
         .padding(32)
         .background(ColorView(Calm::window()));

@@ -41,6 +41,7 @@ std::optional<QPointF> spotAt(const QList<MapSpot>& spots, qint64 words)
 
 void MainModel::showToast(const design::ToastMessage& message, double duration)
 {
+    MainThread::assertCurrent("MainModel::showToast");
     m_toastWork.cancel();
     m_toast = message;
     Q_EMIT changed();

@@ -54,6 +54,7 @@ struct MainModel::LoadResult {
 
 void MainModel::reload()
 {
+    MainThread::assertCurrent("MainModel::reload");
     const DefaultsStore defaults = TovikSettings::defaults();
     LoadInputs inputs{m_store, TovikSettings::dictionary(), std::nullopt, defaults};
     if (const qint64 unlock = defaults.integer(SettingKeys::debugUnlockWords); unlock >= 1)
@@ -137,6 +138,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
 
 void MainModel::publish(LoadResult result, quint64 generation)
 {
+    MainThread::assertCurrent("MainModel::publish");
     if (result.spellChecker && !m_services.spellChecker)
         m_services.spellChecker = std::move(result.spellChecker);
     // A load that started before the one already published would put older data back.

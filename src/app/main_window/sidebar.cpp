@@ -110,7 +110,10 @@ View SidebarNotice(const QString& title, const QString& detail, const QString& b
                                  Text(title).font(Fonts::ui(14, FontWeight::Bold)).foregroundStyle(Calm::text1()),
                              }),
                       Text(detail).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()).fixedSize(false, true),
-                      CalmButton(button, std::nullopt, CalmButtonStyle::Secondary, true, true, std::move(action))
+                      CalmButton({.title = button,
+                                  .style = CalmButtonStyle::Secondary,
+                                  .compact = true,
+                                  .action = std::move(action)})
                           .padding(Edge::Top, 8),
                   })
         .padding(16)

@@ -1,7 +1,7 @@
 #include "app/notices/command_note.h"
+#include "app/notices/hover_countdown.h"
 #include "app/surfaces/card_panel.h"
 #include "core/command/command_chain.h"
-#include "core/concurrency/clock.h"
 #include "platform/screens/screens.h"
 
 #include <cmath>
@@ -62,27 +62,20 @@ void CommandNoteController::startCountdown(double duration)
 {
     m_model->remaining = 1.0;
     m_model->publish();
-    auto last = std::make_shared<double>(Clock::current().uptime());
-    m_timer = MainTimer::repeating(1.0 / 30, [this, last, duration, alive = std::weak_ptr<bool>(m_alive)] {
-        if (alive.expired())
-            return;
-        const double now = Clock::current().uptime();
-        if (!m_model->hovering) {
-            m_model->remaining = std::max(0.0, m_model->remaining - (now - *last) / duration);
-            if (m_model->remaining <= 0) {
-                m_timer.invalidate();
-                const auto& c = m_model->content;
-                if (c.kind == Kind::keepUndo && !c.undone)
-                    m_model->content = CommandNoteModel::Content::keepUndo(c.title, CommandChain::keptDetail(), false);
-                m_model->publish();
-                if (onExpired)
-                    onExpired();
-                hide(0.5);
-                return;
-            }
+    m_timer = hoverPausedCountdown(duration, m_alive, [this] { return m_model->hovering; }, [this](double share) {
+        m_model->remaining = std::max(0.0, m_model->remaining - share);
+        if (m_model->remaining <= 0) {
+            m_timer.invalidate();
+            const auto& c = m_model->content;
+            if (c.kind == Kind::keepUndo && !c.undone)
+                m_model->content = CommandNoteModel::Content::keepUndo(c.title, CommandChain::keptDetail(), false);
             m_model->publish();
+            if (onExpired)
+                onExpired();
+            hide(0.5);
+            return;
         }
-        *last = now;
+        m_model->publish();
     });
 }
 

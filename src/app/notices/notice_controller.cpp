@@ -1,7 +1,7 @@
 #include "app/notices/notice_controller.h"
+#include "app/notices/hover_countdown.h"
 #include "app/pipeline/sounds.h"
 #include "app/surfaces/card_panel.h"
-#include "core/concurrency/clock.h"
 #include "platform/screens/screens.h"
 
 #include <cmath>
@@ -61,22 +61,12 @@ void NoticeController::layout()
 void NoticeController::startCountdown(double duration)
 {
     m_timer.invalidate();
-    auto last = std::make_shared<double>(Clock::current().uptime());
-    m_timer = MainTimer::repeating(1.0 / 30, [this, last, duration, alive = std::weak_ptr<bool>(m_alive)] {
-        if (alive.expired())
-            return;
-        const double now = Clock::current().uptime();
-        if (!m_model->hovering) {
-            const double r = m_model->remaining - (now - *last) / duration;
-            m_model->remaining = r >= 0 ? r : 0;
-            m_model->publish();
-            if (!(m_model->remaining > 0)) {
-                *last = now;
-                hide();
-                return;
-            }
-        }
-        *last = now;
+    m_timer = hoverPausedCountdown(duration, m_alive, [this] { return m_model->hovering; }, [this](double share) {
+        const double r = m_model->remaining - share;
+        m_model->remaining = r >= 0 ? r : 0;
+        m_model->publish();
+        if (!(m_model->remaining > 0))
+            hide();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/concurrency/clock.h"
+#include "core/text/reference_date.h"
 
 #include <QDateTime>
 
@@ -9,8 +10,7 @@ namespace tovik {
 // Seconds from 1 January 2001 (UTC) to a date: the pill's scale of absolute time.
 inline double pillTime(const QDateTime& date)
 {
-    static const qint64 reference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-    return double(date.toMSecsSinceEpoch() - reference) / 1000.0;
+    return secondsSinceReferenceDate(date);
 }
 
 // The pill's absolute time now, on the program's clock: the scale of the meter's onset

@@ -8,6 +8,7 @@
 #include "core/net/warmup.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
+#include "core/text/reference_date.h"
 #include "core/text/text_rules.h"
 
 namespace tovik {
@@ -24,12 +25,8 @@ STTOptions streamOptions()
     return STTOptions{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000};
 }
 
-// Seconds since the reference date (2001-01-01 UTC), as the level meter keeps them.
-double referenceSeconds()
-{
-    static const qint64 reference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-    return double(Clock::current().now().toMSecsSinceEpoch() - reference) / 1000.0;
-}
+// Seconds since the reference date, as the level meter keeps them.
+double referenceSeconds() { return secondsSinceReferenceDate(Clock::current().now()); }
 
 } // namespace
 

@@ -75,24 +75,28 @@ ui::View ProductDataSettings::section(ProductDataMode mode, std::function<void(P
     for (ProductDataMode choice : ProductDataModes::allCases())
         choices.push_back({QVariant(int(choice)), choiceTitle(choice), choiceDetail(choice)});
     std::vector<ui::View> rows{
-        SettingsRow(shown(u"Stays on this Mac"_s), SettingsDetail(shown(keptDetail(mode))), false, false,
-                    SettingsBadge(u"Always"_s))
+        SettingsRow({.title = shown(u"Stays on this Mac"_s),
+                     .detail = SettingsDetail(shown(keptDetail(mode))),
+                     .control = SettingsBadge(u"Always"_s)})
             .id(u"kept"_s),
-        SettingsRow(u"Share with Tovik"_s, SettingsDetail(shown(shareDetail(mode))), false, false,
-                    SettingsMenu(SettingsMenuSpec{u"Share with Tovik"_s, choices, selection(mode, pick), 260, 340, true, {}}))
+        SettingsRow({.title = u"Share with Tovik"_s,
+                     .detail = SettingsDetail(shown(shareDetail(mode))),
+                     .control = SettingsMenu(SettingsMenuSpec{u"Share with Tovik"_s, choices, selection(mode, pick), 260, 340, true, {}})})
             .id(u"share"_s),
     };
     if (mode != ProductDataMode::off)
-        rows.push_back(SettingsRow(u"What Command Mode reads"_s,
-                                   SettingsDetail(shown(u"Text it reads on screen, in a selection or your clipboard goes with its sample, always with personal details replaced on this Mac."_s)),
-                                   false, false, SettingsBadge(u"Replaced"_s))
+        rows.push_back(SettingsRow({.title = u"What Command Mode reads"_s,
+                                    .detail = SettingsDetail(shown(u"Text it reads on screen, in a selection or your clipboard goes with its sample, always with personal details replaced on this Mac."_s)),
+                                    .control = SettingsBadge(u"Replaced"_s)})
                            .id(u"command"_s));
-    rows.push_back(SettingsRow(u"Never shared"_s, SettingsDetail(u"Password fields. Tovik never reads them."_s), false,
-                               false, SettingsBadge(u"Never"_s))
+    rows.push_back(SettingsRow({.title = u"Never shared"_s,
+                                .detail = SettingsDetail(u"Password fields. Tovik never reads them."_s),
+                                .control = SettingsBadge(u"Never"_s)})
                        .id(u"never"_s));
-    rows.push_back(SettingsRow(u"No training by OpenAI"_s,
-                               SettingsDetail(u"OpenAI polishes, rewrites and may transcribe your words for Tovik. It does not train its AI on them."_s),
-                               true, false, SettingsBadge(u"Never"_s))
+    rows.push_back(SettingsRow({.title = u"No training by OpenAI"_s,
+                                .detail = SettingsDetail(u"OpenAI polishes, rewrites and may transcribe your words for Tovik. It does not train its AI on them."_s),
+                                .last = true,
+                                .control = SettingsBadge(u"Never"_s)})
                        .id(u"training"_s));
     return SettingsSection(u"Your words"_s, {SettingsCard(24, std::move(rows))});
 }

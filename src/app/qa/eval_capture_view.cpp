@@ -95,11 +95,17 @@ View capturedRows(EvalCaptureModel& model)
                               model.spoken(), [m](const QString& t) { m->setSpoken(t); }));
     rows.push_back(HStack(VAlign::Center, 8,
                           {
-                              CalmButton(QStringLiteral("Redo"), std::nullopt, CalmButtonStyle::Secondary, true, true, [m] { m->discard(); }),
+                              CalmButton({.title = QStringLiteral("Redo"),
+                                          .style = CalmButtonStyle::Secondary,
+                                          .compact = true,
+                                          .action = [m] { m->discard(); }}),
                               Spacer(),
                               // The window's default action; a text editor with the focus keeps
                               // Return for its line breaks.
-                              CalmButton(QStringLiteral("Save & Next"), std::nullopt, CalmButtonStyle::Primary, true, true, [m] { m->save(); })
+                              CalmButton({.title = QStringLiteral("Save & Next"),
+                                          .style = CalmButtonStyle::Primary,
+                                          .compact = true,
+                                          .action = [m] { m->save(); }})
                                   .keyboardShortcut({Qt::Key_Return}, [m] { m->save(); })
                                   .keyboardShortcut({Qt::Key_Enter}, [m] { m->save(); }),
                           }));
@@ -123,9 +129,15 @@ View waitingRows(EvalCaptureModel& model)
                              }),
                       HStack(VAlign::Center, 8,
                              {
-                                 CalmButton(QStringLiteral("Previous"), std::nullopt, CalmButtonStyle::Secondary, true, true, [m] { m->previous(); }),
+                                 CalmButton({.title = QStringLiteral("Previous"),
+                                             .style = CalmButtonStyle::Secondary,
+                                             .compact = true,
+                                             .action = [m] { m->previous(); }}),
                                  Spacer(),
-                                 CalmButton(QStringLiteral("Skip"), std::nullopt, CalmButtonStyle::Secondary, true, true, [m] { m->next(); }),
+                                 CalmButton({.title = QStringLiteral("Skip"),
+                                             .style = CalmButtonStyle::Secondary,
+                                             .compact = true,
+                                             .action = [m] { m->next(); }}),
                              }),
                   });
 }

@@ -14,7 +14,9 @@ View WrappedViewer(const MonthRecap&, const QString&, std::optional<InsightsProf
     return VStack(HAlign::Center, 16,
                   {
                       Text(QStringLiteral("Your month")).font(Fonts::calmTitle()).foregroundStyle(Calm::text1()),
-                      CalmButton(QStringLiteral("Close"), std::nullopt, CalmButtonStyle::Secondary, true, false, std::move(onClose)),
+                      CalmButton({.title = QStringLiteral("Close"),
+                                  .style = CalmButtonStyle::Secondary,
+                                  .action = std::move(onClose)}),
                   })
         .padding(32)
         .background(ColorView(Calm::window()));

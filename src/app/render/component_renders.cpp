@@ -54,7 +54,11 @@ CalmPage samplePage(PageWidth width, bool side, bool pinned)
     p.subtitle = QStringLiteral("128 words");
     p.width = width;
     p.titleGap = pinned ? 24 : 32;
-    p.accessory = design::CalmButton(QStringLiteral("Add word"), SVGIcon::plus(), design::CalmButtonStyle::Primary, true, true, [] {});
+    p.accessory = design::CalmButton({.title = QStringLiteral("Add word"),
+                                      .icon = SVGIcon::plus(),
+                                      .style = design::CalmButtonStyle::Primary,
+                                      .compact = true,
+                                      .action = [] {}});
     if (side)
         p.side = block(QStringLiteral("Side column, 300 wide"), 240, Calm::sideCard());
     if (pinned)

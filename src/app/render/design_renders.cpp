@@ -191,11 +191,18 @@ std::vector<Sheet> sheets()
         for (bool enabled : {true, false})
             for (Pointer p : {Pointer::None, Pointer::Hover}) {
                 const QString name = base + (enabled ? QString() : QStringLiteral("-disabled")) + (p == Pointer::Hover ? QStringLiteral("-hover") : QString());
-                add(name, [=] { return wrap(CalmButton(QStringLiteral("Continue"), std::nullopt, style, enabled, false, [] {})); }, {200, 80}, p);
+                add(name, [=] { return wrap(CalmButton({.title = QStringLiteral("Continue"),
+                                                        .style = style,
+                                                        .enabled = enabled,
+                                                        .action = [] {}})); }, {200, 80}, p);
             }
     }
     add(QStringLiteral("calm-button-compact-icon"), [] {
-        return onCalm(CalmButton(QStringLiteral("Copy"), SVGIcon::copy(), CalmButtonStyle::Secondary, true, true, [] {}));
+        return onCalm(CalmButton({.title = QStringLiteral("Copy"),
+                                  .icon = SVGIcon::copy(),
+                                  .style = CalmButtonStyle::Secondary,
+                                  .compact = true,
+                                  .action = [] {}}));
     }, {200, 80});
     for (bool dark : {false, true})
         for (Pointer p : {Pointer::None, Pointer::Hover}) {
@@ -232,13 +239,20 @@ std::vector<Sheet> sheets()
     add(QStringLiteral("settings-card"), [] {
         return onCalm(SettingsSection(QStringLiteral("General"),
                                       {SettingsCard(20, {
-                                                            SettingsRow(QStringLiteral("Launch at login"), SettingsDetail(QStringLiteral("Start Tovik when you log in.")), false, false,
-                                                                        SettingsSwitch(Binding<bool>::constant(true), QStringLiteral("Launch at login"), true)),
-                                                            SettingsRow(QStringLiteral("Version"), std::nullopt, false, false, SettingsValue(QStringLiteral("0.1.0 (build 1)"))),
-                                                            SettingsRow(QStringLiteral("Signed in"), std::nullopt, false, false, SettingsBadge(QStringLiteral("Active"))),
-                                                            SettingsRow(QStringLiteral("Shortcut"), std::nullopt, false, false,
-                                                                        HStack(VAlign::Center, 4, {SettingsKey(QStringLiteral("Ctrl")), SettingsKey(QStringLiteral("K"))})),
-                                                            SettingsRow(QStringLiteral("Dimmed row"), SettingsDetail(QStringLiteral("Shown faded.")), true, true, SettingsCheck(true)),
+                                                            SettingsRow({.title = QStringLiteral("Launch at login"),
+                                                                         .detail = SettingsDetail(QStringLiteral("Start Tovik when you log in.")),
+                                                                         .control = SettingsSwitch(Binding<bool>::constant(true), QStringLiteral("Launch at login"), true)}),
+                                                            SettingsRow({.title = QStringLiteral("Version"),
+                                                                         .control = SettingsValue(QStringLiteral("0.1.0 (build 1)"))}),
+                                                            SettingsRow({.title = QStringLiteral("Signed in"),
+                                                                         .control = SettingsBadge(QStringLiteral("Active"))}),
+                                                            SettingsRow({.title = QStringLiteral("Shortcut"),
+                                                                         .control = HStack(VAlign::Center, 4, {SettingsKey(QStringLiteral("Ctrl")), SettingsKey(QStringLiteral("K"))})}),
+                                                            SettingsRow({.title = QStringLiteral("Dimmed row"),
+                                                                         .detail = SettingsDetail(QStringLiteral("Shown faded.")),
+                                                                         .last = true,
+                                                                         .dimmed = true,
+                                                                         .control = SettingsCheck(true)}),
                                                         })})
                           .padding(24));
     }, {640, 520});
@@ -295,8 +309,13 @@ std::vector<Sheet> sheets()
                 const QString name = QStringLiteral("tile") + (chosen ? QStringLiteral("-chosen") : QString()) + (enabled ? QString() : QStringLiteral("-dimmed")) +
                                      (p == Pointer::Hover ? QStringLiteral("-hover") : QString());
                 add(name, [=] {
-                    return onCalm(SettingsTile(QStringLiteral("Built-in microphone"), QStringLiteral("Used for every dictation"), chosen, enabled, 72.0, [] {},
-                                               chosen ? SettingsLevelMeter(0.62f) : EmptyView())
+                    return onCalm(SettingsTile({.title = QStringLiteral("Built-in microphone"),
+                                                .detail = QStringLiteral("Used for every dictation"),
+                                                .chosen = chosen,
+                                                .enabled = enabled,
+                                                .minHeight = 72.0,
+                                                .action = [] {},
+                                                .accessory = chosen ? SettingsLevelMeter(0.62f) : EmptyView()})
                                       .padding(20));
                 }, {420, 120}, p);
             }

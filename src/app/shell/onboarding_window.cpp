@@ -34,15 +34,16 @@ View signInStep(Account& account, QString& email, bool& sent, std::function<void
                                     Binding<QString>{[&email] { return email; }, [&email](const QString& v) { email = v; }}),
                       HStack(VAlign::Center, 12,
                              {
-                                 CalmButton(QStringLiteral("Send link"), std::nullopt, CalmButtonStyle::Primary,
-                                            true, false,
-                                            [&account, &email, &sent] {
-                                                sent = true;
-                                                account.sendLink(email);
-                                            }),
+                                 CalmButton({.title = QStringLiteral("Send link"),
+                                             .action =
+                                                 [&account, &email, &sent] {
+                                                     sent = true;
+                                                     account.sendLink(email);
+                                                 }}),
                                  Spacer(),
-                                 CalmButton(QStringLiteral("Not now"), std::nullopt, CalmButtonStyle::Secondary, true, false,
-                                            std::move(next)),
+                                 CalmButton({.title = QStringLiteral("Not now"),
+                                             .style = CalmButtonStyle::Secondary,
+                                             .action = std::move(next)}),
                              }),
                   })
         .padding(24);

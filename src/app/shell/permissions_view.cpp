@@ -40,7 +40,10 @@ View rowView(const Row& row)
             .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
     };
     if (!row.inOrder && !row.button.isEmpty())
-        line.push_back(CalmButton(row.button, std::nullopt, CalmButtonStyle::Secondary, true, true, row.action));
+        line.push_back(CalmButton({.title = row.button,
+                                   .style = CalmButtonStyle::Secondary,
+                                   .compact = true,
+                                   .action = row.action}));
     return HStack(VAlign::Top, 12, std::move(line))
         .padding(10)
         .background(Shape::roundedRect(8).fill(Color::dynamic(Color::black(0.04), Color::white(0.04))))
@@ -89,8 +92,9 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
             Spacer(),
         };
         if (onContinue)
-            footer.push_back(CalmButton(QStringLiteral("Continue"), std::nullopt, CalmButtonStyle::Primary, true, false,
-                                        std::move(onContinue)));
+            footer.push_back(CalmButton({.title = QStringLiteral("Continue"),
+                                         .style = CalmButtonStyle::Primary,
+                                         .action = std::move(onContinue)}));
         content.push_back(HStack(VAlign::Center, 12, std::move(footer)));
     } else {
         content.push_back(Text(LinuxReading::of(QStringLiteral("If a switch is on but still shows ✗, quit and reopen ")) + Brand::name() + u'.')

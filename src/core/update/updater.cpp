@@ -2,6 +2,7 @@
 
 #include "core/brand/brand.h"
 #include "core/brand/user_folders.h"
+#include "core/concurrency/main_thread.h"
 #include "core/log/log.h"
 #include "core/update/checksum.h"
 #include "core/update/download.h"
@@ -27,19 +28,6 @@ namespace tovik {
 
 using AppUpdate::Failure;
 using AppUpdate::Notarization;
-
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QString Updater::State::text() const
 {
@@ -97,6 +85,7 @@ void Updater::publish(State state)
 
 void Updater::setState(State state)
 {
+    MainThread::assertCurrent("Updater::setState");
     publish(std::move(state));
 }
 
@@ -107,6 +96,7 @@ QString Updater::cacheDir() const
 
 void Updater::check(std::function<void()> done)
 {
+    MainThread::assertCurrent("Updater::check");
     if (m_checking || m_state.kind == State::Kind::downloading || m_state.kind == State::Kind::installing) {
         if (done)
             done();

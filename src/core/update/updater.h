@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_text.h"
 #include "core/concurrency/main_task.h"
 #include "core/update/installation.h"
 #include "core/update/manifest.h"
@@ -143,8 +144,5 @@ private:
     bool m_quitting = false;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
-
-// The text of any error: a tovik::Error's description, else the system's text.
-QString errorText(std::exception_ptr error);
 
 } // namespace tovik

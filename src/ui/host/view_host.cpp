@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "core/concurrency/main_thread.h"
 #include "ui/access/accessible_bridge.h"
 #include "ui/interact/handlers.h"
 #include "ui/interact/text_field_request.h"
@@ -104,6 +105,7 @@ void ViewHost::setTimeSource(const TimeSource* time)
 
 void ViewHost::invalidate()
 {
+    MainThread::assertCurrent("ViewHost::invalidate");
     m_dirty = true;
     update();
 }
@@ -150,6 +152,7 @@ View ViewHost::buildRoot()
 
 void ViewHost::renderNow()
 {
+    MainThread::assertCurrent("ViewHost::renderNow");
     const View root = buildRoot();
     m_placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
     const double dpr = devicePixelRatioF();

@@ -9,14 +9,37 @@ const EnvironmentKey<ButtonStyleBody>& buttonStyleKey()
     return key;
 }
 
+namespace {
+// What a button keeps between passes; the style sees it with the environment's enabled flag.
+struct Interaction {
+    bool pressed = false;
+    bool hovered = false;
+    bool operator==(const Interaction&) const = default;
+};
+} // namespace
+
 View Button(std::function<void()> action, View label)
 {
-    return WithState<bool>(false, [action = std::move(action), label = std::move(label)](Binding<bool> pressed) {
-        return EnvironmentReader([action, label, pressed](const Environment& env) {
+    return WithState<Interaction>({}, [action = std::move(action), label = std::move(label)](Binding<Interaction> state) {
+        return EnvironmentReader([action, label, state](const Environment& env) {
             const ButtonStyleBody& style = env.get(buttonStyleKey());
-            const ButtonConfiguration configuration{label, pressed()};
-            return (style ? style(configuration) : label)
-                .onPressingChanged([pressed](bool p) { pressed.set(p); })
+            const Interaction now = state();
+            View shown = label;
+            if (style) {
+                const ButtonConfiguration configuration{label, now.pressed, now.hovered, env.isEnabled};
+                // Hover is followed only for a style to draw: a bare label leaves hover to its own views.
+                shown = style(configuration).onHover([state](bool inside) {
+                    Interaction next = state();
+                    next.hovered = inside;
+                    state.set(next);
+                });
+            }
+            return shown
+                .onPressingChanged([state](bool p) {
+                    Interaction next = state();
+                    next.pressed = p;
+                    state.set(next);
+                })
                 .onTapGesture(action)
                 .accessibilityAddTraits(Trait::Button);
         });

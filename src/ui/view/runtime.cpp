@@ -1,5 +1,7 @@
 #include "ui/view/runtime.h"
 
+#include "core/concurrency/main_thread.h"
+
 #include <cmath>
 
 namespace tovik::ui {
@@ -103,6 +105,7 @@ bool Runtime::transitionsFinishedUnder(const QString& id) const
 
 void Runtime::invalidate()
 {
+    MainThread::assertCurrent("Runtime::invalidate");
     if (m_onInvalidate)
         m_onInvalidate();
 }

@@ -209,10 +209,13 @@ View ForEach(const Range& items, IdFn idOf, Builder build)
     return Group(std::move(views));
 }
 
-// What a button style draws from: the button's label and whether it is pressed.
+// What a button style draws from: the button's label, whether it is pressed or under
+// the pointer, and whether it is enabled (the environment's flag, set by `.disabled()`).
 struct ButtonConfiguration {
     View label;
     bool isPressed = false;
+    bool isHovered = false;
+    bool isEnabled = true;
 };
 
 // A button style is written like a modifier, with `View body(const ButtonConfiguration&)

@@ -102,11 +102,19 @@ TEST(CalmSwitch, KnobEndTrackColourAndToggle)
 
 TEST(SettingsKit, SizesThePartsFix)
 {
-    const QSizeF normal = sizeOf(CalmButton(QStringLiteral("Save"), std::nullopt, CalmButtonStyle::Primary, true, false, [] {}));
-    const QSizeF compact = sizeOf(CalmButton(QStringLiteral("Save"), std::nullopt, CalmButtonStyle::Primary, true, true, [] {}));
+    const QSizeF normal = sizeOf(CalmButton({.title = QStringLiteral("Save"),
+                                             .style = CalmButtonStyle::Primary,
+                                             .action = [] {}}));
+    const QSizeF compact = sizeOf(CalmButton({.title = QStringLiteral("Save"),
+                                              .style = CalmButtonStyle::Primary,
+                                              .compact = true,
+                                              .action = [] {}}));
     EXPECT_NEAR(normal.width() - compact.width(), 8, 0.01);
     EXPECT_NEAR(normal.height() - compact.height(), 4, 0.01);
-    const QSizeF withIcon = sizeOf(CalmButton(QStringLiteral("Save"), SVGIcon::copy(), CalmButtonStyle::Primary, true, false, [] {}));
+    const QSizeF withIcon = sizeOf(CalmButton({.title = QStringLiteral("Save"),
+                                               .icon = SVGIcon::copy(),
+                                               .style = CalmButtonStyle::Primary,
+                                               .action = [] {}}));
     EXPECT_NEAR(withIcon.width() - normal.width(), 16 + 8, 0.01);
 
     EXPECT_EQ(sizeOf(SettingsBadge(QStringLiteral("Saved"))).height(), 30);
@@ -133,7 +141,7 @@ TEST(SettingsKit, SizesThePartsFix)
     EXPECT_EQ(sizeOf(SettingsSegmented(QStringLiteral("Range"), {}, Binding<QVariant>::constant({}))), QSizeF(8, 8));
 
     auto tile = [](std::optional<double> minHeight) {
-        return SettingsTile(QStringLiteral("Mic"), std::nullopt, false, true, minHeight, [] {}, EmptyView());
+        return SettingsTile({.title = QStringLiteral("Mic"), .minHeight = minHeight, .action = [] {}});
     };
     const double line = sizeOf(Text(QStringLiteral("Mic")).font(Fonts::ui(16, FontWeight::Medium)).lineLimit(1)).height();
     EXPECT_NEAR(sizeOf(tile(std::nullopt)).height(), line + 28, 0.01);
@@ -175,7 +183,9 @@ TEST(SettingsKit, ClicksThatCountAndClicksThatDoNot)
         return VStack(HAlign::Leading, 10,
                       {
                           SettingsButton(QStringLiteral("Off button"), std::nullopt, CalmButtonStyle::Primary, enabled, std::nullopt, [&] { ++runs; }),
-                          SettingsTile(QStringLiteral("Dim tile"), std::nullopt, false, false, std::nullopt, [&] { runs += 10; }, EmptyView()),
+                          SettingsTile({.title = QStringLiteral("Dim tile"),
+                                        .enabled = false,
+                                        .action = [&] { runs += 10; }}),
                       });
     });
     c.click(c.frameOf(QStringLiteral("Off button")).center());

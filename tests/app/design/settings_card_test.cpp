@@ -22,13 +22,13 @@ namespace {
 View generalCard(Binding<bool> launchAtLogin, std::function<void()> chooseMicrophone)
 {
     return SettingsCard(20, {
-                                SettingsRow(QStringLiteral("Launch at login"), SettingsDetail(QStringLiteral("Start Tovik when you log in.")).id(QStringLiteral("caption")),
-                                            false, false, CalmSwitch(launchAtLogin, QStringLiteral("Launch at login")).id(QStringLiteral("switch")))
+                                SettingsRow({.title = QStringLiteral("Launch at login"),
+                                             .detail = SettingsDetail(QStringLiteral("Start Tovik when you log in.")).id(QStringLiteral("caption")),
+                                             .control = CalmSwitch(launchAtLogin, QStringLiteral("Launch at login")).id(QStringLiteral("switch"))})
                                     .id(QStringLiteral("first")),
-                                SettingsRow(QStringLiteral("Microphone"), SettingsDetail(QStringLiteral("Used for every dictation.")), true, false,
-                                            SettingsButton(QStringLiteral("Change"), std::nullopt, CalmButtonStyle::Secondary, true, std::nullopt,
+                                SettingsRow({.title = QStringLiteral("Microphone"), .detail = SettingsDetail(QStringLiteral("Used for every dictation.")), .last = true, .control = SettingsButton(QStringLiteral("Change"), std::nullopt, CalmButtonStyle::Secondary, true, std::nullopt,
                                                            chooseMicrophone)
-                                                .id(QStringLiteral("change")))
+                                                .id(QStringLiteral("change"))})
                                     .id(QStringLiteral("last")),
                             });
 }
@@ -96,7 +96,10 @@ TEST(CalmButton, HoverEasesTheBackgroundAndADisabledPrimaryStaysPut)
     bool enabled = true;
     int clicks = 0;
     ViewHost host([&] {
-        return CalmButton(QStringLiteral("Save"), std::nullopt, CalmButtonStyle::Primary, enabled, false, [&] { ++clicks; })
+        return CalmButton({.title = QStringLiteral("Save"),
+                           .style = CalmButtonStyle::Primary,
+                           .enabled = enabled,
+                           .action = [&] { ++clicks; }})
             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
             .background(ColorView(Color::black()));
     });
@@ -133,8 +136,10 @@ TEST(SettingsCard, ARowOverAStoredSettingWritesItAndRedrawsWhenItChangesElsewher
     tovik::TovikSettings::setSoundsEnabled(true);
     ViewHost host([] {
         return WithSetting(tovik::TovikSettings::soundsEnabled, [](Binding<bool> on) {
-            return SettingsRow(QStringLiteral("Sounds"), SettingsDetail(QStringLiteral("Play a sound when dictation starts and ends.")), true,
-                               false, CalmSwitch(on, QStringLiteral("Sounds")).id(QStringLiteral("sounds")));
+            return SettingsRow({.title = QStringLiteral("Sounds"),
+                                .detail = SettingsDetail(QStringLiteral("Play a sound when dictation starts and ends.")),
+                                .last = true,
+                                .control = CalmSwitch(on, QStringLiteral("Sounds")).id(QStringLiteral("sounds"))});
         });
     });
     host.resize(480, 120);

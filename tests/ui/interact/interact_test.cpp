@@ -142,6 +142,38 @@ TEST(Interaction, ButtonsShowTheirPressAndDisabledOnesIgnoreClicks)
     EXPECT_EQ(runs, 1);
 }
 
+// A button style gets hover and the enabled flag with the press, so a control keeps no
+// hover state of its own.
+TEST(Interaction, AButtonStyleSeesHoverAndTheEnabledFlag)
+{
+    bool enabled = true;
+    std::vector<ButtonConfiguration> seen;
+    struct Recorded {
+        std::vector<ButtonConfiguration>* seen;
+        View body(const ButtonConfiguration& b) const
+        {
+            seen->push_back(b);
+            return b.label;
+        }
+    };
+    Hosted h([&] { return Button([] {}, Text(u"Save"_qs).padding(10)).buttonStyle(Recorded{&seen}).disabled(!enabled); });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.back().isHovered);
+    EXPECT_TRUE(seen.back().isEnabled);
+    h.host.pointerMove({100, 100});
+    h.host.renderNow();
+    EXPECT_TRUE(seen.back().isHovered);
+    EXPECT_FALSE(seen.back().isPressed);
+    enabled = false;
+    h.host.invalidate();
+    h.host.renderNow();
+    EXPECT_FALSE(seen.back().isEnabled);
+    EXPECT_TRUE(seen.back().isHovered) << "the pointer is still over it";
+    h.host.pointerLeave();
+    h.host.renderNow();
+    EXPECT_FALSE(seen.back().isHovered);
+}
+
 TEST(Interaction, DoubleTapDragAndScroll)
 {
     int doubles = 0;
