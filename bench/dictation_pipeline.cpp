@@ -57,6 +57,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 
 using namespace tovik;
@@ -261,6 +262,14 @@ void BM_KeyUpToText(benchmark::State& state, std::size_t index)
         state.SkipWithError("pocketsphinx test data or model not installed");
         return;
     }
+    if (group.cold && warmRecognizer) {
+        // The warm cases are measured: their decoders go, as after a pause, so that the
+        // resident memory before each press is what an idle program holds.
+        warmRecognizer.reset();
+        malloc_trim(0);
+    }
+    if (!group.cold && !warmRecognizer)
+        warmRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
     recognizer = group.cold ? coldRecognizer : warmRecognizer;
     for (auto _ : state) {
         double total = 0;

@@ -66,17 +66,22 @@ inline std::vector<Recording> librivoxRecordings()
     return found;
 }
 
+// RMS level of a stretch of samples.
+inline double rmsOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count)
+{
+    double energy = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        energy += double(samples[i]) * double(samples[i]);
+    return std::sqrt(energy / double(std::max<std::size_t>(count, 1)));
+}
+
 // The RMS of the quietest 50 ms of the recordings.
 inline double roomToneLevel(const std::vector<Recording>& recordings)
 {
     double quietest = 1e9;
     for (const auto& recording : recordings) {
-        for (std::size_t at = 0; at + 800 <= recording.samples.size(); at += 400) {
-            double energy = 0;
-            for (std::size_t i = at; i < at + 800; ++i)
-                energy += double(recording.samples[i]) * double(recording.samples[i]);
-            quietest = std::min(quietest, std::sqrt(energy / 800));
-        }
+        for (std::size_t at = 0; at + 800 <= recording.samples.size(); at += 400)
+            quietest = std::min(quietest, rmsOf(recording.samples, at, 800));
     }
     return quietest == 1e9 ? 0 : quietest;
 }
@@ -107,29 +112,29 @@ inline std::vector<Take> librivoxClips()
     return takes;
 }
 
+// The first `length` samples of a recording as one dictation: half a second of room tone
+// before, and after unless it is let go at the last sample.
+inline Take asDictation(const QString& name, const QString& reference, const std::vector<std::int16_t>& samples,
+                        std::size_t length, RoomTone& tone, bool toneAfter = true)
+{
+    Take take{name, {}, reference};
+    tone.append(take.samples, 0.5);
+    take.samples.insert(take.samples.end(), samples.begin(), samples.begin() + std::ptrdiff_t(length));
+    if (toneAfter)
+        tone.append(take.samples, 0.5);
+    return take;
+}
+
 // Each recording as one dictation: half a second of room tone before and after.
 inline std::vector<Take> librivoxDictations()
 {
     const auto recordings = librivoxRecordings();
     RoomTone tone(roomToneLevel(recordings));
     std::vector<Take> takes;
-    for (const auto& recording : recordings) {
-        Take take{recording.id.section(u'-', -1), {}, recording.reference};
-        tone.append(take.samples, 0.5);
-        take.samples.insert(take.samples.end(), recording.samples.begin(), recording.samples.end());
-        tone.append(take.samples, 0.5);
-        takes.push_back(std::move(take));
-    }
+    for (const auto& recording : recordings)
+        takes.push_back(asDictation(recording.id.section(u'-', -1), recording.reference, recording.samples,
+                                    recording.samples.size(), tone));
     return takes;
-}
-
-// RMS level of a stretch of samples.
-inline double rmsOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count)
-{
-    double energy = 0;
-    for (std::size_t i = from; i < from + count; ++i)
-        energy += double(samples[i]) * double(samples[i]);
-    return std::sqrt(energy / double(std::max<std::size_t>(count, 1)));
 }
 
 // Where the last word of a recording ends: the end of its last 20 ms frame within 30 dB of
@@ -163,11 +168,8 @@ inline std::vector<Take> librivoxShortDictations()
                 cut = at + 400;
             }
         }
-        Take take{QStringLiteral("short-") + recording.id.section(u'-', -1), {}, {}};
-        tone.append(take.samples, 0.5);
-        take.samples.insert(take.samples.end(), recording.samples.begin(), recording.samples.begin() + std::ptrdiff_t(cut));
-        tone.append(take.samples, 0.5);
-        takes.push_back(std::move(take));
+        takes.push_back(asDictation(QStringLiteral("short-") + recording.id.section(u'-', -1), {}, recording.samples,
+                                    cut, tone));
     }
     return takes;
 }
@@ -182,11 +184,8 @@ inline std::vector<Take> librivoxReleasedAtLastWord()
     for (const auto& recording : recordings) {
         if (!recording.id.endsWith(QStringLiteral("0880")))
             continue;
-        Take take{QStringLiteral("last-word-0880"), {}, recording.reference};
-        tone.append(take.samples, 0.5);
-        take.samples.insert(take.samples.end(), recording.samples.begin(),
-                            recording.samples.begin() + std::ptrdiff_t(lastWordEnd(recording.samples)));
-        takes.push_back(std::move(take));
+        takes.push_back(asDictation(QStringLiteral("last-word-0880"), recording.reference, recording.samples,
+                                    lastWordEnd(recording.samples), tone, false));
     }
     return takes;
 }
