@@ -1,9 +1,14 @@
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permissions_model.h"
 #include "core/account/account.h"
+#include "core/account/memory_secret_store.h"
+#include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 
+#include "fakes/fake_http_server.h"
 #include "support/test_support.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +58,41 @@ TEST(OnboardingWindow, WalksItsStepsAndOnlyAFirstRunMarksOnboardingDone)
     first.next();
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(TovikSettings::defaults().boolean(didOnboard));
+}
+
+TEST(OnboardingWindow, ALinkThatWasNotSentSaysWhyAndIsLogged)
+{
+    test::isolateUserFolders();
+    fakes::FakeHttpServer server;
+    Account account(AuthClient(server.url(QStringLiteral("/base")), QStringLiteral("key")), std::make_shared<MemorySecretStore>());
+    PermissionsModel permissions = grantedPermissions();
+    struct Case {
+        fakes::Reply reply;
+        std::optional<QString> shown;
+        QString logged;
+    };
+    const std::vector<Case> cases{
+        {fakes::Reply::text("Bad Gateway", 502), QStringLiteral("Something went wrong. Try again in a moment."),
+         QStringLiteral("Sign-in link not sent: Server 502: Bad Gateway")},
+        {fakes::Reply::json(R"({"msg":"email rate limit exceeded"})", 429),
+         QStringLiteral("We’ve sent a few emails already. Use the newest one, or try again in a little while."),
+         QStringLiteral("Sign-in link not sent: Server 429: email rate limit exceeded")},
+        {fakes::Reply::json("{}", 200), std::nullopt, QString()},
+    };
+    for (const Case& c : cases) {
+        server.on("POST", QStringLiteral("/base/auth/v1/otp"), c.reply);
+        OnboardingWindow window({Step::signIn}, account, permissions, false);
+        window.sendLink(account);
+        ASSERT_TRUE(test::waitUntil([&] { return !window.isSending(); }, std::chrono::seconds(20))) << c.logged.toStdString();
+        EXPECT_EQ(window.sendError(), c.shown);
+        EXPECT_EQ(window.linkSent(), !c.shown);
+        Log::flush();
+        QFile log(Log::fileURL());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        if (!c.logged.isEmpty()) {
+            EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(c.logged)) << c.logged.toStdString();
+        }
+    }
 }
 
 } // namespace
