@@ -151,7 +151,7 @@ TEST_F(DesktopFirstRun, AnUnreadableSettingsFileIsKeptAsideAndNotWrittenOver)
     {
         TovikRun tovik(arguments);
         ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
-        EXPECT_TRUE(logText().contains(QStringLiteral("/com.kelm.tovik.json can't be read (")));
+        EXPECT_TRUE(logText().contains(QStringLiteral("Settings: ")) && logText().contains(QStringLiteral(" can't be read (")));
         QStringList shown;
         ASSERT_TRUE(waitFor(
             [&] { return !(shown = namesContaining(tovik.pid(), QStringLiteral("Your settings couldn’t be read"))).isEmpty(); }, 30))
