@@ -29,9 +29,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt has taken its own options (-display, -platform) out of the list by now.
     const tovik::LaunchOptions options = tovik::LaunchOptions::parse(QApplication::arguments());
+    // One line, naming the first: what follows a misspelt switch is most likely its value.
     if (!options.unknown.isEmpty()) {
-        for (const QString& argument : options.unknown)
-            std::fprintf(stderr, "%s\n", tovik::unknownSwitchMessage(argument).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", tovik::unknownSwitchMessage(options.unknown.first()).toLocal8Bit().constData());
         return 2;
     }
     tovik::design::registerAppFonts();

@@ -5,6 +5,7 @@
 // found through accessibility as a screen reader would and clicked where it shows, must
 // bring the original back.
 
+#include "desktop_accessibility.h"
 #include "desktop_session.h"
 
 #include "core/settings/setting_keys.h"
@@ -37,126 +38,6 @@ const QString userText = QStringLiteral("the user's own clipboard, before the co
 const QString hoverHint = QStringLiteral("Waiting while you look.");
 const QString instructionClip =
     QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav");
-
-QString nameOf(AtspiAccessible* node)
-{
-    gchar* name = atspi_accessible_get_name(node, nullptr);
-    const QString out = name ? QString::fromUtf8(name) : QString();
-    g_free(name);
-    return out;
-}
-
-// Where a process's button of that name shows on the screen.
-std::optional<QRect> buttonOnScreen(qint64 pid, const QString& name)
-{
-    std::optional<QRect> found;
-    walkApplication(pid, [&](AtspiAccessible* node) {
-        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_PUSH_BUTTON || nameOf(node) != name)
-            return false;
-        AtspiComponent* component = atspi_accessible_get_component_iface(node);
-        if (!component)
-            return false;
-        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        g_object_unref(component);
-        if (r && r->width > 0 && r->height > 0)
-            found = QRect(r->x, r->y, r->width, r->height);
-        g_free(r);
-        return found.has_value();
-    });
-    return found;
-}
-
-// Every button and named element of a process with where it shows, for failure messages.
-std::string shownElements(qint64 pid)
-{
-    QStringList lines;
-    walkApplication(pid, [&](AtspiAccessible* node) {
-        const QString name = nameOf(node);
-        const AtspiRole role = atspi_accessible_get_role(node, nullptr);
-        if (name.isEmpty() && role != ATSPI_ROLE_PUSH_BUTTON)
-            return false;
-        QString where;
-        if (AtspiComponent* component = atspi_accessible_get_component_iface(node)) {
-            if (AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
-                where = QStringLiteral(" at %1,%2 %3x%4").arg(r->x).arg(r->y).arg(r->width).arg(r->height);
-                g_free(r);
-            }
-            g_object_unref(component);
-        }
-        lines.append(QString::number(int(role)) + QStringLiteral(" \"") + name + u'"' + where);
-        return false;
-    });
-    return lines.join(u'\n').toStdString();
-}
-
-// Whether a process shows an element of that name.
-bool showsNamed(qint64 pid, const QString& name)
-{
-    bool found = false;
-    walkApplication(pid, [&](AtspiAccessible* node) { return found = nameOf(node) == name; });
-    return found;
-}
-
-// The texts of a process's text areas.
-QStringList textsOf(qint64 pid)
-{
-    QStringList out;
-    walkApplication(pid, [&](AtspiAccessible* node) {
-        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_TEXT)
-            return false;
-        if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
-            gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
-            if (content)
-                out.append(QString::fromUtf8(content));
-            g_free(content);
-            g_object_unref(text);
-        }
-        return false;
-    });
-    return out;
-}
-
-// The mouse, as a hand moves it.
-class Pointer {
-public:
-    Pointer()
-        : m_dpy(XOpenDisplay(nullptr))
-    {
-    }
-    ~Pointer()
-    {
-        if (m_dpy)
-            XCloseDisplay(m_dpy);
-    }
-    Pointer(const Pointer&) = delete;
-    Pointer& operator=(const Pointer&) = delete;
-
-    void moveTo(QPoint at)
-    {
-        XTestFakeMotionEvent(m_dpy, -1, at.x(), at.y(), CurrentTime);
-        XFlush(m_dpy);
-    }
-    // The last few pixels in small steps, as a hand brings the pointer to rest: a window
-    // learns where the pointer is inside it from its moves, not from its arrival.
-    void glideTo(QPoint at)
-    {
-        for (int dx : {12, 8, 4, 0}) {
-            moveTo(at - QPoint(dx, 0));
-            pause(0.05);
-        }
-    }
-    void click()
-    {
-        XTestFakeButtonEvent(m_dpy, 1, True, CurrentTime);
-        XFlush(m_dpy);
-        pause(0.08);
-        XTestFakeButtonEvent(m_dpy, 1, False, CurrentTime);
-        XFlush(m_dpy);
-    }
-
-private:
-    Display* m_dpy;
-};
 
 class DesktopCommand : public testing::Test {
 protected:

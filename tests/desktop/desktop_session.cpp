@@ -15,51 +15,6 @@
 
 namespace tovik::desktop {
 
-namespace {
-
-bool visitTree(AtspiAccessible* node, const std::function<bool(AtspiAccessible*)>& visit, int depth)
-{
-    if (visit(node))
-        return true;
-    if (depth > 40)
-        return false;
-    const int count = atspi_accessible_get_child_count(node, nullptr);
-    for (int i = 0; i < count && i < 1000; ++i) {
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
-        if (!child)
-            continue;
-        const bool done = visitTree(child, visit, depth + 1);
-        g_object_unref(child);
-        if (done)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-void walkApplication(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit)
-{
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    if (!desktop)
-        return;
-    const int apps = atspi_accessible_get_child_count(desktop, nullptr);
-    for (int i = 0; i < apps; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (!app)
-            continue;
-        bool done = false;
-        if (atspi_accessible_get_process_id(app, nullptr) == guint(pid)) {
-            atspi_accessible_clear_cache(app);
-            done = visitTree(app, visit, 0);
-        }
-        g_object_unref(app);
-        if (done)
-            break;
-    }
-    g_object_unref(desktop);
-}
-
 bool waitFor(const std::function<bool()>& predicate, double seconds)
 {
     QElapsedTimer timer;

@@ -3,6 +3,8 @@
 // The desktop the test runs on (started by run_desktop.sh): applications we did not write,
 // driven the way a user drives them, through the X server.
 
+#include "desktop_accessibility.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QRect>
@@ -21,10 +23,6 @@ namespace tovik::desktop {
 bool waitFor(const std::function<bool()>& predicate, double seconds);
 // Runs the event loop for a while (between the steps of a key press).
 void pause(double seconds);
-
-// Walks the accessibility tree of a process's application, depth first, until `visit`
-// says it is done. Read afresh each time: the program's views come and go.
-void walkApplication(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit);
 
 // The test's own connection to the X server.
 class X11 {

@@ -133,6 +133,9 @@ protected:
 
 TEST_F(DesktopShell, StartsInTheTrayTakesALinkFromASecondLaunchAndEndsOnSigterm)
 {
+    // A panel with a tray: without one the main window opens at start.
+    FakeStatusWatcher watcher;
+    ASSERT_TRUE(watcher.isRunning());
     ASSERT_TRUE(start()) << "Tovik did not finish its start-up";
     // Started at login: no window of its own opens; the first run wrote the autostart entry.
     X11 x;

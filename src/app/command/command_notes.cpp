@@ -1,5 +1,7 @@
 #include "app/command/command_notes.h"
 
+#include "core/providers/pill_note_network.h"
+
 namespace tovik::CommandNotes {
 
 PillNote::Note instructionUnheard()
@@ -30,6 +32,22 @@ PillNote::Note failed(bool rewriting)
     if (rewriting)
         return {QStringLiteral("Couldn’t rewrite that"), QStringLiteral("Nothing changed. Try again."), std::nullopt};
     return {QStringLiteral("Couldn’t write that"), QStringLiteral("Nothing was written. Try again."), std::nullopt};
+}
+
+PillNote::Note needsAccount()
+{
+    return {QStringLiteral("Sign in to use Command Mode"), QStringLiteral("Or add your own OpenAI key."), PillNote::Action::signIn};
+}
+
+std::optional<PillNote::Note> unheardBecause(const std::optional<QString>& error, bool rewriting)
+{
+    if (!error)
+        return std::nullopt;
+    if (error->contains(QStringLiteral("Missing API key")))
+        return needsAccount();
+    if (PillNote::isNetwork(*error))
+        return noConnection(rewriting);
+    return std::nullopt;
 }
 
 } // namespace tovik::CommandNotes

@@ -275,9 +275,15 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
         run.record.error = heardResult.error.value_or(QStringLiteral("No transcript"));
         saveRun(run, std::nullopt);
         m_host.sounds.play(Sounds::Kind::error);
-        const PillState note = unheardNote();
-        pill.show(note, unheardNoteTime(note));
         hidePlainNote();
+        // Not heard because the speech service could not be reached or asked: say that.
+        if (const auto why = CommandNotes::unheardBecause(heardResult.error, run.selected)) {
+            Log::info(QStringLiteral("Command Mode: instruction not transcribed: ") + *heardResult.error);
+            m_host.failNotice(*why, false);
+        } else {
+            const PillState note = unheardNote();
+            pill.show(note, unheardNoteTime(note));
+        }
         dropScreen();
         co_return;
     }

@@ -9,6 +9,8 @@
 #include "core/memory/freed_heap.h"
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
+#include "core/store/sqlite_connection.h"
+#include "core/store/sqlite_statement.h"
 #include "core/text/spell_checker.h"
 
 #include <QPointer>
@@ -26,6 +28,14 @@ std::shared_ptr<const SpellChecker> sharedSpellChecker()
 {
     static const std::shared_ptr<const SpellChecker> checker = std::make_shared<HunspellSpellChecker>();
     return checker;
+}
+
+// Whether any command worked: one that ended in an error does not tick "Try Command Mode".
+bool anyCommandWorked(DictationStore& store)
+{
+    return store.db().read([](Connection& c) {
+        return c.prepare(R"(SELECT 1 FROM "command" WHERE "error" IS NULL OR "error" = '' LIMIT 1)").step();
+    });
 }
 
 } // namespace
@@ -106,7 +116,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
         }
     }
     try {
-        result.usedCommandMode = !inputs.store->recentCommands(1).isEmpty();
+        result.usedCommandMode = anyCommandWorked(*inputs.store);
     } catch (...) {
     }
     this_task::checkCancellation();

@@ -1,6 +1,7 @@
 #include "app/pipeline/dictation_controller.h"
 
 #include "app/command/command_controller.h"
+#include "app/command/command_notes.h"
 #include "app/insertion/keyboard_layout.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
@@ -109,6 +110,15 @@ bool DictationController::resolveChordAtFinish(const SessionPtr& session)
                 notice.waits = false;
                 notices().show(notice);
                 Log::info(QStringLiteral("Command Mode is switched off"));
+            } else if (!commandModeAllowed()) {
+                const PillNote::Note note = CommandNotes::needsAccount();
+                notices().show(Notice{{Notice::Icon::Kind::commandMode, {}},
+                                      note.title,
+                                      note.detail,
+                                      Notice::Button{PillNote::fixLabel(*note.action), Notice::Action::fixing(*note.action)},
+                                      7.0,
+                                      false});
+                Log::info(QStringLiteral("Command Mode needs a sign-in or an OpenAI key"));
             }
         }
         return true;

@@ -12,6 +12,7 @@
 #include "app/shell/launch_at_login.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permission_watch.h"
+#include "app/shell/settings_aside_notice.h"
 #include "app/probe/screen_probe.h"
 #include "app/shell/status_item.h"
 #include "app/shell/start_window.h"
@@ -79,8 +80,10 @@ bool AppDelegate::launch(const LaunchOptions& options)
     // One copy per user: a later launch hands over its URLs (and, launched by hand, asks
     // the running copy to show its window) and ends.
     const bool atLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, LaunchAtLogin::systemUptime());
-    const bool showOther = !atLogin && !options.afterUpdate && options.links.isEmpty();
-    if (!SingleInstance::shared().claim(showOther, options.links))
+    // A section asked for is handed over with its switches and opens the window itself.
+    const QStringList handed = options.sectionArguments();
+    const bool showOther = !atLogin && !options.afterUpdate && options.links.isEmpty() && handed.isEmpty();
+    if (!SingleInstance::shared().claim(showOther, options.links, handed))
         return false;
     const std::weak_ptr<int> life = m_life;
     SingleInstance::shared().listen({[this, life] {
@@ -94,12 +97,21 @@ bool AppDelegate::launch(const LaunchOptions& options)
                                      [this, life](const QString& url) {
                                          if (!life.expired())
                                              openLinks({url});
+                                     },
+                                     [this, life](const QStringList& arguments) {
+                                         if (life.expired())
+                                             return;
+                                         Log::info(QStringLiteral("Handed over by a later launch: ") + arguments.join(u' '));
+                                         const LaunchOptions handedOver = LaunchOptions::parse(QStringList{QString()} + arguments);
+                                         if (handedOver.section)
+                                             openSection(*handedOver.section, handedOver.settingsPage, handedOver);
                                      }});
     m_signals = std::make_unique<TerminationSignals>([this](int) { quit(); });
 
     ProviderRegistry::registerAll();
     const DefaultsStore defaults = TovikSettings::defaults();
-    if (!defaults.boolean(didFirstRunKey)) {
+    const QStringList settingsKeptAside = SettingsAsideNotice::copies();
+    if (!defaults.boolean(didFirstRunKey) && settingsKeptAside.isEmpty()) {
         defaults.setBool(didFirstRunKey, true);
         if (!isQA())
             LaunchAtLogin::set(true);
@@ -136,6 +148,8 @@ bool AppDelegate::launch(const LaunchOptions& options)
     };
     m_controller->start();
     VoiceBackfill::backfillOnce(m_controller->store());
+    if (!settingsKeptAside.isEmpty())
+        m_controller->notices().show(SettingsAsideNotice::notice(settingsKeptAside.last()));
 
     wireAccount();
     m_account->start();
@@ -184,6 +198,7 @@ void AppDelegate::chooseWindow(const LaunchOptions& options)
     facts.anyWindowOpen = !m_windows.isEmpty();
     facts.launchedAtLogin = LaunchAtLogin::launchedAtLogin(options.launchedAtLogin, LaunchAtLogin::systemUptime());
     facts.qa = isQA();
+    facts.inTray = m_statusItem && m_statusItem->inTray();
     switch (chooseStartWindow(facts)) {
     case StartWindow::onboardingPreview:
         showOnboarding(true, true, std::nullopt);
@@ -198,7 +213,7 @@ void AppDelegate::chooseWindow(const LaunchOptions& options)
         openSection(*options.section, options.settingsPage, options);
         break;
     case StartWindow::afterUpdate:
-        if (options.showWindow)
+        if (options.showWindow || !facts.inTray)
             showMain();
         m_controller->pill().show(PillState::message(QStringLiteral("Tovik is up to date"), false), 1.8);
         break;

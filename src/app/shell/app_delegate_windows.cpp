@@ -10,6 +10,7 @@
 #include "app/shell/moment_route.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_capture.h"
+#include "app/shell/status_item.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/concurrency/clock.h"
@@ -73,7 +74,7 @@ void AppDelegate::showMain()
         // Before the model's first load ends, so that it reports the facts of that load too.
         if (m_celebrations)
             m_celebrations->attach(m_main->model());
-        MainMenu::install(m_main->window(), *this);
+        MainMenu::install(m_main->window(), *this, m_statusItem && !m_statusItem->inTray());
         applyAppearance(m_main->window().host());
     }
     MainModel& model = m_main->model();

@@ -19,13 +19,21 @@ const QStringList& flagsWithoutValue()
 }
 
 // Options of the tools (the updater's self-test, the screen probe) and of the crash
-// reporter: known words, even though an ordinary launch ignores them.
+// reporter: known words, even though an ordinary launch ignores them. The screen probe's
+// take the argument after them.
 const QStringList& otherKnownSwitches()
 {
     static const QStringList flags{
         QStringLiteral("--crash-test"), QStringLiteral("--crash-send"), QStringLiteral("--verify-only"),
-        QStringLiteral("--quit"),       QStringLiteral("--delay"),      QStringLiteral("--pid"),
-        QStringLiteral("--bundle"),     QStringLiteral("--out"),        QStringLiteral("--label"),
+        QStringLiteral("--quit"),
+    };
+    return flags;
+}
+
+const QStringList& otherSwitchesWithValue()
+{
+    static const QStringList flags{
+        QStringLiteral("--delay"), QStringLiteral("--pid"), QStringLiteral("--bundle"), QStringLiteral("--out"), QStringLiteral("--label"),
     };
     return flags;
 }
@@ -63,18 +71,25 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments)
         if (*options.section == u"settings" && sectionAt + 2 < args.size())
             options.settingsPage = args.at(sectionAt + 2);
     }
+    // Every argument is a link, a known switch or the value of one; anything else is an error.
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& argument = args.at(i);
         if (argument.startsWith(QStringLiteral("tovik:"), Qt::CaseInsensitive)) {
             options.links.append(argument);
             continue;
         }
-        if (!argument.startsWith(QStringLiteral("--")))
+        if (argument == u"--section") {
+            // Its name, and after "settings" the page.
+            if (i + 1 < args.size() && args.at(i + 1) == u"settings" && i + 2 < args.size())
+                ++i;
+            ++i;
             continue;
-        if (sectionAt >= 0 && (i == sectionAt + 1 || (i == sectionAt + 2 && options.settingsPage)))
-            continue; // the values of "--section"
-        if (argument == u"--section" || flagsWithoutValue().contains(argument) || otherKnownSwitches().contains(argument)
-            || toolSwitches().contains(argument))
+        }
+        if (otherSwitchesWithValue().contains(argument)) {
+            ++i;
+            continue;
+        }
+        if (flagsWithoutValue().contains(argument) || otherKnownSwitches().contains(argument) || toolSwitches().contains(argument))
             continue;
         options.unknown.append(argument);
     }
@@ -112,7 +127,22 @@ QString unknownSwitchMessage(const QString& argument)
     for (QChar& c : shown)
         if (c.category() == QChar::Other_Control)
             c = u'?'; // a terminal never gets control characters from an argument
-    return QStringLiteral("tovik: unknown switch \"%1\" (the README lists the switches)").arg(shown);
+    const QString what = argument.startsWith(u'-') ? QStringLiteral("unknown switch") : QStringLiteral("unexpected argument");
+    return QStringLiteral("tovik: %1 \"%2\" (the README lists the switches)").arg(what, shown);
+}
+
+QStringList LaunchOptions::sectionArguments() const
+{
+    if (!section)
+        return {};
+    QStringList out{QStringLiteral("--section"), *section};
+    if (settingsPage)
+        out.append(*settingsPage);
+    if (voice)
+        out.append(QStringLiteral("--voice"));
+    if (reveal)
+        out.append(QStringLiteral("--reveal"));
+    return out;
 }
 
 } // namespace tovik

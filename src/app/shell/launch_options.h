@@ -22,9 +22,12 @@ struct LaunchOptions {
     std::optional<QString> section;      // the argument after "--section"
     std::optional<QString> settingsPage; // after "--section settings", the page's name
     QStringList links;   // "tovik:" URLs given to this launch, in order
-    QStringList unknown; // arguments that look like switches and that no part of the program reads
+    QStringList unknown; // arguments that are no link, no known switch and no switch's value
 
     static LaunchOptions parse(const QStringList& arguments); // program path first
+    // "--section" with its values and "--voice" and "--reveal", as a later launch hands them
+    // to the running copy; empty without a section.
+    QStringList sectionArguments() const;
 };
 
 // Where "--section <name> [<page>]" opens the main window: a section whose name matches
@@ -40,7 +43,8 @@ SectionRequest sectionRequest(const QString& name, const std::optional<QString>&
 // "General", "Pill", "Sounds and moments", "Account", "Data and privacy", "Developer".
 QString settingsPageTitle(SettingsPage page);
 
-// What an unknown switch prints: one line naming it, with where the switches are listed.
+// What an unknown argument prints: one line naming it (a switch, or a bare word), with
+// where the switches are listed.
 QString unknownSwitchMessage(const QString& argument);
 
 } // namespace tovik

@@ -1,6 +1,7 @@
 #include "app/shell/main_menu.h"
 
 #include "app/shell/menu_target.h"
+#include "app/shell/status_menu.h"
 #include "core/brand/brand.h"
 
 #include <QLayout>
@@ -77,17 +78,53 @@ QList<Menu> menus()
     };
 }
 
-QMenuBar* build(MenuTarget& target, QWidget* parent)
+QString statusMenuTitle()
+{
+    return QStringLiteral("Dictation");
+}
+
+QList<MenuRow> statusRows(const StatusMenuState& state)
+{
+    QStringList held;
+    for (const Menu& menu : menus())
+        for (const MenuRow& row : menu.rows)
+            if (!row.isSeparator())
+                held.append(row.title);
+    QList<MenuRow> out;
+    for (const MenuRow& row : StatusMenu::rows(state)) {
+        if (row.isSeparator() ? out.isEmpty() || out.last().isSeparator() : held.contains(row.title))
+            continue;
+        out.append(row);
+    }
+    if (!out.isEmpty() && out.last().isSeparator())
+        out.removeLast();
+    return out;
+}
+
+QMenuBar* build(MenuTarget& target, bool withStatusRows, QWidget* parent)
 {
     auto* bar = new QMenuBar(parent);
-    for (const Menu& menu : menus())
-        fillMenu(*bar->addMenu(menu.title), menu.rows, target);
+    const QList<Menu> all = menus();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        fillMenu(*bar->addMenu(all[i].title), all[i].rows, target);
+        if (i != 0 || !withStatusRows)
+            continue;
+        // Filled now, so that it is whole before it first opens (a screen reader reads it
+        // shut), and again each time it opens.
+        QMenu* status = bar->addMenu(statusMenuTitle());
+        const auto refill = [status, &target] {
+            status->clear();
+            fillMenu(*status, statusRows(target.statusMenuState()), target);
+        };
+        refill();
+        QObject::connect(status, &QMenu::aboutToShow, status, refill);
+    }
     return bar;
 }
 
-QMenuBar* install(QWidget& window, MenuTarget& target)
+QMenuBar* install(QWidget& window, MenuTarget& target, bool withStatusRows)
 {
-    QMenuBar* bar = build(target, &window);
+    QMenuBar* bar = build(target, withStatusRows, &window);
     if (window.layout())
         window.layout()->setMenuBar(bar);
     return bar;

@@ -6,6 +6,8 @@
 #include "app/shell/permissions_view.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
+#include "core/error_text.h"
+#include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
@@ -20,11 +22,14 @@ namespace {
 
 // The least a sign-in needs here: the e-mail link, whose callback comes back through the
 // "tovik:" URL handler; the step can be passed over.
-View signInStep(Account& account, QString& email, bool& sent, std::function<void()> next)
+View signInStep(Account& account, QString& email, bool sent, const std::optional<QString>& sendError,
+                std::function<void()> send, std::function<void()> next)
 {
     QString note = sent ? QStringLiteral("Check your e-mail and open the link on this computer.")
                         : QStringLiteral("We'll e-mail you a link that signs you in.");
-    if (account.linkError())
+    if (sendError)
+        note = *sendError;
+    else if (account.linkError())
         note = *account.linkError();
     return VStack(HAlign::Leading, 14,
                   {
@@ -34,12 +39,7 @@ View signInStep(Account& account, QString& email, bool& sent, std::function<void
                                     Binding<QString>{[&email] { return email; }, [&email](const QString& v) { email = v; }}),
                       HStack(VAlign::Center, 12,
                              {
-                                 CalmButton({.title = QStringLiteral("Send link"),
-                                             .action =
-                                                 [&account, &email, &sent] {
-                                                     sent = true;
-                                                     account.sendLink(email);
-                                                 }}),
+                                 CalmButton({.title = QStringLiteral("Send link"), .action = std::move(send)}),
                                  Spacer(),
                                  CalmButton({.title = QStringLiteral("Not now"),
                                              .style = CalmButtonStyle::Secondary,
@@ -47,6 +47,15 @@ View signInStep(Account& account, QString& email, bool& sent, std::function<void
                              }),
                   })
         .padding(24);
+}
+
+// The sign-in form's line for a link that could not be sent.
+QString sendFailureText(const QString& error)
+{
+    const QString lower = error.toLower();
+    if (lower.contains(QStringLiteral("429")) || lower.contains(QStringLiteral("rate")))
+        return QStringLiteral("We’ve sent a few emails already. Use the newest one, or try again in a little while.");
+    return QStringLiteral("Something went wrong. Try again in a moment.");
 }
 
 } // namespace
@@ -69,8 +78,11 @@ OnboardingWindow::OnboardingWindow(QList<OnboardingStep> steps, Account& account
     m_window = std::make_unique<HostWindow>(
         QStringLiteral("Welcome to ") + Brand::name(),
         [this, &account, &permissions] {
-            const View content = step() == OnboardingStep::signIn ? signInStep(account, m_email, m_linkSent, [this] { next(); })
-                                                                  : PermissionsView(permissions, [this] { next(); });
+            const View content = step() == OnboardingStep::signIn
+                                     ? signInStep(
+                                           account, m_email, m_linkSent, m_sendError, [this, &account] { sendLink(account); },
+                                           [this] { next(); })
+                                     : PermissionsView(permissions, [this] { next(); });
             return ZStack(Alignment::center(), {ColorView(Calm::window()), content.frame(560, std::nullopt)});
         });
     m_window->host().watch(this, &OnboardingWindow::changed);
@@ -93,6 +105,30 @@ void OnboardingWindow::next()
         return;
     }
     ++m_index;
+    Q_EMIT changed();
+}
+
+MainTask OnboardingWindow::sendLink(Account& account)
+{
+    if (m_sending)
+        co_return;
+    m_sending = true;
+    m_sendError.reset();
+    Q_EMIT changed();
+    const LifeToken life = m_life;
+    auto sending = onMain(account.sendLink(m_email), life);
+    std::optional<QString> failure;
+    try {
+        co_await sending;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    m_sending = false;
+    m_linkSent = !failure;
+    if (failure) {
+        Log::error(QStringLiteral("Sign-in link not sent: ") + *failure);
+        m_sendError = sendFailureText(*failure);
+    }
     Q_EMIT changed();
 }
 

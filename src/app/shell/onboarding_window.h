@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/concurrency/main_task.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tovik {
 
@@ -40,6 +43,12 @@ public:
     void next();
     // Ends onboarding: a first run is marked done ("didOnboard"), then onFinish runs.
     void finish();
+    // "Send link": asks the account for the sign-in e-mail; a failure is logged and shown.
+    MainTask sendLink(Account& account);
+    bool isSending() const { return m_sending; }
+    bool linkSent() const { return m_linkSent; }
+    // The sign-in step's failure line, or none.
+    const std::optional<QString>& sendError() const { return m_sendError; }
 
     std::function<void()> onFinish;
 
@@ -52,7 +61,10 @@ private:
     bool m_firstRun;
     QString m_email;
     bool m_linkSent = false;
+    bool m_sending = false;
+    std::optional<QString> m_sendError;
     std::unique_ptr<ui::HostWindow> m_window;
+    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace tovik

@@ -14,7 +14,7 @@ StartWindow chooseStartWindow(const StartFacts& facts)
         return StartWindow::section;
     if (facts.afterUpdate)
         return StartWindow::afterUpdate;
-    if (!facts.anyWindowOpen && !facts.launchedAtLogin && !facts.qa)
+    if (!facts.anyWindowOpen && (!facts.launchedAtLogin || !facts.inTray) && !facts.qa)
         return StartWindow::main;
     return StartWindow::none;
 }

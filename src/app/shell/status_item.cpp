@@ -8,6 +8,7 @@
 #include "core/log/log.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace tovik {
@@ -69,9 +70,12 @@ StatusItem::~StatusItem()
 
 void StatusItem::show()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        Log::info(QStringLiteral("Status item: this desktop shows no tray"));
+    m_inTray = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!m_inTray)
+        Log::info(QStringLiteral("Status item: this desktop shows no tray; the main window opens at start and its menus "
+                                 "hold the status menu"));
     m_tray.show();
+    showFrame();
 }
 
 void StatusItem::updateIcon(Activity activity)
@@ -103,7 +107,10 @@ void StatusItem::setDot(bool on)
 void StatusItem::showFrame()
 {
     const QIcon& frame = m_iconFrames.at(m_iconFrame);
-    m_tray.setIcon(m_dot ? SealWaitingDot::drawn(frame) : frame);
+    const QIcon icon = m_dot ? SealWaitingDot::drawn(frame) : frame;
+    m_tray.setIcon(icon);
+    if (!m_inTray)
+        QGuiApplication::setWindowIcon(icon);
 }
 
 void StatusItem::rebuildMenu()

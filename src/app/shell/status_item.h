@@ -29,7 +29,11 @@ public:
     ~StatusItem() override;
 
     // Shows the item (idle) in the tray; logs when the desktop has no tray to show it in.
+    // Without a tray the icon's frames become the program's window icon, so that what
+    // dictation is doing still shows (on the main window's title bar and task list).
     void show();
+    // Whether the desktop had a tray to show the item in.
+    bool inTray() const { return m_inTray; }
     // Shows the icon of an activity; processing animates its frames every 0.1 s unless the
     // desktop asks for reduced motion.
     void updateIcon(Activity activity);
@@ -56,6 +60,7 @@ private:
     QList<QIcon> m_iconFrames;
     int m_iconFrame = 0;
     bool m_dot = false;
+    bool m_inTray = true;
     MainTimer m_iconTimer;
 };
 

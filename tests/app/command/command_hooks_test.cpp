@@ -65,6 +65,24 @@ TEST(CommandHooksTest, WithCommandModeOffAHeldChordSaysSo)
     EXPECT_TRUE(f.store->all().isEmpty());
 }
 
+TEST(CommandHooksTest, WithoutAnAccountOrKeyAHeldChordSaysWhatItNeeds)
+{
+    ControllerFixture f;
+    f.keyboard.setModifiers(platform::KeyModifier::Control);
+    f.press(true);
+    f.advance(0.3);
+    f.press(false);
+    ASSERT_TRUE(f.controller->notices().current());
+    const Notice& notice = *f.controller->notices().current();
+    EXPECT_EQ(notice.title, QStringLiteral("Sign in to use Command Mode"));
+    EXPECT_EQ(notice.detail, QStringLiteral("Or add your own OpenAI key."));
+    ASSERT_TRUE(notice.button);
+    EXPECT_EQ(notice.button->title, QStringLiteral("Sign in"));
+    EXPECT_EQ(notice.button->action, Notice::Action::fixing(PillNote::Action::signIn));
+    EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode needs a sign-in or an OpenAI key")));
+    EXPECT_TRUE(f.store->all().isEmpty());
+}
+
 TEST(CommandHooksTest, UndoAndRedoOfAChainWithoutPastes)
 {
     ControllerFixture f;

@@ -1,6 +1,7 @@
 #include "command_fixture.h"
 #include "fake_editor.h"
 
+#include "app/command/command_notes.h"
 #include "core/cleanup/write_prompt.h"
 #include "core/command/command_prompt.h"
 #include "core/store/dictation_store.h"
@@ -186,6 +187,36 @@ TEST(CommandRun, SilenceAndPasswordFieldsSendAndSaveNothing)
         EXPECT_TRUE(f.model->requests().isEmpty());
         EXPECT_TRUE(f.store->allCommands().isEmpty());
     }
+}
+
+TEST(CommandRun, AnInstructionTheSpeechServiceCouldNotTakeSaysWhy)
+{
+    struct Case {
+        std::optional<STTError> error;
+        QString title;
+    };
+    const std::vector<Case> cases{
+        {STTError::connectionClosed(QStringLiteral("Could not resolve host: api.openai.com")), QStringLiteral("No connection")},
+        {STTError::timeout(), QStringLiteral("No connection")},
+        {STTError::missingAPIKey(QStringLiteral("OpenAI")), QStringLiteral("Sign in to use Command Mode")},
+    };
+    for (const Case& c : cases) {
+        CommandFixture f;
+        f.engine->error = c.error;
+        ASSERT_TRUE(f.say(QStringLiteral("make it formal")));
+        ASSERT_TRUE(f.controller->notices().current()) << c.error->description().toStdString();
+        EXPECT_EQ(f.controller->notices().current()->title, c.title);
+        EXPECT_NE(f.controller->pill().state().note, CommandNotes::instructionUnheard());
+        EXPECT_TRUE(f.model->requests().isEmpty());
+        ASSERT_EQ(f.store->allCommands().size(), 1);
+        EXPECT_EQ(f.store->allCommands()[0].error, c.error->description());
+    }
+    // Heard nothing at all: "Couldn’t hear that" on the pill, as before.
+    CommandFixture f;
+    ASSERT_TRUE(f.say(QString()));
+    EXPECT_EQ(f.controller->pill().state().kind, Kind::note);
+    EXPECT_EQ(f.controller->pill().state().note, CommandNotes::instructionUnheard());
+    EXPECT_FALSE(f.controller->notices().current());
 }
 
 TEST(CommandRun, AFailedRequestIsSavedWithItsErrorAndChangesNothing)

@@ -66,12 +66,17 @@ TEST_F(MainModelTest, HandsFreeIsTheExactMode)
     }
 }
 
-TEST_F(MainModelTest, CommandRunsSetUsedCommandMode)
+TEST_F(MainModelTest, OnlyACommandThatWorkedSetsUsedCommandMode)
 {
-    store->insert(CommandRecord(QDateTime::currentDateTimeUtc()));
+    CommandRecord failed(QDateTime::currentDateTimeUtc());
+    failed.error = QStringLiteral("No transcript");
+    store->insert(failed);
     MainModel& m = makeModel();
     ASSERT_TRUE(waitLoaded());
-    EXPECT_TRUE(m.usedCommandMode());
+    EXPECT_FALSE(m.usedCommandMode());
+    store->insert(CommandRecord(QDateTime::currentDateTimeUtc()));
+    m.reload();
+    EXPECT_TRUE(waitUntil([&] { return m.usedCommandMode(); }));
 }
 
 TEST_F(MainModelTest, MilestonesPublishOnlyTheHighestBookPassedSinceTheLastCheck)

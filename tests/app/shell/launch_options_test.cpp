@@ -6,12 +6,17 @@
 namespace tovik {
 namespace {
 
-QStringList args(std::initializer_list<const char*> list)
+QStringList words(std::initializer_list<const char*> list)
 {
-    QStringList out{QStringLiteral("/usr/bin/tovik")};
+    QStringList out;
     for (const char* a : list)
         out.append(QString::fromUtf8(a));
     return out;
+}
+
+QStringList args(std::initializer_list<const char*> list)
+{
+    return QStringList{QStringLiteral("/usr/bin/tovik")} + words(list);
 }
 
 TEST(ToolSwitches, TheFirstRowPresentWinsInTheTablesOrder)
@@ -60,13 +65,41 @@ TEST(LaunchOptions, ReadsTheLaunchSwitchesTheirValuesAndLinks)
     EXPECT_TRUE(LaunchOptions::parse(args({"--section", "--weird"})).unknown.isEmpty());
 }
 
-TEST(LaunchOptions, UnknownSwitchesAreNamedAndNeverTakenForOthers)
+TEST(LaunchOptions, EveryArgumentThatIsNoSwitchNorAValueIsNamed)
 {
-    const LaunchOptions o = LaunchOptions::parse(args({"--sectoin", "history", "--render-nothing", "--quit", "plain"}));
-    EXPECT_EQ(o.unknown, (QStringList{QStringLiteral("--sectoin"), QStringLiteral("--render-nothing")}));
-    EXPECT_FALSE(o.section);
+    struct Case {
+        QStringList arguments;
+        QStringList unknown;
+    };
+    const std::vector<Case> cases{
+        {args({"--sectoin", "history", "--render-nothing", "--quit", "plain"}), words({"--sectoin", "history", "--render-nothing", "plain"})},
+        {args({"-h"}), words({"-h"})},
+        {args({"-v", "--version"}), words({"-v", "--version"})},
+        // The values of switches are no arguments of their own.
+        {args({"--section", "settings", "pill", "--voice", "--reveal"}), {}},
+        {args({"--section", "history", "history"}), words({"history"})},
+        {args({"--delay", "2", "--label", "x", "--pid", "7"}), {}},
+        {args({"tovik://invite?c=AB12", "-"}), words({"-"})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LaunchOptions::parse(c.arguments).unknown, c.unknown) << c.arguments.join(u' ').toStdString();
+    EXPECT_FALSE(LaunchOptions::parse(args({"--sectoin", "history"})).section);
     EXPECT_EQ(unknownSwitchMessage(QStringLiteral("--bad\x1b[2J")),
               QStringLiteral("tovik: unknown switch \"--bad?[2J\" (the README lists the switches)"));
+    EXPECT_EQ(unknownSwitchMessage(QStringLiteral("history")),
+              QStringLiteral("tovik: unexpected argument \"history\" (the README lists the switches)"));
+}
+
+TEST(LaunchOptions, ASectionIsHandedOverWithItsValuesAndSwitches)
+{
+    EXPECT_EQ(LaunchOptions::parse(args({"--voice", "--section", "settings", "pill", "--launched-at-login"})).sectionArguments(),
+              words({"--section", "settings", "pill", "--voice"}));
+    EXPECT_TRUE(LaunchOptions::parse(args({"--voice", "tovik://x"})).sectionArguments().isEmpty());
+    const LaunchOptions back = LaunchOptions::parse(QStringList{QString()}
+                                                    + LaunchOptions::parse(args({"--section", "insights", "--reveal"})).sectionArguments());
+    EXPECT_EQ(back.section, QStringLiteral("insights"));
+    EXPECT_TRUE(back.reveal);
+    EXPECT_TRUE(back.unknown.isEmpty());
 }
 
 TEST(SectionRequest, NamesASectionOrASettingsPage)

@@ -4,6 +4,7 @@
 #include "ui/access/accessibility.h"
 #include "ui/host/panels.h"
 #include "ui/render/offscreen.h"
+#include "app/shell/status_menu.h"
 #include "app/shell/status_fake_menu_target.h"
 #include "support/test_support.h"
 
@@ -166,6 +167,53 @@ TEST(MainMenuTest, AboutOpensOneWindowInTheCalmLook)
     EXPECT_EQ(image.pixelColor(4, 4), design::Calm::window().resolve(ui::ColorScheme::Light));
     EXPECT_EQ(AboutWindow::versionLine(), QStringLiteral("Version %1 (%2)").arg(QStringLiteral(TOVIK_VERSION), QStringLiteral(TOVIK_BUILD_NUMBER)));
     about->close();
+}
+
+TEST(MainMenuTest, WithoutATrayTheMenuBarHoldsEveryStatusRow)
+{
+    test::FakeMenuTarget target;
+    target.state.signedIn = true;
+    target.state.developerMode = true;
+    target.state.missingKeys = QStringLiteral("⚠︎ Add API key: OpenAI…");
+    QWidget window;
+    new QVBoxLayout(&window);
+    QMenuBar* bar = MainMenu::install(window, target, true);
+    QStringList tops;
+    for (QAction* top : bar->actions())
+        tops.append(top->text());
+    EXPECT_EQ(tops.mid(0, 2), (QStringList{QStringLiteral("Tovik"), MainMenu::statusMenuTitle()}));
+
+    // Each row of the status menu is in the bar once; its commands run from there.
+    for (const MenuRow& row : StatusMenu::rows(target.state)) {
+        if (row.isSeparator())
+            continue;
+        int found = 0;
+        for (QAction* top : bar->actions())
+            for (QAction* action : top->menu()->actions())
+                found += action->text() == row.title;
+        EXPECT_EQ(found, 1) << row.title.toStdString();
+    }
+    for (const char* title : {"Paste Last Dictation", "Permissions…", "Sign Out", "Open Log"})
+        actionOf(*bar, QString::fromUtf8(title))->trigger();
+    EXPECT_EQ(target.calls, (QStringList{QStringLiteral("pasteLast"), QStringLiteral("showPermissions"), QStringLiteral("signOut"),
+                                         QStringLiteral("openLog")}));
+
+    // Read afresh when it opens; no separator at either end or twice.
+    target.state.signedIn = false;
+    Q_EMIT bar->actions().at(1)->menu()->aboutToShow();
+    EXPECT_TRUE(actionOf(*bar, QStringLiteral("Sign In…")));
+    EXPECT_FALSE(actionOf(*bar, QStringLiteral("Sign Out")));
+    const QList<MenuRow> rows = MainMenu::statusRows(target.state);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_FALSE(rows.first().isSeparator());
+    EXPECT_FALSE(rows.last().isSeparator());
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        EXPECT_FALSE(rows[i].isSeparator() && rows[i - 1].isSeparator());
+
+    // With a tray the bar is as before.
+    QWidget plain;
+    new QVBoxLayout(&plain);
+    EXPECT_EQ(MainMenu::install(plain, target)->actions().size(), MainMenu::menus().size());
 }
 
 } // namespace

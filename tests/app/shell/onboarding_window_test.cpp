@@ -5,9 +5,14 @@
 #include "ui/render/offscreen.h"
 #include "ui/text/text_layout.h"
 #include "core/account/account.h"
+#include "core/account/memory_secret_store.h"
+#include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 
+#include "fakes/fake_http_server.h"
 #include "support/test_support.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +96,41 @@ TEST(PermissionsPanel, ExplanationsShowWholeInThisDesktopsWords)
     EXPECT_TRUE(whole.contains(QStringLiteral("If a permission is on but still shows ✗, quit and reopen Tovik.")));
     for (const QString& text : whole.keys())
         EXPECT_FALSE(text.contains(QStringLiteral("switch")) || text.contains(QStringLiteral("keyboard"))) << text.toStdString();
+}
+
+TEST(OnboardingWindow, ALinkThatWasNotSentSaysWhyAndIsLogged)
+{
+    test::isolateUserFolders();
+    fakes::FakeHttpServer server;
+    Account account(AuthClient(server.url(QStringLiteral("/base")), QStringLiteral("key")), std::make_shared<MemorySecretStore>());
+    PermissionsModel permissions = grantedPermissions();
+    struct Case {
+        fakes::Reply reply;
+        std::optional<QString> shown;
+        QString logged;
+    };
+    const std::vector<Case> cases{
+        {fakes::Reply::text("Bad Gateway", 502), QStringLiteral("Something went wrong. Try again in a moment."),
+         QStringLiteral("Sign-in link not sent: Server 502: Bad Gateway")},
+        {fakes::Reply::json(R"({"msg":"email rate limit exceeded"})", 429),
+         QStringLiteral("We’ve sent a few emails already. Use the newest one, or try again in a little while."),
+         QStringLiteral("Sign-in link not sent: Server 429: email rate limit exceeded")},
+        {fakes::Reply::json("{}", 200), std::nullopt, QString()},
+    };
+    for (const Case& c : cases) {
+        server.on("POST", QStringLiteral("/base/auth/v1/otp"), c.reply);
+        OnboardingWindow window({Step::signIn}, account, permissions, false);
+        window.sendLink(account);
+        ASSERT_TRUE(test::waitUntil([&] { return !window.isSending(); }, std::chrono::seconds(20))) << c.logged.toStdString();
+        EXPECT_EQ(window.sendError(), c.shown);
+        EXPECT_EQ(window.linkSent(), !c.shown);
+        Log::flush();
+        QFile log(Log::fileURL());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        if (!c.logged.isEmpty()) {
+            EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(c.logged)) << c.logged.toStdString();
+        }
+    }
 }
 
 } // namespace

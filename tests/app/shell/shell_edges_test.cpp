@@ -61,6 +61,8 @@ TEST(StartWindow, FirstMatchWins)
         {"after update", with([](StartFacts& f) { f.afterUpdate = true; }), StartWindow::afterUpdate},
         {"by hand", ready, StartWindow::main},
         {"at login", with([](StartFacts& f) { f.launchedAtLogin = true; }), StartWindow::none},
+        {"at login without a tray", with([](StartFacts& f) { f.launchedAtLogin = true; f.inTray = false; }), StartWindow::main},
+        {"qa without a tray", with([](StartFacts& f) { f.qa = true; f.inTray = false; }), StartWindow::none},
         {"qa", with([](StartFacts& f) { f.qa = true; }), StartWindow::none},
         {"a window is open", with([](StartFacts& f) { f.anyWindowOpen = true; }), StartWindow::none},
     };

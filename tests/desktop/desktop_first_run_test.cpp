@@ -1,0 +1,297 @@
+// What a new user meets in the first minutes, on the real desktop: a settings file with a
+// typo, a window manager without a tray, the command chord before any sign-in or key, a
+// sign-in link asked for offline, and the words a user may type after the program's name.
+// Each case starts its own copy of Tovik and leaves the session as it found it.
+
+#include "desktop_accessibility.h"
+#include "desktop_session.h"
+#include "fake_status_watcher.h"
+
+#include "core/settings/tovik_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <atspi/atspi.h>
+#include <csignal>
+#include <functional>
+
+namespace tovik::desktop {
+namespace {
+
+QString logText()
+{
+    return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log"));
+}
+
+int logCount(const QString& needle)
+{
+    return int(logText().count(needle));
+}
+
+QString settingsFolder()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Tovik");
+}
+
+QString settingsFile()
+{
+    return settingsFolder() + QStringLiteral("/com.kelm.tovik.json");
+}
+
+QString autostartEntry()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/tovik.desktop");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The names of a process's menu items, shown or not.
+QStringList menuItems(qint64 pid)
+{
+    QStringList out;
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        if (atspi_accessible_get_role(node, nullptr) == ATSPI_ROLE_MENU_ITEM)
+            out.append(nameOf(node));
+        return false;
+    });
+    return out;
+}
+
+// Puts back what a case changed in the session, however the case ends.
+struct AtEnd {
+    std::function<void()> undo;
+    ~AtEnd() { undo(); }
+};
+
+// One run of the program with its own output file; ended with SIGTERM (then killed).
+class TovikRun {
+public:
+    explicit TovikRun(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Its views show to accessibility as they would with a screen reader on.
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        // Neither signed in nor holding a key of the user's own.
+        environment.remove(QStringLiteral("OPENAI_API_KEY"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(workFolder() + QStringLiteral("/tovik-first-run.out"), QIODevice::Append);
+        const int launched = logCount(QStringLiteral(" launched (build "));
+        m_process.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), arguments);
+        m_started = m_process.waitForStarted(10000)
+                    && waitFor([&] { return logCount(QStringLiteral(" launched (build ")) > launched; }, 60);
+    }
+    ~TovikRun()
+    {
+        if (m_process.state() != QProcess::NotRunning && !end()) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    TovikRun(const TovikRun&) = delete;
+    TovikRun& operator=(const TovikRun&) = delete;
+
+    bool started() const { return m_started; }
+    qint64 pid() const { return m_process.processId(); }
+    // SIGTERM, as the session ends it: true once it ended with status 0.
+    bool end()
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        return waitFor([&] { return m_process.state() == QProcess::NotRunning; }, 30)
+               && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+};
+
+class DesktopFirstRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() { atspi_init(); }
+
+    void SetUp() override
+    {
+        if (workFolder().isEmpty())
+            GTEST_SKIP() << "run through run_desktop.sh";
+    }
+};
+
+// A typo in the settings file: the file is kept aside and left as it is, the program runs on
+// its defaults without switching launch at login back on, and a notice says where the copy is.
+TEST_F(DesktopFirstRun, AnUnreadableSettingsFileIsKeptAsideAndNotWrittenOver)
+{
+    FakeStatusWatcher watcher;
+    const QStringList arguments = trayStart();
+    const QByteArray saved = readFile(settingsFile()).toUtf8();
+    ASSERT_FALSE(saved.isEmpty());
+    const QByteArray typo = saved.trimmed().chopped(1) + ",\n}\n"; // a trailing comma
+    const QString entry = autostartEntry();
+    const QByteArray entryBefore = readFile(entry).toUtf8();
+    const AtEnd restore{[&] {
+        writeFile(settingsFile(), saved);
+        for (const QString& copy : QDir(settingsFolder()).entryList({QStringLiteral("com.kelm.tovik.json.unreadable-*")}, QDir::Files))
+            QFile::remove(settingsFolder() + u'/' + copy);
+        if (!entryBefore.isEmpty())
+            writeFile(entry, entryBefore);
+    }};
+    QFile::remove(entry); // the user switched launch at login off
+    ASSERT_TRUE(writeFile(settingsFile(), typo));
+
+    {
+        TovikRun tovik(arguments);
+        ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+        EXPECT_TRUE(logText().contains(QStringLiteral("Settings: ")) && logText().contains(QStringLiteral(" can't be read (")));
+        QStringList shown;
+        ASSERT_TRUE(waitFor(
+            [&] { return !(shown = namesContaining(tovik.pid(), QStringLiteral("Your settings couldn’t be read"))).isEmpty(); }, 30))
+            << shownElements(tovik.pid());
+        // The copy the notice names holds the file as it was (this test's own settings
+        // reader may have kept one of the same bytes first).
+        const QStringList copies = QDir(settingsFolder()).entryList({QStringLiteral("com.kelm.tovik.json.unreadable-*")}, QDir::Files);
+        ASSERT_FALSE(copies.isEmpty());
+        bool named = false;
+        for (const QString& copy : copies) {
+            EXPECT_EQ(readFile(settingsFolder() + u'/' + copy).toUtf8(), typo);
+            named = named || shown.first().contains(copy);
+        }
+        EXPECT_TRUE(named) << shown.first().toStdString();
+        pause(2.0);
+        EXPECT_EQ(readFile(settingsFile()).toUtf8(), typo) << "the settings file was written over";
+        EXPECT_TRUE(tovik.end());
+    }
+    EXPECT_EQ(readFile(settingsFile()).toUtf8(), typo) << "the quit wrote over the settings file";
+    EXPECT_FALSE(QFileInfo::exists(entry)) << "launch at login was switched on again";
+}
+
+// A window manager without a tray (no StatusNotifier watcher on the bus): even a start at
+// login opens the main window, and its menu bar holds the rows of the status menu.
+TEST_F(DesktopFirstRun, WithoutATrayTheMainWindowOpensAndItsMenusHoldTheTrayRows)
+{
+    const QStringList arguments = trayStart();
+    TovikSettings::defaults().setBool(QStringLiteral("developerMode"), true); // Open Log and Capture too
+    const AtEnd restore{[] { TovikSettings::defaults().remove(QStringLiteral("developerMode")); }};
+    TovikRun tovik(arguments);
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    X11 x;
+    EXPECT_TRUE(waitFor([&] { return x.windowOf(tovik.pid()).has_value(); }, 60)) << "no main window opened";
+    const QStringList rows{
+        QStringLiteral("Dictation"),       QStringLiteral("Sign In…"),     QStringLiteral("Open Tovik…"),
+        QStringLiteral("Paste Last Dictation"), QStringLiteral("History…"), QStringLiteral("Permissions…"),
+        QStringLiteral("Open Log"),        QStringLiteral("Capture What Tovik Sees in 5 Seconds"),
+        QStringLiteral("Settings…"),       QStringLiteral("Send Feedback…"), QStringLiteral("Quit Tovik"),
+    };
+    QStringList items;
+    const auto missing = [&] {
+        QStringList out;
+        for (const QString& row : rows)
+            if (!items.contains(row))
+                out.append(row);
+        return out;
+    };
+    EXPECT_TRUE(waitFor([&] { return (items = menuItems(tovik.pid()), missing().isEmpty()); }, 30))
+        << "missing: " << missing().join(QStringLiteral(", ")).toStdString() << "\nshown: " << items.join(u'|').toStdString();
+    EXPECT_TRUE(tovik.end());
+}
+
+// Control and the trigger key held with no account and no key of the user's own: the notice
+// says what command mode needs instead of nothing happening.
+TEST_F(DesktopFirstRun, TheCommandChordWithoutAnAccountOrKeySaysWhatItNeeds)
+{
+    FakeStatusWatcher watcher;
+    const QStringList arguments = trayStart();
+    const int taps = logCount(QStringLiteral("Event tap running"));
+    TovikRun tovik(arguments);
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Event tap running")) > taps; }, 60)) << "no key watch";
+    const int said = logCount(QStringLiteral("Command Mode needs a sign-in or an OpenAI key"));
+    X11 x;
+    x.key(XK_Control_L, true);
+    pause(0.1);
+    x.key(XK_Super_R, true);
+    pause(0.7);
+    x.key(XK_Super_R, false);
+    x.key(XK_Control_L, false);
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Command Mode needs a sign-in or an OpenAI key")) > said; }, 20))
+        << logText().right(2000).toStdString();
+    EXPECT_TRUE(waitFor([&] { return !namesContaining(tovik.pid(), QStringLiteral("Sign in to use Command Mode")).isEmpty(); }, 20))
+        << shownElements(tovik.pid());
+    EXPECT_TRUE(tovik.end());
+}
+
+// "Send link" with the network unreachable (every request of the session ends at a closed
+// local port): the form says it failed instead of "Check your e-mail", and the log says why.
+TEST_F(DesktopFirstRun, SendLinkOfflineShowsTheFailureAndLogsIt)
+{
+    FakeStatusWatcher watcher;
+    trayStart();
+    const int failures = logCount(QStringLiteral("Sign-in link not sent: "));
+    TovikRun tovik({QStringLiteral("--onboarding")});
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    std::optional<QRect> send;
+    ASSERT_TRUE(waitFor([&] { return (send = buttonOnScreen(tovik.pid(), QStringLiteral("Send link"))).has_value(); }, 60))
+        << shownElements(tovik.pid());
+    X11 x;
+    if (const auto window = x.windowOf(tovik.pid()))
+        x.activate(*window);
+    Pointer pointer;
+    pointer.glideTo(send->center());
+    pause(0.2);
+    pointer.click();
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Sign-in link not sent: ")) > failures; }, 90))
+        << logText().right(2000).toStdString();
+    EXPECT_TRUE(waitFor([&] { return showsNamed(tovik.pid(), QStringLiteral("Something went wrong. Try again in a moment.")); }, 20))
+        << shownElements(tovik.pid());
+    EXPECT_FALSE(showsNamed(tovik.pid(), QStringLiteral("Check your e-mail and open the link on this computer.")));
+    pointer.moveTo(QPoint(1, 1));
+    EXPECT_TRUE(tovik.end());
+}
+
+// Every argument that is no switch is an error naming it, and starts nothing; a section asked
+// of a second launch reaches the copy that runs.
+TEST_F(DesktopFirstRun, StrayArgumentsAreErrorsAndASecondLaunchHandsOverItsSection)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {QStringLiteral("-h"), QStringLiteral("tovik: unknown switch \"-h\" (the README lists the switches)")},
+        {QStringLiteral("-v"), QStringLiteral("tovik: unknown switch \"-v\" (the README lists the switches)")},
+        {QStringLiteral("history"), QStringLiteral("tovik: unexpected argument \"history\" (the README lists the switches)")},
+    };
+    for (const auto& [argument, line] : cases) {
+        const int launched = logCount(QStringLiteral(" launched (build "));
+        QProcess wrong;
+        wrong.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {argument});
+        ASSERT_TRUE(wrong.waitForFinished(30000)) << argument.toStdString() << " started a copy";
+        EXPECT_EQ(wrong.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(wrong.exitCode(), 2) << argument.toStdString();
+        EXPECT_EQ(QString::fromUtf8(wrong.readAllStandardError()).trimmed(), line);
+        EXPECT_EQ(logCount(QStringLiteral(" launched (build ")), launched);
+    }
+
+    FakeStatusWatcher watcher;
+    TovikRun tovik(trayStart());
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    const int handed = logCount(QStringLiteral("Handed over by a later launch: --section settings pill"));
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--section"), QStringLiteral("settings"), QStringLiteral("pill")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Handed over by a later launch: --section settings pill")) > handed; }, 20))
+        << "the section did not reach the running copy";
+    X11 x;
+    EXPECT_TRUE(waitFor([&] { return x.windowOf(tovik.pid()).has_value(); }, 30)) << "no main window opened";
+    EXPECT_TRUE(tovik.end());
+}
+
+} // namespace
+} // namespace tovik::desktop
