@@ -34,6 +34,7 @@
 #include "core/log/log.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/pocketsphinx_recognizer.h"
+#include "dictation_rig.h"
 #include "librivox_takes.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
@@ -87,92 +88,30 @@ std::shared_ptr<PocketSphinxRecognizer> warmRecognizer;
 std::shared_ptr<PocketSphinxRecognizer> coldRecognizer;
 std::shared_ptr<PocketSphinxRecognizer> recognizer;
 
-class NoCue final : public CuePlayer {
-public:
-    void play() override {}
-    void stop() override {}
-    bool isPlaying() const override { return false; }
-};
-
-class NoDevices final : public AudioDevices::Source {
-public:
-    QList<AudioInputDevice> inputs() override { return {}; }
-    std::optional<quint32> defaultInputID() override { return std::nullopt; }
-};
-
-// The controller over fakes: the focused editable field of another application, no
-// sound, a microphone that plays the take, and a history in memory.
-struct Harness {
-    platform::FakeKeySource keys;
-    platform::InMemoryClipboard clipboard;
-    platform::FakeKeyPoster poster;
-    platform::FakeKeyboardState keyboard;
-    platform::FakeAccessibility accessibility;
-    platform::FakeWorkspace workspace;
-    ClockWaiter waiter;
-    std::shared_ptr<FakeAudioInput> microphone = std::make_shared<FakeAudioInput>();
-    std::unique_ptr<DictationController> controller;
+// The rig with the time of the first paste after a release and the text it pasted.
+struct Harness : tovik::bench::DictationRig {
     QElapsedTimer clock;
     qint64 pastedAt = -1;
     QString typed;
 
     Harness()
+        : DictationRig([] { return std::make_shared<DictationStore>(); }, [] { return recognizer; })
     {
-        auto layout = std::make_shared<platform::FakeLayoutSource>();
-        layout->setKeys({{54, QStringLiteral("c")}, {55, QStringLiteral("v")}, {53, QStringLiteral("x")}});
-        KeyboardLayout::setSource(layout);
-        AudioDevices::setSource(std::make_shared<NoDevices>());
-        Sounds::setPlayerFactory([](const QUrl&) { return std::make_unique<NoCue>(); });
-        Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Apple speech"),
-                               [] { return std::make_shared<AppleSpeechProvider>(QStringLiteral("en-US"), recognizer); });
-        workspace.setFrontmost(platform::RunningApp{100, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}});
-        auto field = platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField}});
-        accessibility.setFocused(field);
-        microphone->setFormat({16000, 1, true});
         poster.setOnPost([this](const platform::KeyStroke&) {
             if (pastedAt < 0) {
                 pastedAt = clock.nsecsElapsed();
                 typed = clipboard.plainText().value_or(QString());
             }
         });
-        controller = std::make_unique<DictationController>(DictationController::Services{
-            keys, Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter}, microphone,
-            std::shared_ptr<QAAudioQueue>(), [] { return std::make_shared<DictationStore>(); }, 0.4});
-        controller->start();
         clock.start();
     }
 
-    void pump(int ms)
-    {
-        QElapsedTimer wait;
-        wait.start();
-        // At least one pass, so that pump(0) still delivers what is waiting.
-        do {
-            QCoreApplication::processEvents();
-            QThread::usleep(200);
-        } while (wait.elapsed() < ms);
-    }
-
-    void trigger(bool down)
-    {
-        const auto held = down ? platform::KeyModifiers(platform::KeyModifier::Super | platform::KeyModifier::RightSuper)
-                               : platform::KeyModifiers();
-        keys.send({platform::KeyEventKind::FlagsChanged, 134, platform::KeySyms::SuperR, held, false, false, 0});
-    }
+    static void pump(int ms) { tovik::bench::pump(ms); }
 
     // Seconds from the release of the key to the paste of the text.
     double dictate(const Take& take)
     {
-        const std::vector<float> samples = PCM::floats(take.pcm());
-        trigger(true);
-        while (!controller->session())
-            pump(1);
-        microphone->play(samples);
-        // Wait until the capture has handed on the whole take, as if the speaker had just
-        // finished; the release comes after it.
-        const qsizetype bytes = qsizetype(samples.size()) * 2;
-        while (controller->session()->pcm->size() < bytes - 2048)
-            pump(1);
+        holdAndPlay(PCM::floats(take.pcm()));
         pastedAt = -1;
         const qint64 release = clock.nsecsElapsed();
         trigger(false);

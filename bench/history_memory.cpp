@@ -21,6 +21,7 @@
 #include "core/audio/pcm.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/stt_registry.h"
+#include "dictation_rig.h"
 #include "generated_history.h"
 #include "librivox_takes.h"
 #include "platform/accessibility/ax_names.h"
@@ -82,86 +83,29 @@ void resetPeak()
         refs.write("5");
 }
 
-class NoCue final : public CuePlayer {
-public:
-    void play() override {}
-    void stop() override {}
-    bool isPlaying() const override { return false; }
-};
+using tovik::bench::pump;
 
-class NoDevices final : public AudioDevices::Source {
-public:
-    QList<AudioInputDevice> inputs() override { return {}; }
-    std::optional<quint32> defaultInputID() override { return std::nullopt; }
-};
-
-void pump(int ms)
-{
-    QElapsedTimer wait;
-    wait.start();
-    do {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    } while (wait.elapsed() < ms);
-}
-
-// The program at login over fakes: the focused field of another application, no sound, a
-// microphone that plays a recording, the history file, and the celebration center.
-struct Program {
-    platform::FakeKeySource keys;
-    platform::InMemoryClipboard clipboard;
-    platform::FakeKeyPoster poster;
-    platform::FakeKeyboardState keyboard;
-    platform::FakeAccessibility accessibility;
-    platform::FakeWorkspace workspace;
-    ClockWaiter waiter;
+// The program at login over fakes: the rig's controller over the history file, and the
+// celebration center.
+struct Program : tovik::bench::DictationRig {
     NoMomentCards cards;
-    std::shared_ptr<FakeAudioInput> microphone = std::make_shared<FakeAudioInput>();
-    std::unique_ptr<DictationController> controller;
     std::unique_ptr<CelebrationCenter> celebrations;
     bool pasted = false;
 
     explicit Program(const QString& history)
+        : DictationRig([history] { return std::make_shared<DictationStore>(history); })
     {
-        auto layout = std::make_shared<platform::FakeLayoutSource>();
-        layout->setKeys({{54, QStringLiteral("c")}, {55, QStringLiteral("v")}, {53, QStringLiteral("x")}});
-        KeyboardLayout::setSource(layout);
-        AudioDevices::setSource(std::make_shared<NoDevices>());
-        Sounds::setPlayerFactory([](const QUrl&) { return std::make_unique<NoCue>(); });
-        Providers::registerSTT(QStringLiteral("apple/speech"), QStringLiteral("Apple speech"),
-                               [] { return std::make_shared<AppleSpeechProvider>(QStringLiteral("en-US")); });
-        workspace.setFrontmost(platform::RunningApp{100, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}});
-        accessibility.setFocused(platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField}}));
-        microphone->setFormat({16000, 1, true});
         poster.setOnPost([this](const platform::KeyStroke&) { pasted = true; });
-        controller = std::make_unique<DictationController>(DictationController::Services{
-            keys, Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter}, microphone,
-            std::shared_ptr<QAAudioQueue>(), [history] { return std::make_shared<DictationStore>(history); }, 0.4});
-        controller->start();
         celebrations = std::make_unique<CelebrationCenter>(
             CelebrationCenter::Services{controller->store(), cards, {}, {}, {}, {}, {}, nullptr, 0});
         celebrations->start();
     }
 
-    void trigger(bool down)
-    {
-        const auto held = down ? platform::KeyModifiers(platform::KeyModifier::Super | platform::KeyModifier::RightSuper)
-                               : platform::KeyModifiers();
-        keys.send({platform::KeyEventKind::FlagsChanged, 134, platform::KeySyms::SuperR, held, false, false, 0});
-    }
-
     // Holds the key while the take plays, lets go, and waits for the paste.
-    bool dictate(const bench::Take& take)
+    bool dictate(const tovik::bench::Take& take)
     {
-        const std::vector<float> samples = PCM::floats(take.pcm());
         pasted = false;
-        trigger(true);
-        while (!controller->session())
-            pump(1);
-        microphone->play(samples);
-        const qsizetype bytes = qsizetype(samples.size()) * 2;
-        while (controller->session()->pcm->size() < bytes - 2048)
-            pump(1);
+        holdAndPlay(PCM::floats(take.pcm()));
         trigger(false);
         QElapsedTimer waited;
         waited.start();

@@ -52,8 +52,6 @@ protected:
     static inline QString setupError;
 
     static QString editorFile() { return workFolder() + QStringLiteral("/command.txt"); }
-    static QString logText() { return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log")); }
-    static int logCount(const QString& needle) { return int(logText().count(needle)); }
 
     static void SetUpTestSuite()
     {

@@ -24,16 +24,6 @@
 namespace tovik::desktop {
 namespace {
 
-QString logText()
-{
-    return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log"));
-}
-
-int logCount(const QString& needle)
-{
-    return int(logText().count(needle));
-}
-
 QString settingsFolder()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Tovik");

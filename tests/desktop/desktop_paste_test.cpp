@@ -49,8 +49,6 @@ protected:
 
     static QString editorFile() { return workFolder() + QStringLiteral("/paste-editor.txt"); }
     static QString xtermFile() { return workFolder() + QStringLiteral("/xterm.txt"); }
-    static QString logText() { return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log")); }
-    static int logCount(const QString& needle) { return int(logText().count(needle)); }
 
     static void SetUpTestSuite()
     {

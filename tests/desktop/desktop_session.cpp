@@ -51,6 +51,16 @@ QString readFile(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+QString logText()
+{
+    return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log"));
+}
+
+int logCount(const QString& needle)
+{
+    return int(logText().count(needle));
+}
+
 QString savedText(X11& x, unsigned long window, const QString& file, const std::function<bool(const QString&)>& expected)
 {
     QString text;

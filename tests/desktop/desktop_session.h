@@ -62,6 +62,9 @@ private:
 // The folder of the run (a fresh home, the applications' files).
 QString workFolder();
 QString readFile(const QString& path);
+// The program's log as it stands, and how often a text stands in it.
+QString logText();
+int logCount(const QString& needle);
 
 // An editor's text, saved to its file (Control-S in its window) until `expected` holds it.
 QString savedText(X11& x, unsigned long window, const QString& file, const std::function<bool(const QString&)>& expected);

@@ -91,8 +91,6 @@ class DesktopShell : public testing::Test {
 protected:
     static inline std::unique_ptr<QProcess> tovik;
 
-    static QString logText() { return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log")); }
-    static int logCount(const QString& needle) { return int(logText().count(needle)); }
     static QString program() { return qEnvironmentVariable("TOVIK_EXECUTABLE"); }
 
     // Starts the tray copy and waits until its start-up has run to the end.

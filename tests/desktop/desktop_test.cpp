@@ -86,8 +86,6 @@ protected:
     static QString home() { return qEnvironmentVariable("HOME"); }
     static QString editorFile() { return workFolder() + QStringLiteral("/editor.txt"); }
     static QString terminalFile() { return workFolder() + QStringLiteral("/terminal.txt"); }
-    static QString logText() { return readFile(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik.log")); }
-    static int logCount(const QString& needle) { return int(logText().count(needle)); }
 
     static void SetUpTestSuite()
     {
