@@ -227,8 +227,12 @@ protected:
         if (characters >= 0) {
             QElapsedTimer arrival;
             arrival.start();
-            while (editorCharacters() <= characters && arrival.elapsed() < 120000)
+            // The test owns the user's clipboard: it answers the program's reads of it while
+            // it waits, or the program's paste waits on it.
+            while (editorCharacters() <= characters && arrival.elapsed() < 120000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
                 QThread::msleep(2);
+            }
             if (editorCharacters() > characters)
                 s->editorInserted.append(double(s->keyUp.nsecsElapsed() - s->keyUpAt) / 1e9);
         }

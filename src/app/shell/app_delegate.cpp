@@ -218,7 +218,7 @@ void AppDelegate::chooseWindow(const LaunchOptions& options)
         m_controller->pill().show(PillState::message(QStringLiteral("Tovik is up to date"), false), 1.8);
         break;
     case StartWindow::main:
-        showMain();
+        openMain(!facts.launchedAtLogin);
         break;
     case StartWindow::none:
         break;

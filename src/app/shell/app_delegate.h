@@ -63,6 +63,8 @@ public:
     // --- MenuTarget -------------------------------------------------------------------
     StatusMenuState statusMenuState() const override;
     void showMain() override;
+    // The main window; one opened at login without a tray leaves the focus where it is.
+    void openMain(bool takesFocus);
     void goToSection(MainSection section) override;
     void showSettings() override;
     void showPermissions() override;

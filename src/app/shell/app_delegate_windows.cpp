@@ -48,6 +48,11 @@ void applyAppearance(ui::ViewHost& host)
 
 void AppDelegate::showMain()
 {
+    openMain(true);
+}
+
+void AppDelegate::openMain(bool takesFocus)
+{
     // Without a history there is no main window: the program keeps running in the tray.
     if (!m_controller || !m_controller->store())
         return;
@@ -91,7 +96,8 @@ void AppDelegate::showMain()
     };
     model.reload();
     m_windows.show(mainKey, &m_main->window(),
-                   {QStringLiteral("Tovik"), true, QSize(1440, 900), QSize(1040, 700), QStringLiteral("TovikMainWindow")});
+                   {QStringLiteral("Tovik"), true, QSize(1440, 900), QSize(1040, 700), QStringLiteral("TovikMainWindow"),
+                    takesFocus});
 }
 
 void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QList<OnboardingStep>> only)

@@ -39,8 +39,10 @@ bool WindowKeeper::show(const QString& key, QWidget* window, const Look& look, s
     else
         m_autosave.remove(key);
     window->installEventFilter(this);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !look.takesFocus);
     window->show();
-    bringForward(window);
+    if (look.takesFocus)
+        bringForward(window);
     return true;
 }
 

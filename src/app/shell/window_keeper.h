@@ -24,6 +24,8 @@ public:
         std::optional<QSize> size;       // on first show, limited to the screen's free area
         std::optional<QSize> minimum;
         std::optional<QString> autosave; // the settings key that keeps its frame
+        // A window opened at login shows behind what the user is typing in, not over it.
+        bool takesFocus = true;
     };
 
     // Brings the window of `key` forward when it is open (nothing else about it changes);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,13 @@ TEST(MoveInstall, ExchangesWithAnOlderCopyAndKeepsANewerOne)
     const QString dataHome = f.path(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkpath(dataHome));
     test::EnvGuard data("XDG_DATA_HOME", dataHome.toUtf8());
+    // A working folder of the test's own, so that what an earlier build left in the build's
+    // tests folder cannot be taken for this run's.
+    const QString working = f.path(QStringLiteral("working"));
+    ASSERT_TRUE(QDir().mkpath(working));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(working);
+    const std::shared_ptr<void> back(nullptr, [&previous](void*) { QDir::setCurrent(previous); });
     const QString source = f.makeApp(QStringLiteral("Downloads"), 5);
     const QString older = f.makeApp(QStringLiteral("opt"), 4);
     EXPECT_EQ(MoveInstall::install(source, older, id, f.keys()), MoveInstall::Outcome::installed);
@@ -66,7 +74,7 @@ TEST(MoveInstall, ExchangesWithAnOlderCopyAndKeepsANewerOne)
     EXPECT_EQ(MoveInstall::install(source, newer, id, f.keys()), MoveInstall::Outcome::keptNewer);
     EXPECT_EQ(programOf(newer), kept);
     EXPECT_TRUE(QFileInfo::exists(dataHome + QStringLiteral("/Trash/files/.Tovik-update.app"))) << "the older copy is in the trash";
-    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("files/.Tovik-update.app"))));
+    EXPECT_FALSE(QFileInfo::exists(working + QStringLiteral("/files/.Tovik-update.app")));
 }
 
 // A copy changed after signing, signed by another key, of another program or without the
