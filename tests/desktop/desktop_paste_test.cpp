@@ -191,7 +191,7 @@ TEST_F(DesktopPaste, HandsFreeEndedByATapOfTheKeyPastesIntoTheEditor)
     ASSERT_TRUE(s->x.activate(s->editorWindow));
     ownSelections();
     const qsizetype before = dictationCount();
-    const int downs = logCount(QStringLiteral("Fn down"));
+    const int downs = logCount(QStringLiteral("Right Super down"));
 
     trigger(true);
     pause(0.08);
@@ -200,7 +200,7 @@ TEST_F(DesktopPaste, HandsFreeEndedByATapOfTheKeyPastesIntoTheEditor)
     trigger(true);
     pause(0.08);
     trigger(false);
-    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Fn down")) >= downs + 2; }, 30));
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super down")) >= downs + 2; }, 30));
     speak(clip("0880"));
     pause(0.3);
 
