@@ -35,6 +35,7 @@
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "dictation_rig.h"
+#include "process_memory.h"
 #include "librivox_takes.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
@@ -136,31 +137,8 @@ struct Harness : tovik::bench::DictationRig {
 Harness* harness = nullptr;
 QString folder;
 
-// Resident memory and its anonymous part (heap, stacks). The rest is pages of the program
-// and its libraries, which a machine short of memory takes back from an idle program and
-// which then look like memory the program gave back; the anonymous part is the program's own.
-struct Memory {
-    double resident = 0;
-    double anonymous = 0;
-};
-
-Memory memoryMB()
-{
-    Memory memory;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return memory;
-    for (const auto& line : QString::fromLatin1(status.readAll()).split(u'\n')) {
-        const auto fields = line.simplified().split(u' ');
-        if (fields.size() < 2)
-            continue;
-        if (fields[0] == QStringLiteral("VmRSS:"))
-            memory.resident = fields[1].toDouble() / 1024.0;
-        else if (fields[0] == QStringLiteral("RssAnon:"))
-            memory.anonymous = fields[1].toDouble() / 1024.0;
-    }
-    return memory;
-}
+using tovik::bench::Memory;
+using tovik::bench::memoryMB;
 
 // Wall seconds of one run of a bare program on the take, model load included.
 double runProgram(int which, const Take& take)

@@ -23,6 +23,7 @@
 #include "core/providers/stt_registry.h"
 #include "dictation_rig.h"
 #include "generated_history.h"
+#include "process_memory.h"
 #include "librivox_takes.h"
 #include "platform/accessibility/ax_names.h"
 #include "platform/fake/fake_accessibility.h"
@@ -48,41 +49,9 @@ namespace {
 
 constexpr int kDictations = 50000;
 
-struct Memory {
-    double resident = 0;
-    double anonymous = 0;
-    double peak = 0; // VmHWM: the highest resident size since the last reset
-};
-
-Memory memoryMB()
-{
-    Memory memory;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return memory;
-    for (const auto& line : QString::fromLatin1(status.readAll()).split(u'\n')) {
-        const auto fields = line.simplified().split(u' ');
-        if (fields.size() < 2)
-            continue;
-        const double mb = fields[1].toDouble() / 1024.0;
-        if (fields[0] == QStringLiteral("VmRSS:"))
-            memory.resident = mb;
-        else if (fields[0] == QStringLiteral("RssAnon:"))
-            memory.anonymous = mb;
-        else if (fields[0] == QStringLiteral("VmHWM:"))
-            memory.peak = mb;
-    }
-    return memory;
-}
-
-// Starts VmHWM again from the present resident size.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
+using tovik::bench::Memory;
+using tovik::bench::memoryMB;
+using tovik::bench::resetPeak;
 using tovik::bench::pump;
 
 // The program at login over fakes: the rig's controller over the history file, and the
