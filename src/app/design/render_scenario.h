@@ -45,6 +45,11 @@ struct RenderScenario {
     std::optional<QList<AdminReport>> adminReports;
     // A check mark coming on screen starts fully drawn.
     bool drawInstantly = false;
+    // The import card: its format explanation open, its drop zone lit as under a dragged file.
+    bool importFormatsOpen = false;
+    bool importDropping = false;
+    // Inks drawn as their still diagonal gradient.
+    bool inkStill = false;
 };
 
 using SharedScenario = std::shared_ptr<const RenderScenario>;
