@@ -46,13 +46,15 @@ View stat(qint64 value, const QString& label)
 
 } // namespace
 
-InviteView::InviteView(Account& account, std::function<void()> onSignIn, platform::Clipboard* clipboard, QObject* parent)
+InviteView::InviteView(Account& account, std::function<void()> onSignIn, platform::Clipboard* clipboard,
+                       SharedScenario scenario, QObject* parent)
     : QObject(parent)
     , m_account(account)
     , m_onSignIn(std::move(onSignIn))
     , m_clipboard(clipboard)
-    , m_load(qaLoad.value_or(Load::loading()))
-    , m_page(qaPage.value_or(Page::invite))
+    , m_scenario(scenario ? std::move(scenario) : std::make_shared<const RenderScenario>())
+    , m_load(m_scenario->inviteLoad.value_or(Load::loading()))
+    , m_page(m_scenario->invitePage.value_or(Page::invite))
 {
     connect(&m_account, &Account::changed, this, &InviteView::changed);
 }
@@ -70,7 +72,7 @@ void InviteView::setPage(Page page)
 Task<void> InviteView::refresh(bool force, bool isSnapshot)
 {
     Continuation<void> result;
-    if (qaLoad || isSnapshot) {
+    if (m_scenario->inviteLoad || isSnapshot) {
         result.resume();
         return result.task();
     }
@@ -127,7 +129,8 @@ View InviteView::body()
 {
     if (m_page == Page::reports) {
         if (!m_reports) {
-            m_reports = std::make_unique<ReportsAdminView>(m_account, [this] { setPage(Page::invite); });
+            m_reports = std::make_unique<ReportsAdminView>(m_account, [this] { setPage(Page::invite); },
+                                                           m_scenario->adminReports);
             // The list redraws the sheet as it loads and marks, through the page's own signal.
             connect(m_reports.get(), &ReportsAdminView::changed, this, &InviteView::changed);
         }
@@ -145,7 +148,7 @@ View InviteView::face()
     card.showsClose = true;
     if (m_load.kind == Load::Kind::signedOut)
         card.primary = ModalAction{QStringLiteral("Sign in"), std::nullopt, true, true, m_onSignIn};
-    const bool admin = m_account.isAdmin() || qaAdmin;
+    const bool admin = m_account.isAdmin() || m_scenario->inviteAdmin;
     card.content = VStack(HAlign::Leading, 32,
                           {
                               mainBlock(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/account/invite_load.h"
+#include "app/design/render_scenario.h"
 #include "app/design/toast.h"
 #include "core/account/account.h"
 #include "core/account/referral_info.h"
@@ -23,27 +25,14 @@ class ReportsAdminView;
 class InviteView final : public QObject {
     Q_OBJECT
 public:
-    struct Load {
-        enum class Kind { loaded, loading, failed, signedOut };
-        Kind kind = Kind::loading;
-        std::optional<ReferralInfo> info; // set exactly for loaded
+    using Load = InviteLoad;
+    using Page = InvitePage;
 
-        static Load loaded(ReferralInfo info) { return {Kind::loaded, std::move(info)}; }
-        static Load loading() { return {Kind::loading, std::nullopt}; }
-        static Load failed() { return {Kind::failed, std::nullopt}; }
-        static Load signedOut() { return {Kind::signedOut, std::nullopt}; }
-        bool operator==(const Load&) const = default;
-    };
-    enum class Page { invite, reports };
-
-    // Render hooks: the initial load (and no fetch), the initial page, the admin button.
-    inline static std::optional<Load> qaLoad;
-    inline static std::optional<Page> qaPage;
-    inline static bool qaAdmin = false;
-
-    // `clipboard` receives the copied link; without one "Copy" only shows its toast.
+    // `clipboard` receives the copied link; without one "Copy" only shows its toast. A
+    // render's `scenario` may give the initial load (and no fetch), the initial page, the
+    // administrators' button and the reports listed.
     InviteView(Account& account, std::function<void()> onSignIn, platform::Clipboard* clipboard,
-               QObject* parent = nullptr);
+               SharedScenario scenario = nullptr, QObject* parent = nullptr);
     ~InviteView() override;
 
     const Load& load() const { return m_load; }
@@ -73,6 +62,7 @@ private:
     Account& m_account;
     std::function<void()> m_onSignIn;
     platform::Clipboard* m_clipboard;
+    SharedScenario m_scenario;
     Load m_load;
     Page m_page;
     std::unique_ptr<ReportsAdminView> m_reports;

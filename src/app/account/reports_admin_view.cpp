@@ -33,12 +33,14 @@ View caption(const QString& text)
 
 } // namespace
 
-ReportsAdminView::ReportsAdminView(Account& account, std::function<void()> onBack, QObject* parent)
+ReportsAdminView::ReportsAdminView(Account& account, std::function<void()> onBack,
+                                   std::optional<QList<AdminReport>> shown, QObject* parent)
     : QObject(parent)
     , m_account(account)
     , m_onBack(std::move(onBack))
-    , m_reports(qa.value_or(QList<AdminReport>()))
-    , m_loading(!qa)
+    , m_reports(shown.value_or(QList<AdminReport>()))
+    , m_loading(!shown)
+    , m_shown(shown.has_value())
 {
 }
 
@@ -64,7 +66,7 @@ QString ReportsAdminView::meta(const AdminReport& report)
 Task<void> ReportsAdminView::load(bool isSnapshot)
 {
     Continuation<void> result;
-    if (qa || isSnapshot) {
+    if (m_shown || isSnapshot) {
         result.resume();
         return result.task();
     }

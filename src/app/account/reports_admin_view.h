@@ -19,10 +19,9 @@ namespace tovik {
 class ReportsAdminView final : public QObject {
     Q_OBJECT
 public:
-    // Render hook: the reports shown instead of fetching them.
-    inline static std::optional<QList<AdminReport>> qa;
-
-    ReportsAdminView(Account& account, std::function<void()> onBack, QObject* parent = nullptr);
+    // `shown` (a render's) is the list shown instead of fetching it.
+    ReportsAdminView(Account& account, std::function<void()> onBack,
+                     std::optional<QList<AdminReport>> shown = std::nullopt, QObject* parent = nullptr);
 
     const QList<AdminReport>& reports() const { return m_reports; }
     bool loading() const { return m_loading; }
@@ -52,6 +51,8 @@ private:
     std::function<void()> m_onBack;
     QList<AdminReport> m_reports;
     bool m_loading;
+    // The list was given (a render's): it is never fetched.
+    bool m_shown = false;
     std::optional<QString> m_error;
     std::optional<qint64> m_busy;
     bool m_started = false;

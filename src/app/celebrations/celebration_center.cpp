@@ -383,7 +383,7 @@ void CelebrationCenter::gone(const Moment& moment, bool cutShort)
 void CelebrationCenter::celebrate(const Moment& moment)
 {
     m_ledger.celebrated(moment, Calendar());
-    if (const auto* seals = std::get_if<Moment::Seals>(&moment.value); seals && !MainModel::dryRun)
+    if (const auto* seals = std::get_if<Moment::Seals>(&moment.value); seals && !(m_model && m_model->scenario().dryRun))
         BadgeBook::markSeen(seals->ids, TovikSettings::defaults());
     save();
 }
@@ -391,7 +391,7 @@ void CelebrationCenter::celebrate(const Moment& moment)
 void CelebrationCenter::letGo(const Moment& moment)
 {
     if (const auto* seals = std::get_if<Moment::Seals>(&moment.value)) {
-        if (!MainModel::dryRun)
+        if (!(m_model && m_model->scenario().dryRun))
             BadgeBook::markSeen(seals->ids, TovikSettings::defaults());
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
+#include "app/design/render_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -115,18 +116,6 @@ View formatsArea(const QString& formats, Binding<bool> showFormats)
 
 } // namespace
 
-bool& ImportCardQA::formats()
-{
-    static bool open = false;
-    return open;
-}
-
-bool& ImportCardQA::dropping()
-{
-    static bool lit = false;
-    return lit;
-}
-
 std::optional<QString>& LibraryQA::modal()
 {
     static std::optional<QString> name;
@@ -181,8 +170,9 @@ View ImportCard::body() const
     return EnvironmentReader([card](const Environment& env) {
         const DismissModalAction dismiss = env.get(dismissModalKey());
         const bool snapshot = env.isSnapshot;
-        return WithState<bool>(ImportCardQA::formats(), [card, dismiss, snapshot](Binding<bool> showFormats) {
-            return WithState<bool>(ImportCardQA::dropping(), [card, dismiss, snapshot, showFormats](Binding<bool> dropping) {
+        const RenderScenario& scenario = renderScenario(env);
+        return WithState<bool>(scenario.importFormatsOpen, [card, dismiss, snapshot, lit = scenario.importDropping](Binding<bool> showFormats) {
+            return WithState<bool>(lit, [card, dismiss, snapshot, showFormats](Binding<bool> dropping) {
                 std::vector<View> children{stepBars(card.step)};
                 if (card.step > 1) {
                     children.push_back(card.review);

@@ -9,14 +9,8 @@
 
 namespace tovik::components {
 
-// Hooks of the program's own tooling.
-namespace ImportCardQA {
-// Renders set it to show the format explanation open from the start.
-bool& formats();
-// Renders set it to show the drop zone lit, as while a file is dragged over it.
-bool& dropping();
-} // namespace ImportCardQA
-
+// Hook of the program's own tooling. (A render shows the format explanation open, or the
+// drop zone lit, through the render scenario.)
 namespace LibraryQA {
 // The modal card on screen, for the click-through self-test ("import").
 std::optional<QString>& modal();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/design/render_scenario.h"
 #include "ui/draw/canvas.h"
 #include "ui/view/lazy.h"
 
@@ -148,21 +149,16 @@ float InkView::phase(float seed, double t, double speed)
     return float(double(seed) * 3 + t * speed);
 }
 
-bool& InkView::drawsInk()
-{
-    static bool on = true;
-    return on;
-}
-
 View InkView::body() const
 {
     const InkView ink = *this;
-    if (!drawsInk()) {
-        return ColorView(LinearGradient{{{palette.c0, 0}, {palette.c1, 0.5}, {palette.c2, 1}}, UnitPoint::topLeading(),
-                                        UnitPoint::bottomTrailing()});
-    }
     return Lazy([ink](const LayoutContext& ctx) {
         const Environment& env = ctx.env();
+        // A render may ask for the still diagonal gradient of c0, c1 and c2 in place of the ink.
+        if (renderScenario(env).inkStill) {
+            return ColorView(LinearGradient{{{ink.palette.c0, 0}, {ink.palette.c1, 0.5}, {ink.palette.c2, 1}},
+                                            UnitPoint::topLeading(), UnitPoint::bottomTrailing()});
+        }
         const bool still = ink.paused || env.reduceMotion || env.motionTime.has_value();
         // A paused ink keeps the moment it stopped at, whatever else redraws it.
         Runtime* rt = &ctx.runtime();

@@ -62,9 +62,6 @@ struct InkView {
     // How many points of the field one ink pixel covers.
     static constexpr double pointsPerPixel = 3;
 
-    // Whether the per-pixel ink is drawn; without it the view is a still diagonal
-    // gradient of c0, c1 and c2. On by default.
-    static bool& drawsInk();
 };
 
 } // namespace tovik::components

@@ -26,12 +26,6 @@ MicLevelMonitor::MicLevelMonitor(Engine engine, QObject* parent)
 
 MicLevelMonitor::~MicLevelMonitor() = default;
 
-std::optional<float>& MicLevelMonitor::qaLevel()
-{
-    static std::optional<float> level;
-    return level;
-}
-
 void MicLevelMonitor::setLevel(float level)
 {
     if (level == m_level)
@@ -40,11 +34,11 @@ void MicLevelMonitor::setLevel(float level)
     Q_EMIT changed();
 }
 
-void MicLevelMonitor::listen(const std::optional<QString>& uid, bool preferBuiltIn)
+void MicLevelMonitor::listen(const std::optional<QString>& uid, bool preferBuiltIn, std::optional<float> shown)
 {
-    if (qaLevel()) {
+    if (shown) {
         m_allowed = true;
-        m_level = *qaLevel();
+        m_level = *shown;
         Q_EMIT changed();
         return;
     }

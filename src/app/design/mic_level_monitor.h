@@ -37,12 +37,10 @@ public:
     std::optional<QString> device() const { return m_device; }
 
     // Starts or keeps a tap on the saved input (else the built-in one when preferred,
-    // else the system default).
-    void listen(const std::optional<QString>& uid, bool preferBuiltIn);
+    // else the system default). `shown` (a render's or the self-test's, the scenario's
+    // `micLevel`) is shown instead of a live level, and nothing is opened.
+    void listen(const std::optional<QString>& uid, bool preferBuiltIn, std::optional<float> shown = std::nullopt);
     void stop();
-
-    // The level renders and the self-test show instead of a live one.
-    static std::optional<float>& qaLevel();
 
     // A new value from the tap that was current when it was measured.
     void receive(const LevelTap* from, float value);

@@ -4,6 +4,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/menu_layer.h"
+#include "app/design/render_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/host/view_host.h"
@@ -16,11 +17,6 @@ namespace tovik::design {
 using namespace tovik::ui;
 
 namespace SettingsMenuState {
-std::optional<QString>& qaOpen()
-{
-    static std::optional<QString> label;
-    return label;
-}
 std::optional<QString>& openLabel()
 {
     static std::optional<QString> label;
@@ -114,7 +110,8 @@ View SettingsMenu(const SettingsMenuSpec& spec)
             slot = std::make_shared<FieldState>();
         const std::shared_ptr<FieldState> state = slot;
         const bool snapshot = ctx.env().isSnapshot;
-        const bool shownOpen = state->open || (snapshot && SettingsMenuState::qaOpen() == spec.label);
+        const bool qaOpen = renderScenario(ctx.env()).menuOpen == spec.label;
+        const bool shownOpen = state->open || (snapshot && qaOpen);
 
         const QVariant current = spec.selection();
         const SettingsChoice* chosen = nullptr;
@@ -201,7 +198,7 @@ View SettingsMenu(const SettingsMenuSpec& spec)
                 if (auto s = weak.lock())
                     s->frameInRoot = frame;
             });
-        const bool publish = snapshot && SettingsMenuState::qaOpen() == spec.label;
+        const bool publish = snapshot && qaOpen;
         const double listWidth = spec.resolvedListWidth();
         return anchorPreference<std::vector<SettingsMenuQA>>(field, settingsMenuQAKey(), [publish, listWidth, list](const Anchor& a) {
             return publish ? std::vector<SettingsMenuQA>{{a, listWidth, list}} : std::vector<SettingsMenuQA>{};

@@ -46,9 +46,9 @@ struct SettingsMenuSpec {
 // a chevron; a click opens the list under it in the menu layer.
 ui::View SettingsMenu(const SettingsMenuSpec& spec);
 
-// Test hooks: the menu a render draws open, and the menu whose list is showing.
+// Test hook: the menu whose list is showing. (The one a render draws open is the render
+// scenario's `menuOpen`.)
 namespace SettingsMenuState {
-std::optional<QString>& qaOpen();
 std::optional<QString>& openLabel();
 } // namespace SettingsMenuState
 

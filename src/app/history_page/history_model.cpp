@@ -30,8 +30,9 @@ void sortNewestFirst(QList<HistoryItem>& items)
 
 } // namespace
 
-HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store)
+HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store, bool dryRun)
     : m_store(std::move(store))
+    , m_dryRun(dryRun)
 {
 }
 
@@ -90,7 +91,7 @@ void HistoryModel::reload()
         m_read.cancel();
     if (!m_store)
         return;
-    if (MainModel::dryRun) {
+    if (m_dryRun) {
         publish(read(*m_store, m_search), generation);
         return;
     }

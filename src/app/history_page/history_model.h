@@ -19,7 +19,8 @@ class DictationStore;
 class HistoryModel final : public QObject {
     Q_OBJECT
 public:
-    explicit HistoryModel(std::shared_ptr<DictationStore> store);
+    // In a dry run a read runs at once on the main thread, so a render shows its rows.
+    explicit HistoryModel(std::shared_ptr<DictationStore> store, bool dryRun = false);
     ~HistoryModel() override;
 
     const QString& search() const { return m_search; }
@@ -45,6 +46,7 @@ private:
     void publish(QList<HistoryItem> items, quint64 generation);
 
     std::shared_ptr<DictationStore> m_store;
+    bool m_dryRun = false;
     QString m_search;
     QList<HistoryItem> m_items;
     quint64 m_generation = 0;

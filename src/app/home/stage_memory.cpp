@@ -34,16 +34,11 @@ void storeDate(const DefaultsStore& d, const QString& key, const std::optional<Q
 
 } // namespace
 
-StageMemory& StageMemory::shared()
-{
-    static auto* memory = new StageMemory(TovikSettings::defaults()); // lives for the process
-    return *memory;
-}
-
-StageMemory::StageMemory(DefaultsStore defaults)
+StageMemory::StageMemory(DefaultsStore defaults, bool dryRun)
     : m_defaults(std::move(defaults))
+    , m_dryRun(dryRun)
 {
-    if (MainModel::dryRun)
+    if (m_dryRun)
         return;
     // Marks kept under an older schedule go first, so the edition read is the current one's.
     TovikSettings::adoptProfileSchedule(m_defaults);
@@ -56,7 +51,7 @@ HomeStage::FoldState StageMemory::state(const Fold& fold) const
     if (const auto it = m_states.constFind(fold.key()); it != m_states.constEnd())
         return *it;
     FoldState stored;
-    if (MainModel::dryRun)
+    if (m_dryRun)
         return stored;
     stored.unlockedAt = storedDate(m_defaults, foldKey(fold, QStringLiteral("unlockedAt")));
     stored.laterUntil = storedDate(m_defaults, foldKey(fold, QStringLiteral("laterUntil")));
@@ -69,7 +64,7 @@ void StageMemory::save(const Fold& fold, const FoldState& state)
 {
     m_states.insert(fold.key(), state);
     Q_EMIT changed();
-    if (MainModel::dryRun)
+    if (m_dryRun)
         return;
     storeDate(m_defaults, foldKey(fold, QStringLiteral("unlockedAt")), state.unlockedAt);
     storeDate(m_defaults, foldKey(fold, QStringLiteral("laterUntil")), state.laterUntil);
@@ -88,7 +83,7 @@ void StageMemory::markEditionSeen(qint64 edition)
 {
     m_seenEdition = std::max(edition, m_seenEdition.value_or(0));
     Q_EMIT changed();
-    if (!MainModel::dryRun)
+    if (!m_dryRun)
         m_defaults.setInteger(SettingKeys::profileSeenEdition, *m_seenEdition);
 }
 

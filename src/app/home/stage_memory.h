@@ -15,15 +15,14 @@ class MainModel;
 // The home stage's remembered state: the highest talker-profile edition the user has
 // seen, the fold cards' states and which card is unfolded now. The deck and the cards
 // that read it come with the home page. Main thread only; changed() announces changes.
-// In a dry run nothing of its own is read or written.
+// In a dry run nothing of its own is read or written. The window's pages own one.
 class StageMemory final : public QObject {
     Q_OBJECT
 public:
     using Fold = HomeStage::Fold;
     using FoldState = HomeStage::FoldState;
 
-    static StageMemory& shared();
-    explicit StageMemory(DefaultsStore defaults);
+    explicit StageMemory(DefaultsStore defaults, bool dryRun = false);
 
     std::optional<qint64> seenEdition() const { return m_seenEdition; }
     const std::optional<Fold>& cardOpen() const { return m_cardOpen; }
@@ -50,6 +49,7 @@ private:
     bool profileRevealed() const;
 
     DefaultsStore m_defaults;
+    bool m_dryRun = false;
     std::optional<qint64> m_seenEdition;
     QHash<QString, FoldState> m_states;
     std::optional<Fold> m_cardOpen;

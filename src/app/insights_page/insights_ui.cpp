@@ -8,12 +8,6 @@ namespace {
 const QString kRangeKey = QStringLiteral("insightsRange");
 }
 
-InsightsUI& InsightsUI::shared()
-{
-    static auto* instance = new InsightsUI; // lives for the process
-    return *instance;
-}
-
 const QList<InsightsRange>& InsightsUI::ranges()
 {
     static const QList<InsightsRange> offered{InsightsRange::week, InsightsRange::month, InsightsRange::year};

@@ -9,15 +9,13 @@
 
 namespace tovik {
 
-// The insights page's one shared state: the tab shown and its form for this run, and the
+// The insights page's model: the tab shown and its form for this run, and the
 // range, which lives in the settings under "insightsRange" so that it outlasts the run.
 // Main thread only; changed() announces every change, the range's included.
 class InsightsUI final : public QObject {
     Q_OBJECT
 public:
     enum class Tab { activity, style };
-
-    static InsightsUI& shared();
 
     // The ranges the page offers: week, month, year (never day).
     static const QList<InsightsRange>& ranges();

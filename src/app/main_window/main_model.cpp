@@ -1,6 +1,7 @@
 #include "app/main_window/main_model.h"
 
 #include "app/pipeline/app_notifications.h"
+#include "app/practice/teach_steps.h"
 #include "core/account/account.h"
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
@@ -11,19 +12,22 @@
 
 namespace tovik {
 
-bool MainModel::dryRun = false;
-std::optional<QList<MainModel::Suggestion>> MainModel::qaSuggestions;
-
 namespace {
 constexpr double kPermissionPeriod = 3.0;
 }
 
 MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services)
-    : m_store(std::move(store))
-    , m_history(std::make_unique<HistoryModel>(m_store))
+    : m_scenario(services.scenario ? services.scenario : std::make_shared<const RenderScenario>())
+    , m_store(std::move(store))
+    , m_pages(std::make_unique<MainPages>(m_store, *m_scenario))
     , m_account(account)
     , m_services(std::move(services))
 {
+    m_teach = m_services.teach;
+    if (!m_teach) {
+        m_ownTeach = std::make_unique<TeachSteps>(TovikSettings::defaults(), m_scenario->dryRun);
+        m_teach = m_ownTeach.get();
+    }
     const DefaultsStore defaults = TovikSettings::defaults();
     m_setupDismissed = defaults.boolean(SettingKeys::setupDismissed);
     m_setupDismissedTasks = defaults.stringArray(SettingKeys::setupDismissedTasks).value_or(QStringList{});
@@ -34,7 +38,12 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
             reload();
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
-    connect(m_history.get(), &HistoryModel::changed, this, &MainModel::changed);
+    // The window redraws with every page's changes.
+    connect(&m_pages->history, &HistoryModel::changed, this, &MainModel::changed);
+    connect(&m_pages->insights, &InsightsUI::changed, this, &MainModel::changed);
+    connect(&m_pages->stage, &StageMemory::changed, this, &MainModel::changed);
+    connect(&m_pages->firstRun, &FirstRun::changed, this, &MainModel::changed);
+    connect(m_teach, &TeachSteps::changed, this, &MainModel::changed);
     schedulePermissionTick();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -64,6 +73,11 @@ MainModel::~MainModel()
         } catch (...) {
         }
     }
+}
+
+void MainModel::setSection(Section section)
+{
+    go({section, m_route.overPage() ? m_route.target : std::nullopt});
 }
 
 void MainModel::setSetupDismissed(bool dismissed)
@@ -131,7 +145,7 @@ QList<SetupTask> MainModel::setupTasks() const
     facts.usedCommandMode = m_usedCommandMode;
     facts.commandModeEnabled = TovikSettings::commandModeEnabled();
     facts.commandModeTaught = SetupTasks::commandModeTaught();
-    return SetupTasks::list(facts, SetupChecklist::qaDone);
+    return SetupTasks::list(facts, m_scenario->setupDone);
 }
 
 } // namespace tovik

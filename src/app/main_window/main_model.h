@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/design/render_scenario.h"
 #include "app/design/toast.h"
 #include "app/history_page/history_model.h"
+#include "app/main_window/main_pages.h"
 #include "app/main_window/main_section.h"
+#include "app/main_window/route.h"
 #include "app/main_window/setup_tasks.h"
 #include "app/main_window/window_requests.h"
 #include "app/product_data/report_problem_modal.h"
@@ -31,15 +34,18 @@ namespace tovik {
 
 class Account;
 class SpellChecker;
+class TeachSteps;
 
 namespace platform {
 class Clipboard;
 }
 
-// The one state object of the main window: every page, sheet and modal reads it, and
-// pages open one another by setting its fields. It reloads everything it shows from the
-// history store in the background whenever the stored dictations change, and publishes
-// the results on the main thread. Main thread only; changed() announces every change.
+// The main window's own state, what every page reads: the facts loaded from the history,
+// the toast, the modals over every page and the Route, through which pages open one
+// another. It owns one model per page (`pages()`) and announces their changes as its own.
+// It reloads everything it shows from the history store in the background whenever the
+// stored dictations change, and publishes the results on the main thread. Main thread
+// only; changed() announces every change.
 class MainModel final : public QObject {
     Q_OBJECT
 public:
@@ -61,12 +67,12 @@ public:
         // Tests: called off the main thread when a load has computed, before it publishes,
         // with the load's number (1 for the first).
         std::function<void(quint64)> loadComputed;
+        // The program's practice coordinator, which the shell owns; the model makes one of
+        // its own when none is given.
+        TeachSteps* teach = nullptr;
+        // What a render or the self-test shows in place of live state; none is the live program.
+        SharedScenario scenario;
     };
-
-    // Renders and QA tools: write nothing that outlives the process.
-    static bool dryRun;
-    // Renders and QA tools: published in place of the computed suggestions.
-    static std::optional<QList<Suggestion>> qaSuggestions;
 
     // Starts the first load.
     MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services);
@@ -86,7 +92,9 @@ public:
     void showToast(const design::ToastMessage& message, double duration);
     void copy(const QString& text);
     void deleteDictation(const DictationRecord& record, bool toast);
-    void openSettings(SettingsPage page);
+    // Opens the settings panel over the page (at `page`, with one of its modals).
+    void openSettings(SettingsPage page, std::optional<SettingsModal> modal = std::nullopt);
+    // The invite sheet; with the settings panel open, the panel's own invite modal.
     void openInvite();
     void reportProblem(const DictationRecord& record);
     void sendFeedback();
@@ -100,9 +108,16 @@ public:
     // The setup checklist's tasks, computed afresh on every read.
     QList<SetupTask> setupTasks() const;
 
+    // --- Where the window is --------------------------------------------------------------
+    const Route& route() const { return m_route; }
+    void go(Route route) { assign(m_route, std::move(route)); }
+    Section section() const { return m_route.section; }
+    // Goes to the section: a panel open over the page stays, a target of the page left goes.
+    void setSection(Section section);
+    // The page has shown its target, or the panel over it closed.
+    void clearTarget() { go({m_route.section, std::nullopt}); }
+
     // --- Published state ---------------------------------------------------------------
-    Section section() const { return m_section; }
-    void setSection(Section section) { assign(m_section, section); }
     const QList<DictationRecord>& recent() const { return m_recent; }
     const InsightsSnapshot& snapshot() const { return m_snapshot; }
     const HomeFacts& home() const { return m_home; }
@@ -119,26 +134,12 @@ public:
     void setWrapped(std::optional<MonthRecap> recap) { assign(m_wrapped, std::move(recap)); }
     const std::optional<GalleryShow>& exhibition() const { return m_exhibition; }
     void setExhibition(std::optional<GalleryShow> show) { assign(m_exhibition, std::move(show)); }
-    const std::optional<QString>& insightsTabRequest() const { return m_insightsTabRequest; }
-    void setInsightsTabRequest(std::optional<QString> tab) { assign(m_insightsTabRequest, std::move(tab)); }
-    const std::optional<QString>& cabinetTabRequest() const { return m_cabinetTabRequest; }
-    void setCabinetTabRequest(std::optional<QString> tab) { assign(m_cabinetTabRequest, std::move(tab)); }
     bool usedHandsFree() const { return m_usedHandsFree; }
     const QList<Suggestion>& suggestions() const { return m_suggestions; }
     bool revealing() const { return m_revealing; }
     void setRevealing(bool revealing) { assign(m_revealing, revealing); }
     bool showWhy() const { return m_showWhy; }
     void setShowWhy(bool show) { assign(m_showWhy, show); }
-    bool settingsOpen() const { return m_settingsOpen; }
-    void setSettingsOpen(bool open) { assign(m_settingsOpen, open); }
-    SettingsPage settingsPage() const { return m_settingsPage; }
-    void setSettingsPage(SettingsPage page) { assign(m_settingsPage, page); }
-    bool inviteOpen() const { return m_inviteOpen; }
-    void setInviteOpen(bool open) { assign(m_inviteOpen, open); }
-    const std::optional<LibraryRequest>& libraryRequest() const { return m_libraryRequest; }
-    void setLibraryRequest(std::optional<LibraryRequest> request) { assign(m_libraryRequest, request); }
-    const std::optional<SettingsModal>& settingsModalRequest() const { return m_settingsModalRequest; }
-    void setSettingsModalRequest(std::optional<SettingsModal> request) { assign(m_settingsModalRequest, request); }
     const std::optional<ReportTarget>& reportTarget() const { return m_reportTarget; }
     void setReportTarget(std::optional<ReportTarget> target) { assign(m_reportTarget, std::move(target)); }
     const std::optional<design::ToastMessage>& toast() const { return m_toast; }
@@ -151,8 +152,14 @@ public:
     bool permissionsGranted() const { return m_permissionsGranted; }
 
     DictationStore& store() const { return *m_store; }
-    // The history page's state; the window redraws with its changes too.
-    HistoryModel& history() const { return *m_history; }
+    // One model per page; the window redraws with their changes too.
+    MainPages& pages() const { return *m_pages; }
+    HistoryModel& history() const { return m_pages->history; }
+    // The practice lesson over the window.
+    TeachSteps& teach() const { return *m_teach; }
+    // What this window shows in place of live state (the live program's by default).
+    const RenderScenario& scenario() const { return *m_scenario; }
+    const SharedScenario& sharedScenario() const { return m_scenario; }
     Account& account() const { return m_account; }
     // Where the window's copies go (none in renders): the invite link's copy uses it too.
     platform::Clipboard* clipboard() const { return m_services.clipboard; }
@@ -190,7 +197,8 @@ private:
     // model is gone.
     std::shared_ptr<const void> m_life = std::make_shared<int>(0);
 
-    Section m_section = Section::home;
+    SharedScenario m_scenario;
+    Route m_route;
     QList<DictationRecord> m_recent;
     InsightsSnapshot m_snapshot;
     HomeFacts m_home;
@@ -203,18 +211,11 @@ private:
     QList<QDateTime> m_months;
     std::optional<MonthRecap> m_wrapped;
     std::optional<GalleryShow> m_exhibition;
-    std::optional<QString> m_insightsTabRequest;
-    std::optional<QString> m_cabinetTabRequest;
     bool m_usedHandsFree = false;
     QList<Suggestion> m_suggestions;
     QList<DictionaryCandidate> m_corrections;
     bool m_revealing = false;
     bool m_showWhy = false;
-    bool m_settingsOpen = false;
-    SettingsPage m_settingsPage = SettingsPage::general;
-    bool m_inviteOpen = false;
-    std::optional<LibraryRequest> m_libraryRequest;
-    std::optional<SettingsModal> m_settingsModalRequest;
     std::optional<ReportTarget> m_reportTarget;
     std::optional<design::ToastMessage> m_toast;
     bool m_setupDismissed = false;
@@ -223,7 +224,9 @@ private:
     bool m_permissionsGranted = false;
 
     std::shared_ptr<DictationStore> m_store;
-    std::unique_ptr<HistoryModel> m_history;
+    std::unique_ptr<MainPages> m_pages;
+    std::unique_ptr<TeachSteps> m_ownTeach;
+    TeachSteps* m_teach = nullptr;
     Account& m_account;
     Services m_services;
 

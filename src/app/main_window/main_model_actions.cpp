@@ -72,7 +72,7 @@ void MainModel::deleteDictation(const DictationRecord& record, bool toast)
 {
     if (!record.id)
         return;
-    if (dryRun) {
+    if (m_scenario->dryRun) {
         if (toast)
             showToast({QStringLiteral("Deleted"), design::SVGIcon::trash()}, kToastSeconds);
         return;
@@ -137,18 +137,17 @@ void MainModel::finishDeletion(const DictationRecord& record, const std::optiona
     AppNotifications::post(AppNotifications::dictationSaved);
 }
 
-void MainModel::openSettings(SettingsPage page)
+void MainModel::openSettings(SettingsPage page, std::optional<SettingsModal> modal)
 {
-    setSettingsPage(page);
-    setSettingsOpen(true);
+    go({m_route.section, SettingsRoute{page, modal}});
 }
 
 void MainModel::openInvite()
 {
-    if (m_settingsOpen)
-        setSettingsModalRequest(SettingsModal::invite);
+    if (const SettingsRoute* settings = m_route.settings())
+        openSettings(settings->page, SettingsModal::invite);
     else
-        setInviteOpen(true);
+        go({m_route.section, InviteRoute{}});
 }
 
 void MainModel::reportProblem(const DictationRecord& record)
@@ -164,14 +163,12 @@ void MainModel::sendFeedback()
 void MainModel::showSeals()
 {
     setNewBadges({});
-    setCabinetTabRequest(QStringLiteral("Seals"));
-    setSection(Section::cabinet);
+    go({Section::cabinet, PageTab{QStringLiteral("Seals")}});
 }
 
 void MainModel::openProfileReveal()
 {
-    setInsightsTabRequest(QStringLiteral("Your voice"));
-    setSection(Section::insights);
+    go({Section::insights, PageTab{QStringLiteral("Your voice")}});
     if (!m_snapshot.profile || revealedKind())
         return;
     setRevealing(true);
@@ -179,7 +176,7 @@ void MainModel::openProfileReveal()
 
 void MainModel::putOff(const Suggestion& suggestion)
 {
-    if (!qaSuggestions) {
+    if (!m_scenario->suggestions) {
         DictionarySuggestions::PutOffMap map;
         const QMap<QString, qint64> stored = TovikSettings::suggestionsPutOff();
         for (auto it = stored.begin(); it != stored.end(); ++it)

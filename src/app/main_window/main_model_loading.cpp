@@ -161,7 +161,7 @@ void MainModel::publish(LoadResult result, quint64 generation)
         assign(m_snapshot, std::move(result.snapshot));
         assign(m_home, std::move(result.home));
         if (result.facts)
-            StageMemory::shared().baselineEdition(*this);
+            m_pages->stage.baselineEdition(*this);
         noteMilestone(m_snapshot.allTime.words);
         unseen = noteBadges(result.states, result.now);
         assign(m_collectionMonth, std::move(result.collectionMonth));
@@ -186,7 +186,7 @@ void MainModel::whenLoaded(std::function<void(MainModel&)> callback)
 
 void MainModel::noteMilestone(qint64 words)
 {
-    if (dryRun)
+    if (m_scenario->dryRun)
         return;
     const DefaultsStore defaults = TovikSettings::defaults();
     // The check's own write may not have landed yet: what this model wrote last counts too.
@@ -210,7 +210,7 @@ QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& 
     const DefaultsStore defaults = TovikSettings::defaults();
     BadgeBook book = BadgeBook::load(defaults);
     assign(m_badges, book.record(states, now));
-    if (dryRun)
+    if (m_scenario->dryRun)
         return {};
     // Saving rewrites the settings file, which can take tens of milliseconds; it merges
     // with what is stored (earliest dates, seen ids united), so it may land at any time.
@@ -229,8 +229,8 @@ QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& 
 
 void MainModel::refreshSuggestions()
 {
-    if (qaSuggestions) {
-        assign(m_suggestions, *qaSuggestions);
+    if (m_scenario->suggestions) {
+        assign(m_suggestions, *m_scenario->suggestions);
         return;
     }
     QList<DictionarySuggestions::Candidate> candidates;

@@ -1,6 +1,7 @@
 #include "app/main_window/main_view.h"
 
 #include "app/account/invite_view.h"
+#include "app/design/render_scenario.h"
 #include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
@@ -47,13 +48,13 @@ constexpr double kToastSeconds = 2.4;
 constexpr double kRevealLead = 2.25;
 constexpr double kChimeEarly = 0.5;
 
-View topBar(MainModel& model, InsightsUI& insights)
+View topBar(MainModel& model)
 {
     const MainSection section = model.section();
     return HStack(VAlign::Center, 12,
                   {
                       Spacer(),
-                      section == MainSection::insights ? InsightsToolbar(model, insights) : EmptyView(),
+                      section == MainSection::insights ? InsightsToolbar(model, model.pages().insights) : EmptyView(),
                       section == MainSection::history ? HistorySearchField(model.history()) : EmptyView(),
                       Button([&model] { model.openSettings(SettingsPage::account); },
                              CalmAvatar(accountInitial(model.firstName())).clipShape(Shape::circle()))
@@ -75,13 +76,13 @@ View page(MainModel& model)
 }
 
 // The report modal keeps its text while the window redraws: its state lives as long as
-// the presentation of one target.
+// the presentation of one target. A render may open it with a text in the box.
 View reportModal(const ReportTarget& target, const FeedbackSender& send)
 {
     return Lazy([target, send](const LayoutContext& ctx) {
         auto& kept = ctx.runtime().state<std::shared_ptr<ReportProblemModel>>(ctx.identity() + QStringLiteral("#report"),
                                                                                nullptr);
-        ReportProblemModal modal(target, send);
+        ReportProblemModal modal(target, send, renderScenario(ctx.env()).reportMessage);
         if (!kept || !(kept->target == target))
             kept = modal.model;
         modal.model = kept;
@@ -97,7 +98,7 @@ View inviteModal(Account& account, const std::function<void()>& onSignIn, platfo
         Runtime* rt = &ctx.runtime();
         auto& kept = rt->state<std::shared_ptr<InviteView>>(ctx.identity() + QStringLiteral("#invite"), nullptr);
         if (!kept) {
-            kept = std::make_shared<InviteView>(account, onSignIn, clipboard);
+            kept = std::make_shared<InviteView>(account, onSignIn, clipboard, ctx.env().get(renderScenarioKey()));
             QObject::connect(kept.get(), &InviteView::changed, kept.get(), [rt] { rt->invalidate(); });
         }
         return kept->body();
@@ -113,21 +114,29 @@ Binding<std::optional<T>> field(MainModel& model, const std::optional<T>& (MainM
 
 // The window's own modals, each raised around the ones before: the host shows the last
 // one open, so the later ones here take precedence.
-View withWindowModals(View root, MainModel& model, Account& account, const MainViewActions& actions, TeachSteps& teach,
-                      FirstRun& first)
+View withWindowModals(View root, MainModel& model, Account& account, const MainViewActions& actions)
 {
     using components::premiumModal;
-    root = premiumModal(root, Binding<bool>{[&model] { return model.settingsOpen(); },
-                                            [&model](const bool& open) { model.setSettingsOpen(open); }},
-                        true, [&model] { return SettingsPlaceholder(model.settingsPage()); });
+    TeachSteps& teach = model.teach();
+    // A panel over the page is open while the route's target is it; closing it clears the target.
+    const auto panel = [&model](bool (*open)(const Route&)) {
+        return Binding<bool>{[&model, open] { return open(model.route()); },
+                             [&model, open](const bool& shown) {
+                                 if (!shown && open(model.route()))
+                                     model.clearTarget();
+                             }};
+    };
+    root = premiumModal(root, panel([](const Route& route) { return route.settings() != nullptr; }), true, [&model] {
+        const SettingsRoute* settings = model.route().settings();
+        return SettingsPlaceholder(settings ? settings->page : SettingsPage::general);
+    });
     const FeedbackSender send = [&account](const QString& text, const std::optional<DictationRecord>& dictation) {
         return account.sendFeedback(text, dictation);
     };
     root = premiumModal<ReportTarget>(root, field(model, &MainModel::reportTarget, &MainModel::setReportTarget), false,
                                       [send](const ReportTarget& target) { return reportModal(target, send); });
-    root = premiumModal(root, Binding<bool>{[&model] { return model.inviteOpen(); },
-                                            [&model](const bool& open) { model.setInviteOpen(open); }},
-                        false, [&account, onSignIn = actions.onSignIn, clipboard = model.clipboard()] {
+    root = premiumModal(root, panel([](const Route& route) { return route.invite(); }), false,
+                        [&account, onSignIn = actions.onSignIn, clipboard = model.clipboard()] {
                             return inviteModal(account, onSignIn, clipboard);
                         });
     const QPointer<MainModel> weak(&model);
@@ -143,7 +152,7 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
         Binding<std::optional<PracticeLesson>>{[&teach] { return teach.practice(); },
                                                [&teach](const std::optional<PracticeLesson>& lesson) { teach.setPractice(lesson); }},
         false, [&account](const PracticeLesson& lesson) { return PracticeModal(lesson, account); });
-    return FirstRunModifier(root, first);
+    return FirstRunModifier(root, model.pages().firstRun);
 }
 
 // Every pass that finds an invite result held shows it and clears it: one already held
@@ -213,7 +222,8 @@ void consumeRevealRequest(MainModel& model, StageMemory& memory)
     model.setSection(MainSection::home);
     memory.reveal(model);
     if (const auto& facts = model.home().profile)
-        FoldChime::play(facts->noteMIDI, facts->profile.kind, FoldTimeline::arrival() + kRevealLead - kChimeEarly);
+        FoldChime::play(facts->noteMIDI, facts->profile.kind, FoldTimeline::arrival() + kRevealLead - kChimeEarly,
+                        model.scenario().dryRun);
 }
 
 std::optional<InsightsProfile::Kind> recapTalker(const MainModel& model)
@@ -228,14 +238,11 @@ std::optional<InsightsProfile::Kind> recapTalker(const MainModel& model)
 View MainView(MainModel& model, Account& account, const MainViewActions& actions)
 {
     Updater& updater = actions.updater ? *actions.updater : Updater::shared();
-    InsightsUI& insights = actions.insightsUI ? *actions.insightsUI : InsightsUI::shared();
-    TeachSteps& teach = actions.teach ? *actions.teach : TeachSteps::shared();
-    FirstRun& first = actions.firstRun ? *actions.firstRun : FirstRun::shared();
     const SidebarActions sidebar{actions.onInvite, actions.onSignIn};
     const View row = HStack(VAlign::Center, 0,
                             {
                                 SidebarView(model, account, sidebar, updater),
-                                VStack(HAlign::Center, 0, {topBar(model, insights), page(model)})
+                                VStack(HAlign::Center, 0, {topBar(model), page(model)})
                                     .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity})
                                     .font(Fonts::calmBody())
                                     .foregroundStyle(Calm::text1())
@@ -244,7 +251,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const QPointer<MainModel> weak(&model);
     const View hosted = ZStack(Alignment::center(),
                   {
-                      components::modalHost(withWindowModals(row, model, account, actions, teach, first)),
+                      components::modalHost(withWindowModals(row, model, account, actions)),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {
@@ -253,8 +260,13 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
                      }})
         .frame({.minWidth = 940, .maxWidth = kInfinity, .minHeight = 640, .maxHeight = kInfinity})
         .onChange(QVariant(model.revealing()),
-                  [&model](const QVariant&) { consumeRevealRequest(model, StageMemory::shared()); });
-    return withSheets(withInviteResults(hosted, model, account), model);
+                  [&model](const QVariant&) { consumeRevealRequest(model, model.pages().stage); });
+    // The model's scenario, unless a render around the window shows it under a variation.
+    return withSheets(withInviteResults(hosted, model, account), model)
+        .transformEnvironment([scenario = model.sharedScenario()](Environment& env) {
+            if (!env.get(renderScenarioKey()))
+                env.set(renderScenarioKey(), scenario);
+        });
 }
 
 } // namespace tovik

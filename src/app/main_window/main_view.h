@@ -10,30 +10,24 @@
 namespace tovik {
 
 class Account;
-class FirstRun;
-class InsightsUI;
 class MainModel;
 class StageMemory;
-class TeachSteps;
 class Updater;
 
-// What the window's creator hands the root view; each is passed on unchanged. The shared
-// objects default to the program's one instance of each.
+// What the window's creator hands the root view; each is passed on unchanged. The
+// updater defaults to the program's one.
 struct MainViewActions {
     std::function<void()> onSignIn;
     std::function<void()> onSettingsChanged;
     std::function<void()> onDeleteHistory;
     std::function<void()> onInvite;
     Updater* updater = nullptr;
-    InsightsUI* insightsUI = nullptr;
-    TeachSteps* teach = nullptr;
-    FirstRun* firstRun = nullptr;
 };
 
 // The main window's root: the sidebar beside a column of the top bar over the selected
 // section's page, with every modal, the toast, the two sheets and the profile reveal
-// request hosted on top. Keeps no state of its own: all of it lives in the published
-// fields of the model and the shared objects, which whoever hosts it watches.
+// request hosted on top, all under the model's render scenario. Keeps no state of its
+// own: all of it lives in the model and its page models, which whoever hosts it watches.
 ui::View MainView(MainModel& model, Account& account, const MainViewActions& actions);
 
 // The initial of the account button: the first name's first letter, else the product's.

@@ -1,10 +1,6 @@
 #include "app/main_window/main_window.h"
 
-#include "app/home/stage_memory.h"
-#include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_model.h"
-#include "app/practice/first_run.h"
-#include "app/practice/teach_steps.h"
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
@@ -16,7 +12,8 @@
 
 namespace tovik {
 
-MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions)
+MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions,
+                       TeachSteps* teach)
     : m_clipboard(std::make_unique<platform::QtClipboard>())
 {
     MainModel::Services services;
@@ -24,16 +21,14 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     services.microphoneAuthorized = [] { return true; };
     services.accessibilityTrusted = [] { return platform::AtspiThread::shared().available(); };
     services.clipboard = m_clipboard.get();
+    services.teach = teach;
     m_model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
     MainModel* model = m_model.get();
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
+    // The model announces its page models' changes as its own.
     m_window->host().watch(model, &MainModel::changed);
     m_window->host().watch(actions.updater ? actions.updater : &Updater::shared(), &Updater::changed);
-    m_window->host().watch(actions.insightsUI ? actions.insightsUI : &InsightsUI::shared(), &InsightsUI::changed);
-    m_window->host().watch(actions.teach ? actions.teach : &TeachSteps::shared(), &TeachSteps::changed);
-    m_window->host().watch(actions.firstRun ? actions.firstRun : &FirstRun::shared(), &FirstRun::changed);
-    m_window->host().watch(&StageMemory::shared(), &StageMemory::changed);
     m_window->resize(1200, 800);
 }
 

@@ -9,6 +9,7 @@ namespace tovik {
 class Account;
 class DictationStore;
 class MainModel;
+class TeachSteps;
 
 namespace platform {
 class Clipboard;
@@ -19,10 +20,12 @@ class HostWindow;
 
 // The main window on screen over the user's history: its model, with the desktop's
 // clipboard and permission checks, and the window hosting the root view. Until the shell
-// opens it, `tovik --main-window` does.
+// opens it, `tovik --main-window` does. `teach` is the program's practice coordinator; the
+// model makes one of its own without it.
 class MainWindow {
 public:
-    MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions = {});
+    MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions = {},
+               TeachSteps* teach = nullptr);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

@@ -109,32 +109,35 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
     const QList<SetupTask> visible = SetupTasks::visible(all, model.setupDismissedTasks());
     if (model.setupDismissed() || visible.isEmpty())
         return EmptyView();
-    return WithState<Hover>(std::nullopt, [&model, open, all, visible](Binding<Hover> hover) {
-        const View header = HStack(VAlign::Center, std::nullopt,
-                                   {
-                                       Text(QStringLiteral("Get the most out of Tovik"))
-                                           .font(Fonts::ui(14, FontWeight::Bold))
-                                           .foregroundStyle(Calm::text1()),
-                                       Spacer(),
-                                       Button([&model] { model.setSetupDismissed(true); },
-                                              CalmIcon(SVGIcon::close(), 14, 1.8)
-                                                  .foregroundStyle(Calm::text3())
-                                                  .frame(20, 20)
-                                                  .contentShape(Shape::rect()))
-                                           .help(QStringLiteral("Hide"))
-                                           .accessibilityLabel(QStringLiteral("Hide the checklist")),
-                                   })
-                                .padding(Edge::Horizontal, 6);
-        std::vector<View> rows{header, progress(all)};
-        const Hover lit = SetupChecklist::qaHover ? SetupChecklist::qaHover : hover();
-        for (const SetupTask& task : visible)
-            rows.push_back(taskRow(task, !task.done && lit == task.kind, model, hover, open));
-        const Shape card = Shape::roundedRect(14);
-        return VStack(HAlign::Leading, 4, std::move(rows))
-            .padding(EdgeInsets{16, 10, 10, 10})
-            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-            .background(card.fill(Calm::sideCard()))
-            .overlay(card.strokeBorder(Calm::cardEdge(), 1));
+    return EnvironmentReader([&model, open, all, visible](const Environment& env) {
+        const Hover shownHover = renderScenario(env).setupHover;
+        return WithState<Hover>(std::nullopt, [&model, open, all, visible, shownHover](Binding<Hover> hover) {
+            const View header = HStack(VAlign::Center, std::nullopt,
+                                       {
+                                           Text(QStringLiteral("Get the most out of Tovik"))
+                                               .font(Fonts::ui(14, FontWeight::Bold))
+                                               .foregroundStyle(Calm::text1()),
+                                           Spacer(),
+                                           Button([&model] { model.setSetupDismissed(true); },
+                                                  CalmIcon(SVGIcon::close(), 14, 1.8)
+                                                      .foregroundStyle(Calm::text3())
+                                                      .frame(20, 20)
+                                                      .contentShape(Shape::rect()))
+                                               .help(QStringLiteral("Hide"))
+                                               .accessibilityLabel(QStringLiteral("Hide the checklist")),
+                                       })
+                                    .padding(Edge::Horizontal, 6);
+            std::vector<View> rows{header, progress(all)};
+            const Hover lit = shownHover ? shownHover : hover();
+            for (const SetupTask& task : visible)
+                rows.push_back(taskRow(task, !task.done && lit == task.kind, model, hover, open));
+            const Shape card = Shape::roundedRect(14);
+            return VStack(HAlign::Leading, 4, std::move(rows))
+                .padding(EdgeInsets{16, 10, 10, 10})
+                .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                .background(card.fill(Calm::sideCard()))
+                .overlay(card.strokeBorder(Calm::cardEdge(), 1));
+        });
     });
 }
 

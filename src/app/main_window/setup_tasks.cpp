@@ -55,7 +55,7 @@ std::optional<SetupTaskKind> fromRawName(const QString& name)
     return std::nullopt;
 }
 
-QList<SetupTask> list(const Facts& facts, const std::optional<QSet<SetupTaskKind>>& qaDone)
+QList<SetupTask> list(const Facts& facts, const std::optional<QSet<SetupTaskKind>>& shownDone)
 {
     const QList<std::pair<SetupTaskKind, bool>> rules = {
         {SetupTaskKind::permissions, facts.permissionsGranted},
@@ -69,7 +69,7 @@ QList<SetupTask> list(const Facts& facts, const std::optional<QSet<SetupTaskKind
         if (kind == SetupTaskKind::commandMode
             && (!facts.commandModeEnabled || !(facts.commandModeTaught || facts.usedCommandMode)))
             continue;
-        tasks.append({kind, title(kind), qaDone ? qaDone->contains(kind) : done});
+        tasks.append({kind, title(kind), shownDone ? shownDone->contains(kind) : done});
     }
     return tasks;
 }

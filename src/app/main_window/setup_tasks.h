@@ -39,9 +39,9 @@ struct Facts {
     bool commandModeTaught = false;
 };
 
-// Four or five tasks: command mode only while it is on and was taught or used. `qaDone`,
-// when given, decides every task's done value.
-QList<SetupTask> list(const Facts& facts, const std::optional<QSet<SetupTaskKind>>& qaDone);
+// Four or five tasks: command mode only while it is on and was taught or used. `shownDone`
+// (a render's), when given, decides every task's done value.
+QList<SetupTask> list(const Facts& facts, const std::optional<QSet<SetupTaskKind>>& shownDone);
 // The tasks still shown: those not dismissed by name (unknown names are ignored).
 QList<SetupTask> visible(const QList<SetupTask>& all, const QStringList& dismissed);
 
@@ -52,12 +52,5 @@ bool commandModeTaught();
 QString triggerKeyName();
 
 } // namespace SetupTasks
-
-// Render hooks of the checklist, empty in ordinary use: the tasks counted done in place of
-// their rules, and the row drawn as if the pointer were over it.
-namespace SetupChecklist {
-inline std::optional<QSet<SetupTaskKind>> qaDone;
-inline std::optional<SetupTaskKind> qaHover;
-} // namespace SetupChecklist
 
 } // namespace tovik

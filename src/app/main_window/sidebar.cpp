@@ -138,7 +138,7 @@ View group(MainModel& model, const QList<MainSection>& sections)
     std::vector<View> rows;
     for (MainSection section : sections)
         rows.push_back(SidebarItem(sectionIcon(section), MainSections::rawValue(section),
-                                   model.section() == section && !model.settingsOpen(),
+                                   model.section() == section && !model.route().settings(),
                                    [&model, section] { model.setSection(section); }));
     return VStack(HAlign::Center, 2, std::move(rows));
 }
@@ -184,7 +184,7 @@ View bottomItems(MainModel& model, Account& account, const SidebarActions& actio
                 invite();
         }));
     rows.push_back(SidebarItem(SVGIcon::feedback(), QStringLiteral("Send feedback"), false, [&model] { model.sendFeedback(); }));
-    rows.push_back(SidebarItem(SVGIcon::settings(), QStringLiteral("Settings"), model.settingsOpen(),
+    rows.push_back(SidebarItem(SVGIcon::settings(), QStringLiteral("Settings"), model.route().settings() != nullptr,
                                [&model] { model.openSettings(SettingsPage::general); }));
     return VStack(HAlign::Center, 2, std::move(rows))
         .padding(Edge::Top, 12)
@@ -215,26 +215,31 @@ View column(MainModel& model, Account& account, const SidebarActions& actions, U
 
 View SidebarView(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater)
 {
-    return WithState<std::optional<SetupTaskKind>>(Sidebar::qaOpenTask, [&model, &account, actions,
-                                                                       &updater](Binding<std::optional<SetupTaskKind>> state) {
-        // Every change of the open task is mirrored for the self-test.
-        const Binding<std::optional<SetupTaskKind>> openTask{state.get, [state](const std::optional<SetupTaskKind>& kind) {
-                                                                  Sidebar::qaShownTask = kind;
-                                                                  state.set(kind);
-                                                              }};
-        const View frame =
-            GeometryReader([&model, &account, actions, &updater, openTask](const GeometryProxy& proxy) {
-                return ScrollView(VStack(HAlign::Leading, 0, {column(model, account, actions, updater, openTask)})
-                                      .padding(16)
-                                      .frame({.minHeight = proxy.size.height(), .alignment = Alignment::top()}),
-                                  false);
-            })
-                .frame({.minWidth = 248, .maxWidth = 248, .maxHeight = kInfinity, .alignment = Alignment::top()})
-                .background(ColorView(Calm::sidebar()))
-                .overlay(ColorView(Calm::hairline()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
-                         Alignment::trailing());
-        return components::premiumModal<SetupTaskKind>(frame, openTask, false, [&model](const SetupTaskKind& kind) {
-            return SetupTaskModal(kind, model);
+    return EnvironmentReader([&model, &account, actions, &updater](const Environment& env) {
+        const RenderScenario& scenario = renderScenario(env);
+        return WithState<std::optional<SetupTaskKind>>(scenario.setupTaskOpen, [&model, &account, actions, &updater,
+                                                                                shown = scenario.onSetupTaskShown](
+                                                                                   Binding<std::optional<SetupTaskKind>> state) {
+            // Every change of the open task is told to the scenario's probe.
+            const Binding<std::optional<SetupTaskKind>> openTask{state.get, [state, shown](const std::optional<SetupTaskKind>& kind) {
+                                                                      if (shown)
+                                                                          shown(kind);
+                                                                      state.set(kind);
+                                                                  }};
+            const View frame =
+                GeometryReader([&model, &account, actions, &updater, openTask](const GeometryProxy& proxy) {
+                    return ScrollView(VStack(HAlign::Leading, 0, {column(model, account, actions, updater, openTask)})
+                                          .padding(16)
+                                          .frame({.minHeight = proxy.size.height(), .alignment = Alignment::top()}),
+                                      false);
+                })
+                    .frame({.minWidth = 248, .maxWidth = 248, .maxHeight = kInfinity, .alignment = Alignment::top()})
+                    .background(ColorView(Calm::sidebar()))
+                    .overlay(ColorView(Calm::hairline()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
+                             Alignment::trailing());
+            return components::premiumModal<SetupTaskKind>(frame, openTask, false, [&model](const SetupTaskKind& kind) {
+                return SetupTaskModal(kind, model);
+            });
         });
     });
 }

@@ -20,16 +20,10 @@ struct SidebarActions {
     std::function<void()> onSignIn;
 };
 
-// Render hooks: the setup task whose modal the sidebar starts with open, and the one it
-// has open now (for the click-through self-test).
-namespace Sidebar {
-inline std::optional<SetupTaskKind> qaOpenTask;
-inline std::optional<SetupTaskKind> qaShownTask;
-} // namespace Sidebar
-
 // The fixed column at the window's left edge: logo, the sections in their groups, the
 // setup checklist, notices, and invite, feedback and settings at the bottom.
-// The update notice follows `updater`'s state.
+// The update notice follows `updater`'s state. A render scenario may start it with a setup
+// task's modal open, and hears of every change of the open one.
 ui::View SidebarView(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater);
 
 // One row of the sidebar.

@@ -1,6 +1,7 @@
 #include "app/pill/pill_view.h"
 #include "app/components/ink_view.h"
 #include "app/design/brand_palette.h"
+#include "app/design/render_scenario.h"
 #include "app/pill/pill_buttons.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/serious_pill_view.h"
@@ -292,18 +293,20 @@ Shape CheckShape()
 View CheckMark(bool reduceMotion)
 {
     // The drawn share follows `appeared`: it starts at 1 in renders that draw at once.
-    return WithState<bool>(PillView::drawInstantly, [reduceMotion](Binding<bool> appeared) {
-        const std::optional<Animation> grow =
-            reduceMotion ? std::nullopt : std::optional(Animation::easeOut(0.28).delay(0.05));
-        return AnimatedValue(appeared.get() ? 1 : 0,
-                             [](double progress) {
-                                 return CheckShape()
-                                     .trim(0, progress)
-                                     .stroke(Color::white(), StrokeStyle{2.2, Qt::RoundCap, Qt::RoundJoin});
-                             })
-            .animation(grow, appeared.get())
-            .frame(12, 9)
-            .onAppear([appeared]() mutable { appeared.set(true); });
+    return EnvironmentReader([reduceMotion](const Environment& env) {
+        return WithState<bool>(renderScenario(env).drawInstantly, [reduceMotion](Binding<bool> appeared) {
+            const std::optional<Animation> grow =
+                reduceMotion ? std::nullopt : std::optional(Animation::easeOut(0.28).delay(0.05));
+            return AnimatedValue(appeared.get() ? 1 : 0,
+                                 [](double progress) {
+                                     return CheckShape()
+                                         .trim(0, progress)
+                                         .stroke(Color::white(), StrokeStyle{2.2, Qt::RoundCap, Qt::RoundJoin});
+                                 })
+                .animation(grow, appeared.get())
+                .frame(12, 9)
+                .onAppear([appeared]() mutable { appeared.set(true); });
+        });
     });
 }
 

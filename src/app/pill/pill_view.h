@@ -25,8 +25,6 @@ struct PillView {
     static ui::Color stopRed();
     static ui::Font toastFont();
     static constexpr double commandMarkShift = -25.5;
-    // While true, a check mark coming on screen starts fully drawn (renders set it).
-    static inline bool drawInstantly = false;
 };
 
 // The classic capsule's look in a state: its size, how dark the night overlay lies on
@@ -50,7 +48,8 @@ ui::View Bars(LevelMeter* meter, bool reduceMotion);
 std::array<double, 11> barHeights(const LevelMeter& meter, double h, double t, bool reduceMotion);
 // Three dots pulsing one after another while the pill waits.
 ui::View Dots(bool reduceMotion);
-// The check after an insertion, drawing itself in unless drawInstantly or reduced.
+// The check after an insertion, drawing itself in unless reduced or the render scenario
+// draws it at once (`drawInstantly`).
 ui::View CheckMark(bool reduceMotion);
 ui::Shape CheckShape();
 

@@ -12,12 +12,6 @@ namespace {
 const QString kPendingKey = QStringLiteral("firstRunModalPending");
 }
 
-FirstRun& FirstRun::shared()
-{
-    static auto* instance = new FirstRun; // lives for the process
-    return *instance;
-}
-
 void FirstRun::setOpen(bool open)
 {
     m_open = open;

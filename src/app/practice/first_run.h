@@ -12,8 +12,6 @@ namespace tovik {
 class FirstRun final : public QObject {
     Q_OBJECT
 public:
-    static FirstRun& shared();
-
     bool open() const { return m_open; }
     void setOpen(bool open);
 

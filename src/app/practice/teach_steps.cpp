@@ -16,17 +16,11 @@ namespace {
 const QString kTaughtKey = QStringLiteral("teach.commandMode.taught");
 }
 
-TeachSteps& TeachSteps::shared()
-{
-    // Lives for the process: views and the shell hold it by reference.
-    static TeachSteps* instance = new TeachSteps(TovikSettings::defaults());
-    return *instance;
-}
-
-TeachSteps::TeachSteps(DefaultsStore defaults)
+TeachSteps::TeachSteps(DefaultsStore defaults, bool dryRun)
     : m_defaults(std::move(defaults))
+    , m_dryRun(dryRun)
 {
-    m_commandModeTaught = MainModel::dryRun || m_defaults.boolean(kTaughtKey);
+    m_commandModeTaught = m_dryRun || m_defaults.boolean(kTaughtKey);
 }
 
 void TeachSteps::setPractice(std::optional<PracticeLesson> lesson)
@@ -62,7 +56,7 @@ void TeachSteps::settleCommandMode()
     if (m_commandModeTaught)
         return;
     m_commandModeTaught = true;
-    if (!MainModel::dryRun)
+    if (!m_dryRun)
         m_defaults.setBool(kTaughtKey, true);
     Q_EMIT changed();
 }

@@ -12,17 +12,15 @@ namespace tovik {
 
 class DictationController;
 
-// The one guided-practice coordinator: every part of the program opens a practice lesson
-// through it, and the main window shows the lesson it publishes. Main thread only;
+// The guided-practice coordinator: the shell owns one for the program, every part of it
+// opens a practice lesson through it, and the main window shows the lesson it publishes. Main thread only;
 // changed() announces every change of a published field.
 class TeachSteps final : public QObject {
     Q_OBJECT
 public:
-    static TeachSteps& shared();
-
     // Reads its flag from `defaults`; in a dry run the offer counts as settled and
     // nothing is read or written.
-    explicit TeachSteps(DefaultsStore defaults);
+    explicit TeachSteps(DefaultsStore defaults, bool dryRun = false);
 
     // --- Published -------------------------------------------------------------------
     // The lesson whose modal is up; the main window sets it back to none on dismissal.
@@ -55,6 +53,7 @@ private:
     std::optional<PracticeLesson> m_practice;
     bool m_commandModeTaught = false;
     DefaultsStore m_defaults;
+    bool m_dryRun = false;
     DictationController* m_controller = nullptr;
     LifeToken m_controllerLife;
     QMetaObject::Connection m_observer;

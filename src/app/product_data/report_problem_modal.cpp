@@ -82,10 +82,10 @@ void ReportProblemModel::send(const DismissModalAction& dismiss, const ShowToast
     });
 }
 
-ReportProblemModal::ReportProblemModal(ReportTarget target, FeedbackSender sender)
+ReportProblemModal::ReportProblemModal(ReportTarget target, FeedbackSender sender, std::optional<QString> preset)
     : model(std::make_shared<ReportProblemModel>(std::move(target), std::move(sender)))
 {
-    if (const auto& preset = qaMessage())
+    if (preset)
         model->message = *preset;
 }
 
@@ -97,12 +97,6 @@ ReportProblemModal::ReportProblemModal(Account& account, ReportTarget target)
                              return weak->sendFeedback(text, record);
                          })
 {
-}
-
-std::optional<QString>& ReportProblemModal::qaMessage()
-{
-    static std::optional<QString> message;
-    return message;
 }
 
 namespace {

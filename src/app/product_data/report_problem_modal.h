@@ -68,12 +68,10 @@ private:
 
 // The problem-report modal: a report about one dictation, or general feedback.
 struct ReportProblemModal {
-    ReportProblemModal(ReportTarget target, FeedbackSender sender);
+    // The box opens with `preset` (a render's) in it, else empty.
+    ReportProblemModal(ReportTarget target, FeedbackSender sender, std::optional<QString> preset = std::nullopt);
     // Sends through the account (kept weakly): its sendFeedback.
     ReportProblemModal(Account& account, ReportTarget target);
-
-    // A text the render harness fills the box with; none outside renders.
-    static std::optional<QString>& qaMessage();
 
     std::shared_ptr<ReportProblemModel> model;
 

@@ -18,6 +18,7 @@
 #include "app/components/modal_presentation.h"
 #include "app/components/page_scaffold.h"
 #include "app/design/calm.h"
+#include "app/design/render_scenario.h"
 #include "app/render/design_sheet.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -253,10 +254,13 @@ std::vector<Sheet> componentSheets()
 
     add(QStringLiteral("import-card"), [] { return onWindow(importCard(1, std::nullopt).body().padding(40)); }, {760, 720});
     add(QStringLiteral("import-card-error"), [] { return onWindow(importCard(1, QStringLiteral("Line 3 has no word in it.")).body().padding(40)); }, {760, 720});
-    s.push_back({QStringLiteral("import-card-formats"), [] { return onWindow(importCard(1, std::nullopt).body().padding(40)); }, {760, 800},
-                 Pointer::None, [] { ImportCardQA::formats() = true; }, [] { ImportCardQA::formats() = false; }});
-    s.push_back({QStringLiteral("import-card-drop"), [] { return onWindow(importCard(1, std::nullopt).body().padding(40)); }, {760, 720},
-                 Pointer::None, [] { ImportCardQA::dropping() = true; }, [] { ImportCardQA::dropping() = false; }});
+    const auto under = [](RenderScenario scenario, View view) {
+        return withScenario(std::move(view), std::make_shared<const RenderScenario>(std::move(scenario)));
+    };
+    add(QStringLiteral("import-card-formats"),
+        [under] { return under({.importFormatsOpen = true}, onWindow(importCard(1, std::nullopt).body().padding(40))); }, {760, 800});
+    add(QStringLiteral("import-card-drop"),
+        [under] { return under({.importDropping = true}, onWindow(importCard(1, std::nullopt).body().padding(40))); }, {760, 720});
     add(QStringLiteral("import-card-review"), [] { return onWindow(importCard(2, std::nullopt).body().padding(40)); }, {760, 300});
     add(QStringLiteral("import-card-done"), [] { return onWindow(importCard(3, std::nullopt).body().padding(40)); }, {760, 300});
 
@@ -267,8 +271,8 @@ std::vector<Sheet> componentSheets()
                                                                  {QStringLiteral("diplomat"), &InkPalettes::diplomat()}};
     for (const auto& [name, palette] : inks)
         add(QStringLiteral("ink-") + name, [palette] { return InkView{*palette, 0.3f, 1, 0.5, 30, false, {}, InkView::defaultStyle()}.body(); }, {360, 200});
-    s.push_back({QStringLiteral("ink-gradient"), [] { return InkView{InkPalettes::storyteller(), 0.3f, 1, 0.5, 30, false, {}, 0}.body(); }, {360, 200},
-                 Pointer::None, [] { InkView::drawsInk() = false; }, [] { InkView::drawsInk() = true; }});
+    add(QStringLiteral("ink-gradient"),
+        [under] { return under({.inkStill = true}, InkView{InkPalettes::storyteller(), 0.3f, 1, 0.5, 30, false, {}, 0}.body()); }, {360, 200});
 
     add(QStringLiteral("glass-pieces"), [] { return glassPieces(); }, {400, 220});
     add(QStringLiteral("glass-plus-hover"), [] { return onWindow(GlassPlus(46, [] {}).padding(20)); }, {86, 86}, Pointer::Hover);

@@ -10,6 +10,7 @@
 #include "app/design/calm_controls.h"
 #include "app/design/level_meter_view.h"
 #include "app/design/modal_actions.h"
+#include "app/design/render_scenario.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_menu.h"
 #include "app/design/settings_rows.h"
@@ -281,11 +282,11 @@ std::vector<Sheet> sheets()
     add(QStringLiteral("menu-disabled"), [=] { return onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), false, false))); }, {280, 80});
     s.push_back({QStringLiteral("menu-open"),
                  [=] {
-                     return onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
-                         .modifier(SettingsMenuQAHost{});
+                     return withScenario(onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
+                                             .modifier(SettingsMenuQAHost{}),
+                                         std::make_shared<const RenderScenario>(RenderScenario{.menuOpen = QStringLiteral("Language")}));
                  },
-                 {460, 300}, Pointer::None, [] { SettingsMenuState::qaOpen() = QStringLiteral("Language"); },
-                 [] { SettingsMenuState::qaOpen().reset(); }});
+                 {460, 300}, Pointer::None});
 
     for (CalmButtonStyle style : {CalmButtonStyle::Primary, CalmButtonStyle::Secondary, CalmButtonStyle::Destructive, CalmButtonStyle::OnTeal}) {
         auto wrap = [style](View v) { return style == CalmButtonStyle::OnTeal ? onTeal(v) : onCalm(v); };
@@ -364,8 +365,6 @@ void renderDesign(const QDir& folder)
     for (Sheet& sheet : componentSheets())
         all.push_back(std::move(sheet));
     for (const Sheet& sheet : all) {
-        if (sheet.before)
-            sheet.before();
         for (ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
             const QString name = sheet.name + (scheme == ColorScheme::Light ? QStringLiteral("-light") : QStringLiteral("-dark"));
             const View view = sheet.build().frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).background(ColorView(Theme::main()));
@@ -376,8 +375,6 @@ void renderDesign(const QDir& folder)
                 image.save(folder.filePath(name + QStringLiteral(".png")), "PNG");
             }
         }
-        if (sheet.after)
-            sheet.after();
     }
     std::printf("Wrote design renders to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);

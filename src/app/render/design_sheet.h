@@ -17,8 +17,6 @@ struct Sheet {
     std::function<ui::View()> build;
     QSizeF size;
     Pointer pointer = Pointer::None;
-    std::function<void()> before = {}; // render hooks set for this sheet only
-    std::function<void()> after = {};
 };
 
 // The shared page components in their states.

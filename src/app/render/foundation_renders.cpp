@@ -63,9 +63,11 @@ void renderFoundation(const QDir& folder)
     account.setPreviewing(true);
     account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
     account.setStateForPreview(Account::State::active);
-    MainModel::dryRun = true;
-    SetupChecklist::qaDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation};
-    MainModel model(store, account, {});
+    RenderScenario scenario{.dryRun = true,
+                            .setupDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation}};
+    MainModel::Services services;
+    services.scenario = std::make_shared<const RenderScenario>(scenario);
+    MainModel model(store, account, std::move(services));
     waitForLoad(model);
 
     QList<DictationRecord> records;
@@ -73,18 +75,25 @@ void renderFoundation(const QDir& folder)
         records = store->recent(8);
     } catch (...) {
     }
-    const auto mainWindow = [&] { return MainView(model, account, {}); };
+    // The window under the model's scenario, or under one shot's variation of it.
+    const auto mainWindow = [&](std::optional<RenderScenario> shot = std::nullopt) {
+        const View window = MainView(model, account, {});
+        return shot ? withScenario(window, std::make_shared<const RenderScenario>(std::move(*shot))) : window;
+    };
+    const auto with = [&scenario](const std::function<void(RenderScenario&)>& change) {
+        RenderScenario shot = scenario;
+        change(shot);
+        return shot;
+    };
 
     write(mainWindow(), QStringLiteral("sidebar"), folder);
-    SetupChecklist::qaHover = SetupTaskKind::handsFree;
-    write(mainWindow(), QStringLiteral("sidebar-hover"), folder);
-    SetupChecklist::qaHover.reset();
+    write(mainWindow(with([](RenderScenario& s) { s.setupHover = SetupTaskKind::handsFree; })),
+          QStringLiteral("sidebar-hover"), folder);
     for (SetupTaskKind kind : {SetupTaskKind::dictionary, SetupTaskKind::handsFree, SetupTaskKind::commandMode,
                                SetupTaskKind::firstDictation}) {
-        Sidebar::qaOpenTask = kind;
-        write(mainWindow(), QStringLiteral("checklist-") + SetupTasks::rawName(kind), folder);
+        write(mainWindow(with([kind](RenderScenario& s) { s.setupTaskOpen = kind; })),
+              QStringLiteral("checklist-") + SetupTasks::rawName(kind), folder);
     }
-    Sidebar::qaOpenTask.reset();
 
     write(ScaffoldDemo(model, account, records, false), QStringLiteral("scaffold-tooltip"), folder);
     write(ScaffoldDemo(model, account, records, true), QStringLiteral("scaffold-menu"), folder);
@@ -92,9 +101,10 @@ void renderFoundation(const QDir& folder)
     if (!records.isEmpty()) {
         model.reportProblem(records.first());
         write(mainWindow(), QStringLiteral("report"), folder);
-        ReportProblemModal::qaMessage() = QStringLiteral("It wrote \u201cCanvas\u201d, I said Kanvaz.");
-        write(mainWindow(), QStringLiteral("report-typed"), folder);
-        ReportProblemModal::qaMessage().reset();
+        write(mainWindow(with([](RenderScenario& s) {
+                  s.reportMessage = QStringLiteral("It wrote \u201cCanvas\u201d, I said Kanvaz.");
+              })),
+              QStringLiteral("report-typed"), folder);
     }
     model.sendFeedback();
     write(mainWindow(), QStringLiteral("feedback"), folder);

@@ -1,5 +1,6 @@
 #include "app/render/level_pill_renders.h"
 #include "app/design/calm.h"
+#include "app/design/render_scenario.h"
 #include "app/pill/level_meter.h"
 #include "app/pill/pill_model.h"
 #include "app/pill/pill_time.h"
@@ -18,9 +19,11 @@ using Kind = PillState::Kind;
 
 namespace {
 
+// Check marks coming on screen are drawn whole.
 void write(const View& view, const QString& name, const QDir& folder)
 {
-    render::writePng(view, name, folder, {std::nullopt, 2, false});
+    const SharedScenario instant = std::make_shared<const RenderScenario>(RenderScenario{.drawInstantly = true});
+    render::writePng(withScenario(view, instant), name, folder, {std::nullopt, 2, false});
 }
 
 View pillOn(const PillView& pill, double white, ColorScheme scheme = ColorScheme::Dark)
@@ -91,7 +94,6 @@ float loopLevel(double t)
 void render(const QDir& folder)
 {
     QDir().mkpath(folder.absolutePath());
-    PillView::drawInstantly = true;
     LevelMeter voiced;
     feedVoice(voiced);
 
@@ -128,7 +130,6 @@ void render(const QDir& folder)
 void renderLoop(const QDir& folder)
 {
     QDir().mkpath(folder.absolutePath());
-    PillView::drawInstantly = true;
     LevelMeter meter;
     PillModel model;
     model.style = PillStyle::bars;

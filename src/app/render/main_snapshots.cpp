@@ -72,25 +72,22 @@ std::function<void(MainRenderRun&)> section(MainSection s)
 }
 
 // "Your usage" is the activity tab, "Your voice" the style tab; none is the activity tab.
-void insightsTab(const std::optional<QString>& name)
+void insightsTab(MainRenderRun& run, const std::optional<QString>& name)
 {
-    InsightsUI::shared().setTab(InsightsUI::tab(name));
+    run.model.pages().insights.setTab(InsightsUI::tab(name));
 }
 
 std::function<void(MainRenderRun&)> insightsWithTab(const QString& name)
 {
     return [name](MainRenderRun& run) {
         run.model.setSection(MainSection::insights);
-        insightsTab(name);
+        insightsTab(run, name);
     };
 }
 
 std::function<void(MainRenderRun&)> settings(SettingsPage page)
 {
-    return [page](MainRenderRun& run) {
-        run.model.setSettingsPage(page);
-        run.model.setSettingsOpen(true);
-    };
+    return [page](MainRenderRun& run) { run.model.openSettings(page); };
 }
 
 std::shared_ptr<DictationStore> openStore()
@@ -127,7 +124,7 @@ double mainRenderHeight(const QString& name)
 }
 
 // Each row changes only what it names, so a file also shows what the rows before it left.
-// The Insights tab goes to the shared insights state; the Cabinet tab and the settings
+// The Insights tab goes to the insights page's model; the Cabinet tab and the settings
 // panel's height limit will be set through their pages' own hooks.
 const std::vector<MainRender>& mainRenders()
 {
@@ -162,7 +159,7 @@ const std::vector<MainRender>& mainRenders()
         {QStringLiteral("tall-cabinet-seals"), section(S::cabinet)},
         {QStringLiteral("home-seal"),
          [](MainRenderRun& run) {
-             insightsTab(std::nullopt);
+             insightsTab(run, std::nullopt);
              run.model.setSection(S::home);
              run.model.setNewBadges(newestEarned(run.model.badges()));
          }},
@@ -194,19 +191,19 @@ const std::vector<MainRender>& mainRenders()
         {QStringLiteral("settings-dictation"), settings(SettingsPage::general)},
         {QStringLiteral("settings-account"),
          [](MainRenderRun& run) {
-             run.model.setSettingsPage(SettingsPage::account);
+             run.model.openSettings(SettingsPage::account);
              run.account.setPreviewing(true);
              run.account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
              run.account.setStateForPreview(Account::State::active);
          }},
         {QStringLiteral("tall-settings-privacy"),
-         [](MainRenderRun& run) { run.model.setSettingsPage(SettingsPage::privacy); }},
+         [](MainRenderRun& run) { run.model.openSettings(SettingsPage::privacy); }},
         {QStringLiteral("tall-settings-privacy-off"),
          [](MainRenderRun&) { TovikSettings::contextAwareness.write(false); }},
         {QStringLiteral("home-after-settings"),
          [](MainRenderRun& run) {
              TovikSettings::defaults().setObject(SettingKeys::contextAwareness, run.contextAwareness);
-             run.model.setSettingsOpen(false);
+             run.model.clearTarget();
              run.model.setSection(S::home);
          }},
     };
@@ -233,8 +230,9 @@ void renderMain(const QDir& folder)
     }
     // Never started: no session and no backend call.
     Account account;
-    MainModel::dryRun = true;
-    MainModel model(store, account, {});
+    MainModel::Services services;
+    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+    MainModel model(store, account, std::move(services));
     waitForLoad(model);
 
     const DefaultsStore& defaults = TovikSettings::defaults();

@@ -25,7 +25,7 @@ const QString sampleCode = QStringLiteral("TVK4M2QX");
 
 struct Render {
     QString name;
-    std::function<void()> before;
+    RenderScenario scenario;
     std::optional<design::ToastMessage> toast;
 };
 
@@ -75,33 +75,23 @@ void renderReferral(const QDir& folder)
     account.setStateForPreview(Account::State::active);
 
     const std::vector<Render> renders = {
-        {QStringLiteral("invite-loading"), [] { InviteView::qaLoad = InviteView::Load::loading(); }, std::nullopt},
-        {QStringLiteral("invite-new"), [] { InviteView::qaLoad = loaded(0); }, std::nullopt},
-        {QStringLiteral("invite-first"), [] { InviteView::qaLoad = loaded(1); }, std::nullopt},
-        {QStringLiteral("invite-friends"), [] { InviteView::qaLoad = loaded(3); }, std::nullopt},
-        {QStringLiteral("invite-failed"), [] { InviteView::qaLoad = InviteView::Load::failed(); }, std::nullopt},
-        {QStringLiteral("invite-signedout"), [] { InviteView::qaLoad = InviteView::Load::signedOut(); }, std::nullopt},
-        {QStringLiteral("invite-admin"),
-         [] {
-             InviteView::qaLoad = loaded(3);
-             InviteView::qaAdmin = true;
-         },
-         std::nullopt},
-        {QStringLiteral("invite-copied"), [] { InviteView::qaLoad = loaded(3); },
+        {QStringLiteral("invite-loading"), {.inviteLoad = InviteView::Load::loading()}, std::nullopt},
+        {QStringLiteral("invite-new"), {.inviteLoad = loaded(0)}, std::nullopt},
+        {QStringLiteral("invite-first"), {.inviteLoad = loaded(1)}, std::nullopt},
+        {QStringLiteral("invite-friends"), {.inviteLoad = loaded(3)}, std::nullopt},
+        {QStringLiteral("invite-failed"), {.inviteLoad = InviteView::Load::failed()}, std::nullopt},
+        {QStringLiteral("invite-signedout"), {.inviteLoad = InviteView::Load::signedOut()}, std::nullopt},
+        {QStringLiteral("invite-admin"), {.inviteLoad = loaded(3), .inviteAdmin = true}, std::nullopt},
+        {QStringLiteral("invite-copied"), {.inviteLoad = loaded(3)},
          design::ToastMessage{QStringLiteral("Link copied"), design::SVGIcon::copy()}},
-        {QStringLiteral("admin-reports"),
-         [] {
-             ReportsAdminView::qa = sampleReports();
-             InviteView::qaPage = InviteView::Page::reports;
-         },
+        {QStringLiteral("admin-reports"), {.invitePage = InviteView::Page::reports, .adminReports = sampleReports()},
          std::nullopt},
     };
     for (const Render& render : renders) {
         if (!only.isEmpty() && !render.name.startsWith(only))
             continue;
-        render.before();
         {
-            InviteView page(account, {}, nullptr);
+            InviteView page(account, {}, nullptr, std::make_shared<const RenderScenario>(render.scenario));
             const View window = ZStack(Alignment::center(), {
                                                                 ColorView(design::Calm::window()),
                                                                 page.body(),
@@ -109,10 +99,6 @@ void renderReferral(const QDir& folder)
                                                             });
             writePng(window, render.name, folder, {QSizeF(1440, 900), 1.5});
         }
-        InviteView::qaLoad.reset();
-        InviteView::qaPage.reset();
-        InviteView::qaAdmin = false;
-        ReportsAdminView::qa.reset();
     }
     std::printf("Wrote referral renders to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);

@@ -60,10 +60,10 @@ int noteFor(std::optional<int> midi)
     return midi ? std::clamp(*midi, 40, 60) : 50;
 }
 
-void play(std::optional<int> midi, InsightsProfile::Kind kind, double after)
+void play(std::optional<int> midi, InsightsProfile::Kind kind, double after, bool dryRun)
 {
     // The checks come before the cancel: a chime already waiting keeps its turn.
-    if (!TovikSettings::soundsEnabled() || MainModel::dryRun || motionReduced())
+    if (!TovikSettings::soundsEnabled() || dryRun || motionReduced())
         return;
     State& s = state();
     s.pending.cancel();

@@ -16,9 +16,10 @@ Voice voiceFor(InsightsProfile::Kind kind);
 int noteFor(std::optional<int> midi);
 
 // Plays the reveal chime `after` seconds from now (at once when not positive), only while
-// dictation sounds are on, outside dry runs and without reduced motion. A later call
-// replaces a chime still waiting: of several quick calls only the last one sounds.
-void play(std::optional<int> midi, InsightsProfile::Kind kind, double after);
+// dictation sounds are on, outside a dry run (`dryRun`, a render's) and without reduced
+// motion. A later call replaces a chime still waiting: of several quick calls only the
+// last one sounds.
+void play(std::optional<int> midi, InsightsProfile::Kind kind, double after, bool dryRun = false);
 // Renders the chime and plays it at once through the room, cutting one still ringing.
 // No output device, or one that does not start, means no sound and no message.
 void strike(int note, Voice voice);

@@ -8,6 +8,7 @@
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/qt_audio_input.h"
+#include "app/practice/teach_steps.h"
 #include "app/product_data/product_data_hooks.h"
 #include "app/shell/launch_at_login.h"
 #include "app/shell/onboarding_window.h"
@@ -234,12 +235,10 @@ void AppDelegate::openSection(const QString& name, const std::optional<QString>&
     const SectionRequest request = sectionRequest(name, page);
     if (request.section)
         model.setSection(*request.section);
-    if (request.settings) {
-        model.setSettingsPage(*request.settings);
-        model.setSettingsOpen(true);
-    }
     if (options.voice)
-        model.setInsightsTabRequest(QStringLiteral("Your voice"));
+        model.go({model.section(), PageTab{QStringLiteral("Your voice")}});
+    if (request.settings)
+        model.openSettings(*request.settings);
     if (options.reveal) {
         const std::weak_ptr<int> life = m_life;
         QTimer::singleShot(1500, this, [this, life] {

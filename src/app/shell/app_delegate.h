@@ -31,6 +31,7 @@ class MainWindow;
 class OnboardingWindow;
 class PermissionWatch;
 class StatusItem;
+class TeachSteps;
 class TerminationSignals;
 enum class OnboardingStep;
 struct DictationRecord;
@@ -108,6 +109,9 @@ private:
     void chooseWindow(const LaunchOptions& options);
     void openSection(const QString& name, const std::optional<QString>& page, const LaunchOptions& options);
     bool isQA() const;
+    // The program's practice coordinator, made on first use: the controller's saves reach
+    // it, and the main window shows its lessons.
+    TeachSteps& teachSteps();
 
     LaunchOptions m_options;
     std::unique_ptr<Account> m_account;
@@ -115,6 +119,7 @@ private:
     platform::LinuxServices m_services;
     ClockWaiter m_waiter;
     std::unique_ptr<DictationController> m_controller;
+    std::unique_ptr<TeachSteps> m_teach;
     std::unique_ptr<MomentCards> m_cards;
     std::unique_ptr<CelebrationCenter> m_celebrations;
     WindowKeeper m_windows;

@@ -75,7 +75,7 @@ void AppDelegate::openMain(bool takesFocus)
             if (!life.expired())
                 showInvite();
         };
-        m_main = std::make_unique<MainWindow>(m_controller->store(), *m_account, std::move(actions));
+        m_main = std::make_unique<MainWindow>(m_controller->store(), *m_account, std::move(actions), &teachSteps());
         // Before the model's first load ends, so that it reports the facts of that load too.
         if (m_celebrations)
             m_celebrations->attach(m_main->model());

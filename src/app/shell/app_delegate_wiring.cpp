@@ -4,6 +4,7 @@
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/practice/teach_steps.h"
+#include "core/settings/tovik_settings.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_item.h"
@@ -45,6 +46,13 @@ void AppDelegate::wireCelebrations()
     };
 }
 
+TeachSteps& AppDelegate::teachSteps()
+{
+    if (!m_teach)
+        m_teach = std::make_unique<TeachSteps>(TovikSettings::defaults());
+    return *m_teach;
+}
+
 void AppDelegate::wireController()
 {
     const std::weak_ptr<int> life = m_life;
@@ -60,7 +68,7 @@ void AppDelegate::wireController()
         if (!life.expired())
             noticeAction(action);
     };
-    TeachSteps::shared().attach(*m_controller);
+    teachSteps().attach(*m_controller);
     m_controller->onActivity = [this, life](DictationController::Activity activity) {
         if (life.expired())
             return;
@@ -106,8 +114,7 @@ void AppDelegate::noteAction(PillNote::Action action)
     case PillNote::Action::microphone:
         showMain();
         if (m_main) {
-            m_main->model().openSettings(SettingsPage::general);
-            m_main->model().setSettingsModalRequest(SettingsModal::microphone);
+            m_main->model().openSettings(SettingsPage::general, SettingsModal::microphone);
         }
         break;
     // The system's privacy panes have no counterpart here: our own permissions panel
@@ -131,7 +138,7 @@ void AppDelegate::noticeAction(const Notice::Action& action)
         break;
     case Notice::Action::Kind::practice:
         goToSection(MainSection::home);
-        TeachSteps::shared().open(PracticeLesson::rewrite, 0.3);
+        teachSteps().open(PracticeLesson::rewrite, 0.3);
         break;
     case Notice::Action::Kind::feedback:
         showFeedback(std::nullopt);

@@ -13,15 +13,13 @@ void go(MainModel& model, const Moment& moment)
         model.setSection(MainSection::home);
         break;
     case MomentKind::book:
-        model.setCabinetTabRequest(QStringLiteral("Shelf"));
-        model.setSection(MainSection::cabinet);
+        model.go({MainSection::cabinet, PageTab{QStringLiteral("Shelf")}});
         break;
     case MomentKind::seals:
         model.showSeals();
         break;
     case MomentKind::wrapped:
-        model.setCabinetTabRequest(QStringLiteral("Timeline"));
-        model.setSection(MainSection::cabinet);
+        model.go({MainSection::cabinet, PageTab{QStringLiteral("Timeline")}});
         break;
     case MomentKind::profileReady:
         model.openProfileReveal();

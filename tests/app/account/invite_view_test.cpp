@@ -104,13 +104,8 @@ protected:
         ServerSession::set(std::nullopt);
         ServerSession::setSignedIn(false);
     }
-    void TearDown() override
-    {
-        InviteView::qaLoad.reset();
-        InviteView::qaPage.reset();
-        InviteView::qaAdmin = false;
-        ReportsAdminView::qa.reset();
-    }
+    // A render's scenario for one page.
+    static SharedScenario shown(RenderScenario scenario) { return std::make_shared<const RenderScenario>(std::move(scenario)); }
 
     void signIn()
     {
@@ -181,8 +176,8 @@ TEST_F(InvitePageTest, FriendCountsReadForTheLocale)
         {1234, QLocale().toString(qint64(1234)) + QStringLiteral(", Friends joined"), false},
     };
     for (const Case& c : cases) {
-        InviteView::qaLoad = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("AB12CD34"), std::nullopt, c.joined));
-        InviteView page(account, {}, &clipboard);
+        InviteView page(account, {}, &clipboard,
+                        shown({.inviteLoad = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("AB12CD34"), std::nullopt, c.joined))}));
         const QStringList shown = Window([&] { return page.body(); }).shown();
         EXPECT_TRUE(shown.contains(c.figure)) << shown.join(u'|').toStdString();
         EXPECT_EQ(shown.contains(QStringLiteral("Friends who join show up here.")), c.note);
@@ -216,13 +211,11 @@ TEST_F(InvitePageTest, RenderHooksAndSnapshotsNeverFetch)
 {
     signIn();
     const int before = backend.server().requestCount();
-    InviteView::qaLoad = InviteView::Load::failed();
     {
-        InviteView page(account, {}, &clipboard);
+        InviteView page(account, {}, &clipboard, shown({.inviteLoad = InviteView::Load::failed()}));
         finish(page.refresh(false));
         EXPECT_EQ(page.load().kind, Kind::failed);
     }
-    InviteView::qaLoad.reset();
     InviteView page(account, {}, &clipboard);
     const QImage image = renderImage(page.body());
     EXPECT_FALSE(image.isNull());
@@ -231,9 +224,7 @@ TEST_F(InvitePageTest, RenderHooksAndSnapshotsNeverFetch)
     EXPECT_EQ(backend.server().requestCount(), before);
 
     // The admin button shows for administrators only, or with the hook.
-    InviteView::qaAdmin = true;
-    InviteView::qaLoad = InviteView::Load::signedOut();
-    InviteView admin(account, {}, &clipboard);
+    InviteView admin(account, {}, &clipboard, shown({.inviteLoad = InviteView::Load::signedOut(), .inviteAdmin = true}));
     Window window([&] { return admin.body(); });
     window.click(QStringLiteral("Problem reports"));
     EXPECT_EQ(admin.page(), InviteView::Page::reports);
@@ -244,8 +235,7 @@ TEST_F(InvitePageTest, ProblemReportsFromTheInvitePageLoadAndRedrawTheSheet)
     signIn();
     backend.setAdmin(true);
     backend.setReports(QJsonDocument::fromJson(R"([{"id":40,"message":"Love it"}])").array());
-    InviteView::qaAdmin = true;
-    InviteView page(account, {}, &clipboard);
+    InviteView page(account, {}, &clipboard, shown({.inviteAdmin = true}));
     Window window([&] { return page.body(); });
     int redraws = 0;
     QObject::connect(&page, &InviteView::changed, [&] {
@@ -322,8 +312,7 @@ TEST_F(InvitePageTest, ReportListReadsMarksAndGoesBack)
     EXPECT_EQ(page.reports().size(), 2);
 
     // With the render hook the rows show at once and nothing is fetched.
-    ReportsAdminView::qa = QList<AdminReport>{};
-    ReportsAdminView empty(account, {});
+    ReportsAdminView empty(account, {}, QList<AdminReport>{});
     EXPECT_FALSE(empty.loading());
     EXPECT_TRUE(Window([&] { return empty.body(); }).shown().contains(QStringLiteral("No reports yet.")));
 }

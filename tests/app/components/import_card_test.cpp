@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 
+#include "app/design/render_scenario.h"
 #include "app/components/import_card.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
@@ -207,10 +208,9 @@ TEST(ImportCard, TheChooserTheLinkAndTheCloseButton)
     ImportCard::setChooser({});
 
     // Renders can show the explanation open.
-    ImportCardQA::formats() = true;
     Runtime rt;
-    const View v = card(1, std::nullopt).body();
+    const View v = tovik::withScenario(card(1, std::nullopt).body(),
+                                std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.importFormatsOpen = true}));
     const Placed placed = layoutRoot(v, QRectF(0, 0, 680, 800), rt, RenderOptions::snapshotEnvironment());
     EXPECT_NE(findAccessible(accessibilityTree(placed), QStringLiteral("A .txt file with one word per line.")), nullptr);
-    ImportCardQA::formats() = false;
 }

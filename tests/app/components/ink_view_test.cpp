@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/design/render_scenario.h"
 #include "app/components/ink_view.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
@@ -30,15 +31,14 @@ InkView ink(const InkPalette& palette = InkPalettes::storyteller())
 
 TEST(InkView, WithoutTheInkAStillDiagonalGradient)
 {
-    InkView::drawsInk() = false;
+    const tovik::SharedScenario still = std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.inkStill = true});
     for (const InkPalette* p : {&InkPalettes::tovik(), &InkPalettes::storyteller(), &InkPalettes::sprinter(), &InkPalettes::architect(),
                                 &InkPalettes::diplomat()}) {
-        const QImage image = render(ink(*p).body(), std::nullopt);
+        const QImage image = render(tovik::withScenario(ink(*p).body(), still), std::nullopt);
         EXPECT_TRUE(near(at(image, 0.25, 0.25), p->c0.resolve(ColorScheme::Dark), 4));
         EXPECT_TRUE(near(at(image, 119.75, 79.75), p->c2.resolve(ColorScheme::Dark), 4));
         EXPECT_TRUE(near(at(image, 60, 40), p->c1.resolve(ColorScheme::Dark), 4));
     }
-    InkView::drawsInk() = true;
 }
 
 TEST(InkView, AFixedTimeDrawsExactlyThatFrame)

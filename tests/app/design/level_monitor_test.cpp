@@ -135,9 +135,7 @@ TEST(MicLevelMonitor, TheRenderLevelAccessAndFailures)
     {
         Rig rig;
         rig.authorized = false;
-        MicLevelMonitor::qaLevel() = 0.62f;
-        rig.monitor.listen(std::nullopt, false);
-        MicLevelMonitor::qaLevel().reset();
+        rig.monitor.listen(std::nullopt, false, 0.62f);
         EXPECT_FLOAT_EQ(rig.monitor.level(), 0.62f);
         EXPECT_TRUE(rig.monitor.allowed());
         EXPECT_TRUE(rig.inputs.empty());

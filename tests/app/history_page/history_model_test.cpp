@@ -96,10 +96,8 @@ TEST(HistoryModelTest, AnOlderSearchNeverShowsOverANewerOne)
 
 TEST(HistoryModelTest, InADryRunTheReadLandsAtOnce)
 {
-    MainModel::dryRun = true;
-    HistoryModel model(history());
+    HistoryModel model(history(), true);
     model.setSearch(QStringLiteral("zq ab"));
-    MainModel::dryRun = false;
     ASSERT_EQ(model.items().size(), 1);
     EXPECT_TRUE(std::holds_alternative<CommandRecord>(model.items().first()));
 }

@@ -79,7 +79,6 @@ protected:
     void SetUp() override
     {
         TovikSettings::defaults().removePersistentDomain();
-        MainModel::dryRun = false;
         FoldChime::setReduceMotion([this] { return reduced; });
         FoldChime::setStriker([this](int note, Voice voice) { struck.push_back({note, voice}); });
     }
@@ -88,7 +87,6 @@ protected:
         advance(10); // nothing left waiting for the next test
         FoldChime::setReduceMotion({});
         FoldChime::setStriker({});
-        MainModel::dryRun = false;
         TovikSettings::defaults().removePersistentDomain();
     }
     void advance(double seconds)
@@ -139,14 +137,15 @@ TEST_F(FoldChimeTest, ALaterPlayReplacesOneWaitingAndANegativeDelayPlaysAtOnce)
 TEST_F(FoldChimeTest, SoundsOffDryRunOrReducedMotionScheduleNothingAndLeaveAWaitingChime)
 {
     FoldChime::play(45, InsightsProfile::Kind::storyteller, 1.0);
+    bool dryRun = false;
     const std::function<void(bool)> quiet[] = {
         [](bool on) { TovikSettings::soundsEnabled.write(!on); },
-        [](bool on) { MainModel::dryRun = on; },
+        [&dryRun](bool on) { dryRun = on; },
         [this](bool on) { reduced = on; },
     };
     for (const auto& set : quiet) {
         set(true);
-        FoldChime::play(58, InsightsProfile::Kind::sprinter, 0);
+        FoldChime::play(58, InsightsProfile::Kind::sprinter, 0, dryRun);
         set(false);
     }
     advance(1.5);

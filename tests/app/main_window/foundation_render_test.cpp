@@ -60,11 +60,6 @@ TEST(FoundationRenders, WritesEveryFileAtFullSizeAndSaysWhere)
     const QColor sidebar(0x2D, 0x31, 0x35);
     EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("sidebar.png"))).pixelColor(8, 450).rgb(), sidebar.rgb());
     EXPECT_NE(QImage(QDir(dir.path()).filePath(QStringLiteral("confirm.png"))).pixelColor(8, 450).rgb(), sidebar.rgb());
-    // The hooks are left as found.
-    EXPECT_FALSE(Sidebar::qaOpenTask);
-    EXPECT_FALSE(SetupChecklist::qaHover);
-    MainModel::dryRun = false;
-    SetupChecklist::qaDone.reset();
 }
 
 } // namespace

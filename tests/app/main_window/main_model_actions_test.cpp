@@ -83,7 +83,7 @@ TEST_F(MainModelActionsTest, DeletingAnUnstoredRecordDoesNothing)
 
 TEST_F(MainModelActionsTest, ADryRunDeletionShowsTheToastAndDeletesNothing)
 {
-    MainModel::dryRun = true;
+    scenario.dryRun = true;
     const DictationRecord stored = store->insert(dictation(1, 3));
     MainModel& m = makeModel();
     ASSERT_TRUE(waitLoaded());
@@ -148,20 +148,20 @@ TEST_F(MainModelActionsTest, DeletingTheDictationThatEarnedASealKeepsTheSeal)
     EXPECT_FALSE(store->record(*stored.id));
 }
 
-TEST_F(MainModelActionsTest, OpenersSetTheirRequests)
+TEST_F(MainModelActionsTest, OpenersSetTheirRoutes)
 {
     MainModel& m = makeModel();
+    m.setSection(MainSection::history);
     m.openSettings(SettingsPage::privacy);
     m.openSettings(SettingsPage::account);
-    EXPECT_TRUE(m.settingsOpen());
-    EXPECT_EQ(m.settingsPage(), SettingsPage::account);
+    EXPECT_EQ(m.route(), (Route{MainSection::history, SettingsRoute{SettingsPage::account}}));
 
     m.openInvite(); // with the panel open: its own invite modal
-    EXPECT_FALSE(m.inviteOpen());
-    EXPECT_EQ(m.settingsModalRequest(), SettingsModal::invite);
-    m.setSettingsOpen(false);
+    EXPECT_FALSE(m.route().invite());
+    EXPECT_EQ(m.route(), (Route{MainSection::history, SettingsRoute{SettingsPage::account, SettingsModal::invite}}));
+    m.clearTarget();
     m.openInvite();
-    EXPECT_TRUE(m.inviteOpen());
+    EXPECT_EQ(m.route(), (Route{MainSection::history, InviteRoute{}}));
 
     const DictationRecord record = dictation(1, 2);
     m.reportProblem(record);
@@ -173,8 +173,34 @@ TEST_F(MainModelActionsTest, OpenersSetTheirRequests)
     m.setNewBadges({BadgeState{Badge{QStringLiteral("first")}, QDateTime::currentDateTimeUtc()}});
     m.showSeals();
     EXPECT_TRUE(m.newBadges().isEmpty());
-    EXPECT_EQ(m.cabinetTabRequest(), QStringLiteral("Seals"));
-    EXPECT_EQ(m.section(), MainSection::cabinet);
+    EXPECT_EQ(m.route(), (Route{MainSection::cabinet, PageTab{QStringLiteral("Seals")}}));
+}
+
+// Going to a section keeps a panel open over the page and drops what the page left was
+// asked to open.
+TEST_F(MainModelActionsTest, ASectionChangeKeepsAPanelAndDropsAPageTarget)
+{
+    const struct {
+        const char* name;
+        std::optional<RouteTarget> before;
+        std::optional<RouteTarget> after;
+    } cases[] = {
+        {"settings", SettingsRoute{SettingsPage::pill, SettingsModal::language}, SettingsRoute{SettingsPage::pill, SettingsModal::language}},
+        {"invite", InviteRoute{}, InviteRoute{}},
+        {"tab", PageTab{QStringLiteral("Seals")}, std::nullopt},
+        {"library editor", LibraryRequest::fixWord, std::nullopt},
+        {"nothing", std::nullopt, std::nullopt},
+    };
+    MainModel& m = makeModel();
+    for (const auto& c : cases) {
+        m.go({MainSection::cabinet, c.before});
+        int changes = 0;
+        const auto counted = QObject::connect(&m, &MainModel::changed, [&changes] { ++changes; });
+        m.setSection(MainSection::dictionary);
+        QObject::disconnect(counted);
+        EXPECT_EQ(m.route(), (Route{MainSection::dictionary, c.after})) << c.name;
+        EXPECT_EQ(changes, 1) << c.name;
+    }
 }
 
 TEST_F(MainModelActionsTest, TheProfileRevealStartsOnlyWhenAProfileWasNeverRevealed)
@@ -202,8 +228,7 @@ TEST_F(MainModelActionsTest, TheProfileRevealStartsOnlyWhenAProfileWasNeverRevea
         ASSERT_TRUE(waitLoaded());
         ASSERT_EQ(m.snapshot().profile.has_value(), c.profile);
         m.openProfileReveal();
-        EXPECT_EQ(m.section(), MainSection::insights);
-        EXPECT_EQ(m.insightsTabRequest(), QStringLiteral("Your voice"));
+        EXPECT_EQ(m.route(), (Route{MainSection::insights, PageTab{QStringLiteral("Your voice")}}));
         EXPECT_EQ(m.revealing(), c.reveals) << c.stored.value_or(QStringLiteral("-")).toStdString();
     }
 }
@@ -213,7 +238,7 @@ TEST_F(MainModelActionsTest, PuttingOffASuggestionRemovesEverySpellingOfTheWord)
     const auto suggestion = [](const QString& word) {
         return DictionarySuggestions::Suggestion{word, word, 2, QDateTime::currentDateTimeUtc()};
     };
-    MainModel::qaSuggestions = QList<DictionarySuggestions::Suggestion>{
+    scenario.suggestions = QList<DictionarySuggestions::Suggestion>{
         suggestion(QStringLiteral("brelvik")), suggestion(QStringLiteral("BRELVIK")), suggestion(QStringLiteral("Orlin"))};
     MainModel& m = makeModel();
     ASSERT_TRUE(waitLoaded());

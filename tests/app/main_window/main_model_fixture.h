@@ -31,22 +31,17 @@ inline DictationRecord dictation(int minutesAgo, int words, std::optional<QStrin
 }
 
 // A main model over an in-memory history, with fake permissions, clipboard and name, and
-// the settings emptied before each test.
+// the settings emptied before each test; `scenario` is handed to each model made.
 class MainModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TovikSettings::defaults().removePersistentDomain();
-        MainModel::dryRun = false;
-        MainModel::qaSuggestions.reset();
-        SetupChecklist::qaDone.reset();
         store = std::make_shared<DictationStore>();
     }
     void TearDown() override
     {
         model.reset();
-        MainModel::dryRun = false;
-        MainModel::qaSuggestions.reset();
         TovikSettings::defaults().removePersistentDomain();
     }
 
@@ -59,6 +54,7 @@ protected:
         s.spellChecker = std::make_shared<FakeSpellChecker>();
         s.fullName = [this] { return fullName; };
         s.loadComputed = loadComputed;
+        s.scenario = std::make_shared<const RenderScenario>(scenario);
         return s;
     }
 
@@ -91,6 +87,8 @@ protected:
     std::atomic<bool> trusted{true};
     QString fullName = QStringLiteral("Tamsel Orlin");
     std::function<void(quint64)> loadComputed;
+    // What the next model made shows in place of live state (the live program's by default).
+    RenderScenario scenario;
     std::unique_ptr<MainModel> model;
 };
 

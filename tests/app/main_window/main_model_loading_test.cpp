@@ -109,7 +109,7 @@ TEST_F(MainModelTest, MilestonesPublishOnlyTheHighestBookPassedSinceTheLastCheck
 
 TEST_F(MainModelTest, DryRunStoresNoMilestoneAndHandsNoUnseenSeals)
 {
-    MainModel::dryRun = true;
+    scenario.dryRun = true;
     insert(dictation(10, 500));
     QList<BadgeState> told{BadgeState{Badge{QStringLiteral("x")}, std::nullopt}};
     int calls = 0;

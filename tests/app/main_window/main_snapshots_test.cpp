@@ -42,7 +42,6 @@ protected:
     {
         qunsetenv("TOVIK_SAMPLE");
         qunsetenv("TOVIK_RENDER_ONLY");
-        MainModel::dryRun = false;
         TovikSettings::defaults().removePersistentDomain();
     }
     std::string run()

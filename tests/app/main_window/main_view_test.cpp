@@ -33,9 +33,8 @@ protected:
         environment.openURL = [this](const QUrl& url) { opened.append(url); };
         updater = std::make_unique<Updater>(environment);
         actions.updater = updater.get();
-        actions.insightsUI = &insights;
-        actions.teach = &teach;
-        actions.firstRun = &first;
+        // The sidebar tells which setup task's modal it shows.
+        scenario.onSetupTaskShown = [this](std::optional<SetupTaskKind> kind) { shownTask = kind; };
         // The chime is heard nowhere in tests: strikes are only counted.
         FoldChime::setReduceMotion([] { return false; });
         FoldChime::setStriker([this](int note, FoldChime::Voice voice) { chimes.push_back({note, voice}); });
@@ -47,9 +46,6 @@ protected:
         host = std::make_unique<ViewHost>([this] { return MainView(*model, account, actions); });
         host->watch(model.get(), &MainModel::changed);
         host->watch(updater.get(), &Updater::changed);
-        host->watch(&insights, &InsightsUI::changed);
-        host->watch(&teach, &TeachSteps::changed);
-        host->watch(&first, &FirstRun::changed);
         host->resize(1200, 1600); // tall enough to show the whole sidebar
         host->renderNow();
     }
@@ -113,9 +109,11 @@ protected:
         return openSheets(host.get());
     }
 
-    InsightsUI insights;
-    TeachSteps teach{TovikSettings::defaults()};
-    FirstRun first;
+    // The window's page models and its practice lessons.
+    InsightsUI& insights() { return model->pages().insights; }
+    TeachSteps& teach() { return model->teach(); }
+    FirstRun& first() { return model->pages().firstRun; }
+    std::optional<SetupTaskKind> shownTask;
     std::vector<std::pair<int, FoldChime::Voice>> chimes;
     MainViewActions actions;
     std::unique_ptr<Updater> updater;
@@ -134,8 +132,7 @@ TEST_F(MainViewTest, TheSidebarSwitchesSectionsAndMarksTheSelectedRow)
     EXPECT_EQ(model->section(), MainSection::commandMode);
 
     click(QStringLiteral("Settings"));
-    EXPECT_TRUE(model->settingsOpen());
-    EXPECT_EQ(model->settingsPage(), SettingsPage::general);
+    EXPECT_EQ(model->route(), (Route{MainSection::commandMode, SettingsRoute{SettingsPage::general}}));
     EXPECT_TRUE(selected(QStringLiteral("Settings")));
     EXPECT_FALSE(selected(QStringLiteral("Command Mode")));
 }
@@ -163,10 +160,10 @@ TEST_F(MainViewTest, TheSidebarScrollsToItsLastRows)
 TEST_F(MainViewTest, TheAccountButtonOpensTheAccountPage)
 {
     model->openSettings(SettingsPage::privacy);
-    model->setSettingsOpen(false);
+    model->clearTarget();
     click(QStringLiteral("Your account"));
-    EXPECT_TRUE(model->settingsOpen());
-    EXPECT_EQ(model->settingsPage(), SettingsPage::account);
+    ASSERT_TRUE(model->route().settings());
+    EXPECT_EQ(*model->route().settings(), (SettingsRoute{SettingsPage::account}));
     for (const auto& [first, initial] : {std::pair{QString(), QStringLiteral("T")},
                                          std::pair{QStringLiteral("ana"), QStringLiteral("A")}})
         EXPECT_EQ(accountInitial(first), initial);
@@ -190,7 +187,7 @@ TEST_F(MainViewTest, TheLastOpenedModalOfThePrecedenceIsShownAndClosingRevealsTh
     EXPECT_EQ(shownModal(), QStringLiteral("Settings"));
     // Only the settings close from the backdrop.
     clickAt({1180, 1580});
-    EXPECT_FALSE(model->settingsOpen());
+    EXPECT_EQ(model->route(), (Route{MainSection::insights}));
     EXPECT_TRUE(shownModal().isEmpty());
 }
 
@@ -198,14 +195,14 @@ TEST_F(MainViewTest, ASetupTaskModalSitsBelowTheWindowsOwnModals)
 {
     click(QStringLiteral("Add a name to Dictionary"));
     EXPECT_EQ(shownModal(), QStringLiteral("Teach Tovik a name"));
-    EXPECT_EQ(Sidebar::qaShownTask, SetupTaskKind::dictionary);
+    EXPECT_EQ(shownTask, SetupTaskKind::dictionary);
     model->sendFeedback();
     EXPECT_EQ(shownModal(), QStringLiteral("Send feedback"));
     model->setReportTarget(std::nullopt);
     EXPECT_EQ(shownModal(), QStringLiteral("Teach Tovik a name"));
     host->key(Qt::Key_Escape, {});
     EXPECT_TRUE(shownModal().isEmpty());
-    EXPECT_EQ(Sidebar::qaShownTask, std::nullopt);
+    EXPECT_EQ(shownTask, std::nullopt);
 }
 
 TEST_F(MainViewTest, AToastShowsOverAnOpenModal)
@@ -243,7 +240,7 @@ TEST_F(MainViewTest, ARevealRequestStoresTheKindAndGoesHome)
     EXPECT_EQ(TovikSettings::defaults().string(SettingKeys::revealedProfile),
               ProfileKinds::rawValue(model->snapshot().profile->kind));
     // The home stage opens the profile card and counts its edition as seen, for good.
-    StageMemory& memory = StageMemory::shared();
+    StageMemory& memory = model->pages().stage;
     EXPECT_EQ(memory.cardOpen(), StageMemory::Fold::profile());
     EXPECT_TRUE(memory.state(StageMemory::Fold::profile()).unlockedAt.has_value());
     EXPECT_TRUE(TovikSettings::defaults().contains(QStringLiteral("stage.profile.unlockedAt")));
@@ -282,12 +279,12 @@ TEST_F(MainViewTest, TheRangeSwitchStoresTheRangeAndTheSearchFieldClearsItsText)
     model->setSection(MainSection::insights);
     EXPECT_TRUE(selected(QStringLiteral("Week"))); // nothing stored: the week
     click(QStringLiteral("Month"));
-    EXPECT_EQ(insights.range(), InsightsRange::month);
+    EXPECT_EQ(insights().range(), InsightsRange::month);
     EXPECT_EQ(TovikSettings::defaults().string(QStringLiteral("insightsRange")), std::optional(QStringLiteral("Month")));
     EXPECT_TRUE(selected(QStringLiteral("Month")));
     // A range the page does not offer reads as the week.
     TovikSettings::defaults().setString(QStringLiteral("insightsRange"), QStringLiteral("Day"));
-    EXPECT_EQ(insights.range(), InsightsRange::week);
+    EXPECT_EQ(insights().range(), InsightsRange::week);
 
     model->setSection(MainSection::history);
     EXPECT_FALSE(find(QStringLiteral("Clear search")));
@@ -307,8 +304,8 @@ TEST_F(MainViewTest, OnlyTheSettingsCloseFromTheBackdropAndEscapeClosesEachModal
     const Case cases[] = {
         {"exhibition", [&] { model->setExhibition(GalleryShow{MonthRecap(month), {}}); },
          [&] { return model->exhibition().has_value(); }},
-        {"practice", [&] { teach.open(PracticeLesson::rewrite, 0); }, [&] { return teach.practice().has_value(); }},
-        {"first run", [&] { first.setOpen(true); }, [&] { return first.open(); }},
+        {"practice", [&] { teach().open(PracticeLesson::rewrite, 0); }, [&] { return teach().practice().has_value(); }},
+        {"first run", [&] { first().setOpen(true); }, [&] { return first().open(); }},
     };
     for (const Case& c : cases) {
         c.open();
@@ -321,38 +318,43 @@ TEST_F(MainViewTest, OnlyTheSettingsCloseFromTheBackdropAndEscapeClosesEachModal
     }
     model->openSettings(SettingsPage::general);
     clickAt({1180, 1580});
-    EXPECT_FALSE(model->settingsOpen());
+    EXPECT_FALSE(model->route().settings());
 }
 
 TEST_F(MainViewTest, TheWindowsModalsTakePrecedenceInTheirOrderAndClosingShowsTheNext)
 {
     const QDateTime month(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
     account.setStateForPreview(Account::State::signedOut);
-    model->openSettings(SettingsPage::privacy);
-    model->sendFeedback();
-    model->setInviteOpen(true);
-    model->setExhibition(GalleryShow{MonthRecap(month), {}});
-    teach.open(PracticeLesson::ask, 0);
-    first.setOpen(true);
-    const QString shownInOrder[] = {
-        QStringLiteral("How would you like\nto use Tovik first?"), QStringLiteral("Ask about any text"),
-        QStringLiteral("Exhibition"),    QStringLiteral("Invite a friend"),
-        QStringLiteral("Send feedback"), QStringLiteral("Settings"),
-    };
-    for (const QString& title : shownInOrder) {
-        EXPECT_EQ(shownModal(), title);
-        escape();
+    // The settings panel and the invite sheet are two targets of the route: one at a time.
+    for (const bool invite : {false, true}) {
+        if (invite)
+            model->openInvite();
+        else
+            model->openSettings(SettingsPage::privacy);
+        model->sendFeedback();
+        model->setExhibition(GalleryShow{MonthRecap(month), {}});
+        teach().open(PracticeLesson::ask, 0);
+        first().setOpen(true);
+        const QStringList shownInOrder =
+            invite ? QStringList{QStringLiteral("How would you like\nto use Tovik first?"), QStringLiteral("Ask about any text"),
+                                 QStringLiteral("Exhibition"), QStringLiteral("Invite a friend"), QStringLiteral("Send feedback")}
+                   : QStringList{QStringLiteral("How would you like\nto use Tovik first?"), QStringLiteral("Ask about any text"),
+                                 QStringLiteral("Exhibition"), QStringLiteral("Send feedback"), QStringLiteral("Settings")};
+        for (const QString& title : shownInOrder) {
+            EXPECT_EQ(shownModal(), title) << (invite ? "invite" : "settings");
+            escape();
+        }
+        EXPECT_TRUE(shownModal().isEmpty());
     }
-    EXPECT_TRUE(shownModal().isEmpty());
 }
 
 TEST_F(MainViewTest, ThePracticeModalIsRebuiltForEachLessonAndTheExhibitionClosesItself)
 {
-    teach.open(PracticeLesson::dictate, 0);
+    teach().open(PracticeLesson::dictate, 0);
     EXPECT_EQ(shownModal(), QStringLiteral("Hold Right Super and talk"));
-    teach.open(PracticeLesson::saved, 0);
+    teach().open(PracticeLesson::saved, 0);
     EXPECT_EQ(shownModal(), QStringLiteral("Name a command once"));
-    teach.setPractice(std::nullopt);
+    teach().setPractice(std::nullopt);
 
     model->setExhibition(GalleryShow{MonthRecap(QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC)), {}});
     click(QStringLiteral("Close"));
@@ -364,14 +366,14 @@ TEST_F(MainViewTest, AFirstRunCardStillOwedOpensWhenTheWindowShowsAndClosingSett
     const QString pending = QStringLiteral("firstRunModalPending");
     TovikSettings::defaults().setBool(pending, true);
     makeHost();
-    EXPECT_TRUE(first.open());
+    EXPECT_TRUE(first().open());
     EXPECT_EQ(shownModal(), QStringLiteral("How would you like\nto use Tovik first?"));
     escape();
-    EXPECT_FALSE(first.open());
+    EXPECT_FALSE(first().open());
     EXPECT_FALSE(TovikSettings::defaults().boolean(pending));
     // Not owed: a new window shows nothing.
     makeHost();
-    EXPECT_FALSE(first.open());
+    EXPECT_FALSE(first().open());
 }
 
 TEST_F(MainViewTest, AnInviteResultShowsOnceForSixSecondsAndAHeldOneAtOnce)
@@ -478,9 +480,9 @@ TEST_F(MainViewTest, TheInvitePageOpensOverTheWindowAndKeepsItsBackdrop)
     // Shown, it read the account: signed out, it offers sign-in through the window's action.
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("Sign in to get your own link.")) != nullptr; }));
     clickAt({1180, 1580});
-    EXPECT_TRUE(model->inviteOpen());
+    EXPECT_TRUE(model->route().invite());
     host->key(Qt::Key_Escape, {});
-    EXPECT_FALSE(model->inviteOpen());
+    EXPECT_FALSE(model->route().invite());
     EXPECT_TRUE(shownModal().isEmpty());
 
     // Its sign-in button starts the window's sign-in and closes it.
@@ -500,16 +502,18 @@ TEST_F(MainViewTest, TheInvitePageOpensOverTheWindowAndKeepsItsBackdrop)
     ASSERT_TRUE(signIn);
     clickAt(signIn->frame.center());
     EXPECT_EQ(signIns, 1);
-    EXPECT_FALSE(model->inviteOpen());
+    EXPECT_FALSE(model->route().invite());
 }
 
 TEST_F(MainViewTest, CopyingTheInviteLinkUsesTheWindowsClipboardAndToast)
 {
-    InviteView::qaLoad = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("TVK4M2QX"), std::nullopt, 2));
+    scenario.inviteLoad = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("TVK4M2QX"), std::nullopt, 2));
+    host.reset();
+    makeModel();
+    makeHost();
     const QString link = ReferralInfo::make(QStringLiteral("TVK4M2QX"), std::nullopt, 2).link.toString(QUrl::FullyEncoded);
     model->openInvite();
     click(QStringLiteral("Copy"));
-    InviteView::qaLoad.reset();
     EXPECT_EQ(clipboard.plainText(), std::optional<QString>(link));
     EXPECT_TRUE(find(QStringLiteral("Link copied")));
     EXPECT_EQ(shownModal(), QStringLiteral("Invite a friend"));

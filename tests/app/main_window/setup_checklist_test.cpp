@@ -128,7 +128,7 @@ TEST_F(ChecklistTest, ClicksOpenATaskOrStartThePermissionsStep)
 
 TEST_F(ChecklistTest, DoneRowsStayUntilDismissedAndDoNothing)
 {
-    SetupChecklist::qaDone = QSet<SetupTaskKind>{SetupTaskKind::handsFree};
+    scenario.setupDone = QSet<SetupTaskKind>{SetupTaskKind::handsFree};
     MainModel& m = makeModel();
     Host h([&] { return SetupChecklistCard(m, openBinding); });
     const AccessibilityNode* done = h.find(QStringLiteral("Try hands free"));
@@ -136,17 +136,15 @@ TEST_F(ChecklistTest, DoneRowsStayUntilDismissedAndDoNothing)
     EXPECT_EQ(done->value, QStringLiteral("Done"));
     h.click(QStringLiteral("Try hands free"));
     EXPECT_FALSE(open);
-    SetupChecklist::qaDone.reset();
 }
 
 TEST_F(ChecklistTest, DismissingEveryRowRemovesTheCardAndHidingPersists)
 {
     MainModel& m = makeModel();
-    SetupChecklist::qaHover = SetupTaskKind::dictionary;
-    Host h([&] { return SetupChecklistCard(m, openBinding); });
+    const SharedScenario lit = std::make_shared<const RenderScenario>(RenderScenario{.setupHover = SetupTaskKind::dictionary});
+    Host h([&] { return withScenario(SetupChecklistCard(m, openBinding), lit); });
     h.host.watch(&m, &MainModel::changed);
     h.click(QStringLiteral("Dismiss Add a name to Dictionary"));
-    SetupChecklist::qaHover.reset();
     EXPECT_EQ(m.setupDismissedTasks(), QStringList{QStringLiteral("dictionary")});
     EXPECT_EQ(TovikSettings::defaults().stringArray(SettingKeys::setupDismissedTasks),
               QStringList{QStringLiteral("dictionary")});

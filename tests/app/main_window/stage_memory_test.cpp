@@ -29,8 +29,7 @@ TEST_F(StageMemoryTest, TheBaselineGivesAnEarlierRevealItsEditionOnceAndEditions
     EXPECT_EQ(StageMemory(defaults).seenEdition(), 4); // read back at creation
 
     // A dry run reads and writes none of its own keys.
-    MainModel::dryRun = true;
-    StageMemory dry(defaults);
+    StageMemory dry(defaults, true);
     EXPECT_EQ(dry.seenEdition(), std::nullopt);
     dry.reveal(*model);
     EXPECT_EQ(dry.cardOpen(), StageMemory::Fold::profile());

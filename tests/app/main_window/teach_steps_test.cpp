@@ -15,11 +15,9 @@ protected:
     void SetUp() override
     {
         TovikSettings::defaults().removePersistentDomain();
-        MainModel::dryRun = false;
     }
     void TearDown() override
     {
-        MainModel::dryRun = false;
         TovikSettings::defaults().removePersistentDomain();
     }
     // Fires the clock's due timers and delivers what they posted to the main loop.
@@ -83,8 +81,7 @@ TEST_F(TeachStepsTest, OnlyACommandLessonSettlesTheCommandModeOfferAndItIsStored
 
 TEST_F(TeachStepsTest, ADryRunCountsTheOfferAsSettledAndWritesNothing)
 {
-    MainModel::dryRun = true;
-    TeachSteps teach(TovikSettings::defaults());
+    TeachSteps teach(TovikSettings::defaults(), true);
     EXPECT_TRUE(teach.commandModeTaught());
     teach.practiced(PracticeLesson::rewrite);
     EXPECT_FALSE(TovikSettings::defaults().contains(QStringLiteral("teach.commandMode.taught")));

@@ -26,8 +26,6 @@ TEST(LevelPillRenders, TheSnapshotsWriteEveryStateInBothLooksAndEveryStyle)
             EXPECT_TRUE(files.contains(QStringLiteral("pill-%1-%2.png").arg(row.name, QLatin1String(look)))) << row.name.toStdString();
     for (const StyleRow& row : styleRows())
         EXPECT_TRUE(files.contains(QStringLiteral("pill-%1.png").arg(row.name))) << row.name.toStdString();
-    EXPECT_TRUE(PillView::drawInstantly);
-    PillView::drawInstantly = false;
 
     const QImage light = QImage(folder.filePath(QStringLiteral("pill-resting-light.png")));
     ASSERT_EQ(light.size(), QSize(800, 248));
@@ -60,7 +58,6 @@ TEST(LevelPillRenders, TheLoopFeedsAVoiceInTwoStretchesAndWritesOneHundredTwenty
     QTemporaryDir dir;
     const QDir folder(dir.path());
     renderLoop(folder);
-    PillView::drawInstantly = false;
     const QStringList files = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 120);
     EXPECT_EQ(files.first(), QStringLiteral("f0001.png"));

@@ -165,9 +165,7 @@ TEST(ReportProblem, NoKeySends)
 TEST(ReportProblem, RendersItsBoxAndPresetText)
 {
     Sends sends;
-    ReportProblemModal::qaMessage() = u"Filled in"_s;
-    ReportProblemModal preset(ReportTarget::feedback(), sends.sender());
-    ReportProblemModal::qaMessage().reset();
+    ReportProblemModal preset(ReportTarget::feedback(), sends.sender(), u"Filled in"_s);
     EXPECT_EQ(preset.model->message, u"Filled in"_s);
     EXPECT_TRUE(preset.model->canSend());
 

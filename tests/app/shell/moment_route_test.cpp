@@ -32,8 +32,8 @@ TEST_F(MomentRouteTest, EachMomentGoesToItsPageAfterTheLoad)
         EXPECT_EQ(model.section(), MainSection::history) << c.name << ": not before the load";
         ASSERT_TRUE(waitLoaded()) << c.name;
         EXPECT_EQ(model.section(), c.section) << c.name;
-        EXPECT_EQ(model.cabinetTabRequest(), c.cabinetTab) << c.name;
-        EXPECT_EQ(model.insightsTabRequest(), c.insightsTab) << c.name;
+        const std::optional<QString> tab = c.section == MainSection::cabinet ? c.cabinetTab : c.insightsTab;
+        EXPECT_EQ(model.route().tab(), tab) << c.name;
     }
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/history_page/history_model.h"
+#include "app/home/stage_memory.h"
+#include "app/insights_page/insights_ui.h"
+#include "app/practice/first_run.h"
+
+#include <memory>
+
+namespace tovik {
+
+class DictationStore;
+struct RenderScenario;
+
+// One model per page of the main window, owned by the window's model: each keeps its
+// page's own state and is made with the services it reads. The window redraws on the
+// changes of every one of them.
+struct MainPages {
+    MainPages(std::shared_ptr<DictationStore> store, const RenderScenario& scenario);
+
+    HistoryModel history;  // the history page: search and entries
+    InsightsUI insights;   // the insights page: tab, depth, range
+    StageMemory stage;     // the home stage: seen edition and fold cards
+    FirstRun firstRun;     // the first-run card over the window
+};
+
+} // namespace tovik
