@@ -12,6 +12,7 @@
 #include "core/command/command_answer.h"
 #include "core/product_data/product_facts.h"
 #include "core/command/command_prompt.h"
+#include "core/command/command_settings.h"
 #include "core/command/command_request.h"
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"

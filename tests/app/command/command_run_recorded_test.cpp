@@ -4,6 +4,7 @@
 #include "command_fixture.h"
 #include "fake_editor.h"
 
+#include "core/command/command_settings.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 

@@ -10,6 +10,7 @@
 #include "core/settings/tovik_settings.h"
 #include "fakes/scripted_engine.h"
 #include "support/test_support.h"
+#include "core/text/text_settings.h"
 
 #include <QDir>
 #include <QFile>
