@@ -5,9 +5,9 @@
 
 #include "app/insertion/keyboard_layout.h"
 #include "app/insertion/waiter.h"
-#include "app/pipeline/audio_devices.h"
+#include "platform/audio/audio_devices.h"
 #include "app/pipeline/dictation_controller.h"
-#include "app/pipeline/fake_audio_input.h"
+#include "platform/fake/fake_audio_input.h"
 #include "app/pipeline/sounds.h"
 #include "core/audio/pcm.h"
 #include "core/providers/apple_speech_provider.h"

@@ -4,7 +4,7 @@
 
 #include "core/providers/assemblyai_batch.h"
 #include "core/providers/assemblyai_messages.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

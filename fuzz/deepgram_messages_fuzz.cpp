@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 
 #include "core/providers/deepgram_messages.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_provider.h"
 
 #include <QString>

@@ -14,6 +14,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "core/update/updater.h"
+#include "core/seals/seal_settings.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -3,7 +3,7 @@
 #include "app/celebrations/moment_cards.h"
 #include "app/pill/pill_state.h"
 #include "app/pipeline/dictation_controller.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "core/seals/celebration_ledger.h"
 #include "core/seals/celebrations.h"
 

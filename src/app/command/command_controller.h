@@ -145,6 +145,8 @@ private:
     // Saves the run's record with its source words so far.
     void saveRun(Run& run, const std::optional<CommandContext>& context);
     void logRun(const Run& run) const;
+    void placed(Run& run, const Placement& placement, const CommandRewriter::Result& result,
+                const std::optional<QString>& selection, const QString& instruction, const RunExit& exit);
 
     // Sends a model request off the main thread as the run's request (Escape cancels it
     // with the run) and yields its reply; it never throws.

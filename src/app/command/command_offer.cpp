@@ -10,6 +10,7 @@
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
+#include "core/command/command_settings.h"
 
 namespace tovik {
 

@@ -1,5 +1,6 @@
 #include "app/command/command_controller.h"
 
+#include "app/command/command_flow.h"
 #include "app/command/command_notes.h"
 #include "app/command/command_run_state.h"
 #include "app/command/command_selection.h"
@@ -16,6 +17,7 @@
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "core/pipeline/vad.h"
+#include "core/command/command_settings.h"
 #include "core/settings/tovik_settings.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
@@ -138,6 +140,57 @@ void CommandController::logRun(const Run& run) const
               + QStringLiteral(" (") + run.session->context.appName.value_or(QStringLiteral("?")) + QStringLiteral(")"));
 }
 
+// The reply placed in the field: a late copy answer stops it; a paste becomes the chain
+// that Keep/Undo and a follow-up work on.
+void CommandController::placed(Run& run, const Placement& placement, const CommandRewriter::Result& result,
+                               const std::optional<QString>& selection, const QString& instruction, const RunExit& exit)
+{
+    Inserter& inserter = m_host.inserter;
+    PillController& pill = m_host.pill;
+    const SessionPtr& s = run.session;
+    if (placement.kind == Placement::Kind::lateCopy) {
+        const bool late = placement.verdict == ClipboardWatch::Verdict::answer;
+        run.source = late ? QStringLiteral("copy: late") : QStringLiteral("copy: clipboard changed");
+        run.record.error = late ? QStringLiteral("Selection copied late") : QStringLiteral("Clipboard changed meanwhile");
+        pill.show(PillState::message(unsureMessage, false), unsureTime);
+        hidePlainNote();
+        return;
+    }
+    const QString word = Inserter::modeText(placement.mode);
+    run.record.insertionMode = result.after ? CommandRecord::added(word) : word;
+    run.record.resultText = placement.text;
+    m_host.inserted(placement.text);
+    if (placement.mode == Inserter::Mode::pasted) {
+        if (!s->finishShown)
+            pill.show(PillState::of(PillState::Kind::inserted), insertedTime);
+    } else {
+        showCopied();
+    }
+    ClipboardWatch::Verdict moved = ClipboardWatch::Verdict::none;
+    if (placement.mode != Inserter::Mode::copied && exit.copy)
+        moved = inserter.settle(*exit.copy);
+    if (moved != ClipboardWatch::Verdict::none) {
+        run.source = moved == ClipboardWatch::Verdict::answer ? QStringLiteral("copy: late")
+                                                              : QStringLiteral("copy: clipboard changed");
+        run.record.error = QStringLiteral("Clipboard changed as it pasted");
+        hidePlainNote();
+    } else if (placement.mode == Inserter::Mode::pasted) {
+        const CommandChain::Kind kind = result.after ? CommandChain::Kind::after
+            : run.selected                           ? CommandChain::Kind::rewrite
+                                                     : CommandChain::Kind::write;
+        ChainState state;
+        state.chain = CommandChain(kind, selection, instruction, CommandPrompt::Split().clean(result.replacement), placement.text);
+        state.target = s->startTarget ? *s->startTarget : inserter.inspect();
+        state.range = inserter.placedRange(placement.text, state.target);
+        state.countBeforeFirst = run.countBefore;
+        state.countBeforeLast = run.countBefore;
+        if (!run.selected && !result.after)
+            state.lead = leadingSpace(placement.text);
+        state.app = s->context;
+        holdChain(s, state);
+    }
+}
+
 MainTask CommandController::process(SessionPtr s, QByteArray pcm, double released)
 {
     const LifeToken life = m_life;
@@ -147,7 +200,6 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     auto exit = std::make_shared<RunExit>(this, life, s);
     m_run = exit;
 
-    // 1. The record.
     Run run;
     run.session = s;
     run.released = released;
@@ -156,9 +208,13 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     run.record.appName = s->context.appName;
     run.record.promptVersion = CommandPrompt::version;
 
-    // 2. Anything spoken?
+    // Anything spoken, in a field that is no password field? A follow-up reworks the last change.
     const VAD::Detection detection = VAD::detect(PCM::floats(pcm), 16000);
-    if (detection.segments.isEmpty()) {
+    const Inserter::Target target = detection.segments.isEmpty() || s->target ? s->target.value_or(Inserter::Target{})
+                                                                                : inserter.inspect();
+    const bool secure = !detection.segments.isEmpty() && (inserter.isSecure(s->startTarget) || inserter.isSecure(target));
+    switch (CommandFlow::start(!detection.segments.isEmpty(), secure, s->followUp && m_chain)) {
+    case CommandFlow::Start::unheard:
         Log::info(QStringLiteral("No instruction heard: ") + detection.reading.description() + QStringLiteral("; ")
                   + QString::number(double(pcm.size()) / 2 / 16000, 'f', 2) + QStringLiteral(" s"));
         if (s->stream)
@@ -169,30 +225,24 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
         else
             hidePlainNote();
         co_return;
-    }
-
-    // 3. and 4. The focus, and no command in a password field.
-    const Inserter::Target target = s->target ? *s->target : inserter.inspect();
-    if (inserter.isSecure(s->startTarget) || inserter.isSecure(target)) {
+    case CommandFlow::Start::passwordField:
         if (s->stream)
             s->stream->cancel();
         pill.show(PillState::message(QStringLiteral("Not in password fields"), false), passwordTime);
         hidePlainNote();
         Log::info(QStringLiteral("Command Mode: password field"));
         co_return;
-    }
-
-    // 5. A follow-up reworks the last change.
-    if (s->followUp && m_chain) {
+    case CommandFlow::Start::followUp:
         followUp(s, *m_chain, pcm, released, run.record, exit);
         co_return;
+    case CommandFlow::Start::run:
+        break;
     }
 
-    // 6. The transcription runs while the selection is captured.
+    // The transcription runs while the selection is captured (by copying it when
+    // accessibility cannot tell) and, without one, the screen is read.
     const std::optional<QString> clipboardAtStart = inserter.clipboardText();
     const Task<DictationController::Transcription> transcribing = m_host.dictation.transcribe(s, pcm);
-
-    // 7. The selection.
     run.source = QStringLiteral("ax");
     const Inserter::Target focus = s->startTarget ? *s->startTarget : target;
     const bool terminal = inserter.isTerminal(focus);
@@ -211,8 +261,6 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     } else {
         decision = CommandSelection::decide(s->selection, std::nullopt, copiesLine);
     }
-
-    // 8. The screen is read meanwhile when nothing is selected.
     std::optional<Task<std::optional<QString>>> screenTask;
     if (decision.kind != CommandSelection::Decision::Kind::rewrite && TovikSettings::readScreen()
         && TovikSettings::contextAwareness() && startPid) {
@@ -225,7 +273,7 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
             screenTask->cancel();
     };
 
-    // 9. and 10. The instruction.
+    // The instruction.
     auto hearing = onMain(transcribing, life);
     const DictationController::Transcription heardResult = co_await hearing;
     DictationController::apply(*s, heardResult);
@@ -236,42 +284,25 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
         dropScreen();
         co_return;
     }
-
-    // 11. The decision.
-    std::optional<QString> selection;
-    bool unsureQuestion = false;
-    switch (decision.kind) {
-    case CommandSelection::Decision::Kind::unsure:
-        if (!heard || !CommandRoute::proceedsWhenUnsure(*heard)) {
-            run.record.instruction = heard;
-            run.record.error = QStringLiteral("Couldn't tell if text is selected");
-            run.record.latTotal = uptime() - released;
-            saveRun(run, std::nullopt);
-            pill.show(PillState::message(unsureMessage, false), unsureTime);
-            hidePlainNote();
-            Log::info(QStringLiteral("Command Mode: couldn't tell whether text is selected"));
-            dropScreen();
-            co_return;
-        }
-        run.source += QStringLiteral(", question");
-        unsureQuestion = true;
-        break;
-    case CommandSelection::Decision::Kind::write:
-        break;
-    case CommandSelection::Decision::Kind::rewrite:
-        if (heard && CommandRequest::selectionIsJustAnAddress(decision.text, *heard))
-            run.source += QStringLiteral(", address bar ignored");
-        else
-            selection = decision.text;
-        break;
+    const CommandFlow::Instruction said = CommandFlow::instruction(decision, heard);
+    if (said.stop == CommandFlow::Instruction::Stop::unsure) {
+        run.record.instruction = heard;
+        run.record.error = QStringLiteral("Couldn't tell if text is selected");
+        run.record.latTotal = uptime() - released;
+        saveRun(run, std::nullopt);
+        pill.show(PillState::message(unsureMessage, false), unsureTime);
+        hidePlainNote();
+        Log::info(QStringLiteral("Command Mode: couldn't tell whether text is selected"));
+        dropScreen();
+        co_return;
     }
+    run.source += said.sourceWords;
+    const std::optional<QString>& selection = said.selection;
     run.selected = selection.has_value();
     run.record.selectedText = CommandRecord::kept(selection);
     if (!selection)
         run.record.promptVersion = WritePrompt::version;
-
-    // 12. Nothing heard.
-    if (!heard || heard->isEmpty()) {
+    if (said.stop == CommandFlow::Instruction::Stop::unheard) {
         run.record.error = heardResult.error.value_or(QStringLiteral("No transcript"));
         saveRun(run, std::nullopt);
         m_host.sounds.play(Sounds::Kind::error);
@@ -288,8 +319,6 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
         co_return;
     }
     const QString instruction = *heard;
-
-    // 13. Saved commands.
     run.record.instruction = instruction;
     QString sent = instruction;
     if (const auto saved = SavedCommand::match(instruction, TovikSettings::savedCommands())) {
@@ -297,12 +326,10 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
         Log::info(QStringLiteral("Command Mode: saved command"));
     }
 
-    // 14. The context.
+    // The context: the clipboard when the instruction names it, else what the screen shows.
     const std::optional<AppContext> context = TovikSettings::contextAwareness() ? std::optional(s->context) : std::nullopt;
     CommandExtras extras;
     extras.preferences = TovikSettings::commandPersonalization().promptTag(context);
-
-    // 15. The clipboard, or the screen.
     std::optional<QString> clipboard;
     std::optional<QString> screen;
     bool screenRead = false;
@@ -325,42 +352,39 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
         extras.screenUnread = !screen;
     }
 
-    // 16. Bound for the answer card from the start?
+    // Bound for the answer card from the start, or about a window that shared nothing?
     const bool fieldEditable = target.verdict != Inserter::Target::Verdict::notEditable;
-    const bool panelFirst = unsureQuestion || CommandRoute::panelFirst(run.selected, fieldEditable, instruction);
-    bool panelFollowUp = false;
-    if (panelFirst) {
-        if (!unsureQuestion && !run.selected && fieldEditable)
-            run.source += QStringLiteral(", question");
-        if (m_card->isShowing() && CommandRequest::asksQuestion(instruction)) {
-            for (const auto& exchange : m_card->conversation())
-                extras.earlier.append(exchange);
-            run.source += QStringLiteral(", panel follow up");
-            panelFollowUp = true;
-        }
-        extras.panel = !run.selected;
-    } else {
-        if (screenRead && !screen && CommandRequest::asksAboutScreen(instruction)) {
-            run.record.error = QStringLiteral("Screen unread");
-            run.record.latTotal = uptime() - released;
-            saveRun(run, std::nullopt);
-            pill.applyIdle();
-            hidePlainNote();
-            Notice notice;
-            notice.icon = {Notice::Icon::Kind::commandMode, {}};
-            notice.title = QStringLiteral("Couldn’t read this window");
-            notice.detail = QStringLiteral("Select the text you mean, then ask again.");
-            notice.duration = screenUnreadTime;
-            notice.waits = false;
-            m_host.dictation.notices().show(notice);
-            Log::info(QStringLiteral("Command Mode: the window shared no text (") + s->context.bundleID.value_or(QStringLiteral("?"))
-                      + QStringLiteral(")"));
-            co_return;
-        }
-        extras.panel = false;
+    const CommandFlow::Route route = CommandFlow::route({.unsureQuestion = said.unsureQuestion,
+                                                          .selected = run.selected,
+                                                          .fieldEditable = fieldEditable,
+                                                          .instruction = instruction,
+                                                          .cardShowing = m_card->isShowing(),
+                                                          .screenRead = screenRead,
+                                                          .screenFound = screen.has_value()});
+    run.source += route.sourceWords;
+    if (route.panelFollowUp)
+        for (const auto& exchange : m_card->conversation())
+            extras.earlier.append(exchange);
+    extras.panel = route.panelFirst && !run.selected;
+    if (route.screenUnread) {
+        run.record.error = QStringLiteral("Screen unread");
+        run.record.latTotal = uptime() - released;
+        saveRun(run, std::nullopt);
+        pill.applyIdle();
+        hidePlainNote();
+        Notice notice;
+        notice.icon = {Notice::Icon::Kind::commandMode, {}};
+        notice.title = QStringLiteral("Couldn’t read this window");
+        notice.detail = QStringLiteral("Select the text you mean, then ask again.");
+        notice.duration = screenUnreadTime;
+        notice.waits = false;
+        m_host.dictation.notices().show(notice);
+        Log::info(QStringLiteral("Command Mode: the window shared no text (") + s->context.bundleID.value_or(QStringLiteral("?"))
+                  + QStringLiteral(")"));
+        co_return;
     }
 
-    // 17. The draft being written in the field.
+    // The draft being written in the field, for a question about it.
     std::optional<QString> draft;
     if (!run.selected && !namesClipboard && TovikSettings::readScreen() && TovikSettings::contextAwareness() && target.element
         && CommandRequest::asksQuestion(instruction) && target.verdict == Inserter::Target::Verdict::editable
@@ -373,13 +397,11 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     extras.draft = draft;
     extras.clipboard = clipboard;
     extras.spoken = instruction;
-
-    // 18. The card's source line.
     const auto line = CommandAnswer::sourceLine(CommandAnswer::place(s->context.appName, s->context.bundleID, s->context.windowTitle),
                                                 readKind(run.selected, screen, draft, clipboard));
     const auto productContext = [&] { return CommandContext::read(selection, screen, draft, clipboard); };
 
-    // 19. The request; Escape cancels it down to its connection.
+    // The request; Escape cancels it down to its connection.
     const CommandRewriter rewriting = rewriter();
     const double sentAt = uptime();
     run.countBefore = inserter.characterCount(target);
@@ -392,8 +414,6 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
                            life);
     const Reply reply = co_await replying;
     const std::optional<CommandRewriter::Result>& result = reply.result;
-
-    // 20. The reply.
     if (s->aborted)
         co_return;
     if (reply.failure) {
@@ -407,69 +427,38 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     run.record.latRewrite = run.modelTime;
     run.record.model = result->output.model;
 
-    // 21. and 22. Where the reply goes.
-    const bool toCard = panelFirst || CommandRoute::toPanel(run.selected, result->after, fieldEditable, instruction, terminal);
-    if (toCard) {
+    // Where the reply goes.
+    switch (CommandFlow::destination({.panelFirst = route.panelFirst,
+                                      .selected = run.selected,
+                                      .after = result->after,
+                                      .fieldEditable = fieldEditable,
+                                      .instruction = instruction,
+                                      .terminal = terminal,
+                                      .unchanged = result->unchanged})) {
+    case CommandFlow::Destination::card:
         run.record.insertionMode = QStringLiteral("panel");
         run.record.resultText = result->replacement;
         m_host.inserted(result->replacement);
         pill.finishAndHide();
         hidePlainNote();
-        m_card->show(instruction, result->replacement, line, fieldEditable && !unsureQuestion && (!run.selected || terminal),
-                     panelFollowUp);
-    } else if (result->unchanged) {
+        m_card->show(instruction, result->replacement, line, fieldEditable && !said.unsureQuestion && (!run.selected || terminal),
+                     route.panelFollowUp);
+        break;
+    case CommandFlow::Destination::unchanged:
         run.record.insertionMode = QStringLiteral("unchanged");
         run.record.resultText = CommandRecord::kept(selection);
         pill.show(PillState::message(QStringLiteral("Nothing to change"), false), nothingTime);
         hidePlainNote();
-    } else {
+        break;
+    case CommandFlow::Destination::field: {
         auto placing = onMain(placeCommandResult(result->replacement, s, selection, run.source, exit->copy, result->after), life);
         const Placement placement = co_await placing;
-        if (placement.kind == Placement::Kind::lateCopy) {
-            const bool late = placement.verdict == ClipboardWatch::Verdict::answer;
-            run.source = late ? QStringLiteral("copy: late") : QStringLiteral("copy: clipboard changed");
-            run.record.error = late ? QStringLiteral("Selection copied late") : QStringLiteral("Clipboard changed meanwhile");
-            pill.show(PillState::message(unsureMessage, false), unsureTime);
-            hidePlainNote();
-        } else {
-            const QString word = Inserter::modeText(placement.mode);
-            run.record.insertionMode = result->after ? CommandRecord::added(word) : word;
-            run.record.resultText = placement.text;
-            m_host.inserted(placement.text);
-            if (placement.mode == Inserter::Mode::pasted) {
-                if (!s->finishShown)
-                    pill.show(PillState::of(PillState::Kind::inserted), insertedTime);
-            } else {
-                showCopied();
-            }
-            ClipboardWatch::Verdict moved = ClipboardWatch::Verdict::none;
-            if (placement.mode != Inserter::Mode::copied && exit->copy)
-                moved = inserter.settle(*exit->copy);
-            if (moved != ClipboardWatch::Verdict::none) {
-                run.source = moved == ClipboardWatch::Verdict::answer ? QStringLiteral("copy: late")
-                                                                      : QStringLiteral("copy: clipboard changed");
-                run.record.error = QStringLiteral("Clipboard changed as it pasted");
-                hidePlainNote();
-            } else if (placement.mode == Inserter::Mode::pasted) {
-                const CommandChain::Kind kind = result->after ? CommandChain::Kind::after
-                    : run.selected                            ? CommandChain::Kind::rewrite
-                                                              : CommandChain::Kind::write;
-                ChainState state;
-                state.chain = CommandChain(kind, selection, instruction, CommandPrompt::Split().clean(result->replacement),
-                                           placement.text);
-                state.target = s->startTarget ? *s->startTarget : inserter.inspect();
-                state.range = inserter.placedRange(placement.text, state.target);
-                state.countBeforeFirst = run.countBefore;
-                state.countBeforeLast = run.countBefore;
-                if (!run.selected && !result->after)
-                    state.lead = leadingSpace(placement.text);
-                state.app = s->context;
-                holdChain(s, state);
-            }
-        }
+        placed(run, placement, *result, selection, instruction, *exit);
+        break;
+    }
     }
 
-    // 23. and 24. Saved and logged.
+    // Saved and logged.
     run.record.latTotal = uptime() - released;
     saveRun(run, productContext());
     logRun(run);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "ui/host/panels.h"
 #include "ui/view/view.h"
 

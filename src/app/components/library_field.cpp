@@ -2,7 +2,7 @@
 
 #include "app/components/view_life.h"
 #include "app/design/calm.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"

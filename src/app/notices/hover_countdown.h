@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 
 namespace tovik {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/notices/notice.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "ui/view/view.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "app/pill/level_meter.h"
 #include "app/pill/pill_model.h"
 #include "app/pill/serious_frame.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 
 #include <QList>
 #include <QObject>

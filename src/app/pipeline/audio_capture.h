@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pipeline/audio_devices.h"
-#include "app/pipeline/audio_input.h"
+#include "platform/audio/audio_devices.h"
+#include "platform/audio/audio_input.h"
 #include "app/qa/qa_audio.h"
 #include "core/concurrency/serial_queue.h"
 #include "core/concurrency/task.h"

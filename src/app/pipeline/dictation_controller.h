@@ -9,7 +9,7 @@
 #include "app/pipeline/dictation_session.h"
 #include "app/pipeline/key_monitor.h"
 #include "core/concurrency/main_task.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "app/pipeline/sounds.h"
 #include "core/cleanup/cleaner.h"
 #include "core/concurrency/task.h"

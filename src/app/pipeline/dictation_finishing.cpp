@@ -11,6 +11,7 @@
 #include "core/text/fix_rules.h"
 #include "core/text/snippets.h"
 #include "core/text/sounds_like_command.h"
+#include "core/text/text_settings.h"
 
 #include <QSet>
 

@@ -12,6 +12,7 @@
 #include "core/providers/stt_mode.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/snippets.h"
+#include "core/text/text_settings.h"
 
 namespace tovik {
 

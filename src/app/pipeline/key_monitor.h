@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/insertion/copy_presses.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "core/settings/setting_enums.h"
 #include "platform/keys/global_key_source.h"
 

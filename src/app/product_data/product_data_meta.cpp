@@ -2,6 +2,7 @@
 
 #include "core/product_data/product_data_mode.h"
 #include "core/settings/tovik_settings.h"
+#include "core/text/text_settings.h"
 
 #include <QLocale>
 #include <QSysInfo>

@@ -1,7 +1,7 @@
 #include "app/qa/qa_audio.h"
 
 #include "core/concurrency/clock.h"
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pipeline/dictation_controller.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 
 #include <QIcon>
 #include <QList>

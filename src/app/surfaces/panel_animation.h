@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pill/pill_easing.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 
 #include <QRect>
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/providers/server_session.h"
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 #include "core/settings/tovik_settings.h"
 
 namespace tovik {

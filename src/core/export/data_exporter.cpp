@@ -12,6 +12,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "core/text/linux_reading.h"
+#include "core/text/text_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

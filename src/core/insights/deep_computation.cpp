@@ -180,172 +180,280 @@ void voiceFigures(InsightsDeep& deep, const Digests& records)
     deep.dynamicRange = median(dynamicRanges);
 }
 
-} // namespace
+// --- The accumulators of deep(): each takes the records one at a time (add) and then
+// writes its fields (into); fold() hands every record to each of them in one pass.
 
-const QHash<QString, QString>& languageNames()
+template <class... Accumulators>
+void fold(const Digests& records, Accumulators&... accumulators)
 {
-    static const QHash<QString, QString> table{{u"en"_s, u"English"_s}, {u"es"_s, u"Spanish"_s},
-                                               {u"pt"_s, u"Portuguese"_s}, {u"fr"_s, u"French"_s},
-                                               {u"de"_s, u"German"_s}, {u"it"_s, u"Italian"_s}};
-    return table;
+    for (const RecordDigest* d : records)
+        (accumulators.add(*d), ...);
 }
 
-InsightsDeep deep(const HistoryDigest& history, const Digests& records, const QDateTime& start, bool hasEarlier,
-                  const FirstSeen& firstSeen, const Calendar& calendar)
+template <class... Accumulators>
+void finish(InsightsDeep& deep, const Accumulators&... accumulators)
 {
-    InsightsDeep deep;
-    if (records.isEmpty())
-        return deep;
+    (accumulators.into(deep), ...);
+}
 
-    QList<double> durations;
+// How many, how many words, how long, and the typical length.
+struct Sizes {
+    qint64 count = 0;
+    qint64 words = 0;
+    double seconds = 0;
+    QList<double> durations; // of at least half a second
     QList<double> wordCounts;
     std::array<qint64, 5> lengths{};
-    for (const RecordDigest* d : records) {
-        const DictationRecord& record = *d->record;
-        deep.words += d->words;
-        deep.talkSeconds += record.audioDuration;
-        if (record.audioDuration >= 0.5)
-            durations.append(record.audioDuration);
-        wordCounts.append(d->words);
-        ++lengths[bucketOf(lengthBuckets, record.audioDuration)];
-    }
-    deep.dictations = records.size();
-    deep.medianSeconds = median(durations);
-    deep.medianWords = rounded(*median(wordCounts));
-    deep.lengths = rows(lengthBuckets, lengths);
 
-    // Hour grid, apps, days and the fastest dictation in one pass.
-    deep.hourWeekday = QList<std::array<qint64, 24>>(7, std::array<qint64, 24>{});
-    struct AppGroup {
+    void add(const RecordDigest& d)
+    {
+        const double duration = d.record->audioDuration;
+        ++count;
+        words += d.words;
+        seconds += duration;
+        if (duration >= 0.5)
+            durations.append(duration);
+        wordCounts.append(d.words);
+        ++lengths[bucketOf(lengthBuckets, duration)];
+    }
+    void into(InsightsDeep& deep) const
+    {
+        deep.dictations = count;
+        deep.words = words;
+        deep.talkSeconds = seconds;
+        deep.medianSeconds = median(durations);
+        deep.medianWords = rounded(*median(wordCounts));
+        deep.lengths = rows(lengthBuckets, lengths);
+    }
+};
+
+// Dictations by weekday (Monday first) and hour.
+struct HourGrid {
+    QList<std::array<qint64, 24>> cells = QList<std::array<qint64, 24>>(7, std::array<qint64, 24>{});
+
+    void add(const RecordDigest& d) { ++cells[row(d.fields.weekday)][size_t(d.fields.hour)]; }
+    void into(InsightsDeep& deep) const { deep.hourWeekday = cells; }
+};
+
+// The apps table: the six apps with the most words, in order of first use on equal words.
+struct AppTable {
+    struct Group {
         InsightsAppRow row;
         double seconds = 0;
-        double pacedSeconds = 0;
+        double pacedSeconds = 0; // of records of at least 2 s, which give the pace
         qint64 pacedWords = 0;
     };
-    QHash<QString, qsizetype> appIndex;
-    QList<AppGroup> apps;
+    QHash<QString, qsizetype> index;
+    QList<Group> groups;
+
+    void add(const RecordDigest& d)
+    {
+        const DictationRecord& record = *d.record;
+        const QString name = record.appName.value_or(u"Unknown app"_s);
+        auto at = index.constFind(name);
+        if (at == index.constEnd()) {
+            at = index.insert(name, groups.size());
+            groups.append(Group{});
+            groups.last().row.name = name;
+        }
+        Group& group = groups[*at];
+        ++group.row.dictations;
+        group.row.words += d.words;
+        group.seconds += record.audioDuration;
+        if (record.audioDuration >= 2.0) {
+            group.pacedSeconds += record.audioDuration;
+            group.pacedWords += d.spokenWords;
+        }
+    }
+    void into(InsightsDeep& deep) const
+    {
+        for (Group group : groups) {
+            group.row.averageSeconds = group.seconds / double(group.row.dictations);
+            const double minutes = group.pacedSeconds / 60.0;
+            if (minutes > 0.1)
+                group.row.wpm = rounded(double(group.pacedWords) / minutes);
+            deep.apps.append(group.row);
+        }
+        std::stable_sort(deep.apps.begin(), deep.apps.end(),
+                         [](const InsightsAppRow& a, const InsightsAppRow& b) { return a.words > b.words; });
+        if (deep.apps.size() > 6)
+            deep.apps.resize(6);
+    }
+};
+
+// Release-to-text times under half a minute.
+struct Latencies {
+    QList<double> seconds;
+
+    void add(const RecordDigest& d)
+    {
+        const std::optional<double>& latency = d.record->latInserted;
+        if (latency && *latency > 0 && *latency < 30)
+            seconds.append(*latency);
+    }
+    void into(InsightsDeep& deep) const
+    {
+        if (seconds.isEmpty())
+            return;
+        QList<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        deep.latencyMedian = percentile(sorted, 0.5);
+        deep.latencyP90 = percentile(sorted, 0.9);
+        deep.latencyFastest = sorted.first();
+        const auto under = std::count_if(sorted.cbegin(), sorted.cend(), [](double v) { return v < 1.0; });
+        deep.underASecond = double(under) / double(sorted.size());
+    }
+};
+
+// The longest recording (the first of equals), when it lasted a second.
+struct LongestRecord {
+    const DictationRecord* record = nullptr;
+
+    void add(const RecordDigest& d)
+    {
+        if (!record || d.record->audioDuration > record->audioDuration)
+            record = d.record;
+    }
+    void into(InsightsDeep& deep) const
+    {
+        if (record && record->audioDuration >= 1.0)
+            deep.longest = InsightsDeep::Longest{record->audioDuration, record->appName, record->createdAt};
+    }
+};
+
+// The day with the most words and the day with the most dictations (the first of equals).
+struct Days {
+    const Calendar& calendar;
     struct Day {
-        QDateTime date;
+        int number = 0;
         qint64 words = 0;
         qint64 count = 0;
     };
-    QHash<int, qsizetype> dayIndex;
+    QHash<int, qsizetype> index;
     QList<Day> days;
-    QList<double> latencies;
-    const DictationRecord* longest = nullptr;
-    std::optional<double> fastestRate;
-    const QString unknownApp = u"Unknown app"_s;
-    for (const RecordDigest* d : records) {
-        const DictationRecord& record = *d->record;
-        ++deep.hourWeekday[row(d->fields.weekday)][size_t(d->fields.hour)];
 
-        const QString& name = record.appName ? *record.appName : unknownApp;
-        auto app = appIndex.constFind(name);
-        if (app == appIndex.constEnd()) {
-            app = appIndex.insert(name, apps.size());
-            apps.append(AppGroup{});
-            apps.last().row.name = name;
+    void add(const RecordDigest& d)
+    {
+        auto at = index.constFind(d.day);
+        if (at == index.constEnd()) {
+            at = index.insert(d.day, days.size());
+            days.append(Day{d.day});
         }
-        AppGroup& group = apps[*app];
-        ++group.row.dictations;
-        group.row.words += d->words;
-        group.seconds += record.audioDuration;
-        const int spokenWords = d->spokenWords;
-        if (record.audioDuration >= 2.0) {
-            group.pacedSeconds += record.audioDuration;
-            group.pacedWords += spokenWords;
-        }
-
-        if (record.latInserted && *record.latInserted > 0 && *record.latInserted < 30)
-            latencies.append(*record.latInserted);
-        if (!longest || record.audioDuration > longest->audioDuration)
-            longest = &record;
-
-        auto day = dayIndex.constFind(d->day);
-        if (day == dayIndex.constEnd()) {
-            day = dayIndex.insert(d->day, days.size());
-            days.append(Day{calendar.startOfDayNumber(d->day)});
-        }
-        days[*day].words += d->words;
-        ++days[*day].count;
-
-        if (record.audioDuration >= 8.0 && spokenWords > 14) {
-            const double rate = spokenWords / (record.audioDuration / 60.0);
-            if (!fastestRate || rate > *fastestRate) {
-                fastestRate = rate;
-                deep.fastest = InsightsDeep::Fastest{rounded(rate), record.appName, record.createdAt};
-            }
+        days[*at].words += d.words;
+        ++days[*at].count;
+    }
+    void into(InsightsDeep& deep) const
+    {
+        for (const Day& day : days) {
+            if (!deep.busiestDay || day.words > deep.busiestDay->words)
+                deep.busiestDay = InsightsDeep::DayWords{calendar.startOfDayNumber(day.number), day.words};
+            if (!deep.mostInADay || day.count > deep.mostInADay->count)
+                deep.mostInADay = InsightsDeep::DayCount{calendar.startOfDayNumber(day.number), day.count};
         }
     }
+};
 
-    for (AppGroup& group : apps) {
-        group.row.averageSeconds = group.seconds / double(group.row.dictations);
-        const double minutes = group.pacedSeconds / 60.0;
-        if (minutes > 0.1)
-            group.row.wpm = rounded(double(group.pacedWords) / minutes);
-        deep.apps.append(group.row);
+// The fastest dictation of at least 8 s and 15 spoken words (the first of equals).
+struct FastestRecord {
+    std::optional<double> rate;
+    std::optional<InsightsDeep::Fastest> fastest;
+
+    void add(const RecordDigest& d)
+    {
+        const DictationRecord& record = *d.record;
+        if (record.audioDuration < 8.0 || d.spokenWords <= 14)
+            return;
+        const double wpm = d.spokenWords / (record.audioDuration / 60.0);
+        if (!rate || wpm > *rate) {
+            rate = wpm;
+            fastest = InsightsDeep::Fastest{rounded(wpm), record.appName, record.createdAt};
+        }
     }
-    std::stable_sort(deep.apps.begin(), deep.apps.end(),
-                     [](const InsightsAppRow& a, const InsightsAppRow& b) { return a.words > b.words; });
-    if (deep.apps.size() > 6)
-        deep.apps.resize(6);
+    void into(InsightsDeep& deep) const { deep.fastest = fastest; }
+};
 
-    if (!latencies.isEmpty()) {
-        std::sort(latencies.begin(), latencies.end());
-        deep.latencyMedian = percentile(latencies, 0.5);
-        deep.latencyP90 = percentile(latencies, 0.9);
-        deep.latencyFastest = latencies.first();
-        const auto under = std::count_if(latencies.cbegin(), latencies.cend(), [](double v) { return v < 1.0; });
-        deep.underASecond = double(under) / double(latencies.size());
-    }
-    if (longest->audioDuration >= 1.0)
-        deep.longest = InsightsDeep::Longest{longest->audioDuration, longest->appName, longest->createdAt};
-
-    for (const Day& day : std::as_const(days)) {
-        if (!deep.busiestDay || day.words > deep.busiestDay->words)
-            deep.busiestDay = InsightsDeep::DayWords{day.date, day.words};
-        if (!deep.mostInADay || day.count > deep.mostInADay->count)
-            deep.mostInADay = InsightsDeep::DayCount{day.date, day.count};
-    }
-
-    voiceFigures(deep, records);
-
-    // Vocabulary: the written words that begin with a letter, by id.
-    std::vector<bool> inVocabulary(size_t(history.vocabularySize()), false);
-    std::vector<int> vocabulary;
+// The written words that begin with a letter, by id in order of first use, and the
+// sentence lengths.
+struct Vocabulary {
+    const HistoryDigest& history;
+    std::vector<bool> seen = std::vector<bool>(size_t(history.vocabularySize()), false);
+    std::vector<int> ids;
     qint64 kept = 0;
-    qint64 sentenceCount = 0, sentenceWordTotal = 0;
-    for (const RecordDigest* d : records) {
-        for (const int id : d->written) {
+    qint64 sentences = 0;
+    qint64 sentenceWords = 0;
+
+    void add(const RecordDigest& d)
+    {
+        for (const int id : d.written) {
             if (!history.lettered(id))
                 continue;
             ++kept;
-            if (!inVocabulary[size_t(id)]) {
-                inVocabulary[size_t(id)] = true;
-                vocabulary.push_back(id);
+            if (!seen[size_t(id)]) {
+                seen[size_t(id)] = true;
+                ids.push_back(id);
             }
         }
-        sentenceCount += d->sentences;
-        sentenceWordTotal += d->sentenceWords;
+        sentences += d.sentences;
+        sentenceWords += d.sentenceWords;
     }
-    deep.uniqueWords = qint64(vocabulary.size());
-    if (kept > 49)
-        deep.richness = double(deep.uniqueWords) / double(kept) * 100.0;
-    if (sentenceCount > 2)
-        deep.sentenceWords = double(sentenceWordTotal) / double(sentenceCount);
-
-    std::optional<std::pair<qsizetype, QString>> longestWord;
-    for (const int id : vocabulary) {
-        const QString& word = history.word(id);
-        const qsizetype length = characters(word);
-        if (length > 24 || !lettersAndApostrophes(word))
-            continue;
-        if (!longestWord || length > longestWord->first || (length == longestWord->first && word < longestWord->second))
-            longestWord = std::pair(length, word);
+    void into(InsightsDeep& deep) const
+    {
+        deep.uniqueWords = qint64(ids.size());
+        if (kept > 49)
+            deep.richness = double(deep.uniqueWords) / double(kept) * 100.0;
+        if (sentences > 2)
+            deep.sentenceWords = double(sentenceWords) / double(sentences);
+        deep.longestWord = longestWord();
     }
-    if (longestWord)
-        deep.longestWord = longestWord->second;
+    // The longest word of letters and apostrophes up to 24 characters, the first
+    // alphabetically of equals.
+    std::optional<QString> longestWord() const
+    {
+        std::optional<std::pair<qsizetype, QString>> longest;
+        for (const int id : ids) {
+            const QString& word = history.word(id);
+            const qsizetype length = characters(word);
+            if (length > 24 || !lettersAndApostrophes(word))
+                continue;
+            if (!longest || length > longest->first || (length == longest->first && word < longest->second))
+                longest = std::pair(length, word);
+        }
+        return longest ? std::optional(longest->second) : std::nullopt;
+    }
+};
 
+// The share of each language among the records that name one, by the first code.
+struct Languages {
+    QHash<QString, qint64> counts;
+    QStringList order;
+    qint64 taken = 0;
+
+    void add(const RecordDigest& d)
+    {
+        if (!d.record->languages)
+            return;
+        const QStringList codes = d.record->languages->split(u',', Qt::SkipEmptyParts);
+        if (codes.isEmpty())
+            return;
+        const QString name = languageNames().value(codes.first(), u"Other"_s);
+        if (!counts.contains(name))
+            order.append(name);
+        ++counts[name];
+        ++taken;
+    }
+    void into(InsightsDeep& deep) const
+    {
+        for (const QString& name : order)
+            deep.languages.append({name, double(counts.value(name)) / double(taken)});
+        std::stable_sort(deep.languages.begin(), deep.languages.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+    }
+};
+
+// The words of the stretch first seen in it, once the history reaches back before it.
+void freshWords(InsightsDeep& deep, const HistoryDigest& history, const std::vector<int>& vocabulary, const Digests& records,
+                const FirstSeen& firstSeen, const QDateTime& start, bool hasEarlier)
+{
     QSet<QString> fresh;
     std::vector<bool> isFresh(size_t(history.vocabularySize()), false);
     for (const int id : vocabulary) {
@@ -376,28 +484,39 @@ InsightsDeep deep(const HistoryDigest& history, const Digests& records, const QD
                 || std::any_of(d->written.cbegin(), d->written.cend(), [&](int id) { return isFresh[size_t(id)]; }))
                 withFresh.append(d->record);
     deep.newWordChips = newWordChips(withFresh, fresh);
+}
 
-    QHash<QString, qint64> languageCounts;
-    QStringList languageOrder;
-    qint64 taken = 0;
-    for (const RecordDigest* d : records) {
-        const DictationRecord& record = *d->record;
-        if (!record.languages)
-            continue;
-        const QStringList codes = record.languages->split(u',', Qt::SkipEmptyParts);
-        if (codes.isEmpty())
-            continue;
-        const QString name = languageNames().value(codes.first(), u"Other"_s);
-        if (!languageCounts.contains(name))
-            languageOrder.append(name);
-        ++languageCounts[name];
-        ++taken;
-    }
-    for (const QString& name : std::as_const(languageOrder))
-        deep.languages.append({name, double(languageCounts.value(name)) / double(taken)});
-    std::stable_sort(deep.languages.begin(), deep.languages.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+} // namespace
 
+const QHash<QString, QString>& languageNames()
+{
+    static const QHash<QString, QString> table{{u"en"_s, u"English"_s}, {u"es"_s, u"Spanish"_s},
+                                               {u"pt"_s, u"Portuguese"_s}, {u"fr"_s, u"French"_s},
+                                               {u"de"_s, u"German"_s}, {u"it"_s, u"Italian"_s}};
+    return table;
+}
+
+InsightsDeep deep(const HistoryDigest& history, const Digests& records, const QDateTime& start, bool hasEarlier,
+                  const FirstSeen& firstSeen, const Calendar& calendar)
+{
+    InsightsDeep deep;
+    if (records.isEmpty())
+        return deep;
+
+    Sizes sizes;
+    HourGrid grid;
+    AppTable apps;
+    Latencies latencies;
+    LongestRecord longest;
+    Days days{calendar};
+    FastestRecord fastest;
+    Vocabulary vocabulary{history};
+    Languages languages;
+    fold(records, sizes, grid, apps, latencies, longest, days, fastest, vocabulary, languages);
+    finish(deep, sizes, grid, apps, latencies, longest, days, fastest, vocabulary, languages);
+
+    voiceFigures(deep, records);
+    freshWords(deep, history, vocabulary.ids, records, firstSeen, start, hasEarlier);
     moreWith(deep, records);
     return deep;
 }

@@ -3,7 +3,7 @@
 #include "core/brand/brand.h"
 #include "core/keys/private_file.h"
 #include "core/log/log.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include <QFileInfo>
 #include <QTextBoundaryFinder>

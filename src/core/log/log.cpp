@@ -6,7 +6,7 @@
 #include "core/log/log_scrub.h"
 #include "core/log/log_writer.h"
 #include "core/log/system_log.h"
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 
 #include <mutex>
 

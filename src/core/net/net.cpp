@@ -1,7 +1,7 @@
 #include "core/net/net.h"
 
 #include "core/net/net_error.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include <curl/curl.h>
 

@@ -6,7 +6,7 @@
 #include "core/net/net.h"
 #include "core/net/net_error.h"
 #include "core/net/url_policy.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include <curl/curl.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/brand/brand.h"
 #include "core/brand/user_folders.h"
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 
 #include <QDir>
 

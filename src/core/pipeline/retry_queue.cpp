@@ -12,6 +12,7 @@
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/fix_rules.h"
+#include "core/text/text_settings.h"
 
 #include <QDir>
 #include <QFile>

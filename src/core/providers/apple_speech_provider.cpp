@@ -2,7 +2,7 @@
 
 #include "core/providers/on_device_stream.h"
 #include "core/providers/pocketsphinx_recognizer.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/text/linux_reading.h"
 
 namespace tovik {

@@ -6,7 +6,7 @@
 #include "core/providers/assemblyai_messages.h"
 #include "core/providers/stream_outcome.h"
 #include "core/concurrency/serial_queue.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_socket.h"
 #include "core/providers/stt_provider.h"
 

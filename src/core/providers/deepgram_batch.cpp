@@ -3,7 +3,7 @@
 #include "core/audio/pcm.h"
 #include "core/net/net.h"
 #include "core/providers/server_session.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 namespace tovik {
 

@@ -1,6 +1,6 @@
 #include "core/providers/deepgram_messages.h"
 
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_text.h"
 #include "core/providers/wire_fields.h"
 #include "core/text/unicode_text.h"

@@ -5,7 +5,7 @@
 #include "core/net/http_request.h"
 #include "core/providers/deepgram_messages.h"
 #include "core/providers/stream_outcome.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_socket.h"
 #include "core/providers/stt_provider.h"
 

@@ -1,7 +1,7 @@
 #include "core/providers/elevenlabs_scribe.h"
 
 #include "core/providers/speech_hosts.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_text.h"
 #include "core/providers/wire_fields.h"
 #include "core/text/unicode_text.h"

@@ -2,7 +2,7 @@
 
 #include "core/audio/pcm.h"
 #include "core/concurrency/task.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include <QDir>
 #include <QFile>

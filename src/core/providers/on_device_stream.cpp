@@ -2,7 +2,7 @@
 
 #include "core/concurrency/task.h"
 #include "core/concurrency/worker_pool.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_cancel.h"
 
 #include <deque>

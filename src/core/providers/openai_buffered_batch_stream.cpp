@@ -1,7 +1,7 @@
 #include "core/providers/openai_buffered_batch_stream.h"
 
 #include "core/providers/openai_with_timeout.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_cancel.h"
 
 namespace tovik {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/concurrency/task.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_cancel.h"
 
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "core/concurrency/serial_queue.h"
 #include "core/concurrency/task.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_kit_audio.h"
 #include "core/providers/stt_kit_socket.h"
 #include "core/providers/stt_provider.h"

@@ -2,7 +2,7 @@
 
 #include "core/concurrency/clock.h"
 #include "core/keys/key_store.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include <mutex>
 

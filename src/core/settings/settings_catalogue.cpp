@@ -1,7 +1,6 @@
 #include "core/settings/tovik_settings.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tovik::TovikSettings {
@@ -24,22 +23,6 @@ void setCelebrationsEnabled(bool value) { celebrationsEnabled.write(value); }
 void setSealMoments(SealMoments value) { sealMoments.write(value); }
 void setSealMomentSound(bool value) { sealMomentSound.write(value); }
 
-CelebrationLedger LedgerSetting::operator()(const DefaultsStore& store) const
-{
-    const auto data = store.data(key);
-    if (!data)
-        return {};
-    return decodeCelebrationLedger(*data).value_or(CelebrationLedger{});
-}
-
-void LedgerSetting::write(const CelebrationLedger& ledger) const
-{
-    // Encoding a ledger cannot fail, so the key is always replaced.
-    defaults().setData(key, encodeCelebrationLedger(ledger));
-}
-
-void setCelebrationLedger(const CelebrationLedger& ledger) { celebrationLedger.write(ledger); }
-
 void setSttProviderID(const std::optional<QString>& value) { sttProviderID.write(value); }
 void setCleanupProviderID(const std::optional<QString>& value) { cleanupProviderID.write(value); }
 void setLocalLanguage(const std::optional<QString>& value) { localLanguage.write(value); }
@@ -52,26 +35,12 @@ void setCleanupCap(std::optional<double> seconds) { cleanupCap.write(seconds); }
 
 void setEvalCaptureEnabled(bool value) { evalCaptureEnabled.write(value); }
 void setHistoryDays(qint64 days) { historyDays.write(days); }
-void setSnippets(const QList<Snippet>& value) { snippets.write(value); }
 void setKeepAudio(bool value) { keepAudio.write(value); }
 void setCommandModeEnabled(bool value) { commandModeEnabled.write(value); }
 void setContextAwareness(bool value) { contextAwareness.write(value); }
 void setNoticeCorrections(bool value) { noticeCorrections.write(value); }
 
-QByteArray encodePersonalization(const CommandPersonalization& value) { return value.encode(); }
-CommandPersonalization decodePersonalization(const QByteArray& data)
-{
-    return QJsonDocument::fromJson(data).isObject() ? CommandPersonalization::decode(data) : CommandPersonalization::standard();
-}
-QByteArray encodeSavedCommands(const QList<SavedCommand>& value) { return SavedCommand::encode(value); }
-QList<SavedCommand> decodeSavedCommands(const QByteArray& data)
-{
-    return SavedCommand::decode(data).value_or(SavedCommand::starters());
-}
-
 void setReadScreen(bool value) { readScreen.write(value); }
-void setCommandPersonalization(const CommandPersonalization& value) { commandPersonalization.write(value); }
-void setSavedCommands(const QList<SavedCommand>& value) { savedCommands.write(value); }
 void setCommandFirstUseShown(bool value) { commandFirstUseShown.write(value); }
 void setAnswerSpot(AnswerSpot value) { answerSpot.write(value); }
 
@@ -107,7 +76,6 @@ void setAnswerPanelInsets(const QMap<QString, QList<double>>& value)
     defaults().setObject(SettingKeys::commandAnswerPanelInsets, object);
 }
 
-void setFixRules(const QList<FixRule>& rules) { fixRules.write(rules); }
 void setLearnedWords(const QSet<QString>& words) { learnedWords.write(words); }
 
 } // namespace tovik::TovikSettings

@@ -1,4 +1,5 @@
 #include "core/settings/tovik_settings.h"
+#include "core/text/text_settings.h"
 
 namespace tovik::TovikSettings::detail {
 

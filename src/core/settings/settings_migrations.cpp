@@ -1,6 +1,7 @@
 // The one-time move of older stored forms; the old pill key is read by the pill settings
 // themselves (MigratedEnumSetting) and never rewritten.
 #include "core/settings/tovik_settings.h"
+#include "core/seals/seal_settings.h"
 
 namespace tovik::TovikSettings {
 

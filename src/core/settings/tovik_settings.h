@@ -8,16 +8,11 @@
 #include <optional>
 
 #include "core/concurrency/task_context.h"
-#include "core/command/command_personalization.h"
-#include "core/command/saved_command.h"
-#include "core/seals/celebration_ledger.h"
 #include "core/settings/defaults_store.h"
 #include "core/settings/setting_enums.h"
 #include "core/settings/setting_keys.h"
 #include "core/settings/setting_kinds.h"
 #include "core/settings/settings_changes.h"
-#include "core/text/fix_rule.h"
-#include "core/text/snippet.h"
 
 // The application's preferences. Every read goes to the store afresh and every write
 // goes straight to it, from any thread; nothing is cached, so a change made anywhere
@@ -64,7 +59,9 @@ decltype(auto) withDefaults(Body&& body)
 
 // --- The catalogue ------------------------------------------------------------------
 // Each setting is a constant of its kind (setting_kinds.h): call it to read, and write
-// it with its setter; observe() follows it.
+// it with its setter; observe() follows it. Settings whose values are kinds of a domain
+// (command, seals, text) are declared beside those kinds, in the same namespace:
+// core/command/command_settings.h, core/seals/seal_settings.h, core/text/text_settings.h.
 
 inline constexpr EnumSetting<TriggerKey> triggerKey{SettingKeys::triggerKey, TriggerKey::fn};
 void setTriggerKey(TriggerKey value);
@@ -103,20 +100,6 @@ void setSealMoments(SealMoments value);
 inline constexpr BoolSetting sealMomentSound{SettingKeys::sealMomentSound, true};
 void setSealMomentSound(bool value);
 
-// The celebration ledger; a fresh ledger when absent or unreadable. It can also be read
-// from a given store (celebrationLedger(store)).
-struct LedgerSetting {
-    using Value = CelebrationLedger;
-    const QString& key;
-
-    CelebrationLedger operator()() const { return (*this)(defaults()); }
-    CelebrationLedger operator()(const DefaultsStore& store) const;
-    void write(const CelebrationLedger& ledger) const;
-    QStringList keys() const { return {key}; }
-};
-inline constexpr LedgerSetting celebrationLedger{SettingKeys::celebrationLedger};
-void setCelebrationLedger(const CelebrationLedger& ledger);
-
 // Engine ids ("sttProvider", "cleanupProvider") and the on-device locale; none removes the key.
 inline constexpr OptionalStringSetting sttProviderID{SettingKeys::sttProvider};
 void setSttProviderID(const std::optional<QString>& value);
@@ -145,8 +128,6 @@ void setEvalCaptureEnabled(bool value);
 // 0 keeps the history for ever; N > 0 keeps N days; negative forgets it almost at once.
 inline constexpr IntegerSetting historyDays{SettingKeys::historyDays};
 void setHistoryDays(qint64 days);
-inline constexpr DocumentSetting<QList<Snippet>, &encodeSnippets, &decodeSnippets> snippets{SettingKeys::snippets};
-void setSnippets(const QList<Snippet>& snippets);
 inline constexpr BoolSetting keepAudio{SettingKeys::keepAudio, false};
 void setKeepAudio(bool value);
 inline constexpr BoolSetting commandModeEnabled{SettingKeys::commandModeEnabled, true};
@@ -156,21 +137,11 @@ void setContextAwareness(bool value);
 inline constexpr BoolSetting noticeCorrections{SettingKeys::noticeCorrections, true};
 void setNoticeCorrections(bool value);
 
-// Command mode: reading the front window, the writing preferences (the standard ones when
-// absent or unreadable), the saved commands (the starters when absent or unreadable), the
-// first-use note, and where the answer card sits with its dragged positions per screen.
-QByteArray encodePersonalization(const CommandPersonalization& value);
-CommandPersonalization decodePersonalization(const QByteArray& data);
-QByteArray encodeSavedCommands(const QList<SavedCommand>& value);
-QList<SavedCommand> decodeSavedCommands(const QByteArray& data);
+// Command mode: reading the front window, the first-use note, and where the answer card
+// sits with its dragged positions per screen (the writing preferences and the saved
+// commands are in core/command/command_settings.h).
 inline constexpr BoolSetting readScreen{SettingKeys::commandReadScreen, true};
 void setReadScreen(bool value);
-inline constexpr DocumentSetting<CommandPersonalization, &encodePersonalization, &decodePersonalization>
-    commandPersonalization{SettingKeys::commandPersonalization};
-void setCommandPersonalization(const CommandPersonalization& value);
-inline constexpr DocumentSetting<QList<SavedCommand>, &encodeSavedCommands, &decodeSavedCommands> savedCommands{
-    SettingKeys::savedCommands};
-void setSavedCommands(const QList<SavedCommand>& value);
 inline constexpr BoolSetting commandFirstUseShown{SettingKeys::commandFirstUseShown, false};
 void setCommandFirstUseShown(bool value);
 inline constexpr EnumSetting<AnswerSpot> answerSpot{SettingKeys::commandAnswerSpot, AnswerSpot::right};
@@ -179,10 +150,8 @@ void setAnswerSpot(AnswerSpot value);
 QMap<QString, QList<double>> answerPanelInsets();
 void setAnswerPanelInsets(const QMap<QString, QList<double>>& value);
 
-// The user's replacement rules ("fixRules") and the words learned from corrections
-// ("dictionaryLearned", stored as an array in sorted order).
-inline constexpr DocumentSetting<QList<FixRule>, &encodeFixRules, &decodeFixRules> fixRules{SettingKeys::fixRules};
-void setFixRules(const QList<FixRule>& rules);
+// The words learned from corrections ("dictionaryLearned", stored as an array in sorted
+// order; the replacement rules and the snippets are in core/text/text_settings.h).
 inline constexpr WordSetSetting learnedWords{SettingKeys::dictionaryLearned};
 void setLearnedWords(const QSet<QString>& words);
 

@@ -1,7 +1,7 @@
 #include "core/store/dictation_store.h"
 
 #include "core/brand/brand.h"
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 #include "core/store/history_schema.h"
 
 #include <QDir>

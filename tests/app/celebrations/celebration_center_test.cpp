@@ -7,6 +7,7 @@
 #include "core/seals/badges.h"
 #include "core/settings/tovik_settings.h"
 #include "support/test_support.h"
+#include "core/seals/seal_settings.h"
 
 #include <QCoreApplication>
 #include <QImage>

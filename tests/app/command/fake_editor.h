@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pipeline/controller_fixture.h"
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "core/concurrency/clock.h"
 #include "platform/accessibility/ax_names.h"
 

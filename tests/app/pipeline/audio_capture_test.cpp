@@ -1,5 +1,5 @@
 #include "app/pipeline/audio_capture.h"
-#include "app/pipeline/fake_audio_input.h"
+#include "platform/fake/fake_audio_input.h"
 
 #include "core/audio/pcm.h"
 #include "core/settings/tovik_settings.h"

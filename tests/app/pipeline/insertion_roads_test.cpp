@@ -7,6 +7,7 @@
 #include "core/pipeline/audio_archive.h"
 #include "core/pipeline/retry_queue.h"
 #include "core/text/snippet.h"
+#include "core/text/text_settings.h"
 
 #include <QDir>
 #include <QFileInfo>

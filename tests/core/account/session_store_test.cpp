@@ -5,7 +5,7 @@
 #include "core/account/session_vault.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/providers/server_session.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/settings/tovik_settings.h"
 
 #include "support/test_support.h"

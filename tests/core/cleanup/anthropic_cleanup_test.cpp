@@ -1,7 +1,7 @@
 #include "core/cleanup/anthropic_cleanup.h"
 #include "core/cleanup/cleanup_error.h"
 #include "core/cleanup/cleanup_registry.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include "model_server.h"
 

@@ -5,7 +5,7 @@
 #include "core/cleanup/write_prompt.h"
 #include "core/command/command_prompt.h"
 #include "core/net/net_error.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include "model_server.h"
 

@@ -7,7 +7,7 @@
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "core/providers/server_session.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include "model_server.h"
 

@@ -1,6 +1,6 @@
 #include "core/brand/brand.h"
 #include "core/keys/key_store.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include "core/log/log.h"
 #include "core/log/log_line.h"
 #include "core/log/log_writer.h"
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "core/net/net.h"
 #include "core/net/net_probe.h"
 #include "core/net/warmup.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "fakes/fake_http_server.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include "core/net/net.h"
 #include "core/net/net_error.h"
 #include "core/net/sse_parser.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "fakes/fake_http_server.h"
 
 #include <gtest/gtest.h>

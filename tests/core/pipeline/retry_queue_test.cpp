@@ -5,11 +5,12 @@
 #include "core/audio/pcm.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/log/log.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
 #include "fakes/scripted_engine.h"
 #include "support/test_support.h"
+#include "core/text/text_settings.h"
 
 #include <QDir>
 #include <QFile>

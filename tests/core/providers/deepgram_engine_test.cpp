@@ -5,7 +5,7 @@
 #include "core/concurrency/virtual_clock.h"
 #include "core/providers/deepgram_provider.h"
 #include "core/providers/deepgram_stream.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/settings/tovik_settings.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_websocket_server.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/deepgram_messages.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 using namespace tovik;
 using deepgram::Event;

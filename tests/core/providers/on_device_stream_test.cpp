@@ -14,7 +14,7 @@
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/on_device_stream.h"
 #include "core/providers/pocketsphinx_recognizer.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 #include <chrono>
 #include <thread>

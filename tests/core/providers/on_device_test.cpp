@@ -8,7 +8,7 @@
 #include "core/audio/pcm.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/pocketsphinx_recognizer.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 
 using namespace tovik;
 

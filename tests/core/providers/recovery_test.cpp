@@ -5,7 +5,7 @@
 
 #include "core/log/log.h"
 #include "core/providers/pill_note_network.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
 #include "support/test_support.h"

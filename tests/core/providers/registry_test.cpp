@@ -4,7 +4,7 @@
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/server_session.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
 #include "support/test_support.h"

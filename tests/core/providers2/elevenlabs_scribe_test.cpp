@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/elevenlabs_scribe.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "support/test_support.h"
 
 #include <cmath>

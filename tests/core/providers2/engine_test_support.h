@@ -2,7 +2,7 @@
 
 #include "core/concurrency/task.h"
 #include "core/concurrency/virtual_clock.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "core/providers/stt_provider.h"
 #include "support/test_support.h"
 

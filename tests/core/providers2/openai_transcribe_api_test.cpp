@@ -3,7 +3,7 @@
 #include "core/audio/pcm.h"
 #include "core/providers/openai_linear_resampler.h"
 #include "core/providers/openai_transcribe_api.h"
-#include "core/providers/stt_error.h"
+#include "core/net/stt_error.h"
 #include "support/test_support.h"
 
 #include <QJsonDocument>

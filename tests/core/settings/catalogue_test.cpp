@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 
 #include "core/settings/tovik_settings.h"
+#include "core/seals/seal_settings.h"
+#include "core/text/text_settings.h"
 
 using namespace tovik;
 namespace TS = tovik::TovikSettings;

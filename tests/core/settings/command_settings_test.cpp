@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "core/settings/tovik_settings.h"
+#include "core/command/command_settings.h"
 
 using namespace tovik;
 namespace TS = tovik::TovikSettings;

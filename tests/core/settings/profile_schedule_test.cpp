@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include "core/settings/tovik_settings.h"
+#include "core/seals/seal_settings.h"
 
 using namespace tovik;
 namespace TS = tovik::TovikSettings;

@@ -9,6 +9,7 @@
 #include "core/settings/settings_changes.h"
 #include "core/settings/tovik_settings.h"
 #include "support/test_support.h"
+#include "core/text/text_settings.h"
 
 using namespace tovik;
 

@@ -5,7 +5,7 @@
 #include "core/log/log.h"
 #include "core/pipeline/audio_archive.h"
 #include "core/pipeline/retry_queue.h"
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 #include "core/store/dictation_store.h"
 #include "support/test_support.h"
 

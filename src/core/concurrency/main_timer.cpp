@@ -1,4 +1,4 @@
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 
 #include "core/concurrency/clock.h"
 #include "core/concurrency/main_thread.h"

@@ -1,4 +1,4 @@
-#include "app/pipeline/fake_audio_input.h"
+#include "platform/fake/fake_audio_input.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "app/pipeline/audio_devices.h"
+#include "platform/audio/audio_devices.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/pipeline/audio_input.h"
+#include "platform/audio/audio_input.h"
 #include "core/concurrency/serial_queue.h"
 
 namespace tovik::design {

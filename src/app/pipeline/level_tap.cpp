@@ -1,4 +1,4 @@
-#include "app/design/level_tap.h"
+#include "app/pipeline/level_tap.h"
 
 #include <algorithm>
 #include <cmath>

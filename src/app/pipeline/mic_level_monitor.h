@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/pipeline/audio_input.h"
+#include "platform/audio/audio_input.h"
 
 namespace tovik::design {
 

@@ -1,11 +1,11 @@
-#include "app/design/mic_level_monitor.h"
+#include "app/pipeline/mic_level_monitor.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "app/design/level_tap.h"
-#include "app/pipeline/audio_devices.h"
-#include "app/pipeline/qt_audio_input.h"
+#include "app/pipeline/level_tap.h"
+#include "platform/audio/audio_devices.h"
+#include "platform/linux/qt_audio_input.h"
 #include "core/concurrency/main_thread.h"
 
 namespace tovik::design {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/design/level_tap.h"
-#include "app/design/mic_level_monitor.h"
-#include "app/pipeline/audio_devices.h"
-#include "app/pipeline/fake_audio_input.h"
+#include "app/pipeline/level_tap.h"
+#include "app/pipeline/mic_level_monitor.h"
+#include "platform/audio/audio_devices.h"
+#include "platform/fake/fake_audio_input.h"
 #include "core/log/log.h"
 
 using namespace tovik;

@@ -1,4 +1,4 @@
-#include "core/qa/qa_harness.h"
+#include "core/brand/qa_harness.h"
 
 namespace tovik::QAHarness {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pipeline/audio_input.h"
+#include "platform/audio/audio_input.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,4 +1,4 @@
-#include "app/pipeline/qt_audio_input.h"
+#include "platform/linux/qt_audio_input.h"
 
 #include <QAudioSource>
 #include <QIODevice>
