@@ -12,6 +12,7 @@ namespace tovik {
 class Account;
 class FirstRun;
 class InsightsUI;
+struct LibraryPages;
 class MainModel;
 class StageMemory;
 class TeachSteps;
@@ -28,6 +29,9 @@ struct MainViewActions {
     InsightsUI* insightsUI = nullptr;
     TeachSteps* teach = nullptr;
     FirstRun* firstRun = nullptr;
+    // The Dictionary, Snippets and Style pages' models; without them those sections show
+    // their placeholder.
+    LibraryPages* library = nullptr;
 };
 
 // The main window's root: the sidebar beside a column of the top bar over the selected

@@ -1,6 +1,10 @@
 #include "app/main_window/main_window.h"
 
+#include "app/dictionary_page/dictionary_page_model.h"
 #include "app/home/stage_memory.h"
+#include "app/library_pages/library_pages.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "app/style_page/style_page_model.h"
 #include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_model.h"
 #include "app/practice/first_run.h"
@@ -26,6 +30,8 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     services.clipboard = m_clipboard.get();
     m_model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
     MainModel* model = m_model.get();
+    m_library = std::make_unique<LibraryPages>(*model);
+    actions.library = m_library.get();
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
     m_window->host().watch(model, &MainModel::changed);
@@ -34,6 +40,9 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window->host().watch(actions.teach ? actions.teach : &TeachSteps::shared(), &TeachSteps::changed);
     m_window->host().watch(actions.firstRun ? actions.firstRun : &FirstRun::shared(), &FirstRun::changed);
     m_window->host().watch(&StageMemory::shared(), &StageMemory::changed);
+    m_window->host().watch(m_library->dictionary.get(), &DictionaryPageModel::changed);
+    m_window->host().watch(m_library->snippets.get(), &SnippetsPageModel::changed);
+    m_window->host().watch(m_library->style.get(), &StylePageModel::changed);
     m_window->resize(1200, 800);
 }
 

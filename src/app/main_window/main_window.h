@@ -9,6 +9,7 @@ namespace tovik {
 class Account;
 class DictationStore;
 class MainModel;
+struct LibraryPages;
 
 namespace platform {
 class Clipboard;
@@ -34,6 +35,7 @@ public:
 private:
     std::unique_ptr<platform::Clipboard> m_clipboard;
     std::unique_ptr<MainModel> m_model;
+    std::unique_ptr<LibraryPages> m_library;
     std::unique_ptr<ui::HostWindow> m_window;
 };
 
