@@ -165,14 +165,14 @@ void renderSnippets(const Run& run)
     QSet<QUuid> selected;
     for (const Snippet& s : stored.first(std::min<qsizetype>(2, stored.size())))
         selected.insert(s.id);
-    const QString profile = QStringLiteral("linkfolio.example/your-name");
+    const QString profile = QStringLiteral("linkpost.dev/in/your-name");
     const SnippetImport::Plan plan = SnippetImport::plan(
-        {{QStringLiteral("my linkfolio"), profile},
+        {{QStringLiteral("my linkpost"), profile},
          {QStringLiteral("address"), QStringLiteral("Calle Ribera 14, Vallebruna, Lune")},
          {QStringLiteral("sign off"), QStringLiteral("Best, T")}},
         stored);
     Snippet filled = SnippetsPageModel::fresh();
-    filled.trigger = QStringLiteral("my linkfolio");
+    filled.trigger = QStringLiteral("my linkpost");
     filled.text = profile;
     run.write(QStringLiteral("snippets"));
     run.write(QStringLiteral("snippets-hover"), std::nullopt, QA{.hover = hover, .example = QStringLiteral("standup update")});
