@@ -1,12 +1,15 @@
 #include "app/components/gallery_banner.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 #include "app/components/bundled_image.h"
 #include "app/components/serif.h"
 #include "app/components/stage_controls.h"
 #include "app/design/typography.h"
+#include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/layout/preferences.h"
@@ -30,6 +33,61 @@ QRectF coverRect(QSizeF image, QSizeF target, UnitPoint focus)
     return {QPointF(focus.x * (target.width() - drawn.width()), focus.y * (target.height() - drawn.height())), drawn};
 }
 
+namespace {
+
+constexpr double kWashBlur = 26;
+constexpr double kWashSaturation = 1.15;
+// Pixels per point of the cached wash: sharp enough at 2x, where it matters least.
+constexpr double kWashScale = 2;
+
+// How far the blur spreads past the photograph, in points.
+double washMargin()
+{
+    return 3 * sigmaForRadius(kWashBlur) + 1;
+}
+
+// The photograph cropped to cover `target`, zoomed, blurred and saturated, with the blur's
+// spread around it. Made once per art, size and zoom and kept: the blur of a banner costs
+// more than the rest of a window's frame together, and the window draws every frame anew.
+QImage washedPhoto(const QImage& image, const BannerArt& art, QSizeF target, double zoom)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1|%2x%3|%4,%5|%6")
+                            .arg(art.name)
+                            .arg(qRound(target.width()))
+                            .arg(qRound(target.height()))
+                            .arg(art.focus.x)
+                            .arg(art.focus.y)
+                            .arg(zoom);
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    const double margin = washMargin();
+    const QSize pixels(qCeil((target.width() + 2 * margin) * kWashScale), qCeil((target.height() + 2 * margin) * kWashScale));
+    QImage washed(pixels, QImage::Format_ARGB32_Premultiplied);
+    washed.fill(Qt::transparent);
+    {
+        QPainter p(&washed);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(kWashScale, kWashScale);
+        p.translate(margin, margin);
+        const QPointF centre(target.width() / 2, target.height() / 2);
+        p.translate(centre);
+        p.scale(zoom, zoom);
+        p.translate(-centre);
+        p.setClipRect(QRectF(QPointF(0, 0), target));
+        p.drawImage(coverRect(QSizeF(image.size()), target, art.focus), image);
+    }
+    gaussianBlur(washed, sigmaForRadius(kWashBlur) * kWashScale);
+    adjustSaturation(washed, kWashSaturation);
+    // A window resized by hand passes through many sizes: keep the last few.
+    if (cache.size() >= 16)
+        cache.clear();
+    cache.insert(key, washed);
+    return washed;
+}
+
+} // namespace
+
 View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade, double radius)
 {
     const Shape shape = Shape::roundedRect(radius);
@@ -39,23 +97,13 @@ View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade,
                                                     UnitPoint::leading(), UnitPoint::trailing()});
     const View photoView = photo ? GeometryReader([image = *photo, art, zoom](const GeometryProxy& proxy) {
                                        const QSizeF target(proxy.size.width() + 80, proxy.size.height() + 80);
-                                       const QRectF rect = coverRect(QSizeF(image.size()), target, art.focus);
-                                       return Canvas([image, rect](GraphicsContext& g, QSizeF size) {
-                                                  g.copy([&](GraphicsContext& c) {
-                                                      c.clip([&] {
-                                                          QPainterPath p;
-                                                          p.addRect(QRectF(QPointF(0, 0), size));
-                                                          return p;
-                                                      }());
-                                                      c.painter().setRenderHint(QPainter::SmoothPixmapTransform);
-                                                      c.drawImage(image, rect);
-                                                  });
+                                       const double margin = washMargin();
+                                       const QImage washed = washedPhoto(image, art, target, zoom);
+                                       return Canvas([washed](GraphicsContext& g, QSizeF size) {
+                                                  g.drawImage(washed, QRectF(QPointF(0, 0), size));
                                               })
-                                           .frame(target.width(), target.height())
-                                           .offset(-40, -40)
-                                           .scaleEffect(zoom)
-                                           .blur(26)
-                                           .saturation(1.15);
+                                           .frame(target.width() + 2 * margin, target.height() + 2 * margin)
+                                           .offset(-40 - margin, -40 - margin);
                                    })
                                  : EmptyView();
     return ZStack(Alignment::topLeading(), {ColorView(Color::rgb(42, 32, 25)), photoView, shadeView})

@@ -14,6 +14,7 @@
 #include "app/insights_page/insights_toolbar.h"
 #include "app/insights_page/insights_ui.h"
 #include "app/insights_page/why_view.h"
+#include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"
 #include "app/main_window/settings_placeholder.h"
@@ -65,10 +66,11 @@ View topBar(MainModel& model)
         .frame(std::nullopt, 52);
 }
 
-View page(MainModel& model)
+View page(MainModel& model, const LibraryPages* library)
 {
+    std::optional<View> built = library ? library->page(model.section()) : std::nullopt;
     // A new section builds a new page: its local state starts afresh.
-    return PagePlaceholder(model.section())
+    return built.value_or(PagePlaceholder(model.section()))
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
                 .alignment = Alignment::topLeading()})
@@ -242,7 +244,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const View row = HStack(VAlign::Center, 0,
                             {
                                 SidebarView(model, account, sidebar, updater),
-                                VStack(HAlign::Center, 0, {topBar(model), page(model)})
+                                VStack(HAlign::Center, 0, {topBar(model), page(model, actions.library)})
                                     .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity})
                                     .font(Fonts::calmBody())
                                     .foregroundStyle(Calm::text1())

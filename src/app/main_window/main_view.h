@@ -10,6 +10,7 @@
 namespace tovik {
 
 class Account;
+struct LibraryPages;
 class MainModel;
 class StageMemory;
 class Updater;
@@ -22,6 +23,9 @@ struct MainViewActions {
     std::function<void()> onDeleteHistory;
     std::function<void()> onInvite;
     Updater* updater = nullptr;
+    // The Dictionary, Snippets and Style pages' models; without them those sections show
+    // their placeholder.
+    LibraryPages* library = nullptr;
 };
 
 // The main window's root: the sidebar beside a column of the top bar over the selected

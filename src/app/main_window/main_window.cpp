@@ -1,5 +1,9 @@
 #include "app/main_window/main_window.h"
 
+#include "app/dictionary_page/dictionary_page_model.h"
+#include "app/library_pages/library_pages.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "app/style_page/style_page_model.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
@@ -24,11 +28,16 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     services.teach = teach;
     m_model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
     MainModel* model = m_model.get();
+    m_library = std::make_unique<LibraryPages>(*model);
+    actions.library = m_library.get();
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
     // The model announces its page models' changes as its own.
     m_window->host().watch(model, &MainModel::changed);
     m_window->host().watch(actions.updater ? actions.updater : &Updater::shared(), &Updater::changed);
+    m_window->host().watch(m_library->dictionary.get(), &DictionaryPageModel::changed);
+    m_window->host().watch(m_library->snippets.get(), &SnippetsPageModel::changed);
+    m_window->host().watch(m_library->style.get(), &StylePageModel::changed);
     m_window->resize(1200, 800);
 }
 

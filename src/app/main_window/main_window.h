@@ -10,6 +10,7 @@ class Account;
 class DictationStore;
 class MainModel;
 class TeachSteps;
+struct LibraryPages;
 
 namespace platform {
 class Clipboard;
@@ -37,6 +38,7 @@ public:
 private:
     std::unique_ptr<platform::Clipboard> m_clipboard;
     std::unique_ptr<MainModel> m_model;
+    std::unique_ptr<LibraryPages> m_library;
     std::unique_ptr<ui::HostWindow> m_window;
 };
 

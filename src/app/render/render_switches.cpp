@@ -6,6 +6,7 @@
 #include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
 #include "app/render/level_pill_renders.h"
+#include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"
 #include "app/render/pill_renders.h"
 #include "app/render/referral_renders.h"
@@ -26,7 +27,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
-        {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
+        {"--render-library", renderLibrary},  {"--render-teach", {}},   {"--render-history", {}},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
         {"--pill-loop", PillSnapshots::renderLoop},

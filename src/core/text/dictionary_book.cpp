@@ -1,5 +1,7 @@
 #include "core/text/dictionary_book.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 #include "core/text/fix_rules.h"
@@ -18,6 +20,11 @@ bool sameIgnoringCase(const QString& a, const QString& b)
 
 QList<Entry> entries(const QStringList& dictionary, const QSet<QString>& learned, const QList<FixRule>& rules)
 {
+    // The heard forms by written word, in rule order: one pass over the rules, not one
+    // per word (the page reads this on every visit, with up to 1,000 words and 500 rules).
+    QHash<QString, QStringList> fixesOf;
+    for (const auto& rule : rules)
+        fixesOf[unicode::lower(rule.write)].append(rule.heard);
     QList<Entry> rows;
     QSet<QString> seen;
     for (qsizetype i = 0; i < dictionary.size(); ++i) {
@@ -26,11 +33,7 @@ QList<Entry> entries(const QStringList& dictionary, const QSet<QString>& learned
         if (word.isEmpty() || seen.contains(lowered))
             continue;
         seen.insert(lowered);
-        QStringList fixes;
-        for (const auto& rule : rules)
-            if (unicode::lower(rule.write) == lowered)
-                fixes.append(rule.heard);
-        rows.append(Entry{word, learned.contains(lowered), fixes, qint64(i)});
+        rows.append(Entry{word, learned.contains(lowered), fixesOf.value(lowered), qint64(i)});
     }
     return rows;
 }

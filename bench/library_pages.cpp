@@ -1,0 +1,262 @@
+// The Dictionary, Snippets and Style pages with 1,000 words, 500 fix rules and 500
+// snippets, over a history of 50,000 dictations: each section's first frame (its page
+// model made, the window built, laid out and drawn), one keystroke in a page's search
+// field (the query set and the window drawn again), and the review of a 3 MB import file
+// (read, parsed and planned off the main thread; the main thread's own CPU time while it
+// waits is reported apart).
+// Run: taskset -c 0 build/bench/bench_library_pages
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <ctime>
+
+#include "app/dictionary_page/dictionary_page_model.h"
+#include "app/library_pages/library_pages.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "app/style_page/style_page_model.h"
+#include "core/account/account.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "core/text/spell_checker.h"
+#include "generated_history.h"
+#include "support/test_support.h"
+#include "ui/host/view_host.h"
+
+using namespace tovik;
+
+namespace {
+
+constexpr int kDictations = 50000;
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void seedLists()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList words;
+    QList<FixRule> rules;
+    QList<Snippet> snippets;
+    for (int i = 0; i < 1000; ++i)
+        words.append(QStringLiteral("Wordname%1").arg(i));
+    for (int i = 0; i < 500; ++i)
+        rules.append({QStringLiteral("heard form %1").arg(i), words.at(i), now});
+    for (int i = 0; i < 500; ++i)
+        snippets.append({QUuid::createUuid(), QStringLiteral("cue number %1").arg(i),
+                         QStringLiteral("The text that cue number %1 stands for, long enough to be cut.").arg(i),
+                         now.addSecs(-i), i % 7});
+    TovikSettings::setDictionary(words);
+    TovikSettings::setFixRules(rules);
+    TovikSettings::setSnippets(snippets);
+}
+
+// The window over the big history, its first load done, and the lists stored.
+struct Window {
+    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
+    Account account;
+    std::unique_ptr<MainModel> model;
+
+    Window()
+    {
+        seedLists();
+        MainModel::Services services;
+        services.microphoneAuthorized = [] { return true; };
+        services.accessibilityTrusted = [] { return true; };
+        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        model = std::make_unique<MainModel>(store, account, services);
+        bool loaded = false;
+        model->whenLoaded([&](MainModel&) { loaded = true; });
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+};
+
+Window& window()
+{
+    static Window w;
+    return w;
+}
+
+const MainSection kSections[] = {MainSection::dictionary, MainSection::snippets, MainSection::style};
+
+// The window is open on Home; the clock runs from the click on the section to its first
+// frame drawn: the page model's reload, the window built, laid out and drawn.
+void BM_FirstFrame(benchmark::State& state)
+{
+    Window& w = window();
+    const MainSection section = kSections[state.range(0)];
+    LibraryPages pages(*w.model);
+    MainViewActions actions;
+    actions.library = &pages;
+    w.model->setSection(MainSection::home);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    host.resize(1440, 900);
+    host.renderNow();
+    double worst = 0;
+    for (auto _ : state) {
+        w.model->setSection(MainSection::home);
+        host.invalidate();
+        host.renderNow();
+        QElapsedTimer clock;
+        clock.start();
+        w.model->setSection(section);
+        host.invalidate();
+        host.renderNow();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"section"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same window drawn again with nothing changed: what every frame costs the window, on
+// the Dictionary page (0), the same with its banner closed (1) and on a placeholder page (2).
+void BM_RedrawUnchanged(benchmark::State& state)
+{
+    Window& w = window();
+    const bool closed = state.range(0) == 1;
+    LibraryPages pages(std::make_unique<DictionaryPageModel>(*w.model, closed ? std::optional<DictionaryPageModel::QA>(DictionaryPageModel::QA{.bannerClosed = true}) : std::nullopt),
+                       std::make_unique<SnippetsPageModel>(*w.model), std::make_unique<StylePageModel>());
+    MainViewActions actions;
+    actions.library = &pages;
+    w.model->setSection(state.range(0) == 2 ? MainSection::history : MainSection::dictionary);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    host.resize(1440, 900);
+    host.renderNow();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        host.invalidate();
+        host.renderNow();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_RedrawUnchanged)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"page"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The Dictionary page's own share of its first frame: its rows read from the settings.
+void BM_DictionaryReload(benchmark::State& state)
+{
+    Window& w = window();
+    DictionaryPageModel page(*w.model);
+    for (auto _ : state)
+        page.reload();
+}
+BENCHMARK(BM_DictionaryReload)->Unit(benchmark::kMillisecond);
+
+
+
+template <class Page>
+void keystrokes(benchmark::State& state, MainSection section, Page& (*of)(LibraryPages&))
+{
+    Window& w = window();
+    LibraryPages pages(*w.model);
+    MainViewActions actions;
+    actions.library = &pages;
+    w.model->setSection(section);
+    Page& page = of(pages);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    host.watch(&page, &Page::changed);
+    host.resize(1440, 900);
+    host.renderNow();
+    page.setSearching(true);
+    host.renderNow();
+    const QString typed = QStringLiteral("name 12");
+    qsizetype at = 0;
+    double worstCpu = 0;
+    for (auto _ : state) {
+        at = at % typed.size() + 1;
+        const double cpu = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        page.setQuery(typed.left(at));
+        host.renderNow();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_cpu_ms"] = worstCpu;
+}
+
+DictionaryPageModel& dictionaryOf(LibraryPages& p)
+{
+    return *p.dictionary;
+}
+SnippetsPageModel& snippetsOf(LibraryPages& p)
+{
+    return *p.snippets;
+}
+
+void BM_SearchKeystrokeDictionary(benchmark::State& state)
+{
+    keystrokes(state, MainSection::dictionary, &dictionaryOf);
+}
+BENCHMARK(BM_SearchKeystrokeDictionary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_SearchKeystrokeSnippets(benchmark::State& state)
+{
+    keystrokes(state, MainSection::snippets, &snippetsOf);
+}
+BENCHMARK(BM_SearchKeystrokeSnippets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_ReviewImport(benchmark::State& state)
+{
+    Window& w = window();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.csv"));
+    {
+        QByteArray data;
+        for (int i = 0; data.size() < 3 * 1024 * 1024 - 64; ++i)
+            data += QStringLiteral("Importedname%1,heard name %1\n").arg(i).toUtf8();
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(data);
+    }
+    double mainCpu = 0;
+    for (auto _ : state) {
+        DictionaryPageModel page(*w.model);
+        QElapsedTimer clock;
+        clock.start();
+        const double start = threadCpuMs();
+        page.load(path);
+        const double afterStart = threadCpuMs();
+        double waiting = 0;
+        while (!page.importPlan() && !page.importError()) {
+            const double before = threadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            waiting += threadCpuMs() - before;
+            QThread::usleep(200);
+        }
+        const double ms = clock.nsecsElapsed() / 1e6;
+        mainCpu = std::max(mainCpu, (afterStart - start) + waiting);
+        if (!page.importPlan())
+            state.SkipWithError("the import failed");
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["main_thread_cpu_ms"] = mainCpu;
+}
+BENCHMARK(BM_ReviewImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app/dictionary_page/word_draft.h"
+#include "app/library_pages/import_file.h"
+#include "app/library_pages/latest_load.h"
+#include "core/text/dictionary_book.h"
+#include "core/text/dictionary_import.h"
+#include "core/text/dictionary_suggestions.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <optional>
+
+namespace tovik {
+
+class MainModel;
+
+// The Dictionary page's state and every change it makes: the user's words, learned
+// words and fix rules as rows, the tab, search, sort and selection, the word editor,
+// the suggestions banner and the import. The main window owns one for as long as it
+// lives; the page's view reads it and calls its operations. Every change is stored at
+// once through the settings, where the next dictation reads it. Main thread only.
+class DictionaryPageModel final : public QObject {
+    Q_OBJECT
+public:
+    using Entry = DictionaryBook::Entry;
+    using Suggestion = DictionarySuggestions::Suggestion;
+
+    // A render's forced state: the page starts in it and stores nothing while it is set.
+    struct QA {
+        QString tab = QStringLiteral("All");
+        QSet<QString> selected;
+        std::optional<QString> hover; // a row's lower-cased word, "sort" or "fix"
+        std::optional<QString> search;
+        bool alphabetical = false;
+        bool bannerClosed = false;
+        std::optional<WordDraft> editor;
+        std::optional<int> importStep;
+        std::optional<DictionaryImport::Plan> importPlan;
+        std::optional<QString> importError;
+    };
+
+    static const QStringList& tabs();
+
+    DictionaryPageModel(MainModel& model, std::optional<QA> qa = std::nullopt);
+
+    MainModel& main() const { return m_main; }
+    const std::optional<QA>& qa() const { return m_qa; }
+
+    // --- Rows ----------------------------------------------------------------------------
+    QList<Entry> load() const;
+    void reload();
+    // Called after every change the page makes: reload, then new suggestions.
+    void afterEdit();
+    // Each time the page comes on screen: reload, and a pending request for a new fix.
+    void appear();
+    QList<Entry> shown() const;
+    QString emptyLine() const;
+    QString countLine() const;
+    std::optional<QString> suggestLine() const;
+    QStringList bannerWords() const;
+    bool bannerShown() const;
+
+    const QList<Entry>& entries() const { return m_entries; }
+    const QString& tab() const { return m_tab; }
+    void setTab(const QString& tab);
+    const QSet<QString>& selected() const { return m_selected; }
+    void toggle(const Entry& entry);
+    bool searching() const { return m_searching; }
+    void setSearching(bool on);
+    const QString& query() const { return m_query; }
+    void setQuery(const QString& query);
+    bool alphabetical() const { return m_alphabetical; }
+    void toggleAlphabetical();
+
+    // --- Editing -------------------------------------------------------------------------
+    const std::optional<WordDraft>& editor() const { return m_editor; }
+    void setEditor(std::optional<WordDraft> draft);
+    void addWord();
+    bool tip() const { return m_tip; }
+    void setTip(bool on);
+    void edit(const Entry& entry);
+    void save(const WordDraft& draft);
+    void remove(const QList<Entry>& entries);
+    void removeSelected();
+
+    // --- Banner --------------------------------------------------------------------------
+    bool bannerClosed() const { return m_bannerClosed; }
+    bool caughtUp() const { return m_caughtUp; }
+    void addSuggestion(const Suggestion& suggestion);
+    void closeBanner();
+
+    // --- Import --------------------------------------------------------------------------
+    bool importing() const { return m_importing; }
+    void setImporting(bool on);
+    void openImport();
+    int importStep() const { return m_importStep; }
+    const std::optional<DictionaryImport::Plan>& importPlan() const { return m_importPlan; }
+    const QString& importName() const { return m_importName; }
+    const std::optional<QString>& importError() const { return m_importError; }
+    // Reads, parses and plans the file off the main thread; the last file chosen wins.
+    void load(const QString& path);
+    void chooseAnother();
+    void applyImport(const DictionaryImport::Plan& plan);
+    QString reviewLine(const DictionaryImport::Plan& plan) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    using LoadOutcome = std::variant<DictionaryImport::Plan, ImportFailure>;
+    void finishLoad(const QString& name, const LoadOutcome& outcome);
+    void toast(const QString& text, bool removal = false);
+    void announce() { Q_EMIT changed(); }
+
+    MainModel& m_main;
+    std::optional<QA> m_qa;
+    QList<Entry> m_entries;
+    QList<QString> m_searchKeys; // each entry's word and fixes, folded for the search
+    QString m_tab;
+    QSet<QString> m_selected;
+    bool m_searching = false;
+    QString m_query;
+    bool m_alphabetical = false;
+    bool m_bannerClosed = false;
+    bool m_caughtUp = false;
+    QList<Suggestion> m_seenSuggestions;
+    std::optional<WordDraft> m_editor;
+    bool m_tip = false;
+    bool m_importing = false;
+    int m_importStep = 1;
+    std::optional<DictionaryImport::Plan> m_importPlan;
+    QString m_importName = QStringLiteral("words.csv");
+    std::optional<QString> m_importError;
+    LatestLoad m_loads;
+};
+
+} // namespace tovik

@@ -1,0 +1,201 @@
+#include "app/dictionary_page/word_editor.h"
+
+#include "app/components/import_card.h"
+#include "app/components/library_field.h"
+#include "app/components/modal_card.h"
+#include "app/design/calm.h"
+#include "app/design/calm_controls.h"
+#include "app/design/svg_icon.h"
+#include "core/text/fix_rules.h"
+#include "core/text/unicode_text.h"
+#include "ui/text/text_view.h"
+#include "ui/view/environment.h"
+#include "ui/time/transition.h"
+#include "ui/view/lazy.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+using components::LibraryField;
+
+namespace {
+
+// The example pair of the tip, also the fix fields' placeholders.
+const QString kHeardExample = QStringLiteral("rally");
+const QString kWriteExample = QStringLiteral("Ralio");
+const QString kFixTitle = QStringLiteral("Fix a word Tovik mishears");
+
+QString tipText()
+{
+    return QStringLiteral("When Tovik hears one thing and you meant another, it writes yours every time. Like \u201C")
+        + kHeardExample + QStringLiteral("\u201D to ") + kWriteExample + u'.';
+}
+
+View tipCard()
+{
+    return Text(tipText())
+        .font(Fonts::calmCaption())
+        .foregroundStyle(Calm::text1())
+        .lineSpacing(6)
+        .fixedSize(false, true)
+        .frame({.minWidth = 300, .maxWidth = 300, .alignment = Alignment::leading()})
+        .padding(EdgeInsets{8, 12, 8, 12})
+        .background(Shape::roundedRect(8).fill(Calm::ink()))
+        .overlay(Shape::roundedRect(8).strokeBorder(Calm::modalEdge(), 1))
+        .offset(0, 28)
+        .allowsHitTesting(false)
+        .transition(Transition::opacity());
+}
+
+} // namespace
+
+std::optional<QString> wordProblem(const WordDraft& draft, const QList<DictionaryBook::Entry>& entries)
+{
+    const QString word = draft.word.trimmed();
+    if (word.isEmpty())
+        return QString();
+    if (draft.fix) {
+        const QString heard = FixRules::tidy(draft.heard);
+        if (heard.isEmpty())
+            return QString();
+        if (heard == word)
+            return QStringLiteral("That's the same word.");
+    }
+    const QString key = unicode::lower(word);
+    const std::optional<QString> own =
+        draft.original ? std::optional<QString>(unicode::lower(draft.original->word)) : std::nullopt;
+    bool conflict = false;
+    for (const DictionaryBook::Entry& entry : entries) {
+        const QString other = unicode::lower(entry.word);
+        if (other == key && (!own || other != *own)) {
+            conflict = true;
+            break;
+        }
+    }
+    if (!conflict)
+        return std::nullopt;
+    // A new fix for a stored word is fine: the page hangs the fix on that word.
+    if (draft.fix && !draft.original)
+        return std::nullopt;
+    return QStringLiteral("Already in your Dictionary.");
+}
+
+View WordEditor::body() const
+{
+    const WordDraft current = draft();
+    const std::optional<QString> problem = wordProblem(current, entries);
+    const Binding<WordDraft> d = draft;
+    const auto onSaveFn = onSave;
+    const bool canSave = !problem.has_value();
+    const Binding<QString> word{[d] { return d().word; }, [d](const QString& v) {
+                                    WordDraft next = d();
+                                    next.word = v;
+                                    d.set(next);
+                                }};
+    const Binding<QString> heard{[d] { return d().heard; }, [d](const QString& v) {
+                                     WordDraft next = d();
+                                     next.heard = v;
+                                     d.set(next);
+                                 }};
+    const Binding<bool> fix{[d] { return d().fix; }, [d](const bool& v) {
+                                WordDraft next = d();
+                                next.fix = v;
+                                d.set(next);
+                                components::LibraryQA::modal() = v ? QStringLiteral("word-fix") : QStringLiteral("word");
+                            }};
+
+    return Lazy([=, tipBinding = tip, showTip = showTip](const LayoutContext& ctx) {
+        const bool snapshot = ctx.env().isSnapshot;
+        const DismissModalAction dismiss = ctx.env().get(dismissModalKey());
+        const auto submit = [d, onSaveFn, dismiss, canSave] {
+            if (!canSave)
+                return;
+            if (onSaveFn)
+                onSaveFn(d());
+            dismiss();
+        };
+        Runtime* rt = &ctx.runtime();
+        const View info = CalmIcon(SVGIcon::info(), 15, 1.5)
+                              .foregroundStyle(Calm::text3())
+                              .contentShape(Shape::rect())
+                              .onHover([tipBinding, rt](bool inside) {
+                                  rt->withAnimation(Calm::quick(), [&] { tipBinding.set(inside); });
+                              })
+                              .accessibilityLabel(QStringLiteral("About this"));
+        const View header = HStack(VAlign::Center, 8,
+                                   {
+                                       Text(kFixTitle).font(Fonts::calmBody()).foregroundStyle(Calm::text1()),
+                                       info,
+                                       Spacer(),
+                                       CalmSwitch(fix, kFixTitle),
+                                   });
+        std::vector<View> tipLayer;
+        if (tipBinding() || (snapshot && showTip))
+            tipLayer.push_back(tipCard().id(QStringLiteral("tip")));
+        const View headerWithTip =
+            ZStack(Alignment::topLeading(), {header, ZStack(Alignment::topLeading(), std::move(tipLayer))}).zIndex(1);
+
+        View fields;
+        if (!current.fix) {
+            fields = LibraryField{.label = QStringLiteral("Word or name"),
+                                  .placeholder = QStringLiteral("Add a word"),
+                                  .text = word,
+                                  .height = 48,
+                                  .autofocus = true,
+                                  .onSubmit = submit,
+                                  .qaFocused = true}
+                         .body()
+                         .id(QStringLiteral("word-plain"));
+        } else {
+            fields = HStack(VAlign::Top, 12,
+                            {
+                                LibraryField{.label = QStringLiteral("Tovik hears"),
+                                             .placeholder = kHeardExample,
+                                             .text = heard,
+                                             .height = 44,
+                                             .autofocus = !snapshot,
+                                             .onSubmit = submit}
+                                    .body()
+                                    .frame({.maxWidth = kInfinity}),
+                                CalmIcon(SVGIcon::arrowRight(), 18, 1.8)
+                                    .foregroundStyle(Calm::mintBright())
+                                    .padding(Edge::Top, 33),
+                                LibraryField{.label = QStringLiteral("Write it as"),
+                                             .placeholder = kWriteExample,
+                                             .text = word,
+                                             .height = 44,
+                                             .onSubmit = submit}
+                                    .body()
+                                    .frame({.maxWidth = kInfinity}),
+                            })
+                         .id(QStringLiteral("word-fix"));
+        }
+        std::vector<View> content{headerWithTip, fields};
+        if (problem && !problem->isEmpty())
+            content.push_back(Text(*problem)
+                                  .font(Fonts::calmCaption())
+                                  .foregroundStyle(Calm::text3())
+                                  .padding(Edge::Top, -8));
+        const bool isNew = !current.original.has_value();
+        return components::PremiumModal{
+            .title = isNew ? QStringLiteral("Add to Dictionary") : QStringLiteral("Edit word"),
+            .width = 520,
+            .primary = ModalAction{.title = isNew ? QStringLiteral("Add word") : QStringLiteral("Save"),
+                                   .enabled = canSave,
+                                   .action = [d, onSaveFn, canSave] {
+                                       if (canSave && onSaveFn)
+                                           onSaveFn(d());
+                                   }},
+            .secondary = ModalAction{.title = QStringLiteral("Cancel")},
+            .content = VStack(HAlign::Leading, 20, std::move(content)),
+        }
+            .body()
+            .onAppear([fixOn = current.fix] {
+                components::LibraryQA::modal() = fixOn ? QStringLiteral("word-fix") : QStringLiteral("word");
+            })
+            .onDisappear([] { components::LibraryQA::modal().reset(); });
+    });
+}
+
+} // namespace tovik

@@ -1,0 +1,42 @@
+#include "app/library_pages/library_pages.h"
+
+#include "app/dictionary_page/dictionary_page_model.h"
+#include "app/dictionary_page/dictionary_view.h"
+#include "app/main_window/main_section.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "app/snippets_page/snippets_view.h"
+#include "app/style_page/style_page_model.h"
+#include "app/style_page/style_view.h"
+
+namespace tovik {
+
+LibraryPages::LibraryPages(MainModel& model)
+    : dictionary(std::make_unique<DictionaryPageModel>(model)),
+      snippets(std::make_unique<SnippetsPageModel>(model)),
+      style(std::make_unique<StylePageModel>())
+{
+}
+
+LibraryPages::LibraryPages(std::unique_ptr<DictionaryPageModel> d, std::unique_ptr<SnippetsPageModel> s,
+                           std::unique_ptr<StylePageModel> st)
+    : dictionary(std::move(d)), snippets(std::move(s)), style(std::move(st))
+{
+}
+
+LibraryPages::~LibraryPages() = default;
+
+std::optional<ui::View> LibraryPages::page(MainSection section) const
+{
+    switch (section) {
+    case MainSection::dictionary:
+        return DictionaryView(*dictionary);
+    case MainSection::snippets:
+        return SnippetsView(*snippets);
+    case MainSection::style:
+        return StyleView(*style);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace tovik

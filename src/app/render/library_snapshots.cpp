@@ -1,0 +1,278 @@
+#include "app/render/library_snapshots.h"
+
+#include "app/components/import_card.h"
+#include "app/dictionary_page/dictionary_page_model.h"
+#include "app/library_pages/library_pages.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/render/render_frame.h"
+#include "app/render/render_switches.h"
+#include "app/render/sample_history.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "app/style_page/style_page_model.h"
+#include "core/account/account.h"
+#include "core/command/command_prompt.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "core/text/dictionary_book.h"
+#include "core/text/snippet_import.h"
+#include "core/text/unicode_text.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace tovik::render {
+
+using Context = DictationStyle::Context;
+
+namespace {
+
+constexpr double kWidth = 1440;
+constexpr double kHeight = 900;
+constexpr qint64 kLoadBoundMs = 60000;
+
+// The sample lists: the product's name, a company, a person, a framework, a feature, an
+// infrastructure product and a city district; none of them real.
+const QStringList kWords = {QStringLiteral("Tovik"),      QStringLiteral("Kanvos"),     QStringLiteral("Aurélie M"),
+                            QStringLiteral("SwiftKit"),   QStringLiteral("Command Mode"), QStringLiteral("Netteslabs"),
+                            QStringLiteral("Vallebruna")};
+const QString kD2 = QStringLiteral("Kanvos");
+const QString kD6 = QStringLiteral("Netteslabs");
+
+QList<DictionarySuggestions::Suggestion> sampleSuggestions()
+{
+    const QDateTime last = QDateTime::currentDateTimeUtc();
+    return {{QStringLiteral("Quarn"), QStringLiteral("Kuarn"), 3, last},
+            {QStringLiteral("Brightloom"), QStringLiteral("bright loom"), 2, last},
+            {QStringLiteral("ZENTRA"), QStringLiteral("zentra"), 2, last},
+            {QStringLiteral("Vasko"), QStringLiteral("basket"), 1, last}};
+}
+
+void seed()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    TovikSettings::setDictionary(kWords);
+    TovikSettings::setFixRules({{QStringLiteral("tovic"), kWords.at(0), now},
+                                {QStringLiteral("canvas"), kD2, now},
+                                {QStringLiteral("netties"), kD6, now}});
+    TovikSettings::setLearnedWords({unicode::lower(kWords.at(0)), unicode::lower(kD2), unicode::lower(kD6)});
+    TovikSettings::setSnippets({
+        {QUuid::createUuid(), QStringLiteral("my calendar link"), QStringLiteral("https://cal.example.com/tamsel"),
+         now.addSecs(-86400), 14},
+        {QUuid::createUuid(), QStringLiteral("intro email"),
+         QStringLiteral("Hi, I'm Tamsel. I'm building a dictation app for people who write all day. Could I have ten "
+                        "minutes this week?"),
+         now.addSecs(-172800), 6},
+        {QUuid::createUuid(), QStringLiteral("sign off"), QStringLiteral("Talk soon,\nTamsel"), now.addSecs(-259200), 31},
+        {QUuid::createUuid(), QStringLiteral("rewrite prompt"),
+         QStringLiteral("Rewrite this so it's shorter and warmer, keep my voice, no bullet points."), now.addSecs(-345600), 9},
+    });
+}
+
+void waitForLoad(MainModel& model)
+{
+    bool loaded = false;
+    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded && clock.elapsed() < kLoadBoundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// One file: the whole window over page models made for this state.
+struct Run {
+    MainModel& model;
+    Account& account;
+    const QDir& folder;
+
+    void write(const QString& name, std::optional<DictionaryPageModel::QA> dictionary = std::nullopt,
+               std::optional<SnippetsPageModel::QA> snippets = std::nullopt,
+               std::optional<StylePageModel::QA> style = std::nullopt, bool importFormatsOpen = false) const
+    {
+        LibraryPages pages(std::make_unique<DictionaryPageModel>(model, std::move(dictionary)),
+                           std::make_unique<SnippetsPageModel>(model, std::move(snippets)),
+                           std::make_unique<StylePageModel>(std::move(style)));
+        MainViewActions actions;
+        actions.library = &pages;
+        RenderScenario shot = model.scenario();
+        shot.importFormatsOpen = importFormatsOpen;
+        writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(std::move(shot))),
+                 name, folder, {QSizeF(kWidth, kHeight), 1});
+    }
+};
+
+DictionaryImport::Plan sampleDictionaryPlan()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    DictionaryImport::Parsed parsed;
+    parsed.words = {QStringLiteral("Quarn"),     QStringLiteral("Brightloom"), QStringLiteral("ZENTRA"),
+                    QStringLiteral("Vasko"),     QStringLiteral("Idalene"),    QStringLiteral("Marrowgate"),
+                    QStringLiteral("Fenwyck"),   QStringLiteral("Osterveld"),  QStringLiteral("Halvorine"),
+                    QStringLiteral("Pellacott"), kD2,                          QStringLiteral("Ruvanne"),
+                    QStringLiteral("Torsby Mill"), QStringLiteral("Quenby"),  QStringLiteral("Lisabet")};
+    parsed.rules = {{QStringLiteral("bright loom"), QStringLiteral("Brightloom"), now},
+                    {QStringLiteral("kuarn"), QStringLiteral("Quarn"), now}};
+    parsed.skipped = 1;
+    return DictionaryImport::plan(parsed, TovikSettings::dictionary(), TovikSettings::fixRules(), now);
+}
+
+void renderDictionary(const Run& run)
+{
+    using QA = DictionaryPageModel::QA;
+    run.model.setSection(MainSection::dictionary);
+    const QList<DictionaryBook::Entry> entries =
+        DictionaryBook::entries(TovikSettings::dictionary(), TovikSettings::learnedWords(), TovikSettings::fixRules());
+    std::optional<DictionaryBook::Entry> d6;
+    for (const auto& entry : entries)
+        if (unicode::lower(entry.word) == unicode::lower(kD6)) {
+            d6 = entry;
+            break;
+        }
+    const DictionaryImport::Plan plan = sampleDictionaryPlan();
+    const QString d2 = unicode::lower(kD2);
+    const QString d3 = unicode::lower(kWords.at(2));
+    const QString d4 = unicode::lower(kWords.at(3));
+    run.write(QStringLiteral("dictionary"));
+    run.write(QStringLiteral("dictionary-hover"), QA{.hover = d2});
+    run.write(QStringLiteral("dictionary-selected"), QA{.selected = {d3, d4}, .hover = d4});
+    run.write(QStringLiteral("dictionary-sort-tip"), QA{.hover = QStringLiteral("sort")});
+    run.write(QStringLiteral("dictionary-search"), QA{.search = QStringLiteral("can")});
+    run.write(QStringLiteral("dictionary-learned"), QA{.tab = QStringLiteral("Learned"), .bannerClosed = true});
+    run.write(QStringLiteral("dictionary-add"), QA{.editor = WordDraft{}});
+    run.write(QStringLiteral("dictionary-add-fix"),
+              QA{.hover = QStringLiteral("fix"), .editor = WordDraft{.word = kD2, .fix = true, .heard = QStringLiteral("canvas")}});
+    run.write(QStringLiteral("dictionary-edit"),
+              QA{.editor = WordDraft{.original = d6, .word = kD6, .fix = true, .heard = QStringLiteral("netties")}});
+    run.write(QStringLiteral("dictionary-import"), QA{.importStep = 1}, std::nullopt, std::nullopt, true);
+    run.write(QStringLiteral("dictionary-import-error"),
+              QA{.importStep = 1, .importError = QStringLiteral("No words in that file. One word or name per line, please.")});
+    run.write(QStringLiteral("dictionary-import-review"), QA{.importStep = 2, .importPlan = plan});
+    const QStringList words = TovikSettings::dictionary();
+    const QList<FixRule> rules = TovikSettings::fixRules();
+    TovikSettings::setDictionary({});
+    TovikSettings::setFixRules({});
+    run.write(QStringLiteral("dictionary-empty"));
+    TovikSettings::setDictionary(words);
+    TovikSettings::setFixRules(rules);
+}
+
+void renderSnippets(const Run& run)
+{
+    using QA = SnippetsPageModel::QA;
+    run.model.setSection(MainSection::snippets);
+    const QList<Snippet> stored = TovikSettings::snippets();
+    const std::optional<QUuid> hover = stored.size() >= 2 ? std::optional<QUuid>(stored.at(1).id) : std::nullopt;
+    QSet<QUuid> selected;
+    for (const Snippet& s : stored.first(std::min<qsizetype>(2, stored.size())))
+        selected.insert(s.id);
+    const QString profile = QStringLiteral("linkpost.dev/in/your-name");
+    const SnippetImport::Plan plan = SnippetImport::plan(
+        {{QStringLiteral("my linkpost"), profile},
+         {QStringLiteral("address"), QStringLiteral("Calle Ribera 14, Vallebruna, Lune")},
+         {QStringLiteral("sign off"), QStringLiteral("Best, T")}},
+        stored);
+    Snippet filled = SnippetsPageModel::fresh();
+    filled.trigger = QStringLiteral("my linkpost");
+    filled.text = profile;
+    run.write(QStringLiteral("snippets"));
+    run.write(QStringLiteral("snippets-hover"), std::nullopt, QA{.hover = hover, .example = QStringLiteral("standup update")});
+    run.write(QStringLiteral("snippets-selected"), std::nullopt, QA{.selected = selected});
+    run.write(QStringLiteral("snippets-used"), std::nullopt, QA{.tab = QStringLiteral("Most used"), .bannerClosed = true});
+    run.write(QStringLiteral("snippets-add"), std::nullopt, QA{.editor = SnippetsPageModel::fresh()});
+    run.write(QStringLiteral("snippets-add-filled"), std::nullopt, QA{.editor = filled});
+    run.write(QStringLiteral("snippets-import-review"), std::nullopt, QA{.importStep = 2, .importPlan = plan});
+    TovikSettings::setSnippets({});
+    run.write(QStringLiteral("snippets-empty"), std::nullopt, QA{.bannerClosed = true});
+    TovikSettings::setSnippets(stored);
+}
+
+void renderStyle(const Run& run)
+{
+    using QA = StylePageModel::QA;
+    run.model.setSection(MainSection::style);
+    const QString formal = QStringLiteral("formal");
+    const struct {
+        const char* name;
+        QA qa;
+    } rows[] = {
+        {"style", QA{StyleTab::of(Context::personal), std::nullopt, false}},
+        {"style-hover", QA{StyleTab::of(Context::personal), formal, false}},
+        {"style-work", QA{StyleTab::of(Context::work), formal, false}},
+        {"style-email", QA{StyleTab::of(Context::email), formal, false}},
+        {"style-other", QA{StyleTab::of(Context::other), std::nullopt, false}},
+        {"style-cleanup", QA{StyleTab::cleanup(), QStringLiteral("light"), false}},
+        {"style-apps", QA{StyleTab::of(Context::personal), std::nullopt, true}},
+    };
+    for (const auto& row : rows)
+        run.write(QString::fromLatin1(row.name), std::nullopt, std::nullopt, row.qa);
+}
+
+} // namespace
+
+const QStringList& libraryRenderNames()
+{
+    static const QStringList names = {
+        QStringLiteral("dictionary"),          QStringLiteral("dictionary-hover"),
+        QStringLiteral("dictionary-selected"), QStringLiteral("dictionary-sort-tip"),
+        QStringLiteral("dictionary-search"),   QStringLiteral("dictionary-learned"),
+        QStringLiteral("dictionary-add"),      QStringLiteral("dictionary-add-fix"),
+        QStringLiteral("dictionary-edit"),     QStringLiteral("dictionary-import"),
+        QStringLiteral("dictionary-import-error"), QStringLiteral("dictionary-import-review"),
+        QStringLiteral("dictionary-empty"),    QStringLiteral("snippets"),
+        QStringLiteral("snippets-hover"),      QStringLiteral("snippets-selected"),
+        QStringLiteral("snippets-used"),       QStringLiteral("snippets-add"),
+        QStringLiteral("snippets-add-filled"), QStringLiteral("snippets-import-review"),
+        QStringLiteral("snippets-empty"),      QStringLiteral("style"),
+        QStringLiteral("style-hover"),         QStringLiteral("style-work"),
+        QStringLiteral("style-email"),         QStringLiteral("style-other"),
+        QStringLiteral("style-cleanup"),       QStringLiteral("style-apps"),
+    };
+    return names;
+}
+
+void renderLibrary(const QDir& folder)
+{
+    const std::shared_ptr<DictationStore> store = sampleStore();
+    if (!store) {
+        std::fprintf(stderr, "tovik: the sample history cannot be made\n");
+        renderExitStatus() = 1;
+        return;
+    }
+    CommandRecord command(QDateTime::currentDateTimeUtc().addSecs(-3600));
+    command.appBundleID = QStringLiteral("com.apple.mail");
+    command.appName = QStringLiteral("Mail");
+    command.instruction = QStringLiteral("make this more formal");
+    command.selectedText = QStringLiteral("hey can u send me the deck before lunch, need to check the numbers w finance");
+    command.resultText =
+        QStringLiteral("Could you please send me the deck before lunch? I need to review the numbers with Finance.");
+    command.insertionMode = QStringLiteral("pasted");
+    command.promptVersion = CommandPrompt::version;
+    try {
+        store->insert(command);
+    } catch (...) {
+        // Only the History files would show it.
+    }
+    Account account;
+    account.setPreviewing(true);
+    account.setEmailForPreview(QStringLiteral("you@example.com"));
+    account.setStateForPreview(Account::State::active);
+    MainModel::Services services;
+    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true, .suggestions = sampleSuggestions()});
+    MainModel model(store, account, std::move(services));
+    waitForLoad(model);
+
+    // Every read and write of the seed and the pages goes to a scratch store: the user's
+    // own settings are neither read nor changed.
+    TovikSettings::withDefaults([&] {
+        seed();
+        const Run run{model, account, folder};
+        renderDictionary(run);
+        renderSnippets(run);
+        renderStyle(run);
+    });
+    std::printf("Wrote library renders to %s\n", qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+} // namespace tovik::render

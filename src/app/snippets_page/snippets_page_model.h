@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/library_pages/import_file.h"
+#include "app/library_pages/latest_load.h"
+#include "core/text/snippet.h"
+#include "core/text/snippet_import.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+namespace tovik {
+
+class MainModel;
+
+// The Snippets page's state and every change it makes: the stored snippets, the tab,
+// search, sort and selection, the snippet editor, the banner and the import. Owned by
+// the main window; every change is stored at once in the settings, where the next
+// dictation reads it. Main thread only.
+class SnippetsPageModel final : public QObject {
+    Q_OBJECT
+public:
+    // A render's forced state: the page starts in it and stores nothing while it is set.
+    struct QA {
+        QString tab = QStringLiteral("All");
+        QSet<QUuid> selected;
+        std::optional<QUuid> hover;
+        std::optional<QString> example;
+        bool bannerClosed = false;
+        std::optional<Snippet> editor;
+        std::optional<int> importStep;
+        std::optional<SnippetImport::Plan> importPlan;
+    };
+
+    static const QStringList& tabs();
+    // A new snippet as the editor opens on it: fresh id, empty, made now, never used.
+    static Snippet fresh();
+
+    SnippetsPageModel(MainModel& model, std::optional<QA> qa = std::nullopt);
+
+    const std::optional<QA>& qa() const { return m_qa; }
+
+    void reload();
+    void appear();
+    QList<Snippet> shown() const;
+    QString emptyLine() const;
+    // The banner's two examples: the first two snippets, else the built-in pair.
+    std::vector<std::pair<QString, QString>> bannerExamples() const;
+
+    const QList<Snippet>& snippets() const { return m_snippets; }
+    const QString& tab() const { return m_tab; }
+    void setTab(const QString& tab);
+    const QSet<QUuid>& selected() const { return m_selected; }
+    void toggle(const Snippet& snippet);
+    bool searching() const { return m_searching; }
+    void setSearching(bool on);
+    const QString& query() const { return m_query; }
+    void setQuery(const QString& query);
+    bool alphabetical() const { return m_alphabetical; }
+    void toggleAlphabetical();
+
+    const std::optional<Snippet>& editing() const { return m_editing; }
+    void setEditing(std::optional<Snippet> snippet);
+    void save(const Snippet& snippet);
+    void remove(const QList<Snippet>& items);
+    void removeSelected();
+
+    bool bannerClosed() const { return m_bannerClosed; }
+    void closeBanner();
+
+    bool importing() const { return m_importing; }
+    void setImporting(bool on);
+    void openImport();
+    int importStep() const { return m_importStep; }
+    const std::optional<SnippetImport::Plan>& importPlan() const { return m_importPlan; }
+    const QString& importName() const { return m_importName; }
+    const std::optional<QString>& importError() const { return m_importError; }
+    void load(const QString& path);
+    void chooseAnother();
+    void applyImport(const SnippetImport::Plan& plan);
+    QString reviewLine(const SnippetImport::Plan& plan) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    using LoadOutcome = std::variant<SnippetImport::Plan, ImportFailure>;
+    void finishLoad(const QString& name, const LoadOutcome& outcome);
+    void store(const QList<Snippet>& snippets);
+    void announce() { Q_EMIT changed(); }
+
+    MainModel& m_main;
+    std::optional<QA> m_qa;
+    QList<Snippet> m_snippets;
+    QString m_tab;
+    QSet<QUuid> m_selected;
+    bool m_searching = false;
+    QString m_query;
+    bool m_alphabetical = false;
+    bool m_bannerClosed = false;
+    std::optional<Snippet> m_editing;
+    bool m_importing = false;
+    int m_importStep = 1;
+    std::optional<SnippetImport::Plan> m_importPlan;
+    QString m_importName = QStringLiteral("snippets.csv");
+    std::optional<QString> m_importError;
+    LatestLoad m_loads;
+};
+
+// The stored list after an import: the plan's snippets in front of what is stored now,
+// leaving out those whose cue is stored by now and those over the cap.
+QList<Snippet> snippetsAfterImport(const SnippetImport::Plan& plan, const QList<Snippet>& stored);
+
+} // namespace tovik

@@ -1,0 +1,205 @@
+#include "app/style_page/tone_card.h"
+
+#include "app/components/banner_glass.h"
+#include "app/components/library_flow.h"
+#include "app/components/serif.h"
+#include "app/design/calm.h"
+#include "app/design/svg_icon.h"
+#include "app/design/typography.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+using StyleSamples::Kind;
+using StyleSamples::Segment;
+
+namespace {
+
+const Color& markTint()
+{
+    static const Color c = Color::hex(QStringLiteral("F0A860"));
+    return c;
+}
+
+Animation markTiming()
+{
+    return Animation::timingCurve(0.22, 1, 0.36, 1, 0.22);
+}
+
+View piece(const Segment& segment, bool lit)
+{
+    const bool marked = lit && segment.kind != Segment::K::plain;
+    const bool dotted = lit && (segment.kind == Segment::K::cap || segment.kind == Segment::K::punct);
+    const double tint = !marked ? 0 : segment.kind == Segment::K::word ? 0.13 : 0.24;
+    const View dot = Shape::circle()
+                         .fill(markTint())
+                         .frame(4, 4)
+                         .offset(0, 6)
+                         .opacity(dotted ? 1 : 0)
+                         .scaleEffect(dotted ? 1 : 0.4);
+    return Text(segment.text)
+        .font(Fonts::ui(15, FontWeight::Regular))
+        .foregroundStyle(marked ? Color::hex(QStringLiteral("FFE2BF")) : Calm::text1())
+        .background(Shape::roundedRect(3).fill(Color::hex(QStringLiteral("F0A860"), tint)).padding(-2))
+        .overlay(dot, Alignment::bottom())
+        .animation(markTiming(), marked);
+}
+
+View header(const QString& app, const QString& title)
+{
+    return HStack(VAlign::Center, 8,
+                  {components::AppIconImage(app, 16),
+                   Text(title).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())});
+}
+
+View paragraphs(const StyleSamples::Option& option, Kind kind, bool lit)
+{
+    std::vector<View> lines;
+    for (const auto& paragraph : option.paragraphs)
+        lines.push_back(MarkedLine(paragraph, lit));
+    return VStack(HAlign::Leading, kind == Kind::mail ? 8 : 10, std::move(lines));
+}
+
+View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
+{
+    const View paras = paragraphs(option, kind, lit);
+    switch (kind) {
+    case Kind::chat:
+        return VStack(HAlign::Trailing, 10,
+                      {
+                          header(QStringLiteral("Messages"), QStringLiteral("To: Ilse"))
+                              .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
+                          paras.padding(EdgeInsets{10, 14, 10, 14})
+                              .background(Shape::unevenRoundedRect({18, 18, 6, 18}).fill(Color::white(0.08))),
+                          Text(QStringLiteral("Delivered")).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Calm::text3()),
+                      });
+    case Kind::work:
+        return VStack(HAlign::Leading, 12,
+                      {
+                          header(QStringLiteral("Slack"), QStringLiteral("# launch")),
+                          HStack(VAlign::Top, 10,
+                                 {
+                                     Text(QStringLiteral("T"))
+                                         .font(Fonts::ui(13, FontWeight::Bold))
+                                         .foregroundStyle(Calm::text1())
+                                         .frame(32, 32)
+                                         .background(Shape::roundedRect(8).fill(Color::hex(QStringLiteral("4A4F53")))),
+                                     VStack(HAlign::Leading, 2,
+                                            {
+                                                HStack(VAlign::FirstTextBaseline, 8,
+                                                       {
+                                                           Text(QStringLiteral("Tamsel"))
+                                                               .font(Fonts::ui(14, FontWeight::Bold))
+                                                               .foregroundStyle(Calm::text1()),
+                                                           Text(QStringLiteral("11:02 AM"))
+                                                               .font(Fonts::mono(11, FontWeight::Regular))
+                                                               .foregroundStyle(Calm::text3()),
+                                                       }),
+                                                paras,
+                                            }),
+                                 }),
+                      });
+    case Kind::mail:
+        return VStack(HAlign::Leading, 12,
+                      {
+                          VStack(HAlign::Leading, 4,
+                                 {
+                                     header(QStringLiteral("Mail"), QStringLiteral("To: Maren Quist")),
+                                     Text(QStringLiteral("Subject: Budget notes"))
+                                         .font(Fonts::calmCaption())
+                                         .foregroundStyle(Calm::text3()),
+                                 })
+                              .padding(Edge::Bottom, 10)
+                              .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                              .overlay(ColorView(Color::white(0.08)).frame(std::nullopt, 1), Alignment::bottom()),
+                          paras,
+                      });
+    case Kind::note:
+        return VStack(HAlign::Leading, 10,
+                      {
+                          header(QStringLiteral("Notes"), QStringLiteral("Notes")),
+                          Text(QStringLiteral("Launch")).font(Fonts::ui(16, FontWeight::Bold)).foregroundStyle(Calm::text1()),
+                          paras,
+                      });
+    case Kind::clean:
+        return VStack(HAlign::Leading, 10,
+                      {
+                          Text(QStringLiteral("Tovik writes")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()),
+                          paras.padding(EdgeInsets{12, 14, 12, 14})
+                              .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                              .background(Shape::roundedRect(14).fill(Color::white(0.05)))
+                              .overlay(Shape::roundedRect(14).strokeBorder(Color::white(0.06), 1)),
+                      });
+    }
+    return EmptyView();
+}
+
+Font nameFont()
+{
+    return components::Serif::available() ? Font::custom(QStringLiteral("EBGaramond-Regular"), 30)
+                                          : Font::system(30, FontWeight::Regular, FontDesign::Serif);
+}
+
+View checkMark(bool chosen)
+{
+    return CalmIcon(SVGIcon::check(), 11, 2.6)
+        .foregroundStyle(Color::hex(QStringLiteral("141516")))
+        .frame(22, 22)
+        .background(Shape::circle().fill(Calm::text1()))
+        .shadow(Color::black(0.3), 5, 0, 4)
+        .opacity(chosen ? 1 : 0)
+        .scaleEffect(chosen ? 1 : 0.6)
+        .padding(EdgeInsets{20, 0, 0, 20});
+}
+
+} // namespace
+
+View MarkedLine(const QList<Segment>& segments, bool lit)
+{
+    std::vector<View> groups;
+    for (const auto& word : StyleSamples::words(segments)) {
+        std::vector<View> pieces;
+        for (const Segment& segment : word)
+            pieces.push_back(piece(segment, lit));
+        groups.push_back(HStack(VAlign::Center, 0, std::move(pieces)));
+    }
+    return components::Flow(4, 5, std::move(groups));
+}
+
+View ToneCard::body() const
+{
+    const Color fill = Color::hex(chosen ? QStringLiteral("33373B") : lit ? QStringLiteral("303438") : QStringLiteral("2B2F32"));
+    const double edge = chosen ? 0.30 : lit ? 0.14 : 0.07;
+    const Shape shape = Shape::roundedRect(16);
+    const View card = VStack(HAlign::Leading, 0,
+                             {
+                                 Text(option.name).font(nameFont()).foregroundStyle(Calm::text1()),
+                                 Text(option.how)
+                                     .font(Fonts::ui(14, FontWeight::Regular))
+                                     .foregroundStyle(Calm::text3())
+                                     .padding(Edge::Top, 6),
+                                 Spacer(20),
+                                 mockup(option, kind, lit),
+                             })
+                          .padding(EdgeInsets{22, 22, 20, 22})
+                          .frame({.maxWidth = kInfinity, .minHeight = 340, .alignment = Alignment::topLeading()})
+                          .background(shape.fill(fill))
+                          .overlay(shape.strokeBorder(Color::white(edge), 1))
+                          .overlay(checkMark(chosen), Alignment::topTrailing())
+                          .contentShape(shape)
+                          .animation(Calm::quick(), QVariant(int(chosen) * 2 + int(lit)));
+    const auto hover = onHover;
+    View button = Button(pick, card).onHover([hover](bool inside) {
+        if (hover)
+            hover(inside);
+    });
+    button = button.accessibilityLabel(option.name + QStringLiteral(", ") + option.how);
+    if (chosen)
+        button = button.accessibilityAddTraits(Trait::Selected);
+    return button;
+}
+
+} // namespace tovik

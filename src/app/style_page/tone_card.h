@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/style_page/style_samples.h"
+#include "ui/view/view.h"
+
+#include <functional>
+
+namespace tovik {
+
+// One paragraph of a sample; lit, the cleanup's changes are tinted and dotted.
+ui::View MarkedLine(const QList<StyleSamples::Segment>& segments, bool lit);
+
+// One choice of the Style page: its name, what it does and a small mock-up of the place
+// holding its sample. The whole card is one button; the chosen one carries a check.
+struct ToneCard {
+    StyleSamples::Option option;
+    StyleSamples::Kind kind = StyleSamples::Kind::chat;
+    bool chosen = false;
+    bool lit = false;
+    std::function<void(bool)> onHover;
+    std::function<void()> pick;
+    ui::View body() const;
+};
+
+} // namespace tovik

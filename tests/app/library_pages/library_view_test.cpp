@@ -1,0 +1,106 @@
+#include "library_fixture.h"
+
+#include "app/dictionary_page/dictionary_page_model.h"
+#include "app/dictionary_page/dictionary_view.h"
+#include "app/render/library_snapshots.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "app/snippets_page/snippets_view.h"
+#include "app/style_page/style_page_model.h"
+#include "app/style_page/style_view.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/view_host.h"
+
+#include <QDir>
+
+namespace tovik::test {
+namespace {
+
+using namespace tovik::ui;
+
+// One page hosted as the window shows it, found and clicked by its accessible names.
+class LibraryViewTest : public LibraryTest {
+protected:
+    void host(std::function<View()> root)
+    {
+        m_host = std::make_unique<ViewHost>(std::move(root));
+        m_host->resize(1100, 1400);
+        m_host->renderNow();
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        LibraryTest::TearDown();
+    }
+    const AccessibilityNode* find(const QString& label)
+    {
+        m_host->invalidate();
+        m_host->renderNow();
+        return findAccessible(m_host->accessibilityTree(), label);
+    }
+    void click(const QString& label)
+    {
+        const AccessibilityNode* node = find(label);
+        ASSERT_TRUE(node) << label.toStdString();
+        const QPointF p = node->frame.center();
+        m_host->pointerMove(p);
+        m_host->pointerPress(p);
+        m_host->pointerRelease(p);
+        m_host->renderNow();
+    }
+    std::unique_ptr<ViewHost> m_host;
+};
+
+TEST_F(LibraryViewTest, SelectingAWordAndDeletingItChangesTheStore)
+{
+    TovikSettings::setDictionary({u"Kanvos"_s, u"Vallebruna"_s});
+    DictionaryPageModel page(*model);
+    host([&page] { return DictionaryView(page); });
+    m_host->watch(&page, &DictionaryPageModel::changed);
+    click(u"Kanvos"_s);
+    EXPECT_TRUE(find(u"Delete 1"_s));
+    click(u"Delete 1"_s);
+    EXPECT_EQ(TovikSettings::dictionary(), QStringList{u"Vallebruna"_s});
+    EXPECT_FALSE(find(u"Kanvos"_s));
+}
+
+TEST_F(LibraryViewTest, AddSnippetOpensTheEditor)
+{
+    SnippetsPageModel page(*model);
+    host([&page] { return SnippetsView(page); });
+    m_host->watch(&page, &SnippetsPageModel::changed);
+    EXPECT_TRUE(find(u"No snippets yet. Pick a cue you wouldn't say otherwise, like \u201Cmy calendar link\u201D, so Tovik "
+                     "only swaps it when you mean it."_s));
+    click(u"Add snippet"_s);
+    ASSERT_TRUE(page.editing());
+    EXPECT_TRUE(find(u"Add a snippet"_s));
+}
+
+TEST_F(LibraryViewTest, PickingAToneCardStoresIt)
+{
+    StylePageModel page;
+    host([&page] { return StyleView(page); });
+    m_host->watch(&page, &StylePageModel::changed);
+    click(u"Formal, Capitals and full punctuation"_s);
+    EXPECT_EQ(TovikSettings::defaults().string(u"style.tone.personal"_s), u"formal"_s);
+    const AccessibilityNode* card = find(u"Formal, Capitals and full punctuation"_s);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(hasTrait(card->traits, Trait::Selected));
+}
+
+TEST_F(LibraryViewTest, TheRenderSetWritesItsFilesAndLeavesTheSettingsAlone)
+{
+    TovikSettings::setDictionary({u"Mine"_s});
+    QTemporaryDir out;
+    render::renderLibrary(QDir(out.path()));
+    QStringList written = QDir(out.path()).entryList({u"*.png"_s}, QDir::Files, QDir::Name);
+    QStringList expected;
+    for (const QString& name : render::libraryRenderNames())
+        expected.append(name + u".png"_s);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(TovikSettings::dictionary(), QStringList{u"Mine"_s});
+    EXPECT_TRUE(TovikSettings::snippets().isEmpty());
+}
+
+} // namespace
+} // namespace tovik::test
