@@ -20,7 +20,7 @@ constexpr double kPermissionPeriod = 3.0;
 
 MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services)
     : m_store(std::move(store))
-    , m_history(std::make_unique<HistoryModel>(m_store))
+    , m_history(std::make_unique<HistoryModel>(m_store, dryRun))
     , m_account(account)
     , m_services(std::move(services))
 {
@@ -30,8 +30,10 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     m_permissionsGranted = computePermissions();
 
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, [this](const QString& name) {
-        if (name == AppNotifications::dictationSaved)
+        if (name == AppNotifications::dictationSaved) {
             reload();
+            m_history->reload();
+        }
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
     connect(m_history.get(), &HistoryModel::changed, this, &MainModel::changed);
@@ -43,6 +45,7 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
         });
     }
     reload();
+    m_history->reload();
 }
 
 MainModel::~MainModel()

@@ -8,6 +8,7 @@
 #include "app/design/modal_actions.h"
 #include "app/design/toast.h"
 #include "app/gallery/gallery_viewer.h"
+#include "app/history_page/history_page.h"
 #include "app/history_page/history_search_field.h"
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_toolbar.h"
@@ -16,6 +17,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"
 #include "app/main_window/settings_placeholder.h"
+#include "app/pipeline/audio_playback.h"
 #include "app/practice/first_run.h"
 #include "app/practice/practice_modal.h"
 #include "app/practice/teach_steps.h"
@@ -67,7 +69,9 @@ View topBar(MainModel& model, InsightsUI& insights)
 View page(MainModel& model)
 {
     // A new section builds a new page: its local state starts afresh.
-    return PagePlaceholder(model.section())
+    const View content = model.section() == MainSection::history ? HistoryPage(model, AudioPlayback::shared())
+                                                                 : PagePlaceholder(model.section());
+    return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
                 .alignment = Alignment::topLeading()})

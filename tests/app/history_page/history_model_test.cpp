@@ -94,12 +94,10 @@ TEST(HistoryModelTest, AnOlderSearchNeverShowsOverANewerOne)
     EXPECT_FALSE(olderShownLate);
 }
 
-TEST(HistoryModelTest, InADryRunTheReadLandsAtOnce)
+TEST(HistoryModelTest, ASynchronousModelPublishesItsReadAtOnce)
 {
-    MainModel::dryRun = true;
-    HistoryModel model(history());
+    HistoryModel model(history(), true);
     model.setSearch(QStringLiteral("zq ab"));
-    MainModel::dryRun = false;
     ASSERT_EQ(model.items().size(), 1);
     EXPECT_TRUE(std::holds_alternative<CommandRecord>(model.items().first()));
 }
