@@ -28,6 +28,11 @@ using components::HoverMenuItem;
 namespace {
 
 constexpr double kListWidth = 408;
+// A row: its header line and two lines of text, padded; a day's label and the gaps of the groups.
+constexpr double kRowHeight = 101;
+constexpr double kRowGap = 4;
+constexpr double kLabelHeight = 19 + 4;
+constexpr double kGroupGap = 24;
 
 QString trimmedQuery(const QString& search)
 {
@@ -113,14 +118,26 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
                 return Text(row.label)
                     .font(Fonts::calmCaptionMedium())
                     .foregroundStyle(Calm::text3())
-                    .padding(EdgeInsets{row.first ? 0.0 : 24.0, 16, 4, 16})
-                    .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                    .lineLimit(1)
+                    .padding(EdgeInsets{0, 16, 4, 16})
+                    .frame({.maxWidth = kInfinity, .minHeight = kLabelHeight, .maxHeight = kLabelHeight,
+                            .alignment = Alignment::bottomLeading()})
+                    .padding(Edge::Top, row.first ? 0.0 : kGroupGap)
                     .accessibilityAddTraits(Trait::Header);
             const HistoryItem& item = shared->visible[row.item];
             const HistoryItemID id = itemID(item);
             return HistoryRow({&item, query, selection == id, [&model, id] { model.setSelection(id); }})
-                .padding(Edge::Top, 4);
+                .frame({.maxWidth = kInfinity, .minHeight = kRowHeight, .maxHeight = kRowHeight, .alignment = Alignment::top()})
+                .padding(Edge::Top, kRowGap);
         });
+        // Every row has a fixed height, so the list knows its whole length before it has
+        // built more than the rows in view.
+        qsizetype headers = 0;
+        for (const HistoryListing::Row& row : shared->rows)
+            headers += row.header ? 1 : 0;
+        const double entries = double(shared->visible.size());
+        const double height = entries * (kRowHeight + kRowGap) + double(headers) * (kLabelHeight + kGroupGap) - kGroupGap;
+        content = content.frame(kListWidth - 80, height);
     }
     return PageScroll(content.padding(EdgeInsets{24, 56, 24, 24}));
 }

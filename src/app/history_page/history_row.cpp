@@ -77,7 +77,8 @@ View HistoryRow(const HistoryRowSpec& spec)
                                          .padding(16)
                                          .contentShape(Shape::rect()))
                    .buttonStyle(RowFace{spec.selected})
-                   .accessibilityElement(AccessibilityChildren::Combine);
+                   .accessibilityElement(AccessibilityChildren::Combine)
+                   .accessibilityIdentifier(itemID(item).key());
     if (spec.selected)
         row = row.accessibilityAddTraits(Trait::Selected);
     return row;
