@@ -15,7 +15,7 @@
 #include "app/history_page/history_texts.h"
 #include "core/text/linux_reading.h"
 #include "ui/layout/custom_layout.h"
-#include "ui/layout/lazy_stack.h"
+#include "app/history_page/fixed_row_list.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
@@ -112,7 +112,18 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
     } else {
         // The rows are built as they scroll into view; they read the listing they were made from.
         const std::optional<HistoryItemID> selection = model.selection();
-        content = LazyVStack(HAlign::Leading, 0, shared->ids, [shared, selection, query, &model](int index) {
+        // Every row has a fixed height, so the list knows its whole length before it has
+        // built more than the rows in view.
+        auto rows = std::make_shared<FixedRows>();
+        rows->ids = shared->ids;
+        rows->tops.reserve(shared->rows.size() + 1);
+        double y = 0;
+        for (const HistoryListing::Row& row : shared->rows) {
+            rows->tops.push_back(y);
+            y += row.header ? kLabelHeight + (row.first ? 0 : kGroupGap) : kRowHeight + kRowGap;
+        }
+        rows->tops.push_back(y);
+        rows->row = [shared, selection, query, &model](int index) {
             const HistoryListing::Row& row = shared->rows[size_t(index)];
             if (row.header)
                 return Text(row.label)
@@ -120,24 +131,14 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
                     .foregroundStyle(Calm::text3())
                     .lineLimit(1)
                     .padding(EdgeInsets{0, 16, 4, 16})
-                    .frame({.maxWidth = kInfinity, .minHeight = kLabelHeight, .maxHeight = kLabelHeight,
-                            .alignment = Alignment::bottomLeading()})
-                    .padding(Edge::Top, row.first ? 0.0 : kGroupGap)
+                    .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()})
                     .accessibilityAddTraits(Trait::Header);
             const HistoryItem& item = shared->visible[row.item];
             const HistoryItemID id = itemID(item);
             return HistoryRow({&item, query, selection == id, [&model, id] { model.setSelection(id); }})
-                .frame({.maxWidth = kInfinity, .minHeight = kRowHeight, .maxHeight = kRowHeight, .alignment = Alignment::top()})
-                .padding(Edge::Top, kRowGap);
-        });
-        // Every row has a fixed height, so the list knows its whole length before it has
-        // built more than the rows in view.
-        qsizetype headers = 0;
-        for (const HistoryListing::Row& row : shared->rows)
-            headers += row.header ? 1 : 0;
-        const double entries = double(shared->visible.size());
-        const double height = entries * (kRowHeight + kRowGap) + double(headers) * (kLabelHeight + kGroupGap) - kGroupGap;
-        content = content.frame(kListWidth - 80, height);
+                .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()});
+        };
+        content = FixedRowList(std::move(rows)).frame(kListWidth - 80, y);
     }
     return PageScroll(content.padding(EdgeInsets{24, 56, 24, 24}));
 }

@@ -75,6 +75,7 @@ View HistoryRow(const HistoryRowSpec& spec)
                              .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
     View row = Button(spec.onSelect, VStack(HAlign::Leading, 4, {header, preview})
                                          .padding(16)
+                                         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
                                          .contentShape(Shape::rect()))
                    .buttonStyle(RowFace{spec.selected})
                    .accessibilityElement(AccessibilityChildren::Combine)
