@@ -17,13 +17,13 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override
     {
-        return {p.width.value_or(0), m_rows->tops.empty() ? 0 : m_rows->tops.back()};
+        return {p.width.value_or(0), m_rows->tops->empty() ? 0 : m_rows->tops->back()};
     }
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        const std::vector<double>& tops = m_rows->tops;
-        const int n = int(m_rows->ids.size());
+        const std::vector<double>& tops = *m_rows->tops;
+        const int n = m_rows->count;
         if (n == 0)
             return;
         const double origin = self.frame.top();
@@ -34,7 +34,7 @@ public:
         int i = int(std::upper_bound(tops.begin() + 1, tops.begin() + n + 1, from) - (tops.begin() + 1));
         const double width = self.frame.width();
         for (; i < n && tops[size_t(i)] <= until; ++i) {
-            const View row = m_rows->row(i).id(m_rows->ids[size_t(i)]);
+            const View row = m_rows->row(i).id(m_rows->id(i));
             const double h = tops[size_t(i) + 1] - tops[size_t(i)];
             ctx.placeChild(self, row, i, QRectF(self.frame.left(), origin + tops[size_t(i)], width, h), ProposedSize{width, h});
         }

@@ -13,8 +13,10 @@ namespace tovik {
 // and builds, lays out and draws only the rows near what shows through the enclosing
 // scroll view (found by bisection, so a step costs the same over 50,000 rows as over 50).
 struct FixedRows {
-    std::vector<QString> ids;
-    std::vector<double> tops; // one per row, then the end: tops[i + 1] - tops[i] is row i's height
+    int count = 0;
+    std::function<QString(int index)> id;
+    // One per row, then the end: tops[i + 1] - tops[i] is row i's height.
+    std::shared_ptr<const std::vector<double>> tops;
     std::function<ui::View(int index)> row;
 };
 ui::View FixedRowList(std::shared_ptr<const FixedRows> rows, double overscan = 200);

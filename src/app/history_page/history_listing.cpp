@@ -34,7 +34,7 @@ QString label(const QDateTime& date, const QDateTime& now, const QLocale& locale
     return locale.toString(day, monthDayFormat(locale));
 }
 
-HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLocale& locale)
+HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLocale& locale, const HistoryRowHeights& heights)
 {
     HistoryListing out;
     out.rows.reserve(size_t(visible.size()) + 64);
@@ -62,6 +62,15 @@ HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLoca
         out.rows.push_back({false, false, {}, i});
         out.ids.push_back(itemID(visible[i]).key());
     }
+    auto tops = std::make_shared<std::vector<double>>();
+    tops->reserve(out.rows.size() + 1);
+    double y = 0;
+    for (const HistoryListing::Row& row : out.rows) {
+        tops->push_back(y);
+        y += row.header ? heights.label + (row.first ? 0 : heights.groupGap) : heights.entry;
+    }
+    tops->push_back(y);
+    out.tops = std::move(tops);
     out.visible = std::move(visible);
     return out;
 }

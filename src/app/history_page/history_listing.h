@@ -37,6 +37,15 @@ struct HistoryListing {
     HistoryVisible visible;
     std::vector<Row> rows;
     std::vector<QString> ids;
+    // Where each row starts down the list, then its end (see HistoryDays::rowHeights).
+    std::shared_ptr<const std::vector<double>> tops;
+};
+
+// The heights of the list's rows: a day's label (the first without the gap above it) and an entry.
+struct HistoryRowHeights {
+    double label = 23;
+    double groupGap = 24;
+    double entry = 105;
 };
 
 namespace HistoryDays {
@@ -47,7 +56,8 @@ namespace HistoryDays {
 QString label(const QDateTime& date, const QDateTime& now, const QLocale& locale = QLocale());
 
 // Runs of consecutive entries with one label, in list order.
-HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLocale& locale = QLocale());
+HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLocale& locale = QLocale(),
+                       const HistoryRowHeights& heights = {});
 
 } // namespace HistoryDays
 

@@ -190,6 +190,11 @@ std::optional<HistoryItem> HistoryModel::selected() const
 
 QList<HistoryModel::AppCount> HistoryModel::appCounts() const
 {
+    // Kept while the entries, the range and the day stay; the app filter does not narrow it.
+    ListingKey key = listingKey(now());
+    key.app.reset();
+    if (m_appCounts && m_appCounts->first == key)
+        return m_appCounts->second;
     const HistoryRanges::Window window(m_range, now());
     QHash<QString, int> counts;
     for (const HistoryItem& item : *m_items) {
@@ -206,6 +211,7 @@ QList<HistoryModel::AppCount> HistoryModel::appCounts() const
     std::sort(out.begin(), out.end(), [](const AppCount& a, const AppCount& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
+    m_appCounts.emplace(key, out);
     return out;
 }
 

@@ -98,6 +98,7 @@ private:
         bool operator==(const ListingKey&) const = default;
     };
     mutable std::optional<std::pair<ListingKey, std::shared_ptr<const HistoryListing>>> m_listing;
+    mutable std::optional<std::pair<ListingKey, QList<AppCount>>> m_appCounts;
     ListingKey listingKey(const QDateTime& now) const;
 };
 

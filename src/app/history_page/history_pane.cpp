@@ -28,11 +28,6 @@ using components::HoverMenuItem;
 namespace {
 
 constexpr double kListWidth = 408;
-// A row: its header line and two lines of text, padded; a day's label and the gaps of the groups.
-constexpr double kRowHeight = 101;
-constexpr double kRowGap = 4;
-constexpr double kLabelHeight = 19 + 4;
-constexpr double kGroupGap = 24;
 
 QString trimmedQuery(const QString& search)
 {
@@ -115,14 +110,10 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
         // Every row has a fixed height, so the list knows its whole length before it has
         // built more than the rows in view.
         auto rows = std::make_shared<FixedRows>();
-        rows->ids = shared->ids;
-        rows->tops.reserve(shared->rows.size() + 1);
-        double y = 0;
-        for (const HistoryListing::Row& row : shared->rows) {
-            rows->tops.push_back(y);
-            y += row.header ? kLabelHeight + (row.first ? 0 : kGroupGap) : kRowHeight + kRowGap;
-        }
-        rows->tops.push_back(y);
+        rows->count = int(shared->rows.size());
+        rows->id = [shared](int i) { return shared->ids[size_t(i)]; };
+        rows->tops = shared->tops;
+        const double y = shared->tops->back();
         rows->row = [shared, selection, query, &model](int index) {
             const HistoryListing::Row& row = shared->rows[size_t(index)];
             if (row.header)
@@ -136,7 +127,7 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
             const HistoryItem& item = shared->visible[row.item];
             const HistoryItemID id = itemID(item);
             return HistoryRow({&item, query, selection == id, [&model, id] { model.setSelection(id); }})
-                .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()});
+                .padding(Edge::Top, 4); // the gap between entries, inside the entry's height
         };
         content = FixedRowList(std::move(rows)).frame(kListWidth - 80, y);
     }
