@@ -80,6 +80,16 @@ void BM_HistoryFirstFrame(benchmark::State& state)
 {
     const auto store = std::make_shared<DictationStore>(historyFile());
     double worst = 0;
+    double listing = 0;
+    {
+        HistoryModel model(store, true);
+        model.reload();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(model.listing());
+        benchmark::DoNotOptimize(model.appCounts());
+        listing = ms(t);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         HistoryModel model(store, true);
@@ -95,6 +105,7 @@ void BM_HistoryFirstFrame(benchmark::State& state)
             state.SkipWithError("too few entries read");
     }
     state.counters["first_frame_ms"] = worst;
+    state.counters["of_which_listing_ms"] = listing;
 }
 BENCHMARK(BM_HistoryFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <algorithm>
+#include <thread>
 
 namespace tovik {
 
@@ -117,7 +118,11 @@ void HistoryModel::publish(QList<HistoryItem> items, quint64 generation)
     // A read that started before the newest one would put older rows back.
     if (generation != m_generation)
         return;
-    m_items = std::make_shared<const QList<HistoryItem>>(std::move(items));
+    // Freeing tens of thousands of records takes longer than a frame: whoever lets go of a
+    // list last, it is freed away from the main thread.
+    m_items = HistoryItems(new QList<HistoryItem>(std::move(items)), [](const QList<HistoryItem>* list) {
+        std::thread([list] { delete list; }).detach();
+    });
     keepSelectionVisible();
     Q_EMIT changed();
 }
