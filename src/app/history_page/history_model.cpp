@@ -1,11 +1,12 @@
 #include "app/history_page/history_model.h"
 
-#include "app/main_window/main_model.h"
 #include "core/concurrency/main_thread.h"
 #include "core/store/dictation_store.h"
 
+#include <QHash>
 #include <QPointer>
 #include <algorithm>
+#include <thread>
 
 namespace tovik {
 
@@ -30,9 +31,9 @@ void sortNewestFirst(QList<HistoryItem>& items)
 
 } // namespace
 
-HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store, bool dryRun)
+HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store, bool synchronous)
     : m_store(std::move(store))
-    , m_dryRun(dryRun)
+    , m_synchronous(synchronous)
 {
 }
 
@@ -91,7 +92,7 @@ void HistoryModel::reload()
         m_read.cancel();
     if (!m_store)
         return;
-    if (m_dryRun) {
+    if (m_synchronous) {
         publish(read(*m_store, m_search), generation);
         return;
     }
@@ -117,8 +118,118 @@ void HistoryModel::publish(QList<HistoryItem> items, quint64 generation)
     // A read that started before the newest one would put older rows back.
     if (generation != m_generation)
         return;
-    m_items = std::move(items);
+    // Freeing tens of thousands of records takes longer than a frame: whoever lets go of a
+    // list last, it is freed away from the main thread.
+    m_items = HistoryItems(new QList<HistoryItem>(std::move(items)), [](const QList<HistoryItem>* list) {
+        std::thread([list] { delete list; }).detach();
+    });
+    keepSelectionVisible();
     Q_EMIT changed();
+}
+
+void HistoryModel::setApp(const std::optional<QString>& app)
+{
+    m_app = app;
+    keepSelectionVisible();
+    Q_EMIT changed();
+}
+
+void HistoryModel::setRange(HistoryRange range)
+{
+    m_range = range;
+    keepSelectionVisible();
+    Q_EMIT changed();
+}
+
+void HistoryModel::setSelection(const std::optional<HistoryItemID>& id)
+{
+    m_selection = id;
+    Q_EMIT changed();
+}
+
+HistoryVisible HistoryModel::visible() const
+{
+    HistoryVisible out{m_items, {}};
+    const QList<HistoryItem>& all = *m_items;
+    const HistoryRanges::Window window(m_range, now());
+    out.at.reserve(size_t(all.size()));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const HistoryItem& item = all[i];
+        if (!window.contains(createdAt(item)))
+            continue;
+        if (m_app) {
+            const std::optional<QString>& name = appName(item);
+            if (!name || *name != *m_app)
+                continue;
+        }
+        out.at.push_back(i);
+    }
+    return out;
+}
+
+HistoryModel::ListingKey HistoryModel::listingKey(const QDateTime& now) const
+{
+    return {m_items.get(), m_app, m_range, now.date(),
+            m_range == HistoryRange::week ? now.toSecsSinceEpoch() / 60 : 0};
+}
+
+std::shared_ptr<const HistoryListing> HistoryModel::listing() const
+{
+    const QDateTime at = now();
+    const ListingKey key = listingKey(at);
+    if (!m_listing || !(m_listing->first == key))
+        m_listing.emplace(key, std::make_shared<const HistoryListing>(HistoryDays::listing(visible(), at)));
+    return m_listing->second;
+}
+
+std::optional<HistoryItem> HistoryModel::selected() const
+{
+    if (!m_selection)
+        return std::nullopt;
+    const HistoryVisible& shown = listing()->visible;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (itemID(shown[i]) == *m_selection)
+            return shown[i];
+    return std::nullopt;
+}
+
+QList<HistoryModel::AppCount> HistoryModel::appCounts() const
+{
+    // Kept while the entries, the range and the day stay; the app filter does not narrow it.
+    ListingKey key = listingKey(now());
+    key.app.reset();
+    if (m_appCounts && m_appCounts->first == key)
+        return m_appCounts->second;
+    const HistoryRanges::Window window(m_range, now());
+    QHash<QString, int> counts;
+    for (const HistoryItem& item : *m_items) {
+        const std::optional<QString>& name = appName(item);
+        if (!name || name->isEmpty() || !window.contains(createdAt(item)))
+            continue;
+        ++counts[*name];
+    }
+    QList<AppCount> out;
+    out.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        out.append({it.key(), it.value()});
+    // QString's operator< compares UTF-16 code units: code-point order for the names apps have.
+    std::sort(out.begin(), out.end(), [](const AppCount& a, const AppCount& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    m_appCounts.emplace(key, out);
+    return out;
+}
+
+void HistoryModel::keepSelectionVisible()
+{
+    const std::shared_ptr<const HistoryListing> listed = listing();
+    const HistoryListing& shown = *listed;
+    if (m_selection) {
+        for (qsizetype i = 0; i < shown.visible.size(); ++i)
+            if (itemID(shown.visible[i]) == *m_selection)
+                return;
+    }
+    m_selection = shown.visible.isEmpty() ? std::nullopt : std::optional(itemID(shown.visible[0]));
 }
 
 } // namespace tovik

@@ -1,43 +1,75 @@
 #pragma once
 
 #include "app/history_page/history_item.h"
+#include "app/history_page/history_listing.h"
+#include "app/history_page/history_range.h"
 #include "core/concurrency/task.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace tovik {
 
 class DictationStore;
 
-// The history page's state over the store: the search text the window's top bar edits and
-// the entries the last read found for it. The filters, the selection and the first read
-// come with the page. Main thread only; changed() announces every change.
+// The History page's state over the store: the search text the window's top bar edits,
+// the entries the last read found for it, the app and date filters applied to them in
+// memory, and the selected entry. While any entry is visible one of them is selected.
+// Main thread only; changed() announces every change.
 class HistoryModel final : public QObject {
     Q_OBJECT
 public:
-    // In a dry run a read runs at once on the main thread, so a render shows its rows.
-    explicit HistoryModel(std::shared_ptr<DictationStore> store, bool dryRun = false);
+    using AppCount = std::pair<QString, int>;
+
+    // Reads synchronously when `synchronous` (renders and QA tools: a picture taken right
+    // after a change shows it). The first read starts with reload().
+    explicit HistoryModel(std::shared_ptr<DictationStore> store, bool synchronous = false);
     ~HistoryModel() override;
 
     const QString& search() const { return m_search; }
     // Assigning it reads the history again.
     void setSearch(const QString& text);
     // Everything the last read returned, newest first; a long read shows its rows so far.
-    const QList<HistoryItem>& items() const { return m_items; }
+    const QList<HistoryItem>& items() const { return *m_items; }
+
+    const std::optional<QString>& app() const { return m_app; }
+    void setApp(const std::optional<QString>& app);
+    HistoryRange range() const { return m_range; }
+    void setRange(HistoryRange range);
+    const std::optional<HistoryItemID>& selection() const { return m_selection; }
+    void setSelection(const std::optional<HistoryItemID>& id);
+
+    // The entries that pass the date and app filters, in list order.
+    HistoryVisible visible() const;
+    // The visible list in day groups; kept while the entries, filters and day stay the same.
+    std::shared_ptr<const HistoryListing> listing() const;
+    // The visible entry whose identity is the selection.
+    std::optional<HistoryItem> selected() const;
+    // The app menu's choices: entries in the date range per app name, most first, equal
+    // counts by name in code-point order.
+    QList<AppCount> appCounts() const;
 
     // Reads the history for the current search in the background. A newer read supersedes
     // an older one: the older is cancelled, and nothing it found is shown any more.
     void reload();
+    // Selects the newest visible entry unless the selection is visible.
+    void keepSelectionVisible();
 
     // The read behind reload(), away from the main thread: up to 50,000 dictations with an
     // inserted text and 5,000 commands with an instruction, newest first. A search too short
     // for the index hands its first dictations to soFar as soon as it has some.
     static QList<HistoryItem> read(DictationStore& store, const QString& search,
                                    const std::function<void(QList<HistoryItem>)>& soFar = {});
+
+    // The clock the filters and day labels read (tests set a fixed one).
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    QDateTime now() const { return m_now(); }
 
 Q_SIGNALS:
     void changed();
@@ -46,12 +78,28 @@ private:
     void publish(QList<HistoryItem> items, quint64 generation);
 
     std::shared_ptr<DictationStore> m_store;
-    bool m_dryRun = false;
+    bool m_synchronous;
     QString m_search;
-    QList<HistoryItem> m_items;
+    HistoryItems m_items = std::make_shared<const QList<HistoryItem>>();
+    std::optional<QString> m_app;
+    HistoryRange m_range = HistoryRange::all;
+    std::optional<HistoryItemID> m_selection;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     quint64 m_generation = 0;
     Task<void> m_read;
     std::shared_ptr<const void> m_life = std::make_shared<int>(0);
+
+    struct ListingKey {
+        const void* items = nullptr;
+        std::optional<QString> app;
+        HistoryRange range = HistoryRange::all;
+        QDate day;
+        qint64 minute = 0; // the week's window moves with the clock
+        bool operator==(const ListingKey&) const = default;
+    };
+    mutable std::optional<std::pair<ListingKey, std::shared_ptr<const HistoryListing>>> m_listing;
+    mutable std::optional<std::pair<ListingKey, QList<AppCount>>> m_appCounts;
+    ListingKey listingKey(const QDateTime& now) const;
 };
 
 } // namespace tovik

@@ -29,7 +29,7 @@ View HistorySearchField(HistoryModel& model)
                                                 .contentShape(Shape::rect()))
                                          .accessibilityLabel(QStringLiteral("Clear search"));
             const Shape shape = Shape::roundedRect(8);
-            return HStack(VAlign::Center, 8,
+            const View field = HStack(VAlign::Center, 8,
                           {
                               CalmIcon(SVGIcon::search(), 16, 1.6).foregroundStyle(Calm::text3()),
                               CalmFieldInput(env, QStringLiteral("Search"), text, focused)
@@ -41,10 +41,15 @@ View HistorySearchField(HistoryModel& model)
                 .frame(240, 32)
                 .background(shape.fill(Calm::searchFill()))
                 .overlay(shape.strokeBorder(Calm::mint(), 1.5).opacity(focused() ? 1 : 0))
-                .onExitCommand([text, focused] {
-                    text.set(QString());
-                    focused.set(false);
-                });
+                // Ctrl+F from anywhere in the window puts the caret here.
+                .keyboardShortcut({Qt::Key_F, Qt::ControlModifier}, [focused] { focused.set(true); });
+            // Escape leaves the field only while the caret is in it; elsewhere it is the window's.
+            if (!focused())
+                return field;
+            return field.onExitCommand([text, focused] {
+                text.set(QString());
+                focused.set(false);
+            });
         });
     });
 }

@@ -34,8 +34,10 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     m_permissionsGranted = computePermissions();
 
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, [this](const QString& name) {
-        if (name == AppNotifications::dictationSaved)
+        if (name == AppNotifications::dictationSaved) {
             reload();
+            m_pages->history.reload();
+        }
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
     // The window redraws with every page's changes.
@@ -52,6 +54,7 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
         });
     }
     reload();
+    m_pages->history.reload();
 }
 
 MainModel::~MainModel()

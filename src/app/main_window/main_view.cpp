@@ -9,6 +9,7 @@
 #include "app/design/modal_actions.h"
 #include "app/design/toast.h"
 #include "app/gallery/gallery_viewer.h"
+#include "app/history_page/history_page.h"
 #include "app/history_page/history_search_field.h"
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_toolbar.h"
@@ -18,6 +19,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"
 #include "app/main_window/settings_placeholder.h"
+#include "app/pipeline/audio_playback.h"
 #include "app/practice/first_run.h"
 #include "app/practice/practice_modal.h"
 #include "app/practice/teach_steps.h"
@@ -70,7 +72,9 @@ View page(MainModel& model, const LibraryPages* library)
 {
     std::optional<View> built = library ? library->page(model.section()) : std::nullopt;
     // A new section builds a new page: its local state starts afresh.
-    return built.value_or(PagePlaceholder(model.section()))
+    const View content = model.section() == MainSection::history ? HistoryPage(model, AudioPlayback::shared())
+                                                                 : built.value_or(PagePlaceholder(model.section()));
+    return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
                 .alignment = Alignment::topLeading()})

@@ -1,6 +1,9 @@
 #include "app/render/level_pill_renders.h"
 #include "app/design/calm.h"
 #include "app/design/render_scenario.h"
+#include "app/history_page/what_you_said_view.h"
+#include "app/pipeline/audio_playback.h"
+#include "app/render/what_you_said_sample.h"
 #include "app/pill/level_meter.h"
 #include "app/pill/pill_model.h"
 #include "app/pill/pill_time.h"
@@ -122,7 +125,11 @@ void render(const QDir& folder)
     }
     PermissionsModel permissions;
     write(PermissionsView(permissions, {}).background(ColorView(design::Calm::window())), QStringLiteral("permissions"), folder);
-    // "what-you-said" needs the dictation detail of the history page, not built yet.
+    write(WhatYouSaidView({render::whatYouSaidSample(QDateTime::currentDateTime()), [](const QString&) {}, {},
+                           &AudioPlayback::shared()})
+              .frame({.minWidth = 560, .maxWidth = 560})
+              .background(ColorView(design::Calm::window())),
+          QStringLiteral("what-you-said"), folder);
     std::printf("Wrote snapshots to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);
 }

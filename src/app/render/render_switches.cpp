@@ -5,6 +5,7 @@
 #include "app/render/design_renders.h"
 #include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
+#include "app/render/history_renders.h"
 #include "app/render/level_pill_renders.h"
 #include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"
@@ -27,7 +28,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
         {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
-        {"--render-library", renderLibrary},  {"--render-teach", {}},   {"--render-history", {}},
+        {"--render-library", renderLibrary},  {"--render-teach", {}},   {"--render-history", renderHistory},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
         {"--pill-loop", PillSnapshots::renderLoop},

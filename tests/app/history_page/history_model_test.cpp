@@ -94,7 +94,7 @@ TEST(HistoryModelTest, AnOlderSearchNeverShowsOverANewerOne)
     EXPECT_FALSE(olderShownLate);
 }
 
-TEST(HistoryModelTest, InADryRunTheReadLandsAtOnce)
+TEST(HistoryModelTest, ASynchronousModelPublishesItsReadAtOnce)
 {
     HistoryModel model(history(), true);
     model.setSearch(QStringLiteral("zq ab"));

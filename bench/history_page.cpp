@@ -1,0 +1,264 @@
+// The History page over 50,000 generated dictations and 5,000 commands (pin it to one core:
+// taskset -c 0 build/bench/bench_history_page):
+// - first_frame: the page's first frame after switching to it, with the list loaded (the
+//   filtered list, its day groups, the rows in view and the detail built, laid out, drawn);
+// - keystroke: typing "meeting" into the search, one letter at a time: for each letter the
+//   main thread's own work (the assignment, then the publishing and the frame that shows
+//   it) and the time from the key to the published result;
+// - scroll: one wheel step of the list and the frame that shows it;
+// - detail: opening a dictation with a 2-minute recording (the bars are computed off the
+//   main thread; their own time is reported apart);
+// - shell_like: the sqlite3 shell running the store's search as a plain LIKE over the same
+//   file, for each prefix of "meeting", as the reference.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QWheelEvent>
+
+#include "app/history_page/dictation_detail.h"
+#include "app/history_page/history_model.h"
+#include "app/history_page/history_pane.h"
+#include "app/history_page/waveform.h"
+#include "app/pipeline/audio_playback.h"
+#include "core/audio/pcm.h"
+#include "core/store/record_codings.h"
+#include "generated_history.h"
+#include "ui/host/view_host.h"
+
+using namespace tovik;
+
+namespace {
+
+constexpr int kDictations = 50000;
+constexpr int kCommands = 5000;
+const QString kWord = QStringLiteral("meeting");
+
+const QString& historyFile()
+{
+    static const QString file = [] {
+        const QString path = bench::generatedHistoryFile(kDictations);
+        DictationStore store(path);
+        store.db().write([](Connection& c) {
+            const QDateTime end(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
+            for (int i = 0; i < kCommands; ++i) {
+                CommandRecord r(end.addSecs(-qint64(i) * 1700));
+                r.instruction = i % 7 == 0 ? QStringLiteral("reply about the meeting") : QStringLiteral("make this shorter");
+                r.resultText = QStringLiteral("Done.");
+                r.appName = QStringLiteral("Mail");
+                auto insert = c.cached(commandCoding().insertSql());
+                commandCoding().bindInsert(insert, r);
+                insert.run();
+            }
+        });
+        return path;
+    }();
+    return file;
+}
+
+HistoryPaneSpec paneSpec(HistoryModel& model)
+{
+    HistoryPaneSpec spec;
+    spec.model = &model;
+    spec.paste = [](const QString&) {};
+    spec.onReport = [](const DictationRecord&) {};
+    spec.onDelete = [](const DictationRecord&) {};
+    spec.playback = &AudioPlayback::shared();
+    spec.triggerKeyName = QStringLiteral("Right Super");
+    return spec;
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void BM_HistoryFirstFrame(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(historyFile());
+    double worst = 0;
+    double listing = 0;
+    {
+        HistoryModel model(store, true);
+        model.reload();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(model.listing());
+        benchmark::DoNotOptimize(model.appCounts());
+        listing = ms(t);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        HistoryModel model(store, true);
+        model.reload(); // loaded before the switch, as the window's model keeps it
+        state.ResumeTiming();
+        QElapsedTimer frame;
+        frame.start();
+        ui::ViewHost host([&] { return HistoryPane(paneSpec(model)); });
+        host.resize(1440, 900);
+        host.renderNow();
+        worst = std::max(worst, ms(frame));
+        if (model.items().size() < kDictations / 2)
+            state.SkipWithError("too few entries read");
+    }
+    state.counters["first_frame_ms"] = worst;
+    state.counters["of_which_listing_ms"] = listing;
+}
+BENCHMARK(BM_HistoryFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HistorySearchKeystroke(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(historyFile());
+    double worstPublished = 0;
+    double worstMain = 0;
+    for (auto _ : state) {
+        HistoryModel model(store, false);
+        ui::ViewHost host([&] { return HistoryPane(paneSpec(model)); });
+        host.watch(&model, &HistoryModel::changed);
+        host.resize(1440, 900);
+        model.reload();
+        while (model.items().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        host.renderNow();
+        for (qsizetype n = 1; n <= kWord.size(); ++n) {
+            const QString typed = kWord.left(n);
+            QElapsedTimer key;
+            key.start();
+            const void* before = &model.items();
+            const QList<HistoryItem>* shownBefore = &model.items();
+            (void)before;
+            QElapsedTimer busy;
+            busy.start();
+            model.setSearch(typed);
+            host.renderNow();
+            double main = ms(busy);
+            // Until the read for this text has published (the list object changes).
+            bool published = false;
+            QMetaObject::Connection c = QObject::connect(&model, &HistoryModel::changed, [&] { published = true; });
+            while (!published || &model.items() == shownBefore) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                if (key.elapsed() > 10000)
+                    break;
+            }
+            QObject::disconnect(c);
+            QElapsedTimer frame;
+            frame.start();
+            host.renderNow();
+            main = std::max(main, ms(frame));
+            worstPublished = std::max(worstPublished, ms(key));
+            worstMain = std::max(worstMain, main);
+        }
+    }
+    state.counters["keystroke_published_ms"] = worstPublished;
+    state.counters["keystroke_main_ms"] = worstMain;
+}
+BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HistoryScrollStep(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(historyFile());
+    HistoryModel model(store, true);
+    model.reload();
+    ui::ViewHost host([&] { return HistoryPane(paneSpec(model)); });
+    host.resize(1440, 900);
+    host.renderNow();
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer step;
+        step.start();
+        QWheelEvent wheel(QPointF(200, 500), QPointF(200, 500), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&host, &wheel);
+        host.renderNow();
+        worst = std::max(worst, ms(step));
+    }
+    state.counters["scroll_step_worst_ms"] = worst;
+}
+BENCHMARK(BM_HistoryScrollStep)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_HistoryOpenDetail(benchmark::State& state)
+{
+    // A 2-minute recording of a tone that swells and fades.
+    const QString wav = bench::historyFolder() + QStringLiteral("/two-minutes.wav");
+    {
+        QByteArray pcm;
+        const int samples = 120 * 16000;
+        pcm.reserve(samples * 2);
+        for (int n = 0; n < samples; ++n) {
+            const auto v = std::int16_t(8000 * std::sin(n * 0.07) * std::sin(n * 0.00005));
+            pcm.append(char(v & 0xFF));
+            pcm.append(char((v >> 8) & 0xFF));
+        }
+        QFile f(wav);
+        f.open(QIODevice::WriteOnly);
+        f.write(PCM::wav(pcm, 16000));
+    }
+    DictationRecord record(QDateTime::currentDateTime(), 120, true);
+    record.id = 1;
+    record.audioPath = wav;
+    record.rawText = QStringLiteral("so um the plan for the meeting is ").repeated(40);
+    record.cleanedText = record.insertedText = QStringLiteral("The plan for the meeting is. ").repeated(40);
+    double worst = 0;
+    double bars = 0;
+    for (auto _ : state) {
+        QElapsedTimer open;
+        open.start();
+        ui::ViewHost host([&] {
+            return DictationDetail({record, {}, [](const QString&) {}, [](const DictationRecord&) {}, {}, &AudioPlayback::shared(), {}});
+        });
+        host.resize(1032, 900);
+        host.renderNow();
+        worst = std::max(worst, ms(open));
+        QElapsedTimer compute;
+        compute.start();
+        benchmark::DoNotOptimize(Waveform::bars(record, 120));
+        bars = std::max(bars, ms(compute));
+    }
+    state.counters["open_detail_main_ms"] = worst;
+    state.counters["bars_off_main_ms"] = bars;
+}
+BENCHMARK(BM_HistoryOpenDetail)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The shell's time for the search as a plain LIKE scan: a run with the statement less a
+// run without it.
+double shellMs(const QString& sql)
+{
+    const auto run = [](const QString& statement) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("sqlite3"), {historyFile(), statement});
+        p.waitForFinished(60000);
+        return ms(t);
+    };
+    return run(sql) - run(QStringLiteral("SELECT 1;"));
+}
+
+void BM_ShellLikeSearch(benchmark::State& state)
+{
+    double worst = 0;
+    for (auto _ : state) {
+        for (qsizetype n = 1; n <= kWord.size(); ++n) {
+            const QString p = QStringLiteral("'%") + kWord.left(n) + QStringLiteral("%'");
+            worst = std::max(worst, shellMs(QStringLiteral("SELECT * FROM dictation WHERE insertedText LIKE %1 OR rawText LIKE %1 "
+                                                           "OR cleanedText LIKE %1 ORDER BY createdAt DESC LIMIT 50000;")
+                                                .arg(p)));
+        }
+    }
+    state.counters["shell_like_worst_ms"] = worst;
+}
+BENCHMARK(BM_ShellLikeSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "app/history_page/history_model.h"
+#include "app/history_page/history_pane.h"
+#include "app/history_page/history_render_preset.h"
+#include "app/components/modal_presentation.h"
+#include "core/store/dictation_store.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/view_host.h"
+
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+using namespace tovik::ui;
+
+// The page hosted in a window over two dictations and a command, reading synchronously.
+struct Pane : ::testing::Test {
+    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>();
+    std::unique_ptr<HistoryModel> model;
+    std::unique_ptr<ViewHost> host;
+    QStringList pasted;
+    QList<DictationRecord> deleted;
+    HistoryPreset preset;
+    DictationRecord older, newer;
+
+    void SetUp() override
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        DictationRecord a(now.addSecs(-600), 2, true);
+        a.insertedText = QStringLiteral("The older one");
+        a.appName = QStringLiteral("Notes");
+        older = store->insert(a);
+        DictationRecord b(now.addSecs(-60), 2, true);
+        b.insertedText = QStringLiteral("The newer one");
+        newer = store->insert(b);
+        CommandRecord c(now.addSecs(-300));
+        c.instruction = QStringLiteral("shorten this");
+        c.resultText = QStringLiteral("Short.");
+        store->insert(c);
+        model = std::make_unique<HistoryModel>(store, true);
+        model->reload();
+    }
+    void show()
+    {
+        host = std::make_unique<ViewHost>([this] {
+            HistoryPaneSpec spec;
+            spec.model = model.get();
+            spec.paste = [this](const QString& t) { pasted.append(t); };
+            spec.onReport = [](const DictationRecord&) {};
+            spec.onDelete = [this](const DictationRecord& r) { deleted.append(r); };
+            spec.triggerKeyName = QStringLiteral("Right Alt");
+            return components::modalHost(HistoryPane(spec).environment(historyPresetKey(), preset));
+        });
+        host->watch(model.get(), &HistoryModel::changed);
+        host->resize(1200, 800);
+        host->renderNow();
+    }
+    const AccessibilityNode* find(const QString& label)
+    {
+        host->invalidate();
+        host->renderNow();
+        return findAccessible(host->accessibilityTree(), label);
+    }
+    void click(const QString& label)
+    {
+        const AccessibilityNode* node = find(label);
+        ASSERT_TRUE(node) << label.toStdString();
+        const QPointF p = node->frame.center();
+        host->pointerMove(p);
+        host->pointerPress(p);
+        host->pointerRelease(p);
+        host->renderNow();
+    }
+};
+
+TEST_F(Pane, ClickingARowSelectsItAndItsDetailCopiesItsText)
+{
+    show();
+    EXPECT_EQ(model->selection(), HistoryItemID::dictation(*newer.id)); // the newest at first
+    click(QStringLiteral("d") + QString::number(*older.id));
+    EXPECT_EQ(model->selection(), HistoryItemID::dictation(*older.id));
+    click(QStringLiteral("Copy"));
+    EXPECT_EQ(pasted, QStringList{QStringLiteral("The older one")});
+    EXPECT_TRUE(find(QStringLiteral("Polished")) == nullptr); // typed: nothing heard differs, so no switch
+}
+
+TEST_F(Pane, TheDeletionIsAskedFirstAndHandedOnOnce)
+{
+    preset.deleting = older;
+    show();
+    ASSERT_TRUE(find(QStringLiteral("Delete this dictation?")));
+    click(QStringLiteral("Delete"));
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted.first().id, older.id);
+    EXPECT_FALSE(find(QStringLiteral("Delete this dictation?")));
+}
+
+TEST_F(Pane, AnEmptySearchSaysWhatWasSearched)
+{
+    show();
+    model->setSearch(QStringLiteral("  invoice "));
+    EXPECT_TRUE(find(QStringLiteral("Nothing you said matches \u201Cinvoice\u201D.")));
+    EXPECT_TRUE(find(QStringLiteral("0 dictations")));
+}
+
+} // namespace
+} // namespace tovik::test
