@@ -2,6 +2,7 @@
 
 #include "app/account/invite_view.h"
 #include "app/components/modal_card.h"
+#include "app/components/floating_layer.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
@@ -15,11 +16,11 @@
 #include "app/insights_page/why_view.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"
-#include "app/main_window/settings_placeholder.h"
 #include "app/practice/first_run.h"
 #include "app/practice/practice_modal.h"
 #include "app/practice/teach_steps.h"
 #include "app/recap/wrapped_viewer.h"
+#include "app/settings/settings_panel.h"
 #include "app/reveal/fold_chime.h"
 #include "app/reveal/fold_timeline.h"
 #include "core/account/account.h"
@@ -31,7 +32,9 @@
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 #include <QVariant>
 
 namespace tovik {
@@ -117,9 +120,20 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
                       FirstRun& first)
 {
     using components::premiumModal;
-    root = premiumModal(root, Binding<bool>{[&model] { return model.settingsOpen(); },
-                                            [&model](const bool& open) { model.setSettingsOpen(open); }},
-                        true, [&model] { return SettingsPlaceholder(model.settingsPage()); });
+    if (SettingsModel* settings = actions.settings) {
+        Updater* updater = actions.updater ? actions.updater : &Updater::shared();
+        const SettingsPanelActions panel{actions.onSignIn,
+                                         [&model] {
+                                             components::FloatingLayer::menu().close();
+                                             model.setSettingsOpen(false);
+                                         },
+                                         [](const QUrl& url) { QDesktopServices::openUrl(url); }, model.clipboard()};
+        root = premiumModal(root, Binding<bool>{[&model] { return model.settingsOpen(); },
+                                                [&model](const bool& open) { model.setSettingsOpen(open); }},
+                            true, [settings, &model, &account, updater, panel] {
+                                return SettingsPanel(*settings, model, account, *updater, panel);
+                            });
+    }
     const FeedbackSender send = [&account](const QString& text, const std::optional<DictationRecord>& dictation) {
         return account.sendFeedback(text, dictation);
     };

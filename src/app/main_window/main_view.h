@@ -13,6 +13,7 @@ class Account;
 class FirstRun;
 class InsightsUI;
 class MainModel;
+class SettingsModel;
 class StageMemory;
 class TeachSteps;
 class Updater;
@@ -22,12 +23,15 @@ class Updater;
 struct MainViewActions {
     std::function<void()> onSignIn;
     std::function<void()> onSettingsChanged;
-    std::function<void()> onDeleteHistory;
+    // Deletes all history; the callback gets the failure, or none once it is done.
+    std::function<void(std::function<void(std::optional<QString>)>)> onDeleteHistory;
     std::function<void()> onInvite;
     Updater* updater = nullptr;
     InsightsUI* insightsUI = nullptr;
     TeachSteps* teach = nullptr;
     FirstRun* firstRun = nullptr;
+    // The settings window's model; without one the sheet does not open.
+    SettingsModel* settings = nullptr;
 };
 
 // The main window's root: the sidebar beside a column of the top bar over the selected

@@ -6,6 +6,7 @@
 #include "app/practice/first_run.h"
 #include "app/practice/teach_steps.h"
 #include "app/main_window/main_view.h"
+#include "app/settings/settings_sheet.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/update/updater.h"
@@ -24,8 +25,12 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     services.microphoneAuthorized = [] { return true; };
     services.accessibilityTrusted = [] { return platform::AtspiThread::shared().available(); };
     services.clipboard = m_clipboard.get();
-    m_model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
+    m_model = std::make_unique<MainModel>(store, account, std::move(services));
     MainModel* model = m_model.get();
+    m_settings = std::make_unique<SettingsModel>(desktopSettingsServices(*model, store, account,
+                                                                         actions.onSettingsChanged, actions.onDeleteHistory));
+    followMainModel(*m_settings, *model);
+    actions.settings = m_settings.get();
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
     m_window->host().watch(model, &MainModel::changed);
@@ -34,6 +39,8 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window->host().watch(actions.teach ? actions.teach : &TeachSteps::shared(), &TeachSteps::changed);
     m_window->host().watch(actions.firstRun ? actions.firstRun : &FirstRun::shared(), &FirstRun::changed);
     m_window->host().watch(&StageMemory::shared(), &StageMemory::changed);
+    m_window->host().watch(m_settings.get(), &SettingsModel::changed);
+    m_window->host().watch(&account, &Account::changed);
     m_window->resize(1200, 800);
 }
 

@@ -9,6 +9,7 @@ namespace tovik {
 class Account;
 class DictationStore;
 class MainModel;
+class SettingsModel;
 
 namespace platform {
 class Clipboard;
@@ -30,10 +31,13 @@ public:
     void show();
     MainModel& model() { return *m_model; }
     ui::HostWindow& window() { return *m_window; }
+    SettingsModel& settings() { return *m_settings; }
 
 private:
     std::unique_ptr<platform::Clipboard> m_clipboard;
     std::unique_ptr<MainModel> m_model;
+    // After the model: it follows the model's changes.
+    std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<ui::HostWindow> m_window;
 };
 

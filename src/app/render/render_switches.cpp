@@ -10,6 +10,7 @@
 #include "app/render/pill_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
+#include "app/settings/settings_renders.h"
 
 namespace tovik::render {
 
@@ -24,8 +25,8 @@ const std::vector<RenderSwitch>& renderSwitches()
     static const std::vector<RenderSwitch> table = {
         {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
         {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", renderMain},
-        {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
-        {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
+        {"--render-settings", renderSettings}, {"--render-foundation", renderFoundation}, {"--render-privacy", renderPrivacy},
+        {"--render-moments", {}},  {"--render-update", renderUpdate},  {"--render-insights", {}},
         {"--render-library", {}},  {"--render-teach", {}},   {"--render-history", {}},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
