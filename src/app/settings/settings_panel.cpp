@@ -331,8 +331,9 @@ View SettingsPanel(SettingsModel& settings, MainModel& model, Account& account, 
         .modifier(SettingsMenuQAHost{})
         .clipShape(shape)
         .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
-        .compositingGroup()
-        .shadow(Color::black(0.5), 40, 0, 20)
+        // A blurred shadow over the whole panel cost the first frame most of its time: a dark
+        // rim, drawn once, sets the panel off the dimmed window instead.
+        .background(shape.fill(Color::black(0.35)).padding(-2).offset(0, 6))
         .padding(40)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(QStringLiteral("Settings"))
