@@ -114,6 +114,9 @@ public:
     Section section() const { return m_route.section; }
     // Goes to the section: a panel open over the page stays, a target of the page left goes.
     void setSection(Section section);
+    // The settings panel: whether the route holds it, and its page (General when closed).
+    bool settingsOpen() const { return m_route.settings() != nullptr; }
+    SettingsPage settingsPage() const { return m_route.settings() ? m_route.settings()->page : SettingsPage::general; }
     // The page has shown its target, or the panel over it closed.
     void clearTarget() { go({m_route.section, std::nullopt}); }
 

@@ -3,6 +3,7 @@
 #include "app/account/invite_view.h"
 #include "app/design/render_scenario.h"
 #include "app/components/modal_card.h"
+#include "app/components/floating_layer.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
@@ -18,12 +19,12 @@
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/page_placeholder.h"
-#include "app/main_window/settings_placeholder.h"
 #include "app/pipeline/audio_playback.h"
 #include "app/practice/first_run.h"
 #include "app/practice/practice_modal.h"
 #include "app/practice/teach_steps.h"
 #include "app/recap/wrapped_viewer.h"
+#include "app/settings/settings_panel.h"
 #include "app/reveal/fold_chime.h"
 #include "app/reveal/fold_timeline.h"
 #include "core/account/account.h"
@@ -35,7 +36,9 @@
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 #include <QVariant>
 
 namespace tovik {
@@ -124,18 +127,26 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
 {
     using components::premiumModal;
     TeachSteps& teach = model.teach();
-    // A panel over the page is open while the route's target is it; closing it clears the target.
-    const auto panel = [&model](bool (*open)(const Route&)) {
-        return Binding<bool>{[&model, open] { return open(model.route()); },
-                             [&model, open](const bool& shown) {
-                                 if (!shown && open(model.route()))
-                                     model.clearTarget();
-                             }};
-    };
-    root = premiumModal(root, panel([](const Route& route) { return route.settings() != nullptr; }), true, [&model] {
-        const SettingsRoute* settings = model.route().settings();
-        return SettingsPlaceholder(settings ? settings->page : SettingsPage::general);
-    });
+    if (SettingsModel* settings = actions.settings) {
+        Updater* updater = actions.updater ? actions.updater : &Updater::shared();
+        const SettingsPanelActions panel{actions.onSignIn,
+                                         [&model] {
+                                             components::FloatingLayer::menu().close();
+                                             if (model.route().settings())
+                                                 model.clearTarget();
+                                         },
+                                         [](const QUrl& url) { QDesktopServices::openUrl(url); }, model.clipboard()};
+        // The panel is open while the route's target is it; closing it clears the target.
+        root = premiumModal(root,
+                            Binding<bool>{[&model] { return model.route().settings() != nullptr; },
+                                          [&model](const bool& open) {
+                                              if (!open && model.route().settings())
+                                                  model.clearTarget();
+                                          }},
+                            true, [settings, &model, &account, updater, panel] {
+                                return SettingsPanel(*settings, model, account, *updater, panel);
+                            });
+    }
     const FeedbackSender send = [&account](const QString& text, const std::optional<DictationRecord>& dictation) {
         return account.sendFeedback(text, dictation);
     };

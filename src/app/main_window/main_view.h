@@ -12,6 +12,7 @@ namespace tovik {
 class Account;
 struct LibraryPages;
 class MainModel;
+class SettingsModel;
 class StageMemory;
 class Updater;
 
@@ -20,12 +21,15 @@ class Updater;
 struct MainViewActions {
     std::function<void()> onSignIn;
     std::function<void()> onSettingsChanged;
-    std::function<void()> onDeleteHistory;
+    // Deletes all history; the callback gets the failure, or none once it is done.
+    std::function<void(std::function<void(std::optional<QString>)>)> onDeleteHistory;
     std::function<void()> onInvite;
     Updater* updater = nullptr;
     // The Dictionary, Snippets and Style pages' models; without them those sections show
     // their placeholder.
     LibraryPages* library = nullptr;
+    // The settings window's model; without one the sheet does not open.
+    SettingsModel* settings = nullptr;
 };
 
 // The main window's root: the sidebar beside a column of the top bar over the selected

@@ -6,6 +6,7 @@
 #include "app/style_page/style_page_model.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
+#include "app/settings/settings_sheet.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/update/updater.h"
@@ -26,10 +27,14 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     services.accessibilityTrusted = [] { return platform::AtspiThread::shared().available(); };
     services.clipboard = m_clipboard.get();
     services.teach = teach;
-    m_model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
+    m_model = std::make_unique<MainModel>(store, account, std::move(services));
     MainModel* model = m_model.get();
     m_library = std::make_unique<LibraryPages>(*model);
     actions.library = m_library.get();
+    m_settings = std::make_unique<SettingsModel>(desktopSettingsServices(*model, store, account,
+                                                                         actions.onSettingsChanged, actions.onDeleteHistory));
+    followMainModel(*m_settings, *model);
+    actions.settings = m_settings.get();
     m_window = std::make_unique<ui::HostWindow>(
         Brand::name(), [model, &account, actions] { return MainView(*model, account, actions); }, QSize(940, 640));
     // The model announces its page models' changes as its own.
@@ -38,6 +43,8 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window->host().watch(m_library->dictionary.get(), &DictionaryPageModel::changed);
     m_window->host().watch(m_library->snippets.get(), &SnippetsPageModel::changed);
     m_window->host().watch(m_library->style.get(), &StylePageModel::changed);
+    m_window->host().watch(m_settings.get(), &SettingsModel::changed);
+    m_window->host().watch(&account, &Account::changed);
     m_window->resize(1200, 800);
 }
 

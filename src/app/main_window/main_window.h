@@ -11,6 +11,7 @@ class DictationStore;
 class MainModel;
 class TeachSteps;
 struct LibraryPages;
+class SettingsModel;
 
 namespace platform {
 class Clipboard;
@@ -34,11 +35,14 @@ public:
     void show();
     MainModel& model() { return *m_model; }
     ui::HostWindow& window() { return *m_window; }
+    SettingsModel& settings() { return *m_settings; }
 
 private:
     std::unique_ptr<platform::Clipboard> m_clipboard;
     std::unique_ptr<MainModel> m_model;
     std::unique_ptr<LibraryPages> m_library;
+    // After the model: it follows the model's changes.
+    std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<ui::HostWindow> m_window;
 };
 

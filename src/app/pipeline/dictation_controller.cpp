@@ -209,6 +209,13 @@ void DictationController::applyPendingSettings()
     settingsChanged();
 }
 
+void DictationController::requestSettings()
+{
+    MainThread::assertCurrent("DictationController::requestSettings");
+    m_settingsPending = true;
+    applyPendingSettings();
+}
+
 void DictationController::start()
 {
     MainThread::assertCurrent("DictationController::start");

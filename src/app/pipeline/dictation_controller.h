@@ -79,6 +79,8 @@ public:
     // engine, the microphone, the history's retention). Called by itself when one of them
     // changes, once no dictation is live.
     void settingsChanged();
+    // The settings window changed one of them: taken in now, or once no dictation is live.
+    void requestSettings();
     void handle(const KeyMonitor::KeyEvent& event);
     // Forgets when connections were warmed (after a wake from sleep).
     void systemDidWake();
@@ -95,7 +97,9 @@ public:
     // History housekeeping.
     void pasteLast();
     void applyRetention();
-    void deleteAllHistory();
+    // Deletes every dictation in the background; `done` (on the main thread) gets the
+    // failure's text, or none once the store has deleted everything.
+    void deleteAllHistory(std::function<void(std::optional<QString>)> done = {});
     // The history lost the dictation inserted last: paste-last falls back to the newest one.
     void forgetLastInsertedText() { m_lastInsertedText.reset(); }
 

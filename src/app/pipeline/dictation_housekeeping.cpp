@@ -1,5 +1,8 @@
 #include "app/pipeline/dictation_controller.h"
 
+#include "core/error_text.h"
+#include "core/log/log_scrub.h"
+
 #include "app/pipeline/app_notifications.h"
 #include "core/concurrency/clock.h"
 #include "core/insights/calendar.h"
@@ -129,11 +132,11 @@ void DictationController::applyRetention()
     });
 }
 
-void DictationController::deleteAllHistory()
+void DictationController::deleteAllHistory(std::function<void(std::optional<QString>)> done)
 {
     const std::shared_ptr<DictationStore> store = m_store;
     const LifeToken life = m_life;
-    Task<void>::run([this, life, store] {
+    Task<void>::run([this, life, store, done] {
         std::optional<QList<BadgeState>> states;
         if (store) {
             try {
@@ -142,16 +145,26 @@ void DictationController::deleteAllHistory()
                 states.reset();
             }
         }
-        MainThread::post([this, life, store, states] {
+        MainThread::post([this, life, store, states, done] {
             if (states)
                 recordSeals(*states);
             QStringList paths;
-            if (store) {
+            std::optional<QString> failure;
+            if (!store)
+                failure = QStringLiteral("no history is open");
+            else {
                 try {
                     paths = store->deleteAll();
-                } catch (const std::exception&) {
-                    paths.clear();
+                } catch (const std::exception& e) {
+                    failure = errorText(e);
                 }
+            }
+            if (failure) {
+                // Nothing was deleted: the store's transaction rolled back.
+                Log::error(QStringLiteral("Delete all history failed: ") + LogScrub::scrub(*failure));
+                if (done)
+                    done(failure);
+                return;
             }
             removeAudio(paths, false);
             if (!life.expired()) {
@@ -161,6 +174,8 @@ void DictationController::deleteAllHistory()
             TovikSettings::setSuggestionsPutOff({});
             Log::info(QStringLiteral("Deleted all history"));
             AppNotifications::post(AppNotifications::dictationSaved);
+            if (done)
+                done(std::nullopt);
         });
     });
 }

@@ -6,6 +6,8 @@
 #include "app/render/render_frame.h"
 #include "app/render/render_switches.h"
 #include "app/render/sample_history.h"
+#include "app/settings/settings_renders.h"
+#include "app/settings/settings_sheet.h"
 #include "core/account/account.h"
 #include "core/insights/milestones.h"
 #include "core/log/log.h"
@@ -233,6 +235,10 @@ void renderMain(const QDir& folder)
     MainModel::Services services;
     services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
     MainModel model(store, account, std::move(services));
+    SettingsModel settings(renderSettingsServices(model, store, account));
+    followMainModel(settings, model);
+    MainViewActions actions;
+    actions.settings = &settings;
     waitForLoad(model);
 
     const DefaultsStore& defaults = TovikSettings::defaults();
@@ -240,7 +246,7 @@ void renderMain(const QDir& folder)
     const QJsonValue range = defaults.object(kInsightsRange);
     for (const MainRender& render : mainRenders()) {
         render.setup(run);
-        writePng(MainView(model, account, {}), render.name, folder,
+        writePng(MainView(model, account, actions), render.name, folder,
                  {QSizeF(kWidth, mainRenderHeight(render.name)), kScale});
     }
     defaults.setObject(kInsightsRange, range);

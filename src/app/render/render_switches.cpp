@@ -12,6 +12,7 @@
 #include "app/render/pill_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
+#include "app/settings/settings_renders.h"
 
 namespace tovik::render {
 
@@ -26,8 +27,8 @@ const std::vector<RenderSwitch>& renderSwitches()
     static const std::vector<RenderSwitch> table = {
         {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
         {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", renderMain},
-        {"--render-settings", {}}, {"--render-foundation", renderFoundation}, {"--render-privacy", {}},
-        {"--render-moments", {}},  {"--render-update", {}},  {"--render-insights", {}},
+        {"--render-settings", renderSettings}, {"--render-foundation", renderFoundation}, {"--render-privacy", renderPrivacy},
+        {"--render-moments", {}},  {"--render-update", renderUpdate},  {"--render-insights", {}},
         {"--render-library", renderLibrary},  {"--render-teach", {}},   {"--render-history", renderHistory},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},

@@ -63,13 +63,16 @@ void AppDelegate::openMain(bool takesFocus)
             if (!life.expired())
                 showSignIn();
         };
+        // Mid-dictation the change waits for the dictation to end.
         actions.onSettingsChanged = [this, life] {
             if (!life.expired())
-                m_controller->settingsChanged();
+                m_controller->requestSettings();
         };
-        actions.onDeleteHistory = [this, life] {
+        actions.onDeleteHistory = [this, life](std::function<void(std::optional<QString>)> done) {
             if (!life.expired())
-                m_controller->deleteAllHistory();
+                m_controller->deleteAllHistory(std::move(done));
+            else if (done)
+                done(QStringLiteral("Tovik is quitting"));
         };
         actions.onInvite = [this, life] {
             if (!life.expired())

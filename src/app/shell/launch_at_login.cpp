@@ -51,27 +51,42 @@ QString entryText(const QString& program)
 
 bool set(bool on)
 {
+    return !change(on).has_value();
+}
+
+std::optional<QString> change(bool on)
+{
     const QString path = entryPath();
+    const auto fail = [](const QString& reason) {
+        Log::error(QStringLiteral("Launch at login: ") + reason);
+        return std::optional<QString>(reason);
+    };
     if (!on) {
-        if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            Log::error(QStringLiteral("Launch at login: could not remove ") + path);
-            return false;
-        }
-        return true;
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            return fail(QStringLiteral("could not remove ") + path);
+        return std::nullopt;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        Log::error(QStringLiteral("Launch at login: could not make the folder of ") + path);
-        return false;
-    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(QStringLiteral("could not make the folder of ") + path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::error(QStringLiteral("Launch at login: ") + file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
     file.write(entryText(QCoreApplication::applicationFilePath()).toUtf8());
-    if (!file.commit()) {
-        Log::error(QStringLiteral("Launch at login: ") + file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return std::nullopt;
+}
+
+bool isEnabled()
+{
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    for (const QString& line : text.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed == u"Hidden=true" || trimmed == u"X-GNOME-Autostart-enabled=false")
+            return false;
     }
     return true;
 }

@@ -101,7 +101,7 @@ SectionRequest sectionRequest(const QString& name, const std::optional<QString>&
     if (name == u"settings") {
         const QString wanted = page.value_or(QString());
         for (SettingsPage candidate : settingsPages)
-            if (wanted.startsWith(settingsPageTitle(candidate).toLower()))
+            if (settingsPageTitle(candidate).toLower().startsWith(wanted))
                 return {std::nullopt, candidate};
         return {std::nullopt, SettingsPage::general};
     }

@@ -88,6 +88,7 @@ public:
     // The newest dictation with a non-empty inserted text.
     std::optional<DictationRecord> lastInserted();
     bool hasDictations(const QDateTime& before);
+    qint64 countDictations(const QDateTime& before);
     QList<TeachRow> teachRows(const std::optional<QString>& excludingBundleID,
                               const std::optional<QString>& excludingAppName);
     LatencySamples latencies(const QDateTime& since);

@@ -233,6 +233,15 @@ bool DictationStore::hasDictations(const QDateTime& before)
     });
 }
 
+qint64 DictationStore::countDictations(const QDateTime& before)
+{
+    return m_db->read([&](Connection& c) {
+        auto statement = c.cached(R"(SELECT COUNT(*) FROM "dictation" WHERE "createdAt" < ?)");
+        statement.bind(1, storedDateText(before));
+        return statement.step() ? statement.int64(0) : qint64(0);
+    });
+}
+
 QList<DictationStore::TeachRow> DictationStore::teachRows(const std::optional<QString>& excludingBundleID,
                                                           const std::optional<QString>& excludingAppName)
 {

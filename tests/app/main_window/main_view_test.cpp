@@ -8,6 +8,8 @@
 #include "app/practice/first_run.h"
 #include "app/practice/teach_steps.h"
 #include "app/reveal/fold_chime.h"
+#include "app/settings/settings_model.h"
+#include "app/settings/settings_sheet.h"
 #include "ui/host/panels.h"
 #include "ui/host/sheet.h"
 #include "core/account/referral_info.h"
@@ -39,12 +41,20 @@ protected:
         FoldChime::setReduceMotion([] { return false; });
         FoldChime::setStriker([this](int note, FoldChime::Voice voice) { chimes.push_back({note, voice}); });
         makeModel();
+        // The settings window over nothing of the desktop: no login item, microphone or key file.
+        SettingsModel::Services services;
+        services.meter.authorized = [] { return false; };
+        services.meter.clickTest = [] { return true; };
+        settings = std::make_unique<SettingsModel>(services);
+        followMainModel(*settings, *model);
+        actions.settings = settings.get();
         makeHost();
     }
     void makeHost()
     {
         host = std::make_unique<ViewHost>([this] { return MainView(*model, account, actions); });
         host->watch(model.get(), &MainModel::changed);
+        host->watch(settings.get(), &SettingsModel::changed);
         host->watch(updater.get(), &Updater::changed);
         host->resize(1200, 1600); // tall enough to show the whole sidebar
         host->renderNow();
@@ -52,6 +62,7 @@ protected:
     void TearDown() override
     {
         host.reset();
+        settings.reset();
         FoldChime::setReduceMotion({});
         FoldChime::setStriker({});
         MainModelTest::TearDown();
@@ -118,6 +129,7 @@ protected:
     MainViewActions actions;
     std::unique_ptr<Updater> updater;
     QList<QUrl> opened;
+    std::unique_ptr<SettingsModel> settings;
     std::unique_ptr<ViewHost> host;
 };
 

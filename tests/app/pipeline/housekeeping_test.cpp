@@ -94,7 +94,14 @@ TEST(HousekeepingTest, DeletingAllHistoryEmptiesTheStoreTheRetryQueueAndPasteLas
     ControllerFixture f;
     f.dictate(speechLike());
     const QString retry = writeFile(QDir(RetryQueue::folder()).filePath(QStringLiteral("x-failed.wav")));
-    f.controller->deleteAllHistory();
+    // The caller hears of it once the store has deleted everything, and not before.
+    std::optional<std::optional<QString>> answer;
+    f.controller->deleteAllHistory([&](std::optional<QString> failure) {
+        EXPECT_TRUE(f.store->all().isEmpty());
+        answer = failure;
+    });
+    ASSERT_TRUE(f.until([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, std::nullopt);
     ASSERT_TRUE(f.until([&] { return f.store->all().isEmpty() && !f.controller->lastInsertedText(); }));
     EXPECT_FALSE(QFile::exists(retry));
     f.controller->pasteLast();

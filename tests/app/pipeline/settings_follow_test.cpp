@@ -65,3 +65,23 @@ TEST(SettingsFollow, TheLogNamesTheSetTriggerAndTheCleanupThatWillRun)
     f.settle();
     EXPECT_TRUE(f.log().contains(QStringLiteral("Right Alt down ("))) << f.log().toStdString();
 }
+
+// The settings window's own request is taken in at once when idle, and never mid-dictation.
+TEST(SettingsFollow, TheSettingsWindowsRequestWaitsForADictationToEnd)
+{
+    ControllerFixture f;
+    TovikSettings::setTriggerKey(TriggerKey::rightOption);
+    f.controller->requestSettings();
+    EXPECT_EQ(f.controller->keys().triggerKey, TriggerKey::rightOption);
+
+    TovikSettings::setTriggerKey(TriggerKey::fn);
+    f.settle();
+    f.press(true);
+    f.speak(speechLike(1.0));
+    ASSERT_TRUE(f.controller->machine().isSessionLive());
+    TovikSettings::setTriggerKey(TriggerKey::rightOption);
+    f.controller->requestSettings();
+    EXPECT_EQ(f.controller->keys().triggerKey, TriggerKey::fn);
+    f.press(false);
+    EXPECT_TRUE(f.until([&] { return f.controller->keys().triggerKey == TriggerKey::rightOption; }));
+}

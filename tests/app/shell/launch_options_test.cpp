@@ -115,9 +115,12 @@ TEST(SectionRequest, NamesASectionOrASettingsPage)
         {QStringLiteral("HISTORY"), std::nullopt, {MainSection::history, std::nullopt}},
         {QStringLiteral("nowhere"), std::nullopt, {std::nullopt, std::nullopt}},
         {QStringLiteral("settings"), QStringLiteral("pill"), {std::nullopt, SettingsPage::pill}},
-        {QStringLiteral("settings"), QStringLiteral("data and privacy please"), {std::nullopt, SettingsPage::privacy}},
-        // The page's lower-cased title must begin the argument, not the other way round.
-        {QStringLiteral("settings"), QStringLiteral("data"), {std::nullopt, SettingsPage::general}},
+        // The word begins the page's lower-cased title, taken as it is.
+        {QStringLiteral("settings"), QStringLiteral("data"), {std::nullopt, SettingsPage::privacy}},
+        {QStringLiteral("settings"), QStringLiteral("dev"), {std::nullopt, SettingsPage::developer}},
+        {QStringLiteral("settings"), QStringLiteral("Developer"), {std::nullopt, SettingsPage::general}},
+        {QStringLiteral("settings"), QStringLiteral("data and privacy please"), {std::nullopt, SettingsPage::general}},
+        {QStringLiteral("settings"), QString(), {std::nullopt, SettingsPage::general}},
         {QStringLiteral("settings"), std::nullopt, {std::nullopt, SettingsPage::general}},
         {QStringLiteral("Settings"), QStringLiteral("pill"), {std::nullopt, std::nullopt}},
     };

@@ -1,0 +1,132 @@
+#include "app/design/calm_controls.h"
+#include "app/design/settings_rows.h"
+#include "app/settings/developer_keys.h"
+#include "app/settings/settings_model.h"
+#include "app/settings/settings_pages.h"
+#include "app/settings/settings_picker.h"
+#include "core/cleanup/cleanup_registry.h"
+#include "core/providers/stt_registry.h"
+#include "core/settings/tovik_settings.h"
+#include "core/text/linux_reading.h"
+#include "ui/view/lazy.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+namespace {
+
+std::vector<SettingsChoice> sttChoices(const QString& chosen)
+{
+    std::vector<SettingsChoice> choices;
+    bool known = false;
+    for (const Providers::STTChoice& c : Providers::sttChoices()) {
+        choices.push_back({c.id, LinuxReading::of(c.name), std::nullopt});
+        known = known || c.id == chosen;
+    }
+    // A stored id the registry does not know still shows, by its raw id, at the end.
+    if (!known)
+        choices.push_back({chosen, chosen, std::nullopt});
+    return choices;
+}
+
+std::vector<SettingsChoice> cleanupChoices()
+{
+    std::vector<SettingsChoice> choices;
+    for (const Providers::CleanupChoice& c : Providers::cleanupChoices())
+        choices.push_back({c.id, c.name, std::nullopt});
+    return choices;
+}
+
+View engines(DeveloperKeys& page, const std::function<void()>& redraw)
+{
+    DeveloperKeys* p = &page;
+    const auto pick = [p, redraw](QString DeveloperKeys::*field, void (*write)(const std::optional<QString>&)) {
+        return Binding<QVariant>{[p, field] { return QVariant((p->*field)); },
+                                 [p, field, write, redraw](const QVariant& v) {
+                                     if (p->choose(p->*field, v.toString(), write))
+                                         redraw();
+                                 }};
+    };
+    return SettingsSection(
+        QStringLiteral("Engines"),
+        {SettingsCard(
+            24, {
+                    SettingsRow({.title = QStringLiteral("Speech to text"),
+                                 .detail = SettingsDetail(QStringLiteral("Signed out only.")),
+                                 .control = settings_ui::Picker({.label = QStringLiteral("Speech to text"),
+                                                                 .choices = sttChoices(page.stt),
+                                                                 .selection = pick(&DeveloperKeys::stt, TovikSettings::setSttProviderID),
+                                                                 .width = 300})}),
+                    SettingsRow({.title = QStringLiteral("Cleanup model"),
+                                 .detail = SettingsDetail(QStringLiteral("Signed out only.")),
+                                 .control = settings_ui::Picker({.label = QStringLiteral("Cleanup model"),
+                                                                 .choices = cleanupChoices(),
+                                                                 .selection = pick(&DeveloperKeys::cleanup,
+                                                                                   TovikSettings::setCleanupProviderID),
+                                                                 .width = 300})}),
+                    SettingsRow({.title = QStringLiteral("Cap the cleanup wait"),
+                                 .detail = SettingsDetail(QStringLiteral("Past 1.5 seconds, the rule cleaned text goes in.")),
+                                 .last = true,
+                                 .control = CalmSwitch({[p] { return p->capOn; },
+                                                        [p, redraw](const bool& on) {
+                                                            p->setCap(on);
+                                                            redraw();
+                                                        }},
+                                                       QStringLiteral("Cap the cleanup wait"))}),
+                })});
+}
+
+View keys(DeveloperKeys& page, const std::function<void()>& redraw)
+{
+    DeveloperKeys* p = &page;
+    std::vector<View> rows;
+    for (APIService service : allAPIServices) {
+        const QString typed = page.typed.value(service);
+        rows.push_back(SettingsRow(
+            {.title = displayName(service),
+             .detail = SettingsDetail(page.detail(service)),
+             .last = service == allAPIServices.back(),
+             .control = HStack(VAlign::Center, 8,
+                               {
+                                   KeyField({[p, service] { return p->typed.value(service); },
+                                             [p, service, redraw](const QString& text) {
+                                                 p->typed[service] = text;
+                                                 redraw();
+                                             }}),
+                                   CalmButton({.title = QStringLiteral("Save"),
+                                               .style = CalmButtonStyle::Secondary,
+                                               .enabled = !typed.isEmpty(),
+                                               .action =
+                                                   [p, service, redraw] {
+                                                       p->save(service);
+                                                       redraw();
+                                                   }})
+                                       .accessibilityLabel(QStringLiteral("Save the ") + displayName(service) + QStringLiteral(" key")),
+                               })}));
+    }
+    return SettingsSection(QStringLiteral("Keys"), {SettingsCard(24, std::move(rows))});
+}
+
+} // namespace
+
+View SettingsDeveloperPage(SettingsModel& model)
+{
+    SettingsModel* m = &model;
+    return Lazy([m](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        // The page's own state: made when the page is shown anew, gone with it.
+        auto& kept = rt->state<std::shared_ptr<DeveloperKeys>>(ctx.identity() + QStringLiteral("#developer"), nullptr);
+        if (!kept)
+            kept = std::make_shared<DeveloperKeys>(m->services().key, m->services().setKey, [m] {
+                if (m->services().onChange)
+                    m->services().onChange();
+                m->keysChanged();
+            });
+        const std::function<void()> redraw = [rt] { rt->invalidate(); };
+        return VStack(HAlign::Leading, 32, {engines(*kept, redraw), SettingsLatencySection(), keys(*kept, redraw)});
+    });
+}
+
+} // namespace tovik

@@ -1,0 +1,218 @@
+#include "app/settings/settings_model.h"
+
+#include "app/design/svg_icon.h"
+#include "core/error_text.h"
+#include "core/log/log.h"
+#include "core/log/log_scrub.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace tovik {
+
+using design::SVGIcon;
+
+namespace {
+
+constexpr qint64 kDaySeconds = 86400;
+// "Don't keep" forgets a dictation two minutes after it was made.
+constexpr qint64 kForgetSeconds = 120;
+
+} // namespace
+
+SettingsModel::SettingsModel(Services services, QObject* parent)
+    : QObject(parent),
+      m_services(std::move(services)),
+      m_meter(std::make_unique<design::MicLevelMonitor>(m_services.meter))
+{
+    connect(m_meter.get(), &design::MicLevelMonitor::changed, this, &SettingsModel::changed);
+    opened();
+}
+
+SettingsModel::~SettingsModel()
+{
+    m_meter->stop();
+}
+
+void SettingsModel::opened()
+{
+    const QPointer<SettingsModel> self(this);
+    auto onReading = [self] {
+        if (self && self->m_services.refreshSuggestions)
+            self->m_services.refreshSuggestions();
+    };
+    m_state = std::make_unique<SettingsState>(m_services.state, m_services.onChange, onReading);
+    connect(m_state.get(), &SettingsState::changed, this, &SettingsModel::changed);
+    m_modal = m_preset.modal;
+    m_retentionAsk.reset();
+    m_meter->stop();
+    keysChanged();
+}
+
+SettingsState& SettingsModel::state()
+{
+    return *m_state;
+}
+
+void SettingsModel::setPreset(Preset preset)
+{
+    m_preset = std::move(preset);
+    m_modal = m_preset.modal;
+    Q_EMIT changed();
+}
+
+void SettingsModel::open(SettingsModal modal)
+{
+    m_modal = modal;
+    Q_EMIT changed();
+}
+
+void SettingsModel::close()
+{
+    m_modal.reset();
+    m_retentionAsk.reset();
+    m_meter->stop();
+    Q_EMIT changed();
+}
+
+void SettingsModel::keysChanged()
+{
+    const bool openAI = m_services.key && m_services.key(APIService::openai).has_value();
+    m_developerListed = openAI || (m_services.developerMode && m_services.developerMode());
+    Q_EMIT changed();
+}
+
+void SettingsModel::toast(const QString& text, const SVGIcon& icon) const
+{
+    if (m_services.toast)
+        m_services.toast({text, icon});
+}
+
+QString SettingsModel::scrubbedFailure(const QString& what, const QString& error)
+{
+    // A backend's or a file system's message may carry an address, a token or a path.
+    return what + LogScrub::scrub(error);
+}
+
+void SettingsModel::exportData()
+{
+    m_busy = QStringLiteral("export");
+    Q_EMIT changed();
+    exporting();
+}
+
+MainTask SettingsModel::exporting()
+{
+    std::optional<DataExporter::Outcome> outcome;
+    std::optional<QString> failure;
+    try {
+        if (!m_services.exportData)
+            throw std::runtime_error("no exporter");
+        auto running = onMain(m_services.exportData(), m_life);
+        outcome = co_await running;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (failure) {
+        Log::error(scrubbedFailure(QStringLiteral("Export failed: "), *failure));
+        toast(QStringLiteral("Couldn't export your data. Try another folder."), SVGIcon::close());
+    } else if (outcome->kind == DataExporter::Outcome::Kind::exported) {
+        if (outcome->withServer)
+            toast(QStringLiteral("Your data is exported"), SVGIcon::check());
+        else if (m_services.signedIn && m_services.signedIn())
+            toast(QStringLiteral("Exported from this computer. Our server didn't answer: export again to add its part."),
+                  SVGIcon::check());
+        else
+            toast(QStringLiteral("Exported from this computer. Sign in to add our server's part."), SVGIcon::check());
+    }
+    m_busy.reset();
+    Q_EMIT changed();
+}
+
+void SettingsModel::deleteAccount()
+{
+    m_busy = QStringLiteral("delete");
+    Q_EMIT changed();
+    deletingAccount();
+}
+
+MainTask SettingsModel::deletingAccount()
+{
+    std::optional<QString> failure;
+    try {
+        if (!m_services.deleteAccount)
+            throw std::runtime_error("no account");
+        auto deleting = onMain(m_services.deleteAccount(), m_life);
+        co_await deleting;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (failure) {
+        Log::error(scrubbedFailure(QStringLiteral("Delete account failed: "), *failure));
+        toast(QStringLiteral("Couldn't delete your account. Try again, or contact us."), SVGIcon::close());
+    } else {
+        toast(QStringLiteral("Account deleted"), SVGIcon::check());
+    }
+    m_busy.reset();
+    Q_EMIT changed();
+}
+
+void SettingsModel::deleteHistory()
+{
+    if (!m_services.deleteHistory)
+        return;
+    const QPointer<SettingsModel> self(this);
+    m_services.deleteHistory([self](std::optional<QString> failure) {
+        if (!self)
+            return;
+        if (failure)
+            self->toast(QStringLiteral("Couldn't delete your history. Try again in a moment."), SVGIcon::close());
+        else
+            self->toast(QStringLiteral("History deleted"), SVGIcon::trash());
+    });
+}
+
+std::optional<QDateTime> SettingsModel::cutOff(qint64 days) const
+{
+    if (days == 0)
+        return std::nullopt;
+    const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc();
+    return days > 0 ? now.addSecs(-days * kDaySeconds) : now.addSecs(-kForgetSeconds);
+}
+
+void SettingsModel::chooseRetention(qint64 days)
+{
+    const std::optional<QDateTime> before = cutOff(days);
+    qint64 doomed = 0;
+    if (before && m_services.countDictationsBefore) {
+        try {
+            doomed = m_services.countDictationsBefore(*before);
+        } catch (...) {
+            // Not knowing how many would go, ask anyway.
+            doomed = -1;
+        }
+    }
+    if (doomed != 0) {
+        m_retentionAsk = RetentionAsk{days, doomed};
+        Q_EMIT changed();
+        return;
+    }
+    m_state->setRetention(days);
+}
+
+void SettingsModel::confirmRetention()
+{
+    const std::optional<RetentionAsk> ask = m_retentionAsk;
+    m_retentionAsk.reset();
+    Q_EMIT changed();
+    if (ask)
+        m_state->setRetention(ask->days);
+}
+
+void SettingsModel::cancelRetention()
+{
+    m_retentionAsk.reset();
+    Q_EMIT changed();
+}
+
+} // namespace tovik

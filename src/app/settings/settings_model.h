@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/design/mic_level_monitor.h"
+#include "app/design/toast.h"
+#include "app/main_window/window_requests.h"
+#include "app/settings/settings_state.h"
+#include "core/concurrency/main_task.h"
+#include "core/concurrency/task.h"
+#include "core/export/data_exporter.h"
+#include "core/keys/api_service.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+// The settings window's model, owned by the main window: the live settings of the open
+// window (a new SettingsState at each opening), the modal shown inside it, the long
+// action under way ("export", "delete"), and the actions that reach past the settings
+// store (exporting, deleting the account or the history, shortening the history). The
+// actions outlive the window: their toasts show in the main window. Main thread only.
+class SettingsModel final : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        SettingsState::Services state;
+        // A setting the dictation controller keeps a copy of has changed.
+        std::function<void()> onChange;
+        // Deletes every dictation; calls back on the main thread with the failure, if any.
+        std::function<void(std::function<void(std::optional<QString> failure)>)> deleteHistory;
+        // Asks for a folder and exports into it.
+        std::function<Task<DataExporter::Outcome>()> exportData;
+        std::function<Task<void>()> deleteAccount;
+        std::function<bool()> signedIn;
+        std::function<void(const design::ToastMessage&)> toast;
+        // The main window's dictionary suggestions, after a change of what Tovik reads.
+        std::function<void()> refreshSuggestions;
+        // How many dictations are older than a moment (for shortening the history).
+        std::function<qint64(const QDateTime&)> countDictationsBefore;
+        std::function<QDateTime()> now;
+        // The user's own keys: the one in use (none when absent or too short), and saving one.
+        std::function<std::optional<QString>(APIService)> key;
+        std::function<bool(const std::optional<QString>&, APIService)> setKey;
+        // Whether "developerMode" is on.
+        std::function<bool()> developerMode;
+        design::MicLevelMonitor::Engine meter;
+    };
+
+    // What a render fixes for its picture instead of the live window.
+    struct Preset {
+        std::optional<SettingsModal> modal; // open when the window opens
+        std::optional<double> height;       // in place of the panel's 760 points
+        bool admin = false;                 // the account page as an administrator sees it
+        std::optional<float> meterLevel;    // the microphone meter, with no device opened
+    };
+
+    // A shorter "Keep history" waiting for the user's yes: the days and what it deletes.
+    struct RetentionAsk {
+        qint64 days = 0;
+        qint64 dictations = 0;
+        bool operator==(const RetentionAsk&) const = default;
+    };
+
+    explicit SettingsModel(Services services, QObject* parent = nullptr);
+    ~SettingsModel() override;
+
+    // A new opening: fresh settings, no modal but the preset's, no question pending.
+    void opened();
+    SettingsState& state();
+    const Preset& preset() const { return m_preset; }
+    void setPreset(Preset preset);
+
+    const std::optional<SettingsModal>& modal() const { return m_modal; }
+    void open(SettingsModal modal);
+    void close();
+    const std::optional<QString>& busy() const { return m_busy; }
+
+    // The Developer entry is listed: an OpenAI key is at hand or "developerMode" is on.
+    // Read when the window opens and after a key is saved, not at every frame.
+    bool developerListed() const { return m_developerListed; }
+    void keysChanged();
+
+    void exportData();
+    void deleteAccount();
+    // Deletes all history and says so once the store has answered.
+    void deleteHistory();
+
+    // "Keep history": a choice that deletes dictations asks first, saying how many;
+    // any other is stored at once.
+    void chooseRetention(qint64 days);
+    const std::optional<RetentionAsk>& retentionAsk() const { return m_retentionAsk; }
+    void confirmRetention();
+    void cancelRetention();
+
+    design::MicLevelMonitor& meter() { return *m_meter; }
+    const Services& services() const { return m_services; }
+
+    static QString scrubbedFailure(const QString& what, const QString& error);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    MainTask exporting();
+    MainTask deletingAccount();
+    void toast(const QString& text, const design::SVGIcon& icon) const;
+    // The moment before which "days" deletes dictations; none keeps them all.
+    std::optional<QDateTime> cutOff(qint64 days) const;
+
+    Services m_services;
+    Preset m_preset;
+    std::unique_ptr<SettingsState> m_state;
+    std::unique_ptr<design::MicLevelMonitor> m_meter;
+    std::optional<SettingsModal> m_modal;
+    std::optional<QString> m_busy;
+    std::optional<RetentionAsk> m_retentionAsk;
+    bool m_developerListed = false;
+    std::shared_ptr<const void> m_life = std::make_shared<int>(0);
+};
+
+} // namespace tovik

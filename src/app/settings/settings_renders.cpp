@@ -1,0 +1,254 @@
+#include "app/settings/settings_renders.h"
+
+#include "app/design/settings_menu.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/render/render_frame.h"
+#include "app/render/render_switches.h"
+#include "app/render/sample_history.h"
+#include "app/settings/settings_model.h"
+#include "app/settings/settings_sheet.h"
+#include "core/account/account.h"
+#include "core/providers/provider_registry.h"
+#include "core/settings/tovik_settings.h"
+#include "core/update/updater.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <cstdio>
+
+namespace tovik::render {
+
+using namespace tovik::ui;
+
+namespace {
+
+constexpr double kScale = 1.5;
+
+struct SettingsShot {
+    QString name;
+    SettingsPage page;
+    std::optional<QString> menu;
+    std::optional<SettingsModal> modal;
+    std::optional<double> panelHeight;
+    double height = 900;
+    bool admin = false;
+    std::optional<float> meter;
+    std::optional<Updater::State> updater;
+};
+
+// clang-format off
+const std::vector<SettingsShot>& shots()
+{
+    using P = SettingsPage;
+    using M = SettingsModal;
+    static const std::vector<SettingsShot> list = {
+        {QStringLiteral("settings-general"),            P::general},
+        {QStringLiteral("settings-pill"),               P::pill},
+        {QStringLiteral("settings-pill-menu"),          P::pill,    QStringLiteral("Pill finish")},
+        {QStringLiteral("settings-pill-colour"),        P::pill,    QStringLiteral("Pill colour")},
+        {QStringLiteral("settings-pill-intro"),         P::pill,    QStringLiteral("Pill intro")},
+        {QStringLiteral("settings-pill-waiting"),       P::pill,    QStringLiteral("Pill waiting")},
+        {QStringLiteral("settings-sounds"),             P::feel},
+        {QStringLiteral("settings-sounds-menu"),        P::feel,    QStringLiteral("Sound")},
+        {QStringLiteral("settings-sounds-seals"),       P::feel,    QStringLiteral("New seals")},
+        {QStringLiteral("settings-account"),            P::account, {}, {}, {}, 900, true},
+        {QStringLiteral("settings-privacy"),            P::privacy},
+        {QStringLiteral("settings-privacy-tall"),       P::privacy, {}, {}, 1420, 1500},
+        {QStringLiteral("settings-privacy-share-menu"), P::privacy, QStringLiteral("Share with Tovik")},
+        {QStringLiteral("settings-developer"),          P::developer},
+        {QStringLiteral("modal-shortcuts"),             P::general, {}, M::shortcuts},
+        {QStringLiteral("modal-microphone"),            P::general, {}, M::microphone, {}, 900, false, 0.62f},
+        {QStringLiteral("modal-language"),              P::general, {}, M::language},
+        {QStringLiteral("modal-delete-history"),        P::privacy, {}, M::deleteHistory},
+        {QStringLiteral("modal-delete-account"),        P::account, {}, M::deleteAccount},
+        {QStringLiteral("modal-invite"),                P::account, {}, M::invite},
+        {QStringLiteral("settings-update-ready"),       P::general, {}, {}, {}, 900, false, {}, Updater::State::ready(220)},
+    };
+    return list;
+}
+// clang-format on
+
+void waitForLoad(MainModel& model)
+{
+    bool loaded = false;
+    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+Updater::Environment renderUpdaterEnvironment()
+{
+    Updater::Environment environment;
+    environment.installed = false; // never replaced, never checked
+    environment.openURL = [](const QUrl&) {};
+    return environment;
+}
+
+} // namespace
+
+// The settings window of a render: nothing it does reaches the desktop or the user's files.
+SettingsModel::Services renderSettingsServices(MainModel& model, std::shared_ptr<DictationStore> store, Account& account)
+{
+    SettingsModel::Services s = desktopSettingsServices(model, std::move(store), account, {}, {});
+    s.state.setLoginItem = [](bool) { return std::optional<QString>(); };
+    s.state.prepareSounds = {};
+    s.setKey = [](const std::optional<QString>&, APIService) { return false; };
+    s.exportData = {};
+    s.deleteAccount = {};
+    s.meter.authorized = [] { return true; };
+    s.meter.clickTest = [] { return true; }; // never opens a microphone
+    return s;
+}
+
+namespace {
+
+Account& previewAccount(Account& account)
+{
+    account.setPreviewing(true);
+    account.setEmailForPreview(QStringLiteral("tamsel@example.invalid"));
+    account.setStateForPreview(Account::State::active);
+    return account;
+}
+
+MainViewActions actionsWith(SettingsModel& settings, Updater& updater)
+{
+    MainViewActions actions;
+    actions.settings = &settings;
+    actions.updater = &updater;
+    return actions;
+}
+
+// The window's models in a dry run: nothing they do outlives the render.
+MainModel::Services renderServices()
+{
+    MainModel::Services services;
+    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+    return services;
+}
+
+// `menu`: the drop-down, by its label, drawn open.
+void shoot(MainModel& model, Account& account, SettingsModel& settings, Updater& updater, const QString& name, double height,
+           const QDir& folder, double width = 1440, std::optional<QString> menu = std::nullopt)
+{
+    RenderScenario shot = model.scenario();
+    shot.menuOpen = std::move(menu);
+    writePng(withScenario(MainView(model, account, actionsWith(settings, updater)), std::make_shared<const RenderScenario>(std::move(shot))),
+             name, folder, {QSizeF(width, height), kScale});
+}
+
+} // namespace
+
+bool settingsRenderSelected(const QString& name, const std::optional<QString>& only)
+{
+    return !only || name.startsWith(*only);
+}
+
+void renderSettings(const QDir& folder)
+{
+    const std::shared_ptr<DictationStore> store = sampleStore();
+    if (!store) {
+        std::fprintf(stderr, "tovik: the sample history cannot be made\n");
+        renderExitStatus() = 1;
+        return;
+    }
+    const std::optional<QString> only =
+        qEnvironmentVariableIsSet("TOVIK_RENDER_ONLY") ? std::optional<QString>(qEnvironmentVariable("TOVIK_RENDER_ONLY")) : std::nullopt;
+    // The Developer page lists the engines the program registers at start.
+    ProviderRegistry::registerAll();
+    TovikSettings::withDefaults([&] {
+        Account account;
+        previewAccount(account);
+        MainModel model(store, account, renderServices());
+        Updater updater(renderUpdaterEnvironment());
+        SettingsModel settings(renderSettingsServices(model, store, account));
+        followMainModel(settings, model);
+        waitForLoad(model);
+        model.openSettings(model.settingsPage());
+        for (const SettingsShot& shot : shots()) {
+            if (!settingsRenderSelected(shot.name, only))
+                continue;
+            model.openSettings(shot.page);
+            settings.setPreset({shot.modal, shot.panelHeight, shot.admin, shot.meter});
+            updater.setState(shot.updater.value_or(Updater::State::idle()));
+            shoot(model, account, settings, updater, shot.name, shot.height, folder, 1440, shot.menu);
+            settings.setPreset({});
+        }
+        updater.setState(Updater::State::idle());
+        if (settingsRenderSelected(QStringLiteral("settings-account-signedout"), only)) {
+            Account signedOut;
+            MainModel second(store, signedOut, renderServices());
+            SettingsModel secondSettings(renderSettingsServices(second, store, signedOut));
+            followMainModel(secondSettings, second);
+            second.openSettings(SettingsPage::account);
+            second.openSettings(second.settingsPage());
+            shoot(second, signedOut, secondSettings, updater, QStringLiteral("settings-account-signedout"), 900, folder);
+        }
+        model.clearTarget();
+        if (settingsRenderSelected(QStringLiteral("invite-window"), only)) {
+            model.openInvite();
+            shoot(model, account, settings, updater, QStringLiteral("invite-window"), 900, folder);
+            model.clearTarget();
+        }
+    });
+    std::printf("Wrote settings renders to %s (a throw-away settings store and the sample history)\n",
+                qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+void renderPrivacy(const QDir& folder)
+{
+    const std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>();
+    TovikSettings::withDefaults([&] {
+        Account account;
+        previewAccount(account);
+        MainModel model(store, account, renderServices());
+        Updater updater(renderUpdaterEnvironment());
+        SettingsModel settings(renderSettingsServices(model, store, account));
+        followMainModel(settings, model);
+        waitForLoad(model);
+        model.openSettings(SettingsPage::privacy);
+        model.openSettings(model.settingsPage());
+        settings.setPreset({.height = 1240});
+        shoot(model, account, settings, updater, QStringLiteral("settings-privacy"), 1400, folder, 1200);
+        settings.state().setContextAwareness(false);
+        shoot(model, account, settings, updater, QStringLiteral("settings-privacy-off"), 1400, folder, 1200);
+        settings.setPreset({});
+        model.clearTarget();
+        model.setSection(MainSection::dictionary);
+        shoot(model, account, settings, updater, QStringLiteral("dictionary-suggestions"), 900, folder, 1200);
+        model.setSection(MainSection::home);
+        shoot(model, account, settings, updater, QStringLiteral("home-suggestion"), 780, folder, 1200);
+    });
+    std::printf("Wrote Data and privacy renders to %s (a throw-away settings store)\n", qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+void renderUpdate(const QDir& folder)
+{
+    const std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>();
+    TovikSettings::withDefaults([&] {
+        Account account;
+        previewAccount(account);
+        MainModel model(store, account, renderServices());
+        Updater updater(renderUpdaterEnvironment());
+        SettingsModel settings(renderSettingsServices(model, store, account));
+        waitForLoad(model);
+        const std::pair<QString, Updater::State> rows[] = {
+            {QStringLiteral("update-ready"), Updater::State::ready(61)},
+            {QStringLiteral("update-manual"), Updater::State::manual(61, QStringLiteral("this account can't write to /Applications"))},
+        };
+        for (const auto& [name, state] : rows) {
+            updater.setState(state);
+            writePng(MainView(model, account, actionsWith(settings, updater)), name, folder, {QSizeF(1440, 900), 2});
+        }
+        updater.setState(Updater::State::idle());
+    });
+    std::printf("Wrote update renders to %s (a throw-away settings store)\n", qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+} // namespace tovik::render

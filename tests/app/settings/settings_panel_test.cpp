@@ -1,0 +1,149 @@
+#include "settings_fixture.h"
+
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/settings/settings_sheet.h"
+#include "core/account/account.h"
+#include "core/store/dictation_store.h"
+#include "core/update/updater.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/view_host.h"
+
+namespace tovik::test {
+namespace {
+
+using namespace tovik::ui;
+
+// The whole main window with the settings sheet, as the user meets it.
+class SettingsPanelTest : public SettingsTest {
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        store = std::make_shared<DictationStore>();
+        MainModel::Services services;
+        services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+        main = std::make_unique<MainModel>(store, account, std::move(services));
+        make();
+        followMainModel(*model, *main);
+        Updater::Environment environment;
+        environment.installed = false;
+        updater = std::make_unique<Updater>(environment);
+        actions.settings = model.get();
+        actions.updater = updater.get();
+        host = std::make_unique<ViewHost>([this] { return MainView(*main, account, actions); });
+        host->watch(main.get(), &MainModel::changed);
+        host->watch(model.get(), &SettingsModel::changed);
+        host->resize(1440, 1200);
+        host->renderNow();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        model.reset();
+        main.reset();
+        SettingsTest::TearDown();
+    }
+    const AccessibilityNode* find(const QString& label)
+    {
+        host->invalidate();
+        host->renderNow();
+        return findAccessible(host->accessibilityTree(), label);
+    }
+    void click(const QString& label)
+    {
+        const AccessibilityNode* node = find(label);
+        ASSERT_TRUE(node) << label.toStdString();
+        const QPointF p = node->frame.center();
+        host->pointerMove(p);
+        host->pointerPress(p);
+        host->pointerRelease(p);
+        host->renderNow();
+    }
+    // The button of that label (a row's title may read the same).
+    void press(const QString& label)
+    {
+        host->invalidate();
+        host->renderNow();
+        const AccessibilityNode* found = nullptr;
+        std::function<void(const AccessibilityNode&)> walk = [&](const AccessibilityNode& n) {
+            if (n.label == label && hasTrait(n.traits, Trait::Button))
+                found = &n;
+            for (const AccessibilityNode& c : n.children)
+                walk(c);
+        };
+        walk(host->accessibilityTree());
+        ASSERT_TRUE(found) << label.toStdString();
+        const QPointF p = found->frame.center();
+        host->pointerMove(p);
+        host->pointerPress(p);
+        host->pointerRelease(p);
+        host->renderNow();
+    }
+    void escape()
+    {
+        host->key(Qt::Key_Escape, {});
+        host->renderNow();
+    }
+
+    Account account;
+    std::shared_ptr<DictationStore> store;
+    std::unique_ptr<MainModel> main;
+    std::unique_ptr<Updater> updater;
+    MainViewActions actions;
+    std::unique_ptr<ViewHost> host;
+};
+
+TEST_F(SettingsPanelTest, AModalAskedForFromOutsideOpensOnceAndEscapeClosesItFirst)
+{
+    main->openSettings(SettingsPage::general, SettingsModal::microphone);
+    ASSERT_TRUE(main->route().settings());
+    EXPECT_FALSE(main->route().settings()->modal);
+    EXPECT_EQ(model->modal(), std::optional(SettingsModal::microphone));
+    EXPECT_TRUE(find(QStringLiteral("Microphone")));
+    escape();
+    EXPECT_FALSE(model->modal());
+    EXPECT_TRUE(main->settingsOpen());
+    escape();
+    EXPECT_FALSE(main->settingsOpen());
+    // Reopening starts afresh, without the modal.
+    main->openSettings(SettingsPage::general);
+    EXPECT_FALSE(model->modal());
+}
+
+TEST_F(SettingsPanelTest, ChoosingAKeyInTheModalWritesItOnceAndTellsTheControllerOnce)
+{
+    main->openSettings(SettingsPage::general);
+    click(QStringLiteral("Change shortcuts"));
+    EXPECT_EQ(model->modal(), std::optional(SettingsModal::shortcuts));
+    click(QStringLiteral("Right Alt"));
+    EXPECT_EQ(TovikSettings::triggerKey(), TriggerKey::rightOption);
+    EXPECT_EQ(changes, 1);
+    // The General page follows at once.
+    click(QStringLiteral("Reset"));
+    EXPECT_EQ(TovikSettings::triggerKey(), TriggerKey::fn);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(model->modal(), std::optional(SettingsModal::shortcuts));
+}
+
+TEST_F(SettingsPanelTest, ThePageListAndAHiddenDeveloperPage)
+{
+    main->openSettings(SettingsPage::developer);
+    EXPECT_FALSE(find(QStringLiteral("Developer"))->traits == Trait::Selected);
+    EXPECT_TRUE(find(QStringLiteral("Speech to text")));
+    click(QStringLiteral("Pill"));
+    EXPECT_EQ(main->settingsPage(), SettingsPage::pill);
+    EXPECT_TRUE(find(QStringLiteral("Pill intro")));
+    click(QStringLiteral("Data and privacy"));
+    // Tall enough that the whole page shows without scrolling.
+    host->resize(1440, 1700);
+    model->setPreset({.height = 1600});
+    press(QStringLiteral("Delete all history"));
+    EXPECT_EQ(model->modal(), std::optional(SettingsModal::deleteHistory));
+    click(QStringLiteral("Delete all"));
+    ASSERT_TRUE(pendingDeletion);
+    EXPECT_FALSE(model->modal());
+}
+
+} // namespace
+} // namespace tovik::test
