@@ -28,6 +28,7 @@
 #include "generated_history.h"
 #include "support/test_support.h"
 #include "ui/host/view_host.h"
+#include "core/text/text_settings.h"
 
 using namespace tovik;
 

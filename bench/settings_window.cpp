@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 #include <cmath>
 
-#include "app/design/mic_level_monitor.h"
+#include "app/pipeline/mic_level_monitor.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/settings/settings_model.h"
@@ -81,13 +81,13 @@ void BM_SettingsFirstFrames(benchmark::State& state)
         open = std::max(open, timer.nsecsElapsed() / 1e6);
         for (SettingsPage p : pages) {
             timer.restart();
-            model.setSettingsPage(p);
+            model.openSettings(p);
             host.renderNow();
             const double ms = timer.nsecsElapsed() / 1e6;
             page = std::max(page, ms);
             perPage[int(p)] = std::max(perPage[int(p)], ms);
         }
-        model.setSettingsOpen(false);
+        model.clearTarget();
         host.renderNow();
     }
     state.counters["open_first_frame_ms"] = open;

@@ -9,6 +9,7 @@
 #include "core/text/fix_rule_edits.h"
 #include "core/text/fix_rules.h"
 #include "core/text/unicode_text.h"
+#include "core/text/text_settings.h"
 
 #include <QCollator>
 #include <QLocale>

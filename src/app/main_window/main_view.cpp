@@ -127,9 +127,17 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
 {
     using components::premiumModal;
     TeachSteps& teach = model.teach();
+    // A panel over the page is open while the route's target is it; closing it clears the target.
+    const auto panel = [&model](bool (*open)(const Route&)) {
+        return Binding<bool>{[&model, open] { return open(model.route()); },
+                             [&model, open](const bool& shown) {
+                                 if (!shown && open(model.route()))
+                                     model.clearTarget();
+                             }};
+    };
     if (SettingsModel* settings = actions.settings) {
         Updater* updater = actions.updater ? actions.updater : &Updater::shared();
-        const SettingsPanelActions panel{actions.onSignIn,
+        const SettingsPanelActions panelActions{actions.onSignIn,
                                          [&model] {
                                              components::FloatingLayer::menu().close();
                                              if (model.route().settings())
@@ -137,14 +145,9 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
                                          },
                                          [](const QUrl& url) { QDesktopServices::openUrl(url); }, model.clipboard()};
         // The panel is open while the route's target is it; closing it clears the target.
-        root = premiumModal(root,
-                            Binding<bool>{[&model] { return model.route().settings() != nullptr; },
-                                          [&model](const bool& open) {
-                                              if (!open && model.route().settings())
-                                                  model.clearTarget();
-                                          }},
-                            true, [settings, &model, &account, updater, panel] {
-                                return SettingsPanel(*settings, model, account, *updater, panel);
+        root = premiumModal(root, panel([](const Route& route) { return route.settings() != nullptr; }), true,
+                            [settings, &model, &account, updater, panelActions] {
+                                return SettingsPanel(*settings, model, account, *updater, panelActions);
                             });
     }
     const FeedbackSender send = [&account](const QString& text, const std::optional<DictationRecord>& dictation) {

@@ -17,6 +17,7 @@
 #include "core/text/dictionary_book.h"
 #include "core/text/snippet_import.h"
 #include "core/text/unicode_text.h"
+#include "core/text/text_settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/design/mic_level_monitor.h"
+#include "app/pipeline/mic_level_monitor.h"
 #include "app/design/toast.h"
 #include "app/main_window/window_requests.h"
 #include "app/settings/settings_state.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pipeline/audio_devices.h"
+#include "platform/audio/audio_devices.h"
 #include "core/settings/setting_enums.h"
 
 #include <QList>

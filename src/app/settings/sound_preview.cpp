@@ -1,6 +1,6 @@
 #include "app/settings/sound_preview.h"
 
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "app/pipeline/sounds.h"
 #include "core/settings/tovik_settings.h"
 

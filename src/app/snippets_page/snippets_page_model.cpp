@@ -7,6 +7,7 @@
 #include "core/concurrency/clock.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/snippets.h"
+#include "core/text/text_settings.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -4,6 +4,7 @@
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/dictionary_page/word_editor.h"
 #include "core/text/unicode_text.h"
+#include "core/text/text_settings.h"
 
 #include <csignal>
 #include <sys/stat.h>

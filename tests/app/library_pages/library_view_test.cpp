@@ -9,6 +9,7 @@
 #include "app/style_page/style_view.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
+#include "core/text/text_settings.h"
 
 #include <QDir>
 

@@ -3,6 +3,7 @@
 #include "app/design/svg_icon.h"
 #include "app/snippets_page/snippet_editor.h"
 #include "app/snippets_page/snippets_page_model.h"
+#include "core/text/text_settings.h"
 
 namespace tovik::test {
 namespace {
