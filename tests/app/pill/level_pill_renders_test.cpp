@@ -19,8 +19,9 @@ TEST(LevelPillRenders, TheSnapshotsWriteEveryStateInBothLooksAndEveryStyle)
     const QDir folder(dir.path());
     render(folder);
     const QStringList files = folder.entryList({QStringLiteral("*.png")}, QDir::Files);
-    EXPECT_EQ(files.size(), 2 * 17 + 7 + 1);
+    EXPECT_EQ(files.size(), 2 * 17 + 7 + 2);
     EXPECT_TRUE(files.contains(QStringLiteral("permissions.png")));
+    EXPECT_TRUE(files.contains(QStringLiteral("what-you-said.png")));
     for (const StateRow& row : stateRows())
         for (const char* look : {"light", "dark"})
             EXPECT_TRUE(files.contains(QStringLiteral("pill-%1-%2.png").arg(row.name, QLatin1String(look)))) << row.name.toStdString();
