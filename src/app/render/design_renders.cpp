@@ -281,8 +281,7 @@ std::vector<Sheet> sheets()
     add(QStringLiteral("menu-disabled"), [=] { return onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), false, false))); }, {280, 80});
     s.push_back({QStringLiteral("menu-open"),
                  [=] {
-                     return onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
-                         .modifier(SettingsMenuQAHost{});
+                     return onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}));
                  },
                  {460, 300}, Pointer::None, [] { SettingsMenuState::qaOpen() = QStringLiteral("Language"); },
                  [] { SettingsMenuState::qaOpen().reset(); }});

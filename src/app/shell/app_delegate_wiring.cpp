@@ -28,7 +28,7 @@ RestartWhenIdle::Activity shellActivity(DictationController::Activity activity)
 
 void AppDelegate::wireCelebrations()
 {
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_celebrations->onOpen = [this, life](const Moment& moment) {
         if (!life.expired())
             open(moment);
@@ -47,7 +47,7 @@ void AppDelegate::wireCelebrations()
 
 void AppDelegate::wireController()
 {
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_controller->onSessionBegan = [this, life] {
         if (!life.expired() && m_celebrations)
             m_celebrations->sessionBegan();
@@ -80,7 +80,7 @@ void AppDelegate::wireController()
 
 void AppDelegate::wireAccount()
 {
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     // An invite link while signed out: onboarding's sign-in step, or the open onboarding.
     m_account->onInviteLink = [this, life] {
         if (life.expired())
