@@ -66,7 +66,7 @@ private:
     Load m_load;
     Page m_page;
     std::unique_ptr<ReportsAdminView> m_reports;
-    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

@@ -56,7 +56,7 @@ private:
     std::optional<QString> m_error;
     std::optional<qint64> m_busy;
     bool m_started = false;
-    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

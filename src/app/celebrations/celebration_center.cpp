@@ -62,7 +62,7 @@ CelebrationCenter::CelebrationCenter(Services services)
 {
     TovikSettings::adoptProfileSchedule(TovikSettings::defaults());
     m_ledger = TovikSettings::celebrationLedger();
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     MomentCards& cards = m_services.cards;
     cards.playSound = [](const Moment& moment) { playSound(moment); };
     cards.onAction = [this, life](const Moment& moment) {
@@ -116,7 +116,7 @@ void CelebrationCenter::start()
 void CelebrationCenter::attach(MainModel& model)
 {
     m_model = &model;
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     model.onHistory = [this, life](const HistoryFacts& facts, const QList<BadgeState>& unseen) {
         if (!life.expired())
             take(facts, unseen);
@@ -132,7 +132,7 @@ void CelebrationCenter::userReturned()
 void CelebrationCenter::scheduleCheck(double seconds)
 {
     m_checkWork.invalidate();
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_checkWork = MainTimer::once(seconds, [this, life] {
         if (!life.expired())
             check();
@@ -157,7 +157,7 @@ void CelebrationCenter::check()
     const qint64 unlock = TovikSettings::defaults().integer(QStringLiteral("debugUnlockWords"));
     const std::optional<qint64> unlockWords = unlock >= 1 ? std::optional<qint64>(unlock) : std::nullopt;
     const QDateTime at = Clock::current().now();
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     Task<void>::run([store = m_services.store, unlockWords, at, life, this] {
         struct Found {
             HistoryFacts facts;
@@ -292,7 +292,7 @@ void CelebrationCenter::pump()
 
 void CelebrationCenter::pumpAfter(double seconds)
 {
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_retry = MainTimer::once(seconds, [this, life] {
         if (!life.expired())
             pump();
@@ -356,7 +356,7 @@ bool CelebrationCenter::show(const QDateTime& at)
     m_cutAt.reset();
     m_awayWait = 2.0;
     save();
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     MainTimer::after(seenMark, [this, life, at, shown = *moment] {
         if (life.expired())
             return;

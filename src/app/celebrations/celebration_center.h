@@ -4,6 +4,7 @@
 #include "app/pill/pill_state.h"
 #include "app/pipeline/dictation_controller.h"
 #include "core/concurrency/main_timer.h"
+#include "core/concurrency/life.h"
 #include "core/seals/celebration_ledger.h"
 #include "core/seals/celebrations.h"
 
@@ -104,7 +105,7 @@ private:
     MainTimer m_retry;
     std::optional<qint64> m_words;
     bool m_sealWaiting = false;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

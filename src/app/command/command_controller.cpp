@@ -44,7 +44,7 @@ CommandController::CommandController(Host host)
 
 CommandController::~CommandController()
 {
-    m_life.reset();
+    m_life.end();
 }
 
 void CommandController::setCard(std::unique_ptr<AnswerCard> card)

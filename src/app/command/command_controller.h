@@ -181,7 +181,7 @@ private:
     void refuseHeld();
 
     Host m_host;
-    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    Life m_life;
     CommandNoteController m_notes;
     AnswerPanelController m_panel;
     std::unique_ptr<AnswerCard> m_card;

@@ -1,11 +1,12 @@
 #include "app/components/hover_actions.h"
 
-#include "app/components/floating_layer.h"
 #include "app/design/calm.h"
 #include "ui/draw/shape.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/interact/controls.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/popup.h"
 
 namespace tovik::components {
 
@@ -23,34 +24,8 @@ namespace {
 struct ButtonState {
     bool hover = false;
     bool showingMenu = false;
-    AnchorPtr anchor = std::make_shared<ScreenAnchor>();
+    bool tooltipDone = false; // pressed or closed since the pointer came in
 };
-
-void toggleMenu(Runtime* rt, const std::shared_ptr<ButtonState>& state, const HoverAction& action,
-                const std::optional<Binding<bool>>& menuOpen)
-{
-    FloatingLayer::tooltip().close();
-    if (state->showingMenu) {
-        FloatingLayer::menu().close(); // its close callback resets the flags
-        return;
-    }
-    state->showingMenu = true;
-    if (menuOpen)
-        menuOpen->set(true);
-    const std::weak_ptr<ButtonState> weak = state;
-    FloatingLayer::menu().showMenu(HoverMenu(*action.menu, [] { FloatingLayer::menu().close(); }), state->anchor,
-                                   [rt, weak, menuOpen] {
-                                       // The state goes with the runtime: a menu outliving its window touches nothing.
-                                       const auto s = weak.lock();
-                                       if (!s)
-                                           return;
-                                       s->showingMenu = false;
-                                       if (menuOpen)
-                                           menuOpen->set(false);
-                                       rt->invalidate();
-                                   });
-    rt->invalidate();
-}
 
 View HoverActionButton(const HoverAction& action, const std::optional<Binding<bool>>& menuOpen)
 {
@@ -74,37 +49,47 @@ View HoverActionButton(const HoverAction& action, const std::optional<Binding<bo
                               .background(Shape::roundedRect(8).fill(fill))
                               .contentShape(Shape::rect());
         auto press = [rt, state, action, menuOpen] {
+            const bool closing = state->showingMenu;
+            state->tooltipDone = true;
+            dismissPopup(rt); // the tooltip goes before anything runs; an open menu closes, resetting the flags
             if (!action.menu) {
-                FloatingLayer::tooltip().close();
                 if (action.action)
                     action.action();
                 return;
             }
-            toggleMenu(rt, state, action, menuOpen);
+            if (closing)
+                return;
+            state->showingMenu = true;
+            if (menuOpen)
+                menuOpen->set(true);
+            rt->invalidate();
         };
-        View button = Button(press, face)
-                          .onHover([rt, state, label = action.label](bool inside) {
-                              rt->withAnimation(Calm::quick(), [&] { state->hover = inside; });
-                              if (inside && !state->showingMenu)
-                                  FloatingLayer::tooltip().showTooltip(label, state->anchor);
-                              else
-                                  FloatingLayer::tooltip().close(state->anchor);
-                          })
-                          .onDisappear([state] {
-                              FloatingLayer::tooltip().close(state->anchor);
-                              if (state->showingMenu)
-                                  FloatingLayer::menu().close();
-                          })
-                          .accessibilityLabel(action.label);
-        if (!snapshot)
-            button = AnchorReader(button, state->anchor);
-        // Offscreen renders cannot capture the floating panels: draw them in place,
-        // where the live ones stand.
-        if (tooltipOverride)
-            button = button.overlay(CalmTooltip(action.label).fixedSize().offset(0, -42).allowsHitTesting(false), Alignment::bottom());
-        if (menuOverride && action.menu)
-            button = button.overlay(HoverMenu(*action.menu, [] {}).fixedSize().offset(0, 40).allowsHitTesting(false), Alignment::topTrailing());
-        return button;
+        // The state goes with the runtime: a menu outliving its window touches nothing.
+        const std::weak_ptr<ButtonState> weak = state;
+        auto menuClosed = [rt, weak, menuOpen] {
+            const auto s = weak.lock();
+            if (!s)
+                return;
+            s->showingMenu = false;
+            if (menuOpen)
+                menuOpen->set(false);
+            rt->invalidate();
+        };
+        const bool tooltipShown = tooltipOverride || (!snapshot && state->hover && !state->showingMenu && !state->tooltipDone);
+        const bool menuShown = action.menu && (state->showingMenu || menuOverride);
+        const View menu = action.menu ? HoverMenu(*action.menu, [rt] { dismissPopup(rt); }) : EmptyView();
+        return Button(press, face)
+            .onHover([rt, state](bool inside) {
+                if (inside)
+                    state->tooltipDone = false;
+                rt->withAnimation(Calm::quick(), [&] { state->hover = inside; });
+            })
+            .accessibilityLabel(action.label)
+            .modifier(Popup::tooltip(tooltipShown, CalmTooltip(action.label), [weak] {
+                if (const auto s = weak.lock())
+                    s->tooltipDone = true;
+            }))
+            .modifier(Popup::menu(menuShown, menu, menuClosed));
     });
 }
 

@@ -19,7 +19,7 @@ View LibraryField::body() const
     return WithState<bool>(false, [f](Binding<bool> focused) {
         return Lazy([f, focused](const LayoutContext& ctx) {
             const Environment& env = ctx.env();
-            const std::weak_ptr<int> life = viewLife(ctx);
+            const LifeToken life = viewLife(ctx);
             View content;
             if (env.isSnapshot) {
                 const QString shown = f.text();

@@ -1,6 +1,5 @@
 #include "app/components/library_tabs.h"
 
-#include "app/components/floating_layer.h"
 #include "app/components/hover_menu.h"
 #include "app/components/view_life.h"
 #include "app/design/buttons.h"
@@ -8,9 +7,11 @@
 #include "app/design/calm_controls.h"
 #include "core/concurrency/main_thread.h"
 #include "ui/draw/shape.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/popup.h"
 
 namespace tovik::components {
 
@@ -54,8 +55,9 @@ View LibraryTabs(const std::vector<QString>& tabs, Binding<QString> selection, s
 View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<QString>& tooltip, bool lit, std::function<void()> action)
 {
     const QString tip = tooltip.value_or(label);
-    return WithAnchor([=](const AnchorPtr& anchor) {
-        return WithState<bool>(false, [=](Binding<bool> hover) {
+    return WithState<bool>(false, [=](Binding<bool> hover) {
+        // Pressed since the pointer came in: no tooltip until it comes in again.
+        return WithState<bool>(false, [=](Binding<bool> pressed) {
             return Lazy([=](const LayoutContext& ctx) {
                 Runtime* rt = &ctx.runtime();
                 const bool snapshot = ctx.env().isSnapshot;
@@ -65,24 +67,21 @@ View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<
                                       .background(Shape::roundedRect(8).fill(hover() || lit ? Calm::secondary() : Color::clear()))
                                       .contentShape(Shape::rect());
                 View button = Button(
-                                  [action] {
-                                      FloatingLayer::tooltip().close();
+                                  [rt, pressed, action] {
+                                      pressed.set(true);
+                                      dismissPopup(rt);
                                       if (action)
                                           action();
                                   },
                                   face)
-                                  .onHover([rt, hover, anchor, tip](bool inside) {
-                                      rt->withAnimation(Calm::quick(), [&] { hover.set(inside); });
+                                  .onHover([rt, hover, pressed](bool inside) {
                                       if (inside)
-                                          FloatingLayer::tooltip().showTooltip(tip, anchor);
-                                      else
-                                          FloatingLayer::tooltip().close(anchor);
+                                          pressed.set(false);
+                                      rt->withAnimation(Calm::quick(), [&] { hover.set(inside); });
                                   })
-                                  .onDisappear([anchor] { FloatingLayer::tooltip().close(anchor); })
-                                  .accessibilityLabel(label);
-                if (!snapshot)
-                    return AnchorReader(button, anchor);
-                if (lit)
+                                  .accessibilityLabel(label)
+                                  .modifier(Popup::tooltip(!snapshot && hover() && !pressed(), CalmTooltip(tip)));
+                if (snapshot && lit)
                     button = button.overlay(CalmTooltip(tip).fixedSize().offset(0, 42).allowsHitTesting(false), Alignment::bottomTrailing());
                 return button;
             });
@@ -95,7 +94,7 @@ View LibrarySearch(const QString& placeholder, Binding<QString> text, std::funct
     return WithState<bool>(false, [=](Binding<bool> focused) {
         return Lazy([=](const LayoutContext& ctx) {
             const Environment& env = ctx.env();
-            const std::weak_ptr<int> life = viewLife(ctx);
+            const LifeToken life = viewLife(ctx);
             const View field = CalmFieldInput(env, placeholder, text, focused);
             const View clear = text().isEmpty() ? EmptyView()
                                                 : Button([text] { text.set(QString()); },

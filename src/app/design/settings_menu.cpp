@@ -1,16 +1,14 @@
 #include "app/design/settings_menu.h"
 
-#include <QPointer>
-
 #include "app/design/calm.h"
-#include "app/design/menu_layer.h"
 #include "app/design/render_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
-#include "ui/host/view_host.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/popup.h"
 
 namespace tovik::design {
 
@@ -23,15 +21,6 @@ std::optional<QString>& openLabel()
     return label;
 }
 } // namespace SettingsMenuState
-
-const PreferenceKey<std::vector<SettingsMenuQA>>& settingsMenuQAKey()
-{
-    static const PreferenceKey<std::vector<SettingsMenuQA>> key(
-        {}, [](std::vector<SettingsMenuQA>& value, const std::vector<SettingsMenuQA>& next) {
-            value.insert(value.end(), next.begin(), next.end());
-        });
-    return key;
-}
 
 namespace {
 
@@ -67,12 +56,10 @@ View menuRow(const SettingsMenuListRow& row, std::function<void()> action)
     });
 }
 
-// What a field keeps while it is shown: the list's open flag, the hover flag and
-// where the field was laid out last.
+// What a field keeps while it is shown: the list's open flag and the hover flag.
 struct FieldState {
     bool open = false;
     bool hover = false;
-    QRectF frameInRoot;
 };
 
 } // namespace
@@ -109,9 +96,7 @@ View SettingsMenu(const SettingsMenuSpec& spec)
         if (!slot)
             slot = std::make_shared<FieldState>();
         const std::shared_ptr<FieldState> state = slot;
-        const bool snapshot = ctx.env().isSnapshot;
-        const bool qaOpen = renderScenario(ctx.env()).menuOpen == spec.label;
-        const bool shownOpen = state->open || (snapshot && qaOpen);
+        const bool shownOpen = state->open || (ctx.env().isSnapshot && renderScenario(ctx.env()).menuOpen == spec.label);
 
         const QVariant current = spec.selection();
         const SettingsChoice* chosen = nullptr;
@@ -125,9 +110,8 @@ View SettingsMenu(const SettingsMenuSpec& spec)
         std::vector<SettingsMenuListRow> rows;
         for (const SettingsChoice& c : spec.choices)
             rows.push_back({c.title, c.detail, c.value == current});
-        const std::weak_ptr<FieldState> weak = state;
-        auto pick = [spec](int i) {
-            MenuLayer::menu().close();
+        auto pick = [rt, spec](int i) {
+            dismissPopup(rt);
             const QVariant value = spec.choices[size_t(i)].value;
             spec.selection.set(value);
             if (spec.onPick)
@@ -135,31 +119,24 @@ View SettingsMenu(const SettingsMenuSpec& spec)
         };
         const View list = SettingsMenuList(rows, spec.resolvedListWidth(), pick);
 
-        auto toggle = [rt, weak, spec, list] {
+        const std::weak_ptr<FieldState> weak = state;
+        auto toggle = [rt, weak, label = spec.label] {
             auto s = weak.lock();
             if (!s)
                 return;
             if (s->open) {
-                MenuLayer::menu().close();
+                dismissPopup(rt);
                 return;
             }
             s->open = true;
-            SettingsMenuState::openLabel() = spec.label;
-            ViewHost* host = ViewHost::of(rt);
-            QPointer<ViewHost> guard(host);
-            const QString label = spec.label;
-            auto onClose = [weak, guard, label] {
-                if (auto field = weak.lock())
-                    field->open = false;
-                if (SettingsMenuState::openLabel() == label)
-                    SettingsMenuState::openLabel().reset();
-                if (guard)
-                    guard->invalidate();
-            };
-            QWidget* window = host && host->isVisible() ? host->window() : nullptr;
-            const QRect control = host ? QRect(host->mapToGlobal(s->frameInRoot.topLeft().toPoint()), s->frameInRoot.size().toSize())
-                                       : QRect();
-            MenuLayer::menu().show(list, window, control, onClose);
+            SettingsMenuState::openLabel() = label;
+            rt->invalidate();
+        };
+        auto closed = [rt, weak, label = spec.label] {
+            if (auto field = weak.lock())
+                field->open = false;
+            if (SettingsMenuState::openLabel() == label)
+                SettingsMenuState::openLabel().reset();
             rt->invalidate();
         };
 
@@ -179,49 +156,18 @@ View SettingsMenu(const SettingsMenuSpec& spec)
                               .background(shape.fill(Calm::field()))
                               .overlay(shape.strokeBorder(border, shownOpen ? 1.5 : 1))
                               .contentShape(shape);
-        View field = Button(toggle, face)
-                         .disabled(!spec.enabled)
-                         .onHover([rt, weak](bool inside) {
-                             if (auto s = weak.lock(); s && s->hover != inside) {
-                                 rt->withAnimation(Calm::quick(), [&] { s->hover = inside; });
-                                 rt->invalidate();
-                             }
-                         })
-                         .onDisappear([weak] {
-                             if (auto s = weak.lock(); s && s->open)
-                                 MenuLayer::menu().close();
-                         })
-                         .accessibilityLabel(spec.label)
-                         .accessibilityValue(title);
-        if (!snapshot)
-            field = field.readFrame([weak](const QRectF& frame) {
-                if (auto s = weak.lock())
-                    s->frameInRoot = frame;
-            });
-        const bool publish = snapshot && qaOpen;
-        const double listWidth = spec.resolvedListWidth();
-        return anchorPreference<std::vector<SettingsMenuQA>>(field, settingsMenuQAKey(), [publish, listWidth, list](const Anchor& a) {
-            return publish ? std::vector<SettingsMenuQA>{{a, listWidth, list}} : std::vector<SettingsMenuQA>{};
-        });
+        return Button(toggle, face)
+            .disabled(!spec.enabled)
+            .onHover([rt, weak](bool inside) {
+                if (auto s = weak.lock(); s && s->hover != inside) {
+                    rt->withAnimation(Calm::quick(), [&] { s->hover = inside; });
+                    rt->invalidate();
+                }
+            })
+            .accessibilityLabel(spec.label)
+            .accessibilityValue(title)
+            .modifier(Popup::menu(shownOpen, list, closed));
     });
-}
-
-View SettingsMenuQAHost::body(View content) const
-{
-    return overlayPreferenceValue<std::vector<SettingsMenuQA>>(
-        content, settingsMenuQAKey(), [](const std::vector<SettingsMenuQA>& menus, const GeometryProxy& proxy) {
-            std::vector<View> lists;
-            for (size_t i = 0; i < menus.size(); ++i) {
-                const QRectF r = proxy.resolve(menus[i].anchor);
-                lists.push_back(menus[i]
-                                    .list.fixedSize()
-                                    .offset(r.right() - menus[i].width, r.bottom() + 6)
-                                    .id(QString::number(i)));
-            }
-            return ZStack(Alignment::topLeading(), std::move(lists))
-                .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
-                .allowsHitTesting(false);
-        });
 }
 
 } // namespace tovik::design

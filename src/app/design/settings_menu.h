@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "ui/layout/preferences.h"
 #include "ui/view/runtime.h"
 #include "ui/view/view.h"
 
@@ -43,7 +42,8 @@ struct SettingsMenuSpec {
 };
 
 // The drop-down picker of the settings kit: a 40-point field with the chosen title and
-// a chevron; a click opens the list under it in the menu layer.
+// a chevron; a click opens the list under it as the host's pop-up menu (drawn in place
+// in a render that names it open).
 ui::View SettingsMenu(const SettingsMenuSpec& spec);
 
 // Test hook: the menu whose list is showing. (The one a render draws open is the render
@@ -51,20 +51,5 @@ ui::View SettingsMenu(const SettingsMenuSpec& spec);
 namespace SettingsMenuState {
 std::optional<QString>& openLabel();
 } // namespace SettingsMenuState
-
-// What a menu drawn open in a render publishes: its field's anchor, its list's width and the list.
-struct SettingsMenuQA {
-    ui::Anchor anchor;
-    double width = 0;
-    ui::View list;
-    bool operator==(const SettingsMenuQA& o) const { return anchor == o.anchor && width == o.width; }
-};
-const ui::PreferenceKey<std::vector<SettingsMenuQA>>& settingsMenuQAKey();
-
-// Draws, over the view, the lists that menus inside it publish: right-aligned with
-// their field and 6 points below it, as the live panel would be.
-struct SettingsMenuQAHost {
-    ui::View body(ui::View content) const;
-};
 
 } // namespace tovik::design

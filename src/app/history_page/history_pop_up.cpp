@@ -1,6 +1,7 @@
 #include "app/history_page/history_pop_up.h"
 
-#include "app/components/floating_layer.h"
+#include "ui/host/popup_presenter.h"
+#include "ui/view/popup.h"
 #include "app/design/buttons.h"
 #include "ui/interact/controls.h"
 #include "ui/view/lazy.h"
@@ -14,7 +15,6 @@ namespace {
 
 struct MenuState {
     bool open = false;
-    AnchorPtr anchor = std::make_shared<ScreenAnchor>();
 };
 
 } // namespace
@@ -27,44 +27,34 @@ View HistoryMenuButton(const HistoryMenuSpec& spec)
         if (!slot)
             slot = std::make_shared<MenuState>();
         const std::shared_ptr<MenuState> state = slot;
-        const bool snapshot = ctx.env().isSnapshot;
-        const bool shownOpen = state->open || (snapshot && spec.drawOpen);
+        const bool shownOpen = state->open || (ctx.env().isSnapshot && spec.drawOpen);
 
-        auto press = [rt, state, items = spec.items] {
+        auto press = [rt, state] {
             if (state->open) {
-                FloatingLayer::menu().close(); // its close action clears the flag
+                dismissPopup(rt); // its dismissal clears the flag
                 return;
             }
             state->open = true;
-            const std::weak_ptr<MenuState> weak = state;
-            FloatingLayer::menu().showMenu(HoverMenu(items, [] { FloatingLayer::menu().close(); }), state->anchor,
-                                           [rt, weak] {
-                                               if (const auto s = weak.lock()) {
-                                                   s->open = false;
-                                                   rt->invalidate();
-                                               }
-                                           });
             rt->invalidate();
         };
-        View button = spec.dress(Button(press, spec.label), shownOpen)
-                          .onDisappear([state] {
-                              if (state->open)
-                                  FloatingLayer::menu().close(state->anchor);
-                          })
-                          .accessibilityLabel(spec.accessibilityLabel);
+        // The state goes with the runtime: a menu outliving its window touches nothing.
+        const std::weak_ptr<MenuState> weak = state;
+        auto closed = [rt, weak] {
+            if (const auto s = weak.lock()) {
+                s->open = false;
+                rt->invalidate();
+            }
+        };
+        View button = spec.dress(Button(press, spec.label), shownOpen).accessibilityLabel(spec.accessibilityLabel);
         if (spec.tooltip)
             button = button.help(*spec.tooltip);
-        if (!snapshot) {
-            if (spec.anchorWidth)
-                button = button.background(AnchorReader(ColorView(Color::clear()).frame(*spec.anchorWidth, std::nullopt), state->anchor));
-            else
-                button = AnchorReader(button, state->anchor);
-        }
-        // A still render cannot capture the floating panel: the menu is drawn where it would stand.
-        if (snapshot && spec.drawOpen)
-            button = button.overlay(HoverMenu(spec.items, [] {}).fixedSize().offset(0, 40).allowsHitTesting(false),
-                                    Alignment::topTrailing());
-        return button;
+        const View menu = HoverMenu(spec.items, [rt] { dismissPopup(rt); });
+        // The menu hangs under a box of the asked width centred on the button.
+        if (spec.anchorWidth)
+            return button.background(ColorView(Color::clear())
+                                         .frame(*spec.anchorWidth, std::nullopt)
+                                         .modifier(Popup::menu(shownOpen, menu, closed)));
+        return button.modifier(Popup::menu(shownOpen, menu, closed));
     });
 }
 

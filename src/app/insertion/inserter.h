@@ -203,7 +203,7 @@ private:
     // Ends once the latest waiting operation has ended.
     Task<void> m_turn;
     // Timers and waiting operations hold this weakly, so that they stop once the inserter is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Life m_alive;
 };
 
 // One awaited copy; outlives the copy request to catch a late answer.

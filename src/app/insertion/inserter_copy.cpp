@@ -136,7 +136,7 @@ void Inserter::startTimer(const std::shared_ptr<CopyWatch>& watch)
 {
     if (watch->stopTimer)
         watch->stopTimer();
-    std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_alive;
     std::weak_ptr<CopyWatch> weakWatch = watch;
     watch->stopTimer = m_services.waiter.repeat(lateTimerPeriod, [this, alive, weakWatch] {
         const auto watch = weakWatch.lock();

@@ -1,11 +1,10 @@
 #include "app/insertion/waiter.h"
 
+#include "app/pipeline/main_timer.h"
 #include "core/concurrency/clock.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QTimer>
-#include <cmath>
+#include <algorithm>
+#include <memory>
 
 namespace tovik {
 
@@ -23,17 +22,10 @@ Task<void> ClockWaiter::after(double seconds)
 
 std::function<void()> ClockWaiter::repeat(double period, std::function<void()> tick)
 {
-    auto* timer = new QTimer(QCoreApplication::instance());
-    timer->setInterval(int(std::lround(period * 1000.0)));
-    QObject::connect(timer, &QTimer::timeout, timer, std::move(tick));
-    timer->start();
-    QPointer<QTimer> guard(timer);
-    return [guard] {
-        if (guard) {
-            guard->stop();
-            guard->deleteLater();
-        }
-    };
+    // On the current clock like every other wait here; the returned stop holds it, so a
+    // dropped stop ends the ticks too.
+    auto timer = std::make_shared<MainTimer>(MainTimer::repeating(period, std::move(tick)));
+    return [timer] { timer->invalidate(); };
 }
 
 } // namespace tovik

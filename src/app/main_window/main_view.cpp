@@ -3,7 +3,6 @@
 #include "app/account/invite_view.h"
 #include "app/design/render_scenario.h"
 #include "app/components/modal_card.h"
-#include "app/components/floating_layer.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
@@ -139,7 +138,6 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
         Updater* updater = actions.updater ? actions.updater : &Updater::shared();
         const SettingsPanelActions panelActions{actions.onSignIn,
                                          [&model] {
-                                             components::FloatingLayer::menu().close();
                                              if (model.route().settings())
                                                  model.clearTarget();
                                          },

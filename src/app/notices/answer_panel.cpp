@@ -22,7 +22,7 @@ AnswerPanelController::AnswerPanelController(platform::Screens* screens)
     m_panel->host().watch(this, &AnswerPanelController::changed);
     connect(m_model.get(), &AnswerModel::changed, this, &AnswerPanelController::changed);
     m_panel->setClickThrough(false);
-    const std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_alive;
     m_model->onResize = [this, alive] {
         if (!alive.expired())
             replace();
@@ -131,7 +131,7 @@ void AnswerPanelController::show(const QString& question, const QString& answer,
         open();
     }
     for (double delay : {0.0, 0.08})
-        MainTimer::after(delay, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        MainTimer::after(delay, [this, alive = LifeToken(m_alive)] {
             if (!alive.expired())
                 replace();
         });
@@ -149,7 +149,7 @@ void AnswerPanelController::open()
     m_panel->setGeometry(start);
     orderFront(*m_panel, m_screens);
     m_animating = true;
-    m_animation.run(m_panel.get(), start, *target, 0, 1, 0.22, openCurve, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_animation.run(m_panel.get(), start, *target, 0, 1, 0.22, openCurve, [this, alive = LifeToken(m_alive)] {
         if (alive.expired())
             return;
         m_animating = false;
@@ -230,7 +230,7 @@ void AnswerPanelController::goHome()
 void AnswerPanelController::hide(double after)
 {
     m_hideWork.invalidate();
-    auto fade = [this, alive = std::weak_ptr<bool>(m_alive)] {
+    auto fade = [this, alive = LifeToken(m_alive)] {
         if (alive.expired() || !m_showing)
             return;
         m_showing = false;

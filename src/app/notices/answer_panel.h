@@ -2,6 +2,7 @@
 
 #include "app/surfaces/panel_animation.h"
 #include "core/command/command_extras.h"
+#include "core/concurrency/life.h"
 #include "core/settings/setting_enums.h"
 #include "platform/screens/screens.h"
 #include "ui/view/view.h"
@@ -118,7 +119,7 @@ private:
     bool m_animating = false;
     MainTimer m_hideWork;
     PanelAnimation m_animation;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Life m_alive;
 };
 
 ui::View AnswerCardView(AnswerModel* model);

@@ -46,7 +46,7 @@ void CommandNoteController::show(const CommandNoteModel::Content& content)
     m_model->publish();
     place();
     for (double delay : {0.0, 0.08})
-        MainTimer::after(delay, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        MainTimer::after(delay, [this, alive = LifeToken(m_alive)] {
             if (!alive.expired())
                 place();
         });
@@ -83,7 +83,7 @@ void CommandNoteController::hide(double after)
 {
     m_timer.invalidate();
     m_hideWork.invalidate();
-    auto fade = [this, alive = std::weak_ptr<bool>(m_alive)] {
+    auto fade = [this, alive = LifeToken(m_alive)] {
         if (alive.expired())
             return;
         m_model->fading = true;

@@ -2,6 +2,7 @@
 
 #include "app/notices/answer_panel.h"
 #include "core/concurrency/main_timer.h"
+#include "core/concurrency/life.h"
 #include "ui/view/view.h"
 
 #include <QList>
@@ -89,7 +90,7 @@ private:
     MainTimer m_timer;
     MainTimer m_hideWork;
     QList<CommandNoteModel::Content> m_shown;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Life m_alive;
 };
 
 ui::View CommandNoteView(CommandNoteModel* model);

@@ -4,7 +4,7 @@
 
 namespace tovik {
 
-MainTimer hoverPausedCountdown(double duration, std::weak_ptr<bool> alive, std::function<bool()> paused,
+MainTimer hoverPausedCountdown(double duration, LifeToken alive, std::function<bool()> paused,
                                std::function<void(double share)> drain)
 {
     auto last = std::make_shared<double>(Clock::current().uptime());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/concurrency/main_timer.h"
+#include "core/concurrency/life.h"
 
 namespace tovik {
 
@@ -11,7 +12,7 @@ namespace tovik {
 // the program's clock, while `paused` says no, `drain` gets the share of `duration` that
 // went by since the last tick; time spent paused is never drained. Nothing runs once
 // `alive` has expired.
-[[nodiscard]] MainTimer hoverPausedCountdown(double duration, std::weak_ptr<bool> alive, std::function<bool()> paused,
+[[nodiscard]] MainTimer hoverPausedCountdown(double duration, LifeToken alive, std::function<bool()> paused,
                                              std::function<void(double share)> drain);
 
 } // namespace tovik

@@ -16,7 +16,7 @@ NoticeController::NoticeController(Sounds* sounds, platform::Screens* screens)
     m_panel = makeCardPanel([model = m_model.get()] { return NoticeCardView(model); });
     m_panel->host().watch(m_model.get(), &NoticeModel::changed);
     connect(m_model.get(), &NoticeModel::changed, this, &NoticeController::changed);
-    m_model->onClose = [this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_model->onClose = [this, alive = LifeToken(m_alive)] {
         if (!alive.expired())
             hide();
     };
@@ -36,7 +36,7 @@ void NoticeController::show(const Notice& notice)
         m_sounds->play(Sounds::Kind::pop);
     layout();
     // By the next turn the card has laid out the new notice: size the panel again.
-    MainTimer::after(0, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    MainTimer::after(0, [this, alive = LifeToken(m_alive)] {
         if (!alive.expired())
             layout();
     });
@@ -76,7 +76,7 @@ void NoticeController::hide()
     m_model->fading = true;
     m_model->publish();
     m_panel->setClickThrough(true);
-    MainTimer::after(0.28, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    MainTimer::after(0.28, [this, alive = LifeToken(m_alive)] {
         if (alive.expired() || !m_model->fading)
             return;
         m_model->notice.reset();

@@ -2,6 +2,7 @@
 
 #include "app/notices/notice.h"
 #include "core/concurrency/main_timer.h"
+#include "core/concurrency/life.h"
 #include "ui/view/view.h"
 
 #include <QList>
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<ui::FloatingPanel> m_panel;
     MainTimer m_timer;
     QList<Notice> m_shown;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Life m_alive;
 };
 
 // The card for a model (also drawn by the render tools without a controller).

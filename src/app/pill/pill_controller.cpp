@@ -27,7 +27,7 @@ PillController::PillController(platform::Screens* screens)
     m_panel->setClickThrough(true);
     m_panel->host().watch(m_model.get(), &PillModel::changed);
     connect(m_model.get(), &PillModel::changed, this, &PillController::changed);
-    m_model->onNoteActionTapped = [this, alive = std::weak_ptr<bool>(m_alive)](PillNote::Action action) {
+    m_model->onNoteActionTapped = [this, alive = LifeToken(m_alive)](PillNote::Action action) {
         if (alive.expired())
             return;
         m_holdingNote = false;
@@ -94,7 +94,7 @@ void PillController::show(const PillState& state, std::optional<double> autoHide
 void PillController::scheduleHide(double delay)
 {
     m_hideWork.invalidate();
-    m_hideWork = MainTimer::once(delay, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_hideWork = MainTimer::once(delay, [this, alive = LifeToken(m_alive)] {
         if (!alive.expired())
             finishAndHide();
     });
@@ -107,7 +107,7 @@ void PillController::finishAndHide()
     stopFollowingPointer();
     m_model->setState(PillState::of(Kind::done), now());
     m_hideWork = MainTimer::once(m_model->style == PillStyle::serious ? 0.32 : 0.18,
-                                 [this, alive = std::weak_ptr<bool>(m_alive)] {
+                                 [this, alive = LifeToken(m_alive)] {
                                      if (!alive.expired())
                                          applyIdle();
                                  });
@@ -124,7 +124,7 @@ void PillController::applyIdle()
         const double r = SeriousMotion::end(clock) - (now() - clock.start);
         delay = std::isnan(r) ? 0.35 : std::clamp(r + 0.05, 0.35, 2.0);
     }
-    MainTimer::after(delay, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    MainTimer::after(delay, [this, alive = LifeToken(m_alive)] {
         if (alive.expired() || m_model->state().kind != Kind::hidden)
             return;
         m_panel->hide();
@@ -138,7 +138,7 @@ void PillController::followShape()
     if (m_screens.compositing() || m_shapeTimer.isValid())
         return;
     updateShape();
-    m_shapeTimer = MainTimer::repeating(1.0 / 30, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_shapeTimer = MainTimer::repeating(1.0 / 30, [this, alive = LifeToken(m_alive)] {
         if (!alive.expired())
             updateShape();
     });
@@ -191,7 +191,7 @@ void PillController::followPointer()
     }
     auto source = [this] { return qaPointer ? *qaPointer : m_screens.pointer(); };
     if (!m_pointerTimer.isValid())
-        m_pointerTimer = MainTimer::repeating(1.0 / 30, [this, source, alive = std::weak_ptr<bool>(m_alive)] {
+        m_pointerTimer = MainTimer::repeating(1.0 / 30, [this, source, alive = LifeToken(m_alive)] {
             if (!alive.expired())
                 pointerMoved(source());
         });

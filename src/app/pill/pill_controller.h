@@ -4,6 +4,7 @@
 #include "app/pill/pill_model.h"
 #include "app/pill/serious_frame.h"
 #include "core/concurrency/main_timer.h"
+#include "core/concurrency/life.h"
 
 #include <QList>
 #include <QObject>
@@ -89,7 +90,7 @@ private:
     MainTimer m_shapeTimer;
     bool m_holdingNote = false;
     QList<Shown> m_history;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Life m_alive;
 };
 
 } // namespace tovik

@@ -49,7 +49,7 @@ AudioCapture::AudioCapture(std::shared_ptr<AudioInput> input, std::optional<std:
     } else if (const auto folder = QAHarness::audioDirectory(QProcessEnvironment::systemEnvironment())) {
         m_qaQueue = std::make_shared<QAAudioQueue>(*folder);
     }
-    std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_alive;
     m_input->setOnConfigurationChange([this, alive] {
         if (alive.expired())
             return;
@@ -60,7 +60,7 @@ AudioCapture::AudioCapture(std::shared_ptr<AudioInput> input, std::optional<std:
 
 AudioCapture::~AudioCapture()
 {
-    m_alive.reset();
+    m_alive.end();
     m_input->setOnConfigurationChange({});
     m_work.sync([this] {
         m_onChunk = {};
@@ -195,7 +195,7 @@ void AudioCapture::startTimer()
 {
     m_timerRunning = true;
     const int generation = m_generation;
-    std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_alive;
     m_work.asyncAfter(drainInterval, [this, alive, generation] {
         if (!alive.expired())
             tick(generation);
@@ -209,7 +209,7 @@ void AudioCapture::tick(int generation)
         return;
     pumpQA();
     drainAndEmit();
-    std::weak_ptr<bool> alive = m_alive;
+    const LifeToken alive = m_alive;
     m_work.asyncAfter(drainInterval, [this, alive, generation] {
         if (!alive.expired())
             tick(generation);

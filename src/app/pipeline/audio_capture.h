@@ -3,6 +3,7 @@
 #include "platform/audio/audio_devices.h"
 #include "platform/audio/audio_input.h"
 #include "app/qa/qa_audio.h"
+#include "core/concurrency/life.h"
 #include "core/concurrency/serial_queue.h"
 #include "core/concurrency/task.h"
 #include "core/error.h"
@@ -108,7 +109,7 @@ private:
     std::atomic<bool> m_graphDirty = true;
     std::atomic<bool> m_running = false;
     std::atomic<float> m_lastLevelDB = -100.0f;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Life m_alive;
 };
 
 } // namespace tovik

@@ -156,7 +156,7 @@ DictationController::DictationController(Services services)
 
 DictationController::~DictationController()
 {
-    m_life.reset();
+    m_life.end();
     m_deadlineTimer.invalidate();
     m_speculationTimer.invalidate();
     m_chordTimer.invalidate();

@@ -205,7 +205,7 @@ private:
     void scheduleCorrectionWatch(const ProcessingState& state, const DictationRecord& stored);
 
     Services m_services;
-    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    Life m_life;
     // The settings observation lives as long as this object; a change seen while a
     // dictation is live waits for it to end.
     std::unique_ptr<QObject> m_settingsWatch = std::make_unique<QObject>();

@@ -2,7 +2,7 @@
 
 #include "app/product_data/product_data_meta.h"
 #include "core/account/account.h"
-#include "core/concurrency/main_thread.h"
+#include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "core/product_data/product_data_book.h"
 #include "core/product_data/product_data_text.h"
@@ -20,48 +20,22 @@ ProductDataScheduler::ProductDataScheduler(ProductDataBook& book, ProductDataTra
 {
 }
 
-ProductDataScheduler::~ProductDataScheduler()
-{
-    *m_alive = false;
-    m_timer.cancel();
-    m_first.cancel();
-    m_onboardingFlush.cancel();
-}
-
-// A clock callback, brought to the main thread, that does nothing once the scheduler is gone.
-template <class Fn>
-static std::function<void()> onMain(const std::shared_ptr<bool>& alive, Fn fn)
-{
-    return [alive, fn] {
-        MainThread::post([alive, fn] {
-            if (*alive)
-                fn();
-        });
-    };
-}
+// The timers go with the scheduler: a call of theirs already posted does not run.
+ProductDataScheduler::~ProductDataScheduler() = default;
 
 void ProductDataScheduler::start(ProductDataToken token)
 {
     m_token = std::move(token);
-    m_first = Clock::current().after(firstUpload, onMain(m_alive, [this] { flush(false); }));
-    repeat();
-}
-
-void ProductDataScheduler::repeat()
-{
-    m_timer = Clock::current().after(uploadEvery, onMain(m_alive, [this] {
-                                         flush(false);
-                                         repeat();
-                                     }));
+    m_first = MainTimer::once(firstUpload, [this] { flush(false); });
+    m_timer = MainTimer::repeating(uploadEvery, [this] { flush(false); });
 }
 
 void ProductDataScheduler::onboarding(const QString& step, const QString& event, const std::optional<QString>& detail)
 {
     m_book.onboarding(step, event, detail, Clock::current().now());
-    m_onboardingFlush.cancel();
     const bool finished = event == u"finished"_s;
-    m_onboardingFlush = Clock::current().after(finished ? finishedPause : onboardingPause,
-                                               onMain(m_alive, [this, finished] { flush(!finished); }));
+    m_onboardingFlush.invalidate();
+    m_onboardingFlush = MainTimer::once(finished ? finishedPause : onboardingPause, [this, finished] { flush(!finished); });
 }
 
 void ProductDataScheduler::dictation(const DictationRecord& record, bool secure)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/concurrency/clock.h"
+#include "app/pipeline/main_timer.h"
 #include "core/concurrency/task.h"
 #include "core/product_data/product_data_mode.h"
 #include "core/product_data/product_data_uploader.h"
@@ -49,15 +49,13 @@ public:
 
 private:
     void flush(bool onboardingOnly);
-    void repeat();
 
     ProductDataBook& m_book;
     ProductDataTransport& m_transport;
     ProductDataToken m_token;
-    Timer m_timer;
-    Timer m_first;
-    Timer m_onboardingFlush;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    MainTimer m_timer;
+    MainTimer m_first;
+    MainTimer m_onboardingFlush;
     int m_started = 0;
     std::vector<Task<void>> m_uploads;
 };

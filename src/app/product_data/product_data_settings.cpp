@@ -5,7 +5,7 @@
 #include "app/product_data/product_data_hooks.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/linux_reading.h"
-#include "ui/view/lazy.h"
+#include "ui/view/with_setting.h"
 
 namespace tovik {
 
@@ -101,15 +101,21 @@ ui::View ProductDataSettings::section(ProductDataMode mode, std::function<void(P
     return SettingsSection(u"Your words"_s, {SettingsCard(24, std::move(rows))});
 }
 
+namespace {
+
+// The stored mode as a setting the view follows; a pick writes it through the hooks.
+struct StoredProductDataMode {
+    using Value = ProductDataMode;
+    ProductDataMode operator()() const { return TovikSettings::productDataMode(); }
+    QStringList keys() const { return TovikSettings::productDataModeKeys(); }
+};
+
+} // namespace
+
 ui::View SettingsProductDataSection()
 {
-    return ui::WithState<int>(int(TovikSettings::productDataMode()), [](ui::Binding<int> mode) {
-        return ProductDataSettings::section(ProductDataMode(mode.get()),
-                                            [mode](ProductDataMode picked) {
-                                                mode.set(int(picked));
-                                                ProductDataHooks::setMode(picked);
-                                            })
-            .onAppear([mode] { mode.set(int(TovikSettings::productDataMode())); });
+    return ui::WithSetting(StoredProductDataMode{}, [](ui::Binding<ProductDataMode> mode) {
+        return ProductDataSettings::section(mode(), [](ProductDataMode picked) { ProductDataHooks::setMode(picked); });
     });
 }
 

@@ -26,8 +26,8 @@ ui::View section(ProductDataMode mode, std::function<void(ProductDataMode)> pick
 
 } // namespace ProductDataSettings
 
-// The section over the stored mode: set from the setting each time it appears, and a
-// pick of another mode goes through ProductDataHooks::setMode.
+// The section over the stored mode, rebuilt whenever the mode changes (here, elsewhere in
+// the program or on disk); a pick of another mode goes through ProductDataHooks::setMode.
 ui::View SettingsProductDataSection();
 
 } // namespace tovik

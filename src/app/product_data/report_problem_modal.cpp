@@ -4,6 +4,7 @@
 #include "app/design/calm.h"
 #include "core/account/account.h"
 #include "core/error.h"
+#include "core/concurrency/life.h"
 #include "core/concurrency/main_thread.h"
 #include "core/text/unicode_text.h"
 #include "ui/draw/shape.h"
@@ -154,11 +155,11 @@ View ReportProblemModal::body() const
         return Lazy([m, dismiss, toast, snapshot = env.isSnapshot](const LayoutContext& ctx) {
             Runtime* rt = &ctx.runtime();
             // Lives as long as the card is shown: later calls find the runtime only while it does.
-            auto& life = rt->state<std::shared_ptr<bool>>(ctx.identity() + u"#life"_s, nullptr);
+            auto& life = rt->state<std::shared_ptr<const void>>(ctx.identity() + u"#life"_s, nullptr);
             const bool first = !life;
             if (first)
-                life = std::make_shared<bool>(true);
-            const std::weak_ptr<bool> alive = life;
+                life = std::make_shared<char>(0);
+            const LifeToken alive = life;
             m->onChange = [alive, rt] {
                 if (alive.lock())
                     rt->invalidate();

@@ -282,8 +282,7 @@ std::vector<Sheet> sheets()
     add(QStringLiteral("menu-disabled"), [=] { return onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), false, false))); }, {280, 80});
     s.push_back({QStringLiteral("menu-open"),
                  [=] {
-                     return withScenario(onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
-                                             .modifier(SettingsMenuQAHost{}),
+                     return withScenario(onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()})),
                                          std::make_shared<const RenderScenario>(RenderScenario{.menuOpen = QStringLiteral("Language")}));
                  },
                  {460, 300}, Pointer::None});

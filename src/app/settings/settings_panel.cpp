@@ -4,7 +4,6 @@
 
 #include "app/account/invite_view.h"
 #include "app/components/confirm_modal.h"
-#include "app/components/floating_layer.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
@@ -89,7 +88,6 @@ View item(MainModel& model, SettingsPage page)
 {
     MainModel* m = &model;
     return SidebarItem(pageIcon(page), settingsPageTitle(page), model.settingsPage() == page, [m, page] {
-        components::FloatingLayer::menu().close();
         m->openSettings(page);
     });
 }
@@ -282,7 +280,6 @@ View modalLayer(SettingsModel& settings, Account& account, const SettingsPanelAc
 {
     SettingsModel* s = &settings;
     const std::function<void()> close = [s] {
-        components::FloatingLayer::menu().close();
         if (s->retentionAsk())
             s->cancelRetention();
         else
@@ -328,7 +325,6 @@ View SettingsPanel(SettingsModel& settings, MainModel& model, Account& account, 
         .frame({.maxWidth = kMaxWidth, .maxHeight = height})
         .background(ColorView(Calm::window()))
         .overlay(modalLayer(settings, account, actions))
-        .modifier(SettingsMenuQAHost{})
         .clipShape(shape)
         .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
         // A blurred shadow over the whole panel cost the first frame most of its time: a dark

@@ -86,7 +86,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
     const bool showOther = !atLogin && !options.afterUpdate && options.links.isEmpty() && handed.isEmpty();
     if (!SingleInstance::shared().claim(showOther, options.links, handed))
         return false;
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     SingleInstance::shared().listen({[this, life] {
                                          if (!life.expired())
                                              showMain();
@@ -240,7 +240,7 @@ void AppDelegate::openSection(const QString& name, const std::optional<QString>&
     if (request.settings)
         model.openSettings(*request.settings);
     if (options.reveal) {
-        const std::weak_ptr<int> life = m_life;
+        const LifeToken life = m_life;
         QTimer::singleShot(1500, this, [this, life] {
             if (!life.expired() && m_main && m_main->model().snapshot().profile)
                 m_main->model().setRevealing(true);

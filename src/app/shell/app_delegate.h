@@ -8,6 +8,7 @@
 #include "app/shell/permissions_model.h"
 #include "app/shell/restart_when_idle.h"
 #include "app/shell/window_keeper.h"
+#include "core/concurrency/life.h"
 #include "core/seals/moment.h"
 #include "platform/linux/linux_services.h"
 
@@ -138,7 +139,7 @@ private:
     std::unique_ptr<platform::Workspace> m_captureWorkspace;
     std::unique_ptr<ScreenProbe::Environment> m_captureEnv;
     bool m_quitting = false;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

@@ -28,7 +28,7 @@ void AppDelegate::openLinks(const QStringList& urls)
         ask->setAttribute(Qt::WA_DeleteOnClose);
         ask->setTextFormat(Qt::PlainText);
         ask->setText(QStringLiteral("A link asks to add the invite code %1 to your account.").arg(*code));
-        const std::weak_ptr<int> life = m_life;
+        const LifeToken life = m_life;
         connect(ask, &QMessageBox::finished, this, [this, life, url](int result) {
             if (!life.expired() && result == QMessageBox::Yes)
                 m_account->handle(url);

@@ -56,7 +56,7 @@ void AppDelegate::openMain(bool takesFocus)
     // Without a history there is no main window: the program keeps running in the tray.
     if (!m_controller || !m_controller->store())
         return;
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     if (!m_main) {
         MainViewActions actions;
         actions.onSignIn = [this, life] {
@@ -115,7 +115,7 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
     else
         steps = OnboardingWindow::firstRunSteps(m_account->isSignedIn(), m_permissions.allRequiredGranted());
     m_onboarding = std::make_unique<OnboardingWindow>(steps, *m_account, m_permissions, firstRun && !only);
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_onboarding->onFinish = [this, life] {
         if (life.expired())
             return;
@@ -202,7 +202,7 @@ void AppDelegate::showEvalCapture()
         return;
     m_eval = std::make_unique<EvalCaptureWindow>(m_controller.get());
     applyAppearance(m_eval->window().host());
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_windows.show(evalKey, &m_eval->window(), {QStringLiteral("Record Eval Clips"), false, m_eval->contentSize(), std::nullopt, std::nullopt},
                    [this, life] {
                        if (life.expired())

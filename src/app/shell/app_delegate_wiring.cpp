@@ -29,7 +29,7 @@ RestartWhenIdle::Activity shellActivity(DictationController::Activity activity)
 
 void AppDelegate::wireCelebrations()
 {
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_celebrations->onOpen = [this, life](const Moment& moment) {
         if (!life.expired())
             open(moment);
@@ -55,7 +55,7 @@ TeachSteps& AppDelegate::teachSteps()
 
 void AppDelegate::wireController()
 {
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_controller->onSessionBegan = [this, life] {
         if (!life.expired() && m_celebrations)
             m_celebrations->sessionBegan();
@@ -88,7 +88,7 @@ void AppDelegate::wireController()
 
 void AppDelegate::wireAccount()
 {
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     // An invite link while signed out: onboarding's sign-in step, or the open onboarding.
     m_account->onInviteLink = [this, life] {
         if (life.expired())

@@ -64,7 +64,7 @@ private:
     bool m_sending = false;
     std::optional<QString> m_sendError;
     std::unique_ptr<ui::HostWindow> m_window;
-    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

@@ -22,7 +22,7 @@ void RestartWhenIdle::activityChanged(Activity activity)
     m_pending = Timer();
     if (activity != Activity::idle || !m_restartWhenIdle)
         return;
-    const std::weak_ptr<int> life = m_life;
+    const LifeToken life = m_life;
     m_pending = Clock::current().after(quiet, [this, life] {
         MainThread::post([this, life] {
             if (!life.expired())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/concurrency/clock.h"
+#include "core/concurrency/life.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ private:
     double m_activityChanged = 0;
     bool m_restartWhenIdle = false;
     Timer m_pending;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

@@ -151,7 +151,7 @@ private:
     Task<std::optional<AuthSession>> m_refresh;
     quint64 m_refreshGeneration = 0;
     Timer m_timer;
-    std::shared_ptr<const int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

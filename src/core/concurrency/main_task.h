@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/concurrency/clock.h"
+#include "core/concurrency/life.h"
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
 
@@ -26,8 +27,6 @@ struct MainTask {
         void unhandled_exception();
     };
 };
-
-using LifeToken = std::weak_ptr<const void>;
 
 // The one owner of a suspended coroutine frame while it waits: whatever will resume it
 // (a timer, a task's continuation, a posted call) holds this, and a frame whose last holder

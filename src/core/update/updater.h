@@ -142,7 +142,7 @@ private:
     AppUpdate::TestOverrides m_overrides;
     std::shared_ptr<AppUpdate::Installation> m_installation;
     bool m_quitting = false;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    Life m_life;
 };
 
 } // namespace tovik

@@ -71,31 +71,7 @@ PopoverPanel::PopoverPanel(std::function<View()> root, QWidget* parent)
 
 QRect PopoverPanel::placement(const QRect& anchor, const QSize& size, const QRect& screen, PopoverEdge edge, int gap)
 {
-    auto at = [&](PopoverEdge e) {
-        switch (e) {
-        case PopoverEdge::Below:
-            return QRect(QPoint(anchor.left(), anchor.bottom() + 1 + gap), size);
-        case PopoverEdge::Above:
-            return QRect(QPoint(anchor.left(), anchor.top() - gap - size.height()), size);
-        case PopoverEdge::Trailing:
-            return QRect(QPoint(anchor.right() + 1 + gap, anchor.top()), size);
-        case PopoverEdge::Leading:
-            break;
-        }
-        return QRect(QPoint(anchor.left() - gap - size.width(), anchor.top()), size);
-    };
-    static constexpr PopoverEdge opposite[] = {PopoverEdge::Above, PopoverEdge::Below, PopoverEdge::Leading,
-                                               PopoverEdge::Trailing};
-    QRect r = at(edge);
-    if (!screen.contains(r)) {
-        const QRect other = at(opposite[int(edge)]);
-        if (screen.contains(other))
-            r = other;
-    }
-    // Slide along the screen edges so that the whole panel shows.
-    r.moveLeft(std::clamp(r.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - r.width())));
-    r.moveTop(std::clamp(r.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - r.height())));
-    return r;
+    return popupFrame(QRectF(anchor), QSizeF(size), {edge, PopupAlign::Leading, double(gap), true}, QRectF(screen)).toRect();
 }
 
 void PopoverPanel::showAt(const QRect& anchor, PopoverEdge edge, int gap)

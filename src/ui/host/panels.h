@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ui/host/view_host.h"
+#include "ui/view/popup.h"
 
 namespace tovik::ui {
 
@@ -37,7 +38,7 @@ private:
     bool m_clickThrough = false;
 };
 
-enum class PopoverEdge : std::uint8_t { Below, Above, Trailing, Leading };
+using PopoverEdge = PopupEdge;
 
 // A menu or popover panel anchored to a rectangle on screen: sized to its view,
 // placed on the preferred edge (the other side when the screen has no room there),

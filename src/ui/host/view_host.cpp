@@ -13,6 +13,7 @@
 
 #include "core/concurrency/main_thread.h"
 #include "ui/access/accessible_bridge.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/interact/handlers.h"
 #include "ui/interact/text_field_request.h"
 #include "ui/render/offscreen.h"
@@ -72,6 +73,7 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
     , m_root(std::move(root))
     , m_runtime(&m_steady)
     , m_clock(&m_steady, this)
+    , m_popups(std::make_unique<PopupPresenter>(this))
 {
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -165,6 +167,7 @@ void ViewHost::renderNow()
     m_dirty = false;
     if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
         m_clock.request();
+    m_popups->sync(popupsIn(m_placed));
     Q_EMIT rendered();
 }
 

@@ -17,6 +17,7 @@
 namespace tovik::ui {
 
 struct TextFieldRequest;
+class PopupPresenter;
 
 // A widget that shows a root view: builds it from its model on every change, lays
 // it out in the widget's size, paints it into an image at the screen's scale (the
@@ -57,6 +58,9 @@ public:
     void presentModal(Modal modal);
     void dismissModal();
     bool hasModal() const { return m_modal.has_value(); }
+
+    // The host's one pop-up panel, showing what the views present with `Popup`.
+    PopupPresenter& popups() { return *m_popups; }
 
     // Lays out and paints now (also what a paint event does when something changed).
     void renderNow();
@@ -126,6 +130,8 @@ private:
     QString m_dropTarget;
     QHash<QString, QPointer<QWidget>> m_editors;
     mutable std::optional<AccessibilityNode> m_accessTree;
+    // Last, so that it goes first: its panel's views call into the runtime.
+    std::unique_ptr<PopupPresenter> m_popups;
 };
 
 } // namespace tovik::ui

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/render/surface.h"
+#include "ui/view/popup.h"
 
 namespace tovik::ui {
 
@@ -59,8 +60,10 @@ Environment RenderOptions::snapshotEnvironment()
     return e;
 }
 
-QImage renderImage(const View& root, const RenderOptions& options)
+QImage renderImage(const View& view, const RenderOptions& options)
 {
+    // No panel can be captured offscreen: pop-ups draw in place, where the panel would stand.
+    const View root = drawPopupsInPlace(view);
     ManualTimeSource clock(options.time);
     Runtime runtime(&clock);
     Environment env = options.environment;

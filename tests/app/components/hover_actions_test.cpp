@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "app/components/floating_layer.h"
 #include "app/components/hover_actions.h"
 #include "app/design/calm.h"
 #include "core/concurrency/virtual_clock.h"
 #include "ui/access/accessibility.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
 #include "ui/support.h"
@@ -45,11 +45,9 @@ struct Rows {
         host.show();
         settle();
     }
-    ~Rows()
-    {
-        FloatingLayer::tooltip().close();
-        FloatingLayer::menu().close();
-    }
+    PopupPresenter& popups() { return host.popups(); }
+    bool tooltipUp() { return popups().isPending() || (popups().panel() && popups().panel()->clickThrough()); }
+    bool menuUp() { return popups().panel() && !popups().panel()->clickThrough(); }
     void settle()
     {
         for (int i = 0; i < 3; ++i) {
@@ -123,13 +121,15 @@ TEST(HoverActions, RowLightsAndStaysLitWhileItsMenuIsOpen)
 {
     QStringList log;
     bool selected = false;
+    Rows* rows = nullptr;
     const std::vector<HoverAction> actions = {
         {SVGIcon::copy(), QStringLiteral("Copy"), std::nullopt,
-         [&] { log << (FloatingLayer::tooltip().panel() || FloatingLayer::tooltip().isPending() ? QStringLiteral("tooltip up") : QStringLiteral("copied")); }},
+         [&] { log << (rows->tooltipUp() ? QStringLiteral("tooltip up") : QStringLiteral("copied")); }},
         HoverAction::withMenu(SVGIcon::more(), QStringLiteral("More"),
                               {HoverMenuItem::item(QStringLiteral("Delete"), SVGIcon::trash(), true, [&] { log << QStringLiteral("deleted"); })}),
     };
     Rows w([&] { return VStack({HoverRow(actions, std::nullopt, selected, [&] { log << QStringLiteral("tapped"); }, content())}).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()}); });
+    rows = &w;
     const QPointF inRow(100, 30);
     const QColor window = w.pixel(inRow);
     EXPECT_FALSE(w.frameOf(QStringLiteral("Copy")).isValid()) << "buttons hidden until hovered";
@@ -141,9 +141,15 @@ TEST(HoverActions, RowLightsAndStaysLitWhileItsMenuIsOpen)
 
     // Hovering a button asks for its tooltip; pressing it removes the tooltip before the action.
     w.hover(copy.center());
-    EXPECT_TRUE(FloatingLayer::tooltip().isPending());
+    EXPECT_TRUE(w.popups().isPending());
     w.advance(0.3);
-    EXPECT_NE(FloatingLayer::tooltip().panel(), nullptr);
+    ASSERT_NE(w.popups().panel(), nullptr);
+    EXPECT_TRUE(w.popups().panel()->clickThrough());
+    // Centred on the button, its bottom 8 points above it.
+    const QRect panel = w.popups().panel()->geometry().adjusted(28, 28, -28, -28);
+    const QPoint button = w.host.mapToGlobal(copy.topLeft().toPoint());
+    EXPECT_EQ(panel.bottom() + 1, button.y() - 8);
+    EXPECT_NEAR(panel.center().x() + 0.5, button.x() + copy.width() / 2, 1);
     w.click(copy.center());
     EXPECT_EQ(log, QStringList{QStringLiteral("copied")});
 
@@ -151,20 +157,19 @@ TEST(HoverActions, RowLightsAndStaysLitWhileItsMenuIsOpen)
     const QRectF more = w.frameOf(QStringLiteral("More"));
     w.hover(more.center());
     w.click(more.center());
-    EXPECT_FALSE(FloatingLayer::tooltip().isPending());
-    EXPECT_EQ(FloatingLayer::tooltip().panel(), nullptr);
-    ASSERT_NE(FloatingLayer::menu().panel(), nullptr);
+    EXPECT_FALSE(w.tooltipUp());
+    ASSERT_TRUE(w.menuUp());
     w.host.pointerLeave();
     w.hover(copy.center() + QPointF(0, 200)); // back over the button is gone; hovering it again shows no tooltip
     w.settle();
     EXPECT_TRUE(w.frameOf(QStringLiteral("More")).isValid());
     EXPECT_TRUE(near(w.pixel(inRow), over(Calm::hover(), window), 3));
     w.hover(more.center());
-    EXPECT_FALSE(FloatingLayer::tooltip().isPending());
+    EXPECT_FALSE(w.tooltipUp());
 
     // Closing the menu returns the row to its hover state.
     w.host.pointerLeave();
-    FloatingLayer::menu().close();
+    w.popups().dismiss();
     w.settle();
     EXPECT_FALSE(w.frameOf(QStringLiteral("More")).isValid());
     EXPECT_TRUE(near(w.pixel(inRow), window, 3));
@@ -189,14 +194,30 @@ TEST(HoverActions, RemovingTheRowClosesItsMenuAndTooltip)
     });
     w.hover({100, 30});
     w.click(w.frameOf(QStringLiteral("More")).center());
-    ASSERT_NE(FloatingLayer::menu().panel(), nullptr);
+    ASSERT_TRUE(w.menuUp());
+    // One panel for the host: the menu keeps it while another button is hovered.
     w.hover(w.frameOf(QStringLiteral("Copy")).center());
-    EXPECT_TRUE(FloatingLayer::tooltip().isPending());
+    EXPECT_TRUE(w.menuUp());
     shown = false;
     w.host.invalidate();
     w.settle();
-    EXPECT_EQ(FloatingLayer::menu().panel(), nullptr);
-    EXPECT_FALSE(FloatingLayer::tooltip().isPending());
+    EXPECT_EQ(w.popups().panel(), nullptr);
+    EXPECT_FALSE(w.popups().isPending());
+
+    // A pending tooltip goes with its row too.
+    w.host.pointerLeave();
+    shown = true;
+    w.host.invalidate();
+    w.settle();
+    w.hover({100, 30});
+    w.hover(w.frameOf(QStringLiteral("Copy")).center());
+    EXPECT_TRUE(w.popups().isPending());
+    shown = false;
+    w.host.invalidate();
+    w.settle();
+    w.advance(1);
+    EXPECT_FALSE(w.popups().isPending());
+    EXPECT_EQ(w.popups().panel(), nullptr);
 }
 
 TEST(HoverActions, RenderOverrideDrawsTooltipAndMenuInPlace)

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "app/components/floating_layer.h"
 #include "app/components/library_tabs.h"
 #include "app/design/calm.h"
 #include "core/concurrency/virtual_clock.h"
 #include "ui/access/accessibility.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
 #include "ui/support.h"
@@ -33,10 +33,7 @@ struct Bar {
         host.show();
         settle();
     }
-    ~Bar()
-    {
-        FloatingLayer::tooltip().close();
-    }
+    PopupPresenter& popups() { return host.popups(); }
     void settle()
     {
         for (int i = 0; i < 3; ++i) {
@@ -75,29 +72,32 @@ TEST(LibraryTabs, SelectionRepairsAndTraits)
 TEST(LibraryTabs, ToolTooltipsBelongToTheirTool)
 {
     QStringList log;
-    Bar bar([&] {
+    std::unique_ptr<Bar> bar;
+    bar = std::make_unique<Bar>([&] {
         return LibraryTabs({QStringLiteral("Words")}, Binding<QString>::constant(QStringLiteral("Words")),
                            {LibraryTool(SVGIcon::search(), QStringLiteral("Search"), std::nullopt, false,
-                                        [&] { log << (FloatingLayer::tooltip().panel() ? QStringLiteral("tip up") : QStringLiteral("search")); }),
+                                        [&] { log << (bar->popups().panel() ? QStringLiteral("tip up") : QStringLiteral("search")); }),
                             LibraryTool(SVGIcon::upload(), QStringLiteral("Import"), QStringLiteral("Import a file"), false, [] {})});
     });
-    const QPointF search = bar.node(QStringLiteral("Search"))->frame.center();
-    const QPointF import = bar.node(QStringLiteral("Import"))->frame.center();
-    bar.host.pointerMove(search);
-    bar.host.pointerMove(import); // leaving the first closes only its own
-    bar.host.renderNow();
-    EXPECT_TRUE(FloatingLayer::tooltip().isPending());
-    bar.clock.advance(0.3);
+    const QPointF search = bar->node(QStringLiteral("Search"))->frame.center();
+    const QPointF import = bar->node(QStringLiteral("Import"))->frame.center();
+    bar->host.pointerMove(search);
+    bar->host.pointerMove(import); // leaving the first closes only its own
+    bar->host.renderNow();
+    EXPECT_TRUE(bar->popups().isPending());
+    bar->clock.advance(0.3);
     QCoreApplication::processEvents();
-    ASSERT_NE(FloatingLayer::tooltip().panel(), nullptr);
+    ASSERT_NE(bar->popups().panel(), nullptr);
 
     // Clicking a tool while a tooltip shows closes it before the action.
-    bar.host.pointerMove(search);
-    bar.clock.advance(0.3);
+    bar->host.pointerMove(search);
+    bar->host.renderNow();
+    bar->clock.advance(0.3);
     QCoreApplication::processEvents();
-    ASSERT_NE(FloatingLayer::tooltip().panel(), nullptr);
-    bar.click(QStringLiteral("Search"));
+    ASSERT_NE(bar->popups().panel(), nullptr);
+    bar->click(QStringLiteral("Search"));
     EXPECT_EQ(log, QStringList{QStringLiteral("search")});
+    EXPECT_EQ(bar->popups().panel(), nullptr) << "no tooltip again while the pointer stays";
 }
 
 TEST(LibraryTabs, LitToolShowsItsTooltipInARender)

@@ -7,7 +7,6 @@
 #include "app/components/confirm_modal.h"
 #include "app/design/calm_controls.h"
 #include "app/design/level_meter_view.h"
-#include "app/design/menu_layer.h"
 #include "app/design/modal_actions.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_menu.h"
@@ -15,6 +14,7 @@
 #include "app/design/surfaces.h"
 #include "app/design/toast.h"
 #include "ui/access/accessibility.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 #include "ui/interact/controls.h"
 #include "ui/render/offscreen.h"
@@ -280,7 +280,7 @@ TEST(SettingsMenu, ListWidthsAndTheRenderHookAnchoring)
     spec.listWidth.reset();
 
     // A render with the menu named open draws its list right-aligned with the field, 6 points below.
-    const View page = SettingsMenu(spec).padding(EdgeInsets{40, 300, 0, 0}).frame(600, 300, Alignment::topLeading()).modifier(SettingsMenuQAHost{});
+    const View page = SettingsMenu(spec).padding(EdgeInsets{40, 300, 0, 0}).frame(600, 300, Alignment::topLeading());
     const QImage open = render(tovik::withScenario(page, std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.menuOpen = spec.label})));
     // The field spans x 300…508, y 40…80; the 300-point list spans x 208…508 from y 86.
     const QColor menu(0x33, 0x37, 0x3A);
@@ -292,12 +292,9 @@ TEST(SettingsMenu, ListWidthsAndTheRenderHookAnchoring)
     EXPECT_FALSE(near(at(open, 203, 120), menu));                           // left of the list
     const QImage closed = render(page);
     EXPECT_FALSE(near(at(closed, 225, 89), menu));
-
-    // The live panel: its visible content right-aligned with the control, 6 points below it.
-    EXPECT_EQ(MenuLayer::origin(QRect(100, 200, 208, 40), QSize(300, 120)), QPoint(100 + 208 - 300 - 28, 200 + 40 + 6 - 28));
 }
 
-TEST(SettingsMenu, OpensInTheMenuLayerAndClosesOnEscapeOrAPick)
+TEST(SettingsMenu, OpensAsTheHostsPopupMenuAndClosesOnEscapeOrAPick)
 {
     QVariant selection = 1;
     QVariant picked;
@@ -314,7 +311,7 @@ TEST(SettingsMenu, OpensInTheMenuLayerAndClosesOnEscapeOrAPick)
     // Without a window nothing opens and the field is closed again at once.
     Clicker hidden([&] { return SettingsMenu(spec); });
     hidden.click(hidden.frameOf(spec.label).center());
-    EXPECT_FALSE(MenuLayer::menu().isShowing());
+    EXPECT_EQ(hidden.host.popups().panel(), nullptr);
     EXPECT_FALSE(SettingsMenuState::openLabel().has_value());
 
     Clicker c([&] { return SettingsMenu(spec).padding(40); });
@@ -323,20 +320,24 @@ TEST(SettingsMenu, OpensInTheMenuLayerAndClosesOnEscapeOrAPick)
     c.host.renderNow();
     const QRectF field = c.frameOf(spec.label);
     c.click(field.center());
-    ASSERT_TRUE(MenuLayer::menu().isShowing());
+    FloatingPanel* panel = c.host.popups().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->clickThrough());
     EXPECT_EQ(SettingsMenuState::openLabel(), spec.label);
+    // The visible list (inside a 28-point margin) right-aligned with the field, 6 points below it.
     const QRect control(c.host.mapToGlobal(field.topLeft().toPoint()), field.size().toSize());
-    EXPECT_EQ(MenuLayer::menu().panel()->pos(), MenuLayer::origin(control, MenuLayer::menu().panel()->size() - QSize(56, 56)));
+    const QSize content = panel->size() - QSize(56, 56);
+    EXPECT_EQ(panel->pos(), QPoint(control.x() + control.width() - content.width() - 28, control.y() + control.height() + 6 - 28));
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(MenuLayer::menu().panel(), &escape);
-    EXPECT_FALSE(MenuLayer::menu().isShowing());
+    QApplication::sendEvent(panel, &escape);
+    EXPECT_EQ(c.host.popups().panel(), nullptr);
     EXPECT_FALSE(SettingsMenuState::openLabel().has_value());
 
     c.host.renderNow();
     c.click(field.center());
-    ASSERT_TRUE(MenuLayer::menu().isShowing());
-    ViewHost& list = MenuLayer::menu().panel()->host();
+    ASSERT_NE(c.host.popups().panel(), nullptr);
+    ViewHost& list = c.host.popups().panel()->host();
     list.renderNow();
     const AccessibilityNode* german = findAccessible(list.accessibilityTree(), QStringLiteral("German"));
     ASSERT_NE(german, nullptr);
@@ -344,7 +345,7 @@ TEST(SettingsMenu, OpensInTheMenuLayerAndClosesOnEscapeOrAPick)
     list.pointerPress(at);
     list.pointerRelease(at);
     EXPECT_EQ(picked, QVariant(2));
-    EXPECT_FALSE(MenuLayer::menu().isShowing());
+    EXPECT_EQ(c.host.popups().panel(), nullptr);
 }
 
 TEST(Surfaces, TealBodyWhiteContentAndTheHighlightsReach)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 namespace tovik {
 namespace {
 
@@ -71,6 +73,13 @@ TEST(ProductDataSection, ShowsTheStoredModeWhenItAppears)
         host.renderNow();
         EXPECT_EQ(find(host.placed(), u"command"_s), nullptr);
         EXPECT_TRUE(shows(host, ProductDataSettings::shareDetail(ProductDataMode::off)));
+
+        // Changed elsewhere while shown: the section follows.
+        TovikSettings::setProductDataMode(ProductDataMode::full);
+        QCoreApplication::processEvents();
+        host.renderNow();
+        EXPECT_NE(find(host.placed(), u"command"_s), nullptr);
+        EXPECT_TRUE(shows(host, ProductDataSettings::shareDetail(ProductDataMode::full)));
     });
 }
 
