@@ -1,6 +1,6 @@
 #include "app/insertion/waiter.h"
 
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "core/concurrency/clock.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pipeline/main_timer.h"
+#include "core/concurrency/main_timer.h"
 #include "core/concurrency/task.h"
 #include "core/product_data/product_data_mode.h"
 #include "core/product_data/product_data_uploader.h"
