@@ -66,7 +66,8 @@ run_tsan() {
   configure "$build" -DTOVIK_TSAN=ON
   cmake --build "$build" -j "${TOVIK_JOBS:-2}" --target "${tsan_programs[@]}"
   start_display
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/scripts/sanitizers/tsan.supp"
+  # Death tests fork a threaded process; the child only checks how it ends.
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/scripts/sanitizers/tsan.supp"
   local pattern
   pattern="^($(IFS='|'; echo "${tsan_programs[*]}"))\$"
   # ThreadSanitizer needs the narrow address layout that a randomised one may not give.

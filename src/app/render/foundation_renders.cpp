@@ -13,6 +13,7 @@
 #include "app/render/scaffold_demo.h"
 #include "core/account/account.h"
 #include "core/text/linux_reading.h"
+#include "app/render/render_load.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -31,17 +32,6 @@ const QSizeF kFrame(1440, 900);
 void write(const View& view, const QString& name, const QDir& folder)
 {
     writePng(view, name, folder, {kFrame, 1, true});
-}
-
-// Gives the model's first load the time it needs, and no more than a few seconds.
-void waitForLoad(MainModel& model)
-{
-    bool loaded = false;
-    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!loaded && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 // A card presented over the main window, as the window's modal host shows it.

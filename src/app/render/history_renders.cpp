@@ -9,6 +9,7 @@
 #include "core/account/account.h"
 #include "core/audio/pcm.h"
 #include "core/store/dictation_store.h"
+#include "app/render/render_load.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@ namespace tovik::render {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr qint64 kLoadBoundMs = 30000;
 
 const QString kSpokenRaw = QStringLiteral(
     "hey um i'm running about ten minutes late because parking here is you know really terrible so order for me please "
@@ -174,16 +174,6 @@ const std::vector<Row>& rows()
          }},
     };
     return list;
-}
-
-void waitForLoad(MainModel& model)
-{
-    bool loaded = false;
-    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!loaded && clock.elapsed() < kLoadBoundMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 } // namespace

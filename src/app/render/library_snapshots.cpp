@@ -18,6 +18,7 @@
 #include "core/text/snippet_import.h"
 #include "core/text/unicode_text.h"
 #include "core/text/text_settings.h"
+#include "app/render/render_load.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,7 +32,6 @@ namespace {
 
 constexpr double kWidth = 1440;
 constexpr double kHeight = 900;
-constexpr qint64 kLoadBoundMs = 60000;
 
 // The sample lists: the product's name, a company, a person, a framework, a feature, an
 // infrastructure product and a city district; none of them real.
@@ -69,16 +69,6 @@ void seed()
         {QUuid::createUuid(), QStringLiteral("rewrite prompt"),
          QStringLiteral("Rewrite this so it's shorter and warmer, keep my voice, no bullet points."), now.addSecs(-345600), 9},
     });
-}
-
-void waitForLoad(MainModel& model)
-{
-    bool loaded = false;
-    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!loaded && clock.elapsed() < kLoadBoundMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 // One file: the whole window over page models made for this state.

@@ -12,6 +12,7 @@
 #include "core/insights/milestones.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
+#include "app/render/render_load.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,19 +38,6 @@ namespace {
 const QString kInsightsRange = QStringLiteral("insightsRange");
 constexpr double kWidth = 1440;
 constexpr double kScale = 1.5;
-// The first load over a long history takes seconds; drawing before it ends would draw
-// an empty window, so the run waits for it, within a bound.
-constexpr qint64 kLoadBoundMs = 120000;
-
-void waitForLoad(MainModel& model)
-{
-    bool loaded = false;
-    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!loaded && clock.elapsed() < kLoadBoundMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
 
 void setRange(const QString& range)
 {

@@ -12,6 +12,7 @@
 #include "core/providers/provider_registry.h"
 #include "core/settings/tovik_settings.h"
 #include "core/update/updater.h"
+#include "app/render/render_load.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,16 +70,6 @@ const std::vector<SettingsShot>& shots()
     return list;
 }
 // clang-format on
-
-void waitForLoad(MainModel& model)
-{
-    bool loaded = false;
-    model.whenLoaded([&loaded](MainModel&) { loaded = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!loaded && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
 
 Updater::Environment renderUpdaterEnvironment()
 {
