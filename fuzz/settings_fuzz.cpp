@@ -3,9 +3,11 @@
 #include "fuzz_support.h"
 
 #include "core/seals/celebration_ledger.h"
+#include "core/seals/seal_settings.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/fix_rule.h"
 #include "core/text/snippet.h"
+#include "core/text/text_settings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
