@@ -5,6 +5,7 @@
 // that digest, each phase timed on its own; total_ms is their sum. The goal is
 // under 1 s at 50,000 dictations on one core (run it under `taskset -c 0`), growing
 // near-linearly from 10,000 to 100,000.
+#include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
@@ -26,14 +27,9 @@
 
 using namespace tovik;
 
-namespace {
+using tovik::bench::threadCpuMs;
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+namespace {
 
 // The history file of `size` generated dictations.
 const QString& history(int size)

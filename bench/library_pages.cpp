@@ -6,6 +6,7 @@
 // waits is reported apart).
 // Run: taskset -c 0 build/bench/bench_library_pages
 
+#include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -32,16 +33,11 @@
 
 using namespace tovik;
 
+using tovik::bench::threadCpuMs;
+
 namespace {
 
 constexpr int kDictations = 50000;
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 void seedLists()
 {

@@ -4,6 +4,7 @@
 // longest single turn of the main thread while the load runs and publishes is reported.
 // Run: taskset -c 0 build/bench/bench_main_window (load_ms is then a one-core figure)
 
+#include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,18 +25,11 @@
 
 using namespace tovik;
 
+using tovik::bench::threadCpuMs;
+
 namespace {
 
 constexpr int kDictations = 50000;
-
-// The main thread's own CPU time: on a loaded machine a turn's wall time also holds the
-// time the thread waited for a core.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 void BM_OpenMainWindow(benchmark::State& state)
 {
