@@ -24,5 +24,12 @@ cd "$build"
 # A failing test program fails the run at once: tests wait on conditions, never on luck.
 dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
 
+# The QA harness's report: recorded speech through the real program in QA mode, word error
+# rate and key-up-to-text per clip. Printed figures, not a timing test; it fails only when
+# QA mode is not really on or a clip leaves no dictation.
+clips="$build/qa-clips"
+[[ -f "$clips/clips.tsv" ]] || "$here/scripts/make_qa_clips.sh" "$clips"
+"$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/qa_report" "$build/src/app/tovik" "$clips"
+
 # The fuzz targets, a few seconds each on their seeds: they keep building and the seeds keep passing.
 "$here/scripts/fuzz.sh" --ci

@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/qa/eval_store.h"
 
+#include <QDir>
 #include <QPointer>
 
 namespace tovik {
@@ -56,7 +57,11 @@ void EvalCaptureModel::save()
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss'Z'"));
 
     EvalClip clip;
+    // A second save within the same second keeps the first clip: the new one takes a suffix.
+    const QDir clips(EvalStore::directory());
     clip.id = current.id + QLatin1Char('-') + stamp;
+    for (int n = 2; clips.exists(clip.id + QStringLiteral(".json")) || clips.exists(clip.id + QStringLiteral(".wav")); ++n)
+        clip.id = current.id + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n);
     clip.promptID = current.id;
     clip.category = current.category;
     clip.language = current.language;

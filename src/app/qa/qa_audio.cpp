@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cmath>
 
 namespace tovik {
@@ -34,13 +35,37 @@ std::optional<QString> QAAudioQueue::takeNext()
     const QString name = QString::fromUtf8(next.readAll()).trimmed();
     next.close();
     next.remove();
-    if (name.isEmpty())
-        return std::nullopt;
-    const QString path = QFileInfo(name).isAbsolute() ? name : dir.filePath(name);
+    // Every taken entry is noted, an empty one as "-"; the log only grows.
+    const double seconds = double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0;
     QFile consumed(dir.filePath(QStringLiteral("consumed.log")));
     if (consumed.open(QIODevice::Append))
-        consumed.write((Clock::current().now().toString(Qt::ISODate) + QStringLiteral(" ") + name + QStringLiteral("\n")).toUtf8());
-    return path;
+        consumed.write((QString::number(seconds, 'g', 17) + QStringLiteral(" ") + (name.isEmpty() ? QStringLiteral("-") : name)
+                        + QStringLiteral("\n"))
+                           .toUtf8());
+    if (name.isEmpty())
+        return std::nullopt;
+    QString path = name;
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return QFileInfo(path).isAbsolute() ? path : dir.filePath(path);
+}
+
+std::optional<QString> QAAudioQueue::enqueue(const QString& path) const
+{
+    if (!QDir().mkpath(m_directory))
+        return QStringLiteral("could not create ") + m_directory;
+    QSaveFile next(QDir(m_directory).filePath(QStringLiteral("next.txt")));
+    if (!next.open(QIODevice::WriteOnly))
+        return next.errorString();
+    next.write(path.toUtf8());
+    if (!next.commit())
+        return next.errorString();
+    return std::nullopt;
+}
+
+void QAAudioQueue::clear() const
+{
+    QFile::remove(QDir(m_directory).filePath(QStringLiteral("next.txt")));
 }
 
 qint64 QAAudioPacer::due(double elapsed)

@@ -19,8 +19,15 @@ public:
 
     const QString& directory() const { return m_directory; }
     // The next recording named in "next.txt" (then removed), noted with a time stamp in
-    // "consumed.log"; none when nothing is queued.
+    // "consumed.log"; none when nothing is queued. A leading "~" is the home folder, a
+    // relative path lies in the folder.
     std::optional<QString> takeNext();
+    // Queues a recording for the next start of listening, replacing one still waiting.
+    // Written aside and moved into place, so a reader never sees half a path. The
+    // file system's error text on failure.
+    std::optional<QString> enqueue(const QString& path) const;
+    // Drops the waiting recording, if any.
+    void clear() const;
 
 private:
     QString m_directory;

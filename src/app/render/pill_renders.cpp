@@ -6,6 +6,7 @@
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/serious_timing.h"
 #include "app/render/render_frame.h"
+#include "app/render/render_switches.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/paint.h"
 #include "ui/draw/shape.h"
@@ -13,6 +14,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -70,12 +73,6 @@ bool write(const View& view, const QString& name, const QDir& folder, double sca
 }
 
 QString frameName(int k) { return QString::asprintf("f%04d", k + 1); }
-
-void freshFolder(const QDir& folder)
-{
-    QDir(folder.absolutePath()).removeRecursively();
-    QDir().mkpath(folder.absolutePath());
-}
 
 View gridSheet(const SeriousClock& clock, const QList<double>& times, bool reduced)
 {
@@ -181,31 +178,62 @@ View trueSize(const SeriousClock& clock, double t)
     return Group({tile(page), tile(dark)});
 }
 
+// Empties a folder of frames for a new run. A folder holding anything but frames is not
+// ours to empty: it is left as it is and the clip skipped.
+bool freshFolder(const QDir& folder)
+{
+    static const QRegularExpression frame(QStringLiteral("^f\\d{4}\\.png$"));
+    const QDir dir(folder.absolutePath());
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (!entry.isFile() || entry.isSymLink() || !frame.match(entry.fileName()).hasMatch()) {
+            std::fprintf(stderr, "tovik: %s holds other files than frames; its clip is skipped\n", qPrintable(dir.path()));
+            render::renderExitStatus() = 1;
+            return false;
+        }
+    for (const QFileInfo& entry : entries)
+        QFile::remove(entry.absoluteFilePath());
+    if (!QDir().mkpath(dir.path())) {
+        std::fprintf(stderr, "tovik: could not create %s\n", qPrintable(dir.path()));
+        render::renderExitStatus() = 1;
+        return false;
+    }
+    return true;
+}
+
 int frameCount(double duration)
 {
     const double n = std::trunc(duration * 60);
     return n >= 0 && n < double(std::numeric_limits<int>::max()) ? int(n) : 0;
 }
 
+// Encodes a folder of frames into a clip with the ffmpeg on the PATH; a missing encoder,
+// one that hangs or one that fails skips the clip and says so.
 void encode(const QDir& frames, const QString& clip)
 {
-    QString encoder;
-    for (const char* path : {"/usr/bin/ffmpeg", "/usr/local/bin/ffmpeg"})
-        if (QFileInfo::exists(QString::fromLatin1(path))) {
-            encoder = QString::fromLatin1(path);
-            break;
-        }
+    constexpr int kEncodeMs = 120000;
+    const auto skipped = [&](const QString& why) {
+        std::fprintf(stderr, "tovik: %s not written: %s\n", qPrintable(clip), qPrintable(why));
+        render::renderExitStatus() = 1;
+    };
+    const QString encoder = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (encoder.isEmpty())
-        return;
+        return skipped(QStringLiteral("ffmpeg is not on the PATH"));
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(encoder, {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-framerate"),
-                      QStringLiteral("60"), QStringLiteral("-i"), frames.filePath(QStringLiteral("f%04d.png")),
-                      QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-vf"),
-                      QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2"), clip});
+    p.start(encoder, {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                      QStringLiteral("-framerate"), QStringLiteral("60"), QStringLiteral("-i"),
+                      frames.filePath(QStringLiteral("f%04d.png")), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("-vf"), QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2"), clip});
     if (!p.waitForStarted())
-        return;
-    p.waitForFinished(-1);
+        return skipped(QStringLiteral("ffmpeg did not start: ") + p.errorString());
+    if (!p.waitForFinished(kEncodeMs)) {
+        p.kill();
+        p.waitForFinished();
+        return skipped(QStringLiteral("ffmpeg took longer than %1 s").arg(kEncodeMs / 1000));
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return skipped(QStringLiteral("ffmpeg ended with status %1").arg(p.exitCode()));
 }
 
 QList<Sequence> sequences()
@@ -491,7 +519,8 @@ void render(const QDir& folder)
             previous = state;
         }
         const QDir frames(folder.filePath(seq.name));
-        freshFolder(frames);
+        if (!freshFolder(frames))
+            continue;
         const int n = frameCount(seq.duration);
         for (int k = 0; k < n; ++k) {
             const double t = k / 60.0;
@@ -511,7 +540,8 @@ void render(const QDir& folder)
     }
     for (const Scene& scene : scenes()) {
         const QDir frames(folder.filePath(QStringLiteral("run-") + scene.name));
-        freshFolder(frames);
+        if (!freshFolder(frames))
+            continue;
         const int n = frameCount(scene.duration);
         for (int k = 0; k < n; ++k)
             write(Cell(scene.clock, k / 60.0, false, stage()), frameName(k), frames, 64.0 / 15);

@@ -53,8 +53,12 @@ QList<Scene> scenes();
 
 // Frames in a run of `duration` seconds at 60 per second (truncated).
 int frameCount(double duration);
-// Turns the numbered frames of a folder into a 60 fps clip with ffmpeg; nothing when
-// the encoder is missing or cannot start.
+// Empties a folder of frames (f0001.png ...) for a new run, creating it; false, with a line
+// on standard error and a failing exit status, when it holds anything but frames.
+bool freshFolder(const QDir& folder);
+// Turns the numbered frames of a folder into a 60 fps clip with the ffmpeg on the PATH; a
+// missing encoder, a time-out or a failing status skips the clip with a line on standard
+// error and a failing exit status.
 void encode(const QDir& frames, const QString& clip);
 
 void renderStates(const QDir& folder);

@@ -1,4 +1,5 @@
 #include "app/render/render_frame.h"
+#include "app/render/render_switches.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -6,6 +7,8 @@
 #include "app/design/theme.h"
 #include "ui/render/offscreen.h"
 #include "ui/text/font.h"
+
+#include <cstdio>
 
 namespace tovik::render {
 
@@ -47,9 +50,13 @@ bool writePng(const View& view, const QString& name, const QDir& folder, const W
     RenderOptions render;
     render.scale = options.scale;
     const QImage image = renderImage(prepared, render);
-    if (image.isNull())
-        return false;
-    return image.save(folder.filePath(name + QStringLiteral(".png")), "PNG");
+    const QString file = folder.filePath(name + QStringLiteral(".png"));
+    if (!image.isNull() && image.save(file, "PNG"))
+        return true;
+    // A file left out fails the whole set, so that a run that skipped one never looks whole.
+    std::fprintf(stderr, "tovik: could not write %s\n", qPrintable(file));
+    renderExitStatus() = 1;
+    return false;
 }
 
 QDir outputFolder(const QString& argument)

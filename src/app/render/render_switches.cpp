@@ -1,5 +1,8 @@
 #include "app/render/render_switches.h"
 
+#include <QDateTime>
+#include <QDirIterator>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/render/design_renders.h"
@@ -37,6 +40,22 @@ const std::vector<RenderSwitch>& renderSwitches()
     return table;
 }
 
+namespace {
+
+// Whether a run left any file in the folder (or below it) written since it started.
+bool wroteSince(const QDir& folder, const QDateTime& started)
+{
+    QDirIterator it(folder.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().lastModified() >= started)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int runRenderSwitch(const char* flag, const QStringList& arguments)
 {
     const QString name = QString::fromLatin1(flag);
@@ -61,7 +80,13 @@ int runRenderSwitch(const char* flag, const QStringList& arguments)
             break;
         }
     renderExitStatus() = 0;
-    entry->run(outputFolder(arguments.at(at + 1)));
+    const QDir folder = outputFolder(arguments.at(at + 1));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    entry->run(folder);
+    if (!wroteSince(folder, started)) {
+        std::fprintf(stderr, "tovik: %s wrote nothing to %s\n", flag, qPrintable(folder.absolutePath()));
+        return std::max(renderExitStatus(), 1);
+    }
     return renderExitStatus();
 }
 

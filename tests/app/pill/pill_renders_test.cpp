@@ -1,7 +1,9 @@
 // The pill's render set: frame counts, the cell and grid sizes, and the state sheet files.
 #include "app/render/pill_renders.h"
+#include "app/render/render_switches.h"
 #include "ui/render/offscreen.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -55,6 +57,42 @@ TEST(PillRenders, TheStateSheetsWriteTheirFiftyOneFiles)
     EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("state-listening.png"))).size(), QSize(1600, 496));
     EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("true2x-listening.png"))).size(), QSize(800, 248));
     EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("true-listening.png"))).size(), QSize(1600, 400));
+}
+
+// A run empties only a folder of its own frames; a folder with anything else in it keeps
+// it, and the run says so and fails. An encoder that is missing or fails fails the run too.
+TEST(PillRenders, AFrameFolderIsEmptiedOnlyWhenItHoldsNothingButFramesAndAFailedClipFails)
+{
+    QTemporaryDir dir;
+    const QDir frames(dir.filePath(QStringLiteral("seq")));
+    render::renderExitStatus() = 0;
+    ASSERT_TRUE(freshFolder(frames)); // made
+    for (const char* name : {"f0001.png", "f0002.png"})
+        QFile(frames.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(freshFolder(frames));
+    EXPECT_TRUE(frames.isEmpty());
+    EXPECT_EQ(render::renderExitStatus(), 0);
+
+    QFile mine(frames.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    QFile(frames.filePath(QStringLiteral("f0001.png"))).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(freshFolder(frames));
+    EXPECT_TRUE(mine.exists());
+    EXPECT_TRUE(QFile::exists(frames.filePath(QStringLiteral("f0001.png"))));
+    EXPECT_EQ(render::renderExitStatus(), 1);
+
+    // Not frames ffmpeg can read: it fails, and so does the run.
+    render::renderExitStatus() = 0;
+    encode(frames, dir.filePath(QStringLiteral("seq.mp4")));
+    EXPECT_EQ(render::renderExitStatus(), 1);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8()); // no encoder on it
+    render::renderExitStatus() = 0;
+    encode(frames, dir.filePath(QStringLiteral("seq.mp4")));
+    qputenv("PATH", path);
+    EXPECT_EQ(render::renderExitStatus(), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("seq.mp4"))));
 }
 
 } // namespace

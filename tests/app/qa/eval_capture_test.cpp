@@ -3,6 +3,7 @@
 #include "app/qa/eval_capture_view.h"
 #include "app/qa/eval_capture_window.h"
 #include "app/shell/window_keeper.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/qa/eval_store.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/panels.h"
@@ -208,6 +209,27 @@ TEST_F(EvalCaptureTest, AFailedSaveKeepsTheCaptureAndSaysWhy)
     EXPECT_TRUE(model.captured());
     EXPECT_EQ(model.intended(), u"edited"_s);
     EXPECT_EQ(model.index(), 0);
+}
+
+// Two takes of one prompt saved within the same second are two clips: the second never
+// writes over the first.
+TEST_F(EvalCaptureTest, TwoSavesWithinOneSecondKeepBothClips)
+{
+    VirtualClock clock;
+    ScopedClock scoped{clock};
+    EvalCaptureModel model(nullptr);
+    for (const QString& words : {u"first take"_s, u"second take"_s}) {
+        while (model.index() > 0) // back to the same prompt after the first save moved on
+            model.previous();
+        model.received(heard(words));
+        model.setIntended(words);
+        model.save();
+    }
+    QStringList intended;
+    for (const EvalClip& clip : EvalStore::all())
+        intended.append(clip.intended);
+    intended.sort();
+    EXPECT_EQ(intended, (QStringList{u"first take"_s, u"second take"_s}));
 }
 
 TEST_F(EvalCaptureTest, TheViewShowsTheStateItsModelIsIn)
