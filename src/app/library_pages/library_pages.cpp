@@ -1,5 +1,7 @@
 #include "app/library_pages/library_pages.h"
 
+#include "app/command_page/command_mode_view.h"
+#include "app/command_page/command_page_model.h"
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/dictionary_page/dictionary_view.h"
 #include "app/main_window/main_section.h"
@@ -13,13 +15,15 @@ namespace tovik {
 LibraryPages::LibraryPages(MainModel& model)
     : dictionary(std::make_unique<DictionaryPageModel>(model)),
       snippets(std::make_unique<SnippetsPageModel>(model)),
-      style(std::make_unique<StylePageModel>())
+      style(std::make_unique<StylePageModel>()),
+      commandMode(std::make_unique<CommandModePageModel>())
 {
 }
 
 LibraryPages::LibraryPages(std::unique_ptr<DictionaryPageModel> d, std::unique_ptr<SnippetsPageModel> s,
                            std::unique_ptr<StylePageModel> st)
-    : dictionary(std::move(d)), snippets(std::move(s)), style(std::move(st))
+    : dictionary(std::move(d)), snippets(std::move(s)), style(std::move(st)),
+      commandMode(std::make_unique<CommandModePageModel>())
 {
 }
 
@@ -34,6 +38,8 @@ std::optional<ui::View> LibraryPages::page(MainSection section) const
         return SnippetsView(*snippets);
     case MainSection::style:
         return StyleView(*style);
+    case MainSection::commandMode:
+        return CommandModeView(*commandMode);
     default:
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 
 namespace tovik {
 
+class CommandModePageModel;
 class DictionaryPageModel;
 class MainModel;
 class SnippetsPageModel;
@@ -27,6 +28,8 @@ struct LibraryPages {
     std::unique_ptr<DictionaryPageModel> dictionary;
     std::unique_ptr<SnippetsPageModel> snippets;
     std::unique_ptr<StylePageModel> style;
+    // The Command Mode page, the other "Writing" section beside Style.
+    std::unique_ptr<CommandModePageModel> commandMode;
 
     // The page of a section these models draw; none for the other sections.
     std::optional<ui::View> page(MainSection section) const;

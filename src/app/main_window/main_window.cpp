@@ -1,5 +1,6 @@
 #include "app/main_window/main_window.h"
 
+#include "app/command_page/command_page_model.h"
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/library_pages/library_pages.h"
 #include "app/snippets_page/snippets_page_model.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window->host().watch(m_library->dictionary.get(), &DictionaryPageModel::changed);
     m_window->host().watch(m_library->snippets.get(), &SnippetsPageModel::changed);
     m_window->host().watch(m_library->style.get(), &StylePageModel::changed);
+    m_window->host().watch(m_library->commandMode.get(), &CommandModePageModel::changed);
     m_window->host().watch(m_settings.get(), &SettingsModel::changed);
     m_window->host().watch(&account, &Account::changed);
     m_window->resize(1200, 800);

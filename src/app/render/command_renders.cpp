@@ -1,4 +1,13 @@
 #include "app/render/command_renders.h"
+#include "app/command_page/command_page_model.h"
+#include "app/library_pages/library_pages.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/render/render_load.h"
+#include "app/render/render_switches.h"
+#include "app/render/sample_history.h"
+#include "core/account/account.h"
+#include "core/command/command_settings.h"
 #include "app/notices/answer_panel.h"
 #include "app/notices/command_note.h"
 #include "app/notices/notice_controller.h"
@@ -148,9 +157,58 @@ void notes(const QDir& folder)
     }
 }
 
+bool page(const QDir& folder)
+{
+    const std::shared_ptr<DictationStore> store = render::sampleStore();
+    if (!store)
+        return false;
+    Account account;
+    account.setPreviewing(true);
+    account.setEmailForPreview(QStringLiteral("you@example.com"));
+    account.setStateForPreview(Account::State::active);
+    MainModel::Services services;
+    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+    MainModel model(store, account, std::move(services));
+    render::waitForLoad(model);
+
+    // Every setting the shots change lives in a scratch store: the user's stay as they are.
+    TovikSettings::withDefaults([&] {
+        LibraryPages pages(model);
+        MainViewActions actions;
+        actions.library = &pages;
+        CommandModePageModel& page = *pages.commandMode;
+        page.reload();
+        CommandPersonalization prefs = TovikSettings::commandPersonalization();
+        prefs.aboutMe = QStringLiteral("Founder of a small studio in Lima. Sign off as Tamsel.");
+        page.setPrefs(prefs);
+        model.setSection(MainSection::commandMode);
+        const auto shot = [&](const char* name, std::optional<CommandModePageModel::QA> qa) {
+            page.present(qa.value_or(CommandModePageModel::QA{.mode = TryMode::nothing}));
+            render::writePng(MainView(model, account, actions), QString::fromLatin1(name), folder, {QSizeF(1440, 900), 1});
+        };
+        using QA = CommandModePageModel::QA;
+        const SavedCommand fresh{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), QString(), QString(), false};
+        // The page's own state first: a fresh page starts with nothing selected.
+        shot("command", std::nullopt);
+        shot("command-hover", QA{.mode = TryMode::nothing, .hover = QStringLiteral("starter.politeNo")});
+        shot("command-selected-summary", QA{.mode = TryMode::selected, .phrase = Phrase::summary});
+        shot("command-add", QA{.mode = TryMode::nothing, .editing = fresh});
+        shot("command-edit", QA{.mode = TryMode::nothing, .editing = SavedCommand::starters().first()});
+        page.setReadScreen(false);
+        shot("command-screen-off", std::nullopt);
+        page.present(QA{.mode = TryMode::nothing});
+    });
+    return true;
+}
+
 void render(const QDir& folder)
 {
     QDir().mkpath(folder.absolutePath());
+    if (!page(folder)) {
+        std::fprintf(stderr, "tovik: the sample history cannot be made\n");
+        render::renderExitStatus() = 1;
+        return;
+    }
     notes(folder);
     std::printf("Wrote Command Mode renders to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);

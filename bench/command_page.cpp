@@ -1,0 +1,155 @@
+// The Command Mode page over a history of 50,000 dictations: the section's first frame
+// (switching from Home: the page built, laid out and drawn in the window), a redraw after
+// a playground choice, and one frame of a command trick's looping demo drawn at 2x.
+// Goals: the first frame under 50 ms on one core, a demo frame under 2 ms.
+// Run: taskset -c 0 build/bench/bench_command_page
+
+#include "thread_cpu.h"
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include "app/command_page/command_page_model.h"
+#include "app/command_page/command_tricks.h"
+#include "app/command_page/trick_demo.h"
+#include "app/library_pages/library_pages.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "core/account/account.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "core/text/spell_checker.h"
+#include "generated_history.h"
+#include "support/test_support.h"
+#include "ui/host/view_host.h"
+#include "ui/render/offscreen.h"
+
+using namespace tovik;
+
+using tovik::bench::threadCpuMs;
+
+namespace {
+
+constexpr int kDictations = 50000;
+
+// The window over the big history, its first load done.
+struct Window {
+    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
+    Account account;
+    std::unique_ptr<MainModel> model;
+
+    Window()
+    {
+        MainModel::Services services;
+        services.microphoneAuthorized = [] { return true; };
+        services.accessibilityTrusted = [] { return true; };
+        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        model = std::make_unique<MainModel>(store, account, services);
+        bool loaded = false;
+        model->whenLoaded([&](MainModel&) { loaded = true; });
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+};
+
+Window& window()
+{
+    static Window w;
+    return w;
+}
+
+// From the click on the section to its first frame drawn, on Home before each.
+void BM_FirstFrame(benchmark::State& state)
+{
+    Window& w = window();
+    LibraryPages pages(*w.model);
+    MainViewActions actions;
+    actions.library = &pages;
+    w.model->setSection(MainSection::home);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    host.resize(1440, 900);
+    host.renderNow();
+    double worst = 0;
+    double worstCpu = 0;
+    for (auto _ : state) {
+        w.model->setSection(MainSection::home);
+        host.invalidate();
+        host.renderNow();
+        const double cpu = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        w.model->setSection(MainSection::commandMode);
+        host.invalidate();
+        host.renderNow();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A phrase chip pressed: the answer, the lit labels and the window drawn again.
+void BM_PhraseChange(benchmark::State& state)
+{
+    Window& w = window();
+    LibraryPages pages(*w.model);
+    MainViewActions actions;
+    actions.library = &pages;
+    w.model->setSection(MainSection::commandMode);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    host.resize(1440, 900);
+    host.renderNow();
+    CommandModePageModel& page = *pages.commandMode;
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        page.setPhrase(CommandTry::allPhrases().at(++i % 3));
+        host.invalidate();
+        host.renderNow();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_PhraseChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// One frame of a live demo at 2x, the clock moving a 60th of a second a frame so that
+// every step and its changes are drawn.
+void BM_TrickDemoFrame(benchmark::State& state)
+{
+    const CommandTrick& trick = CommandTrick::all().at(size_t(state.range(0)));
+    ui::RenderOptions options;
+    options.scale = 2;
+    options.environment = ui::Environment{};
+    double t = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        options.environment.motionTime = t;
+        t += 1.0 / 60;
+        QElapsedTimer clock;
+        clock.start();
+        const QImage image = ui::renderImage(TrickDemo{trick}.body(), options);
+        benchmark::DoNotOptimize(image.constBits());
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_TrickDemoFrame)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"trick"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
