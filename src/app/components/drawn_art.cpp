@@ -97,6 +97,11 @@ QImage art(const QString& name)
     if (name == QLatin1String("violet"))
         return field(0x1C1328, {{0.2, 0.6, 0.45, 0x7B45C8}, {0.7, 0.3, 0.4, 0xC0509A}, {0.9, 0.85, 0.3, 0x3D5BD0},
                                 {0.45, 0.15, 0.25, 0xE0A0E8}});
+    if (name == QLatin1String("ostrel"))
+        return field(0x10201E, {{0.3, 0.4, 0.45, 0x1F8A78}, {0.75, 0.2, 0.35, 0x5FC9A8}, {0.55, 0.95, 0.45, 0x2E6E9A},
+                                {0.05, 0.8, 0.3, 0xB8D86A}});
+    if (name == QLatin1String("why"))
+        return field(0x1A1A22, {{0.5, 0.1, 0.45, 0xE8C26A}, {0.15, 0.6, 0.35, 0x5A7AD8}, {0.85, 0.7, 0.4, 0xD0607A}});
     return {};
 }
 
@@ -122,7 +127,7 @@ QStringList drawnArtNames(const QString& folder)
         for (const Tile& t : tiles)
             names << QLatin1String(t.name);
     if (folder == QLatin1String("Art"))
-        names << QStringLiteral("orvane") << QStringLiteral("violet");
+        names << QStringLiteral("orvane") << QStringLiteral("violet") << QStringLiteral("ostrel") << QStringLiteral("why");
     return names;
 }
 

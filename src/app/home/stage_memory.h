@@ -1,38 +1,83 @@
 #pragma once
 
+#include "app/home/home_links.h"
+#include "core/insights/calendar.h"
 #include "core/insights/home_stage.h"
 #include "core/settings/defaults_store.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <optional>
 
 namespace tovik {
 
 class MainModel;
 
-// The home stage's remembered state: the highest talker-profile edition the user has
-// seen, the fold cards' states and which card is unfolded now. The deck and the cards
-// that read it come with the home page. Main thread only; changed() announces changes.
-// In a dry run nothing of its own is read or written. The window's pages own one.
+// The news item the stage may offer; only renders and the self-test set one.
+struct StageNews {
+    QString id;
+    QString headline;
+    QString line;
+    QString tryLabel;
+    QString moreLabel;
+    bool operator==(const StageNews&) const = default;
+};
+
+// The home stage's remembered state and its deck: what the user did with each card
+// (revealed, folded away, put off, dismissed, which trick is next, which milestone was
+// waved off, which card was shown last), kept in the settings across launches; the deck
+// rules' inputs gathered from the window's model and the settings; the card shown now and
+// every card action. Main thread only; changed() announces changes. In a dry run nothing
+// of its own is read or written (the shown slot is still read). The window's pages own one.
 class StageMemory final : public QObject {
     Q_OBJECT
 public:
     using Fold = HomeStage::Fold;
     using FoldState = HomeStage::FoldState;
+    using Pick = HomeStage::Pick;
+    using Tip = HomeStage::Tip;
 
-    explicit StageMemory(DefaultsStore defaults, bool dryRun = false);
+    // The calendar is the system's unless a test pins one.
+    explicit StageMemory(DefaultsStore defaults, bool dryRun = false, Calendar calendar = Calendar());
+
+    // The number of Command Mode tricks the trick index cycles through.
+    static constexpr int trickCount = 7;
 
     std::optional<qint64> seenEdition() const { return m_seenEdition; }
+    // The recorded seen edition, else 1 when a profile was revealed, else 0.
+    qint64 effectiveSeenEdition() const;
     const std::optional<Fold>& cardOpen() const { return m_cardOpen; }
+    void setCardOpen(std::optional<Fold> fold);
     // The fold whose card was opened last, and when: the reveal card's animation runs from it.
     const std::optional<std::pair<Fold, QDateTime>>& playing() const { return m_playing; }
+    void setPlaying(std::optional<std::pair<Fold, QDateTime>> playing);
+    const std::optional<QDateTime>& progressLater() const { return m_progressLater; }
+    const QSet<QString>& newsDismissed() const { return m_newsDismissed; }
+    const QHash<Tip, QDateTime>& tipsDismissed() const { return m_tipsDismissed; }
+    int trickIndex() const { return m_trickIndex; }
+    qint64 milestoneDismissed() const { return m_milestoneDismissed; }
+    const std::optional<QString>& slotNow() const { return m_slotNow; }
+    int rotation() const { return m_rotation; }
+
+    // Renders and the self-test: one card, tips only, a fixed drawing time of the reveal
+    // card, the news on offer. Never stored.
+    const std::optional<Pick>& qaPick() const { return m_qaPick; }
+    void setQaPick(std::optional<Pick> pick);
+    bool qaTipsOnly() const { return m_qaTipsOnly; }
+    void setQaTipsOnly(bool on);
+    const std::optional<double>& qaDrawTime() const { return m_qaDrawTime; }
+    void setQaDrawTime(std::optional<double> seconds);
+    const std::optional<StageNews>& news() const { return m_news; }
+    void setNews(std::optional<StageNews> news);
 
     // The fold's state as saved in this run, else as stored.
     FoldState state(const Fold& fold) const;
     void save(const Fold& fold, const FoldState& state);
     void openCard(const Fold& fold);
+    // Closes the open card, folding its fold away.
+    void closeCard();
     // Raises the seen edition to at least this one; it never goes down.
     void markEditionSeen(qint64 edition);
 
@@ -42,6 +87,30 @@ public:
     // After a load: a user who saw a profile before editions were counted gets one.
     void baselineEdition(const MainModel& model);
 
+    // Puts a ready fold (or the progress card) off until 05:00 the next morning.
+    void later(const Fold& fold);
+    void laterProgress();
+    void dismissNews(const QString& id);
+    void dismissTip(Tip tip, const QDateTime& now);
+    void dismissMilestone(qint64 words);
+    void nextTrick();
+
+    // The deck and its inputs, asked anew on every draw.
+    QList<Tip> tips(const MainModel& model, const QDateTime& now) const;
+    std::optional<Fold> updateFold(const MainModel& model) const;
+    QList<Pick> queue(const MainModel& model, const QDateTime& now) const;
+    QList<Pick> deck(const MainModel& model, const QDateTime& now) const;
+    // The card shown now; chooses the launch slot on the first call with a deck.
+    std::optional<Pick> current(const MainModel& model, const QDateTime& now);
+    void show(const QString& slot);
+
+    const Calendar& calendar() const { return m_calendar; }
+    bool dryRun() const { return m_dryRun; }
+
+    // What the stage opens of other parts of the program (the reveal card, a trick's
+    // texts and demo, the share poster); the window wires them.
+    HomeLinks links;
+
 Q_SIGNALS:
     void changed();
 
@@ -50,10 +119,22 @@ private:
 
     DefaultsStore m_defaults;
     bool m_dryRun = false;
-    std::optional<qint64> m_seenEdition;
+    Calendar m_calendar;
     QHash<QString, FoldState> m_states;
-    std::optional<Fold> m_cardOpen;
     std::optional<std::pair<Fold, QDateTime>> m_playing;
+    std::optional<QDateTime> m_progressLater;
+    QSet<QString> m_newsDismissed;
+    QHash<Tip, QDateTime> m_tipsDismissed;
+    std::optional<qint64> m_seenEdition;
+    std::optional<Fold> m_cardOpen;
+    std::optional<Pick> m_qaPick;
+    std::optional<double> m_qaDrawTime;
+    bool m_qaTipsOnly = false;
+    std::optional<StageNews> m_news;
+    std::optional<QString> m_slotNow;
+    int m_rotation = 0;
+    int m_trickIndex = 0;
+    qint64 m_milestoneDismissed = 0;
 };
 
 } // namespace tovik

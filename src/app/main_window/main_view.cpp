@@ -11,6 +11,7 @@
 #include "app/gallery/gallery_viewer.h"
 #include "app/history_page/history_page.h"
 #include "app/history_page/history_search_field.h"
+#include "app/home/home_view.h"
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_toolbar.h"
 #include "app/insights_page/insights_ui.h"
@@ -74,8 +75,11 @@ View page(MainModel& model, const LibraryPages* library)
 {
     std::optional<View> built = library ? library->page(model.section()) : std::nullopt;
     // A new section builds a new page: its local state starts afresh.
-    const View content = model.section() == MainSection::history ? HistoryPage(model, AudioPlayback::shared())
-                                                                 : built.value_or(PagePlaceholder(model.section()));
+    View content = model.section() == MainSection::history ? HistoryPage(model, AudioPlayback::shared())
+                                                           : built.value_or(PagePlaceholder(model.section()));
+    if (model.section() == MainSection::home)
+        content = HomeView(model, [&model](const DictationRecord& record) { model.reportProblem(record); },
+                           AudioPlayback::shared());
     return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,

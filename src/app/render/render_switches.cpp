@@ -9,6 +9,7 @@
 #include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
 #include "app/render/history_renders.h"
+#include "app/render/home_renders.h"
 #include "app/render/level_pill_renders.h"
 #include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"
@@ -29,7 +30,7 @@ const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
         {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
-        {"--render-home", {}},     {"--render-widths", {}},  {"--render-main", renderMain},
+        {"--render-home", renderHome},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", renderSettings}, {"--render-foundation", renderFoundation}, {"--render-privacy", renderPrivacy},
         {"--render-moments", {}},  {"--render-update", renderUpdate},  {"--render-insights", {}},
         {"--render-library", renderLibrary},  {"--render-teach", {}},   {"--render-history", renderHistory},

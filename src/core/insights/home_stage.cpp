@@ -1,5 +1,6 @@
 #include "core/insights/home_stage.h"
 
+#include <QTimeZone>
 #include <algorithm>
 
 namespace tovik::HomeStage {
@@ -106,7 +107,10 @@ QList<Tip> tips(const QSet<Tip>& applicable, const QSet<Tip>& tried, const QHash
 
 QDateTime laterUntil(const QDateTime& now, const Calendar& calendar)
 {
-    return calendar.addDays(calendar.startOfDay(now), 1).addSecs(5 * 3600);
+    // 05:00 on the clock of the next day: counting five hours from midnight would land at
+    // 04:00 or 06:00 on the mornings the clocks move.
+    const Calendar::Fields next = calendar.fields(calendar.addDays(calendar.startOfDay(now), 1));
+    return QDateTime(QDate(next.year, next.month, next.day), QTime(5, 0), QTimeZone(calendar.zoneId().toUtf8()));
 }
 
 std::optional<Pick> status(const Fold& fold, const FoldState& state, const QDateTime& now, const Calendar& calendar)

@@ -59,6 +59,7 @@ const RecordCoding<DictationRecord>& dictationInsightsCoding()
             .subset({
                 "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle", "audioDuration", "speechDetected",
                 "rawText", "rawWordsJSON", "languages", "insertedText", "latInserted", "voiceJSON",
+                "audioPath", // the Home rows play and save this week's kept recordings
             })
             .reading("rawWordsJSON", wordsForLanguages);
     return coding;

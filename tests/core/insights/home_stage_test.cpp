@@ -53,12 +53,16 @@ TEST(HomeStageTips, OrderAndRest)
               (QList<Tip>{Tip::nextUpdate, Tip::handsFree}));
 }
 
-TEST(HomeStageTips, LaterUntilIsFiveTheNextMorning)
+TEST(HomeStageTips, LaterUntilIsFiveTheNextMorningOnTheClock)
 {
     EXPECT_EQ(laterUntil(local("UTC", 2026, 3, 15, 0, 0), utc), local("UTC", 2026, 3, 16, 5));
     EXPECT_EQ(laterUntil(local("UTC", 2026, 3, 15, 23, 59), utc), local("UTC", 2026, 3, 16, 5));
+    // The mornings the clocks move: still 05:00 on the wall, not five hours after midnight.
     const Calendar berlin{u"Europe/Berlin"_s};
-    EXPECT_EQ(laterUntil(local("Europe/Berlin", 2026, 3, 28, 20), berlin), local("Europe/Berlin", 2026, 3, 29, 6));
+    EXPECT_EQ(laterUntil(local("Europe/Berlin", 2026, 3, 28, 20), berlin), local("Europe/Berlin", 2026, 3, 29, 5));
+    EXPECT_EQ(laterUntil(local("Europe/Berlin", 2026, 10, 24, 20), berlin), local("Europe/Berlin", 2026, 10, 25, 5));
+    const Calendar york{u"America/New_York"_s};
+    EXPECT_EQ(laterUntil(local("America/New_York", 2026, 3, 7, 22), york), local("America/New_York", 2026, 3, 8, 5));
 }
 
 TEST(HomeStageFolds, KeysAndStatus)

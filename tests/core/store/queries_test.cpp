@@ -127,7 +127,8 @@ TEST(HistoryRoundTrip, TheInsightsReadLoadsOnlyItsColumnsNewestFirst)
     expected.insertedText = full.insertedText;
     expected.latInserted = full.latInserted;
     expected.voiceJSON = full.voiceJSON;
-    EXPECT_EQ(read[0], expected); // the cleaned text, engines, other timings and audio path stay unread
+    expected.audioPath = full.audioPath; // the Home rows play and save it
+    EXPECT_EQ(read[0], expected); // the cleaned text, engines and other timings stay unread
     EXPECT_EQ(read[0].voice(), full.voice());
     EXPECT_EQ(read[1].id, older.id);
 }

@@ -1,0 +1,156 @@
+// The Home page over 50,000 generated dictations, the newest of them this week (pin it to
+// one core: taskset -c 0 build/bench/bench_home_page):
+// - first_frame: the page's first frame once the window's model has loaded: the greeting,
+//   the stage with its deck, the side column and this week's rows built, laid out, drawn;
+// - new_dictation: a dictation saved while the page shows: from the save to the frame
+//   that shows it first in the rows (reflected_ms), the model's background reload
+//   included, and the longest single turn of the main thread meanwhile (longest_turn_ms:
+//   the load's publishing and every redraw it asked for).
+#include "thread_cpu.h"
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "core/account/account.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "core/text/spell_checker.h"
+#include "generated_history.h"
+#include "support/test_support.h"
+#include "ui/host/view_host.h"
+
+using namespace tovik;
+
+namespace {
+
+constexpr int kDictations = 50000;
+
+// Generated up to now, so that the week on the page is full.
+const QString& homeHistoryFile()
+{
+    static const QString file = [] {
+        test::HistoryOptions options;
+        options.end = QDateTime::currentDateTimeUtc();
+        options.perDay = 30;
+        options.days = kDictations / 30 + 120;
+        return bench::writeHistoryFile(test::generateHistory(options).mid(0, kDictations), QStringLiteral("home-history.sqlite"));
+    }();
+    return file;
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+MainModel::Services services()
+{
+    MainModel::Services s;
+    s.microphoneAuthorized = [] { return true; };
+    s.accessibilityTrusted = [] { return true; };
+    s.spellChecker = std::make_shared<FakeSpellChecker>();
+    s.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+    return s;
+}
+
+void waitLoaded(MainModel& model)
+{
+    bool loaded = false;
+    model.whenLoaded([&](MainModel&) { loaded = true; });
+    while (!loaded) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(2);
+    }
+}
+
+void BM_HomeFirstFrame(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
+    Account account;
+    MainModel model(store, account, services());
+    waitLoaded(model);
+    model.setSection(MainSection::home);
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer frame;
+        frame.start();
+        ui::ViewHost host([&] { return MainView(model, account, {}); });
+        host.resize(1440, 900);
+        host.renderNow();
+        worst = std::max(worst, ms(frame));
+    }
+    if (model.home().feed.isEmpty())
+        state.SkipWithError("the week is empty");
+    state.counters["first_frame_ms"] = worst;
+    state.counters["feed"] = double(model.home().feed.size());
+}
+BENCHMARK(BM_HomeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HomeNewDictation(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
+    Account account;
+    MainModel model(store, account, services());
+    waitLoaded(model);
+    model.setSection(MainSection::home);
+    ui::ViewHost host([&] { return MainView(model, account, {}); });
+    host.watch(&model, &MainModel::changed);
+    host.resize(1440, 900);
+    host.renderNow();
+    double reflected = 0;
+    double longestTurn = 0;
+    double longestTurnCpu = 0;
+    int n = 0;
+    for (auto _ : state) {
+        DictationRecord record(QDateTime::currentDateTimeUtc(), 4.0, true);
+        record.insertedText = record.cleanedText = record.rawText =
+            QStringLiteral("Benchmark dictation %1: the numbers for Thursday are in the shared folder.").arg(++n);
+        record.appName = QStringLiteral("Slack");
+        QElapsedTimer save;
+        save.start();
+        const qint64 id = *store->insert(record).id;
+        model.reload(); // what the saved-dictation notice starts
+        bool changed = false;
+        const QMetaObject::Connection c = QObject::connect(&model, &MainModel::changed, [&] { changed = true; });
+        for (;;) {
+            QElapsedTimer turn;
+            turn.start();
+            const double cpu = bench::threadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (std::exchange(changed, false))
+                host.renderNow();
+            longestTurn = std::max(longestTurn, ms(turn));
+            longestTurnCpu = std::max(longestTurnCpu, bench::threadCpuMs() - cpu);
+            if (!model.home().feed.isEmpty() && model.home().feed.first().id == id)
+                break;
+            if (save.elapsed() > 20000) {
+                state.SkipWithError("the dictation never showed");
+                break;
+            }
+            QThread::usleep(500);
+        }
+        QObject::disconnect(c);
+        reflected = std::max(reflected, ms(save));
+    }
+    state.counters["reflected_ms"] = reflected;
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
+}
+BENCHMARK(BM_HomeNewDictation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

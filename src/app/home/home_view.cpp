@@ -1,0 +1,149 @@
+#include "app/home/home_view.h"
+
+#include "app/components/confirm_modal.h"
+#include "app/components/modal_presentation.h"
+#include "app/components/page_scaffold.h"
+#include "app/home/command_mode_modal.h"
+#include "app/home/home_rows.h"
+#include "app/home/home_scenario.h"
+#include "app/home/home_side_column.h"
+#include "app/home/original_modal.h"
+#include "app/home/stage_memory.h"
+#include "app/home/stage_texts.h"
+#include "app/home/stage_view.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/setup_checklist.h"
+#include "app/practice/teach_steps.h"
+#include "core/concurrency/clock.h"
+#include "ui/host/sheet.h"
+#include "ui/layout/preferences.h"
+#include "ui/view/lazy.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+namespace {
+
+// A slot of the page's own view state: it starts empty with the page and ends with it.
+template <typename T>
+Binding<T> slot(Runtime* rt, const QString& id, const T& initial)
+{
+    rt->state<T>(id, initial);
+    return {[rt, id, initial] { return rt->state<T>(id, initial); },
+            [rt, id, initial](const T& value) {
+                rt->state<T>(id, initial) = value;
+                rt->invalidate();
+            }};
+}
+
+std::optional<DictationRecord> firstOriginal(const QList<DictationRecord>& feed)
+{
+    for (const DictationRecord& record : feed)
+        if (record.rawText.value_or(QString()).size() > 40)
+            return record;
+    return feed.isEmpty() ? std::nullopt : std::optional(feed.first());
+}
+
+} // namespace
+
+QString HomeDeleteConfirmation::title()
+{
+    return QStringLiteral("Delete this dictation?");
+}
+
+QString HomeDeleteConfirmation::message()
+{
+    return QStringLiteral("Its text and audio leave this computer. Your seals stay.");
+}
+
+void confirmHomeDelete(MainModel& model, const DictationRecord& record)
+{
+    if (!record.id)
+        return;
+    model.deleteDictation(record, true);
+}
+
+View HomeView(MainModel& model, std::function<void(const DictationRecord&)> onReport, AudioPlayback& playback)
+{
+    return Lazy([&model, onReport, &playback](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        const QString id = ctx.identity();
+        const HomeScenario& scenario = homeScenario(ctx.env());
+        const QList<DictationRecord>& feed = model.home().feed;
+        // A render's pinned modal opens with the page.
+        const std::optional<QString>& pinned = scenario.modal;
+        const auto deleting = slot<std::optional<DictationRecord>>(
+            rt, id + QStringLiteral("#deleting"),
+            pinned == QStringLiteral("delete") && !feed.isEmpty() ? std::optional(feed.first()) : std::nullopt);
+        const auto original = slot<std::optional<DictationRecord>>(
+            rt, id + QStringLiteral("#original"), pinned == QStringLiteral("original") ? firstOriginal(feed) : std::nullopt);
+        const auto commandMode = slot<bool>(rt, id + QStringLiteral("#commandMode"), pinned == QStringLiteral("commandMode"));
+        const auto taskCard = slot<std::optional<SetupTaskKind>>(rt, id + QStringLiteral("#task"), std::nullopt);
+        const auto sharing = slot<bool>(rt, id + QStringLiteral("#sharing"), false);
+
+        StageMemory& memory = model.pages().stage;
+        StageSpec stage;
+        stage.model = &model;
+        stage.memory = &memory;
+        stage.teach = &model.teach();
+        stage.onShareProfile = [&model, &memory, sharing] {
+            // Nothing to share without this week's numbers, or without a sheet to share in.
+            if (!model.snapshot().ranges.contains(InsightsRange::week) || !memory.links.shareSheet)
+                return;
+            sharing.set(true);
+        };
+        stage.commandModeOpen = commandMode;
+        stage.taskCard = taskCard;
+
+        HomeRowCallbacks callbacks;
+        callbacks.onReport = onReport;
+        callbacks.onDelete = [deleting](const DictationRecord& record) { deleting.set(record); };
+        callbacks.onOriginal = [original](const DictationRecord& record) { original.set(record); };
+
+        View page = GeometryReader([&model, stage, callbacks, &playback](const GeometryProxy& proxy) {
+            const bool wide = proxy.size.width() >= kHomeWideFrom;
+            std::vector<View> content{StageView(stage).id(QStringLiteral("stage"))};
+            if (!wide)
+                content.push_back(HomeSideColumn(model, true).padding(Edge::Top, 40).id(QStringLiteral("side")));
+            content.push_back(HomeRows(model, callbacks, playback).padding(Edge::Top, 40).id(QStringLiteral("rows")));
+            components::CalmPage calm;
+            calm.title = homeGreeting(model.firstName(), Clock::current().now(), model.pages().stage.calendar());
+            calm.width = components::PageWidth::full();
+            calm.titleGap = 32;
+            if (wide)
+                calm.side = HomeSideColumn(model, false);
+            calm.content = VStack(HAlign::Leading, 0, std::move(content));
+            return calm.body();
+        });
+
+        using components::premiumModal;
+        page = premiumModal<DictationRecord>(page, deleting, false, [&model](const DictationRecord& record) {
+            components::ConfirmModal confirm;
+            confirm.title = HomeDeleteConfirmation::title();
+            confirm.message = HomeDeleteConfirmation::message();
+            confirm.confirm = QStringLiteral("Delete");
+            confirm.cancel = QStringLiteral("Cancel");
+            confirm.destructive = true;
+            confirm.width = 480;
+            confirm.onConfirm = [&model, record] { confirmHomeDelete(model, record); };
+            return confirm.body();
+        });
+        page = premiumModal<DictationRecord>(page, original, false, [&model](const DictationRecord& record) {
+            return OriginalModal(record, [&model](const QString& text) { model.copy(text); });
+        });
+        TeachSteps* teach = &model.teach();
+        page = premiumModal(page, commandMode, false,
+                            [teach] { return CommandModeModal([teach] { teach->open(PracticeLesson::rewrite, 0.35); }); });
+        page = premiumModal<SetupTaskKind>(page, taskCard, false,
+                                           [&model](const SetupTaskKind& kind) { return SetupTaskModal(kind, model); });
+        if (memory.links.shareSheet)
+            page = sheet(page, sharing, [&model, &memory, sharing]() -> View {
+                return memory.links.shareSheet(model, [sharing] { sharing.set(false); }).value_or(EmptyView());
+            });
+        return page;
+    });
+}
+
+} // namespace tovik

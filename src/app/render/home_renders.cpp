@@ -1,0 +1,278 @@
+#include "app/render/home_renders.h"
+
+#include "app/components/hover_actions.h"
+#include "app/design/svg_icon.h"
+#include "app/home/home_scenario.h"
+#include "app/home/stage_memory.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/render/home_samples.h"
+#include "app/render/render_frame.h"
+#include "app/render/render_load.h"
+#include "app/render/render_switches.h"
+#include "app/render/sample_history.h"
+#include "core/account/account.h"
+#include "core/insights/home_stage.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace tovik::render {
+
+namespace {
+
+using HomeStage::Fold;
+using HomeStage::Pick;
+
+enum class Who { full, today, window };
+
+// One pinned state: the stage's pins go on the model's stage memory, the page's in the
+// scenario; `hoverCard` lights a side card by its label.
+struct Shot {
+    StageMemory* stage = nullptr;
+    HomeScenario page;
+    std::optional<QString> hoverCard;
+};
+
+struct Entry {
+    QString name;
+    Who who;
+    std::function<void(Shot&)> setup;
+    std::function<void(MainModel&)> after; // a toast raised once the pins are set
+};
+
+void reset(StageMemory& stage)
+{
+    stage.setQaPick(std::nullopt);
+    stage.setQaDrawTime(std::nullopt);
+    stage.setCardOpen(std::nullopt);
+    stage.setQaTipsOnly(false);
+    stage.setNews(std::nullopt);
+}
+
+components::HoverQA tooltip(const QString& label)
+{
+    return {label, std::nullopt, false};
+}
+
+double widthOf(const QString& name)
+{
+    if (name.startsWith(QStringLiteral("tip-narrow-")))
+        return 940;
+    if (name.startsWith(QStringLiteral("narrow-"))) {
+        bool ok = false;
+        const double w = name.section(u'-', 1, 1).toDouble(&ok);
+        return ok ? w : 1440;
+    }
+    return 1440;
+}
+
+QString twoDecimals(double t)
+{
+    return QString::asprintf("%.2f", t);
+}
+
+struct Models {
+    MainModel* full = nullptr;
+    MainModel* today = nullptr;
+    MainModel* window = nullptr;
+    MainModel* of(Who who) const { return who == Who::full ? full : who == Who::today ? today : window; }
+};
+
+// The render list; rows whose cards need a seam the window has not wired are left out,
+// and a line says so.
+std::vector<Entry> entries(const Models& m, bool announce)
+{
+    std::vector<Entry> list;
+    const auto add = [&](QString name, Who who, std::function<void(Shot&)> setup, std::function<void(MainModel&)> after = {}) {
+        if (m.of(who))
+            list.push_back({std::move(name), who, std::move(setup), std::move(after)});
+    };
+    const auto say = [announce](const char* line) {
+        if (announce) {
+            std::printf("%s\n", line);
+            std::fflush(stdout);
+        }
+    };
+    add(QStringLiteral("today"), Who::today, [](Shot&) {});
+    add(QStringLiteral("today-hover-copy"), Who::today,
+        [](Shot& s) { s.page.rowHover = std::pair{0, tooltip(QStringLiteral("Copy text"))}; });
+    add(QStringLiteral("today-hover-more"), Who::today,
+        [](Shot& s) { s.page.rowHover = std::pair{1, tooltip(QStringLiteral("More options"))}; });
+    add(QStringLiteral("today-menu"), Who::today, [](Shot& s) {
+        s.page.rowHover = std::pair{0, components::HoverQA{std::nullopt, QStringLiteral("More options"), false}};
+    });
+    add(QStringLiteral("today-card-hover"), Who::today, [](Shot& s) {
+        s.stage->setQaPick(Pick::numbers());
+        s.hoverCard = QStringLiteral("Your talker profile");
+    });
+    add(QStringLiteral("today-delete"), Who::today, [](Shot& s) { s.page.modal = QStringLiteral("delete"); });
+    add(QStringLiteral("today-original"), Who::today, [](Shot& s) { s.page.modal = QStringLiteral("original"); });
+    const auto news = [](Shot& s) {
+        s.stage->setNews(StageNews{QStringLiteral("command-mode"), QStringLiteral("Command Mode is here."),
+                                   QStringLiteral("Select any text, hold ") + QStringLiteral("Right Super") +
+                                       QStringLiteral(", and say what to change."),
+                                   QStringLiteral("Try it"), QStringLiteral("How it works")});
+        s.stage->setQaPick(Pick::news());
+    };
+    add(QStringLiteral("news"), Who::window, news);
+    add(QStringLiteral("command-mode"), Who::window, [news](Shot& s) {
+        news(s);
+        s.page.modal = QStringLiteral("commandMode");
+        s.page.demoStep = 1;
+    });
+    add(QStringLiteral("full-none"), Who::full, [](Shot& s) { s.stage->setQaPick(Pick::numbers()); });
+    for (const HomeStage::Tip tip : HomeStage::allTips())
+        add(QStringLiteral("tip-") + HomeStage::rawValue(tip), Who::full,
+            [tip](Shot& s) { s.stage->setQaPick(Pick::tipCard(tip)); });
+    add(QStringLiteral("tips-first"), Who::full, [](Shot& s) { s.stage->setQaTipsOnly(true); });
+
+    StageMemory& stage = m.full->pages().stage;
+    if (stage.links.trick) {
+        for (int i = 0; i < StageMemory::trickCount; ++i)
+            add(QStringLiteral("trick-%1").arg(i), Who::full, [i](Shot& s) {
+                s.stage->setQaPick(Pick::trick(i));
+                s.page.trickStep = 1;
+            });
+        add(QStringLiteral("trick-0-done"), Who::full, [](Shot& s) {
+            s.stage->setQaPick(Pick::trick(0));
+            s.page.trickStep = 2;
+        });
+    } else {
+        say("SKIP the tricks: their texts and demos come with the Command Mode page");
+    }
+    const qint64 words = m.full->home().allTimeWords;
+    std::optional<qint64> milestone;
+    for (const qint64 w : HomeStage::wordMilestones())
+        if (w <= words)
+            milestone = w;
+    if (milestone)
+        add(QStringLiteral("milestone"), Who::full, [w = *milestone](Shot& s) { s.stage->setQaPick(Pick::milestone(w)); });
+    add(QStringLiteral("tip-narrow-940"), Who::window,
+        [](Shot& s) { s.stage->setQaPick(Pick::tipCard(HomeStage::Tip::dictionary)); });
+
+    const bool folds = stage.links.foldContent && stage.links.revealCard;
+    const std::optional<ProfileUpdate>& update = m.full->home().update;
+    if (!folds) {
+        say("SKIP the folds and the reveal cards: they come with the talker-profile reveal");
+    } else if (!update) {
+        say("SKIP the update: the full sample has no update by words");
+    } else {
+        const Fold fold = Fold::update(update->edition);
+        add(QStringLiteral("full-updated"), Who::full, [fold](Shot& s) {
+            s.page.profileRevealed = true;
+            s.stage->setQaPick(Pick::ready(fold));
+        });
+        for (const std::optional<double> t : {std::optional<double>(), std::optional(0.6), std::optional(1.0), std::optional(1.4),
+                                              std::optional(1.8), std::optional(2.2), std::optional(2.6), std::optional(3.2)})
+            add(t ? QStringLiteral("full-update-card-") + twoDecimals(*t) : QStringLiteral("full-update-card"), Who::full,
+                [fold, t](Shot& s) {
+                    s.page.profileRevealed = true;
+                    s.stage->setQaPick(Pick::open(fold));
+                    s.stage->setCardOpen(fold);
+                    s.stage->setQaDrawTime(t.value_or(5.1));
+                });
+    }
+    if (folds && m.today && m.today->home().profile) {
+        for (const std::optional<double> t : {std::optional<double>(), std::optional(0.8), std::optional(1.6), std::optional(2.4),
+                                              std::optional(2.9), std::optional(3.6)})
+            add(t ? QStringLiteral("today-profile-card-") + twoDecimals(*t) : QStringLiteral("today-profile-card"), Who::today,
+                [t](Shot& s) {
+                    s.page.profileRevealed = true;
+                    s.stage->setQaPick(Pick::open(Fold::profile()));
+                    s.stage->setCardOpen(Fold::profile());
+                    s.stage->setQaDrawTime(t.value_or(5.1));
+                });
+    }
+    if (m.today && m.today->home().profile)
+        add(QStringLiteral("today-revealed"), Who::today, [](Shot& s) {
+            s.page.profileRevealed = true;
+            s.stage->setQaPick(Pick::numbers());
+        });
+    add(QStringLiteral("full-revealed"), Who::full, [](Shot& s) {
+        s.page.profileRevealed = true;
+        s.stage->setQaPick(Pick::numbers());
+    });
+    add(QStringLiteral("narrow-1180-today"), Who::today,
+        [folds](Shot& s) { s.stage->setQaPick(folds ? Pick::ready(Fold::profile()) : Pick::tipCard(HomeStage::Tip::handsFree)); });
+    for (const char* name : {"narrow-1300-full", "narrow-940-full"})
+        add(QString::fromLatin1(name), Who::full, [](Shot& s) {
+            s.page.profileRevealed = true;
+            s.stage->setQaPick(Pick::numbers());
+        });
+    add(
+        QStringLiteral("today-copied"), Who::today,
+        [](Shot& s) { s.page.rowHover = std::pair{0, tooltip(QStringLiteral("Copy text"))}; },
+        [](MainModel& model) { model.showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, 2.4); });
+    return list;
+}
+
+std::unique_ptr<MainModel> modelOver(std::shared_ptr<DictationStore> store, Account& account)
+{
+    if (!store)
+        return nullptr;
+    MainModel::Services services;
+    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+    services.fullName = [] { return QStringLiteral("Robin Vale"); };
+    auto model = std::make_unique<MainModel>(std::move(store), account, std::move(services));
+    model->setSection(MainSection::home);
+    return model;
+}
+
+} // namespace
+
+QStringList homeRenderNames()
+{
+    QStringList names{QStringLiteral("today"), QStringLiteral("today-hover-copy"), QStringLiteral("today-hover-more"),
+                      QStringLiteral("today-menu"), QStringLiteral("today-card-hover"), QStringLiteral("today-delete"),
+                      QStringLiteral("today-original"), QStringLiteral("news"), QStringLiteral("command-mode"),
+                      QStringLiteral("full-none")};
+    for (const HomeStage::Tip tip : HomeStage::allTips())
+        names.append(QStringLiteral("tip-") + HomeStage::rawValue(tip));
+    names.append(QStringLiteral("tips-first"));
+    return names;
+}
+
+void renderHome(const QDir& folder)
+{
+    // Every setting the pages read or a pin writes goes to a scratch store.
+    TovikSettings::withDefaults([&] {
+        Account account; // never started: no session, no backend call
+        const std::unique_ptr<MainModel> full = modelOver(homeSampleStore(), account);
+        if (!full) {
+            renderExitStatus() = 1;
+            return;
+        }
+        const std::unique_ptr<MainModel> today = modelOver(todayStore(), account);
+        const std::unique_ptr<MainModel> window = modelOver(sampleStore(), account);
+        for (MainModel* model : {full.get(), today.get(), window.get()})
+            if (model)
+                waitForLoad(*model);
+        const Models models{full.get(), today.get(), window.get()};
+        for (const Entry& entry : entries(models, true)) {
+            MainModel& model = *models.of(entry.who);
+            StageMemory& stage = model.pages().stage;
+            reset(stage);
+            Shot shot{&stage, {}, {}};
+            entry.setup(shot);
+            if (entry.after)
+                entry.after(model);
+            std::optional<components::HoverQA> hover;
+            if (shot.hoverCard)
+                hover = tooltip(*shot.hoverCard);
+            const ui::View view = MainView(model, account, {})
+                                      .environment(homeScenarioKey(), std::make_shared<const HomeScenario>(shot.page))
+                                      .environment(components::hoverQAKey(), hover);
+            writePng(view, QStringLiteral("home-") + entry.name, folder, {QSizeF(widthOf(entry.name), 900), 1.5});
+            reset(stage);
+        }
+    });
+    if (renderExitStatus() != 0)
+        return;
+    std::printf("Wrote Home snapshots to %s (sample users, throw-away settings)\n", qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+} // namespace tovik::render

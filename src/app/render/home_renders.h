@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDir>
+#include <QStringList>
+
+namespace tovik::render {
+
+// "--render-home": the main window on its Home section in several dozen pinned states
+// (the stage's cards, hovered and opened rows, the page's modals, a toast, narrower
+// widths) over two sample users, a regular one and a new one, and the window's sample
+// history; one PNG "home-<name>.png" per state, then one line. The user's own history and
+// settings are never opened: the run works on in-memory stores and a throw-away settings
+// suite.
+void renderHome(const QDir& folder);
+
+// The files a run writes when every seam of the page is wired, in order, without the
+// "home-" prefix and ".png".
+QStringList homeRenderNames();
+
+} // namespace tovik::render

@@ -1,0 +1,103 @@
+#include "../main_window/main_model_fixture.h"
+
+#include "app/components/modal_presentation.h"
+#include "app/home/home_scenario.h"
+#include "app/home/home_view.h"
+#include "app/pipeline/audio_playback.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/view_host.h"
+
+namespace tovik::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace tovik::ui;
+
+class HomeViewTest : public MainModelTest {
+protected:
+    void TearDown() override
+    {
+        host.reset();
+        MainModelTest::TearDown();
+    }
+    void show(double width, std::shared_ptr<const HomeScenario> pinned = nullptr)
+    {
+        host = std::make_unique<ViewHost>([this, pinned] {
+            return components::modalHost(
+                HomeView(*model, [this](const DictationRecord& r) { reported.append(r); }, AudioPlayback::shared())
+                    .environment(homeScenarioKey(), pinned));
+        });
+        host->watch(model.get(), &MainModel::changed);
+        host->resize(int(width), 1400);
+        host->renderNow();
+    }
+    const AccessibilityNode* find(const QString& label)
+    {
+        host->invalidate();
+        host->renderNow();
+        return findAccessible(host->accessibilityTree(), label);
+    }
+    void click(const QString& label)
+    {
+        const AccessibilityNode* node = find(label);
+        ASSERT_TRUE(node) << label.toStdString();
+        const QPointF p = node->frame.center();
+        host->pointerMove(p);
+        host->pointerPress(p);
+        host->pointerRelease(p);
+        host->renderNow();
+    }
+    std::unique_ptr<ViewHost> host;
+    QList<DictationRecord> reported;
+};
+
+TEST_F(HomeViewTest, ThePageShowsTheWeekAndANewDictationWithoutReopening)
+{
+    makeModel();
+    insert(dictation(5, 40));
+    model->reload();
+    ASSERT_TRUE(waitLoaded());
+    show(1200);
+    EXPECT_TRUE(find(u"See all in History"_s));
+    EXPECT_TRUE(find(u"Your numbers"_s));
+    EXPECT_TRUE(find(u"Your talker profile"_s));
+    EXPECT_EQ(model->home().feed.size(), 1);
+
+    insert(dictation(1, 12));
+    model->reload();
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(model->home().feed.size(), 2);
+    EXPECT_TRUE(find(u"home-row-"_s + QString::number(*model->home().feed.first().id)));
+
+    click(u"See all in History"_s);
+    EXPECT_EQ(model->section(), MainSection::history);
+}
+
+TEST_F(HomeViewTest, ConfirmingADeletionDeletesTheDictationAndCancelLeavesIt)
+{
+    makeModel();
+    insert(dictation(5, 40));
+    insert(dictation(3, 20));
+    model->reload();
+    ASSERT_TRUE(waitLoaded());
+    const qint64 newest = *model->home().feed.first().id;
+    auto pinned = std::make_shared<HomeScenario>();
+    pinned->modal = u"delete"_s;
+    show(900, pinned);
+    ASSERT_TRUE(find(u"Delete this dictation?"_s));
+    click(u"Cancel"_s);
+    EXPECT_FALSE(find(u"Delete this dictation?"_s));
+    EXPECT_EQ(store->all().size(), 2);
+
+    host.reset();
+    show(900, pinned);
+    click(u"Delete"_s);
+    EXPECT_FALSE(find(u"Delete this dictation?"_s));
+    ASSERT_TRUE(waitUntil([&] { return model->toast().has_value(); }));
+    EXPECT_EQ(model->toast()->text, u"Deleted"_s);
+    ASSERT_TRUE(waitUntil([&] { return model->home().feed.size() == 1; }));
+    EXPECT_NE(*model->home().feed.first().id, newest);
+}
+
+} // namespace
+} // namespace tovik::test
