@@ -14,6 +14,7 @@
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_toolbar.h"
 #include "app/insights_page/insights_ui.h"
+#include "app/insights_page/insights_view.h"
 #include "app/insights_page/why_view.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
@@ -76,6 +77,12 @@ View page(MainModel& model, const LibraryPages* library)
     // A new section builds a new page: its local state starts afresh.
     const View content = model.section() == MainSection::history ? HistoryPage(model, AudioPlayback::shared())
                                                                  : built.value_or(PagePlaceholder(model.section()));
+    if (model.section() == MainSection::insights)
+        return InsightsView(model, model.pages().insights)
+            .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
+            .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
+                    .alignment = Alignment::topLeading()})
+            .clipped();
     return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
