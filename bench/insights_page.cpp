@@ -4,7 +4,7 @@
 // - switch: each change of tab, range or form and the first frame that shows it (the
 //   snapshot is never recomputed: only the page is rebuilt, laid out and drawn);
 // - hover: the pointer moving over the streak calendar's days, the busiest card, each step
-//   with the frame that shows its tip;
+//   with the frame that shows its tip: in the whole window, and over the card alone;
 // - map: one frame of the talker map's animation drawn at 2x, over the whole entrance.
 // Goals: a switch under 50 ms, a hover frame under 4 ms, a map frame under 4 ms.
 #include "thread_cpu.h"
@@ -15,6 +15,7 @@
 
 #include "app/insights_page/insights_ui.h"
 #include "app/insights_page/profile_map.h"
+#include "app/insights_page/streak_card.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_load.h"
@@ -160,6 +161,26 @@ void BM_InsightsCalendarHover(benchmark::State& state)
     });
 }
 BENCHMARK(BM_InsightsCalendarHover)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same hover over the streak card alone: the card's own share of a hover frame.
+void BM_StreakCardHover(benchmark::State& state)
+{
+    TovikSettings::withDefaults([&] {
+        Window window;
+        const Calendar calendar;
+        ui::ViewHost host([&] { return StreakCard::view(window.model->snapshot(), calendar).frame(640, 330); });
+        host.resize(640, 330);
+        host.renderNow();
+        const QPointF origin(24 + 36 + 9, 24 + 40 + 16 + 20 + 9);
+        Timing timing;
+        for (auto _ : state)
+            for (int w = 0; w < 12; ++w)
+                for (int d = 0; d < 7; ++d)
+                    measure(timing, host, [&] { host.pointerMove(origin + QPointF(22 * w, 22 * d)); });
+        timing.report(state);
+    });
+}
+BENCHMARK(BM_StreakCardHover)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_TalkerMapFrame(benchmark::State& state)
 {

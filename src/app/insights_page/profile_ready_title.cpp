@@ -48,11 +48,13 @@ QPainterPath handLoops(const QRectF& rect)
         yMin = std::min(yMin, y);
         yMax = std::max(yMax, y);
     }
+    // Centred across, and with the loops' vertical middle at 42 % of the height (their own y
+    // points up, so it is turned to point down the screen about that middle).
     const double k = std::min(1.1 * rect.width() / (xMax - xMin), 0.7 * rect.height() / (yMax - yMin));
     QPainterPath path;
     for (size_t i = 0; i < points.size(); ++i) {
         const QPointF p(rect.left() + (rect.width() - (xMax - xMin) * k) / 2 + k * (points[i].x() - xMin),
-                        rect.top() + 0.42 * rect.height() - k * (yMin + yMax) / 2 - k * points[i].y());
+                        rect.top() + 0.42 * rect.height() + k * (yMin + yMax) / 2 - k * points[i].y());
         i == 0 ? path.moveTo(p) : path.lineTo(p);
     }
     return path;

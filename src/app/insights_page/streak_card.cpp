@@ -138,7 +138,7 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
                     continue;
                 const int col = i / 7;
                 const bool open = env.isSnapshot ? heat == i : pointed() == i;
-                Popup tip = Popup::tooltip(open, DayTip(*entry, calendar));
+                Popup tip = Popup::tooltip(open, open ? DayTip(*entry, calendar) : EmptyView());
                 tip.placement = {.edge = col < weekCount - 6 ? PopupEdge::Trailing : PopupEdge::Leading,
                                  .along = PopupAlign::Leading,
                                  .gap = 12};

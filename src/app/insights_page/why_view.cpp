@@ -141,10 +141,9 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
     const View right = VStack(HAlign::Leading, 14,
                               {
                                   label(QStringLiteral("Where you sit")),
-                                  ProfileMap(profile, true, false)
-                                      .frame(230, 230)
-                                      .padding(Edge::Horizontal, 44)
-                                      .padding(Edge::Vertical, 18),
+                                  // The column's whole width goes to the map: its end labels sit
+                                  // in the map's own margins, so the quadrant names keep room.
+                                  ProfileMap(profile, true, false).frame(318, 230).padding(Edge::Vertical, 18),
                                   Text(QStringLiteral("Your dot moves as you dictate. Tovik checks again every week."))
                                       .font(Fonts::ui(12.5, FontWeight::Regular))
                                       .foregroundStyle(Theme::muted())

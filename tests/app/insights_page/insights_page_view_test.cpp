@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         MainModelTest::SetUp();
+        loadComputed = [this](quint64) { ++loads; };
         makeModel();
         host = std::make_unique<ViewHost>([this] { return MainView(*model, account, {}); });
         host->watch(model.get(), &MainModel::changed);
@@ -50,6 +51,7 @@ protected:
     }
     InsightsUI& insights() { return model->pages().insights; }
     std::unique_ptr<ViewHost> host;
+    std::atomic<int> loads = 0;
 };
 
 TEST_F(InsightsPageTest, ATabRequestOpensItsTabOnArrivalAndIsUsedOnce)
@@ -68,6 +70,21 @@ TEST_F(InsightsPageTest, ATabRequestOpensItsTabOnArrivalAndIsUsedOnce)
     host->renderNow();
     EXPECT_EQ(insights().tab(), InsightsUI::Tab::activity);
     EXPECT_FALSE(model->route().tab());
+}
+
+TEST_F(InsightsPageTest, SwitchingTabRangeOrFormNeverRecomputes)
+{
+    ASSERT_TRUE(waitLoaded());
+    model->setSection(MainSection::insights);
+    const int before = loads;
+    click(QStringLiteral("Year"));
+    click(QStringLiteral("In depth"));
+    click(QStringLiteral("Activity"));
+    insights().setTab(InsightsUI::Tab::style);
+    host->renderNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loads, before);
+    EXPECT_EQ(insights().range(), InsightsRange::year);
 }
 
 TEST_F(InsightsPageTest, ThePlaceholderStandsUntilTheFirstLoad)
