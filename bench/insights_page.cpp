@@ -152,12 +152,18 @@ void BM_InsightsCalendarHover(benchmark::State& state)
         // The grid's first cell: under the title (16), the month row (16 + 4), after the
         // weekday column (28 + 8).
         const QPointF origin(title->frame.left() + 36 + 9, title->frame.bottom() + 16 + 20 + 9);
+        // What any redraw of the window costs, for comparison: the kit rebuilds, lays out and
+        // draws the whole window for every change of state.
+        Timing redraw;
+        for (int i = 0; i < 20; ++i)
+            measure(redraw, host, [&] { host.invalidate(); });
         Timing timing;
         for (auto _ : state)
             for (int w = 0; w < 12; ++w)
                 for (int d = 0; d < 7; ++d)
                     measure(timing, host, [&] { host.pointerMove(origin + QPointF(22 * w, 22 * d)); });
         timing.report(state);
+        state.counters["window_redraw_mean_ms"] = redraw.total / redraw.count;
     });
 }
 BENCHMARK(BM_InsightsCalendarHover)->Unit(benchmark::kMillisecond)->Iterations(2);

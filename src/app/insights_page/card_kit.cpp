@@ -55,8 +55,10 @@ View CardLabel(const QString& text, const Color& color)
 
 View DisplayNumber(const QString& text, double size, const Color& color)
 {
+    // Proportional digits: the face's tabular "1" stands in a cell so wide that "132" read
+    // as "1 32", and these numbers never count up in place.
     return Text(text)
-        .font(Fonts::ui(size, FontWeight::Bold).monospacedDigit())
+        .font(Fonts::ui(size, FontWeight::Bold))
         .tracking(size * (size >= 36 ? -0.03 : -0.02))
         .foregroundStyle(color)
         .lineLimit(1)

@@ -65,6 +65,11 @@ View InsightsLoading()
 View InsightsView(MainModel& model, InsightsUI& ui)
 {
     const InsightsSnapshot& s = model.snapshot();
+    // A render may show the page scrolled: the content moves under the pinned header, as
+    // a scroll moves it.
+    const View content = EnvironmentReader([page = body(model, ui).fixedSize(false, true)](const Environment& env) {
+        return page.offset(0, env.isSnapshot ? -renderScenario(env).insightsScroll : 0);
+    });
     const components::CalmPage page{
         .title = QStringLiteral("Insights"),
         .subtitle = InsightsUI::rangeLine(ui.range(), insightsNow(s), insightsCalendar(s)),
@@ -72,14 +77,11 @@ View InsightsView(MainModel& model, InsightsUI& ui)
         .titleGap = 24,
         .pinned = InsightsTabsBar({[&ui] { return ui.tab(); }, [&ui](const InsightsUI::Tab& t) { ui.setTab(t); }}),
         .scrolls = true,
-        .content = body(model, ui).fixedSize(false, true),
+        .content = content,
     };
     const QPointer<MainModel> weak(&model);
     const QString request = model.route().tab().value_or(QString());
-    return EnvironmentReader([page, &model, &ui](const Environment& env) {
-               const double shift = env.isSnapshot ? renderScenario(env).insightsScroll : 0;
-               return ZStack(Alignment::center(), {page.body().offset(0, -shift)});
-           })
+    return ZStack(Alignment::center(), {page.body()})
         .onAppear([weak, &ui] {
             if (weak)
                 takeTabRequest(*weak, ui);
