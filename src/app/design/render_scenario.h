@@ -50,6 +50,11 @@ struct RenderScenario {
     bool importDropping = false;
     // Inks drawn as their still diagonal gradient.
     bool inkStill = false;
+    // The insights page: the info line whose tip is drawn open, the calendar day drawn
+    // hovered (an index into the snapshot's calendar days) and the page scrolled down.
+    std::optional<QString> insightsTip;
+    std::optional<int> insightsHeat;
+    double insightsScroll = 0;
 };
 
 using SharedScenario = std::shared_ptr<const RenderScenario>;

@@ -1,6 +1,10 @@
 #include "app/insights_page/insights_ui.h"
 
+#include "app/insights_page/insights_format.h"
+#include "core/concurrency/clock.h"
 #include "core/settings/tovik_settings.h"
+
+#include <algorithm>
 
 namespace tovik {
 
@@ -26,6 +30,31 @@ QString InsightsUI::rawValue(Tab tab)
     return tab == Tab::style ? QStringLiteral("Style") : QStringLiteral("Activity");
 }
 
+QString InsightsUI::rangeLine(InsightsRange range, const QDateTime& now, const Calendar& calendar)
+{
+    const QDateTime start = InsightsEngine::start(range, now, calendar);
+    const Calendar::Fields s = calendar.fields(start);
+    const Calendar::Fields n = calendar.fields(now);
+    const bool sameMonth = s.year == n.year && s.month == n.month;
+    const QString to = QStringLiteral(" to ");
+    switch (range) {
+    case InsightsRange::day:
+        return Fmt::shortDay(now, calendar);
+    case InsightsRange::week:
+    case InsightsRange::month: {
+        const QString from = Fmt::shortDay(start, calendar);
+        if (calendar.dayNumber(start) == calendar.dayNumber(now))
+            return from;
+        return sameMonth ? from + to + QString::number(n.day) : from + to + Fmt::shortDay(now, calendar);
+    }
+    case InsightsRange::year: {
+        const QString monthYear = Fmt::shortMonth(now, calendar) + u' ' + QString::number(n.year);
+        return sameMonth ? monthYear : Fmt::shortMonth(start, calendar) + to + monthYear;
+    }
+    }
+    return {};
+}
+
 void InsightsUI::setTab(Tab tab)
 {
     m_tab = tab;
@@ -48,6 +77,68 @@ void InsightsUI::setRange(InsightsRange range)
 {
     TovikSettings::defaults().setString(kRangeKey, InsightsRanges::rawValue(range));
     Q_EMIT changed();
+}
+
+void InsightsUI::setShareHandler(ShareHandler handler)
+{
+    m_share = std::move(handler);
+    Q_EMIT changed();
+}
+
+void InsightsUI::setPaceCard(PaceCardMaker maker)
+{
+    m_paceCard = std::move(maker);
+    Q_EMIT changed();
+}
+
+QString insightsRangePhrase(InsightsRange range)
+{
+    switch (range) {
+    case InsightsRange::day:
+        return QStringLiteral("today");
+    case InsightsRange::week:
+        return QStringLiteral("this week");
+    case InsightsRange::month:
+        return QStringLiteral("this month");
+    case InsightsRange::year:
+        return QStringLiteral("this year");
+    }
+    return {};
+}
+
+QDateTime insightsNow(const InsightsSnapshot& s)
+{
+    // The calendar runs through the week of the computation; days after its today are
+    // absent, so its last present day is the day the figures were counted on.
+    for (auto it = s.calendarDays.crbegin(); it != s.calendarDays.crend(); ++it)
+        if (*it && (*it)->date.isValid())
+            return (*it)->date;
+    return Clock::current().now();
+}
+
+Calendar insightsCalendar(const InsightsSnapshot&)
+{
+    // The window computes in the system's zone.
+    return Calendar();
+}
+
+const InsightsSnapshot::RangeStats& insightsRangeStats(const InsightsSnapshot& s, InsightsRange range)
+{
+    static const InsightsSnapshot::RangeStats empty;
+    const auto it = s.ranges.constFind(range);
+    return it == s.ranges.constEnd() ? empty : *it;
+}
+
+double secondsUntilNextDay(const QDateTime& now, const Calendar& calendar)
+{
+    const QDateTime next = calendar.startOfDay(calendar.addDays(calendar.startOfDay(now), 1));
+    return std::max(0.0, double(now.msecsTo(next)) / 1000.0) + 1;
+}
+
+bool insightsProfileRevealed()
+{
+    const std::optional<QString> stored = TovikSettings::defaults().string(SettingKeys::revealedProfile);
+    return stored && ProfileKinds::fromRawValue(*stored).has_value();
 }
 
 } // namespace tovik

@@ -1,5 +1,6 @@
 #include "app/main_window/main_model.h"
 
+#include "app/insights_page/insights_ui.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/practice/teach_steps.h"
 #include "core/account/account.h"
@@ -61,6 +62,7 @@ MainModel::~MainModel()
 {
     m_toastWork.cancel();
     m_permissionTimer.cancel();
+    m_midnightReload.cancel();
     for (const Task<void>& load : m_loads)
         load.cancel();
     // The check calls the services, whose owner may go with this model: let it finish first.
@@ -120,6 +122,19 @@ void MainModel::refreshPermissions()
                 return;
             if (self->m_permissionsGranted != granted)
                 self->assign(self->m_permissionsGranted, granted);
+        });
+    });
+}
+
+void MainModel::scheduleMidnightReload()
+{
+    const std::weak_ptr<const void> life = m_life;
+    const QPointer<MainModel> self(this);
+    m_midnightReload.cancel();
+    m_midnightReload = Clock::current().after(secondsUntilNextDay(Clock::current().now(), Calendar()), [life, self] {
+        MainThread::post([life, self] {
+            if (!life.expired() && self)
+                self->reload();
         });
     });
 }

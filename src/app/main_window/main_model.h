@@ -187,6 +187,7 @@ private:
     QList<BadgeState> noteBadges(const std::optional<QList<BadgeState>>& states, const QDateTime& now);
     void finishDeletion(const DictationRecord& record, const std::optional<QList<BadgeState>>& states, bool toast);
     void schedulePermissionTick();
+    void scheduleMidnightReload();
     bool computePermissions() const;
 
     template <class T>
@@ -239,6 +240,8 @@ private:
     Timer m_toastWork;
     quint64 m_toastSerial = 0;
     Timer m_permissionTimer;
+    // Reloads at the next local midnight, so "today" moves with the day.
+    Timer m_midnightReload;
     // The permission check under way, if any; the destructor waits for it.
     Task<void> m_permissionCheck;
     // Loads not yet finished: the destructor stops them between steps and waits, so that

@@ -170,6 +170,7 @@ void MainModel::publish(LoadResult result, quint64 generation)
         assign(m_usedCommandMode, result.usedCommandMode);
         m_corrections = std::move(result.corrections);
         refreshSuggestions();
+        scheduleMidnightReload();
     }
     assign(m_loaded, true);
     const QList<std::function<void(MainModel&)>> callbacks = std::exchange(m_whenLoaded, {});

@@ -15,6 +15,7 @@
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_toolbar.h"
 #include "app/insights_page/insights_ui.h"
+#include "app/insights_page/insights_view.h"
 #include "app/insights_page/why_view.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
@@ -80,6 +81,8 @@ View page(MainModel& model, const LibraryPages* library)
     if (model.section() == MainSection::home)
         content = HomeView(model, [&model](const DictationRecord& record) { model.reportProblem(record); },
                            AudioPlayback::shared());
+    if (model.section() == MainSection::insights)
+        content = InsightsView(model, model.pages().insights);
     return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,

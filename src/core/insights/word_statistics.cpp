@@ -106,6 +106,28 @@ int substringCount(const QString& haystack, const QString& needle)
     return count;
 }
 
+// Occurrences of `needle` that stand as whole words: neither end touches a letter or digit
+// of the text around it ("digo" is not in "indigo").
+int wordCount(const QString& haystack, const QString& needle)
+{
+    if (needle.isEmpty())
+        return 0;
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    int count = 0;
+    for (qsizetype at = haystack.indexOf(needle); at >= 0;) {
+        const qsizetype end = at + needle.size();
+        const bool startsWord = at == 0 || !isWordChar(haystack[at - 1]) || !isWordChar(needle.front());
+        const bool endsWord = end >= haystack.size() || !isWordChar(haystack[end]) || !isWordChar(needle.back());
+        if (startsWord && endsWord) {
+            ++count;
+            at = haystack.indexOf(needle, end);
+        } else {
+            at = haystack.indexOf(needle, at + 1);
+        }
+    }
+    return count;
+}
+
 // Unicode code point order, which UTF-16 order differs from above the surrogates.
 bool codePointLess(const QString& a, const QString& b)
 {
@@ -169,8 +191,8 @@ QStringList lowered(const QStringList& dictionary)
     QStringList entries;
     for (const QString& entry : dictionary)
         // An empty entry is in every text; it names nothing.
-        if (!entry.isEmpty())
-            entries.append(entry.toLower());
+        if (!entry.trimmed().isEmpty())
+            entries.append(entry.trimmed().toLower());
     return entries;
 }
 
@@ -179,11 +201,11 @@ void countTextFixes(const DictationRecord& record, const QStringList& entries, I
 {
     const QString rawLower = record.rawText.value_or(QString()).toLower();
     for (const QString& marker : correctionMarkers())
-        result.corrections += substringCount(rawLower, marker);
+        result.corrections += wordCount(rawLower, marker);
 
     const QString insertedLower = record.insertedText.value_or(QString()).toLower();
     for (const QString& entry : entries)
-        if (insertedLower.contains(entry))
+        if (wordCount(insertedLower, entry) > 0)
             ++result.dictionaryNames;
 }
 

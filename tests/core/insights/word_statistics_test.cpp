@@ -47,6 +47,12 @@ TEST(WordStatistics, FixesCountWhatCleanupChanged)
         {"spoken number written as figures", u"twenty people"_s, u"20 people"_s, {}, {0, 0, 0, 1}},
         {"spoken number kept as a word", u"twenty people"_s, u"twenty people"_s, {}, {0, 0, 0, 0}},
         {"a fraction is numeric", u"one half"_s, u"½"_s, {}, {0, 0, 0, 1}},
+        // Markers and entries count as whole words only.
+        {"marker inside a word", u"indigo is my colour"_s, u"Indigo is my colour"_s, {}, {0, 0, 0, 0}},
+        {"marker as a word", u"el lunes digo el martes"_s, u"El martes"_s, {}, {0, 1, 0, 0}},
+        {"entry inside a word", u"the anna bell"_s, u"Hosanna rang"_s, {u"Anna"_s}, {0, 0, 0, 0}},
+        {"entry beside punctuation", u"ask anna"_s, u"Ask Anna."_s, {u"Anna"_s}, {0, 0, 1, 0}},
+        {"blank entry names nothing", u"hello"_s, u"Hello there"_s, {u"  "_s}, {0, 0, 0, 0}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(fixes({said(row.raw, row.inserted)}, row.dictionary), row.fixes) << row.name;

@@ -1,0 +1,153 @@
+#include "app/insights_page/card_kit.h"
+
+#include "app/design/calm.h"
+#include "app/design/render_scenario.h"
+#include "app/design/svg_icon.h"
+#include "ui/draw/shape.h"
+#include "ui/view/lazy.h"
+#include "ui/view/popup.h"
+#include "ui/text/text_view.h"
+
+#include <algorithm>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+double Css::spacing() const
+{
+    return std::max(0.0, size * (multiple - 1));
+}
+
+double Css::padding() const
+{
+    return size * (multiple - 1) / 2;
+}
+
+View Css::body(View text) const
+{
+    return text.lineSpacing(spacing()).padding(Edge::Vertical, padding());
+}
+
+View InsightCard(double padding, double spacing, std::vector<View> content)
+{
+    return VStack(HAlign::Leading, spacing, std::move(content))
+        .padding(padding)
+        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
+        .background(Shape::roundedRect(16).fill(Calm::raised()))
+        .overlay(Shape::roundedRect(16).strokeBorder(Calm::hairline(), 1));
+}
+
+View TealCard(double horizontal, double vertical, double spacing, std::vector<View> content)
+{
+    return VStack(HAlign::Leading, spacing, std::move(content))
+        .padding(Edge::Horizontal, horizontal)
+        .padding(Edge::Vertical, vertical)
+        .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()})
+        .background(Shape::roundedRect(16).fill(Calm::teal()));
+}
+
+View CardLabel(const QString& text, const Color& color)
+{
+    return Text(text).font(Fonts::calmCaptionMedium()).foregroundStyle(color).modifier(Css{12, 1.1});
+}
+
+View DisplayNumber(const QString& text, double size, const Color& color)
+{
+    // Proportional digits: the face's tabular "1" stands in a cell so wide that "132" read
+    // as "1 32", and these numbers never count up in place.
+    return Text(text)
+        .font(Fonts::ui(size, FontWeight::Bold))
+        .tracking(size * (size >= 36 ? -0.03 : -0.02))
+        .foregroundStyle(color)
+        .lineLimit(1)
+        .minimumScaleFactor(0.6)
+        .frame(std::nullopt, size * 1.2);
+}
+
+namespace {
+
+View titleRow(View title, const std::optional<View>& note)
+{
+    std::vector<View> row{title, Spacer(12)};
+    if (note)
+        row.push_back(*note);
+    return HStack(VAlign::FirstTextBaseline, std::nullopt, std::move(row));
+}
+
+} // namespace
+
+View PanelTitle(const QString& text, const std::optional<QString>& note)
+{
+    const View title = Text(text).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()).modifier(Css{16, 1.1});
+    std::optional<View> noteView;
+    if (note)
+        noteView = Text(*note).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()).lineLimit(1).modifier(Css{12, 1.1});
+    return titleRow(title, noteView);
+}
+
+View BigTitle(const QString& text, const std::optional<QString>& note)
+{
+    const View title = Text(text)
+                           .font(Fonts::ui(28, FontWeight::Bold))
+                           .tracking(-0.56)
+                           .foregroundStyle(Calm::text1())
+                           .lineLimit(1)
+                           .minimumScaleFactor(0.7)
+                           .modifier(Css{28, 1.1});
+    std::optional<View> noteView;
+    if (note)
+        noteView = CardLabel(*note, Calm::text3());
+    return titleRow(title, noteView);
+}
+
+View TipCard(const QString& text, double width)
+{
+    return Text(text)
+        .font(Fonts::calmCaption())
+        .foregroundStyle(Calm::text1())
+        .modifier(Css{12, 1.25})
+        .fixedSize(false, true)
+        .frame({.minWidth = width, .maxWidth = width, .alignment = Alignment::leading()})
+        .padding(Edge::Horizontal, 12)
+        .padding(Edge::Vertical, 8)
+        .background(Shape::roundedRect(8).fill(Calm::ink()))
+        .overlay(Shape::roundedRect(8).strokeBorder(Calm::modalEdge(), 1));
+}
+
+View InfoLine(InfoLineSpec spec)
+{
+    return WithState<bool>(false, [spec](Binding<bool> hover) {
+        return EnvironmentReader([spec, hover](const Environment& env) {
+            const bool hovered = hover();
+            const View icon = CalmIcon(SVGIcon::info(), 15, 1.5)
+                                  .foregroundStyle(hovered ? Calm::text2() : Calm::text3())
+                                  .frame(15, 15)
+                                  .contentShape(Shape::rect())
+                                  .onHover([hover, snapshot = env.isSnapshot](bool on) {
+                                      if (!snapshot)
+                                          hover.set(on);
+                                  })
+                                  .accessibilityElement(AccessibilityChildren::Ignore)
+                                  .accessibilityLabel(QStringLiteral("About this number"))
+                                  .accessibilityValue(spec.tip);
+            std::vector<View> row{spec.label};
+            if (spec.trailing)
+                row.push_back(Spacer(8));
+            row.push_back(icon);
+            // A render shows the one tip its scenario names; the window the hovered one.
+            const bool open = env.isSnapshot ? renderScenario(env).insightsTip == spec.key : hovered;
+            Popup tip = Popup::tooltip(open, TipCard(spec.tip, spec.width));
+            tip.placement = {.edge = PopupEdge::Above,
+                             .along = spec.trailing ? PopupAlign::Trailing : PopupAlign::Leading,
+                             .gap = spec.gap};
+            tip.delay = 0.1;
+            return HStack(VAlign::Center, spec.iconSpacing, std::move(row))
+                .modifier(tip)
+                .zIndex(open && env.isSnapshot ? 10 : 0);
+        });
+    });
+}
+
+} // namespace tovik
