@@ -50,6 +50,11 @@ struct RenderScenario {
     bool importDropping = false;
     // Inks drawn as their still diagonal gradient.
     bool inkStill = false;
+    // The cabinet: the tab a new page starts on, the seal it starts with picked, and the
+    // seal whose tile is drawn under the pointer.
+    std::optional<QString> cabinetTab;
+    std::optional<QString> cabinetSeal;
+    std::optional<QString> cabinetHover;
 };
 
 using SharedScenario = std::shared_ptr<const RenderScenario>;

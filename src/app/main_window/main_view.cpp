@@ -1,6 +1,7 @@
 #include "app/main_window/main_view.h"
 
 #include "app/account/invite_view.h"
+#include "app/cabinet/cabinet_view.h"
 #include "app/design/render_scenario.h"
 #include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
@@ -75,7 +76,8 @@ View page(MainModel& model, const LibraryPages* library)
     std::optional<View> built = library ? library->page(model.section()) : std::nullopt;
     // A new section builds a new page: its local state starts afresh.
     const View content = model.section() == MainSection::history ? HistoryPage(model, AudioPlayback::shared())
-                                                                 : built.value_or(PagePlaceholder(model.section()));
+                         : model.section() == MainSection::cabinet ? CabinetView(model, model.pages().cabinet)
+                                                                   : built.value_or(PagePlaceholder(model.section()));
     return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
