@@ -55,6 +55,11 @@ struct RenderScenario {
     std::optional<QString> insightsTip;
     std::optional<int> insightsHeat;
     double insightsScroll = 0;
+    // The cabinet: the tab a new page starts on, the seal it starts with picked, and the
+    // seal whose tile is drawn under the pointer.
+    std::optional<QString> cabinetTab;
+    std::optional<QString> cabinetSeal;
+    std::optional<QString> cabinetHover;
 };
 
 using SharedScenario = std::shared_ptr<const RenderScenario>;

@@ -6,8 +6,9 @@
 namespace tovik {
 
 MainPages::MainPages(std::shared_ptr<DictationStore> store, const RenderScenario& scenario)
-    : history(std::move(store), scenario.dryRun)
+    : history(store, scenario.dryRun)
     , stage(TovikSettings::defaults(), scenario.dryRun)
+    , cabinet(store)
 {
 }
 

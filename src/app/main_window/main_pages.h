@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cabinet/cabinet_model.h"
 #include "app/history_page/history_model.h"
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_ui.h"
@@ -22,6 +23,7 @@ struct MainPages {
     InsightsUI insights;   // the insights page: tab, depth, range
     StageMemory stage;     // the home stage: seen edition and fold cards
     FirstRun firstRun;     // the first-run card over the window
+    CabinetModel cabinet;  // the cabinet: its facts, tab and picked seal
 };
 
 } // namespace tovik

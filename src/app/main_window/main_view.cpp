@@ -1,6 +1,7 @@
 #include "app/main_window/main_view.h"
 
 #include "app/account/invite_view.h"
+#include "app/cabinet/cabinet_view.h"
 #include "app/design/render_scenario.h"
 #include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
@@ -83,6 +84,8 @@ View page(MainModel& model, const LibraryPages* library)
                            AudioPlayback::shared());
     if (model.section() == MainSection::insights)
         content = InsightsView(model, model.pages().insights);
+    if (model.section() == MainSection::cabinet)
+        content = CabinetView(model, model.pages().cabinet);
     return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,

@@ -1,4 +1,5 @@
 #include "app/render/main_snapshots.h"
+#include "app/render/cabinet_renders.h"
 
 #include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_model.h"
@@ -207,6 +208,8 @@ void renderMain(const QDir& folder)
     case MainRenderOnly::everything:
         break;
     case MainRenderOnly::cabinet:
+        renderCabinet(folder);
+        return;
     case MainRenderOnly::collection:
         std::fprintf(stderr, "tovik: the cabinet and collection renders are not built yet\n");
         renderExitStatus() = 2;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/render/design_renders.h"
+#include "app/render/cabinet_renders.h"
 #include "app/render/command_renders.h"
 #include "app/render/foundation_renders.h"
 #include "app/render/history_renders.h"
@@ -37,6 +38,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-library", renderLibrary},  {"--render-teach", {}},   {"--render-history", renderHistory},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
+        {"--render-seals", renderSeals},
         {"--pill-loop", PillSnapshots::renderLoop},
     };
     return table;

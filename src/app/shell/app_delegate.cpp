@@ -3,6 +3,7 @@
 #include "app/account/app_account.h"
 #include "app/celebrations/celebration_center.h"
 #include "app/celebrations/moment_cards.h"
+#include "app/celebrations/pop_controller.h"
 #include "app/qa/eval_capture_window.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
@@ -30,6 +31,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/update/release.h"
 #include "core/update/updater.h"
+#include "platform/linux/desktop_presence.h"
 #include "platform/linux/logind_wake_watch.h"
 #include "platform/linux/qt_screens.h"
 #include "ui/host/panels.h"
@@ -124,15 +126,15 @@ bool AppDelegate::launch(const LaunchOptions& options)
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
                            *m_services.workspace, m_waiter, m_services.primary.get()},
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
-    // Moment cards are not part of this build: moments wait in the stored queue.
-    m_cards = std::make_unique<NoMomentCards>();
+    m_cards = std::make_unique<PopController>();
+    m_presence = std::make_unique<platform::DesktopPresence>();
     m_celebrations = std::make_unique<CelebrationCenter>(CelebrationCenter::Services{
         m_controller->store(),
         *m_cards,
         [this] { return m_controller->pill().state().kind; },
         [this] { m_controller->pill().applyIdle(); },
-        {},
-        {},
+        [this] { return m_presence->secondsSinceInput(); },
+        [this] { return m_presence->screenLocked(); },
         [this] { return mainWindowInFront(); },
         &Updater::shared(),
         Release::currentBuild(),
@@ -156,6 +158,10 @@ bool AppDelegate::launch(const LaunchOptions& options)
     m_account->start();
     ProductDataHooks::start(m_account.get());
     m_celebrations->start();
+    m_presence->onReturn = [this, life] {
+        if (!life.expired())
+            m_celebrations->userReturned();
+    };
     m_wake = std::make_unique<platform::LogindWakeWatch>([this, life] {
         if (life.expired())
             return;

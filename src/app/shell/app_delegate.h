@@ -37,6 +37,7 @@ class TerminationSignals;
 enum class OnboardingStep;
 struct DictationRecord;
 namespace platform {
+class Presence;
 class Accessibility;
 class LogindWakeWatch;
 class Workspace;
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<PermissionWatch> m_permissionWatch;
     QTimer m_updateTimer;
     std::unique_ptr<platform::LogindWakeWatch> m_wake;
+    std::unique_ptr<platform::Presence> m_presence;
     std::unique_ptr<TerminationSignals> m_signals;
     // The screen capture's own connections, made on its first use; it reads them off the
     // main thread.

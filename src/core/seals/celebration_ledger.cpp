@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/settings/json_number.h"
+#include "core/text/reference_date.h"
 
 namespace tovik {
 
@@ -85,6 +86,19 @@ CelebrationLedger celebrationLedgerFromJson(const QJsonObject& object)
 QByteArray encodeCelebrationLedger(const CelebrationLedger& ledger)
 {
     return QJsonDocument(toJson(ledger)).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QByteArray> tryEncodeCelebrationLedger(const CelebrationLedger& ledger)
+{
+    const auto writable = [](const QDateTime& date) {
+        return date.isValid() && dateFromReferenceSeconds(secondsSinceReferenceDate(date)).has_value();
+    };
+    if (ledger.queue.lastShown && !writable(*ledger.queue.lastShown))
+        return std::nullopt;
+    for (const Moment& moment : ledger.queue.waiting)
+        if (const auto* wrapped = std::get_if<Moment::Wrapped>(&moment.value); wrapped && !writable(wrapped->month))
+            return std::nullopt;
+    return encodeCelebrationLedger(ledger);
 }
 
 std::optional<CelebrationLedger> decodeCelebrationLedger(const QByteArray& data)

@@ -39,6 +39,9 @@ CelebrationLedger celebrationLedgerFromJson(const QJsonObject& object);
 
 // The stored bytes (UTF-8 JSON), and their reading: none unless the top level is an object.
 QByteArray encodeCelebrationLedger(const CelebrationLedger& ledger);
+// The stored bytes, or none when a date of the ledger cannot be written (invalid, or out
+// of the years a stored date may hold): a writer then keeps what is stored.
+std::optional<QByteArray> tryEncodeCelebrationLedger(const CelebrationLedger& ledger);
 std::optional<CelebrationLedger> decodeCelebrationLedger(const QByteArray& data);
 
 } // namespace tovik

@@ -54,7 +54,9 @@ std::optional<double> MomentQueue::wait(const QDateTime& now) const
         return std::nullopt;
     if (waiting.first().kind() == MomentKind::profileReady || !lastShown)
         return 0.0;
-    return std::max(0.0, gap - double(lastShown->msecsTo(now)) / 1000.0);
+    // A last showing in the future (the clock was set back) holds the queue no longer
+    // than one gap.
+    return std::clamp(gap - double(lastShown->msecsTo(now)) / 1000.0, 0.0, gap);
 }
 
 std::optional<Moment> MomentQueue::next(const QDateTime& now)

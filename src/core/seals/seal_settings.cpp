@@ -1,5 +1,7 @@
 #include "core/seals/seal_settings.h"
 
+#include "core/log/log.h"
+
 namespace tovik::TovikSettings {
 
 CelebrationLedger LedgerSetting::operator()(const DefaultsStore& store) const
@@ -12,8 +14,14 @@ CelebrationLedger LedgerSetting::operator()(const DefaultsStore& store) const
 
 void LedgerSetting::write(const CelebrationLedger& ledger) const
 {
-    // Encoding a ledger cannot fail, so the key is always replaced.
-    defaults().setData(key, encodeCelebrationLedger(ledger));
+    // A ledger that cannot be written leaves the stored one in place: losing it would
+    // celebrate everything again.
+    const std::optional<QByteArray> data = tryEncodeCelebrationLedger(ledger);
+    if (!data) {
+        Log::error(QStringLiteral("Celebration ledger not saved: a date in it cannot be stored"));
+        return;
+    }
+    defaults().setData(key, *data);
 }
 
 void setCelebrationLedger(const CelebrationLedger& ledger) { celebrationLedger.write(ledger); }

@@ -7,6 +7,7 @@
 #include "core/seals/celebrations.h"
 #include "core/seals/moment.h"
 #include "core/seals/moment_queue.h"
+#include "core/seals/seal_settings.h"
 #include "core/store/dictation_record.h"
 #include "support/test_support.h"
 
@@ -224,7 +225,9 @@ TEST(MomentQueueRules, WaitNextAndPutBack)
     queue.lastShown = at(1);
     EXPECT_EQ(queue.wait(at(1).addSecs(100)), 80.0);
     EXPECT_EQ(queue.wait(at(1).addSecs(200)), 0.0);
-    EXPECT_EQ(queue.wait(at(1).addSecs(-20)), 200.0); // the clock was set back
+    // A last showing later than now (the clock was set back) holds the queue one gap at most.
+    EXPECT_EQ(queue.wait(at(1).addSecs(-20)), 180.0);
+    EXPECT_EQ(queue.wait(at(1).addDays(-30)), 180.0);
     EXPECT_FALSE(queue.next(at(1).addSecs(100)));
     EXPECT_EQ(queue.lastShown, at(1));
     EXPECT_EQ(queue.next(at(1).addSecs(200)), Moment::book(272));
@@ -254,4 +257,28 @@ TEST(MomentQueueRules, WaitNextAndPutBack)
     EXPECT_EQ(mixed.waiting, QList<Moment>({Moment::update(1), Moment::book(272)}));
     mixed.removeAll([](const Moment& m) { return m.kind() == MomentKind::update; });
     EXPECT_EQ(mixed.waiting, QList<Moment>({Moment::book(272)}));
+}
+
+TEST(MomentLedger, UnwritableLedgerKeepsTheStoredOne)
+{
+    CelebrationLedger stored;
+    stored.words = 272;
+    TovikSettings::setCelebrationLedger(stored);
+
+    CelebrationLedger broken = stored;
+    broken.words = 1100;
+    broken.queue.add(Moment::wrapped(QDateTime(), 500, 3)); // a month that cannot be written
+    EXPECT_FALSE(tryEncodeCelebrationLedger(broken));
+    TovikSettings::setCelebrationLedger(broken);
+    EXPECT_EQ(TovikSettings::celebrationLedger(), stored);
+
+    broken.queue.waiting.clear();
+    broken.queue.lastShown = QDateTime(QDate(12000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    EXPECT_FALSE(tryEncodeCelebrationLedger(broken));
+    TovikSettings::setCelebrationLedger(broken);
+    EXPECT_EQ(TovikSettings::celebrationLedger(), stored);
+
+    broken.queue.lastShown = at(2);
+    TovikSettings::setCelebrationLedger(broken);
+    EXPECT_EQ(TovikSettings::celebrationLedger(), broken);
 }

@@ -1,0 +1,175 @@
+// The Cabinet over a history of 50,000 dictations: the first frame after the click on the
+// section (the window built, laid out and drawn, the facts asked for in the background),
+// the facts themselves (computed off the main thread; reported apart), the Seals tab once
+// its facts are in, one seal drawn at 136 points on a 2x screen, for every seal, and the
+// moment card's busiest frames at 2x.
+// Run: taskset -c 0 build/bench/bench_cabinet
+
+#include "thread_cpu.h"
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include "app/cabinet/cabinet_model.h"
+#include "app/celebrations/moment_note.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/seal_art/seal_view.h"
+#include "core/account/account.h"
+#include "core/insights/calendar.h"
+#include "core/seals/badges.h"
+#include "core/seals/cabinet_facts.h"
+#include "core/store/dictation_store.h"
+#include "core/text/spell_checker.h"
+#include "generated_history.h"
+#include "support/test_support.h"
+#include "ui/host/view_host.h"
+#include "ui/render/offscreen.h"
+
+using namespace tovik;
+
+namespace {
+
+constexpr int kDictations = 50000;
+
+struct Window {
+    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
+    Account account;
+    std::unique_ptr<MainModel> model;
+
+    Window()
+    {
+        MainModel::Services services;
+        services.microphoneAuthorized = [] { return true; };
+        services.accessibilityTrusted = [] { return true; };
+        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        model = std::make_unique<MainModel>(store, account, services);
+        bool loaded = false;
+        model->whenLoaded([&](MainModel&) { loaded = true; });
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+};
+
+Window& window()
+{
+    static Window w;
+    return w;
+}
+
+// From the click on the Cabinet to its first frame drawn, with the window on Home before.
+void BM_CabinetFirstFrame(benchmark::State& state)
+{
+    Window& w = window();
+    w.model->setSection(MainSection::home);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, {}); });
+    host.resize(1440, 900);
+    host.renderNow();
+    double worst = 0;
+    for (auto _ : state) {
+        w.model->setSection(MainSection::home);
+        host.invalidate();
+        host.renderNow();
+        QElapsedTimer clock;
+        clock.start();
+        w.model->setSection(MainSection::cabinet);
+        host.invalidate();
+        host.renderNow();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_CabinetFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The Seals tab redrawn with its facts published (a tab switch or a new seal).
+void BM_CabinetSealsFrame(benchmark::State& state)
+{
+    Window& w = window();
+    w.model->setSection(MainSection::cabinet);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, {}); });
+    host.resize(1440, 900);
+    host.renderNow();
+    CabinetModel& cabinet = w.model->pages().cabinet;
+    while (!cabinet.loaded())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        cabinet.setTab(QStringLiteral("Shelf"));
+        host.renderNow();
+        cabinet.setTab(QStringLiteral("Seals"));
+        host.renderNow();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 2e9);
+    }
+}
+BENCHMARK(BM_CabinetSealsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The background work of a refresh: the newest 50,000 read, the facts computed.
+void BM_CabinetFacts(benchmark::State& state)
+{
+    Window& w = window();
+    const QList<BadgeState> states = w.model->badges();
+    for (auto _ : state) {
+        const QList<DictationRecord> records = w.store->recent(CabinetModel::readLimit);
+        const CabinetFacts facts = CabinetFacts::compute(records, states, QDateTime::currentDateTimeUtc(), Calendar());
+        benchmark::DoNotOptimize(facts.words);
+    }
+}
+BENCHMARK(BM_CabinetFacts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One seal at 136 points, 2x, earned look.
+void BM_SealDrawing(benchmark::State& state)
+{
+    const Badge& badge = Badges::all().at(int(state.range(0)));
+    QImage image(272, 272, QImage::Format_ARGB32_Premultiplied);
+    ui::Environment env;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        ui::GraphicsContext context(painter, 2, env);
+        seal_art::drawSeal(context, badge.id, true, QSizeF(136, 136));
+    }
+    state.SetLabel(badge.id.toStdString());
+}
+BENCHMARK(BM_SealDrawing)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
+
+// The moment card at the busiest moments of its entrance (everything moving at once),
+// laid out and drawn at 2x; the worst frame is reported.
+void BM_PopCardFrame(benchmark::State& state)
+{
+    const MomentNoteContent content =
+        MomentNoteContent::of(Moment::seals(QStringList{QStringLiteral("streak-30"), QStringLiteral("thousand")}), 12345,
+                              std::nullopt);
+    double worst = 0;
+    for (auto _ : state) {
+        for (const double t : {0.3, 0.5, 0.7, 0.9, 1.2}) {
+            QElapsedTimer clock;
+            clock.start();
+            const QImage frame = ui::renderImage(MomentNote{content, t, std::nullopt, false, {}, {}}.body(), {.scale = 2});
+            worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+            benchmark::DoNotOptimize(frame.width());
+        }
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_PopCardFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

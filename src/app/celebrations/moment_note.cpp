@@ -1,0 +1,237 @@
+#include "app/celebrations/moment_note.h"
+
+#include "app/design/buttons.h"
+#include "app/design/calm.h"
+#include "app/design/calm_mark.h"
+#include "app/design/svg_icon.h"
+#include "app/design/typography.h"
+#include "app/seal_art/seal_art.h"
+#include "app/seal_art/seal_motion.h"
+#include "app/seal_art/seal_view.h"
+#include "core/insights/profile_schedule.h"
+#include "core/seals/badges.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+namespace {
+
+template <class... Fns>
+struct Overloaded : Fns... {
+    using Fns::operator()...;
+};
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
+
+QString grouped(qint64 n) { return QLocale().toString(n); }
+
+QString monthName(const QDateTime& month) { return QLocale().monthName(month.date().month(), QLocale::LongFormat); }
+
+MomentNoteContent sealCard(const Moment::Seals& seals, std::optional<MomentNoteContent::Fact> sealFact)
+{
+    const QList<Badge> badges = seals.badges();
+    const Badge badge = badges.isEmpty() ? Badges::all().first() : badges.first();
+    const qsizetype more = badges.isEmpty() ? 0 : badges.size() - 1;
+    QString line = seal_art::line(badge);
+    if (const std::optional<QString> second = seal_art::more(badge))
+        line += QLatin1Char(' ') + *second;
+    std::optional<MomentNoteContent::Fact> last = sealFact;
+    if (more >= 1)
+        last = MomentNoteContent::Fact{QString::number(more) + QStringLiteral(" more"), QStringLiteral(" in your Cabinet.")};
+    return {badge.secret() ? QStringLiteral("Tovik · A secret seal") : QStringLiteral("Tovik · A new seal"),
+            badge.title + QLatin1Char('.'),
+            line,
+            last,
+            QStringLiteral("See your seals"),
+            MomentNoteContent::SealObject{badge.id}};
+}
+
+} // namespace
+
+QString MomentNoteContent::surname(const QString& name)
+{
+    const QStringList pieces = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? name : pieces.last();
+}
+
+MomentNoteContent MomentNoteContent::of(const Moment& moment, std::optional<qint64> words, std::optional<Fact> sealFact)
+{
+    const QString profile = QStringLiteral("Tovik · Your talker profile");
+    return std::visit(
+        Overloaded{
+            [&](const Moment::ProfileMoved& m) -> MomentNoteContent {
+                const qint64 next = ProfileSchedule::threshold(ProfileSchedule::edition(m.words) + 1);
+                return {profile, grouped(m.words) + QStringLiteral(" words."), QStringLiteral("Your profile moved."),
+                        Fact{QStringLiteral("Next update"), QStringLiteral(" at ") + grouped(next) + QStringLiteral(" words.")},
+                        QStringLiteral("See where it moved"), MapDot{}};
+            },
+            [&](const Moment::Book& m) -> MomentNoteContent {
+                const Milestone book = m.milestone().value_or(Milestone{m.words, QString(), QString(), QString()});
+                std::optional<Fact> last;
+                if (words) {
+                    const std::optional<Milestone> next = Milestones::next(book.words);
+                    last = Fact{grouped(*words) + QStringLiteral(" words"),
+                                next ? QStringLiteral(" so far. Next up, ") + next->title + QLatin1Char('.')
+                                     : QStringLiteral(" so far. That’s the whole shelf.")};
+                }
+                return {QStringLiteral("Tovik · Your shelf"), book.title + QLatin1Char('.'),
+                        QStringLiteral("You’ve now said more words than ") + surname(book.author) + QStringLiteral(" put in it."),
+                        last, QStringLiteral("See your shelf"), BookObject{book}};
+            },
+            [&](const Moment::Seals& m) { return sealCard(m, sealFact); },
+            [&](const Moment::Wrapped& m) -> MomentNoteContent {
+                const QString month = monthName(m.month);
+                return {QStringLiteral("Tovik · Your month in words"), QStringLiteral("Your ") + month + QStringLiteral(" is ready."),
+                        QStringLiteral("The words, the records, the places, your voice."),
+                        Fact{grouped(m.words) + QStringLiteral(" words"), QStringLiteral(" made on your computer.")},
+                        QStringLiteral("Open ") + month, MapDot{}};
+            },
+            [&](const Moment::Update& m) -> MomentNoteContent {
+                return {QStringLiteral("Tovik · An update"), QStringLiteral("A new Tovik is ready."),
+                        QStringLiteral("Downloaded and checked. Restarting takes a second."),
+                        Fact{QStringLiteral("Build ") + QString::number(m.build), QStringLiteral(". Everything you said stays put.")},
+                        QStringLiteral("Restart"), AppIcon{}};
+            },
+            [&](const Moment::ProfileReady&) -> MomentNoteContent {
+                std::optional<Fact> last;
+                if (words)
+                    last = Fact{grouped(*words) + QStringLiteral(" words"), QStringLiteral(" in. One minute, one reveal.")};
+                return {profile, QStringLiteral("Your profile is ready."),
+                        QStringLiteral("Four kinds of talker. Tovik knows which one you are."), last,
+                        QStringLiteral("See who you are"), MapDot{}};
+            },
+        },
+        moment.value);
+}
+
+MomentNote::Motion MomentNote::motion(double t, std::optional<double> closing, bool reduced)
+{
+    const seal_art::SealMotion::Note n = seal_art::SealMotion::note(t, closing, reduced);
+    return {n.opacity, n.offset, n.scale, n.blur};
+}
+
+namespace {
+
+// A word line rising into place after `delay`.
+View entering(View line, double t, double delay, bool reduced)
+{
+    if (reduced)
+        return line;
+    const double p = std::clamp((t - delay) / 0.6, 0.0, 1.0);
+    const double e = seal_art::SealMotion::Bezier{0.2, 1.0, 0.3, 1.0}(p);
+    return line.blur(4 * std::max(1 - e, 0.0)).offset(0, 8 * (1 - e)).opacity(std::clamp(e, 0.0, 1.0));
+}
+
+// The picture beside the words: the seal itself, the book's spine, or the mark.
+View object(const MomentNoteContent::Object& object, double t, bool reduced)
+{
+    const double p = reduced ? 1 : std::clamp((t - 0.45) / 1.1, 0.0, 1.0);
+    const double e = seal_art::SealMotion::Bezier{0.2, 0.9, 0.25, 1.0}(p);
+    const double opacity = reduced ? 1 : p < 0.5 ? std::clamp(seal_art::SealMotion::Bezier{0.2, 0.9, 0.25, 1.0}(2 * p), 0.0, 1.0) : 1;
+    const View picture = std::visit(
+        Overloaded{
+            [](const MomentNoteContent::SealObject& s) {
+                const std::optional<Badge> badge = Badges::badge(s.id);
+                return seal_art::SealView{s.id, true, 104, badge ? badge->title : QString()}.body();
+            },
+            [](const MomentNoteContent::BookObject& b) {
+                return ZStack({Shape::unevenRoundedRect(CornerRadii{6, 2, 2, 6}).fill(Calm::teal()),
+                               Text(b.book.title)
+                                   .font(Fonts::ui(12, FontWeight::Bold))
+                                   .foregroundStyle(Color::white())
+                                   .lineLimit(1)
+                                   .fixedSize()
+                                   .rotationEffect(-M_PI / 2)})
+                    .frame(44, 104)
+                    .clipShape(Shape::unevenRoundedRect(CornerRadii{6, 2, 2, 6}))
+                    .accessibilityLabel(b.book.title);
+            },
+            [](const MomentNoteContent::MapDot&) {
+                return CalmMark(Calm::mint(), Calm::mintBright()).frame(80, 48).accessibilityHidden(true);
+            },
+            [](const MomentNoteContent::AppIcon&) {
+                return CalmMark(Calm::text1(), Calm::mint()).frame(80, 48).accessibilityHidden(true);
+            },
+        },
+        object);
+    return picture.rotation3DEffect(-110 * (1 - e), 0, 1, 0).scaleEffect(0.6 + 0.4 * e).opacity(opacity).frame(128, 128);
+}
+
+} // namespace
+
+View MomentNote::body() const
+{
+    const MomentNoteContent& c = content;
+    std::vector<View> words{
+        HStack(VAlign::Center, 7,
+               {CalmMark(Calm::mint(), Calm::mintBright()).frame(16, 10).accessibilityHidden(true),
+                Text(c.eyebrow).font(Fonts::ui(12, FontWeight::Bold)).foregroundStyle(Calm::text2())}),
+        entering(Text(c.title)
+                     .font(Fonts::ui(28, FontWeight::Black))
+                     .tracking(-1.12)
+                     .foregroundStyle(Calm::text1())
+                     .lineSpacing(-4)
+                     .lineLimit(2)
+                     .minimumScaleFactor(0.8)
+                     .fixedSize(false, true)
+                     .accessibilityAddTraits(Trait::Header),
+                 t, 0.35, reduced)
+            .padding(Edge::Top, 12),
+        entering(Text(c.line).font(Fonts::calmBody()).foregroundStyle(Calm::text2()).lineSpacing(2.2).fixedSize(false, true), t,
+                 0.55, reduced)
+            .padding(Edge::Top, 8),
+    };
+    if (c.last)
+        words.push_back(entering(Text(StyledText(TextRun{c.last->first}).color(Calm::text1()) +
+                                      StyledText(TextRun{c.last->second}).color(Calm::text3()))
+                                     .font(Fonts::calmCaption())
+                                     .lineLimit(2)
+                                     .fixedSize(false, true),
+                                 t, 0.75, reduced)
+                            .padding(Edge::Top, 7));
+    const View main = Button(onAction,
+                             HStack(VAlign::Center, 8,
+                                    {Text(c.button).font(Fonts::calmBodyBold()), CalmIcon(SVGIcon::arrowRight(), 14, 1.8)})
+                                 .foregroundStyle(Calm::ink())
+                                 .frame({.maxWidth = kInfinity})
+                                 .padding(EdgeInsets{10, 14, 10, 14})
+                                 .background(Shape::roundedRect(12).fill(Calm::text1()))
+                                 .overlay(Shape::roundedRect(12).strokeBorder(Color::white(0.07), StrokeStyle{.lineWidth = 1}))
+                                 .contentShape(Shape::roundedRect(12)))
+                          .buttonStyle(PressStyle{})
+                          .accessibilityLabel(c.button);
+    const View later = Button(onClose, Text(QStringLiteral("Later"))
+                                           .font(Fonts::calmBody())
+                                           .foregroundStyle(Calm::text2())
+                                           .padding(EdgeInsets{10, 14, 10, 14})
+                                           .contentShape(Shape::rect()))
+                           .buttonStyle(PressStyle{})
+                           .help(QStringLiteral("Dismiss"))
+                           .accessibilityLabel(QStringLiteral("Later"));
+    const View card =
+        VStack(HAlign::Leading, 10,
+               {HStack(VAlign::Center, 14,
+                       {VStack(HAlign::Leading, 0, std::move(words)).frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
+                        object(c.object, t, reduced)}),
+                HStack(VAlign::Center, 8, {main, later}).padding(Edge::Top, 6)})
+            .padding(EdgeInsets{20, 22, 18, 20})
+            .frame(448, std::nullopt, Alignment::leading())
+            .background(ZStack({Shape::roundedRect(22).fill(Color::black(0.7)).padding(20).blur(30).offset(0, 30),
+                                Shape::roundedRect(22).fill(Color::hex(QStringLiteral("#202326"))),
+                                Shape::roundedRect(22).strokeBorder(Color::white(0.06), StrokeStyle{.lineWidth = 1}),
+                                Shape::roundedRect(22).strokeBorder(
+                                    LinearGradient{{{Color::white(0.10), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
+                                    StrokeStyle{.lineWidth = 1})}));
+    const Motion m = motion(t, closing, reduced);
+    return card.blur(m.blur).scaleEffect(m.scale).offset(0, m.offset).opacity(m.opacity);
+}
+
+} // namespace tovik

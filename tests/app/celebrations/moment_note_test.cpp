@@ -1,0 +1,150 @@
+#include "app/celebrations/moment_note.h"
+#include "app/celebrations/pop_controller.h"
+#include "app/seal_art/seal_motion.h"
+#include "core/concurrency/virtual_clock.h"
+#include "core/insights/milestones.h"
+#include "core/seals/badges.h"
+#include "platform/fake/fake_screens.h"
+#include "support/test_support.h"
+#include "ui/host/panels.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Fact = MomentNoteContent::Fact;
+
+class CardTexts : public testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(CardTexts, ByKindOfMoment)
+{
+    const MomentNoteContent moved = MomentNoteContent::of(Moment{Moment::ProfileMoved{12000}}, std::nullopt, std::nullopt);
+    EXPECT_EQ(moved.title, u"12,000 words."_s);
+    EXPECT_EQ(moved.last, (Fact{u"Next update"_s, u" at 20,000 words."_s}));
+
+    const MomentNoteContent three =
+        MomentNoteContent::of(Moment{Moment::Seals{{u"thousand"_s, u"no-hands"_s, u"streak-3"_s}}}, 1500, Fact{u"a"_s, u"b"_s});
+    EXPECT_EQ(three.eyebrow, u"Tovik · A new seal"_s);
+    EXPECT_EQ(three.title, u"A Thousand Words."_s);
+    EXPECT_EQ(three.last, (Fact{u"2 more"_s, u" in your Cabinet."_s}));
+    EXPECT_EQ(three.object, MomentNoteContent::Object(MomentNoteContent::SealObject{u"thousand"_s}));
+
+    const MomentNoteContent streak = MomentNoteContent::of(Moment{Moment::Seals{{u"streak-3"_s}}}, std::nullopt, std::nullopt);
+    EXPECT_EQ(streak.line, u"Three days in a row. A habit, beginning."_s);
+    EXPECT_FALSE(streak.last);
+    const MomentNoteContent secret =
+        MomentNoteContent::of(Moment{Moment::Seals{{u"houston"_s}}}, std::nullopt, Fact{u"“Houston”"_s, QString()});
+    EXPECT_EQ(secret.eyebrow, u"Tovik · A secret seal"_s);
+    EXPECT_EQ(secret.last, (Fact{u"“Houston”"_s, QString()}));
+    EXPECT_EQ(MomentNoteContent::of(Moment{Moment::Seals{}}, std::nullopt, std::nullopt).title,
+              Badges::all().first().title + u"."_s);
+
+    const MomentNoteContent update = MomentNoteContent::of(Moment{Moment::Update{1234}}, 12345, std::nullopt);
+    EXPECT_EQ(update.last, (Fact{u"Build 1234"_s, u". Everything you said stays put."_s}));
+
+    const Milestone first = Milestones::shelf().first();
+    const MomentNoteContent book = MomentNoteContent::of(Moment{Moment::Book{first.words}}, 300, std::nullopt);
+    EXPECT_EQ(book.title, first.title + u"."_s);
+    EXPECT_TRUE(book.line.endsWith(MomentNoteContent::surname(first.author) + u" put in it."_s));
+    EXPECT_EQ(book.last->first, u"300 words"_s);
+    EXPECT_FALSE(MomentNoteContent::of(Moment{Moment::Book{first.words}}, std::nullopt, std::nullopt).last);
+    EXPECT_EQ(MomentNoteContent::surname(u"Plato"_s), u"Plato"_s);
+    EXPECT_FALSE(MomentNoteContent::of(Moment{Moment::ProfileReady{}}, std::nullopt, std::nullopt).last);
+}
+
+TEST(CardMotion, EntranceCloseAndReducedMotion)
+{
+    const seal_art::SealMotion::Bezier rise{0.2, 1.15, 0.35, 1};
+    EXPECT_EQ(rise(-1), 0);
+    EXPECT_NEAR(rise(2), 1, 1e-9);
+    const MomentNote::Motion start = MomentNote::motion(0.1, std::nullopt, false);
+    EXPECT_NEAR(start.opacity, 0, 1e-9);
+    EXPECT_NEAR(start.offset, 30, 1e-9);
+    const MomentNote::Motion rest = MomentNote::motion(0.9, std::nullopt, false);
+    EXPECT_NEAR(rest.opacity, 1, 1e-6);
+    EXPECT_NEAR(rest.offset, 0, 1e-6);
+    EXPECT_NEAR(rest.blur, 0, 1e-6);
+    const MomentNote::Motion closed = MomentNote::motion(3, 0.12, false);
+    EXPECT_NEAR(closed.opacity, 0, 1e-6);
+    EXPECT_NEAR(closed.offset, 12, 1e-6);
+    EXPECT_NEAR(closed.scale, 0.98, 1e-6);
+    const MomentNote::Motion reduced = MomentNote::motion(0.125, std::nullopt, true);
+    EXPECT_NEAR(reduced.opacity, 0.5, 1e-9);
+    EXPECT_EQ(reduced.offset, 0);
+    EXPECT_EQ(reduced.scale, 1);
+}
+
+TEST(PopController, ShowsHidesAndReportsItsEnd)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    platform::FakeScreens screens;
+    PopController cards(&screens);
+    QList<std::pair<Moment, bool>> gone;
+    QList<Moment> sounded;
+    cards.onGone = [&](const Moment& m, bool fast) { gone.append({m, fast}); };
+    cards.playSound = [&](const Moment& m) { sounded.append(m); };
+    const Moment seal{Moment::Seals{{u"thousand"_s}}};
+
+    cards.show(seal);
+    EXPECT_TRUE(cards.isShowing());
+    EXPECT_TRUE(cards.isUp());
+    EXPECT_TRUE(cards.panel().isVisible());
+    EXPECT_TRUE(cards.panel().testAttribute(Qt::WA_ShowWithoutActivating));
+    // Steps run as the clock moves on, a little at a time.
+    const auto until = [&](const std::function<bool()>& done) {
+        return waitUntil([&] {
+            clock.advance(0.05);
+            return done();
+        });
+    };
+    ASSERT_TRUE(until([&] { return sounded.size() == 1; }));
+
+    // The pointer resting on the card keeps it up past its 8 s.
+    cards.model().onHover(true);
+    clock.advance(10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cards.isUp());
+    cards.model().onHover(false);
+    ASSERT_TRUE(until([&] { return !cards.isUp(); }));
+    ASSERT_TRUE(until([&] { return gone.size() == 1; }));
+    EXPECT_EQ(gone.first(), std::make_pair(seal, false));
+    EXPECT_FALSE(cards.isShowing());
+
+    cards.show(Moment{Moment::Update{7}});
+    cards.dismiss(true);
+    ASSERT_TRUE(until([&] { return gone.size() == 2; }));
+    EXPECT_TRUE(gone.last().second);
+
+    screens.list.clear();
+    EXPECT_FALSE(cards.canPlace());
+    cards.show(seal);
+    EXPECT_FALSE(cards.isShowing());
+}
+
+TEST(PopController, TheButtonsReportTheirMoment)
+{
+    platform::FakeScreens screens;
+    PopController cards(&screens);
+    QList<Moment> acted;
+    cards.onAction = [&](const Moment& m) { acted.append(m); };
+    cards.show(Moment{Moment::Book{Milestones::shelf().first().words}});
+    cards.model().onAction();
+    EXPECT_EQ(acted.size(), 1);
+    EXPECT_FALSE(cards.isUp());
+    cards.show(Moment{Moment::Update{3}});
+    cards.model().onClose();
+    EXPECT_EQ(acted.size(), 1);
+    EXPECT_FALSE(cards.isUp());
+}
+
+} // namespace
+} // namespace tovik::test
