@@ -219,8 +219,9 @@ TEST_F(DesktopFirstRun, TheCommandChordWithoutAnAccountOrKeySaysWhatItNeeds)
     EXPECT_TRUE(tovik.end());
 }
 
-// "Send link" with the network unreachable (every request of the session ends at a closed
-// local port): the form says it failed instead of "Check your e-mail", and the log says why.
+// "Email me a sign in link" with the network unreachable (every request of the session ends
+// at a closed local port): the form says it failed instead of "Check your email", and the log
+// says why.
 TEST_F(DesktopFirstRun, SendLinkOfflineShowsTheFailureAndLogsIt)
 {
     FakeStatusWatcher watcher;
@@ -229,12 +230,28 @@ TEST_F(DesktopFirstRun, SendLinkOfflineShowsTheFailureAndLogsIt)
     TovikRun tovik({QStringLiteral("--onboarding")});
     ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
     std::optional<QRect> send;
-    ASSERT_TRUE(waitFor([&] { return (send = buttonOnScreen(tovik.pid(), QStringLiteral("Send link"))).has_value(); }, 60))
+    ASSERT_TRUE(waitFor([&] { return (send = buttonOnScreen(tovik.pid(), QStringLiteral("Email me a sign in link"))).has_value(); }, 60))
         << shownElements(tovik.pid());
     X11 x;
     if (const auto window = x.windowOf(tovik.pid()))
         x.activate(*window);
     Pointer pointer;
+    // The address field lies right above the button (52 high, 12 apart): an address first.
+    pointer.glideTo(send->center() - QPoint(0, 64));
+    pause(0.2);
+    pointer.click();
+    pause(0.3);
+    for (const char c : QByteArrayLiteral("me")) {
+        x.key(static_cast<unsigned long>(c), true);
+        x.key(static_cast<unsigned long>(c), false);
+    }
+    x.chord({0xffe1 /* Shift_L */}, 0x32 /* the 2 key: @ on this keyboard */);
+    for (const char c : QByteArrayLiteral("example.com")) {
+        const unsigned long sym = c == '.' ? 0x2e : static_cast<unsigned long>(c);
+        x.key(sym, true);
+        x.key(sym, false);
+    }
+    pause(0.3);
     pointer.glideTo(send->center());
     pause(0.2);
     pointer.click();
@@ -242,7 +259,7 @@ TEST_F(DesktopFirstRun, SendLinkOfflineShowsTheFailureAndLogsIt)
         << logText().right(2000).toStdString();
     EXPECT_TRUE(waitFor([&] { return showsNamed(tovik.pid(), QStringLiteral("Something went wrong. Try again in a moment.")); }, 20))
         << shownElements(tovik.pid());
-    EXPECT_FALSE(showsNamed(tovik.pid(), QStringLiteral("Check your e-mail and open the link on this computer.")));
+    EXPECT_FALSE(showsNamed(tovik.pid(), QStringLiteral("Waiting for you to open the link…")));
     pointer.moveTo(QPoint(1, 1));
     EXPECT_TRUE(tovik.end());
 }

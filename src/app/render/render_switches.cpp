@@ -15,6 +15,7 @@
 #include "app/render/level_pill_renders.h"
 #include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"
+#include "app/render/onboarding_renders.h"
 #include "app/render/pill_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
@@ -40,6 +41,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-command", CommandSnapshots::render},
         {"--render-seals", renderSeals},
         {"--pill-loop", PillSnapshots::renderLoop},
+        {"--render-onboarding", renderOnboarding},
     };
     return table;
 }

@@ -115,6 +115,7 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
     else
         steps = OnboardingWindow::firstRunSteps(m_account->isSignedIn(), m_permissions.allRequiredGranted());
     m_onboarding = std::make_unique<OnboardingWindow>(steps, *m_account, m_permissions, firstRun && !only);
+    m_onboarding->attach(m_controller.get());
     const LifeToken life = m_life;
     m_onboarding->onFinish = [this, life] {
         if (life.expired())
@@ -131,6 +132,7 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
                            return;
                        if (m_controller) {
                            m_controller->keyTestOnly = false;
+                           m_controller->keyObserver = nullptr;
                            m_controller->onStrayTap = nullptr;
                        }
                        // The close may come from inside the window's own event: delete it later.

@@ -1,3 +1,5 @@
+#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/sign_in_form.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permissions_model.h"
 #include "app/shell/permissions_view.h"
@@ -26,12 +28,13 @@ PermissionsModel grantedPermissions()
     return PermissionsModel({[] { return Permissions::Status::granted; }, [] { return true; }, [] { return true; }});
 }
 
-TEST(OnboardingWindow, TheFirstRunSkipsWhatIsDoneButNeverShowsNothing)
+TEST(OnboardingWindow, TheFirstRunSkipsWhatIsDone)
 {
-    EXPECT_EQ(OnboardingWindow::firstRunSteps(false, false), (QList<Step>{Step::signIn, Step::permissions}));
-    EXPECT_EQ(OnboardingWindow::firstRunSteps(true, false), QList<Step>{Step::permissions});
-    EXPECT_EQ(OnboardingWindow::firstRunSteps(false, true), QList<Step>{Step::signIn});
-    EXPECT_EQ(OnboardingWindow::firstRunSteps(true, true), QList<Step>{Step::permissions});
+    EXPECT_EQ(OnboardingWindow::firstRunSteps(false, false).first(), Step::signIn);
+    EXPECT_TRUE(OnboardingWindow::firstRunSteps(false, false).contains(Step::permissions));
+    EXPECT_FALSE(OnboardingWindow::firstRunSteps(true, true).contains(Step::signIn));
+    EXPECT_FALSE(OnboardingWindow::firstRunSteps(true, true).contains(Step::permissions));
+    EXPECT_EQ(OnboardingWindow::firstRunSteps(true, true).last(), Step::invite);
 }
 
 TEST(OnboardingWindow, WalksItsStepsAndOnlyAFirstRunMarksOnboardingDone)
@@ -120,10 +123,12 @@ TEST(OnboardingWindow, ALinkThatWasNotSentSaysWhyAndIsLogged)
     for (const Case& c : cases) {
         server.on("POST", QStringLiteral("/base/auth/v1/otp"), c.reply);
         OnboardingWindow window({Step::signIn}, account, permissions, false);
-        window.sendLink(account);
-        ASSERT_TRUE(test::waitUntil([&] { return !window.isSending(); }, std::chrono::seconds(20))) << c.logged.toStdString();
-        EXPECT_EQ(window.sendError(), c.shown);
-        EXPECT_EQ(window.linkSent(), !c.shown);
+        SignInForm& form = window.model().signInForm();
+        form.setEmail(QStringLiteral("someone@example.com"));
+        form.send();
+        ASSERT_TRUE(test::waitUntil([&] { return !form.busy(); }, std::chrono::seconds(20))) << c.logged.toStdString();
+        EXPECT_EQ(form.message(), c.shown);
+        EXPECT_EQ(form.mode() == SignInForm::Mode::link, !c.shown);
         Log::flush();
         QFile log(Log::fileURL());
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -1,0 +1,177 @@
+// The onboarding window: its first frame as "--onboarding" opens it (the model made and
+// the sign-in screen laid out and drawn at 1440 x 900, 2x), the first frame of every setup
+// screen switched to, the sign-in gallery's busiest frame over the whole 32.5 s film at
+// 2x, the settings guide's busiest frame at 2x, how long after a key press the key test's
+// keycap is drawn lit, and the practice count of a saved dictation over a history of
+// 50,000 dictations. Times are the thread's CPU time.
+// Run: taskset -c 0 build/bench/bench_onboarding_window
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+
+#include "app/onboarding/key_test.h"
+#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/onboarding_view.h"
+#include "app/onboarding/settings_guide.h"
+#include "app/onboarding/sign_in_gallery.h"
+#include "app/shell/permissions_model.h"
+#include "core/account/account.h"
+#include "core/store/dictation_store.h"
+#include "generated_history.h"
+#include "support/test_support.h"
+#include "thread_cpu.h"
+#include "ui/host/view_host.h"
+#include "ui/render/offscreen.h"
+
+using namespace tovik;
+
+namespace {
+
+PermissionsModel quietPermissions()
+{
+    return PermissionsModel({[] { return Permissions::Status::granted; }, [] { return false; }, [] { return true; }});
+}
+
+OnboardingModel::Report noReport()
+{
+    return [](const QString&, const QString&, const std::optional<QString>&) {};
+}
+
+void quiet(OnboardingModel& model)
+{
+    model.preset.micLevel = 0.4f;
+    model.preset.devices = QList<AudioInputDevice>{{1, QStringLiteral("builtin"), QStringLiteral("Built-in"), true, false}};
+}
+
+void BM_OnboardingFirstFrame(benchmark::State& state)
+{
+    Account account;
+    PermissionsModel permissions = quietPermissions();
+    double worst = 0;
+    for (auto _ : state) {
+        const double start = bench::threadCpuMs();
+        OnboardingModel model(OnboardingModel::firstRunSteps(false, false, true), account, permissions, true, noReport());
+        ui::ViewHost host([&] { return OnboardingView(model); });
+        host.resize(1440, 900);
+        host.renderNow();
+        worst = std::max(worst, bench::threadCpuMs() - start);
+    }
+    state.counters["first_frame_ms_max"] = worst;
+}
+BENCHMARK(BM_OnboardingFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenFirstFrames(benchmark::State& state)
+{
+    Account account;
+    PermissionsModel permissions = quietPermissions();
+    OnboardingModel model(OnboardingModel::firstRunSteps(false, false, true), account, permissions, true, noReport());
+    quiet(model);
+    ui::ViewHost host([&] { return OnboardingView(model); });
+    host.resize(1440, 900);
+    host.renderNow();
+    double worst = 0;
+    QString worstStep;
+    for (auto _ : state)
+        for (OnboardingStep step : OnboardingSteps::allCases()) {
+            const double start = bench::threadCpuMs();
+            model.go(step);
+            host.renderNow();
+            const double took = bench::threadCpuMs() - start;
+            if (took > worst) {
+                worst = took;
+                worstStep = OnboardingSteps::rawValue(step);
+            }
+        }
+    state.counters["screen_first_frame_ms_max"] = worst;
+    state.SetLabel(worstStep.toStdString());
+}
+BENCHMARK(BM_ScreenFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_GalleryBusiestFrame(benchmark::State& state)
+{
+    double worst = 0;
+    double at = 0;
+    for (auto _ : state)
+        for (double time = 0; time < onboarding::filmLength; time += 1.0 / 30) {
+            const auto [scene, t] = onboarding::locateScene(time);
+            const double start = bench::threadCpuMs();
+            const QImage image = ui::renderImage(onboarding::galleryPanel(scene, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}});
+            const double took = bench::threadCpuMs() - start;
+            benchmark::DoNotOptimize(image.constBits());
+            if (took > worst) {
+                worst = took;
+                at = time;
+            }
+        }
+    state.counters["busiest_frame_ms"] = worst;
+    state.counters["busiest_at_s"] = at;
+}
+BENCHMARK(BM_GalleryBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GuideBusiestFrame(benchmark::State& state)
+{
+    double worst = 0;
+    for (auto _ : state)
+        for (double t = 0; t < onboarding::guideLoop; t += 1.0 / 60) {
+            const double start = bench::threadCpuMs();
+            const QImage image = ui::renderImage(SystemSettingsGuide(GuideStage::accessibility, t), {.scale = 2, .size = ui::ProposedSize{820.0, 844.0}});
+            benchmark::DoNotOptimize(image.constBits());
+            worst = std::max(worst, bench::threadCpuMs() - start);
+        }
+    state.counters["busiest_frame_ms"] = worst;
+}
+BENCHMARK(BM_GuideBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KeycapLights(benchmark::State& state)
+{
+    Account account;
+    PermissionsModel permissions = quietPermissions();
+    OnboardingModel model({OnboardingStep::shortcut}, account, permissions, true, noReport());
+    ui::ViewHost host([&] { return OnboardingView(model); });
+    host.watch(&model, &OnboardingModel::changed);
+    host.resize(1440, 900);
+    host.renderNow();
+    double worst = 0;
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        const double start = bench::threadCpuMs();
+        model.keyTest().press(down);
+        host.renderNow();
+        worst = std::max(worst, bench::threadCpuMs() - start);
+    }
+    state.counters["press_to_frame_ms_max"] = worst;
+}
+BENCHMARK(BM_KeycapLights)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void BM_PracticeCountOver50k(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(bench::generatedHistoryFile(50000));
+    Account account;
+    PermissionsModel permissions = quietPermissions();
+    double worst = 0;
+    for (auto _ : state) {
+        OnboardingModel model({OnboardingStep::learnMessage}, account, permissions, true, noReport());
+        model.controller = OnboardingController{.recent = [store](int limit) { return store->recent(limit); }};
+        const double start = bench::threadCpuMs();
+        model.dictationSaved();
+        worst = std::max(worst, bench::threadCpuMs() - start);
+    }
+    state.counters["dictation_saved_ms_max"] = worst;
+}
+BENCHMARK(BM_PracticeCountOver50k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/view/view.h"
+
+#include <QString>
+#include <optional>
+
+namespace tovik::onboarding {
+
+// The phases of the demo's miniature dictation pill.
+enum class DemoPillPhase { hidden, resting, mark, talking, ripple };
+
+// Every demo piece is a pure function of its inputs and the scene time t (seconds).
+ui::View DemoPill(DemoPillPhase phase, bool spark, double t);
+ui::View Caret(double height, const ui::Color& color, double t);
+// A demo window swinging in over 0.8 s and out over 0.5 s from outAt.
+ui::View WindowMotion(ui::View content, double t, double outAt);
+// "Stop typing. Start talking." rolling along a wide arc, with the pill.
+ui::View PhraseArc(double t);
+// The Keep/Undo note after a command.
+ui::View KeepUndoDemo();
+
+// The mock applications of the film: fixed-size windows, their own colours and our own
+// drawn marks. A dictated text is either absent or whole.
+ui::View TeamChatVignette(const std::optional<QString>& draft, double t);
+ui::View MailVignette(const std::optional<QString>& body, const QString& name, double t);
+ui::View MessengerVignette(const std::optional<QString>& reply, double t);
+ui::View AIChatVignette(const std::optional<QString>& prompt, const QString& name, double t);
+ui::View MessagesVignette(const QString& text, double selection);
+
+// The app icons of the gallery's dock, drawn: by the dock's names.
+ui::View AppMark(const QString& name, double size);
+
+} // namespace tovik::onboarding

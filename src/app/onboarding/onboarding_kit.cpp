@@ -1,0 +1,291 @@
+#include "app/onboarding/onboarding_kit.h"
+
+#include "app/design/calm_mark.h"
+#include "app/design/typography.h"
+#include "ui/draw/paint.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/time/animation.h"
+
+#include <cmath>
+
+namespace tovik::onboarding {
+
+using namespace tovik::ui;
+using design::CalmIcon;
+using design::SVGIcon;
+
+namespace OB {
+Color window() { return Color::rgb(20, 22, 23); }
+Color pane() { return Color::rgb(23, 25, 27); }
+Color stage() { return Color::rgb(16, 18, 19); }
+Color warm() { return Color::rgb(26, 20, 17); }
+Color card() { return Color::rgb(30, 33, 36); }
+Color well() { return Color::rgb(23, 25, 27); }
+Color key() { return Color::rgb(36, 40, 43); }
+Color text1() { return Color::rgb(241, 243, 243); }
+Color text2() { return Color::rgb(186, 193, 195); }
+Color text3() { return Color::rgb(142, 151, 154); }
+Color hairline() { return Color::white(0.08); }
+Color edge() { return Color::white(0.10); }
+Color mint() { return Color::rgb(69, 240, 188); }
+Color onMint() { return Color::rgb(11, 31, 26); }
+Color ivory() { return Color::rgb(246, 238, 228); }
+Color amber() { return Color::rgb(245, 184, 61); }
+} // namespace OB
+
+namespace OBIcons {
+const SVGIcon& message()
+{
+    static const SVGIcon icon{QStringLiteral("M4 5 H16 V13 H9 L5.5 16 V13 H4 Z")};
+    return icon;
+}
+const SVGIcon& help()
+{
+    static const SVGIcon icon{QStringLiteral("M17 10 A7 7 0 1 1 3 10 A7 7 0 1 1 17 10 Z "
+                                             "M8 8 A2 2 0 1 1 10.5 9.9 C10 10.1 10 10.6 10 11.2 M10 13.6 V13.8")};
+    return icon;
+}
+const SVGIcon& sparkle()
+{
+    static const SVGIcon icon{QStringLiteral("M10 3 C10.6 7.4 12.6 9.4 17 10 C12.6 10.6 10.6 12.6 10 17 "
+                                             "C9.4 12.6 7.4 10.6 3 10 C7.4 9.4 9.4 7.4 10 3 Z")};
+    return icon;
+}
+const SVGIcon& backArrow()
+{
+    static const SVGIcon icon{QStringLiteral("M16 10 H4 M9 5 L4 10 L9 15")};
+    return icon;
+}
+const SVGIcon& pencil()
+{
+    static const SVGIcon icon{QStringLiteral("M4 16 L4.8 12.8 L13 4.6 L15.4 7 L7.2 15.2 Z M11.4 6.2 L13.8 8.6")};
+    return icon;
+}
+} // namespace OBIcons
+
+Font garamond(double size, bool italic)
+{
+    const QString face = italic ? QStringLiteral("EBGaramond-Italic") : QStringLiteral("EBGaramond-Regular");
+    if (fonts::hasFace(face))
+        return Font::custom(face, size);
+    return Font::system(size, FontWeight::Regular, FontDesign::Serif).italic(italic);
+}
+
+Font uiFont(double size, FontWeight weight)
+{
+    return design::Fonts::ui(size, weight);
+}
+
+StyledText obHeading(const QString& markup, double size)
+{
+    std::vector<TextRun> runs;
+    const QStringList pieces = markup.split(u'*');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].isEmpty())
+            continue;
+        TextRun run{pieces[i]};
+        run.font = uiFont(size, FontWeight::Bold);
+        run.italic = i % 2 == 1;
+        runs.push_back(std::move(run));
+    }
+    return StyledText(std::move(runs)).tracking(-0.02 * size);
+}
+
+namespace {
+
+struct OBButtonLook {
+    OBButtonStyle style;
+    double height;
+    View body(const ButtonConfiguration& b) const
+    {
+        Paint fill = Color::clear();
+        Color border = Color::clear();
+        switch (style) {
+        case OBButtonStyle::primary:
+            fill = b.isHovered && b.isEnabled ? Color::white(0.92) : OB::text1();
+            break;
+        case OBButtonStyle::secondary:
+            fill = Color::white(b.isHovered && b.isEnabled ? 0.12 : 0.08);
+            break;
+        case OBButtonStyle::outline:
+            fill = Color::white(b.isHovered && b.isEnabled ? 0.05 : 0);
+            border = Color::white(0.16);
+            break;
+        case OBButtonStyle::mint:
+            fill = b.isHovered && b.isEnabled ? Color::rgb(91, 245, 200) : OB::mint();
+            break;
+        }
+        return b.label.frame(std::nullopt, height)
+            .background(Shape::roundedRect(8).fill(fill))
+            .overlay(Shape::roundedRect(8).strokeBorder(border, 1))
+            .contentShape(Shape::roundedRect(8))
+            .opacity(b.isEnabled ? (b.isPressed ? 0.85 : 1) : 0.4);
+    }
+};
+
+Color labelColor(OBButtonStyle style)
+{
+    switch (style) {
+    case OBButtonStyle::primary:
+        return Color::rgb(14, 16, 17);
+    case OBButtonStyle::mint:
+        return OB::onMint();
+    default:
+        return OB::text1();
+    }
+}
+
+} // namespace
+
+View OBButton(OBButtonSpec spec)
+{
+    const Color ink = labelColor(spec.style);
+    std::vector<View> parts;
+    if (spec.icon)
+        parts.push_back(CalmIcon(*spec.icon, spec.fontSize + 1, 1.6).foregroundStyle(ink));
+    parts.push_back(Text(spec.title).font(uiFont(spec.fontSize, FontWeight::Bold)).foregroundStyle(ink).lineLimit(1));
+    View label = HStack(VAlign::Center, 8, std::move(parts)).padding(Edge::Horizontal, 16);
+    if (spec.width && std::isinf(*spec.width))
+        label = label.frame({.maxWidth = kInfinity}); // fills what it is offered
+    else if (spec.width)
+        label = label.frame({.minWidth = *spec.width, .maxWidth = *spec.width});
+    std::function<void()> action = spec.enabled ? spec.action : std::function<void()>{};
+    return Button([action] { if (action) action(); }, label)
+        .buttonStyle(OBButtonLook{spec.style, spec.height})
+        .disabled(!spec.enabled)
+        .accessibilityLabel(spec.title);
+}
+
+namespace {
+struct OBLinkLook {
+    Color color;
+    View body(const ButtonConfiguration& b) const
+    {
+        return b.label.foregroundStyle(b.isHovered ? OB::text1() : color).animation(Animation::easeOut(0.15), b.isHovered);
+    }
+};
+} // namespace
+
+View OBLink(OBLinkSpec spec)
+{
+    std::vector<View> parts;
+    if (spec.icon)
+        parts.push_back(CalmIcon(*spec.icon, 14, 1.7));
+    parts.push_back(Text(spec.title).font(uiFont(spec.size, spec.weight)));
+    return Button(spec.action ? spec.action : [] {}, HStack(VAlign::Center, 6, std::move(parts)).contentShape(Shape::rect()))
+        .buttonStyle(OBLinkLook{spec.color})
+        .accessibilityLabel(spec.title);
+}
+
+namespace {
+struct OBChipLook {
+    bool chosen;
+    double height;
+    View body(const ButtonConfiguration& b) const
+    {
+        const Paint fill = chosen ? OB::mint().opacity(0.12) : Color::white(b.isHovered ? 0.07 : 0.04);
+        return b.label.padding(Edge::Horizontal, 16)
+            .frame(std::nullopt, height)
+            .background(Shape::capsule().fill(fill))
+            .overlay(Shape::capsule().strokeBorder(chosen ? OB::mint() : Color::white(0.12), 1))
+            .contentShape(Shape::capsule());
+    }
+};
+} // namespace
+
+View OBChip(OBChipSpec spec)
+{
+    View label = Text(spec.title)
+                     .font(uiFont(spec.fontSize, FontWeight::Medium))
+                     .foregroundStyle(spec.chosen ? OB::mint() : OB::text1())
+                     .lineLimit(1)
+                     .fixedSize();
+    View chip = Button(spec.action ? spec.action : [] {}, label).buttonStyle(OBChipLook{spec.chosen, spec.height}).accessibilityLabel(spec.title);
+    return spec.chosen ? chip.accessibilityAddTraits(Trait::Selected) : chip;
+}
+
+View OBCard(View content, double padding)
+{
+    return content.padding(padding)
+        .background(Shape::roundedRect(12).fill(OB::card()))
+        .overlay(Shape::roundedRect(12).strokeBorder(OB::hairline(), 1))
+        .shadow(Color::black(0.45), 30, 0, 24);
+}
+
+View OBWell(View content, double height, Alignment alignment)
+{
+    return content.frame({.maxWidth = kInfinity, .minHeight = height, .maxHeight = height, .alignment = alignment})
+        .background(Shape::roundedRect(10).fill(OB::well()))
+        .overlay(Shape::roundedRect(10).strokeBorder(Color::white(0.05), 1));
+}
+
+View InlineKey(const QString& name)
+{
+    return Text(name)
+        .font(uiFont(13.5, FontWeight::Medium))
+        .foregroundStyle(OB::text1())
+        .lineLimit(1)
+        .fixedSize()
+        .padding(Edge::Horizontal, 8)
+        .frame(std::nullopt, 26)
+        .background(Shape::roundedRect(6).fill(Color::white(0.08)));
+}
+
+View BigKeycap(const QString& name, bool lit)
+{
+    const Color face = lit ? OB::mint() : OB::key();
+    const Color ink = lit ? OB::onMint() : OB::text1();
+    return Text(name)
+        .font(uiFont(20, FontWeight::Bold))
+        .foregroundStyle(ink)
+        .lineLimit(1)
+        .fixedSize()
+        .padding(Edge::Horizontal, 22)
+        .frame({.minWidth = 88, .minHeight = 64, .maxHeight = 64})
+        .background(Shape::roundedRect(12).fill(face))
+        .overlay(Shape::roundedRect(12).strokeBorder(lit ? Color::white(0.25) : Color::white(0.08), 1))
+        .shadow(lit ? OB::mint().opacity(0.45) : Color::black(0.4), lit ? 22 : 10, 0, lit ? 0 : 6)
+        .accessibilityLabel(name)
+        .accessibilityValue(lit ? QStringLiteral("pressed") : QStringLiteral("not pressed"));
+}
+
+View MintMark()
+{
+    return design::CalmMark(OB::mint(), OB::mint()).accessibilityHidden();
+}
+
+View TovikTile(double size)
+{
+    return ZStack({
+               Shape::roundedRect(size * 0.22).fill(Paint(LinearGradient{{{Color::rgb(42, 47, 50), 0}, {Color::rgb(18, 20, 22), 1}}})),
+               Shape::roundedRect(size * 0.22).strokeBorder(Color::white(0.12), 1),
+               MintMark().frame(size * 0.6, size * 0.34),
+           })
+        .frame(size, size)
+        .accessibilityHidden();
+}
+
+View OBGalleryWash()
+{
+    return ZStack({
+               ColorView(OB::stage()),
+               ColorView(Paint(LinearGradient{{{Color::rgb(38, 30, 25, 0.9), 0}, {Color::rgb(16, 18, 19, 0), 0.7}},
+                                              UnitPoint::topLeading(), UnitPoint::bottomTrailing()})),
+               ColorView(Paint(RadialGradient{{{OB::mint().opacity(0.07), 0}, {Color::clear(), 1}}, UnitPoint{0.75, 0.85}, 0, 520})),
+           })
+        .accessibilityHidden();
+}
+
+View TrafficLights(double size)
+{
+    // This desktop's title bars: three muted circles, the close one lit.
+    const std::vector<Color> fills{Color::rgb(255, 95, 87), Color::rgb(254, 188, 46), Color::rgb(40, 200, 64)};
+    std::vector<View> dots;
+    for (const Color& c : fills)
+        dots.push_back(Shape::circle().fill(c).frame(size, size));
+    return HStack(VAlign::Center, size * 0.64, std::move(dots)).accessibilityHidden();
+}
+
+} // namespace tovik::onboarding

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/design/svg_icon.h"
+#include "ui/draw/color.h"
+#include "ui/text/font.h"
+#include "ui/text/styled_text.h"
+#include "ui/view/view.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tovik::onboarding {
+
+// The onboarding window's own colours: it is always dark.
+namespace OB {
+ui::Color window();
+ui::Color pane();
+ui::Color stage();
+ui::Color warm();
+ui::Color card();
+ui::Color well();
+ui::Color key();
+ui::Color text1();
+ui::Color text2();
+ui::Color text3();
+ui::Color hairline();
+ui::Color edge();
+ui::Color mint();
+ui::Color onMint();
+ui::Color ivory();
+ui::Color amber();
+} // namespace OB
+
+// The kit's own icons, on the 20-unit grid.
+namespace OBIcons {
+const design::SVGIcon& message();
+const design::SVGIcon& help();
+const design::SVGIcon& sparkle();
+const design::SVGIcon& backArrow();
+const design::SVGIcon& pencil();
+} // namespace OBIcons
+
+ui::Font uiFont(double size, ui::FontWeight weight);
+// The onboarding serif (EB Garamond, a free face), upright or italic.
+ui::Font garamond(double size, bool italic);
+
+// Heading markup: pieces between asterisks are italic, the asterisks never show.
+ui::StyledText obHeading(const QString& markup, double size);
+
+enum class OBButtonStyle { primary, secondary, outline, mint };
+
+struct OBButtonSpec {
+    QString title;
+    OBButtonStyle style = OBButtonStyle::primary;
+    std::optional<design::SVGIcon> icon;
+    bool enabled = true;
+    double height = 34;
+    std::optional<double> width; // none: the title's width; kInfinity fills
+    double fontSize = 14;
+    std::function<void()> action;
+};
+ui::View OBButton(OBButtonSpec spec);
+
+struct OBLinkSpec {
+    QString title;
+    std::optional<design::SVGIcon> icon;
+    double size = 14;
+    ui::FontWeight weight = ui::FontWeight::Medium;
+    ui::Color color = OB::text3();
+    std::function<void()> action;
+};
+ui::View OBLink(OBLinkSpec spec);
+
+struct OBChipSpec {
+    QString title;
+    bool chosen = false;
+    double height = 36;
+    double fontSize = 14;
+    std::function<void()> action;
+};
+ui::View OBChip(OBChipSpec spec);
+
+// The raised card and the sunken well of the setup screens.
+ui::View OBCard(ui::View content, double padding = 24);
+ui::View OBWell(ui::View content, double height, ui::Alignment alignment = ui::Alignment::center());
+
+// A key's name on a small cap inside running text, and the big keycap of the key test.
+ui::View InlineKey(const QString& name);
+ui::View BigKeycap(const QString& name, bool lit);
+
+// The product's mark in mint, filling its frame.
+ui::View MintMark();
+// The product's own application tile: a dark shaded square with the mark.
+ui::View TovikTile(double size);
+// The dark gradient behind the right panes and the sign-in gallery.
+ui::View OBGalleryWash();
+// Three window-control dots, drawn as this desktop's title bar has them.
+ui::View TrafficLights(double size);
+
+} // namespace tovik::onboarding

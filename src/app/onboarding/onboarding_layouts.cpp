@@ -1,0 +1,268 @@
+#include "app/onboarding/onboarding_layouts.h"
+
+#include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/onboarding_model.h"
+#include "core/brand/brand.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/layout/preferences.h"
+#include "ui/text/text_view.h"
+#include "ui/time/transition.h"
+#include "ui/time/animation.h"
+#include "ui/view/lazy.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tovik::onboarding {
+
+using namespace tovik::ui;
+using design::CalmIcon;
+
+namespace {
+
+bool showsBackLink(const OnboardingModel& model)
+{
+    return model.steps().indexOf(model.step()) >= 1;
+}
+
+View backLink(OnboardingModel& model)
+{
+    OnboardingModel* m = &model;
+    return OBLink({.title = QStringLiteral("Back"), .icon = OBIcons::backArrow(), .action = [m] { m->back(); }});
+}
+
+} // namespace
+
+// Heading markup over several lines: the italic run carries on across a line break.
+View headingLines(const QString& markup, double size, HAlign alignment)
+{
+    std::vector<View> lines;
+    bool italic = false;
+    for (const QString& line : markup.split(u'\n')) {
+        lines.push_back(Text(obHeading(italic ? u'*' + line : line, size)).fixedSize(false, true));
+        if (line.count(u'*') % 2 == 1)
+            italic = !italic;
+    }
+    return lines.size() == 1 ? lines.front() : VStack(alignment, 0, std::move(lines));
+}
+
+View PaneTitle(const QString& markup)
+{
+    return headingLines(markup, 34, HAlign::Leading)
+        .accessibilityElement(AccessibilityChildren::Combine)
+        .accessibilityLabel(QString(markup).remove(u'*').replace(u'\n', u' '))
+        .foregroundStyle(OB::text1())
+        .fixedSize(false, true)
+        .frame({.minWidth = 420, .maxWidth = 420, .alignment = Alignment::leading()})
+        .accessibilityAddTraits(Trait::Header);
+}
+
+View PaneButton(const QString& title, bool enabled, std::function<void()> action)
+{
+    return OBButton({.title = title, .enabled = enabled, .height = 44, .width = 400, .fontSize = 15, .action = std::move(action)})
+        .padding(EdgeInsets{0, 110, 40, 0})
+        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()});
+}
+
+View Subtitle(const QString& text)
+{
+    return Text(text).font(uiFont(16, FontWeight::Regular)).foregroundStyle(OB::text2());
+}
+
+View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right)
+{
+    View back = showsBack && showsBackLink(model) ? backLink(model).frame(std::nullopt, 20).padding(Edge::Bottom, 30) : View();
+    View column = VStack(HAlign::Leading, 0, {back, left})
+                      .padding(EdgeInsets{42, 130, 0, 0})
+                      .frame({.minWidth = 620, .maxWidth = 620, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    View pane = ZStack(Alignment::topLeading(),
+                       {
+                           ColorView(OB::pane()),
+                           column,
+                           HelpButton(model.openURL)
+                               .padding(20)
+                               .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()}),
+                       })
+                    .frame({.minWidth = 620, .maxWidth = 620, .maxHeight = kInfinity});
+    View rightPane = ZStack(Alignment::center(),
+                            {
+                                right,
+                                Shape::rect()
+                                    .fill(Color::white(0.06))
+                                    .frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity})
+                                    .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::leading()}),
+                            })
+                         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                         .clipped(false);
+    return HStack(VAlign::Center, 0, {pane, rightPane});
+}
+
+View CentredScreen(OnboardingModel& model, CentredScreenSpec spec)
+{
+    const bool hasSubtitle = !spec.subtitle.isEmpty();
+    const double top = spec.contentTop.value_or(hasSubtitle ? 320 : 240);
+    View titleBlock = VStack(HAlign::Center, 0,
+                             {
+                                 Text(obHeading(spec.title, 34))
+                                     .foregroundStyle(OB::text1())
+                                     .multilineTextAlignment(HAlign::Center)
+                                     .lineLimit(1)
+                                     .frame(std::nullopt, 42)
+                                     .accessibilityAddTraits(Trait::Header),
+                                 hasSubtitle ? spec.subtitle.frame(std::nullopt, 24).padding(Edge::Top, 12) : View(),
+                             })
+                          .frame({.maxWidth = kInfinity})
+                          .padding(Edge::Top, 96);
+    OnboardingModel* m = &model;
+    const bool skip = OnboardingSteps::isLearn(model.step()) && model.isFirstRun();
+    View links = HStack(VAlign::Center, 0,
+                        {
+                            showsBackLink(model) ? backLink(model) : View(),
+                            Spacer(),
+                            skip ? OBLink({.title = QStringLiteral("Skip"), .action = [m] { m->next(); }}) : View(),
+                        })
+                     .frame(std::nullopt, 20)
+                     .padding(EdgeInsets{42, 120, 0, 120});
+    View bottom;
+    if (spec.bottomButton)
+        bottom = OBButton({.title = spec.bottomButton->first,
+                           .height = 44,
+                           .width = 320,
+                           .fontSize = 15,
+                           .action = spec.bottomButton->second})
+                     .padding(Edge::Bottom, 42)
+                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()})
+                     .transition(Transition::opacity());
+    return ZStack(Alignment::top(),
+                  {
+                      spec.background.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
+                      titleBlock,
+                      spec.content.frame({.maxWidth = kInfinity}).padding(Edge::Top, top - 56),
+                      links,
+                      bottom,
+                  })
+        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()});
+}
+
+QUrl helpMailURL(const QString& address)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    url.setQuery(QStringLiteral("subject=Help%20setting%20up%20") + QString::fromUtf8(QUrl::toPercentEncoding(Brand::name())),
+                 QUrl::StrictMode);
+    return url;
+}
+
+namespace {
+
+struct HelpLook {
+    View body(const ButtonConfiguration& b) const
+    {
+        return b.label.foregroundStyle(b.isHovered ? OB::text1() : OB::text2())
+            .background(Shape::capsule().fill(Color::white(b.isHovered ? 0.09 : 0.06)))
+            .overlay(Shape::capsule().strokeBorder(Color::white(0.12), 1));
+    }
+};
+
+View addressCard(const QString& address, std::function<void()> close)
+{
+    return VStack(HAlign::Leading, 8,
+                  {
+                      Text(QStringLiteral("No mail program opened. Write to us at:"))
+                          .font(uiFont(13, FontWeight::Regular))
+                          .foregroundStyle(OB::text2()),
+                      HStack(VAlign::Center, 10,
+                             {
+                                 Text(address).font(uiFont(14, FontWeight::Bold)).foregroundStyle(OB::text1()).fixedSize(),
+                                 OBButton({.title = QStringLiteral("Copy"),
+                                           .style = OBButtonStyle::secondary,
+                                           .height = 28,
+                                           .fontSize = 13,
+                                           .action =
+                                               [address] {
+                                                   if (QClipboard* c = QGuiApplication::clipboard())
+                                                       c->setText(address);
+                                               }}),
+                                 OBLink({.title = QStringLiteral("Close"), .size = 13, .action = std::move(close)}),
+                             }),
+                  })
+        .padding(14)
+        .background(Shape::roundedRect(12).fill(OB::card()))
+        .overlay(Shape::roundedRect(12).strokeBorder(OB::edge(), 1));
+}
+
+} // namespace
+
+View HelpButton(std::function<bool(const QUrl&)> openURL)
+{
+    return WithState<bool>(false, [openURL](Binding<bool> failed) {
+        const QString address = Brand::contactEmail();
+        View button = Button(
+                          [openURL, failed, address] {
+                              const QUrl url = helpMailURL(address);
+                              const bool opened = url.isValid() && openURL && openURL(url);
+                              if (!opened)
+                                  failed.set(true);
+                          },
+                          HStack(VAlign::Center, 6,
+                                 {
+                                     CalmIcon(OBIcons::help(), 16, 1.5),
+                                     Text(QStringLiteral("Help")).font(uiFont(13, FontWeight::Medium)),
+                                 })
+                              .padding(EdgeInsets{6, 8, 6, 12}))
+                          .buttonStyle(HelpLook{})
+                          .accessibilityLabel(QStringLiteral("Help"))
+                          .fixedSize();
+        if (!failed.get())
+            return button;
+        return VStack(HAlign::Leading, 10, {addressCard(address, [failed] { failed.set(false); }), button});
+    });
+}
+
+QString stepBarLabel(OnboardingModel& model)
+{
+    return QStringLiteral("Step: ") + OnboardingSteps::label(OnboardingSteps::phase(model.step()));
+}
+
+View StepBar(OnboardingModel& model)
+{
+    const int reached = static_cast<int>(OnboardingSteps::phase(model.step()));
+    std::vector<View> row;
+    for (OnboardingPhase phase : OnboardingSteps::phases()) {
+        const int index = static_cast<int>(phase);
+        if (index >= 1)
+            row.push_back(Shape::svg(QStringLiteral("M3.5 2 L6.5 5 L3.5 8"), QRectF(0, 0, 10, 10))
+                              .stroke(Color::rgb(74, 81, 84), StrokeStyle{.lineWidth = 1.7, .cap = Qt::RoundCap, .join = Qt::RoundJoin})
+                              .frame(12, 12));
+        row.push_back(Text(OnboardingSteps::label(phase).toUpper())
+                          .font(uiFont(12, FontWeight::Bold))
+                          .tracking(1.44)
+                          .foregroundStyle(index <= reached ? OB::text1() : OB::text3())
+                          .lineLimit(1)
+                          .fixedSize());
+    }
+    const double first = model.isFirstRun() ? 1 : 0;
+    const double progress = model.progress();
+    return ZStack(Alignment::bottomLeading(),
+                  {
+                      ColorView(OB::window()),
+                      HStack(VAlign::Center, 48, std::move(row))
+                          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
+                          .opacity(first),
+                      Shape::rect().fill(OB::hairline()).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}),
+                      GeometryReader([progress](const GeometryProxy& geometry) {
+                          return Shape::rect()
+                              .fill(OB::mint())
+                              .frame(geometry.size.width() * progress, 2)
+                              .animation(Animation::easeInOut(0.5), progress)
+                              .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()});
+                      }).opacity(first),
+                  })
+        .frame({.maxWidth = kInfinity, .minHeight = 56, .maxHeight = 56})
+        .accessibilityElement(AccessibilityChildren::Ignore)
+        .accessibilityLabel(stepBarLabel(model));
+}
+
+} // namespace tovik::onboarding

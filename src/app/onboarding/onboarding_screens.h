@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/product_data/product_data_mode.h"
+#include "ui/view/view.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tovik {
+
+class OnboardingModel;
+class PermissionsModel;
+
+// The screen of the model's current step.
+ui::View OnboardingScreen(OnboardingModel& model);
+
+ui::View SignInScreen(OnboardingModel& model);
+ui::View HeardScreen(OnboardingModel& model);
+ui::View DataScreen(OnboardingModel& model);
+ui::View PermissionsScreen(OnboardingModel& model, PermissionsModel& perms);
+ui::View ThanksScreen(OnboardingModel& model);
+ui::View MicDeviceScreen(OnboardingModel& model);
+ui::View MicTestScreen(OnboardingModel& model);
+ui::View LanguagesScreen(OnboardingModel& model);
+ui::View ShortcutScreen(OnboardingModel& model);
+ui::View ShortcutSheet(OnboardingModel& model);
+
+namespace onboarding {
+
+// The right panes the setup screens share.
+ui::View VaultPane(bool shackle, std::optional<double> fixedTime);
+ui::View PaintingPane(std::optional<double> fixedTime);
+// Slow rings of the mark behind the centred screens.
+ui::View MarkLoops();
+
+// The heard-from screen's chips: the sources and, after "AI chat", the chat apps.
+const QList<QStringList>& heardSources();
+const QList<QStringList>& heardChats();
+
+// The languages screen's suggestions over the desktop's preferred languages.
+QStringList desktopLanguages(const QStringList& preferred);
+QStringList suggestedLanguages(const QStringList& preferred, const std::optional<QString>& stored);
+
+// The data choices' Continue: stores the history and sharing choices, reports them.
+void applyDataChoices(OnboardingModel& model, bool keepHistory, ProductDataMode share);
+
+} // namespace onboarding
+
+} // namespace tovik

@@ -1,0 +1,206 @@
+#include "app/onboarding/key_test.h"
+#include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/onboarding_layouts.h"
+#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/onboarding_screens.h"
+#include "core/settings/tovik_settings.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+#include "ui/view/popup.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::onboarding;
+using design::CalmIcon;
+using design::SVGIcon;
+
+namespace {
+
+// The trigger keys by the names printed on this desktop's keyboards.
+QString capName(TriggerKey key)
+{
+    return key == TriggerKey::rightOption ? QStringLiteral("Right Alt") : QStringLiteral("Right Super");
+}
+
+void startTest(OnboardingModel& model)
+{
+    OnboardingModel* m = &model;
+    model.keyTest().start(model.controller, TovikSettings::triggerKey(), [m, life = m->life()] {
+        if (!life.expired())
+            m->showTapToast();
+    });
+}
+
+} // namespace
+
+View ShortcutScreen(OnboardingModel& model)
+{
+    KeyTest& key = model.keyTest();
+    const TriggerKey trigger = TovikSettings::triggerKey();
+    const bool lit = key.down() || (model.renderTime && model.preset.keyLit);
+    OnboardingModel* m = &model;
+    const auto openSheet = [m] { m->setShortcutSheet(true); };
+    View card = OBCard(VStack(HAlign::Leading, 0,
+                              {
+                                  Text(QStringLiteral("Does the key light up while you press it?"))
+                                      .font(uiFont(18, FontWeight::Bold))
+                                      .foregroundStyle(OB::text1()),
+                                  OBWell(BigKeycap(capName(trigger), lit), 100).padding(Edge::Top, 20),
+                                  HStack(VAlign::Center, 10,
+                                         {
+                                             OBButton({.title = QStringLiteral("Edit shortcut"),
+                                                       .style = OBButtonStyle::outline,
+                                                       .icon = OBIcons::pencil(),
+                                                       .action = openSheet}),
+                                             Spacer(),
+                                             OBButton({.title = QStringLiteral("No"), .style = OBButtonStyle::secondary, .action = openSheet}),
+                                             OBButton({.title = QStringLiteral("Yes"),
+                                                       .enabled = key.held() || model.preset.keyLit,
+                                                       .action = [m] { m->next(); }}),
+                                         })
+                                      .padding(Edge::Top, 20),
+                              })
+                           .frame({.minWidth = 492, .maxWidth = 492}),
+                       24);
+    View subtitle = HStack(VAlign::Center, 4, {Subtitle(QStringLiteral("Hold")), InlineKey(capName(trigger)), Subtitle(QStringLiteral("while you speak."))});
+    View screen = CentredScreen(model, {.title = QStringLiteral("Test your dictation shortcut"),
+                                        .subtitle = subtitle,
+                                        .background = MarkLoops(),
+                                        .content = card});
+    if (model.renderTime)
+        return screen;
+    // The test follows the stored key again once the sheet has closed.
+    return screen.onAppear([m] { startTest(*m); })
+        .onChange(model.shortcutSheet, [m](const QVariant& open) {
+            if (!open.toBool())
+                m->keyTest().trigger = TovikSettings::triggerKey();
+        });
+}
+
+namespace {
+
+View cap(const QString& text)
+{
+    return InlineKey(text);
+}
+
+View keyBox(std::vector<View> items)
+{
+    items.push_back(Spacer());
+    return HStack(VAlign::Center, 6, std::move(items))
+        .padding(EdgeInsets{0, 7, 0, 10})
+        .frame(250, 40)
+        .background(Shape::roundedRect(9).fill(OB::key()))
+        .overlay(Shape::roundedRect(9).strokeBorder(Color::white(0.06), 1));
+}
+
+View sheetRow(const QString& title, const QString& detail, View right)
+{
+    return HStack(VAlign::Top, 20,
+                  {
+                      VStack(HAlign::Leading, 6,
+                             {
+                                 Text(title).font(uiFont(15, FontWeight::Bold)).foregroundStyle(OB::text1()),
+                                 Text(detail)
+                                     .font(uiFont(14, FontWeight::Regular))
+                                     .foregroundStyle(OB::text3())
+                                     .fixedSize(false, true)
+                                     .frame({.maxWidth = 220, .alignment = Alignment::leading()}),
+                             }),
+                      Spacer(),
+                      right,
+                  })
+        .padding(EdgeInsets{18, 20, 18, 20})
+        .background(Shape::roundedRect(12).fill(OB::well()));
+}
+
+void chooseKey(OnboardingModel& model, TriggerKey key)
+{
+    TovikSettings::setTriggerKey(key);
+    if (model.onSettingsChanged)
+        model.onSettingsChanged();
+    Q_EMIT model.changed();
+}
+
+} // namespace
+
+View ShortcutSheet(OnboardingModel& model)
+{
+    OnboardingModel* m = &model;
+    const TriggerKey trigger = TovikSettings::triggerKey();
+    const QString name = capName(trigger).toLower();
+    const auto close = [m] { m->setShortcutSheet(false); };
+    return WithState<bool>(false, [m, trigger, name, close](Binding<bool> menuOpen) {
+        std::vector<View> items;
+        for (const auto& [title, key] : {std::pair{QStringLiteral("Right Super"), TriggerKey::fn},
+                                         std::pair{QStringLiteral("Right Alt"), TriggerKey::rightOption}})
+            items.push_back(Button(
+                                [m, key, menuOpen] {
+                                    menuOpen.set(false);
+                                    chooseKey(*m, key);
+                                },
+                                Text(title)
+                                    .font(uiFont(14, FontWeight::Medium))
+                                    .foregroundStyle(OB::text1())
+                                    .padding(EdgeInsets{7, 12, 7, 12})
+                                    .frame({.minWidth = 220, .alignment = Alignment::leading()})
+                                    .contentShape(Shape::rect()))
+                                .accessibilityLabel(title));
+        View menu = VStack(HAlign::Leading, 0, std::move(items))
+                        .padding(6)
+                        .background(Shape::roundedRect(10).fill(OB::card()))
+                        .overlay(Shape::roundedRect(10).strokeBorder(OB::edge(), 1));
+        View keyMenu = Button([menuOpen] { menuOpen.set(true); },
+                              keyBox({cap(name), CalmIcon(OBIcons::pencil(), 15, 1.5).foregroundStyle(OB::text3())}).contentShape(Shape::rect()))
+                           .accessibilityLabel(QStringLiteral("Change the dictation key"))
+                           .modifier(Popup::menu(menuOpen.get(), menu, [menuOpen] { menuOpen.set(false); }));
+        return VStack(HAlign::Leading, 0,
+                      {
+                          HStack(VAlign::Top, 8,
+                                 {
+                                     VStack(HAlign::Leading, 6,
+                                            {
+                                                Text(QStringLiteral("Shortcuts")).font(uiFont(20, FontWeight::Bold)).foregroundStyle(OB::text1()),
+                                                Text(QStringLiteral("Choose how you start Tovik."))
+                                                    .font(uiFont(15, FontWeight::Regular))
+                                                    .foregroundStyle(OB::text3()),
+                                            }),
+                                     Spacer(),
+                                     Button(close, CalmIcon(design::SVGIcon::close(), 18, 1.8).foregroundStyle(OB::text2()).padding(4).contentShape(Shape::rect()))
+                                         .accessibilityLabel(QStringLiteral("Close")),
+                                 }),
+                          VStack(HAlign::Center, 10,
+                                 {
+                                     sheetRow(QStringLiteral("Push to talk"), QStringLiteral("Hold to say something."), keyMenu),
+                                     sheetRow(QStringLiteral("Hands free"), QStringLiteral("Tap to start, tap again to stop."),
+                                              keyBox({Text(QStringLiteral("Double tap")).font(uiFont(13, FontWeight::Regular)).foregroundStyle(OB::text3()),
+                                                      cap(name)})),
+                                     sheetRow(QStringLiteral("Command Mode"), QStringLiteral("Hold, then say what to change."),
+                                              keyBox({cap(name), cap(QStringLiteral("ctrl"))})),
+                                 })
+                              .padding(Edge::Top, 24),
+                          HStack(VAlign::Center, 10,
+                                 {
+                                     OBButton({.title = QStringLiteral("Reset to default"),
+                                               .style = OBButtonStyle::secondary,
+                                               .enabled = trigger != TriggerKey::fn,
+                                               .action = [m] { chooseKey(*m, TriggerKey::fn); }}),
+                                     Spacer(),
+                                     OBButton({.title = QStringLiteral("Done"), .action = close}),
+                                 })
+                              .padding(Edge::Top, 24),
+                      })
+            .padding(28)
+            .frame({.minWidth = 640, .maxWidth = 640})
+            .background(Shape::roundedRect(16).fill(OB::card()))
+            .overlay(Shape::roundedRect(16).strokeBorder(OB::edge(), 1))
+            .shadow(Color::black(0.6), 50, 0, 40)
+            .accessibilityElement(AccessibilityChildren::Contain)
+            .accessibilityAddTraits(Trait::Modal);
+    });
+}
+
+} // namespace tovik

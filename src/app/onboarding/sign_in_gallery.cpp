@@ -1,0 +1,252 @@
+#include "app/onboarding/sign_in_gallery.h"
+
+#include "app/onboarding/demo_pieces.h"
+#include "app/onboarding/onboarding_kit.h"
+#include "core/concurrency/clock.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/time/animation.h"
+#include "ui/view/lazy.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tovik::onboarding {
+
+using namespace tovik::ui;
+
+namespace {
+
+constexpr std::array<double, 6> kDurations{5, 5, 5, 5, 5, 7.5};
+constexpr std::array<int, 3> kJumps{0, 4, 5};
+constexpr std::array<int, 6> kLitDock{2, 1, 3, 5, 4, 0};
+const QStringList kDock{QStringLiteral("Messages"), QStringLiteral("Mail"), QStringLiteral("Slack"), QStringLiteral("WhatsApp"),
+                        QString(), QStringLiteral("Claude"), QStringLiteral("Notes"), QStringLiteral("Calendar")};
+
+double clamp01(double x)
+{
+    return std::clamp(x, 0.0, 1.0);
+}
+
+double cubicOut(double p)
+{
+    return 1 - std::pow(1 - clamp01(p), 3);
+}
+
+int groupOf(int scene)
+{
+    return scene <= 3 ? 0 : scene == 4 ? 1 : 2;
+}
+
+View headline(const QString& markup)
+{
+    std::vector<TextRun> runs;
+    const QStringList pieces = markup.split(u'*');
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        if (!pieces[i].isEmpty())
+            runs.push_back(TextRun{pieces[i], garamond(54, i % 2 == 1)});
+    return Text(StyledText(std::move(runs)))
+        .foregroundStyle(OB::ivory())
+        .multilineTextAlignment(HAlign::Center)
+        .lineLimit(1)
+        .frame({.maxWidth = kInfinity})
+        .padding(Edge::Top, 98);
+}
+
+DemoPillPhase pillPhase(double t, double growAt, double markUntil, double talkUntil, double rippleUntil)
+{
+    if (t < growAt)
+        return DemoPillPhase::resting;
+    if (t < markUntil)
+        return DemoPillPhase::mark;
+    if (t < talkUntil)
+        return DemoPillPhase::talking;
+    if (t < rippleUntil)
+        return DemoPillPhase::ripple;
+    return DemoPillPhase::resting;
+}
+
+View pill(double t, double growAt, double markUntil, double talkUntil, double rippleUntil, bool spark)
+{
+    const DemoPillPhase phase = pillPhase(t, growAt, markUntil, talkUntil, rippleUntil);
+    View p = DemoPill(phase, spark, t);
+    if (phase != DemoPillPhase::resting) {
+        const double e = cubicOut((t - growAt) / 0.26);
+        p = p.scaleEffect(0.47 + 0.53 * e, 0.27 + 0.73 * e, UnitPoint::center());
+    }
+    return p.offset(400 - 91.25 / 2, 588 - 37.5 / 2);
+}
+
+View placedWindow(View vignette, double t, double outAt, double opacity = 1)
+{
+    return WindowMotion(vignette.opacity(opacity).compositingGroup().shadow(Color::black(0.55), 40, 0, 34), t, outAt).offset(100, 196);
+}
+
+View appScene(int app, double t)
+{
+    const bool landed = t > 3.85;
+    View vignette;
+    switch (app) {
+    case 0:
+        vignette = TeamChatVignette(landed ? std::optional(QStringLiteral("I\u2019ll take it. First draft in the doc by Thursday, and we can review it together Friday morning."))
+                                           : std::nullopt,
+                                    t);
+        break;
+    case 1:
+        vignette = MailVignette(landed ? std::optional(QStringLiteral("Hi Jonah,\n\nThanks for the call today. I\u2019ll send the revised plan by Thursday, and Mira will "
+                                                                      "share the budget numbers before then.\n\nBest,\nTamsel"))
+                                       : std::nullopt,
+                                QStringLiteral("Tamsel Arden"), t);
+        break;
+    case 2:
+        vignette = MessengerVignette(landed ? std::optional(QStringLiteral("Sí, llego a las ocho. Guárdame un plato, porfa.")) : std::nullopt, t);
+        break;
+    default:
+        vignette = AIChatVignette(landed ? std::optional(QStringLiteral("Plan a three day trip to Cusco in May for me. I love long walks and local food, "
+                                                                        "and I want to skip the tourist traps."))
+                                         : std::nullopt,
+                                  QStringLiteral("Tamsel"), t);
+        break;
+    }
+    return ZStack(Alignment::topLeading(), {placedWindow(vignette, t, 4.5), pill(t, 0.95, 1.4, 3.35, 3.85, false)});
+}
+
+View commandScene(double t)
+{
+    const bool rewritten = t >= 4.29;
+    const QString text = rewritten ? QStringLiteral("Hey Maya! Could you send me the deck by Friday? Thanks so much.") : QStringLiteral("Send me the deck by Friday.");
+    const double selection = rewritten ? 0 : cubicOut((t - 0.95) / 0.38);
+    const double opacity = rewritten ? 0.3 + 0.7 * cubicOut((t - 4.29) / 0.45) : 1;
+    const double u = 1 - clamp01((t - 2.05) / 0.4);
+    const double spoken = t >= 2.05 && t < 4.25 ? 1 - u * u * u : 0;
+    const double v = 1 - clamp01((t - 4.55) / 0.45);
+    const double w = clamp01((t - 6.75) / 0.3);
+    const double noteOpacity = t < 4.55 ? 0 : t < 6.75 ? 1 - v * v * v : std::pow(1 - w, 3);
+    const double noteScale = t < 4.55 ? 0.96 : 0.96 + 0.04 * (1 - v * v * v);
+    const double noteRise = t < 4.55 ? 10 : 10 * v * v * v;
+    return ZStack(Alignment::topLeading(),
+                  {
+                      placedWindow(MessagesVignette(text, selection), t, 7.0, opacity),
+                      pill(t, 1.5, 1.85, 3.75, 4.25, true),
+                      Text(QStringLiteral("\u201Cmake it warmer\u201D"))
+                          .font(uiFont(15, FontWeight::Regular).italic())
+                          .foregroundStyle(OB::ivory().opacity(0.82))
+                          .fixedSize()
+                          .opacity(spoken)
+                          .offset(461.6 + 6 * u * u * u, 577 - 10),
+                      KeepUndoDemo().scaleEffect(noteScale).opacity(noteOpacity).offset(400 - 158, 530 - 26 + noteRise),
+                  });
+}
+
+View dock(int active, bool hidden)
+{
+    std::vector<View> items;
+    for (int i = 0; i < kDock.size(); ++i) {
+        const bool lit = i == active && !hidden;
+        View icon = kDock[i].isEmpty() ? TovikTile(48) : AppMark(kDock[i], 48);
+        items.push_back(ZStack(Alignment::bottom(),
+                               {icon.frame(48, 48), Shape::circle().fill(OB::ivory().opacity(0.9)).frame(5, 5).offset(0, 9).opacity(lit ? 1 : 0)})
+                            .scaleEffect(lit ? 1.06 : 1)
+                            .offset(0, lit ? -9 : 0)
+                            .animation(Animation::spring(0.45, 0.7), lit));
+    }
+    return HStack(VAlign::Center, 10, std::move(items))
+        .padding(EdgeInsets{9, 12, 12, 12})
+        .background(Shape::roundedRect(22).fill(Color::rgb(40, 30, 24, 0.46)))
+        .overlay(Shape::roundedRect(22).strokeBorder(Color::white(0.12), 1))
+        .shadow(Color::black(0.35), 20, 0, 18)
+        .frame({.maxWidth = kInfinity})
+        .padding(Edge::Top, 640)
+        .opacity(hidden ? 0 : 1)
+        .offset(0, hidden ? 26 : 0)
+        .accessibilityHidden();
+}
+
+} // namespace
+
+std::pair<int, double> locateScene(double filmTime)
+{
+    if (!std::isfinite(filmTime))
+        return {0, 0};
+    double r = std::fmod(filmTime, filmLength);
+    for (int i = 0; i < int(kDurations.size()); ++i) {
+        if (r < kDurations[i])
+            return {i, r};
+        r -= kDurations[i];
+    }
+    return {0, 0};
+}
+
+int& qaScene()
+{
+    static int scene = 0;
+    return scene;
+}
+
+View galleryPanel(int scene, double t)
+{
+    const bool apps = scene <= 3;
+    View content = apps ? appScene(scene, t) : scene == 4 ? PhraseArc(t) : commandScene(t);
+    return ZStack(Alignment::topLeading(),
+                  {
+                      OBGalleryWash(),
+                      headline(QStringLiteral("Works *wherever* you type.")).opacity(apps ? 1 : 0).offset(0, apps ? 0 : -10),
+                      headline(QStringLiteral("Select it. *Say* what to change.")).opacity(scene == 5 ? 1 : 0).offset(0, scene == 5 ? 0 : 10),
+                      content.id(QString::number(scene)),
+                      dock(kLitDock[scene], scene == 4),
+                  })
+        .animation(Animation::easeOut(0.5), scene);
+}
+
+} // namespace tovik::onboarding
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::onboarding;
+
+View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start, std::function<void()> changed)
+{
+    const auto frame = [fixedTime, start, changed](double) {
+        if (!fixedTime && start && !*start)
+            *start = Clock::current().uptime();
+        const double filmTime = fixedTime ? *fixedTime : Clock::current().uptime() - start->value_or(0);
+        const auto [scene, t] = locateScene(filmTime);
+        qaScene() = scene;
+        const int group = groupOf(scene);
+        std::vector<View> dots;
+        for (int i = 0; i < 3; ++i) {
+            const bool on = i == group;
+            dots.push_back(Button(
+                               [i, group, start, changed] {
+                                   if (i == group || !start)
+                                       return;
+                                   double before = 0;
+                                   for (int s = 0; s < kJumps[i]; ++s)
+                                       before += kDurations[s];
+                                   *start = Clock::current().uptime() - before;
+                                   if (changed)
+                                       changed();
+                               },
+                               Shape::capsule()
+                                   .fill(OB::ivory())
+                                   .frame(on ? 24 : 6, 6)
+                                   .opacity(on ? 1 : 0.38)
+                                   .padding(4)
+                                   .contentShape(Shape::rect())
+                                   .animation(Animation::spring(0.4, 0.8), on))
+                               .accessibilityLabel(QStringLiteral("Slide ") + QString::number(i + 1)));
+        }
+        return ZStack(Alignment::bottom(),
+                      {
+                          galleryPanel(scene, t).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()}),
+                          HStack(VAlign::Center, 8, std::move(dots)).padding(Edge::Bottom, 30),
+                      });
+    };
+    View film = fixedTime ? frame(0) : TimelineView(1.0 / 30, false, frame);
+    return film.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}).clipped(false);
+}
+
+} // namespace tovik

@@ -1,0 +1,140 @@
+#include "app/render/onboarding_renders.h"
+
+#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/onboarding_view.h"
+#include "app/practice/first_run.h"
+#include "app/render/render_frame.h"
+#include "app/shell/permissions_model.h"
+#include "app/design/calm.h"
+#include "core/account/account.h"
+#include "core/settings/tovik_settings.h"
+#include "ui/draw/color.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace tovik::render {
+
+using namespace tovik::ui;
+using Step = OnboardingStep;
+using Status = Permissions::Status;
+
+namespace {
+
+struct Row {
+    QString name;
+    Step step;
+    double time = 0;
+    std::function<void(OnboardingModel&, PermissionsModel&)> set;
+    std::function<void(OnboardingModel&)> undo;
+};
+
+const QString kShortEmail = QStringLiteral(
+    "Hi Jonah,\n\nQuick update: the build is ready and invites go out Thursday at noon. Can we talk at four to see how it went?\n\nThanks,\nTamsel");
+const QString kLongEmail = QStringLiteral(
+    "Hi Jonah,\n\nThe build has passed its final checks, and invitations go out to a first group of friends on Thursday at noon. "
+    "Could we have a short call at 4 PM that afternoon to review how it went and agree on next steps?\n\nThanks,\nTamsel");
+
+const std::vector<Row>& rows()
+{
+    const auto perms = [](bool ax, Status mic) {
+        return [ax, mic](OnboardingModel&, PermissionsModel& p) {
+            p.ax = ax;
+            p.mic = mic;
+            p.input = true;
+        };
+    };
+    static const std::vector<Row> table{
+        {QStringLiteral("01-signin-slack"), Step::signIn, 4.3},
+        {QStringLiteral("01-signin-mail"), Step::signIn, 9.3},
+        {QStringLiteral("01-signin-whatsapp"), Step::signIn, 14.3},
+        {QStringLiteral("01-signin-claude"), Step::signIn, 19.3},
+        {QStringLiteral("01-signin-phrase"), Step::signIn, 22.6},
+        {QStringLiteral("01-signin-command-talk"), Step::signIn, 28.0},
+        {QStringLiteral("01-signin-command-note"), Step::signIn, 30.3},
+        {QStringLiteral("02-heard"), Step::heard},
+        {QStringLiteral("02-heard-ai"), Step::heard, 0,
+         [](OnboardingModel& m, PermissionsModel&) {
+             m.heardFrom = QStringLiteral("AI chat");
+             m.heardWhich = QStringLiteral("Claude");
+         },
+         [](OnboardingModel& m) {
+             m.heardFrom.reset();
+             m.heardWhich.reset();
+         }},
+        {QStringLiteral("03-data"), Step::data},
+        {QStringLiteral("04a-permissions-accessibility"), Step::permissions, 2.0, perms(false, Status::notDetermined)},
+        {QStringLiteral("04a-permissions-accessibility-window"), Step::permissions, 8.0, perms(false, Status::notDetermined)},
+        {QStringLiteral("04b-permissions-microphone"), Step::permissions, 1.5, perms(true, Status::notDetermined)},
+        {QStringLiteral("04c-permissions-done"), Step::permissions, 0, perms(true, Status::granted)},
+        {QStringLiteral("05-thanks"), Step::thanks},
+        {QStringLiteral("06a-mic-device"), Step::micDevice},
+        {QStringLiteral("06b-mic-test"), Step::micTest},
+        {QStringLiteral("07-languages"), Step::languages},
+        {QStringLiteral("08a-shortcut"), Step::shortcut},
+        {QStringLiteral("08b-shortcut-lit"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.preset.keyLit = true; },
+         [](OnboardingModel& m) { m.preset.keyLit = false; }},
+        {QStringLiteral("08c-shortcut-sheet"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.shortcutSheet = true; },
+         [](OnboardingModel& m) { m.shortcutSheet = false; }},
+        {QStringLiteral("08d-shortcut-toast"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.showTapToast(); },
+         [](OnboardingModel& m) { m.setToast(std::nullopt); }},
+        {QStringLiteral("09a-message"), Step::learnMessage},
+        {QStringLiteral("09b-message-landed"), Step::learnMessage},
+        {QStringLiteral("10a-email"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody.clear(); }},
+        {QStringLiteral("10b-email-landed"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }},
+        {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }},
+        {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kLongEmail; }},
+        {QStringLiteral("12-nice-job"), Step::niceJob, 0, [](OnboardingModel& m, PermissionsModel&) { m.preset.speed = 184; },
+         [](OnboardingModel& m) { m.preset.speed.reset(); }},
+        {QStringLiteral("13-invite"), Step::invite},
+    };
+    return table;
+}
+
+} // namespace
+
+const QStringList& onboardingRenderNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Row& r : rows())
+            list.append(r.name);
+        list.append(QStringLiteral("14-first-run"));
+        return list;
+    }();
+    return names;
+}
+
+void renderOnboarding(const QDir& folder)
+{
+    const QString only = qEnvironmentVariable("TOVIK_RENDER_ONLY");
+    TovikSettings::withDefaults([&] {
+        Account account;
+        PermissionsModel permissions({[] { return Status::notDetermined; }, [] { return false; }, [] { return true; }});
+        OnboardingModel model(OnboardingModel::firstRunSteps(false, false, true), account, permissions, true,
+                              [](const QString&, const QString&, const std::optional<QString>&) {});
+        model.renderTime = 0;
+        model.preset.micLevel = 0.42f;
+        model.preset.devices = QList<AudioInputDevice>{{1, QStringLiteral("builtin"), QStringLiteral("Built-in Audio Analog Stereo"), true, false},
+                                                       {2, QStringLiteral("bluez_input.headset"), QStringLiteral("WH-1000 Headset"), false, true}};
+        model.openURL = [](const QUrl&) { return false; };
+        for (const Row& row : rows()) {
+            model.go(row.step);
+            model.renderTime = row.time;
+            if (row.set)
+                row.set(model, permissions);
+            if (only.isEmpty() || row.name.startsWith(only))
+                writePng(OnboardingView(model), row.name, folder, {.size = QSizeF(1440, 900), .scale = 1});
+            if (row.undo)
+                row.undo(model);
+        }
+        if (only.isEmpty() || QStringLiteral("14-first-run").startsWith(only))
+            writePng(ZStack({ColorView(design::Calm::window()), ColorView(Color::rgb(6, 7, 8, 0.62)), FirstRunModal()}), QStringLiteral("14-first-run"),
+                     folder, {.size = QSizeF(1440, 900), .scale = 1});
+    });
+    std::printf("Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
+                qPrintable(folder.absolutePath()));
+    std::fflush(stdout);
+}
+
+} // namespace tovik::render
