@@ -24,6 +24,7 @@
 #include "support/test_support.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
 
 using namespace tovik;
 
@@ -72,6 +73,7 @@ void BM_FirstFrame(benchmark::State& state)
     host.renderNow();
     double worst = 0;
     double worstCpu = 0;
+    double cpuTotal = 0;
     for (auto _ : state) {
         w.model->setSection(MainSection::home);
         host.invalidate();
@@ -84,10 +86,12 @@ void BM_FirstFrame(benchmark::State& state)
         host.renderNow();
         const double ms = clock.nsecsElapsed() / 1e6;
         worst = std::max(worst, ms);
+        cpuTotal += threadCpuMs() - cpu;
         worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
         state.SetIterationTime(ms / 1e3);
     }
     state.counters["worst_ms"] = worst;
+    state.counters["cpu_ms"] = cpuTotal / double(state.iterations());
     state.counters["worst_cpu_ms"] = worstCpu;
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -116,28 +120,37 @@ void BM_PhraseChange(benchmark::State& state)
 }
 BENCHMARK(BM_PhraseChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// One frame of a live demo at 2x, the clock moving a 60th of a second a frame so that
-// every step and its changes are drawn.
+// One frame of a live demo at 2x as a host draws it: the view rebuilt, laid out and painted
+// into a surface of twice its size, over one runtime that lives across frames. The clock
+// moves a 60th of a second a frame, so every step and its changes are drawn; the thread's
+// CPU time is counted beside the wall time (the machine may be shared).
 void BM_TrickDemoFrame(benchmark::State& state)
 {
     const CommandTrick& trick = CommandTrick::all().at(size_t(state.range(0)));
-    ui::RenderOptions options;
-    options.scale = 2;
-    options.environment = ui::Environment{};
+    QImage image = ui::makeSurface(QSize(int(TrickDemo::width * 2), int(TrickDemo::height * 2)));
+    ui::Runtime runtime;
+    ui::Environment env;
     double t = 0;
     double worst = 0;
+    double cpuTotal = 0;
     for (auto _ : state) {
-        options.environment.motionTime = t;
+        env.motionTime = t;
         t += 1.0 / 60;
+        const double cpu = threadCpuMs();
         QElapsedTimer clock;
         clock.start();
-        const QImage image = ui::renderImage(TrickDemo{trick}.body(), options);
+        image.fill(Qt::transparent);
+        const ui::Placed placed =
+            ui::layoutRoot(TrickDemo{trick}.body(), QRectF(0, 0, TrickDemo::width, TrickDemo::height), runtime, env);
+        ui::paintTree(image, placed, 2, runtime, Qt::transparent);
         benchmark::DoNotOptimize(image.constBits());
         const double ms = clock.nsecsElapsed() / 1e6;
+        cpuTotal += threadCpuMs() - cpu;
         worst = std::max(worst, ms);
         state.SetIterationTime(ms / 1e3);
     }
     state.counters["worst_ms"] = worst;
+    state.counters["cpu_ms"] = cpuTotal / double(state.iterations());
 }
 BENCHMARK(BM_TrickDemoFrame)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"trick"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
