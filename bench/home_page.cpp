@@ -13,7 +13,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "app/components/modal_presentation.h"
+#include "app/home/home_view.h"
 #include "app/main_window/main_model.h"
+#include "app/pipeline/audio_playback.h"
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
@@ -89,6 +92,32 @@ void BM_HomeFirstFrame(benchmark::State& state)
     state.counters["feed"] = double(model.home().feed.size());
 }
 BENCHMARK(BM_HomeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The page alone, without the window's sidebar and top bar: Home's own share of the frame.
+void BM_HomePageAlone(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
+    Account account;
+    MainModel model(store, account, services());
+    waitLoaded(model);
+    double worst = 0;
+    double cpuWorst = 0;
+    for (auto _ : state) {
+        QElapsedTimer frame;
+        frame.start();
+        const double cpu = bench::threadCpuMs();
+        ui::ViewHost host([&] {
+            return components::modalHost(HomeView(model, [](const DictationRecord&) {}, AudioPlayback::shared()));
+        });
+        host.resize(1200, 900);
+        host.renderNow();
+        worst = std::max(worst, ms(frame));
+        cpuWorst = std::max(cpuWorst, bench::threadCpuMs() - cpu);
+    }
+    state.counters["page_frame_ms"] = worst;
+    state.counters["page_frame_cpu_ms"] = cpuWorst;
+}
+BENCHMARK(BM_HomePageAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HomeNewDictation(benchmark::State& state)
 {
