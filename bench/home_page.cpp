@@ -2,10 +2,10 @@
 // one core: taskset -c 0 build/bench/bench_home_page):
 // - first_frame: the page's first frame once the window's model has loaded: the greeting,
 //   the stage with its deck, the side column and this week's rows built, laid out, drawn;
-// - new_dictation: a dictation saved while the page shows: from the save to the frame
-//   that shows it first in the rows (reflected_ms), the model's background reload
-//   included, and the longest single turn of the main thread meanwhile (longest_turn_ms:
-//   the load's publishing and every redraw it asked for).
+// - new_dictation: a dictation saved while the page shows: from the end of the save to
+//   the frame that shows it first in the rows (reflected_ms), then to the frame whose
+//   numbers count it, after the model's whole reload (numbers_ms), and the longest single
+//   turn of the main thread meanwhile (longest_turn_ms: the publishing and every redraw).
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "app/components/modal_presentation.h"
+#include "app/home/home_view.h"
 #include "app/main_window/main_model.h"
+#include "app/pipeline/audio_playback.h"
 #include "app/main_window/main_view.h"
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
@@ -90,6 +93,32 @@ void BM_HomeFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HomeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The page alone, without the window's sidebar and top bar: Home's own share of the frame.
+void BM_HomePageAlone(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
+    Account account;
+    MainModel model(store, account, services());
+    waitLoaded(model);
+    double worst = 0;
+    double cpuWorst = 0;
+    for (auto _ : state) {
+        QElapsedTimer frame;
+        frame.start();
+        const double cpu = bench::threadCpuMs();
+        ui::ViewHost host([&] {
+            return components::modalHost(HomeView(model, [](const DictationRecord&) {}, AudioPlayback::shared()));
+        });
+        host.resize(1200, 900);
+        host.renderNow();
+        worst = std::max(worst, ms(frame));
+        cpuWorst = std::max(cpuWorst, bench::threadCpuMs() - cpu);
+    }
+    state.counters["page_frame_ms"] = worst;
+    state.counters["page_frame_cpu_ms"] = cpuWorst;
+}
+BENCHMARK(BM_HomePageAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_HomeNewDictation(benchmark::State& state)
 {
     const auto store = std::make_shared<DictationStore>(homeHistoryFile());
@@ -102,6 +131,7 @@ void BM_HomeNewDictation(benchmark::State& state)
     host.resize(1440, 900);
     host.renderNow();
     double reflected = 0;
+    double shownAt = 0;
     double longestTurn = 0;
     double longestTurnCpu = 0;
     int n = 0;
@@ -112,7 +142,11 @@ void BM_HomeNewDictation(benchmark::State& state)
         record.appName = QStringLiteral("Slack");
         QElapsedTimer save;
         save.start();
+        const qint64 wordsBefore = model.home().allTimeWords;
+        std::optional<double> shown;
+        // The pipeline saves off the main thread; the clock starts when the save has ended.
         const qint64 id = *store->insert(record).id;
+        save.restart();
         model.reload(); // what the saved-dictation notice starts
         bool changed = false;
         const QMetaObject::Connection c = QObject::connect(&model, &MainModel::changed, [&] { changed = true; });
@@ -125,8 +159,12 @@ void BM_HomeNewDictation(benchmark::State& state)
                 host.renderNow();
             longestTurn = std::max(longestTurn, ms(turn));
             longestTurnCpu = std::max(longestTurnCpu, bench::threadCpuMs() - cpu);
-            if (!model.home().feed.isEmpty() && model.home().feed.first().id == id)
-                break;
+            if (!model.home().feed.isEmpty() && model.home().feed.first().id == id) {
+                if (!shown)
+                    shown = ms(save);
+                if (model.home().allTimeWords > wordsBefore)
+                    break;
+            }
             if (save.elapsed() > 20000) {
                 state.SkipWithError("the dictation never showed");
                 break;
@@ -135,8 +173,10 @@ void BM_HomeNewDictation(benchmark::State& state)
         }
         QObject::disconnect(c);
         reflected = std::max(reflected, ms(save));
+        shownAt = std::max(shownAt, shown.value_or(ms(save)));
     }
-    state.counters["reflected_ms"] = reflected;
+    state.counters["reflected_ms"] = shownAt;
+    state.counters["numbers_ms"] = reflected;
     state.counters["longest_turn_ms"] = longestTurn;
     state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
 }

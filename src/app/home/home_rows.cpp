@@ -14,6 +14,7 @@
 #include "core/concurrency/clock.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/layout/lazy_stack.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
@@ -205,17 +206,24 @@ View HomeRows(MainModel& model, const HomeRowCallbacks& callbacks, AudioPlayback
             column.push_back(emptyState(facts).id(QStringLiteral("empty")));
         } else {
             const QDate labelDay = newest->toLocalTime().date();
-            std::vector<View> rows;
-            for (qsizetype i = 0; i < shown; ++i) {
-                const DictationRecord& record = feed[i];
-                View row = HomeRow(record, record.createdAt.toLocalTime().date() == labelDay, model, callbacks, playback);
-                std::optional<components::HoverQA> qa;
-                if (scenario.rowHover && scenario.rowHover->first == i)
-                    qa = scenario.rowHover->second;
-                rows.push_back(row.environment(components::hoverQAKey(), qa)
-                                   .id(QString::number(record.id.value_or(-1 - i))));
-            }
-            column.push_back(VStack(HAlign::Leading, 0, std::move(rows)).id(QStringLiteral("rows")));
+            // Only the rows near what shows are built and laid out.
+            std::vector<QString> ids;
+            for (qsizetype i = 0; i < shown; ++i)
+                ids.push_back(QString::number(feed[i].id.value_or(-1 - i)));
+            const std::optional<std::pair<int, components::HoverQA>> hovered = scenario.rowHover;
+            MainModel* window = &model;
+            AudioPlayback* player = &playback;
+            column.push_back(LazyVStack(HAlign::Leading, 0, std::move(ids),
+                                        [feed, labelDay, hovered, window, callbacks, player](int i) {
+                                            const DictationRecord& record = feed[i];
+                                            std::optional<components::HoverQA> qa;
+                                            if (hovered && hovered->first == i)
+                                                qa = hovered->second;
+                                            return HomeRow(record, record.createdAt.toLocalTime().date() == labelDay, *window,
+                                                           callbacks, *player)
+                                                .environment(components::hoverQAKey(), qa);
+                                        })
+                                 .id(QStringLiteral("rows")));
             if (const std::optional<QString> foot = homeFootLink(feed.size(), shown, facts.olderCount))
                 column.push_back(HistoryLink(*foot, toHistory).padding(EdgeInsets{12, 16, 0, 16}).id(QStringLiteral("foot")));
         }

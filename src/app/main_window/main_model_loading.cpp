@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kHistoryCap = 50000;
 constexpr int kRecentRows = 40;
+constexpr qsizetype kHomeFeedCap = 300; // as the home facts keep it
 
 // Made once, off the main thread: reading the dictionary takes a while.
 std::shared_ptr<const SpellChecker> sharedSpellChecker()
@@ -75,7 +76,35 @@ void MainModel::reload()
     const bool needsChecker = !m_services.spellChecker;
     const auto computed = m_services.loadComputed;
     std::erase_if(m_loads, [](const Task<void>& load) { return load.isDone(); });
-    m_loads.push_back(Task<void>::run([inputs = std::move(inputs), generation, life, self, needsChecker, computed] {
+    // The newest dictation heads Home's rows at once; the whole load, over the full
+    // history, follows with every number. The load reads the newest first, on its own
+    // turn of the history's connection.
+    const auto showNewest = [store = m_store, generation, life, self] {
+        std::optional<DictationRecord> newest;
+        try {
+            const QList<DictationRecord> read = store->recent(1);
+            if (!read.isEmpty())
+                newest = read.first();
+        } catch (...) {
+            return; // the whole load says what it can
+        }
+        if (!newest || !newest->insertedText || newest->insertedText->trimmed().isEmpty())
+            return;
+        MainThread::post([newest = std::move(*newest), generation, life, self] {
+            if (life.expired() || !self || !self->m_loaded || self->m_newestPublished >= generation)
+                return;
+            QList<DictationRecord>& feed = self->m_home.feed;
+            for (const DictationRecord& shown : std::as_const(feed))
+                if (shown.id == newest.id || shown.createdAt > newest.createdAt)
+                    return;
+            feed.prepend(newest);
+            if (feed.size() > kHomeFeedCap)
+                feed.removeLast();
+            Q_EMIT self->changed();
+        });
+    };
+    m_loads.push_back(Task<void>::run([inputs = std::move(inputs), generation, life, self, needsChecker, computed, showNewest] {
+        showNewest();
         LoadResult result = computeLoad(inputs);
         FreedHeap::giveBack(); // the history read for the load is gone
         if (needsChecker)

@@ -223,18 +223,6 @@ std::unique_ptr<MainModel> modelOver(std::shared_ptr<DictationStore> store, Acco
 
 } // namespace
 
-QStringList homeRenderNames()
-{
-    QStringList names{QStringLiteral("today"), QStringLiteral("today-hover-copy"), QStringLiteral("today-hover-more"),
-                      QStringLiteral("today-menu"), QStringLiteral("today-card-hover"), QStringLiteral("today-delete"),
-                      QStringLiteral("today-original"), QStringLiteral("news"), QStringLiteral("command-mode"),
-                      QStringLiteral("full-none")};
-    for (const HomeStage::Tip tip : HomeStage::allTips())
-        names.append(QStringLiteral("tip-") + HomeStage::rawValue(tip));
-    names.append(QStringLiteral("tips-first"));
-    return names;
-}
-
 void renderHome(const QDir& folder)
 {
     // Every setting the pages read or a pin writes goes to a scratch store.

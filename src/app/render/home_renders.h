@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QStringList>
 
 namespace tovik::render {
 
@@ -12,9 +11,5 @@ namespace tovik::render {
 // settings are never opened: the run works on in-memory stores and a throw-away settings
 // suite.
 void renderHome(const QDir& folder);
-
-// The files a run writes when every seam of the page is wired, in order, without the
-// "home-" prefix and ".png".
-QStringList homeRenderNames();
 
 } // namespace tovik::render

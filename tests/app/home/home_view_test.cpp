@@ -7,6 +7,8 @@
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 
+#include <QThread>
+
 namespace tovik::test {
 namespace {
 
@@ -49,13 +51,17 @@ protected:
     }
     std::unique_ptr<ViewHost> host;
     QList<DictationRecord> reported;
+    std::atomic<bool> release{true};
 };
 
 TEST_F(HomeViewTest, ThePageShowsTheWeekAndANewDictationWithoutReopening)
 {
-    makeModel();
+    loadComputed = [this](quint64) {
+        while (!release)
+            QThread::msleep(2);
+    };
     insert(dictation(5, 40));
-    model->reload();
+    makeModel();
     ASSERT_TRUE(waitLoaded());
     show(1200);
     EXPECT_TRUE(find(u"See all in History"_s));
@@ -63,9 +69,14 @@ TEST_F(HomeViewTest, ThePageShowsTheWeekAndANewDictationWithoutReopening)
     EXPECT_TRUE(find(u"Your talker profile"_s));
     EXPECT_EQ(model->home().feed.size(), 1);
 
+    // The new dictation heads the rows before the whole load over the history has ended.
     insert(dictation(1, 12));
+    release = false;
     model->reload();
-    ASSERT_TRUE(waitLoaded());
+    ASSERT_TRUE(waitUntil([&] { return model->home().feed.size() == 2; }));
+    EXPECT_EQ(model->home().allTimeWords, 40); // the numbers follow with the whole load
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return model->home().allTimeWords == 52; }));
     EXPECT_EQ(model->home().feed.size(), 2);
     EXPECT_TRUE(find(u"home-row-"_s + QString::number(*model->home().feed.first().id)));
 
@@ -75,10 +86,9 @@ TEST_F(HomeViewTest, ThePageShowsTheWeekAndANewDictationWithoutReopening)
 
 TEST_F(HomeViewTest, ConfirmingADeletionDeletesTheDictationAndCancelLeavesIt)
 {
-    makeModel();
     insert(dictation(5, 40));
     insert(dictation(3, 20));
-    model->reload();
+    makeModel();
     ASSERT_TRUE(waitLoaded());
     const qint64 newest = *model->home().feed.first().id;
     auto pinned = std::make_shared<HomeScenario>();
