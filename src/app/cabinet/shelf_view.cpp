@@ -8,6 +8,7 @@
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -76,12 +77,16 @@ View spine(const Milestone& book, SpineState state, double fill)
                              ColorView(l.band).frame(std::nullopt, 1), Spacer(0)})
                          .padding(EdgeInsets{10, 6, 0, 6}));
     const Font titleFont = Fonts::ui(12, FontWeight::Bold);
+    // The title reads from the foot up: laid out on its side, then turned.
+    const double titleWidth = std::ceil(QFontMetricsF(titleFont.qfont()).horizontalAdvance(book.title));
     layers.push_back(Text(book.title)
                          .font(titleFont)
                          .foregroundStyle(l.title)
                          .lineLimit(1)
                          .fixedSize()
+                         .frame(titleWidth, 16)
                          .rotationEffect(-M_PI / 2)
+                         .frame(16, titleWidth)
                          .frame(16, std::max(1.0, h - 12), Alignment::bottom())
                          .padding(Edge::Bottom, 12)
                          .frame({.maxHeight = kInfinity, .alignment = Alignment::bottom()}));

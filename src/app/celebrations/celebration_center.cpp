@@ -73,8 +73,9 @@ CelebrationCenter::CelebrationCenter(Services services)
         if (!life.expired())
             gone(moment, fast);
     };
-    // A seal's fact line comes with the cabinet's facts, which this build does not compute.
-    cards.sealFact = [](const Moment&) { return std::optional<std::pair<QString, QString>>(); };
+    cards.sealFact = [this, life](const Moment& moment) -> std::optional<std::pair<QString, QString>> {
+        return life.expired() ? std::nullopt : sealFact(moment);
+    };
     cards.words = [this, life]() -> std::optional<qint64> { return life.expired() ? std::nullopt : m_words; };
 }
 
@@ -191,9 +192,44 @@ void CelebrationCenter::check()
     });
 }
 
+std::optional<std::pair<QString, QString>> CelebrationCenter::sealFact(const Moment& moment) const
+{
+    const auto* seals = std::get_if<Moment::Seals>(&moment.value);
+    if (!seals || seals->ids.isEmpty())
+        return std::nullopt;
+    const auto fact = m_noteFacts.constFind(seals->ids.first());
+    if (fact == m_noteFacts.constEnd())
+        return std::nullopt;
+    return std::pair(fact->strong, fact->rest);
+}
+
+void CelebrationCenter::refreshNoteFacts(const QList<BadgeState>& seals)
+{
+    if (!m_services.store || seals.isEmpty())
+        return;
+    const LifeToken life = m_life;
+    const QDateTime at = Clock::current().now();
+    Task<void>::run([store = m_services.store, seals, at, life, this] {
+        QHash<QString, CabinetFacts::NoteFact> facts;
+        try {
+            const QList<DictationRecord> records = store->recent(historyLimit);
+            facts = CabinetFacts::compute(records, seals, at, Calendar()).noteFacts;
+        } catch (const std::exception& error) {
+            Log::error(QStringLiteral("Celebrations: cannot read the history for the seal facts: ") +
+                       QString::fromUtf8(error.what()));
+            return;
+        }
+        MainThread::post([facts = std::move(facts), life, this] {
+            if (!life.expired())
+                m_noteFacts.insert(facts);
+        });
+    });
+}
+
 void CelebrationCenter::take(const HistoryFacts& facts, const QList<BadgeState>& unseenSeals)
 {
     m_words = facts.words;
+    refreshNoteFacts(unseenSeals);
     QList<Badge> seals;
     for (const BadgeState& state : unseenSeals)
         seals.append(state.badge);

@@ -5,6 +5,7 @@
 #include "app/pipeline/dictation_controller.h"
 #include "core/concurrency/main_timer.h"
 #include "core/concurrency/life.h"
+#include "core/seals/cabinet_facts.h"
 #include "core/seals/celebration_ledger.h"
 #include "core/seals/celebrations.h"
 
@@ -89,6 +90,10 @@ private:
     bool isOn(const Moment& moment) const;
     void save() const;
     static void playSound(const Moment& moment);
+    // The note facts of the seals about to be shown, computed from the history off the
+    // main thread; a card shown before they are in has no fact line.
+    void refreshNoteFacts(const QList<BadgeState>& seals);
+    std::optional<std::pair<QString, QString>> sealFact(const Moment& moment) const;
 
     Services m_services;
     CelebrationLedger m_ledger;
@@ -105,6 +110,7 @@ private:
     MainTimer m_retry;
     std::optional<qint64> m_words;
     bool m_sealWaiting = false;
+    QHash<QString, CabinetFacts::NoteFact> m_noteFacts;
     Life m_life;
 };
 

@@ -10,12 +10,17 @@
 #include "app/seal_art/seal_view.h"
 #include "core/insights/profile_schedule.h"
 #include "core/seals/badges.h"
+#include "ui/draw/blur.h"
+#include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace tovik {
 
@@ -127,7 +132,13 @@ View entering(View line, double t, double delay, bool reduced)
         return line;
     const double p = std::clamp((t - delay) / 0.6, 0.0, 1.0);
     const double e = seal_art::SealMotion::Bezier{0.2, 1.0, 0.3, 1.0}(p);
-    return line.blur(4 * std::max(1 - e, 0.0)).offset(0, 8 * (1 - e)).opacity(std::clamp(e, 0.0, 1.0));
+    // A line at rest draws as it is: every filter is a layer of its own.
+    if (p >= 1)
+        return line;
+    const double blur = 4 * std::max(1 - e, 0.0);
+    if (blur > 0.05)
+        line = line.blur(blur);
+    return line.offset(0, 8 * (1 - e)).opacity(std::clamp(e, 0.0, 1.0));
 }
 
 // The picture beside the words: the seal itself, the book's spine, or the mark.
@@ -163,6 +174,33 @@ View object(const MomentNoteContent::Object& object, double t, bool reduced)
         },
         object);
     return picture.rotation3DEffect(-110 * (1 - e), 0, 1, 0).scaleEffect(0.6 + 0.4 * e).opacity(opacity).frame(128, 128);
+}
+
+// The card's soft shadow: its shape inset 20 points, black at 70 %, blurred by 30 and 30
+// points lower. Blurred once per card size and kept: the card redraws every frame.
+View cardShadow()
+{
+    return Canvas([](GraphicsContext& g, QSizeF size) {
+               constexpr double kScale = 2, kSpread = 45, kInset = 20;
+               static QHash<QPair<int, int>, QImage> made;
+               const QPair<int, int> key(qRound(size.width()), qRound(size.height()));
+               auto it = made.find(key);
+               if (it == made.end()) {
+                   const QSizeF area(size.width() + 2 * kSpread, size.height() + 2 * kSpread);
+                   QImage image((area * kScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+                   image.fill(Qt::transparent);
+                   QPainter painter(&image);
+                   painter.setRenderHint(QPainter::Antialiasing);
+                   painter.scale(kScale, kScale);
+                   const QRectF shape(kSpread + kInset, kSpread + kInset, size.width() - 2 * kInset, size.height() - 2 * kInset);
+                   painter.fillPath(roundedRectPath(shape, CornerRadii{22, 22, 22, 22}, CornerStyle::Continuous), QColor(0, 0, 0, 179));
+                   painter.end();
+                   gaussianBlur(image, sigmaForRadius(30) * kScale);
+                   it = made.insert(key, image);
+               }
+               g.drawImage(*it, QRectF(-kSpread, -kSpread + 30, size.width() + 2 * kSpread, size.height() + 2 * kSpread));
+           })
+        .allowsHitTesting(false);
 }
 
 } // namespace
@@ -224,14 +262,20 @@ View MomentNote::body() const
                 HStack(VAlign::Center, 8, {main, later}).padding(Edge::Top, 6)})
             .padding(EdgeInsets{20, 22, 18, 20})
             .frame(448, std::nullopt, Alignment::leading())
-            .background(ZStack({Shape::roundedRect(22).fill(Color::black(0.7)).padding(20).blur(30).offset(0, 30),
+            .background(ZStack({cardShadow(),
                                 Shape::roundedRect(22).fill(Color::hex(QStringLiteral("#202326"))),
                                 Shape::roundedRect(22).strokeBorder(Color::white(0.06), StrokeStyle{.lineWidth = 1}),
                                 Shape::roundedRect(22).strokeBorder(
                                     LinearGradient{{{Color::white(0.10), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
                                     StrokeStyle{.lineWidth = 1})}));
     const Motion m = motion(t, closing, reduced);
-    return card.blur(m.blur).scaleEffect(m.scale).offset(0, m.offset).opacity(m.opacity);
+    View moved = card;
+    if (m.blur > 0.05)
+        moved = moved.blur(m.blur);
+    if (std::abs(m.scale - 1) > 1e-4)
+        moved = moved.scaleEffect(m.scale);
+    moved = moved.offset(0, m.offset);
+    return m.opacity < 1 ? moved.opacity(m.opacity) : moved;
 }
 
 } // namespace tovik

@@ -2,6 +2,7 @@
 
 #include "app/cabinet/cabinet_model.h"
 #include "app/cabinet/seal_cabinet.h"
+#include "app/celebrations/moment_note.h"
 #include "app/design/calm.h"
 #include "app/design/render_scenario.h"
 #include "app/design/typography.h"
@@ -304,6 +305,15 @@ void renderSeals(const QDir& folder)
     for (const QString& id : craftIds())
         writePng(seal(id, true, 320).padding(16).background(ColorView(stage())), QStringLiteral("detail-") + id, folder,
                  {std::nullopt, 2});
+    // The seal-earned card of each craft seal, at rest.
+    for (const QString& id : craftIds()) {
+        if (!Badges::badge(id))
+            continue;
+        const MomentNote note{MomentNoteContent::of(Moment::seals(QStringList{id}), std::nullopt, std::nullopt), 3.0,
+                              std::nullopt, false, {}, {}};
+        writePng(note.body().padding(48).padding(Edge::Bottom, 40).background(ColorView(Color::rgb(17, 22, 27))),
+                 QStringLiteral("note-") + id, folder, {std::nullopt, 2});
+    }
     std::printf("Wrote the seals to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);
 }

@@ -1,8 +1,11 @@
 #include "app/seal_art/seal_view.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 #include <cmath>
+#include <unordered_map>
 
 #include "app/design/typography.h"
 
@@ -20,11 +23,55 @@ SealView SealView::of(const BadgeState& state, double size)
     return {state.id(), state.earned(), size, label};
 }
 
+namespace {
+
+// A seal's picture never changes: each one is drawn once per pixel size and kept, so
+// that a page of seals, a hover or a card's frame costs an image copy.
+const QImage& drawnSeal(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
+{
+    struct Key {
+        QString id;
+        bool earned;
+        int width;
+        int height;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const { return qHash(k.id) ^ (size_t(k.width) << 1) ^ (size_t(k.height) << 17) ^ size_t(k.earned); }
+    };
+    static std::unordered_map<Key, QImage, Hash> made;
+    const Key key{id, earned, pixels.width(), pixels.height()};
+    auto it = made.find(key);
+    if (it != made.end())
+        return it->second;
+    if (made.size() > 512)
+        made.clear();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        GraphicsContext context(painter, scale, env);
+        drawSeal(context, id, earned, QSizeF(pixels) / scale);
+    }
+    return made.emplace(key, std::move(image)).first->second;
+}
+
+} // namespace
+
 View SealView::body() const
 {
     const QString seal = id;
     const bool isEarned = earned;
-    return Canvas([seal, isEarned](GraphicsContext& g, QSizeF area) { drawSeal(g, seal, isEarned, area); })
+    return Canvas([seal, isEarned](GraphicsContext& g, QSizeF area) {
+               const QTransform& t = g.painter().combinedTransform();
+               const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
+               const QSize pixels(qRound(area.width() * scale), qRound(area.height() * scale));
+               if (pixels.isEmpty())
+                   return;
+               g.drawImage(drawnSeal(seal, isEarned, pixels, scale, g.environment()), QRectF(QPointF(), area));
+           })
         .frame(size, size)
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(label)

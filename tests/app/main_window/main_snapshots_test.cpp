@@ -93,16 +93,40 @@ TEST_F(MainSnapshotsRun, AbsentSettingsStayAbsentAndHeldOnesComeBack)
     EXPECT_EQ(TovikSettings::defaults().object(QStringLiteral("contextAwareness")), QJsonValue(true));
 }
 
-TEST_F(MainSnapshotsRun, TheCabinetAndCollectionModesWriteNothingAndFail)
+TEST_F(MainSnapshotsRun, TheCollectionModeWritesNothingAndFails)
 {
-    for (const char* only : {"cabinet", "collection"}) {
-        qputenv("TOVIK_RENDER_ONLY", only);
-        render::renderExitStatus() = 0;
-        EXPECT_EQ(run(), "");
-        EXPECT_EQ(render::renderExitStatus(), 2);
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    }
+    qputenv("TOVIK_RENDER_ONLY", "collection");
     render::renderExitStatus() = 0;
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(render::renderExitStatus(), 2);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    render::renderExitStatus() = 0;
+}
+
+TEST_F(MainSnapshotsRun, TheCabinetModeWritesTheSealSheetsAndTheCabinetOverASampleHistory)
+{
+    qputenv("TOVIK_RENDER_ONLY", "cabinet");
+    render::renderExitStatus() = 0;
+    EXPECT_EQ(run(), "Wrote cabinet renders to " + QDir(dir.path()).absolutePath().toStdString() +
+                         " (a sample history; no settings written)\n");
+    EXPECT_EQ(render::renderExitStatus(), 0);
+    QStringList expected{QStringLiteral("seals-sheet-earned"), QStringLiteral("seals-sheet-locked"),
+                         QStringLiteral("seals-family-firsts"), QStringLiteral("seals-family-streaks"),
+                         QStringLiteral("seals-family-craft"), QStringLiteral("seals-family-languages-and-hours"),
+                         QStringLiteral("seals-family-secret"), QStringLiteral("cabinet-seals"),
+                         QStringLiteral("cabinet-seals-hover"), QStringLiteral("cabinet-seals-locked"),
+                         QStringLiteral("cabinet-seals-locked-none"), QStringLiteral("cabinet-seals-unsaid"),
+                         QStringLiteral("cabinet-shelf"), QStringLiteral("cabinet-timeline"),
+                         QStringLiteral("cabinet-timeline-tall")};
+    for (QString& name : expected)
+        name += QStringLiteral(".png");
+    QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("cabinet-timeline-tall.png"))).size(), QSize(2160, 2850));
+    // The user's own settings are left alone.
+    EXPECT_FALSE(TovikSettings::defaults().contains(QStringLiteral("sealsEarned")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "main_model_fixture.h"
 
 #include "app/account/invite_view.h"
+#include "app/cabinet/seal_cabinet.h"
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_view.h"
@@ -568,6 +569,44 @@ TEST_F(MainViewTest, UpdateNoticesSayWhatTheUpdaterHas)
     EXPECT_EQ(opened.size(), 1);
     updater->setState(Updater::State::downloading(43));
     EXPECT_FALSE(find(QStringLiteral("Update available")));
+}
+
+} // namespace
+} // namespace tovik::test
+
+namespace tovik::test {
+namespace {
+
+TEST_F(MainViewTest, TheCabinetPicksASealSwitchesTabsAndTakesATabRequest)
+{
+    insert(dictation(30, 12));
+    model->reload();
+    ASSERT_TRUE(waitLoaded());
+    model->setSection(MainSection::cabinet);
+    host->renderNow();
+    CabinetModel& cabinet = model->pages().cabinet;
+    ASSERT_TRUE(waitUntil([&] { return cabinet.loaded(); }));
+    EXPECT_TRUE(selected(QStringLiteral("Seals")));
+
+    click(QStringLiteral("The Hundredth"));
+    EXPECT_EQ(cabinet.selected(), QStringLiteral("hundredth"));
+    EXPECT_EQ(SealCabinet::qaSelected(), QStringLiteral("hundredth"));
+    EXPECT_TRUE(find(QStringLiteral("How far along")));
+
+    click(QStringLiteral("Shelf"));
+    EXPECT_EQ(cabinet.tab(), QStringLiteral("Shelf"));
+    EXPECT_TRUE(find(Milestones::shelf().first().title + QStringLiteral(", next")));
+    // Back on the seals the pick is kept.
+    click(QStringLiteral("Seals"));
+    EXPECT_EQ(cabinet.selected(), QStringLiteral("hundredth"));
+
+    // Another part of the program asks for the timeline: taken once, then cleared.
+    model->go({MainSection::cabinet, PageTab{QStringLiteral("Timeline")}});
+    ASSERT_TRUE(waitUntil([&] {
+        find(QStringLiteral("Cabinet"));
+        return cabinet.tab() == QStringLiteral("Timeline");
+    }));
+    EXPECT_FALSE(model->route().tab());
 }
 
 } // namespace
