@@ -35,6 +35,16 @@ Font sys(double size, FontWeight weight = FontWeight::Regular)
     return Font::system(size, weight);
 }
 
+// A text of several lines, each wrapping in the width it is given; an empty line keeps
+// its height.
+View lines(const QString& text, const Font& font, const Color& ink, double spacing = 2)
+{
+    std::vector<View> rows;
+    for (const QString& line : text.split(u'\n'))
+        rows.push_back(Text(line.isEmpty() ? QStringLiteral(" ") : line).font(font).foregroundStyle(ink).fixedSize(false, true));
+    return VStack(HAlign::Leading, spacing, std::move(rows));
+}
+
 } // namespace
 
 View DemoPill(DemoPillPhase phase, bool spark, double t)
@@ -169,7 +179,10 @@ View KeepUndoDemo()
                                  HStack(VAlign::Center, 6,
                                         {CalmIcon(OBIcons::sparkle(), 11, 1.6).foregroundStyle(Color::rgb(69, 240, 188)),
                                          Text(QStringLiteral("Rewritten")).font(uiFont(14, FontWeight::Bold)).foregroundStyle(OB::text1())}),
-                                 Text(QStringLiteral("Undo puts the original back.")).font(uiFont(12.5, FontWeight::Regular)).foregroundStyle(Color::rgb(154, 162, 165)),
+                                 Text(QStringLiteral("Undo puts the original back."))
+                                     .font(uiFont(12.5, FontWeight::Regular))
+                                     .foregroundStyle(Color::rgb(154, 162, 165))
+                                     .fixedSize(),
                              }),
                       Spacer(),
                       Text(QStringLiteral("Keep"))
@@ -184,7 +197,8 @@ View KeepUndoDemo()
                           .overlay(Shape::roundedRect(9).strokeBorder(Color::white(0.18), 1)),
                   })
         .padding(EdgeInsets{10, 16, 10, 10})
-        .frame({.minWidth = 316, .maxWidth = 316})
+        .frame({.minWidth = 316})
+        .fixedSize()
         .background(Shape::roundedRect(14).fill(Color::rgb(26, 29, 31)))
         .overlay(Shape::roundedRect(14).strokeBorder(OB::edge(), 1))
         .shadow(Color::black(0.42), 20, 0, 14)
@@ -312,7 +326,7 @@ View MailVignette(const std::optional<QString>& body, const QString& name, doubl
             .padding(Edge::Vertical, 7)
             .overlay(Shape::rect().fill(Color::rgb(230, 230, 230)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}), Alignment::bottom());
     };
-    View text = body ? Text(*body).font(sys(13.5)).foregroundStyle(ink).lineSpacing(2).fixedSize(false, true) : View();
+    View text = body ? lines(*body, sys(13.5), ink) : View();
     return windowFrame(Color::white(), titleBar(Color::rgb(236, 236, 236), QStringLiteral("New Message"), Color::rgb(60, 60, 60)),
                        VStack(HAlign::Leading, 0,
                               {row(QStringLiteral("To:"), QStringLiteral("Jonah Reyes")), row(QStringLiteral("From:"), name),

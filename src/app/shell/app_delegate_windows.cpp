@@ -135,9 +135,12 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
                            m_controller->keyObserver = nullptr;
                            m_controller->onStrayTap = nullptr;
                        }
-                       // The close may come from inside the window's own event: delete it later.
-                       if (m_onboarding)
+                       // The close may come from inside the window's own event: delete it later,
+                       // its hooks on the controller cut now.
+                       if (m_onboarding) {
+                           m_onboarding->attach(nullptr);
                            m_onboarding.release()->deleteLater();
+                       }
                    });
 }
 

@@ -36,7 +36,7 @@ public:
     ui::HostWindow& window() { return *m_window; }
 
     // Hands the model the pipeline: its history, its key hook and its stray taps. The
-    // hooks hold the window weakly and are cleared when the window goes.
+    // hooks hold the window weakly and are cleared when the window goes; none cuts them.
     void attach(DictationController* controller);
 
     // A sign-in completed: moves on when the current step is sign-in.
