@@ -76,6 +76,7 @@ protected:
         unsigned long terminalWindow = 0;
         QList<double> micReady;
         QList<double> editorInserted; // seconds from the key's release to the text in the editor
+        QList<double> practiceInserted; // the same into Tovik's own practice box
         QElapsedTimer keyUp;
         qint64 keyUpAt = 0;
         AtspiText* editorText = nullptr; // the editor's text view, found once
@@ -131,6 +132,9 @@ protected:
             std::printf("[figures] key-up to text in the GTK editor: median %.0f ms over %lld clips\n",
                         median(s->editorInserted) * 1000, static_cast<long long>(s->editorInserted.size()));
         }
+        if (s && !s->practiceInserted.isEmpty())
+            std::printf("[figures] key-up to text in the practice box: median %.0f ms over %lld clips\n",
+                        median(s->practiceInserted) * 1000, static_cast<long long>(s->practiceInserted.size()));
         s.reset();
     }
 
@@ -410,6 +414,70 @@ TEST_F(Desktop, TheScreenProbeCapturesTheEditor)
     ASSERT_FALSE(words.isEmpty());
     EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const QString& w) { return w.size() > 4 && capture.contains(w); }))
         << capture.left(2000).toStdString();
+}
+
+// The practice box is a text field of Tovik's own window: a dictation reaches it through
+// the same paste as any editor's, and the lesson sees it land. The setup checklist's
+// "Try hands free" opens the lesson, as a user opens it.
+TEST_F(Desktop, ADictationLandsInThePracticeBoxAndFinishesTheLesson)
+{
+    const qint64 tovik = s->tovik->pid();
+    QProcess second;
+    second.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--section"), QStringLiteral("home")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    std::optional<QRect> row;
+    ASSERT_TRUE(waitFor([&] { return (row = buttonOnScreen(tovik, QStringLiteral("Try hands free"))).has_value(); }, 60))
+        << "the checklist did not offer hands free\n"
+        << shownElements(tovik);
+    Pointer pointer;
+    pointer.glideTo(row->center());
+    pointer.click();
+    std::optional<QRect> tryIt;
+    ASSERT_TRUE(waitFor([&] { return (tryIt = buttonOnScreen(tovik, QStringLiteral("Try it now"))).has_value(); }, 30))
+        << shownElements(tovik);
+    pointer.glideTo(tryIt->center());
+    pointer.click();
+    pointer.moveTo(QPoint(1, 1));
+
+    // The lesson's e-mail body, read as a screen reader reads it.
+    AtspiText* box = nullptr;
+    const auto boxCharacters = [&] {
+        if (!box)
+            walkApplication(tovik, [&](AtspiAccessible* node) {
+                if (nameOf(node) == QStringLiteral("Email body"))
+                    box = atspi_accessible_get_text_iface(node);
+                return box != nullptr;
+            });
+        return box ? atspi_text_get_character_count(box, nullptr) : -1;
+    };
+    ASSERT_TRUE(waitFor([&] { return boxCharacters() == 0; }, 30)) << "no practice box showed\n" << shownElements(tovik);
+    const std::optional<unsigned long> window = s->x.windowOf(tovik);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return s->x.activeWindow() == window; }, 10)) << "the lesson's window is not in front";
+    pause(0.6); // the lesson puts the caret in its box
+
+    ownClipboard();
+    const qsizetype before = records().size();
+    ASSERT_TRUE(press(editorClips[1], 0.5));
+    QElapsedTimer arrival;
+    arrival.start();
+    while (boxCharacters() <= 0 && arrival.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(2);
+    }
+    ASSERT_GT(boxCharacters(), 0) << "nothing arrived in the practice box\n" << logText().right(3000).toStdString();
+    s->practiceInserted.append(double(s->keyUp.nsecsElapsed() - s->keyUpAt) / 1e9);
+
+    QList<Record> after;
+    ASSERT_TRUE(waitFor([&] { return (after = records()).size() > before; }, 120));
+    EXPECT_EQ(after.last().mode, QStringLiteral("pasted"));
+    EXPECT_TRUE(waitFor(clipboardIsTheUsers, 10)) << "the clipboard was not given back";
+    EXPECT_TRUE(waitFor([&] { return showsNamed(tovik, QStringLiteral("Hands free, done. Talk as long as you like.")); }, 30))
+        << "the lesson did not see its text land\n"
+        << shownElements(tovik);
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Practice done: handsFree")) > 0; }, 10));
+    if (box)
+        g_object_unref(box);
 }
 
 } // namespace
