@@ -22,6 +22,7 @@
 #include "core/brand/brand.h"
 #include "core/concurrency/task.h"
 #include "core/insights/calendar.h"
+#include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "generated_history.h"
 #include "support/test_support.h"

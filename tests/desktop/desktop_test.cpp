@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <thread>
 
 namespace tovik::desktop {
 namespace {
@@ -418,18 +420,30 @@ TEST_F(Desktop, TheScreenProbeCapturesTheEditor)
 
 // The practice box is a text field of Tovik's own window: a dictation reaches it through
 // the same paste as any editor's, and the lesson sees it land. The setup checklist's
-// "Try hands free" opens the lesson, as a user opens it.
+// hands-free task opens the lesson, as a user opens it.
 TEST_F(Desktop, ADictationLandsInThePracticeBoxAndFinishesTheLesson)
 {
     const qint64 tovik = s->tovik->pid();
     QProcess second;
     second.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--section"), QStringLiteral("home")});
     ASSERT_TRUE(second.waitForFinished(30000));
+    // The window is taller than this screen: the dictionary task is dismissed first (its
+    // button shows under the pointer), which brings the hands-free task up into view.
     std::optional<QRect> row;
-    ASSERT_TRUE(waitFor([&] { return (row = buttonOnScreen(tovik, QStringLiteral("Try hands free"))).has_value(); }, 60))
-        << "the checklist did not offer hands free\n"
+    ASSERT_TRUE(waitFor([&] { return (row = buttonOnScreen(tovik, QStringLiteral("Add a name to Dictionary"))).has_value(); }, 60))
+        << "the checklist did not show\n"
         << shownElements(tovik);
     Pointer pointer;
+    pointer.glideTo(row->center());
+    std::optional<QRect> dismiss;
+    ASSERT_TRUE(waitFor([&] { return (dismiss = buttonOnScreen(tovik, QStringLiteral("Dismiss Add a name to Dictionary"))).has_value(); }, 30))
+        << shownElements(tovik);
+    pointer.glideTo(dismiss->center());
+    pointer.click();
+    ASSERT_TRUE(waitFor([&] {
+        row = buttonOnScreen(tovik, QStringLiteral("Try hands free"));
+        return row && row->bottom() < 790;
+    }, 30)) << shownElements(tovik);
     pointer.glideTo(row->center());
     pointer.click();
     std::optional<QRect> tryIt;
@@ -458,19 +472,38 @@ TEST_F(Desktop, ADictationLandsInThePracticeBoxAndFinishesTheLesson)
 
     ownClipboard();
     const qsizetype before = records().size();
+    ASSERT_NE(box, nullptr);
     ASSERT_TRUE(press(editorClips[1], 0.5));
-    QElapsedTimer arrival;
-    arrival.start();
-    while (boxCharacters() <= 0 && arrival.elapsed() < 120000) {
+    // The box is asked from a thread of its own: each question waits on Tovik's main thread,
+    // which meanwhile reads the user's clipboard from this test, so this thread keeps
+    // answering it.
+    std::atomic<qint64> arrivedAt{-1};
+    std::thread poller([&] {
+        QElapsedTimer arrival;
+        arrival.start();
+        while (arrival.elapsed() < 120000) {
+            if (atspi_text_get_character_count(box, nullptr) > 0) {
+                arrivedAt = s->keyUp.nsecsElapsed();
+                return;
+            }
+            QThread::msleep(2);
+        }
+    });
+    QElapsedTimer bound;
+    bound.start();
+    while (arrivedAt < 0 && bound.elapsed() < 121000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(2);
+        QThread::msleep(1);
     }
-    ASSERT_GT(boxCharacters(), 0) << "nothing arrived in the practice box\n" << logText().right(3000).toStdString();
-    s->practiceInserted.append(double(s->keyUp.nsecsElapsed() - s->keyUpAt) / 1e9);
+    poller.join();
+    ASSERT_GE(arrivedAt.load(), 0) << "nothing arrived in the practice box\n" << logText().right(3000).toStdString();
+    s->practiceInserted.append(double(arrivedAt - s->keyUpAt) / 1e9);
 
     QList<Record> after;
     ASSERT_TRUE(waitFor([&] { return (after = records()).size() > before; }, 120));
     EXPECT_EQ(after.last().mode, QStringLiteral("pasted"));
+    std::printf("[figures] the practice box's dictation: inserted %.0f ms after the key's release by its own record\n",
+                after.last().insertedAfter * 1000);
     EXPECT_TRUE(waitFor(clipboardIsTheUsers, 10)) << "the clipboard was not given back";
     EXPECT_TRUE(waitFor([&] { return showsNamed(tovik, QStringLiteral("Hands free, done. Talk as long as you like.")); }, 30))
         << "the lesson did not see its text land\n"
