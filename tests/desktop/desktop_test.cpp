@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <thread>
 
 namespace tovik::desktop {
 namespace {
@@ -76,6 +78,7 @@ protected:
         unsigned long terminalWindow = 0;
         QList<double> micReady;
         QList<double> editorInserted; // seconds from the key's release to the text in the editor
+        QList<double> practiceInserted; // the same into Tovik's own practice box
         QElapsedTimer keyUp;
         qint64 keyUpAt = 0;
         AtspiText* editorText = nullptr; // the editor's text view, found once
@@ -131,6 +134,9 @@ protected:
             std::printf("[figures] key-up to text in the GTK editor: median %.0f ms over %lld clips\n",
                         median(s->editorInserted) * 1000, static_cast<long long>(s->editorInserted.size()));
         }
+        if (s && !s->practiceInserted.isEmpty())
+            std::printf("[figures] key-up to text in the practice box: median %.0f ms over %lld clips\n",
+                        median(s->practiceInserted) * 1000, static_cast<long long>(s->practiceInserted.size()));
         s.reset();
     }
 
@@ -410,6 +416,101 @@ TEST_F(Desktop, TheScreenProbeCapturesTheEditor)
     ASSERT_FALSE(words.isEmpty());
     EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const QString& w) { return w.size() > 4 && capture.contains(w); }))
         << capture.left(2000).toStdString();
+}
+
+// The practice box is a text field of Tovik's own window: a dictation reaches it through
+// the same paste as any editor's, and the lesson sees it land. The setup checklist's
+// hands-free task opens the lesson, as a user opens it.
+TEST_F(Desktop, ADictationLandsInThePracticeBoxAndFinishesTheLesson)
+{
+    const qint64 tovik = s->tovik->pid();
+    QProcess second;
+    second.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--section"), QStringLiteral("home")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    // The window is taller than this screen: the dictionary task is dismissed first (its
+    // button shows under the pointer), which brings the hands-free task up into view.
+    std::optional<QRect> row;
+    ASSERT_TRUE(waitFor([&] { return (row = buttonOnScreen(tovik, QStringLiteral("Add a name to Dictionary"))).has_value(); }, 60))
+        << "the checklist did not show\n"
+        << shownElements(tovik);
+    Pointer pointer;
+    pointer.glideTo(row->center());
+    std::optional<QRect> dismiss;
+    ASSERT_TRUE(waitFor([&] { return (dismiss = buttonOnScreen(tovik, QStringLiteral("Dismiss Add a name to Dictionary"))).has_value(); }, 30))
+        << shownElements(tovik);
+    pointer.glideTo(dismiss->center());
+    pointer.click();
+    ASSERT_TRUE(waitFor([&] {
+        row = buttonOnScreen(tovik, QStringLiteral("Try hands free"));
+        return row && row->bottom() < 790;
+    }, 30)) << shownElements(tovik);
+    pointer.glideTo(row->center());
+    pointer.click();
+    std::optional<QRect> tryIt;
+    ASSERT_TRUE(waitFor([&] { return (tryIt = buttonOnScreen(tovik, QStringLiteral("Try it now"))).has_value(); }, 30))
+        << shownElements(tovik);
+    pointer.glideTo(tryIt->center());
+    pointer.click();
+    pointer.moveTo(QPoint(1, 1));
+
+    // The lesson's e-mail body, read as a screen reader reads it.
+    AtspiText* box = nullptr;
+    const auto boxCharacters = [&] {
+        if (!box)
+            walkApplication(tovik, [&](AtspiAccessible* node) {
+                if (nameOf(node) == QStringLiteral("Email body"))
+                    box = atspi_accessible_get_text_iface(node);
+                return box != nullptr;
+            });
+        return box ? atspi_text_get_character_count(box, nullptr) : -1;
+    };
+    ASSERT_TRUE(waitFor([&] { return boxCharacters() == 0; }, 30)) << "no practice box showed\n" << shownElements(tovik);
+    const std::optional<unsigned long> window = s->x.windowOf(tovik);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return s->x.activeWindow() == window; }, 10)) << "the lesson's window is not in front";
+    pause(0.6); // the lesson puts the caret in its box
+
+    ownClipboard();
+    const qsizetype before = records().size();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(press(editorClips[1], 0.5));
+    // The box is asked from a thread of its own: each question waits on Tovik's main thread,
+    // which meanwhile reads the user's clipboard from this test, so this thread keeps
+    // answering it.
+    std::atomic<qint64> arrivedAt{-1};
+    std::thread poller([&] {
+        QElapsedTimer arrival;
+        arrival.start();
+        while (arrival.elapsed() < 120000) {
+            if (atspi_text_get_character_count(box, nullptr) > 0) {
+                arrivedAt = s->keyUp.nsecsElapsed();
+                return;
+            }
+            QThread::msleep(2);
+        }
+    });
+    QElapsedTimer bound;
+    bound.start();
+    while (arrivedAt < 0 && bound.elapsed() < 121000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+    poller.join();
+    ASSERT_GE(arrivedAt.load(), 0) << "nothing arrived in the practice box\n" << logText().right(3000).toStdString();
+    s->practiceInserted.append(double(arrivedAt - s->keyUpAt) / 1e9);
+
+    QList<Record> after;
+    ASSERT_TRUE(waitFor([&] { return (after = records()).size() > before; }, 120));
+    EXPECT_EQ(after.last().mode, QStringLiteral("pasted"));
+    std::printf("[figures] the practice box's dictation: inserted %.0f ms after the key's release by its own record\n",
+                after.last().insertedAfter * 1000);
+    EXPECT_TRUE(waitFor(clipboardIsTheUsers, 10)) << "the clipboard was not given back";
+    EXPECT_TRUE(waitFor([&] { return showsNamed(tovik, QStringLiteral("Hands free, done. Talk as long as you like.")); }, 30))
+        << "the lesson did not see its text land\n"
+        << shownElements(tovik);
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Practice done: handsFree")) > 0; }, 10));
+    if (box)
+        g_object_unref(box);
 }
 
 } // namespace

@@ -47,6 +47,7 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     connect(&m_pages->stage, &StageMemory::changed, this, &MainModel::changed);
     connect(&m_pages->firstRun, &FirstRun::changed, this, &MainModel::changed);
     connect(&m_pages->cabinet, &CabinetModel::changed, this, &MainModel::changed);
+    m_pages->firstRun.onNothingOpened = [this](const QString& text) { showToast({text, design::SVGIcon::close()}, 5); };
     connect(m_teach, &TeachSteps::changed, this, &MainModel::changed);
     schedulePermissionTick();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

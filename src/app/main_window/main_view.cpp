@@ -179,7 +179,7 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
         root,
         Binding<std::optional<PracticeLesson>>{[&teach] { return teach.practice(); },
                                                [&teach](const std::optional<PracticeLesson>& lesson) { teach.setPractice(lesson); }},
-        false, [&account](const PracticeLesson& lesson) { return PracticeModal(lesson, account); });
+        false, [&account, &teach](const PracticeLesson& lesson) { return PracticeModal(lesson, account, &teach); });
     return FirstRunModifier(root, model.pages().firstRun);
 }
 

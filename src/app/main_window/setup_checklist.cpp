@@ -6,6 +6,7 @@
 #include "app/design/svg_icon.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/setup_heroes.h"
+#include "app/practice/teach_steps.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -187,9 +188,14 @@ View SetupTaskModal(SetupTaskKind kind, MainModel& model)
     card.width = 560;
     card.showsClose = true;
     card.hero = setupHero(kind, key);
-    // The practice lessons arrive with the teaching steps; until then only the dictionary
-    // task's button acts besides closing.
-    std::function<void()> primary;
+    // The dictionary task opens its page; the others open their practice lesson once the
+    // task's card has gone.
+    std::function<void()> primary = [&model, kind] {
+        const auto lesson = kind == SetupTaskKind::handsFree     ? PracticeLesson::handsFree
+                            : kind == SetupTaskKind::commandMode ? PracticeLesson::rewrite
+                                                                 : PracticeLesson::dictate;
+        model.teach().open(lesson, 0.35);
+    };
     if (kind == SetupTaskKind::dictionary)
         primary = [&model] { model.setSection(MainSection::dictionary); };
     card.primary = ModalAction{text.primary, std::nullopt, true, true, primary};

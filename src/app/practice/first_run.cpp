@@ -1,44 +1,139 @@
 #include "app/practice/first_run.h"
 
-#include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
+#include "app/design/calm.h"
+#include "app/design/buttons.h"
+#include "app/design/calm_controls.h"
+#include "app/design/svg_icon.h"
+#include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
 
 namespace tovik {
 
 using namespace tovik::ui;
+using namespace tovik::design;
 
 namespace {
 const QString kPendingKey = QStringLiteral("firstRunModalPending");
+
+const Color& card()
+{
+    static const Color c = Color::rgb(30, 33, 36);
+    return c;
 }
+
+View chip(FirstRunUse use, bool chosen, Binding<FirstRunUse> choose)
+{
+    const Shape shape = Shape::roundedRect(10);
+    const View face = Text(FirstRunUses::rawValue(use))
+                          .font(Fonts::ui(15, FontWeight::Medium))
+                          .foregroundStyle(Calm::text1())
+                          .padding(Edge::Horizontal, 18)
+                          .frame({.minWidth = 320, .minHeight = 40})
+                          .background(shape.fill(chosen ? Calm::mintBright().opacity(0.10) : Color::white(0.03)))
+                          .overlay(shape.strokeBorder(chosen ? Calm::mintBright() : Color::white(0.10), 1));
+    View button = Button([choose, use] { choose.set(use); }, face)
+                      .buttonStyle(PressStyle{})
+                      .accessibilityLabel(FirstRunUses::rawValue(use))
+                      .animation(Animation::spring(0.3, 0.8), QVariant(chosen));
+    return chosen ? button.accessibilityAddTraits(Trait::Selected) : button;
+}
+
+} // namespace
 
 void FirstRun::setOpen(bool open)
 {
+    if (m_open == open)
+        return;
     m_open = open;
     Q_EMIT changed();
 }
 
-View FirstRunModal()
+void FirstRun::close()
 {
-    components::PremiumModal card;
-    card.title = QStringLiteral("How would you like\nto use Tovik first?");
-    card.width = 480;
-    return card.body();
+    TovikSettings::defaults().setBool(kPendingKey, false);
+    setOpen(false);
+}
+
+void FirstRun::tryIt(FirstRunUse use)
+{
+    close();
+    if (FirstRunUses::tryUse(use, desktop))
+        return;
+    Log::info(QStringLiteral("First run: nothing opened for \"") + FirstRunUses::rawValue(use) + u'"');
+    if (onNothingOpened)
+        onNothingOpened(FirstRunUses::nothingOpened(use));
 }
 
 View FirstRunModifier(View content, FirstRun& first)
 {
-    const Binding<bool> shown{[&first] { return first.open(); },
-                              [&first](const bool& open) {
-                                  first.setOpen(open);
-                                  if (!open)
-                                      TovikSettings::defaults().setBool(kPendingKey, false);
+    const QPointer<FirstRun> weak(&first);
+    const Binding<bool> shown{[weak] { return weak && weak->open(); },
+                              [weak](const bool& open) {
+                                  if (!weak)
+                                      return;
+                                  if (open)
+                                      weak->setOpen(true);
+                                  else
+                                      weak->close();
                               }};
-    return components::premiumModal(std::move(content), shown, false, [] { return FirstRunModal(); })
-        .onAppear([&first] {
-            if (TovikSettings::defaults().boolean(kPendingKey))
-                first.setOpen(true);
+    return components::premiumModal(std::move(content), shown, false, [weak] { return weak ? FirstRunModal(*weak) : View(); })
+        .onAppear([weak] {
+            if (weak && TovikSettings::defaults().boolean(kPendingKey))
+                weak->setOpen(true);
         });
+}
+
+View FirstRunModal(FirstRun& first, std::optional<double> fixedTime)
+{
+    const QPointer<FirstRun> weak(&first);
+    return WithState<FirstRunUse>(FirstRunUse::message, [weak, fixedTime](Binding<FirstRunUse> use) {
+        std::vector<View> chips;
+        for (FirstRunUse each : FirstRunUses::allCases())
+            chips.push_back(chip(each, each == use(), use));
+        const View column = VStack(HAlign::Center, 0, {
+                                Text(QStringLiteral("How would you like\nto use Tovik first?"))
+                                    .font(Fonts::ui(30, FontWeight::Bold))
+                                    .tracking(-0.6)
+                                    .lineSpacing(2)
+                                    .multilineTextAlignment(HAlign::Center)
+                                    .foregroundStyle(Calm::text1())
+                                    .fixedSize(false, true)
+                                    .padding(Edge::Top, 56),
+                                VStack(HAlign::Center, 12, std::move(chips)).padding(Edge::Top, 58),
+                                Spacer(),
+                                CalmButton({.title = QStringLiteral("Try it now"),
+                                            .action =
+                                                [weak, use] {
+                                                    if (weak)
+                                                        weak->tryIt(use());
+                                                }})
+                                    .frame(140, 44)
+                                    .padding(Edge::Bottom, 44),
+                            })
+                                .frame(400, std::nullopt);
+        const View pane = ZStack(Alignment::center(), {
+                                                          ColorView(Color::rgb(26, 20, 17)),
+                                                          FirstRunPreview(use(), fixedTime),
+                                                      })
+                              .frame(584, 608)
+                              .clipShape(Shape::roundedRect(12))
+                              .padding(Edge::Trailing, 16);
+        const Shape shape = Shape::roundedRect(16);
+        return HStack(VAlign::Center, 0, {column, pane})
+            .frame(1000, 640)
+            .background(shape.fill(card()))
+            .overlay(shape.strokeBorder(Color::white(0.10), 1))
+            .compositingGroup()
+            .shadow(Color::black(0.6), 60, 0, 50)
+            .accessibilityElement(AccessibilityChildren::Contain)
+            .accessibilityLabel(QStringLiteral("How would you like\nto use Tovik first?"))
+            .accessibilityAddTraits(Trait::Modal);
+    });
 }
 
 } // namespace tovik

@@ -19,6 +19,7 @@
 #include "app/render/pill_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
+#include "app/render/teach_renders.h"
 #include "app/settings/settings_renders.h"
 
 namespace tovik::render {
@@ -36,7 +37,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-home", renderHome},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", renderSettings}, {"--render-foundation", renderFoundation}, {"--render-privacy", renderPrivacy},
         {"--render-moments", {}},  {"--render-update", renderUpdate},  {"--render-insights", renderInsights},
-        {"--render-library", renderLibrary},  {"--render-teach", {}},   {"--render-history", renderHistory},
+        {"--render-library", renderLibrary},  {"--render-teach", renderTeach},   {"--render-history", renderHistory},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
         {"--render-seals", renderSeals},

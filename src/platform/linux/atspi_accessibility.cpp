@@ -3,8 +3,10 @@
 #include "platform/linux/atspi_element.h"
 #include "platform/linux/atspi_focus_search.h"
 #include "platform/linux/atspi_thread.h"
+#include "platform/linux/own_focus_element.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <chrono>
 
 #include <atspi/atspi.h>
@@ -22,6 +24,10 @@ qint64 pidOf(AtspiAccessible* accessible)
 
 AXElementRef AtspiAccessibility::focusedElement()
 {
+    // A field of our own window in front (a practice box) is read in process.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        if (AXElementRef own = ownFocusedElement())
+            return own;
     AtspiThread& thread = AtspiThread::shared();
     if (!thread.available())
         return nullptr;

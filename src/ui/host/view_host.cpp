@@ -85,7 +85,14 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
     connect(&m_clock, &FrameClock::tick, this, [this](double) { invalidate(); });
 }
 
-ViewHost::~ViewHost() = default;
+ViewHost::~ViewHost()
+{
+    // The editors go first: closing the window moves their focus out, and their watchers
+    // write through the runtime's requests, which this host's members no longer hold then.
+    for (const QPointer<QWidget>& editor : std::as_const(m_editors))
+        delete editor.data();
+    m_editors.clear();
+}
 
 void ViewHost::setRoot(std::function<View()> root)
 {
@@ -274,6 +281,8 @@ void ViewHost::syncEditors()
         editor->setGeometry(req->frame.toAlignedRect());
         if (req->spec.focused && req->spec.focused->get() && !editor->hasFocus())
             editor->setFocus(Qt::OtherFocusReason);
+        if (req->access)
+            req->access(editor);
         keep.insert(req->id, editor);
     }
     for (const QPointer<QWidget>& old : std::as_const(m_editors))

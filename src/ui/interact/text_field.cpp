@@ -34,7 +34,8 @@ public:
             return;
         rt.editorRequests().push_back(TextFieldRequest{self.id, self.frame, m_spec, ctx.env().font,
                                                         ctx.env().foreground, ctx.env().colorScheme,
-                                                        ctx.env().get(submitActionKey()), ctx.env().isEnabled});
+                                                        ctx.env().get(submitActionKey()), ctx.env().isEnabled,
+                                                        ctx.env().get(editorAccessKey())});
     }
 
     void draw(DrawContext& dc, const Placed& self) const override
@@ -66,6 +67,12 @@ private:
 };
 
 } // namespace
+
+const EnvironmentKey<EditorAccess>& editorAccessKey()
+{
+    static const EnvironmentKey<EditorAccess> key;
+    return key;
+}
 
 View TextField(TextFieldSpec spec)
 {

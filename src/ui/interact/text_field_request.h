@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ui/interact/controls.h"
+#include "ui/interact/editor_access.h"
 
 namespace tovik::ui {
 
@@ -18,6 +19,7 @@ struct TextFieldRequest {
     ColorScheme scheme = ColorScheme::Dark;
     std::function<void()> submit;
     bool enabled = true;
+    EditorAccess access;
 };
 
 } // namespace tovik::ui

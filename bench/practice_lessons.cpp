@@ -1,0 +1,164 @@
+// The practice lessons over a history of 50,000 dictations: each lesson's first frame
+// over the main window (the lesson published, the window with its modal built, laid out
+// and drawn), a paste landing in the practice box as a dictation sends it (the key handled
+// by the box's editor and the window drawn again), and the teaching steps' check (the
+// history read and tallied off the main thread; the main thread's own CPU time while it
+// waits is reported apart).
+// Run: taskset -c 0 build/bench/bench_practice_lessons
+
+#include "thread_cpu.h"
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/practice/teach_steps.h"
+#include "core/account/account.h"
+#include "core/brand/brand.h"
+#include "core/concurrency/task.h"
+#include "core/insights/calendar.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "generated_history.h"
+#include "support/test_support.h"
+#include "ui/host/view_host.h"
+
+using namespace tovik;
+
+using tovik::bench::threadCpuMs;
+
+namespace {
+
+constexpr int kDictations = 50000;
+
+struct Window {
+    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
+    Account account;
+    TeachSteps teach{TovikSettings::defaults()};
+    std::unique_ptr<MainModel> model;
+
+    Window()
+    {
+        MainModel::Services services;
+        services.microphoneAuthorized = [] { return true; };
+        services.accessibilityTrusted = [] { return true; };
+        services.teach = &teach;
+        model = std::make_unique<MainModel>(store, account, services);
+        bool loaded = false;
+        model->whenLoaded([&](MainModel&) { loaded = true; });
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+};
+
+Window& window()
+{
+    static Window w;
+    return w;
+}
+
+// The window is open on Home; the clock runs from the lesson's publication to the first
+// frame that shows its modal.
+void BM_LessonFirstFrame(benchmark::State& state)
+{
+    Window& w = window();
+    const PracticeLesson lesson = PracticeLessons::allCases().at(int(state.range(0)));
+    w.model->setSection(MainSection::home);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, {}); });
+    host.resize(1440, 900);
+    host.renderNow();
+    double worst = 0;
+    double worstCpu = 0;
+    for (auto _ : state) {
+        w.teach.setPractice(std::nullopt);
+        host.renderNow();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuMs();
+        w.teach.setPractice(lesson);
+        host.renderNow();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
+        state.SetIterationTime(ms / 1e3);
+    }
+    w.teach.setPractice(std::nullopt);
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+}
+BENCHMARK(BM_LessonFirstFrame)->DenseRange(0, 8)->ArgNames({"lesson"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A dictation's paste arriving in the box of the open lesson: the paste key handled by the
+// editor, the lesson's text updated and the window drawn again.
+void BM_PasteIntoBox(benchmark::State& state)
+{
+    Window& w = window();
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, {}); });
+    host.resize(1440, 900);
+    w.teach.setPractice(PracticeLesson::dictate);
+    host.renderNow();
+    host.renderNow();
+    auto* box = host.findChild<QPlainTextEdit*>();
+    if (!box) {
+        state.SkipWithError("the practice box is not on screen");
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("Going well, we ship on Friday. "));
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(box, &paste);
+        host.renderNow();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    w.teach.setPractice(std::nullopt);
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_PasteIntoBox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The teaching steps' read of the history and its tally, as the check runs it on a worker.
+void BM_TeachCheck(benchmark::State& state)
+{
+    Window& w = window();
+    double mainCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double start = threadCpuMs();
+        const std::shared_ptr<DictationStore> store = w.store;
+        Task<TeachSchedule::Tally> read = Task<TeachSchedule::Tally>::run([store] {
+            QList<std::pair<QDateTime, QString>> rows;
+            for (const DictationStore::TeachRow& row : store->teachRows(Brand::bundleID(), Brand::name()))
+                rows.append({row.date, row.text});
+            return TeachSchedule::tally(rows, QDateTime::currentDateTime(), Calendar());
+        });
+        const TeachSchedule::Tally tally = read.await();
+        benchmark::DoNotOptimize(tally);
+        mainCpu = std::max(mainCpu, threadCpuMs() - start);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["main_thread_cpu_ms"] = mainCpu;
+}
+BENCHMARK(BM_TeachCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "app/practice/keep_undo_placeholder.h"
+
+#include "app/design/buttons.h"
+#include "app/design/calm.h"
+#include "core/concurrency/clock.h"
+#include "core/concurrency/life.h"
+#include "core/concurrency/main_timer.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/layout/preferences.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+#include "ui/view/node.h"
+
+#include <algorithm>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::design;
+
+namespace {
+
+// The card's time on screen: when it came, and its one auto-keep. Kept by the card's
+// identity; dropped (and the keep with it) when the card leaves the tree.
+struct Countdown {
+    double start = 0;
+    std::function<void()> onKeep; // the latest pass's
+    MainTimer keep;
+    Life life;
+};
+
+View actionButton(const QString& title, const Color& text, const Color& fill, std::function<void()> action)
+{
+    const View face = Text(title)
+                          .font(Fonts::ui(15, FontWeight::Bold))
+                          .foregroundStyle(text)
+                          .padding(Edge::Horizontal, 12)
+                          .padding(Edge::Vertical, 6)
+                          .background(Shape::roundedRect(9).fill(fill));
+    return Button([action] {
+               if (action)
+                   action();
+           },
+                  face)
+        .buttonStyle(PressStyle{})
+        .accessibilityLabel(title);
+}
+
+View bar(double share)
+{
+    return GeometryReader([share](const GeometryProxy& geometry) {
+               return ColorView(Color::white(0.35))
+                   .frame(std::max(0.0, share) * geometry.size.width(), 2.5)
+                   .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
+           })
+        .frame(std::nullopt, 2.5)
+        .clipShape(Shape::unevenRoundedRect({0, 16, 16, 0}));
+}
+
+} // namespace
+
+double KeepUndo::remaining(double elapsed)
+{
+    return 1.0 - std::clamp(elapsed / countdown, 0.0, 1.0);
+}
+
+View KeepUndoPlaceholder(KeepUndoSpec spec)
+{
+    return Lazy([spec](const LayoutContext& ctx) {
+        auto& slot = ctx.runtime().state<std::shared_ptr<Countdown>>(ctx.identity() + QStringLiteral("#countdown"), nullptr);
+        if (!slot) {
+            slot = std::make_shared<Countdown>();
+            slot->start = Clock::current().uptime();
+            if (!ctx.env().isSnapshot) {
+                Countdown* countdown = slot.get();
+                slot->keep = MainTimer::once(KeepUndo::countdown, [countdown, life = LifeToken(slot->life)] {
+                    if (!life.expired() && countdown->onKeep)
+                        countdown->onKeep();
+                });
+            }
+        }
+        slot->onKeep = spec.onKeep;
+        const double start = slot->start;
+        const bool still = ctx.env().isSnapshot || ctx.env().motionTime.has_value();
+        const View row = HStack(VAlign::Center, 20, {
+            VStack(HAlign::Leading, 3, {
+                Text(spec.title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
+                Text(QStringLiteral("Say another change, or keep it."))
+                    .font(Fonts::ui(15, FontWeight::Regular))
+                    .foregroundStyle(Calm::text3())
+                    .lineLimit(1),
+            }),
+            HStack(VAlign::Center, 7, {
+                actionButton(QStringLiteral("Undo"), Calm::text1(), Color::white(0.12), spec.onUndo),
+                actionButton(QStringLiteral("Keep"), Calm::ink(), Calm::text1(), spec.onKeep),
+            }),
+        });
+        const View countdownBar = still ? bar(1.0) : TimelineView(1.0 / 30, false, [start](double) {
+            return bar(KeepUndo::remaining(Clock::current().uptime() - start));
+        });
+        return row.padding(EdgeInsets{12, 18, 12, 15})
+            .background(Shape::roundedRect(16).fill(Color::black()))
+            .overlay(Shape::roundedRect(16).strokeBorder(Color::rgb(48, 48, 47), 1.25))
+            .overlay(countdownBar, Alignment::bottomLeading())
+            .compositingGroup()
+            .shadow(Color::black(0.4), 20, 0, 14);
+    });
+}
+
+} // namespace tovik

@@ -1,0 +1,253 @@
+#include "app/practice/practice_card.h"
+
+#include "app/components/banner_glass.h"
+#include "app/design/calm.h"
+#include "app/design/typography.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+
+#include <QPlainTextEdit>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using design::Calm::text2;
+using design::Calm::text3;
+
+namespace {
+
+Color hex(const char* rgb)
+{
+    return Color::hex(QString::fromLatin1(rgb));
+}
+
+const Color& ink()
+{
+    static const Color c = hex("1D1C1D");
+    return c;
+}
+
+const Color& grey()
+{
+    static const Color c = hex("616061");
+    return c;
+}
+
+View label(const QString& text, double size, FontWeight weight, const Color& color)
+{
+    return Text(text).font(Font::system(size, weight)).foregroundStyle(color);
+}
+
+// A 1-point rule along a row's bottom edge, over the row.
+View bottomRule(View row, const Color& color, double inset = 0)
+{
+    return row.overlay(ColorView(color).frame(std::nullopt, 1).padding(Edge::Horizontal, inset), Alignment::bottom());
+}
+
+struct Box {
+    double height;
+    double size;
+    double spacing;
+    QString label;
+    std::optional<QString> hint;
+};
+
+// The practice box at its place in the card: the live editor, the grey prompt over its
+// first line while it is empty, and a click anywhere in it giving it the keyboard.
+View field(const PracticeCardSpec& spec, const Box& box)
+{
+    std::vector<View> layers{PracticeField({spec.text, spec.handle, box.size, box.spacing, box.label})};
+    const bool empty = spec.text.get && spec.text().isEmpty();
+    if (empty && box.hint)
+        layers.push_back(label(*box.hint, box.size, FontWeight::Regular, hex("8E8E93")).allowsHitTesting(false));
+    const QPointer<PracticeTextHandle> handle(spec.handle);
+    return ZStack(Alignment::topLeading(), std::move(layers))
+        .frame({.maxWidth = kInfinity, .minHeight = box.height, .maxHeight = box.height, .alignment = Alignment::topLeading()})
+        .contentShape(Shape::rect())
+        .onTapGesture([handle] {
+            if (handle)
+                handle->focus();
+        });
+}
+
+View titleBar(const QString& icon, const QString& title)
+{
+    return bottomRule(HStack(VAlign::Center, 12, {
+                          TrafficLights(10),
+                          components::AppIconImage(icon, 16).padding(Edge::Leading, 4),
+                          label(title, 13, FontWeight::Bold, hex("1D1D1F")).lineLimit(1),
+                          Spacer(),
+                      })
+                          .padding(Edge::Horizontal, 14)
+                          .frame(std::nullopt, 40)
+                          .background(ColorView(hex("F6F6F6"))),
+                      hex("E5E5E5"));
+}
+
+std::vector<View> mail(const PracticeCardSpec& spec, const PracticeChrome::Mail& m)
+{
+    const View chip = label(m.to, 13, FontWeight::Regular, hex("0B63CE"))
+                          .padding(Edge::Horizontal, 6)
+                          .padding(Edge::Vertical, 2)
+                          .background(Shape::roundedRect(5).fill(hex("E5F0FF")));
+    return {
+        titleBar(QStringLiteral("Mail"), m.subject),
+        bottomRule(HStack(VAlign::Center, 6, {label(QStringLiteral("To:"), 13, FontWeight::Regular, hex("6E6E73")), chip, Spacer()})
+                       .padding(Edge::Horizontal, 16)
+                       .frame(std::nullopt, 38),
+                   hex("E5E5E5"), 16),
+        field(spec, {132, 15, 7, QStringLiteral("Email body"), spec.placeholder})
+            .padding(Edge::Horizontal, 16)
+            .padding(Edge::Vertical, 14),
+    };
+}
+
+// The sender of the lesson that reads a message gets the purple avatar.
+View avatar(const QString& from)
+{
+    const Color fill = from == PracticeLessons::People::colleagueB ? hex("7C5CBF") : hex("E8912D");
+    return label(from.left(1), 14, FontWeight::Bold, Color::white())
+        .frame(32, 32)
+        .background(Shape::roundedRect(7).fill(fill));
+}
+
+std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slack& s)
+{
+    const QString prompt = QStringLiteral("Message #") + s.channel;
+    const bool focused = spec.handle && spec.handle->focused();
+    const StyledText name = StyledText(TextRun{s.from + QStringLiteral("  "), Font::system(13.5, FontWeight::Black)})
+                            + StyledText(TextRun{QStringLiteral("10:42 AM"), Font::system(11), std::nullopt, false, grey()});
+    return {
+        bottomRule(HStack(VAlign::Center, 8, {components::AppIconImage(QStringLiteral("Slack"), 16),
+                                              label(QStringLiteral("# ") + s.channel, 14, FontWeight::Black, ink()), Spacer()})
+                       .padding(Edge::Horizontal, 14)
+                       .frame(std::nullopt, 40),
+                   hex("E2E2E2")),
+        HStack(VAlign::Top, 10, {
+                   avatar(s.from),
+                   VStack(HAlign::Leading, 3, {
+                              Text(name).foregroundStyle(ink()),
+                              label(s.message, 14.5, FontWeight::Regular, ink()).fixedSize(false, true),
+                          }),
+                   Spacer(0),
+               })
+            .padding(Edge::Horizontal, 14)
+            .padding(Edge::Top, 18)
+            .padding(Edge::Bottom, 14),
+        field(spec, {46, 14.5, 4, prompt, prompt})
+            .padding(Edge::Horizontal, 12)
+            .padding(Edge::Vertical, 10)
+            .overlay(Shape::roundedRect(8).strokeBorder(focused ? grey() : Color::rgb(187, 186, 187), 1))
+            .padding(Edge::Horizontal, 12)
+            .padding(Edge::Bottom, 12),
+    };
+}
+
+std::vector<View> messages(const PracticeCardSpec& spec, const PracticeChrome::Messages& m)
+{
+    return {
+        bottomRule(HStack(VAlign::Center, 8, {components::AppIconImage(QStringLiteral("Messages"), 16),
+                                              label(m.name, 13, FontWeight::Semibold, hex("1D1D1F")), Spacer()})
+                       .padding(Edge::Horizontal, 14)
+                       .frame(std::nullopt, 40)
+                       .background(ColorView(hex("F6F6F6"))),
+                   hex("E5E5E5")),
+        HStack(VAlign::Center, std::nullopt, {
+                   label(m.message, 14.5, FontWeight::Regular, hex("1D1D1F"))
+                       .fixedSize(false, true)
+                       .padding(Edge::Horizontal, 12)
+                       .padding(Edge::Vertical, 8)
+                       .background(Shape::roundedRect(16).fill(hex("E9E9EB"))),
+                   Spacer(60),
+               })
+            .padding(Edge::Horizontal, 14)
+            .padding(Edge::Top, 20)
+            .padding(Edge::Bottom, 16),
+        field(spec, {46, 14.5, 4, QStringLiteral("iMessage"), QStringLiteral("iMessage")})
+            .padding(Edge::Horizontal, 14)
+            .padding(Edge::Vertical, 9)
+            .overlay(Shape::roundedRect(18).strokeBorder(hex("D1D1D6"), 1))
+            .padding(Edge::Horizontal, 12)
+            .padding(Edge::Bottom, 12),
+    };
+}
+
+std::vector<View> notes(const PracticeCardSpec& spec, const PracticeChrome::Notes& n)
+{
+    return {
+        titleBar(QStringLiteral("Notes"), QStringLiteral("Notes")),
+        label(n.title, 20, FontWeight::Bold, hex("1D1D1F")).padding(Edge::Horizontal, 18).padding(Edge::Top, 16),
+        field(spec, {96, 15, 6, QStringLiteral("Note"), std::nullopt})
+            .padding(Edge::Horizontal, 18)
+            .padding(Edge::Top, 8)
+            .padding(Edge::Bottom, 14),
+    };
+}
+
+} // namespace
+
+View TrafficLights(double size)
+{
+    std::vector<View> dots;
+    for (const char* fill : {"FF5F57", "FEBC2E", "28C840"})
+        dots.push_back(Shape::circle().fill(hex(fill)).frame(size, size));
+    return HStack(VAlign::Center, 0.64 * size, std::move(dots)).accessibilityHidden();
+}
+
+View InlineKey(const QString& text)
+{
+    return Text(text)
+        .font(design::Fonts::ui(14, FontWeight::Medium))
+        .foregroundStyle(design::Calm::text1())
+        .padding(Edge::Horizontal, 6)
+        .frame(std::nullopt, 26)
+        .background(Shape::roundedRect(6).fill(Color::rgb(30, 33, 36)))
+        .overlay(Shape::roundedRect(6).strokeBorder(Color::white(0.16), 1));
+}
+
+View PracticeCard(const PracticeCardSpec& spec)
+{
+    const std::vector<View> parts = std::visit(
+        [&spec](const auto& kind) {
+            using K = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<K, PracticeChrome::Mail>)
+                return mail(spec, kind);
+            else if constexpr (std::is_same_v<K, PracticeChrome::Slack>)
+                return slack(spec, kind);
+            else if constexpr (std::is_same_v<K, PracticeChrome::Messages>)
+                return messages(spec, kind);
+            else
+                return notes(spec, kind);
+        },
+        spec.chrome.kind);
+    const bool leading = std::holds_alternative<PracticeChrome::Notes>(spec.chrome.kind);
+    const Shape card = Shape::roundedRect(12);
+    return VStack(leading ? HAlign::Leading : HAlign::Center, 0, parts)
+        .frame(500, std::nullopt)
+        .fixedSize(false, true)
+        .background(ColorView(Color::white()))
+        .clipShape(card)
+        .overlay(card.strokeBorder(Color::black(0.06), 1))
+        .compositingGroup()
+        .shadow(Color::black(0.35), 20, 0, 14);
+}
+
+View PracticeInstruction(const PracticeInstructionSpec& spec)
+{
+    std::vector<View> items{Text(spec.lead).foregroundStyle(text2()).fixedSize()};
+    for (qsizetype i = 0; i < spec.keys.size(); ++i) {
+        if (i > 0)
+            items.push_back(Text(QStringLiteral("+")).foregroundStyle(text3()));
+        items.push_back(InlineKey(spec.keys.at(i)));
+    }
+    if (!spec.tail.isEmpty())
+        items.push_back(Text(spec.tail).foregroundStyle(text2()).fixedSize(false, true));
+    // One line where it fits; a long key name ("Right Super") wraps the tail rather than
+    // cutting it at the card's edge.
+    return HStack(VAlign::Center, 8, std::move(items))
+        .font(design::Fonts::ui(15, FontWeight::Regular))
+        .accessibilityElement(AccessibilityChildren::Combine);
+}
+
+} // namespace tovik
