@@ -4,6 +4,9 @@
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_ui.h"
 #include "app/practice/first_run.h"
+#include "app/gallery/gallery_model.h"
+#include "app/recap/wrapped_model.h"
+#include "app/settings/export_folder_panel.h"
 
 #include <memory>
 
@@ -22,6 +25,9 @@ struct MainPages {
     InsightsUI insights;   // the insights page: tab, depth, range
     StageMemory stage;     // the home stage: seen edition and fold cards
     FirstRun firstRun;     // the first-run card over the window
+    ExportFolderPanel posterFolders; // where the poster viewers save their rooms
+    GalleryModel gallery;  // the exhibition viewer: walk, copy, save
+    WrappedModel recap;    // the monthly recap viewer: room, copy, save
 };
 
 } // namespace tovik

@@ -10,6 +10,7 @@
 #include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"
 #include "app/render/pill_renders.h"
+#include "app/render/poster_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 #include "app/settings/settings_renders.h"
@@ -33,6 +34,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
         {"--pill-loop", PillSnapshots::renderLoop},
+        {"--render-posters", renderPosters},
     };
     return table;
 }
