@@ -7,10 +7,15 @@
 #include "app/gallery/gallery_parts.h"
 #include "app/posters/poster_text.h"
 #include "core/text/linux_reading.h"
+#include "ui/draw/image_view.h"
+#include "ui/layout/preferences.h"
+#include "ui/render/offscreen.h"
 #include "ui/interact/controls.h"
 #include "ui/view/lazy.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <cmath>
 
 namespace tovik {
 
@@ -73,27 +78,86 @@ View closeButton(std::function<void()> action)
     });
 }
 
+// A soft shadow under a rounded card, blurred once and kept: blurring a large area again
+// on every frame of a move would cost far more than the rest of the frame.
+View bakedShadow(double corner, const Color& color, double radius, double dy)
+{
+    return GeometryReader([corner, color, radius, dy](const GeometryProxy& proxy) {
+        static QHash<QString, QImage> images;
+        const QSizeF size = proxy.size;
+        const QString key = QStringLiteral("%1x%2|%3|%4|%5|%6")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(corner)
+                                .arg(color.resolve(ColorScheme::Dark).name(QColor::HexArgb))
+                                .arg(radius)
+                                .arg(dy);
+        const double pad = radius * 2 + std::abs(dy);
+        auto found = images.constFind(key);
+        if (found == images.constEnd()) {
+            if (images.size() > 16)
+                images.clear();
+            const View shape = Shape::roundedRect(corner)
+                                   .fill(Color::black())
+                                   .frame(size.width(), size.height())
+                                   .shadow(color, radius, 0, dy)
+                                   .padding(pad);
+            RenderOptions options;
+            options.scale = 2;
+            found = images.insert(key, renderImage(shape, options));
+        }
+        // The reader places its content at its top-left corner: the padding goes out past it.
+        return ImageView(*found).frame(size.width() + 2 * pad, size.height() + 2 * pad).offset(-pad, -pad);
+    });
+}
+
+// Rooms drawn once at 2x for the moves between them, for the show on the wall: sliding
+// two live posters would draw both from scratch every frame. Main thread only, like
+// every view; a different show empties it.
+const QImage& still(const GalleryModel& model, int index, double since)
+{
+    struct Cache {
+        QString show;
+        QHash<QPair<int, int>, QImage> images;
+    };
+    static Cache cache;
+    const GalleryShow& show = *model.show();
+    const QString key = model.title() + u'|' + show.context.name + u'|' + QString::number(show.recap.period.words) + u'|'
+                        + QString::number(show.recap.dictationsSoFar) + u'|' + QString::number(model.count()) + u'|'
+                        + show.recap.month.toString(Qt::ISODate) + u'|' + QString::number(show.context.next.value_or(-1));
+    if (cache.show != key) {
+        cache.show = key;
+        cache.images.clear();
+    }
+    const QPair<int, int> at(index, int(std::lround(since * 100)));
+    auto found = cache.images.constFind(at);
+    if (found == cache.images.constEnd()) {
+        // Drawn at the size the wall shows it, so that no frame has to scale it.
+        RenderOptions options;
+        options.scale = 2;
+        found = cache.images.insert(at, renderImage(model.poster(index, since).body().scaleEffect(0.84).frame(454, 567), options));
+    }
+    return *found;
+}
+
 View posterStack(const GalleryModel& model, const GalleryWalk::Now& now)
 {
     const GalleryWalk::Slide slide = GalleryWalk::slide(now);
     std::vector<View> layers;
-    if (now.prev && now.k < 1)
-        layers.push_back(model.poster(*now.prev, 10.0)
-                             .body()
-                             .scaleEffect(0.84)
-                             .frame(454, 567)
-                             .opacity(slide.outOpacity)
-                             .offset(slide.outOffset, 0));
-    layers.push_back(model.poster(now.cur, now.since)
-                         .body()
-                         .scaleEffect(0.84)
-                         .frame(454, 567)
-                         .opacity(slide.inOpacity)
-                         .offset(slide.inOffset, 0));
+    const bool moving = now.prev && now.k < 1;
+    // During the move both rooms are pictures drawn once: the outgoing one finished, the
+    // incoming one as it stands when the move ends, where the live poster takes over.
+    const auto picture = [&model](int index, double since) { return ImageView(still(model, index, since)).frame(454, 567); };
+    if (moving && slide.outOpacity > 0)
+        layers.push_back(picture(*now.prev, 10.0).opacity(slide.outOpacity).offset(slide.outOffset, 0));
+    if (moving)
+        layers.push_back(picture(now.cur, GalleryWalk::kTransition).opacity(slide.inOpacity).offset(slide.inOffset, 0));
+    else
+        layers.push_back(model.poster(now.cur, now.since).body().scaleEffect(0.84).frame(454, 567));
     return ZStack(Alignment::center(), std::move(layers))
         .frame(454, 567)
         .clipShape(Shape::roundedRect(6))
-        .shadow(Color::black(0.5), 25, 0, 24)
+        .background(bakedShadow(6, Color::black(0.5), 25, 24))
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(QStringLiteral("Room ") + QString::number(now.cur + 1) + QStringLiteral(" of ")
                             + QString::number(model.count()) + QStringLiteral(": ") + model.roomName(now.cur));
@@ -212,7 +276,7 @@ View GalleryViewer(GalleryModel& model, std::function<void()> onClose)
             .background(Shape::roundedRect(24).fill(Color::hex(QStringLiteral("#202326"))))
             .overlay(Shape::roundedRect(24).strokeBorder(Color::white(0.1), 1))
             .overlay(closeButton(onClose).padding(16), Alignment::topTrailing())
-            .shadow(Color::black(0.55), 50, 0, 40)
+            .background(bakedShadow(24, Color::black(0.55), 50, 40))
             .colorScheme(ColorScheme::Dark)
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(model.title().isEmpty() ? QStringLiteral("Exhibition") : QStringLiteral("Exhibition: ") + model.title())
