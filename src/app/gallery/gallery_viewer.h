@@ -1,14 +1,15 @@
 #pragma once
 
-#include "core/insights/exhibition.h"
+#include "app/gallery/gallery_model.h"
 #include "ui/view/view.h"
 
 #include <functional>
 
 namespace tovik {
 
-// The exhibition of the user's words: for now a card naming it, whose close control
-// calls onClose; its rooms come with the gallery.
-ui::View GalleryViewer(const GalleryShow& show, std::function<void()> onClose);
+// The exhibition over the main window: the wall with the room on show, its arrows and
+// dots, and beside it the title, the list of rooms and the actions. It walks through
+// the rooms by itself until the user takes a step. onClose runs from its close button.
+ui::View GalleryViewer(GalleryModel& model, std::function<void()> onClose);
 
 } // namespace tovik

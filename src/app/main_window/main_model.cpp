@@ -48,6 +48,10 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     connect(&m_pages->firstRun, &FirstRun::changed, this, &MainModel::changed);
     connect(&m_pages->cabinet, &CabinetModel::changed, this, &MainModel::changed);
     m_pages->firstRun.onNothingOpened = [this](const QString& text) { showToast({text, design::SVGIcon::close()}, 5); };
+    connect(&m_pages->gallery, &GalleryModel::changed, this, &MainModel::changed);
+    connect(&m_pages->recap, &WrappedModel::changed, this, &MainModel::changed);
+    m_pages->gallery.setDesk({m_services.clipboard, &m_pages->posterFolders});
+    m_pages->recap.setDesk({m_services.clipboard, &m_pages->posterFolders});
     connect(m_teach, &TeachSteps::changed, this, &MainModel::changed);
     schedulePermissionTick();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

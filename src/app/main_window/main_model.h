@@ -134,9 +134,10 @@ public:
     const std::optional<MonthRecap>& collectionMonth() const { return m_collectionMonth; }
     const QList<QDateTime>& months() const { return m_months; }
     const std::optional<MonthRecap>& wrapped() const { return m_wrapped; }
-    void setWrapped(std::optional<MonthRecap> recap) { assign(m_wrapped, std::move(recap)); }
+    // Opening a recap or an exhibition hands it to its viewer's model as well.
+    void setWrapped(std::optional<MonthRecap> recap);
     const std::optional<GalleryShow>& exhibition() const { return m_exhibition; }
-    void setExhibition(std::optional<GalleryShow> show) { assign(m_exhibition, std::move(show)); }
+    void setExhibition(std::optional<GalleryShow> show);
     bool usedHandsFree() const { return m_usedHandsFree; }
     const QList<Suggestion>& suggestions() const { return m_suggestions; }
     bool revealing() const { return m_revealing; }
@@ -215,6 +216,7 @@ private:
     QList<QDateTime> m_months;
     std::optional<MonthRecap> m_wrapped;
     std::optional<GalleryShow> m_exhibition;
+    quint64 m_exhibitionRequests = 0; // only the newest request opens
     bool m_usedHandsFree = false;
     QList<Suggestion> m_suggestions;
     QList<DictionaryCandidate> m_corrections;

@@ -244,23 +244,65 @@ void MainModel::openExhibition(qint64 threshold)
     GalleryContext context = galleryContext(threshold);
     const std::weak_ptr<const void> life = m_life;
     const QPointer<MainModel> self(this);
-    Task<void>::run([store, seals, context = std::move(context), threshold, life, self]() mutable {
+    // Two requests in flight: only the newest one opens, whichever finishes last.
+    const quint64 request = ++m_exhibitionRequests;
+    const qint64 allTimeWords = m_home.allTimeWords;
+    Task<void>::run([store, seals, context = std::move(context), threshold, life, self, request, allTimeWords]() mutable {
         QList<DictationRecord> records;
+        std::optional<QString> failure;
         try {
             records = store->recent(kHistoryCap);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
         } catch (...) {
+            failure = QStringLiteral("unknown error");
         }
-        const std::optional<MonthRecap> recap =
-            InsightsEngine::recap(threshold, records, seals, Clock::current().now(), Calendar());
-        if (!recap)
-            return;
-        if (context.strokes.size() > recap->dictationsSoFar)
+        std::optional<MonthRecap> recap;
+        if (!failure)
+            recap = InsightsEngine::recap(threshold, records, seals, Clock::current().now(), Calendar());
+        if (recap && context.strokes.size() > recap->dictationsSoFar)
             context.strokes = context.strokes.mid(0, recap->dictationsSoFar);
-        MainThread::post([show = GalleryShow{*recap, context}, life, self] {
-            if (!life.expired() && self)
-                self->setExhibition(show);
+        MainThread::post([recap, context, threshold, failure, life, self, request, allTimeWords] {
+            if (life.expired() || !self || request != self->m_exhibitionRequests)
+                return;
+            if (recap) {
+                self->setExhibition(GalleryShow{*recap, context});
+                return;
+            }
+            const QString title = WordsSpan{0, threshold, {}, {}}.title();
+            QString why;
+            if (failure) {
+                Log::error(QStringLiteral("Exhibition: the history could not be read: ") + *failure);
+                why = QStringLiteral("Couldn't open ") + title + QStringLiteral(": your history couldn't be read.");
+            } else if (allTimeWords < threshold) {
+                why = title + QStringLiteral(" opens once you've said ") + QLocale().toString(threshold) + QStringLiteral(" words.");
+            } else {
+                why = title + QStringLiteral(" has no words of its own: one dictation carried you past it and the one before.");
+            }
+            self->showToast({why, design::SVGIcon::close()}, 6.0);
         });
     });
+}
+
+void MainModel::setExhibition(std::optional<GalleryShow> show)
+{
+    if (show)
+        m_pages->gallery.open(*show);
+    else
+        m_pages->gallery.close();
+    assign(m_exhibition, std::move(show));
+}
+
+void MainModel::setWrapped(std::optional<MonthRecap> recap)
+{
+    if (recap) {
+        const std::optional<InsightsProfile::Kind> talker =
+            revealedKind() && m_snapshot.profile ? std::optional(m_snapshot.profile->kind) : std::nullopt;
+        m_pages->recap.open(*recap, firstName(), talker);
+    } else {
+        m_pages->recap.close();
+    }
+    assign(m_wrapped, std::move(recap));
 }
 
 } // namespace tovik

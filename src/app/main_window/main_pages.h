@@ -5,6 +5,9 @@
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_ui.h"
 #include "app/practice/first_run.h"
+#include "app/gallery/gallery_model.h"
+#include "app/recap/wrapped_model.h"
+#include "app/settings/export_folder_panel.h"
 
 #include <memory>
 
@@ -24,6 +27,9 @@ struct MainPages {
     StageMemory stage;     // the home stage: seen edition and fold cards
     FirstRun firstRun;     // the first-run card over the window
     CabinetModel cabinet;  // the cabinet: its facts, tab and picked seal
+    ExportFolderPanel posterFolders; // where the poster viewers save their rooms
+    GalleryModel gallery;  // the exhibition viewer: walk, copy, save
+    WrappedModel recap;    // the monthly recap viewer: room, copy, save
 };
 
 } // namespace tovik

@@ -169,8 +169,8 @@ View withWindowModals(View root, MainModel& model, Account& account, const MainV
                         });
     const QPointer<MainModel> weak(&model);
     root = premiumModal<GalleryShow>(root, field(model, &MainModel::exhibition, &MainModel::setExhibition), false,
-                                     [weak](const GalleryShow& show) {
-                                         return GalleryViewer(show, [weak] {
+                                     [weak, &model](const GalleryShow&) {
+                                         return GalleryViewer(model.pages().gallery, [weak] {
                                              if (weak)
                                                  weak->setExhibition(std::nullopt);
                                          });
@@ -208,8 +208,7 @@ View withSheets(View root, MainModel& model)
                      const std::optional<MonthRecap>& recap = model.wrapped();
                      if (!recap)
                          return EmptyView();
-                     return WrappedViewer(*recap, model.firstName(), recapTalker(model),
-                                          [&model] { model.setWrapped(std::nullopt); });
+                     return WrappedViewer(model.pages().recap, [&model] { model.setWrapped(std::nullopt); });
                  });
     return sheet(root, Binding<bool>{[&model] { return model.showWhy(); }, [&model](const bool& shown) { model.setShowWhy(shown); }},
                  [&model] {

@@ -17,6 +17,7 @@
 #include "app/render/main_snapshots.h"
 #include "app/render/onboarding_renders.h"
 #include "app/render/pill_renders.h"
+#include "app/render/poster_renders.h"
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 #include "app/render/teach_renders.h"
@@ -43,6 +44,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-seals", renderSeals},
         {"--pill-loop", PillSnapshots::renderLoop},
         {"--render-onboarding", renderOnboarding},
+        {"--render-posters", renderPosters},
     };
     return table;
 }

@@ -23,6 +23,7 @@ const QList<Entry>& table()
         {u"The Mac",                    u"The computer"},
         {u"Macs new to",                u"computers new to"},
         {u"System Settings",            u"Settings"},
+        {u"Show in Finder",             u"Show in File Manager"},
         {u"Keychain",                   u"keyring"},
         // The release key's second signature stands in for Apple's notarization.
         {u"Apple hasn't notarized the update", u"The release key hasn't countersigned the update"},

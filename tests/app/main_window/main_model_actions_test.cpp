@@ -6,6 +6,8 @@
 #include "core/seals/badge_book.h"
 #include "core/store/sqlite_connection.h"
 
+#include <QElapsedTimer>
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -384,6 +386,45 @@ TEST_F(MainModelActionsTest, ALoadUnderWayEndsBeforeTheModel)
     model = std::make_unique<MainModel>(store, account, s);
     gate->endOwnerWhileInside([&] { model.reset(); });
     EXPECT_FALSE(gate->calledAfterOwner);
+}
+
+TEST_F(MainModelActionsTest, AnExhibitionThatCannotOpenSaysWhyAndOnlyTheNewestRequestCounts)
+{
+    // 2,400 words: The 2,000 has a stretch, The 4,000 is not reached yet.
+    for (int i = 0; i < 12; ++i)
+        insert(dictation(30 + i, 200));
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+
+    m.openExhibition(4000);
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+    EXPECT_EQ(toastText(), QStringLiteral("The 4,000 opens once you've said 4,000 words."));
+    EXPECT_FALSE(m.exhibition());
+
+    // Two requests in flight: the older one that would open never shows.
+    m.showToast({QStringLiteral("-"), design::SVGIcon::check()}, 60);
+    m.openExhibition(2000);
+    m.openExhibition(4000);
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("The 4,000")); }));
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(m.exhibition());
+
+    m.openExhibition(2000);
+    ASSERT_TRUE(waitUntil([&] { return m.exhibition().has_value(); }));
+    EXPECT_EQ(m.exhibition()->recap.span->to, 2000);
+    EXPECT_EQ(m.pages().gallery.title(), QStringLiteral("The 2,000"));
+
+    // A history that cannot be read is said so, not taken for an empty one.
+    m.setExhibition(std::nullopt);
+    EXPECT_FALSE(m.pages().gallery.show());
+    store->db().write([](Connection& c) { c.execute("DROP TABLE dictation"); });
+    m.openExhibition(2000);
+    ASSERT_TRUE(waitUntil([&] { return toastText().startsWith(QStringLiteral("Couldn't open")); }));
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't open The 2,000: your history couldn't be read."));
+    EXPECT_FALSE(m.exhibition());
 }
 
 } // namespace

@@ -370,7 +370,7 @@ TEST_F(MainViewTest, ThePracticeModalIsRebuiltForEachLessonAndTheExhibitionClose
     teach().setPractice(std::nullopt);
 
     model->setExhibition(GalleryShow{MonthRecap(QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC)), {}});
-    click(QStringLiteral("Close"));
+    click(QStringLiteral("Close the gallery"));
     EXPECT_FALSE(model->exhibition().has_value());
 }
 
@@ -450,9 +450,9 @@ TEST_F(MainViewTest, TheRecapAndWhyOpenAsSheetsThatTheSystemCanClose)
     QList<SheetPanel*> open = sheets();
     ASSERT_EQ(open.size(), 1);
     open[0]->host().renderNow();
-    const AccessibilityNode* close = findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Close"));
+    const AccessibilityNode* close = findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Done"));
     ASSERT_TRUE(close);
-    EXPECT_TRUE(findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Your month")));
+    EXPECT_TRUE(findAccessible(open[0]->host().accessibilityTree(), QStringLiteral("Next room")));
     // The tree is rebuilt by each pointer event: keep the point, not the node.
     const QPointF at = close->frame.center();
     open[0]->host().pointerMove(at);

@@ -1,0 +1,269 @@
+#include "app/recap/wrapped_poster.h"
+
+#include "app/components/ink_view.h"
+#include "app/design/surfaces.h"
+#include "app/posters/poster_text.h"
+#include "app/recap/wrapped_parts.h"
+#include "core/insights/calendar.h"
+#include "core/text/linux_reading.h"
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::WrappedParts;
+using PosterText::grouped;
+using PosterText::plain;
+
+namespace {
+
+// The band's height for a room (the cover's band fills the poster).
+double bandHeight(WrappedRoom room)
+{
+    switch (room) {
+    case WrappedRoom::words:
+    case WrappedRoom::newWords:
+        return 270;
+    case WrappedRoom::talker:
+    case WrappedRoom::close:
+        return 330;
+    default:
+        return 230;
+    }
+}
+
+// The still ink picture of a talker kind.
+View inkStill(const design::InkPalette& p)
+{
+    return GeometryReader([p](const GeometryProxy& g) {
+               const double w = g.size.width();
+               const Color ground = p.c1.mix(Color::black(), 0.25);
+               return ZStack({
+                   ColorView(LinearGradient{{{p.c0, 0}, {ground, 1}}}),
+                   ColorView(RadialGradient{{{p.c1, 0}, {p.c1.opacity(0), 1}}, UnitPoint{0.22, 0.4}, 0, 0.62 * w}),
+                   ColorView(RadialGradient{{{p.c2.opacity(0.9), 0}, {p.c2.opacity(0), 1}}, UnitPoint{0.8, 0.52}, 0, 0.5 * w}),
+                   ColorView(RadialGradient{{{p.c3.opacity(0.75), 0}, {p.c3.opacity(0), 1}}, UnitPoint{0.56, 0.16}, 0, 0.3 * w}),
+               });
+           })
+        .accessibilityHidden();
+}
+
+const design::InkPalette& kindInk(InsightsProfile::Kind kind)
+{
+    switch (kind) {
+    case InsightsProfile::Kind::sprinter:
+        return components::InkPalettes::sprinter();
+    case InsightsProfile::Kind::architect:
+        return components::InkPalettes::architect();
+    case InsightsProfile::Kind::diplomat:
+        return components::InkPalettes::diplomat();
+    case InsightsProfile::Kind::storyteller:
+        return components::InkPalettes::storyteller();
+    }
+    return components::InkPalettes::tovik();
+}
+
+} // namespace
+
+QString WrappedPoster::dates() const
+{
+    const QDate first = recap.month.date();
+    const QDate end = recap.complete ? first.addMonths(1).addDays(-1) : now.date();
+    return PosterText::shortDay(recap.month) + QStringLiteral(" to ") + QString::number(end.day()) + QStringLiteral(", ")
+           + QString::number(first.year());
+}
+
+QString WrappedPoster::closeHeadline() const
+{
+    const MonthRecap::Farewell farewell = recap.farewell(now, Calendar());
+    switch (farewell.kind) {
+    case MonthRecap::Farewell::Kind::seeYouIn:
+        return QStringLiteral("See you in *") + PosterText::monthName(farewell.next.value_or(recap.month.addMonths(1)))
+               + QStringLiteral(".*");
+    case MonthRecap::Farewell::Kind::thatWas:
+        return QStringLiteral("That was *") + PosterText::monthName(recap.month) + QStringLiteral(".*");
+    case MonthRecap::Farewell::Kind::stillGoing:
+        break;
+    }
+    return QStringLiteral("The month is still *going.*");
+}
+
+QString WrappedPoster::closeLine() const
+{
+    const QString w = grouped(recap.period.words);
+    if (recap.complete)
+        return w + QStringLiteral(" words in ") + PosterText::monthName(recap.month) + QStringLiteral(" ")
+               + QString::number(recap.month.date().year()) + QStringLiteral(". Every one of them yours.");
+    return w + QStringLiteral(" words so far. Keep talking; this exhibition is still being hung.");
+}
+
+QList<WrappedPoster::Row> WrappedPoster::recordRows() const
+{
+    const InsightsDeep& d = recap.deep;
+    QList<Row> rows;
+    if (d.longest) {
+        QStringList notes;
+        if (d.longest->app)
+            notes.append(QStringLiteral("in ") + *d.longest->app);
+        notes.append(PosterText::shortDay(d.longest->date));
+        rows.append({QStringLiteral("Longest dictation"), PosterText::duration(d.longest->seconds), notes.join(QStringLiteral(" · "))});
+    }
+    if (d.busiestDay)
+        rows.append({QStringLiteral("Busiest day"), grouped(d.busiestDay->words) + QStringLiteral(" words"),
+                     PosterText::weekdayDay(d.busiestDay->date)});
+    if (d.mostInADay && d.mostInADay->count >= 2)
+        rows.append({QStringLiteral("Most in a day"), plain(d.mostInADay->count) + QStringLiteral(" dictations"),
+                     PosterText::shortDay(d.mostInADay->date)});
+    if (d.fastest)
+        rows.append({QStringLiteral("Fastest"), plain(d.fastest->wpm) + QStringLiteral(" wpm"),
+                     d.fastest->app ? QStringLiteral("in ") + *d.fastest->app : QString()});
+    if (recap.longestRun >= 2)
+        rows.append({QStringLiteral("Longest run"), plain(recap.longestRun) + QStringLiteral(" days"), QStringLiteral("in a row")});
+    return rows;
+}
+
+View WrappedPoster::body() const
+{
+    const Color& night = design::Theme::night();
+    const bool isCover = room == WrappedRoom::cover;
+    const View band = room == WrappedRoom::talker && talker ? inkStill(kindInk(*talker)) : design::TealBand();
+    View shadedBand = isCover
+                          ? ZStack({band, ColorView(LinearGradient{{{Color::black(0.5), 0},
+                                                                    {Color::clear(), 0.2},
+                                                                    {Color::clear(), 0.42},
+                                                                    {night.opacity(0.92), 0.78},
+                                                                    {night, 1}}})})
+                          : ZStack({band.frame(540, bandHeight(room)).clipped(),
+                                    ColorView(LinearGradient{{{Color::black(0.45), 0},
+                                                              {Color::clear(), 0.3},
+                                                              {night.opacity(0.65), 0.75},
+                                                              {night, 1}}})
+                                        .frame(540, bandHeight(room))})
+                                .frame(540, 675, Alignment::top());
+    const View header = HStack(VAlign::FirstTextBaseline, std::nullopt,
+                               {
+                                   mono(QStringLiteral("THE ") + PosterText::monthName(recap.month).toUpper() + QStringLiteral(" WORKS"), 10, 2,
+                                        Color::white(0.9)),
+                                   Spacer(),
+                                   mono(QStringLiteral("ROOM ") + PosterText::roman(index + 1) + QStringLiteral(" OF ") + PosterText::roman(count),
+                                        10, 1.5, Color::white(0.9)),
+                               });
+    const View footer =
+        HStack(VAlign::Bottom, std::nullopt,
+               {
+                   VStack(HAlign::Leading, 1,
+                          {
+                              say(room == WrappedRoom::talker ? QStringLiteral("In your ink") : QStringLiteral("Room ") + PosterText::roman(index + 1),
+                                 12, FontWeight::Bold, Color::white(0.5)),
+                              say(LinuxReading::of(QStringLiteral("Made on your Mac, from your own words")), 9.5, FontWeight::Regular,
+                                 Color::white(0.5)),
+                          }),
+                   Spacer(),
+                   VStack(HAlign::Trailing, 2,
+                          {
+                              say(QStringLiteral("Tovik"), 15, FontWeight::Semibold),
+                              say(LinuxReading::of(QStringLiteral("Dictation for your Mac")), 9.5, FontWeight::Regular, Color::white(0.5)),
+                          }),
+               });
+    const double gap = bandHeight(room) - 84;
+    const View column = VStack(HAlign::Leading, 0,
+                               {
+                                   header,
+                                   isCover ? Spacer(0) : Spacer(gap).frame(std::nullopt, gap),
+                                   content(),
+                                   isCover ? Spacer(28).frame(std::nullopt, 28) : Spacer(14),
+                                   footer,
+                               })
+                            .padding(EdgeInsets{26, 30, 24, 30});
+    return ZStack(Alignment::top(), {ColorView(night), shadedBand, column})
+        .frame(540, 675)
+        .clipped()
+        .foregroundStyle(Color::white())
+        .colorScheme(ColorScheme::Dark);
+}
+
+View WrappedPoster::content() const
+{
+    switch (room) {
+    case WrappedRoom::cover:
+        return VStack(HAlign::Leading, 0, {cover()});
+    case WrappedRoom::words:
+        return VStack(HAlign::Leading, 0, {words()});
+    case WrappedRoom::records:
+        return VStack(HAlign::Leading, 0, {records()});
+    case WrappedRoom::places:
+        return places();
+    case WrappedRoom::voice:
+        return VStack(HAlign::Leading, 0, {voice()});
+    case WrappedRoom::newWords:
+        return VStack(HAlign::Leading, 0, {newWords()});
+    case WrappedRoom::shelf:
+        return VStack(HAlign::Leading, 0, {shelf()});
+    case WrappedRoom::talker:
+        return VStack(HAlign::Leading, 0, {talkerRoom()});
+    case WrappedRoom::close:
+        return close();
+    }
+    return EmptyView();
+}
+
+View WrappedPoster::cover() const
+{
+    const Color third = design::Theme::brandInk().c3;
+    return VStack(HAlign::Leading, 0,
+                  {
+                      mono(QStringLiteral("TOVIK PRESENTS"), 10, 2, third),
+                      headline(QStringLiteral("The *") + PosterText::monthName(recap.month) + QStringLiteral("* Works"), 64)
+                          .lineLimit(1)
+                          .minimumScaleFactor(0.7)
+                          .padding(Edge::Top, 10),
+                      headline(name.isEmpty() ? QStringLiteral("*a month in words*") : QStringLiteral("of *") + name + QStringLiteral("*"), 32)
+                          .foregroundStyle(Color::white(0.78))
+                          .padding(Edge::Top, -4),
+                      Shape::rect().fill(Color::white(0.16)).frame(std::nullopt, 1).padding(Edge::Top, 22),
+                      HStack(VAlign::Center, std::nullopt,
+                             {
+                                 mono(dates().toUpper(), 10, 1.5, Color::white(0.6)),
+                                 Spacer(),
+                                 mono(PosterText::roman(count) + QStringLiteral(" ROOMS"), 10, 1.5, Color::white(0.6)),
+                             })
+                          .padding(Edge::Top, 12),
+                  });
+}
+
+View WrappedPoster::records() const
+{
+    std::vector<View> rows;
+    for (const Row& row : recordRows()) {
+        rows.push_back(VStack(HAlign::Leading, 0,
+                              {
+                                  HStack(VAlign::FirstTextBaseline, std::nullopt,
+                                         {
+                                             mono(row.label.toUpper(), 9.5, 1.4, Color::white(0.55)),
+                                             Spacer(),
+                                             VStack(HAlign::Trailing, 1,
+                                                    {
+                                                        stat(row.value, 28),
+                                                        say(row.notes, 11.5, FontWeight::Regular, Color::white(0.55)).lineLimit(1),
+                                                    }),
+                                         })
+                                      .padding(Edge::Vertical, 9),
+                                  Shape::rect().fill(Color::white(0.1)).frame(std::nullopt, 1),
+                              }));
+    }
+    return VStack(HAlign::Leading, 0,
+                  {
+                      title(QStringLiteral("The *records*")),
+                      VStack(HAlign::Leading, 0, std::move(rows)).padding(Edge::Top, 10),
+                  });
+}
+
+View WrappedPoster::close() const
+{
+    return VStack(HAlign::Leading, 0,
+                  {
+                      headline(closeHeadline(), 52).fixedSize(false, true),
+                      say(closeLine(), 15, FontWeight::Regular, Color::white(0.72)).fixedSize(false, true).padding(Edge::Top, 10),
+                  });
+}
+
+} // namespace tovik
