@@ -128,9 +128,11 @@ void renderOnboarding(const QDir& folder)
             if (row.undo)
                 row.undo(model);
         }
-        if (only.isEmpty() || QStringLiteral("14-first-run").startsWith(only))
-            writePng(ZStack({ColorView(design::Calm::window()), ColorView(Color::rgb(6, 7, 8, 0.62)), FirstRunModal()}), QStringLiteral("14-first-run"),
-                     folder, {.size = QSizeF(1440, 900), .scale = 1});
+        if (only.isEmpty() || QStringLiteral("14-first-run").startsWith(only)) {
+            FirstRun first;
+            writePng(ZStack({ColorView(design::Calm::window()), ColorView(Color::rgb(6, 7, 8, 0.62)), FirstRunModal(first, 0.0)}),
+                     QStringLiteral("14-first-run"), folder, {.size = QSizeF(1440, 900), .scale = 1});
+        }
     });
     std::printf("Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
                 qPrintable(folder.absolutePath()));

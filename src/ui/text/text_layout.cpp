@@ -114,7 +114,11 @@ Laid layOut(const Source& s, const Environment& env, double scale, std::optional
             double maxHeight)
 {
     Laid out;
-    out.layout = std::make_unique<QTextLayout>(s.text, s.spans.empty() ? runFont({}, env.font, scale) : s.spans.front().font);
+    // QTextLayout breaks lines only at the Unicode line separator; a "\n" in a text is one
+    // too. Same length, so every index into the text still holds.
+    QString text = s.text;
+    text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    out.layout = std::make_unique<QTextLayout>(text, s.spans.empty() ? runFont({}, env.font, scale) : s.spans.front().font);
     out.layout->setFormats(formats(s, env, scale, width));
     QTextOption option;
     option.setWrapMode(width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);

@@ -96,6 +96,16 @@ TEST(Text, LineLimitsAndWrapping)
     e.lineSpacing = 6;
     const auto spaced = TextLayout::make(s, e, 100.0, std::nullopt);
     EXPECT_NEAR(spaced->size().height() - free->size().height(), 6.0 * (free->lineCount() - 1), 0.01);
+
+    // A line break in the text starts a new line, with or without a width to wrap in;
+    // the shown text keeps it as it was.
+    e.lineSpacing = 0;
+    for (const std::optional<double> width : {std::optional<double>(), std::optional<double>(400.0)}) {
+        const auto broken = TextLayout::make(u"first line\nsecond"_qs, e, width, std::nullopt);
+        EXPECT_EQ(broken->lineCount(), 2);
+        EXPECT_FALSE(broken->isTruncated());
+        EXPECT_EQ(broken->shownText(), u"first line\nsecond"_qs);
+    }
 }
 
 TEST(Text, ShrinksToTheMinimumScaleBeforeTruncating)
