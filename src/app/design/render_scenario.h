@@ -50,6 +50,8 @@ struct RenderScenario {
     bool importDropping = false;
     // Inks drawn as their still diagonal gradient.
     bool inkStill = false;
+    // The reveal card drawn at this moment of its reveal, in seconds (not capped).
+    std::optional<double> revealDrawTime;
 };
 
 using SharedScenario = std::shared_ptr<const RenderScenario>;

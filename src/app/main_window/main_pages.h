@@ -4,6 +4,7 @@
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_ui.h"
 #include "app/practice/first_run.h"
+#include "app/reveal/reveal_model.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ struct MainPages {
     InsightsUI insights;   // the insights page: tab, depth, range
     StageMemory stage;     // the home stage: seen edition and fold cards
     FirstRun firstRun;     // the first-run card over the window
+    RevealModel reveal;    // the reveal card and the share sheet over the pages
 };
 
 } // namespace tovik

@@ -13,6 +13,7 @@
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 #include "app/settings/settings_renders.h"
+#include "app/share/poster_snapshots.h"
 
 namespace tovik::render {
 
@@ -33,6 +34,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
         {"--pill-loop", PillSnapshots::renderLoop},
+        {"--render-poster", PosterSnapshots::render},
     };
     return table;
 }
