@@ -84,6 +84,11 @@ void revealFrames(benchmark::State& state, bool update)
     Runtime runtime;
     const Environment env = RenderOptions::snapshotEnvironment();
     QImage surface = makeSurface(QSize(2 * 1160, 2 * 840));
+    // One frame first, as the card's first appearance does: fonts, the spiral and the kept
+    // images are made there, not in the frames of the run.
+    paintTree(surface, layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
+                                  QRectF(0, 0, 1160, 840), runtime, env),
+              2, runtime, Qt::transparent);
     double busiest = 0, total = 0, busiestAt = 0;
     int frames = 0;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "app/reveal/profile_reveal_card.h"
 
 #include "app/components/stage_controls.h"
+#include "app/reveal/baked_shadow.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
@@ -13,7 +14,10 @@
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
+#include <QPainter>
+#include <QRadialGradient>
 #include <algorithm>
+#include <cmath>
 
 namespace tovik {
 
@@ -87,23 +91,46 @@ using RevealPanels::ink;
 using RevealPanels::mint;
 using RevealPanels::soft;
 
+// The card's face: the base colour with an elliptical teal glow centred at 32 % of the
+// width and 58 % of the height. It is the same on every frame, so it is drawn once per size
+// and scale and kept.
+QImage face(QSizeF size, double scale)
+{
+    static QImage kept;
+    static QSizeF keptSize;
+    static double keptScale = 0;
+    if (!kept.isNull() && keptSize == size && keptScale == scale)
+        return kept;
+    QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(31, 35, 38));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    const double w = size.width(), h = size.height();
+    p.translate(0.32 * w, 0.58 * h);
+    p.scale((0.46 * w) / (0.52 * h), 1);
+    const double r = 0.52 * h;
+    QRadialGradient glow(QPointF(), r);
+    glow.setColorAt(0, QColor(14, 74, 68, int(std::lround(0.62 * 255))));
+    glow.setColorAt(0.75, QColor(14, 74, 68, 0));
+    glow.setColorAt(1, QColor(14, 74, 68, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QPointF(), r, r);
+    p.end();
+    kept = image;
+    keptSize = size;
+    keptScale = scale;
+    return kept;
+}
+
 View background()
 {
     return Canvas([](GraphicsContext& g, QSizeF size) {
-        const double w = size.width(), h = size.height();
-        QPainterPath all;
-        all.addRect(QRectF(QPointF(), size));
-        g.fill(all, Color::rgb(31, 35, 38));
-        g.copy([&](GraphicsContext& c) {
-            c.translate(0.32 * w, 0.58 * h);
-            c.scale((0.46 * w) / (0.52 * h), 1);
-            const double r = 0.52 * h;
-            QPainterPath circle;
-            circle.addEllipse(QPointF(), r, r);
-            c.fill(circle, RadialGradient{.stops = {{Color::rgb(14, 74, 68, 0.62), 0}, {Color::rgb(14, 74, 68, 0), 0.75}},
-                                          .startRadius = 0,
-                                          .endRadius = r});
-        });
+        const QTransform t = g.painter().deviceTransform();
+        const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
+        g.drawImage(face(size, scale), QRectF(QPointF(), size));
     });
 }
 
@@ -242,7 +269,7 @@ View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Fram
         .clipShape(shape)
         .overlay(shape.strokeBorder(Color::white(0.1), 1))
         .overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing())
-        .shadow(Color::black(0.55), 50, 0, 40)
+        .background(BakedShadow(24, 50, Color::black(0.55), 0, 40))
         .colorScheme(ColorScheme::Dark)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(fold.name);

@@ -2,6 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/typography.h"
+#include "app/reveal/baked_shadow.h"
 #include "app/reveal/fingerprint.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
@@ -52,7 +53,7 @@ View rim()
                                           {Color::rgb(124, 134, 139), 1.0}},
                                 .startAngle = 120,
                                 .endAngle = 480};
-    return Shape::circle().fill(metal).frame(136, 136).shadow(Color::black(0.55), 20, 0, 18);
+    return Shape::circle().fill(metal).frame(136, 136).background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
 }
 
 View disc(const FoldContent& fold, const FoldTimeline::Frame& f)
