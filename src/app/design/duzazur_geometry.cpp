@@ -39,4 +39,23 @@ QPainterPath arc(bool heavy, double draw, double swell)
     return p;
 }
 
+QPainterPath dot(bool heavy, double dotScale)
+{
+    const double r = (heavy ? 11.5 : 9.5) * (std::isnan(dotScale) ? 0.0 : std::max(dotScale, 0.0));
+    QPainterPath p;
+    p.addEllipse(QPointF(50, heavy ? 62 : 61), r, r);
+    return p;
+}
+
+QTransform transform(const QRectF& rect, bool heavy, bool tight)
+{
+    const double R = heavy ? 45 : 41;
+    const QRectF box = tight ? QRectF(50 - R, 66 - R, 2 * R, (heavy ? 73.5 : 70.5) - (66 - R)) : QRectF(0, 0, 100, 100);
+    const double s = std::min(rect.width() / box.width(), rect.height() / box.height());
+    QTransform t;
+    t.translate(rect.center().x() - box.center().x() * s, rect.center().y() - box.center().y() * s);
+    t.scale(s, s);
+    return t;
+}
+
 } // namespace tovik::DuzazurGeometry

@@ -1,5 +1,7 @@
 #include "app/design/duzazur_menu_bar.h"
 
+#include "app/design/duzazur_geometry.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -11,43 +13,8 @@ namespace tovik::DuzazurMenuBar {
 
 namespace {
 
-// The heavy mark in its 100 × 100 design square (y down).
-constexpr double centreX = 50, centreY = 66;
-constexpr double outerRadius = 45, innerHalfWidth = 34, innerHalfHeight = 27;
-constexpr double dotCentreY = 62, dotRadius = 11.5;
 // The images sit a little lower than the square's centre.
 constexpr double nudgeY = 0.12;
-constexpr int arcSteps = 48;
-
-// The band between the outer circle and the inner ellipse over the upper half, thickened by
-// swell inward and outward.
-QPainterPath arc(double swell)
-{
-    swell = std::clamp(swell, 0.0, 1.0);
-    const double r = outerRadius + 1.6 * swell;
-    const double rx = innerHalfWidth - 1.2 * swell;
-    const double ry = innerHalfHeight - 6.5 * swell;
-    QPainterPath path;
-    path.moveTo(centreX - r, centreY);
-    for (int i = 1; i <= arcSteps; ++i) {
-        const double angle = std::numbers::pi * (1.0 + double(i) / arcSteps);
-        path.lineTo(centreX + r * std::cos(angle), centreY + r * std::sin(angle));
-    }
-    for (int i = arcSteps; i >= 0; --i) {
-        const double angle = std::numbers::pi * (1.0 + double(i) / arcSteps);
-        path.lineTo(centreX + rx * std::cos(angle), centreY + ry * std::sin(angle));
-    }
-    path.closeSubpath();
-    return path;
-}
-
-QPainterPath dot(double dotScale)
-{
-    const double radius = dotRadius * std::max(dotScale, 0.0);
-    QPainterPath path;
-    path.addEllipse(QPointF(centreX, dotCentreY), radius, radius);
-    return path;
-}
 
 // Design units into a square of `side` pixels, moved down by the nudge.
 QTransform fit(double side, double scale)
@@ -89,8 +56,8 @@ QImage image(const Look& look, double scale, const QColor& color)
     painter.setTransform(fit(side, scale));
     QColor arcColor = color;
     arcColor.setAlphaF(color.alphaF() * look.arcAlpha);
-    painter.fillPath(arc(look.swell), arcColor);
-    painter.fillPath(dot(look.dotScale), color);
+    painter.fillPath(DuzazurGeometry::arc(true, 1, look.swell), arcColor);
+    painter.fillPath(DuzazurGeometry::dot(true, look.dotScale), color);
     return out;
 }
 

@@ -60,6 +60,8 @@ struct RenderScenario {
     std::optional<QString> cabinetTab;
     std::optional<QString> cabinetSeal;
     std::optional<QString> cabinetHover;
+    // The reveal card drawn at this moment of its reveal, in seconds (not capped).
+    std::optional<double> revealDrawTime;
 };
 
 using SharedScenario = std::shared_ptr<const RenderScenario>;

@@ -45,6 +45,7 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     connect(&m_pages->history, &HistoryModel::changed, this, &MainModel::changed);
     connect(&m_pages->insights, &InsightsUI::changed, this, &MainModel::changed);
     connect(&m_pages->stage, &StageMemory::changed, this, &MainModel::changed);
+    connect(&m_pages->reveal, &RevealModel::changed, this, &MainModel::changed);
     connect(&m_pages->firstRun, &FirstRun::changed, this, &MainModel::changed);
     connect(&m_pages->cabinet, &CabinetModel::changed, this, &MainModel::changed);
     m_pages->firstRun.onNothingOpened = [this](const QString& text) { showToast({text, design::SVGIcon::close()}, 5); };

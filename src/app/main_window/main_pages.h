@@ -8,6 +8,7 @@
 #include "app/gallery/gallery_model.h"
 #include "app/recap/wrapped_model.h"
 #include "app/settings/export_folder_panel.h"
+#include "app/reveal/reveal_model.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ struct MainPages {
     ExportFolderPanel posterFolders; // where the poster viewers save their rooms
     GalleryModel gallery;  // the exhibition viewer: walk, copy, save
     WrappedModel recap;    // the monthly recap viewer: room, copy, save
+    RevealModel reveal;    // the reveal card and the share sheet over the pages
 };
 
 } // namespace tovik

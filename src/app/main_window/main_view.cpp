@@ -29,6 +29,8 @@
 #include "app/settings/settings_panel.h"
 #include "app/reveal/fold_chime.h"
 #include "app/reveal/fold_timeline.h"
+#include "app/reveal/reveal_layer.h"
+#include "app/reveal/reveal_model.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/settings/tovik_settings.h"
@@ -248,6 +250,7 @@ void consumeRevealRequest(MainModel& model, StageMemory& memory)
     model.announce();
     model.setSection(MainSection::home);
     memory.reveal(model);
+    model.pages().reveal.showCard(HomeStage::Fold::profile());
     if (const auto& facts = model.home().profile)
         FoldChime::play(facts->noteMIDI, facts->profile.kind, FoldTimeline::arrival() + kRevealLead - kChimeEarly,
                         model.scenario().dryRun);
@@ -279,6 +282,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const View hosted = ZStack(Alignment::center(),
                   {
                       components::modalHost(withWindowModals(row, model, account, actions)),
+                      RevealLayer(model),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {
@@ -289,7 +293,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
         .onChange(QVariant(model.revealing()),
                   [&model](const QVariant&) { consumeRevealRequest(model, model.pages().stage); });
     // The model's scenario, unless a render around the window shows it under a variation.
-    return withSheets(withInviteResults(hosted, model, account), model)
+    return withShareSheet(withSheets(withInviteResults(hosted, model, account), model), model)
         .transformEnvironment([scenario = model.sharedScenario()](Environment& env) {
             if (!env.get(renderScenarioKey()))
                 env.set(renderScenarioKey(), scenario);

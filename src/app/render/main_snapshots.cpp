@@ -1,5 +1,6 @@
 #include "app/render/main_snapshots.h"
 #include "app/render/cabinet_renders.h"
+#include "app/render/reveal_renders.h"
 
 #include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_model.h"
@@ -241,6 +242,7 @@ void renderMain(const QDir& folder)
                  {QSizeF(kWidth, mainRenderHeight(render.name)), kScale});
     }
     defaults.setObject(kInsightsRange, range);
+    renderRevealFiles(model, folder);
 
     std::printf("Wrote main window snapshots to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);

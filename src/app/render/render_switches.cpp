@@ -22,6 +22,7 @@
 #include "app/render/render_frame.h"
 #include "app/render/teach_renders.h"
 #include "app/settings/settings_renders.h"
+#include "app/share/poster_snapshots.h"
 
 namespace tovik::render {
 
@@ -45,6 +46,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--pill-loop", PillSnapshots::renderLoop},
         {"--render-onboarding", renderOnboarding},
         {"--render-posters", renderPosters},
+        {"--render-poster", PosterSnapshots::render},
     };
     return table;
 }

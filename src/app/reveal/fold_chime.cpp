@@ -4,10 +4,13 @@
 #include "app/reveal/chime_output.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/main_thread.h"
+#include "core/concurrency/worker_pool.h"
 #include "core/settings/tovik_settings.h"
 #include "platform/linux/qt_screens.h"
 
+#include <QMutex>
 #include <algorithm>
+#include <memory>
 
 namespace tovik::FoldChime {
 
@@ -15,6 +18,19 @@ namespace {
 
 constexpr double kSampleRate = 44100;
 constexpr double kRoomMix = 0.18;
+
+// A chime rendered off the main thread while it waits for its moment.
+struct Prepared {
+    QMutex lock;
+    std::optional<ChimeSynth::Stereo> sound;
+};
+
+ChimeSynth::Stereo renderWithRoom(int note, Voice voice)
+{
+    ChimeSynth::Stereo sound = ChimeSynth::render(note, voice, kSampleRate);
+    ChimeSynth::roomReverb(sound, kSampleRate, kRoomMix);
+    return sound;
+}
 
 // Process-wide, main thread only: the waiting chime and the test seams.
 struct State {
@@ -72,13 +88,33 @@ void play(std::optional<int> midi, InsightsProfile::Kind kind, double after, boo
     // The serial drops a chime whose cancel came too late to stop its timer.
     const quint64 serial = ++s.serial;
     s.waiting = true;
-    s.pending = Clock::current().after(std::max(after, 0.0), [serial, note, voice] {
-        MainThread::post([serial, note, voice] {
+    // The sound is made now, on a worker, so the main thread only hands it to the output.
+    auto prepared = std::make_shared<Prepared>();
+    if (!s.striker)
+        detail::runOnWorker([prepared, note, voice] {
+            ChimeSynth::Stereo sound = renderWithRoom(note, voice);
+            const QMutexLocker held(&prepared->lock);
+            prepared->sound = std::move(sound);
+        });
+    s.pending = Clock::current().after(std::max(after, 0.0), [serial, note, voice, prepared] {
+        MainThread::post([serial, note, voice, prepared] {
             State& now = state();
             if (now.serial != serial || !now.waiting)
                 return;
             now.waiting = false;
-            strike(note, voice);
+            // Sounds turned off while it waited: the chime is called off.
+            if (!TovikSettings::soundsEnabled())
+                return;
+            if (now.striker) {
+                now.striker(note, voice);
+                return;
+            }
+            std::optional<ChimeSynth::Stereo> ready;
+            {
+                const QMutexLocker held(&prepared->lock);
+                ready = std::move(prepared->sound);
+            }
+            ChimeOutput::shared().play(ready ? *ready : renderWithRoom(note, voice), int(kSampleRate));
         });
     });
 }
@@ -89,9 +125,15 @@ void strike(int note, Voice voice)
         state().striker(note, voice);
         return;
     }
-    ChimeSynth::Stereo sound = ChimeSynth::render(note, voice, kSampleRate);
-    ChimeSynth::roomReverb(sound, kSampleRate, kRoomMix);
-    ChimeOutput::shared().play(sound, int(kSampleRate));
+    ChimeOutput::shared().play(renderWithRoom(note, voice), int(kSampleRate));
+}
+
+void cancel()
+{
+    State& s = state();
+    s.pending.cancel();
+    s.waiting = false;
+    ++s.serial;
 }
 
 bool hasPending()

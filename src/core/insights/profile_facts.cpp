@@ -45,6 +45,14 @@ QString ProfileFacts::noteName(int midiNumber)
     return InsightsWords::noteName(midiNumber);
 }
 
+std::optional<int> ProfileFacts::noteOf(std::optional<double> hz)
+{
+    // An unmeasured or infinite pitch gives no note (the chime then plays its own).
+    if (!hz || !std::isfinite(*hz) || !(*hz > 40.0))
+        return std::nullopt;
+    return int(InsightsEngine::rounded(12.0 * std::log2(*hz / 440.0) + 69.0));
+}
+
 int ProfileFacts::midi(double hz)
 {
     return InsightsWords::midi(hz);
@@ -179,8 +187,7 @@ std::optional<ProfileFacts> profileFacts(const Digests& records, const Calendar&
         facts.pausesPerMinute = double(pauses) / (speech / 60.0);
     }
     facts.melody = median(ranges);
-    if (const std::optional<double> hz = median(pitches); hz && *hz > 40.0)
-        facts.noteMIDI = int(rounded(12.0 * std::log2(*hz / 440.0) + 69.0));
+    facts.noteMIDI = ProfileFacts::noteOf(median(pitches));
 
     if (!facts.profile.topSofteners.isEmpty() && facts.profile.topSofteners.first().second >= 3)
         facts.topSoftener = facts.profile.topSofteners.first();

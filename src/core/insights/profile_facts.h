@@ -37,6 +37,8 @@ struct ProfileFacts {
     static QString melodyTrait(double melody);
     static QString noteName(int midi);
     static int midi(double hz);
+    // The MIDI note of a typical pitch above 40 Hz; none for no pitch or an infinite one.
+    static std::optional<int> noteOf(std::optional<double> hz);
     // "right on a guitar's A string", "near a violin's E string"; none further than a semitone.
     static std::optional<QString> openString(int midi);
 

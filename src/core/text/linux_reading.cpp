@@ -19,6 +19,7 @@ const QList<Entry>& table()
         {u"⇧",                          u"Shift+"},
         {u"your Mac",                   u"your computer"}, // also "your Macs", "your Mac's"
         {u"this Mac",                   u"this computer"},
+        {u"on a Mac",                   u"on a computer"},
         {u"the Mac",                    u"the computer"},
         {u"The Mac",                    u"The computer"},
         {u"Macs new to",                u"computers new to"},

@@ -154,5 +154,20 @@ TEST_F(FoldChimeTest, SoundsOffDryRunOrReducedMotionScheduleNothingAndLeaveAWait
     EXPECT_EQ(struck[0].second, Voice::harp);
 }
 
+TEST_F(FoldChimeTest, TurningSoundsOffCallsOffAChimeAlreadyScheduled)
+{
+    FoldChime::play(45, InsightsProfile::Kind::architect, 1.0);
+    advance(0.5);
+    TovikSettings::soundsEnabled.write(false);
+    advance(1.0);
+    EXPECT_TRUE(struck.empty());
+    EXPECT_FALSE(FoldChime::hasPending());
+    // Turned on again, the next reveal sounds.
+    TovikSettings::soundsEnabled.write(true);
+    FoldChime::play(45, InsightsProfile::Kind::architect, 0.2);
+    advance(0.5);
+    EXPECT_EQ(struck.size(), 1u);
+}
+
 } // namespace
 } // namespace tovik::test

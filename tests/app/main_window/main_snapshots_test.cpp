@@ -69,6 +69,11 @@ TEST_F(MainSnapshotsRun, WritesEveryStateAtItsHeightAndPutsTheSettingsBack)
     EXPECT_EQ(expected.size(), 25);
     EXPECT_EQ(expected.first(), QStringLiteral("home.png"));
     EXPECT_EQ(expected.last(), QStringLiteral("home-after-settings.png"));
+    // The week has statistics: the share poster and its sheet follow; no kind was revealed,
+    // so there is no reveal.
+    expected.append(QStringLiteral("share-poster.png"));
+    expected.append(QStringLiteral("share-sheet.png"));
+    EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("share-poster.png"))).size(), QSize(1080, 1350));
     QStringList written = QDir(dir.path()).entryList(QDir::Files);
     written.sort();
     expected.sort();

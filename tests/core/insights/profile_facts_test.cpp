@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 #include "core/insights/profile_facts.h"
 #include "insights_test_support.h"
@@ -118,3 +120,25 @@ TEST(ProfileFacts, ExampleSentences)
     EXPECT_EQ(pick(three, Kind::sprinter)->size(), 35);
     EXPECT_EQ(pick(three + u' ' + sized(5, 60), Kind::sprinter)->size(), 50);
 }
+
+namespace tovik::test {
+namespace {
+
+// A pitch that is missing, too low, not a number or infinite has no note, so the chime
+// falls back to its own; an infinite one must not reach the integer conversion.
+TEST(ProfileFactsNote, OnlyAMeasuredFinitePitchAboveFortyHertzHasANote)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    // clang-format off
+    const struct { std::optional<double> hz; std::optional<int> note; } cases[] = {
+        {std::nullopt, std::nullopt}, {0.0, std::nullopt}, {-220.0, std::nullopt}, {40.0, std::nullopt},
+        {std::nan(""), std::nullopt}, {inf, std::nullopt}, {-inf, std::nullopt},
+        {440.0, 69}, {261.63, 60},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(ProfileFacts::noteOf(c.hz), c.note) << c.hz.value_or(-1);
+}
+
+} // namespace
+} // namespace tovik::test

@@ -1,0 +1,180 @@
+// The talker-profile reveal over a generated history of 50,000 dictations (30 a day):
+// building the card's content from the Home facts, every display frame of the reveal
+// card at 2x (rebuilt, laid out and painted as its host does; the busiest frame is the
+// goal: under 4 ms on one core), the chime rendered as the worker does (under 50 ms), and
+// the share poster rendered at 1080 x 1350 (under 150 ms).
+// Run: taskset -c 0 build/bench/bench_reveal_card
+#include "thread_cpu.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimeZone>
+#include <algorithm>
+
+#include "app/reveal/chime_synth.h"
+#include "app/reveal/fold_content.h"
+#include "app/reveal/fold_timeline.h"
+#include "app/reveal/profile_reveal_card.h"
+#include "app/share/share_poster.h"
+#include "core/insights/calendar.h"
+#include "core/insights/home_facts.h"
+#include "core/insights/record_digest.h"
+#include "core/insights/snapshot_computation.h"
+#include "fakes/history_generator.h"
+#include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
+
+using namespace tovik;
+using namespace tovik::ui;
+using tovik::bench::threadCpuMs;
+
+namespace {
+
+struct History {
+    InsightsSnapshot snapshot;
+    HomeFacts home;
+};
+
+const History& history()
+{
+    static const History made = [] {
+        test::HistoryOptions options;
+        options.seed = 7;
+        options.end = QDateTime(QDate(2026, 3, 18), QTime(18, 0), QTimeZone("Europe/Berlin"));
+        options.zoneId = QStringLiteral("Europe/Berlin");
+        options.perDay = 30;
+        options.days = int(50000 / (options.perDay * (1 - options.missedDayShare)));
+        QList<DictationRecord> records = test::generateHistory(options);
+        if (records.size() > 50000)
+            records.resize(50000);
+        const Calendar calendar(QStringLiteral("Europe/Berlin"));
+        const QDateTime now(QDate(2026, 3, 18), QTime(18, 30), QTimeZone("Europe/Berlin"));
+        const InsightsEngine::HistoryDigest digest(records, calendar);
+        History h;
+        h.snapshot = InsightsEngine::compute(digest, {}, now, calendar);
+        h.home = InsightsEngine::homeFacts(digest, h.snapshot, std::nullopt, now, calendar);
+        return h;
+    }();
+    return made;
+}
+
+FoldContent content(bool update)
+{
+    const HomeFacts& home = history().home;
+    if (update && home.update)
+        return *FoldContent::make(HomeStage::Fold::update(home.update->edition), home);
+    return *FoldContent::make(HomeStage::Fold::profile(), home);
+}
+
+void BM_RevealContent50k(benchmark::State& state)
+{
+    const HomeFacts& home = history().home;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FoldContent::make(HomeStage::Fold::profile(), home));
+    state.counters["strokes"] = double(home.profile ? home.profile->strokes.size() : 0);
+}
+
+// Every frame of one run at 60 fps, each rebuilt from its frame, laid out and painted at
+// 2x into the host's surface; the busiest frame's thread time is the figure that counts.
+void revealFrames(benchmark::State& state, bool update)
+{
+    RevealCardSpec spec;
+    spec.fold = content(update);
+    Runtime runtime;
+    const Environment env = RenderOptions::snapshotEnvironment();
+    QImage surface = makeSurface(QSize(2 * 1160, 2 * 840));
+    // One frame first, as the card's first appearance does: fonts, the spiral and the kept
+    // images are made there, not in the frames of the run.
+    paintTree(surface, layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
+                                  QRectF(0, 0, 1160, 840), runtime, env),
+              2, runtime, Qt::transparent);
+    double busiest = 0, total = 0, busiestAt = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60) {
+            const double cpu = threadCpuMs();
+            const View view = ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold));
+            const Placed placed = layoutRoot(view, QRectF(0, 0, 1160, 840), runtime, env);
+            paintTree(surface, placed, 2, runtime, Qt::transparent);
+            benchmark::DoNotOptimize(surface.constBits());
+            const double spent = threadCpuMs() - cpu;
+            if (spent > busiest) {
+                busiest = spent;
+                busiestAt = t;
+            }
+            total += spent;
+            ++frames;
+        }
+    }
+    state.counters["busiest_frame_cpu_ms"] = busiest;
+    state.counters["busiest_at_s"] = busiestAt;
+    state.counters["mean_frame_cpu_ms"] = total / std::max(frames, 1);
+    state.counters["strokes"] = double(spec.fold.strokes.size());
+}
+
+void BM_RevealCardFrames2x(benchmark::State& state)
+{
+    revealFrames(state, false);
+}
+
+void BM_RevealCardUpdateFrames2x(benchmark::State& state)
+{
+    revealFrames(state, true);
+}
+
+void BM_ChimeRender(benchmark::State& state)
+{
+    double worst = 0;
+    for (auto _ : state) {
+        const double cpu = threadCpuMs();
+        ChimeSynth::Stereo sound = ChimeSynth::render(50, ChimeSynth::Voice(state.range(0)), 44100);
+        ChimeSynth::roomReverb(sound, 44100, 0.18);
+        benchmark::DoNotOptimize(sound.left.data());
+        worst = std::max(worst, threadCpuMs() - cpu);
+    }
+    state.counters["worst_cpu_ms"] = worst;
+}
+
+void BM_SharePoster1080x1350(benchmark::State& state)
+{
+    const History& h = history();
+    SharePosterSpec spec;
+    spec.period = h.snapshot.ranges.value(InsightsRange::week).period;
+    spec.streak = h.snapshot.streak.current;
+    spec.name = QStringLiteral("Tamsel");
+    if (h.snapshot.profile) {
+        spec.talker = h.snapshot.profile->kind;
+        spec.spot = QPointF(h.snapshot.profile->x, h.snapshot.profile->y);
+    }
+    spec.strokes = h.home.prints.value(InsightsRange::week);
+    spec.allTimeWords = h.home.allTimeWords;
+    spec.now = QDateTime(QDate(2026, 3, 18), QTime(18, 30));
+    double worst = 0;
+    for (auto _ : state) {
+        const double cpu = threadCpuMs();
+        const QImage image = renderSharePoster(spec);
+        benchmark::DoNotOptimize(image.constBits());
+        worst = std::max(worst, threadCpuMs() - cpu);
+    }
+    state.counters["worst_cpu_ms"] = worst;
+    state.counters["strokes"] = double(spec.strokes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_RevealContent50k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChimeRender)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharePoster1080x1350)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

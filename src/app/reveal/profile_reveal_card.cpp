@@ -1,0 +1,299 @@
+#include "app/reveal/profile_reveal_card.h"
+
+#include "app/components/stage_controls.h"
+#include "app/reveal/baked_shadow.h"
+#include "app/design/calm.h"
+#include "app/design/svg_icon.h"
+#include "app/design/typography.h"
+#include "app/reveal/reveal_map.h"
+#include "app/reveal/reveal_panels.h"
+#include "core/concurrency/clock.h"
+#include "ui/draw/canvas.h"
+#include "ui/draw/shape.h"
+#include "ui/interact/controls.h"
+#include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace Qt::StringLiterals;
+using design::CalmLineHeight;
+namespace Fonts = design::Fonts;
+using RevealPanels::rise;
+
+namespace RevealClock {
+
+double time(const QDateTime& date, const RevealCardSpec& card, bool reduceMotion)
+{
+    if (card.drawTime)
+        return *card.drawTime;
+    if (reduceMotion || !card.playing || !(card.playing->first == card.fold.fold))
+        return FoldTimeline::finalTime;
+    return std::min(double(card.playing->second.msecsTo(date)) / 1000.0, FoldTimeline::finalTime);
+}
+
+bool running(const QDateTime& now, const RevealCardSpec& card, bool reduceMotion, const std::optional<QDateTime>& playedAt)
+{
+    if (reduceMotion || card.drawTime || !card.playing)
+        return false;
+    const QDateTime& start = card.playing->second;
+    if (double(start.msecsTo(now)) / 1000.0 >= FoldTimeline::runWindow)
+        return false;
+    return !playedAt || *playedAt < start;
+}
+
+} // namespace RevealClock
+
+PlayedStamp::~PlayedStamp()
+{
+    m_wait.invalidate();
+}
+
+void PlayedStamp::follow(const std::optional<QDateTime>& start, std::function<void()> stamped)
+{
+    if (m_following && start == m_start)
+        return;
+    m_following = true;
+    m_start = start;
+    // The previous run's wait ends here without a stamp.
+    m_wait.invalidate();
+    if (!start)
+        return;
+    const double since = double(start->msecsTo(Clock::current().now())) / 1000.0;
+    m_wait = MainTimer::once(std::max(0.0, FoldTimeline::stampWait - since),
+                             [this, life = LifeToken(m_life), stamped = std::move(stamped)] {
+                                 if (life.expired())
+                                     return;
+                                 m_playedAt = Clock::current().now();
+                                 if (stamped)
+                                     stamped();
+                             });
+}
+
+QString revealMapLabel(const FoldContent& fold)
+{
+    const QString kind = ProfileKinds::talkerName(fold.kind);
+    if (fold.fromLabel)
+        return u"Your dot on the talker map, moved from its spot "_s + fold.fromLabel->toLower() + u": "_s + kind;
+    return u"Your dot on the talker map: "_s + kind;
+}
+
+namespace {
+
+using RevealPanels::grey;
+using RevealPanels::ink;
+using RevealPanels::mint;
+using RevealPanels::soft;
+
+// The card's face: the base colour with an elliptical teal glow centred at 32 % of the
+// width and 58 % of the height. It is the same on every frame, so it is drawn once per size
+// and scale and kept.
+QImage face(QSizeF size, double scale)
+{
+    static QImage kept;
+    static QSizeF keptSize;
+    static double keptScale = 0;
+    if (!kept.isNull() && keptSize == size && keptScale == scale)
+        return kept;
+    QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(31, 35, 38));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    const double w = size.width(), h = size.height();
+    p.translate(0.32 * w, 0.58 * h);
+    p.scale((0.46 * w) / (0.52 * h), 1);
+    const double r = 0.52 * h;
+    QRadialGradient glow(QPointF(), r);
+    glow.setColorAt(0, QColor(14, 74, 68, int(std::lround(0.62 * 255))));
+    glow.setColorAt(0.75, QColor(14, 74, 68, 0));
+    glow.setColorAt(1, QColor(14, 74, 68, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QPointF(), r, r);
+    p.end();
+    kept = image;
+    keptSize = size;
+    keptScale = scale;
+    return kept;
+}
+
+View background()
+{
+    return Canvas([](GraphicsContext& g, QSizeF size) {
+        const QTransform t = g.painter().deviceTransform();
+        const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
+        g.drawImage(face(size, scale), QRectF(QPointF(), size));
+    });
+}
+
+View head(const FoldContent& fold, const FoldTimeline::Frame& f)
+{
+    std::vector<View> columns;
+    for (const FoldContent::Spec& row : fold.spec) {
+        std::vector<View> value{Text(row.value).font(Fonts::ui(16, FontWeight::Bold)).foregroundStyle(ink())};
+        if (row.was)
+            value.push_back(Text(*row.was).font(Fonts::ui(12, FontWeight::Regular)).foregroundStyle(grey()));
+        columns.push_back(VStack(HAlign::Leading, 4,
+                                 {
+                                     Text(row.label).font(Fonts::ui(12, FontWeight::Regular)).foregroundStyle(grey()),
+                                     HStack(VAlign::FirstTextBaseline, 6, value),
+                                 })
+                              .fixedSize()
+                              .id(row.label));
+    }
+    const View title = VStack(HAlign::Leading, 0,
+                              {
+                                  rise(Text(fold.eyebrow).font(Fonts::ui(12, FontWeight::Medium)).foregroundStyle(mint()),
+                                       f.eyebrow),
+                                  rise(Text(fold.name)
+                                           .font(Fonts::ui(40, FontWeight::Black))
+                                           .tracking(-1.6)
+                                           .foregroundStyle(ink())
+                                           .modifier(CalmLineHeight{1.1, 40})
+                                           .lineLimit(1)
+                                           .padding(Edge::Top, 8),
+                                       f.name),
+                                  rise(Text(fold.say)
+                                           .font(Fonts::ui(16, FontWeight::Regular))
+                                           .foregroundStyle(soft())
+                                           .modifier(CalmLineHeight{1.5, 16})
+                                           .fixedSize(false, true)
+                                           .padding(Edge::Top, 6),
+                                       f.line),
+                              })
+                           .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
+    return HStack(VAlign::Bottom, 40, {title, rise(HStack(VAlign::Top, 28, columns).padding(Edge::Bottom, 4), f.proof)});
+}
+
+View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
+{
+    const Shape shape = Shape::roundedRect(18);
+    const RevealMap::Frame map = f.map;
+    const InsightsProfile::Kind kind = fold.kind;
+    const View drawing = Canvas([map, kind](GraphicsContext& g, QSizeF size) {
+                             RevealMap::draw(map, kind, RevealMap::Style::card(), g, size, 14);
+                         })
+                             .frame(600, 380)
+                             .accessibilityElement(AccessibilityChildren::Ignore)
+                             .accessibilityLabel(revealMapLabel(fold));
+    const View layers = ZStack(Alignment::topLeading(),
+                               {
+                                   shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
+                                   shape.strokeBorder(Color::white(0.08), 1),
+                                   shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
+                                   drawing.offset(8, 10),
+                               })
+                            .frame(640, 400, Alignment::topLeading());
+    return layers.overlay(RevealPanels::seal(fold, f).offset(26, 34), Alignment::bottomTrailing());
+}
+
+View caption(const FoldContent& fold, const FoldTimeline::Frame& f)
+{
+    return Text(fold.sealCap)
+        .font(Fonts::ui(12, FontWeight::Regular))
+        .lineSpacing(1.8)
+        .multilineTextAlignment(HAlign::Center)
+        .foregroundStyle(grey())
+        .fixedSize(false, true)
+        .frame(190, std::nullopt)
+        .padding(EdgeInsets{12, -18, 0, 0})
+        .opacity(f.caption);
+}
+
+} // namespace
+
+View CardClose(std::function<void()> action)
+{
+    return Lazy([action = std::move(action)](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        const QString key = ctx.identity() + u"#hover"_s;
+        const bool hover = rt->state<bool>(key, false);
+        return Button(action,
+                      design::CalmIcon(design::SVGIcon::close(), 14, 1.8)
+                          .foregroundStyle(soft())
+                          .frame(28, 28)
+                          .background(Shape::circle().fill(Color::white(hover ? 0.14 : 0.08)))
+                          .contentShape(Shape::circle()))
+            .onHover([rt, key](bool inside) {
+                rt->withAnimation(design::Calm::quick(), [&] {
+                    rt->state<bool>(key, false) = inside;
+                    rt->invalidate();
+                });
+            })
+            .help(u"Fold away"_s)
+            .accessibilityLabel(u"Fold away"_s);
+    });
+}
+
+View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Frame& f)
+{
+    const FoldContent& fold = spec.fold;
+    const View content = VStack(HAlign::Leading, 0,
+                                {
+                                    head(fold, f).padding(Edge::Trailing, 24),
+                                    HStack(VAlign::Top, 40,
+                                           {
+                                               plate(fold, f),
+                                               RevealPanels::column(fold, f).frame(
+                                                   {.maxWidth = kInfinity, .alignment = Alignment::topLeading()}),
+                                           })
+                                        .padding(Edge::Top, 24),
+                                    HStack(VAlign::Top, 40,
+                                           {
+                                               rise(RevealPanels::bar(fold, f).frame(470, std::nullopt), f.bar),
+                                               caption(fold, f),
+                                           })
+                                        .padding(Edge::Top, 24),
+                                    rise(HStack(VAlign::Center, 24,
+                                                {
+                                                    Spacer(0),
+                                                    components::StageTextButton(u"Play again"_s, spec.onAgain),
+                                                    components::StageTextButton(fold.more, spec.onMore),
+                                                    components::StageButton(u"Share the cover"_s, spec.onShare),
+                                                }),
+                                         f.buttons)
+                                        .padding(Edge::Top, 12),
+                                })
+                             .padding(EdgeInsets{36, 40, 32, 40})
+                             .frame({.minWidth = 1080, .maxWidth = 1080, .alignment = Alignment::topLeading()});
+    const Shape shape = Shape::roundedRect(24);
+    return content.background(background())
+        .clipShape(shape)
+        .overlay(shape.strokeBorder(Color::white(0.1), 1))
+        .overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing())
+        .background(BakedShadow(24, 50, Color::black(0.55), 0, 40))
+        .colorScheme(ColorScheme::Dark)
+        .accessibilityElement(AccessibilityChildren::Contain)
+        .accessibilityLabel(fold.name);
+}
+
+View ProfileRevealCard(RevealCardSpec spec)
+{
+    return Lazy([spec = std::move(spec)](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        const bool reduce = ctx.env().reduceMotion;
+        auto& stamp = rt->state<std::shared_ptr<PlayedStamp>>(ctx.identity() + u"#played"_s,
+                                                              std::make_shared<PlayedStamp>());
+        const std::weak_ptr<PlayedStamp> weak = stamp;
+        stamp->follow(spec.playing ? std::optional(spec.playing->second) : std::nullopt, [rt, weak] {
+            if (!weak.expired())
+                rt->invalidate();
+        });
+        const QDateTime now = Clock::current().now();
+        const bool paused = !RevealClock::running(now, spec, reduce, stamp->playedAt());
+        return TimelineView(0, paused, [spec, reduce](double) {
+            const double t = RevealClock::time(Clock::current().now(), spec, reduce);
+            return ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold));
+        });
+    });
+}
+
+} // namespace tovik

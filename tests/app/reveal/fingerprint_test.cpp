@@ -1,0 +1,127 @@
+#include "app/reveal/fingerprint.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+using namespace FingerprintDrawing;
+
+QList<PrintStroke> strokes(int count, double seconds = 3)
+{
+    QList<PrintStroke> out;
+    for (int i = 0; i < count; ++i)
+        out.append(PrintStroke{.seconds = seconds, .pace = 150, .soft = 0.2, .wobble = 0.3, .loud = 0.9, .gaps = {},
+                               .seed = std::uint32_t(i * 7919)});
+    return out;
+}
+
+QImage drawn(const QList<PrintStroke>& list, double share)
+{
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    ui::Environment env;
+    ui::GraphicsContext g(painter, 1, env);
+    paint(g, list, Palette::teal, share, 120);
+    return image;
+}
+
+TEST(Fingerprint, TurnsFollowTheLargestListWithinNineToEighteen)
+{
+    EXPECT_EQ(turnsFor(0), 9);
+    EXPECT_EQ(turnsFor(40), 9);
+    EXPECT_EQ(turnsFor(400), 18);
+    EXPECT_EQ(turnsFor(1000), 18);
+    EXPECT_EQ(spiral(114, 12), spiral(114, 12)); // cached
+}
+
+TEST(Fingerprint, DrawnSharesPlaceWholeStrokesThenAPartOne)
+{
+    const QList<PrintStroke> ten = strokes(10);
+    const Layout l = layout({ten}, 114);
+    EXPECT_TRUE(placed(ten, l, 0).empty());
+    const std::vector<Placed> half = placed(ten, l, 0.5);
+    ASSERT_EQ(half.size(), 5u);
+    EXPECT_DOUBLE_EQ(half.back().u1, 1);
+    const std::vector<Placed> more = placed(ten, l, 0.55);
+    ASSERT_EQ(more.size(), 6u);
+    EXPECT_NEAR(more.back().u1, 0.5, 1e-9);
+    // The list that needs most room fills 99 % of the spiral with strokes and gaps.
+    const std::vector<Placed> all = placed(ten, l, 1);
+    ASSERT_EQ(all.size(), 10u);
+    EXPECT_NEAR(all.back().start + all.back().length + l.gap, 0.99 * l.sp->length, 1e-6);
+}
+
+TEST(Fingerprint, AStrokePastTheSpiralsEndIsLeftOutWithEveryOneAfterIt)
+{
+    QList<PrintStroke> list = strokes(10);
+    Layout l = layout({strokes(2)}, 114); // fitted to fewer seconds than these strokes take
+    EXPECT_LT(placed(list, l, 1).size(), 10u);
+}
+
+TEST(Fingerprint, PaceColoursFollowTheRamp)
+{
+    EXPECT_EQ(paceColor(60, Palette::teal), QColor(0x7F9B96));
+    EXPECT_EQ(paceColor(90, Palette::night), QColor(0x6E777A));
+    EXPECT_EQ(paceColor(300, Palette::day), QColor(0x2BE3AE));
+    const QColor mid = paceColor(146.5, Palette::teal); // halfway between #86D0BA and #62DDB9
+    EXPECT_NEAR(mid.red(), (0x86 + 0x62) / 2.0, 0.6);
+    EXPECT_NEAR(mid.green(), (0xD0 + 0xDD) / 2.0, 0.6);
+    EXPECT_NEAR(mid.blue(), (0xBA + 0xB9) / 2.0, 0.6);
+}
+
+TEST(Fingerprint, SeedsGiveTheSameRipplesEveryTimeAndDifferentSeedsDiffer)
+{
+    // The largest seed: the sum with the start value wraps in unsigned arithmetic.
+    for (const std::uint32_t seed : {0u, 1u, 0xFFFFFFFFu}) {
+        const auto [a, b] = seedNumbers(seed);
+        EXPECT_EQ(seedNumbers(seed), std::make_pair(a, b));
+        EXPECT_GE(a, 0);
+        EXPECT_LT(a, 1);
+        EXPECT_GE(b, 0);
+        EXPECT_LT(b, 1);
+    }
+    EXPECT_NE(seedNumbers(1), seedNumbers(2));
+    const QList<PrintStroke> list = strokes(30);
+    EXPECT_EQ(drawn(list, 1), drawn(list, 1));
+}
+
+TEST(Fingerprint, GapsSplitAStrokeAndThinStrokesKeepAMinimumWidth)
+{
+    const QList<PrintStroke> one = strokes(1, 10);
+    const Layout l = layout({one}, 114);
+    PrintStroke gapped = one[0];
+    gapped.gaps = {{0.4, 0.6}};
+    const auto whole = strokeRuns(one[0], *l.sp, 0, 100, l.w, 1);
+    const auto split = strokeRuns(gapped, *l.sp, 0, 100, l.w, 1);
+    EXPECT_GT(split.size(), 0u);
+    // A gap from the very start leaves the piece (0, 0) out rather than drawing it.
+    PrintStroke fromStart = one[0];
+    fromStart.gaps = {{0, 0.2}};
+    EXPECT_FALSE(strokeRuns(fromStart, *l.sp, 0, 100, l.w, 1).empty());
+    PrintStroke quiet = one[0];
+    quiet.loud = 0;
+    for (const StrokeRun& run : strokeRuns(quiet, *l.sp, 0, 100, l.w, 1)) {
+        const qsizetype n = run.polygon.size() / 2;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF across = run.polygon[i] - run.polygon[run.polygon.size() - 1 - i];
+            EXPECT_GE(std::hypot(across.x(), across.y()), 2 * 0.22 - 1e-9);
+        }
+    }
+    EXPECT_NE(whole.size(), 0u);
+}
+
+TEST(Fingerprint, NothingIsDrawnWithoutStrokesOrShare)
+{
+    QImage empty(120, 120, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    EXPECT_EQ(drawn({}, 1), empty);
+    EXPECT_EQ(drawn(strokes(5), 0), empty);
+    EXPECT_NE(drawn(strokes(5), 1), empty);
+}
+
+} // namespace
+} // namespace tovik::test

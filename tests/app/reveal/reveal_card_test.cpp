@@ -1,0 +1,136 @@
+#include "app/reveal/profile_reveal_card.h"
+#include "app/reveal/reveal_panels.h"
+#include "core/concurrency/virtual_clock.h"
+#include "ui/access/accessibility.h"
+#include "ui/render/offscreen.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace tovik::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Fold = HomeStage::Fold;
+
+RevealCardSpec card(std::optional<std::pair<Fold, QDateTime>> playing)
+{
+    RevealCardSpec spec;
+    spec.fold.fold = Fold::profile();
+    spec.fold.kind = InsightsProfile::Kind::diplomat;
+    spec.playing = std::move(playing);
+    return spec;
+}
+
+TEST(RevealClock, TheClockFollowsTheRunOfItsOwnFoldOnly)
+{
+    const QDateTime start(QDate(2026, 5, 1), QTime(9, 0));
+    const auto at = [&](double seconds) { return start.addMSecs(qint64(seconds * 1000)); };
+    EXPECT_DOUBLE_EQ(RevealClock::time(at(2), card({{Fold::profile(), start}}), false), 2);
+    EXPECT_DOUBLE_EQ(RevealClock::time(at(9), card({{Fold::profile(), start}}), false), 5.1);
+    EXPECT_DOUBLE_EQ(RevealClock::time(at(-1), card({{Fold::profile(), start}}), false), -1);
+    EXPECT_DOUBLE_EQ(RevealClock::time(at(2), card({{Fold::profile(), start}}), true), 5.1);
+    EXPECT_DOUBLE_EQ(RevealClock::time(at(2), card({{Fold::update(3), start}}), false), 5.1);
+    EXPECT_DOUBLE_EQ(RevealClock::time(at(2), card(std::nullopt), false), 5.1);
+    RevealCardSpec fixed = card({{Fold::profile(), start}});
+    fixed.drawTime = 9.0;
+    EXPECT_DOUBLE_EQ(RevealClock::time(at(2), fixed, false), 9.0); // not capped
+    EXPECT_FALSE(RevealClock::running(at(1), fixed, false, std::nullopt));
+}
+
+TEST(RevealClock, ARunAnimatesInsideItsWindowUntilStamped)
+{
+    const QDateTime start(QDate(2026, 5, 1), QTime(9, 0));
+    const RevealCardSpec spec = card({{Fold::profile(), start}});
+    EXPECT_TRUE(RevealClock::running(start.addSecs(1), spec, false, std::nullopt));
+    EXPECT_FALSE(RevealClock::running(start.addSecs(6), spec, false, std::nullopt));
+    EXPECT_FALSE(RevealClock::running(start.addSecs(1), spec, true, std::nullopt));
+    EXPECT_FALSE(RevealClock::running(start.addSecs(1), spec, false, start.addSecs(1)));
+    EXPECT_TRUE(RevealClock::running(start.addSecs(1), spec, false, start.addSecs(-3)));
+}
+
+class PlayedStampTest : public ::testing::Test {
+protected:
+    void advance(double seconds)
+    {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+    }
+    VirtualClock clock;
+    ScopedClock scoped{clock};
+};
+
+TEST_F(PlayedStampTest, ARunIsStampedAfterItsWait)
+{
+    PlayedStamp stamp;
+    int stamped = 0;
+    const QDateTime start = clock.now();
+    stamp.follow(start, [&] { ++stamped; });
+    advance(5.3);
+    EXPECT_FALSE(stamp.playedAt());
+    advance(0.1);
+    ASSERT_TRUE(stamp.playedAt());
+    EXPECT_EQ(stamped, 1);
+    EXPECT_GT(*stamp.playedAt(), start);
+}
+
+// "Play again" during the wait: the old wait must end without a stamp, or its stamp (later
+// than the new start) would pause the new run on its first frame.
+TEST_F(PlayedStampTest, PlayAgainDuringTheWaitDoesNotStampTheNewRun)
+{
+    PlayedStamp stamp;
+    const QDateTime first = clock.now();
+    stamp.follow(first, {});
+    advance(2);
+    const QDateTime again = clock.now();
+    stamp.follow(again, {});
+    advance(4); // past the first run's wait
+    EXPECT_FALSE(stamp.playedAt());
+    EXPECT_TRUE(RevealClock::running(clock.now().addSecs(-5), card({{Fold::profile(), again}}), false, stamp.playedAt()));
+    advance(1.5);
+    ASSERT_TRUE(stamp.playedAt());
+    EXPECT_GT(*stamp.playedAt(), again);
+}
+
+TEST_F(PlayedStampTest, ALateStartIsStampedAtOnce)
+{
+    PlayedStamp stamp;
+    stamp.follow(clock.now().addSecs(-8), {});
+    advance(0.01);
+    EXPECT_TRUE(stamp.playedAt());
+}
+
+TEST(RevealCard, MapLabelAndPanelNumbers)
+{
+    FoldContent fold;
+    fold.kind = InsightsProfile::Kind::diplomat;
+    EXPECT_EQ(revealMapLabel(fold), u"Your dot on the talker map: The Diplomat"_s);
+    fold.fromLabel = u"At "_s + QLocale::system().toString(4000);
+    EXPECT_EQ(revealMapLabel(fold), u"Your dot on the talker map, moved from its spot at "_s
+                                        + QLocale::system().toString(4000) + u": The Diplomat"_s);
+    EXPECT_EQ(RevealPanels::counted(143, 0), u"0"_s);
+    EXPECT_EQ(RevealPanels::counted(143, 0.5), u"71"_s);
+    EXPECT_EQ(RevealPanels::counted(143, 1), u"143"_s);
+    EXPECT_EQ(RevealPanels::fillWidth(0, 1, 470), 6);
+    EXPECT_EQ(RevealPanels::fillWidth(0.5, 0, 470), 6);
+    EXPECT_EQ(RevealPanels::fillWidth(0.5, 1, 470), 235);
+}
+
+TEST(RevealCard, TheCardExposesItsButtonsAndHidesTheMedallion)
+{
+    RevealCardSpec spec = card(std::nullopt);
+    spec.fold.name = u"The Diplomat"_s;
+    spec.fold.more = u"See it in Insights"_s;
+    spec.fold.numbers.tiles = {{u"words"_s, u"2,500"_s, 2500, std::nullopt, u"+300"_s}};
+    ui::Runtime runtime;
+    const ui::View view = ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold));
+    const ui::Placed root = ui::layoutRoot(view, QRectF(0, 0, 1200, 900), runtime, ui::RenderOptions::snapshotEnvironment());
+    const ui::AccessibilityNode tree = ui::accessibilityTree(root);
+    for (const QString& label : {u"Play again"_s, u"See it in Insights"_s, u"Share the cover"_s, u"Fold away"_s})
+        EXPECT_TRUE(ui::findAccessible(tree, label)) << label.toStdString();
+    EXPECT_TRUE(ui::findAccessible(tree, u"Your dot on the talker map: The Diplomat"_s));
+}
+
+} // namespace
+} // namespace tovik::test
