@@ -49,8 +49,8 @@ struct HomeLinks {
     std::function<std::optional<StageTrick>(int index)> trick;
     // The trick's looping demonstration; `step` pins one of its steps (renders).
     std::function<ui::View(int index, std::optional<int> step)> trickDemo;
-    // The talker-profile poster's share sheet over the window; `close` ends it.
-    std::function<std::optional<ui::View>(const MainModel&, std::function<void()> close)> shareSheet;
+    // Opens the talker-profile poster's share sheet over the window.
+    std::function<void(MainModel&)> shareProfile;
 };
 
 } // namespace tovik

@@ -81,18 +81,16 @@ View HomeView(MainModel& model, std::function<void(const DictationRecord&)> onRe
             rt, id + QStringLiteral("#original"), pinned == QStringLiteral("original") ? firstOriginal(feed) : std::nullopt);
         const auto commandMode = slot<bool>(rt, id + QStringLiteral("#commandMode"), pinned == QStringLiteral("commandMode"));
         const auto taskCard = slot<std::optional<SetupTaskKind>>(rt, id + QStringLiteral("#task"), std::nullopt);
-        const auto sharing = slot<bool>(rt, id + QStringLiteral("#sharing"), false);
 
         StageMemory& memory = model.pages().stage;
         StageSpec stage;
         stage.model = &model;
         stage.memory = &memory;
         stage.teach = &model.teach();
-        stage.onShareProfile = [&model, &memory, sharing] {
+        stage.onShareProfile = [&model, &memory] {
             // Nothing to share without this week's numbers, or without a sheet to share in.
-            if (!model.snapshot().ranges.contains(InsightsRange::week) || !memory.links.shareSheet)
-                return;
-            sharing.set(true);
+            if (model.snapshot().ranges.contains(InsightsRange::week) && memory.links.shareProfile)
+                memory.links.shareProfile(model);
         };
         stage.commandModeOpen = commandMode;
         stage.taskCard = taskCard;
@@ -138,10 +136,6 @@ View HomeView(MainModel& model, std::function<void(const DictationRecord&)> onRe
                             [teach] { return CommandModeModal([teach] { teach->open(PracticeLesson::rewrite, 0.35); }); });
         page = premiumModal<SetupTaskKind>(page, taskCard, false,
                                            [&model](const SetupTaskKind& kind) { return SetupTaskModal(kind, model); });
-        if (memory.links.shareSheet)
-            page = sheet(page, sharing, [&model, &memory, sharing]() -> View {
-                return memory.links.shareSheet(model, [sharing] { sharing.set(false); }).value_or(EmptyView());
-            });
         return page;
     });
 }

@@ -1,4 +1,5 @@
 #include "app/main_window/main_model.h"
+#include "app/main_window/page_links.h"
 
 #include "app/insights_page/insights_ui.h"
 #include "app/pipeline/app_notifications.h"
@@ -53,6 +54,7 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     connect(&m_pages->recap, &WrappedModel::changed, this, &MainModel::changed);
     m_pages->gallery.setDesk({m_services.clipboard, &m_pages->posterFolders});
     m_pages->recap.setDesk({m_services.clipboard, &m_pages->posterFolders});
+    linkPages(*this);
     connect(m_teach, &TeachSteps::changed, this, &MainModel::changed);
     schedulePermissionTick();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
