@@ -92,7 +92,7 @@ std::optional<qint64> insertSpoken(DictationStore& store, const QDateTime& now)
     r.rawText = kSpokenRaw;
     r.setWords(words);
     r.cleanedText = r.insertedText = kSpokenClean;
-    const QString path = QDir::temp().filePath(QStringLiteral("tovik-render-history.wav"));
+    const QString path = renderScratchFile(QStringLiteral("tovik-render-history.wav"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(PCM::wav(historySpokenPCM(words, duration), PCM::sampleRate));

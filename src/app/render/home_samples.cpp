@@ -1,4 +1,5 @@
 #include "app/render/home_samples.h"
+#include "app/render/render_frame.h"
 
 #include "core/insights/calendar.h"
 #include "core/pipeline/voice_stats.h"
@@ -201,7 +202,7 @@ std::shared_ptr<DictationStore> todayStore()
     const Calendar calendar;
     const QDateTime now = QDateTime::currentDateTime();
     // An empty file stands for the kept recordings of the day before.
-    const QString audio = QDir::temp().filePath(QStringLiteral("tovik-render-sample.m4a"));
+    const QString audio = renderScratchFile(QStringLiteral("tovik-render-sample.m4a"));
     {
         QFile file(audio);
         (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);

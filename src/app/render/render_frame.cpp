@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "app/design/theme.h"
 #include "ui/render/offscreen.h"
@@ -57,6 +58,14 @@ bool writePng(const View& view, const QString& name, const QDir& folder, const W
     std::fprintf(stderr, "tovik: could not write %s\n", qPrintable(file));
     renderExitStatus() = 1;
     return false;
+}
+
+QString renderScratchFile(const QString& name)
+{
+    // Private to the run: a fixed name in the shared temporary folder could be another
+    // user's file, or a link placed there.
+    static QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("tovik-render-XXXXXX")));
+    return folder.isValid() ? folder.filePath(name) : QString();
 }
 
 QDir outputFolder(const QString& argument)

@@ -27,6 +27,9 @@ struct WriteOptions {
     double scale = 1;
     bool applyAppearance = true;
 };
+// A file of the given name in this run's own private temporary folder (removed when the
+// program ends): sample recordings that render sets point their histories at.
+QString renderScratchFile(const QString& name);
 bool writePng(const ui::View& view, const QString& name, const QDir& folder, const WriteOptions& options = {});
 
 // The output folder after a switch, resolved against the current folder and created
