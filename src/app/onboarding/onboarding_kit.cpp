@@ -142,11 +142,11 @@ Color labelColor(OBButtonStyle style)
 View OBButton(OBButtonSpec spec)
 {
     const Color ink = labelColor(spec.style);
-    std::vector<View> parts;
+    std::vector<View> pieces;
     if (spec.icon)
-        parts.push_back(CalmIcon(*spec.icon, spec.fontSize + 1, 1.6).foregroundStyle(ink));
-    parts.push_back(Text(spec.title).font(uiFont(spec.fontSize, FontWeight::Bold)).foregroundStyle(ink).lineLimit(1));
-    View label = HStack(VAlign::Center, 8, std::move(parts)).padding(Edge::Horizontal, 16);
+        pieces.push_back(CalmIcon(*spec.icon, spec.fontSize + 1, 1.6).foregroundStyle(ink));
+    pieces.push_back(Text(spec.title).font(uiFont(spec.fontSize, FontWeight::Bold)).foregroundStyle(ink).lineLimit(1));
+    View label = HStack(VAlign::Center, 8, std::move(pieces)).padding(Edge::Horizontal, 16);
     if (spec.width && std::isinf(*spec.width))
         label = label.frame({.maxWidth = kInfinity}); // fills what it is offered
     else if (spec.width)
@@ -168,15 +168,15 @@ struct OBLinkLook {
 };
 } // namespace
 
-View OBLink(OBLinkSpec spec)
+View OBLink(OBLinkSpec link)
 {
-    std::vector<View> parts;
-    if (spec.icon)
-        parts.push_back(CalmIcon(*spec.icon, 14, 1.7));
-    parts.push_back(Text(spec.title).font(uiFont(spec.size, spec.weight)));
-    return Button(spec.action ? spec.action : [] {}, HStack(VAlign::Center, 6, std::move(parts)).contentShape(Shape::rect()))
-        .buttonStyle(OBLinkLook{spec.color})
-        .accessibilityLabel(spec.title);
+    std::vector<View> pieces;
+    if (link.icon)
+        pieces.push_back(CalmIcon(*link.icon, 14, 1.7));
+    pieces.push_back(Text(link.title).font(uiFont(link.size, link.weight)));
+    return Button(link.action ? link.action : [] {}, HStack(VAlign::Center, 6, std::move(pieces)).contentShape(Shape::rect()))
+        .buttonStyle(OBLinkLook{link.color})
+        .accessibilityLabel(link.title);
 }
 
 namespace {
