@@ -218,7 +218,7 @@ void succeed(Ending& out, const Moment& m, const RowLook& row, const CommandLook
         out.first = rowLayer(m, row.show * (1 - play(Track::over(fS, 0.2), t)), row.level, cmd.mid, pos, false);
         const double alpha = out.pillFade * play(Track::over(fS + 0.1, 0.15), t);
         const double spark = c.command ? 13 : 0;
-        out.second = [alpha, spark](std::vector<Op>& ops) { ops.push_back(Op::mark(0, alpha, 1, 1, 1, 0, spark, 0)); };
+        out.second = [alpha, spark](std::vector<Op>& ops) { ops.push_back(MarkOp{.x = 0, .alpha = alpha, .scale = 1, .arcAlpha = 1, .dotScale = 1, .dotDY = 0, .spark = spark, .sparkRot = 0}); };
         return;
     }
     if (t >= fS + 0.01)
@@ -282,7 +282,7 @@ void fail(Ending& out, const Moment& m, const RowLook& row, const CommandLook& c
                                [&wave, waveTime, glowFade](int i) { return wave(i, waveTime) * glowFade; }});
             if (tint > 0) {
                 const double q = show * level;
-                ops.push_back(Op::tinted(errorPos(5), 0.85 + 0.65 * tint, q + (1 - q) * tint, tint));
+                ops.push_back(TintedOp{.x = errorPos(5), .r = 0.85 + 0.65 * tint, .alpha = q + (1 - q) * tint, .tint = tint});
             }
         };
     } else {
@@ -350,7 +350,7 @@ double lineOpening(std::vector<Op>& ops, const Moment& m, const Ending& ending, 
         Duzazur d = intro(c.intro, t);
         d.alpha = alpha;
         d.spark = c.command;
-        ops.push_back(Op::mark(d));
+        ops.push_back(DuzazurOp(d));
     } else {
         unroll(ops, 0.1 + std::min(t - lineIntro, 0.36), alpha, 1, pos, c.command ? std::optional(Spark{3.6, 0}) : std::nullopt);
     }
@@ -378,15 +378,15 @@ void splitIntoBeads(std::vector<Op>& ops, const Moment& m, const Duzazur& d, con
     split.lift += 1.8 * (1 - (1 - su) * (1 - su));
     split.dot = 0;
     split.glow *= 1 - S(clamp01(u / 0.4));
-    ops.push_back(Op::mark(split));
+    ops.push_back(DuzazurOp(split));
     for (int i = 0; i <= 10; ++i) {
         if (i == 5) {
             const double cw = 4.446 * dot + (2 - 4.446 * dot) * e;
-            ops.push_back(Op::bead(0, y0 * (1 - e), cw, std::max(cw, cw + barHeight(5, t, grow, m.level) - 2),
-                                   cmd.mid * beadsAlpha));
+            ops.push_back(BeadOp{.x = 0, .y = y0 * (1 - e), .w = cw, .h = std::max(cw, cw + barHeight(5, t, grow, m.level) - 2),
+                                 .alpha = cmd.mid * beadsAlpha});
         } else {
-            ops.push_back(Op::bead(spread * slotX(i, pos), y0 * (1 - e) * (1 - spread), 2, barHeight(i, t, grow, m.level),
-                                   S(clamp01(spread / 0.35)) * beadsAlpha));
+            ops.push_back(BeadOp{.x = spread * slotX(i, pos), .y = y0 * (1 - e) * (1 - spread), .w = 2,
+                                 .h = barHeight(i, t, grow, m.level), .alpha = S(clamp01(spread / 0.35)) * beadsAlpha});
         }
     }
     if (c.command) {
@@ -418,13 +418,13 @@ double markLook(std::vector<Op>& ops, const Moment& m, const Ending& ending, Com
     if (!m.heard || t < *c.voice) {
         const double v = c.release ? 1 - play(Track::over(*c.release, 0.2), t) : 1;
         d.alpha *= v;
-        ops.push_back(Op::mark(d));
+        ops.push_back(DuzazurOp(d));
         return v;
     }
     if (m.reduced) {
         const double v = 1 - play(Track::over(*c.voice, 0.16), t);
         d.alpha *= v;
-        ops.push_back(Op::mark(d));
+        ops.push_back(DuzazurOp(d));
         return v;
     }
     if (m.holding || t < m.stopAt + 0.3)
@@ -541,7 +541,7 @@ Frame frame(double t, const SeriousClock& original, bool reduced, const LevelFn&
     if (ending.sparkAllowed && c.command) {
         const double alpha = cmd.progress * ending.finishFade * (1 - hide) * (c.cold ? m.appear : 1);
         if (alpha > 0.002)
-            f.ops.push_back(Op::sparkAt(0, cmd.sparkY, cmd.sparkSize, m.rotation, alpha));
+            f.ops.push_back(SparkOp{.x = 0, .y = cmd.sparkY, .r = cmd.sparkSize, .rot = m.rotation, .alpha = alpha});
     }
     if (ending.second)
         ending.second(f.ops);

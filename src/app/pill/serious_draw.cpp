@@ -138,6 +138,115 @@ QPainterPath archPath(double swell, double draw, bool both)
     return p;
 }
 
+// Draws one operation of a frame inside the body's clip.
+struct OpPainter {
+    ui::GraphicsContext& clipped;
+    const Palette& pal;
+    double cx = 0, cy = 0;
+
+    void operator()(const MarkOp& op) const
+    {
+        const double px = cx + op.x;
+        const QTransform T = markTransform(QPointF(px, cy), op.scale);
+        if (op.arcAlpha > visible)
+            clipped.fill(T.map(restingArch()), withAlpha(pal.arc, op.alpha * op.arcAlpha));
+        if (op.spark > 0)
+            clipped.fill(T.map(star(op.spark, op.sparkRot, QPointF(50, 61 + op.dotDY))),
+                         withAlpha(PillMetrics::sparkColor(), op.alpha));
+        else if (op.dotScale > 0)
+            clipped.fill(T.map(circle(QPointF(50, 61 + op.dotDY), 9.5 * op.dotScale)),
+                         withAlpha(pal.primary, op.alpha));
+    }
+
+    void operator()(const DotOp& op) const
+    {
+        const double px = cx + op.x;
+        const QPainterPath c = circle(QPointF(px, cy + op.y), op.r);
+        const QColor color = op.arc ? pal.arc : pal.primary;
+        if (op.glow <= 0) {
+            clipped.fill(c, withAlpha(color, op.alpha));
+        } else if (op.glow <= 0.05) {
+            clipped.fill(c, withAlpha(pal.glow, op.alpha));
+            clipped.fill(c, withAlpha(color, op.alpha));
+        } else {
+            clipped.copy([&](ui::GraphicsContext& g) {
+                g.addShadow(pal.glow, op.glow * 0.5);
+                g.fill(c, withAlpha(color, op.alpha));
+            });
+        }
+    }
+
+    void operator()(const BarOp& op) const
+    {
+        const double px = cx + op.x;
+        const QRectF r(px - op.w / 2, cy - op.h / 2, op.w, op.h);
+        clipped.fill(ui::roundedRectPath(r, {op.w / 2, op.w / 2, op.w / 2, op.w / 2}, ui::CornerStyle::Continuous),
+                     withAlpha(pal.primary, op.alpha));
+    }
+
+    void operator()(const TintedOp& op) const
+    {
+        const double px = cx + op.x;
+        QColor c;
+        c.setRgbF(float(pal.red + (1 - pal.red) * op.tint), float(pal.green + (139 / 255.0 - pal.green) * op.tint),
+                  float(pal.blue + (123 / 255.0 - pal.blue) * op.tint));
+        clipped.fill(circle(QPointF(px, cy), op.r), withAlpha(c, op.alpha));
+    }
+
+    void operator()(const SparkOp& op) const
+    {
+        const double px = cx + op.x;
+        clipped.fill(star(op.r, op.rot, QPointF(px, cy + op.y)), withAlpha(PillMetrics::sparkColor(), op.alpha));
+    }
+
+    void operator()(const BeadOp& op) const
+    {
+        const double px = cx + op.x;
+        const QRectF r(px - op.w / 2, cy + op.y - op.h / 2, op.w, std::max(op.w, op.h));
+        clipped.fill(ui::roundedRectPath(r, {op.w / 2, op.w / 2, op.w / 2, op.w / 2}, ui::CornerStyle::Continuous),
+                     withAlpha(pal.primary, op.alpha));
+    }
+
+    void operator()(const DuzazurOp& op) const
+    {
+        const Duzazur& d = op.duzazur;
+        const QTransform T1 = markTransform(QPointF(cx, cy), 1);
+        // The arch scales about the dot's design point before it is placed.
+        const QTransform scaleAbout(d.aScale, 0, 0, d.aScale, 50 - d.aScale * 50, 61 - d.aScale * 61);
+        const QTransform T2 = scaleAbout * markTransform(QPointF(cx, cy - d.lift), 1);
+        const bool archOn = d.alpha * d.aAlpha > visible && d.draw > visible;
+        const QPainterPath arch = archOn ? T2.map(archPath(d.swell, d.draw, d.both)) : QPainterPath();
+        const bool dotOn = d.dot > visible;
+        QPainterPath dot;
+        QColor dotColor = pal.primary;
+        if (dotOn) {
+            if (d.spark) {
+                dot = T1.map(star(13 * d.dot, d.sparkRot, QPointF(50, 61 + d.dotDY)));
+                dotColor = PillMetrics::sparkColor();
+            } else {
+                dot = T1.map(circle(QPointF(50, 61 + d.dotDY), 9.5 * d.dot));
+            }
+        }
+        if (d.glow > visible && d.glowR > 0) {
+            const double layers[2][2] = {{d.glowR, 1.0}, {2.6 * d.glowR, 0.5}};
+            for (const auto& layer : layers) {
+                clipped.copy([&](ui::GraphicsContext& g) {
+                    g.addBlur(layer[0] * 0.5);
+                    const double m = std::min(d.glow * layer[1], 1.0);
+                    if (archOn)
+                        g.fill(arch, withAlpha(pal.primary, d.alpha * d.aAlpha * m));
+                    if (dotOn)
+                        g.fill(dot, withAlpha(dotColor, d.alpha * m));
+                });
+            }
+        }
+        if (archOn)
+            clipped.fill(arch, withAlpha(pal.arc, d.alpha * d.aAlpha * d.base));
+        if (dotOn)
+            clipped.fill(dot, withAlpha(dotColor, d.alpha));
+    }
+};
+
 void draw(const Frame& f, ui::GraphicsContext& gc, QPointF center)
 {
     const Palette pal = palette(f.ink);
@@ -160,100 +269,10 @@ void draw(const Frame& f, ui::GraphicsContext& gc, QPointF center)
 
     gc.copy([&](ui::GraphicsContext& clipped) {
         clipped.clip(capsule(B.adjusted(1, 1, -1, -1)));
+        const OpPainter painter{clipped, pal, cx, cy};
         for (const Op& op : f.ops) {
-            if (op.alpha <= visible)
-                continue;
-            const double px = cx + op.x;
-            switch (op.kind) {
-            case Op::Kind::mark: {
-                const QTransform T = markTransform(QPointF(px, cy), op.scale);
-                if (op.arcAlpha > visible)
-                    clipped.fill(T.map(restingArch()), withAlpha(pal.arc, op.alpha * op.arcAlpha));
-                if (op.spark > 0)
-                    clipped.fill(T.map(star(op.spark, op.sparkRot, QPointF(50, 61 + op.dotDY))),
-                                 withAlpha(PillMetrics::sparkColor(), op.alpha));
-                else if (op.dotScale > 0)
-                    clipped.fill(T.map(circle(QPointF(50, 61 + op.dotDY), 9.5 * op.dotScale)),
-                                 withAlpha(pal.primary, op.alpha));
-                break;
-            }
-            case Op::Kind::dot: {
-                const QPainterPath c = circle(QPointF(px, cy + op.y), op.r);
-                const QColor color = op.arc ? pal.arc : pal.primary;
-                if (op.glow <= 0) {
-                    clipped.fill(c, withAlpha(color, op.alpha));
-                } else if (op.glow <= 0.05) {
-                    clipped.fill(c, withAlpha(pal.glow, op.alpha));
-                    clipped.fill(c, withAlpha(color, op.alpha));
-                } else {
-                    clipped.copy([&](ui::GraphicsContext& g) {
-                        g.addShadow(pal.glow, op.glow * 0.5);
-                        g.fill(c, withAlpha(color, op.alpha));
-                    });
-                }
-                break;
-            }
-            case Op::Kind::bar: {
-                const QRectF r(px - op.w / 2, cy - op.h / 2, op.w, op.h);
-                clipped.fill(ui::roundedRectPath(r, {op.w / 2, op.w / 2, op.w / 2, op.w / 2}, ui::CornerStyle::Continuous),
-                             withAlpha(pal.primary, op.alpha));
-                break;
-            }
-            case Op::Kind::tinted: {
-                QColor c;
-                c.setRgbF(float(pal.red + (1 - pal.red) * op.tint), float(pal.green + (139 / 255.0 - pal.green) * op.tint),
-                          float(pal.blue + (123 / 255.0 - pal.blue) * op.tint));
-                clipped.fill(circle(QPointF(px, cy), op.r), withAlpha(c, op.alpha));
-                break;
-            }
-            case Op::Kind::spark:
-                clipped.fill(star(op.r, op.rot, QPointF(px, cy + op.y)), withAlpha(PillMetrics::sparkColor(), op.alpha));
-                break;
-            case Op::Kind::bead: {
-                const QRectF r(px - op.w / 2, cy + op.y - op.h / 2, op.w, std::max(op.w, op.h));
-                clipped.fill(ui::roundedRectPath(r, {op.w / 2, op.w / 2, op.w / 2, op.w / 2}, ui::CornerStyle::Continuous),
-                             withAlpha(pal.primary, op.alpha));
-                break;
-            }
-            case Op::Kind::duzazur: {
-                const Duzazur& d = op.duzazur;
-                const QTransform T1 = markTransform(QPointF(cx, cy), 1);
-                // The arch scales about the dot's design point before it is placed.
-                const QTransform scaleAbout(d.aScale, 0, 0, d.aScale, 50 - d.aScale * 50, 61 - d.aScale * 61);
-                const QTransform T2 = scaleAbout * markTransform(QPointF(cx, cy - d.lift), 1);
-                const bool archOn = d.alpha * d.aAlpha > visible && d.draw > visible;
-                const QPainterPath arch = archOn ? T2.map(archPath(d.swell, d.draw, d.both)) : QPainterPath();
-                const bool dotOn = d.dot > visible;
-                QPainterPath dot;
-                QColor dotColor = pal.primary;
-                if (dotOn) {
-                    if (d.spark) {
-                        dot = T1.map(star(13 * d.dot, d.sparkRot, QPointF(50, 61 + d.dotDY)));
-                        dotColor = PillMetrics::sparkColor();
-                    } else {
-                        dot = T1.map(circle(QPointF(50, 61 + d.dotDY), 9.5 * d.dot));
-                    }
-                }
-                if (d.glow > visible && d.glowR > 0) {
-                    const double layers[2][2] = {{d.glowR, 1.0}, {2.6 * d.glowR, 0.5}};
-                    for (const auto& layer : layers) {
-                        clipped.copy([&](ui::GraphicsContext& g) {
-                            g.addBlur(layer[0] * 0.5);
-                            const double m = std::min(d.glow * layer[1], 1.0);
-                            if (archOn)
-                                g.fill(arch, withAlpha(pal.primary, d.alpha * d.aAlpha * m));
-                            if (dotOn)
-                                g.fill(dot, withAlpha(dotColor, d.alpha * m));
-                        });
-                    }
-                }
-                if (archOn)
-                    clipped.fill(arch, withAlpha(pal.arc, d.alpha * d.aAlpha * d.base));
-                if (dotOn)
-                    clipped.fill(dot, withAlpha(dotColor, d.alpha));
-                break;
-            }
-            }
+            if (opAlpha(op) > visible)
+                std::visit(painter, op);
         }
     });
 

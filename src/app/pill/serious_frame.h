@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <functional>
+#include <variant>
 #include <vector>
 
 namespace tovik::SeriousMotion {
@@ -27,68 +28,57 @@ struct Duzazur {
     bool operator==(const Duzazur&) const = default;
 };
 
-// One drawing operation of a frame. Positions are points around the centre, y down.
-struct Op {
-    enum class Kind { mark, dot, bar, tinted, spark, duzazur, bead };
-    Kind kind = Kind::dot;
-    double x = 0, y = 0;
-    double r = 0, w = 0, h = 0;
-    double alpha = 0;
-    bool arc = false;     // dot: in the arch colour
-    double glow = 0;      // dot
-    double tint = 0;      // tinted
-    double rot = 0;       // spark
-    // mark
+// The drawing operations of a frame, one type each. Positions are points around the
+// centre, y down; every operation has an x and an alpha.
+struct MarkOp { // the resting mark, unrolling or holding a spark in place of its dot
+    double x = 0, alpha = 0;
     double scale = 1, arcAlpha = 0, dotScale = 0, dotDY = 0, spark = 0, sparkRot = 0;
-    Duzazur duzazur;      // duzazur
-
-    static Op mark(double x, double alpha, double scale, double arcAlpha, double dotScale, double dotDY, double spark,
-                   double sparkRot)
-    {
-        Op o{Kind::mark};
-        o.x = x, o.alpha = alpha, o.scale = scale, o.arcAlpha = arcAlpha, o.dotScale = dotScale, o.dotDY = dotDY;
-        o.spark = spark, o.sparkRot = sparkRot;
-        return o;
-    }
-    static Op dot(double x, double y, double r, bool arc, double alpha, double glow)
-    {
-        Op o{Kind::dot};
-        o.x = x, o.y = y, o.r = r, o.arc = arc, o.alpha = alpha, o.glow = glow;
-        return o;
-    }
-    static Op bar(double x, double w, double h, double alpha)
-    {
-        Op o{Kind::bar};
-        o.x = x, o.w = w, o.h = h, o.alpha = alpha;
-        return o;
-    }
-    static Op tinted(double x, double r, double alpha, double tint)
-    {
-        Op o{Kind::tinted};
-        o.x = x, o.r = r, o.alpha = alpha, o.tint = tint;
-        return o;
-    }
-    static Op sparkAt(double x, double y, double r, double rot, double alpha)
-    {
-        Op o{Kind::spark};
-        o.x = x, o.y = y, o.r = r, o.rot = rot, o.alpha = alpha;
-        return o;
-    }
-    static Op mark(const Duzazur& d)
-    {
-        Op o{Kind::duzazur};
-        o.duzazur = d;
-        o.alpha = d.alpha;
-        return o;
-    }
-    static Op bead(double x, double y, double w, double h, double alpha)
-    {
-        Op o{Kind::bead};
-        o.x = x, o.y = y, o.w = w, o.h = h, o.alpha = alpha;
-        return o;
-    }
-    bool operator==(const Op&) const = default;
+    bool operator==(const MarkOp&) const = default;
 };
+struct DotOp {
+    double x = 0, y = 0, r = 0;
+    bool arc = false; // in the arch colour
+    double alpha = 0, glow = 0;
+    bool operator==(const DotOp&) const = default;
+};
+struct BarOp {
+    double x = 0, w = 0, h = 0, alpha = 0;
+    bool operator==(const BarOp&) const = default;
+};
+struct TintedOp { // a dot turning towards the error colour
+    double x = 0, r = 0, alpha = 0, tint = 0;
+    bool operator==(const TintedOp&) const = default;
+};
+struct SparkOp {
+    double x = 0, y = 0, r = 0, rot = 0, alpha = 0;
+    bool operator==(const SparkOp&) const = default;
+};
+struct DuzazurOp { // the whole mark at the centre
+    Duzazur duzazur;
+    double x = 0;
+    double alpha = 0; // the mark's own alpha
+    explicit DuzazurOp(const Duzazur& d = {})
+        : duzazur(d)
+        , alpha(d.alpha)
+    {
+    }
+    bool operator==(const DuzazurOp&) const = default;
+};
+struct BeadOp {
+    double x = 0, y = 0, w = 0, h = 0, alpha = 0;
+    bool operator==(const BeadOp&) const = default;
+};
+
+using Op = std::variant<MarkOp, DotOp, BarOp, TintedOp, SparkOp, DuzazurOp, BeadOp>;
+
+inline double opAlpha(const Op& op)
+{
+    return std::visit([](const auto& o) { return o.alpha; }, op);
+}
+inline double opX(const Op& op)
+{
+    return std::visit([](const auto& o) { return o.x; }, op);
+}
 
 // One computed moment of the animated pill.
 struct Frame {

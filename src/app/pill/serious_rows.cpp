@@ -88,7 +88,7 @@ void dotRow(std::vector<Op>& ops, const DotRow& row)
         const double w = row.wave ? row.wave(i) : 0;
         const double a = row.level * row.alpha * (1 - 0.55 * edge(i)) * factor;
         if (a > 0.001)
-            ops.push_back(Op::dot(x, 0, 0.85 + 0.45 * w, false, a * (0.62 + 0.38 * w), w > 0 ? std::max(1.8 * w, 0.000001) : 0));
+            ops.push_back(DotOp{.x = x, .y = 0, .r = 0.85 + 0.45 * w, .arc = false, .alpha = a * (0.62 + 0.38 * w), .glow = w > 0 ? std::max(1.8 * w, 0.000001) : 0});
     }
 }
 
@@ -102,9 +102,9 @@ void stillRow(std::vector<Op>& ops, double alpha)
         const double e = (k / 5.0) * (k / 5.0);
         const double a = alpha * 0.4 * (1 - 0.55 * e);
         if (a > 0.001)
-            ops.push_back(Op::dot(4.0 * k, 0, 0.85, false, 0.62 * a, 0));
+            ops.push_back(DotOp{.x = 4.0 * k, .r = 0.85, .alpha = 0.62 * a});
     }
-    ops.push_back(Op::tinted(0, 1.5, alpha, 1));
+    ops.push_back(TintedOp{.x = 0, .r = 1.5, .alpha = alpha, .tint = 1});
 }
 
 double barHeight(int i, double t, double grow, const LevelFn& level)
@@ -126,7 +126,7 @@ void bars(std::vector<Op>& ops, double t, double alpha, double grow, const Level
             continue;
         const double factor = i == 5 ? mid : 1;
         const double shape = 0.75 * (1 - 0.55 * edge(i));
-        ops.push_back(Op::bar(slotX(i, pos), 2, barHeight(i, t, grow, level), alpha * (shape + grow * (1 - shape)) * factor));
+        ops.push_back(BarOp{.x = slotX(i, pos), .w = 2, .h = barHeight(i, t, grow, level), .alpha = alpha * (shape + grow * (1 - shape)) * factor});
     }
 }
 
@@ -148,7 +148,7 @@ void unroll(std::vector<Op>& ops, double t, double alpha, double scale, const Po
         sparkSize = 13 + (spark->size / 0.234 - 13) * p;
         sparkRot = spark->rot;
     }
-    ops.push_back(Op::mark(0, alpha, scale, 1 - clamp01(u / 0.1152), 1 - 0.550157444894287 * p, -13.5 * p, sparkSize, sparkRot));
+    ops.push_back(MarkOp{.x = 0, .alpha = alpha, .scale = scale, .arcAlpha = 1 - clamp01(u / 0.1152), .dotScale = 1 - 0.550157444894287 * p, .dotDY = -13.5 * p, .spark = sparkSize, .sparkRot = sparkRot});
     if (t <= 0.1)
         return;
     const double dotsAlpha = alpha * clamp01(u / 0.0648);
@@ -161,7 +161,7 @@ void unroll(std::vector<Op>& ops, double t, double alpha, double scale, const Po
         const double ax = 0.234 * 37.2 * std::cos(theta);
         const double ay = 0.234 * (34 * std::sin(theta) + 18.5);
         const double bx = slotX(order[size_t(j)], pos);
-        ops.push_back(Op::dot(ax + (bx - ax) * q, ay + (0 - ay) * q, 0.4914 + 0.5086 * q, q < 0.5, dotsAlpha, 0));
+        ops.push_back(DotOp{.x = ax + (bx - ax) * q, .y = ay + (0 - ay) * q, .r = 0.4914 + 0.5086 * q, .arc = q < 0.5, .alpha = dotsAlpha});
     }
 }
 

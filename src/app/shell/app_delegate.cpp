@@ -46,7 +46,7 @@ namespace {
 
 const QString didFirstRunKey = QStringLiteral("didFirstRun");
 const QString didOnboardKey = QStringLiteral("didOnboard");
-constexpr int updateEvery = 21600 * 1000;
+constexpr double updateEverySeconds = 21600;
 
 } // namespace
 
@@ -183,9 +183,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
 
     Log::info(Brand::name() + QStringLiteral(" launched (build ") + QString::fromUtf8(TOVIK_BUILD_NUMBER) + u')');
     checkForUpdate();
-    m_updateTimer.setInterval(updateEvery);
-    connect(&m_updateTimer, &QTimer::timeout, this, &AppDelegate::checkForUpdate);
-    m_updateTimer.start();
+    m_updateTimer = MainTimer::repeating(updateEverySeconds, [this] { checkForUpdate(); });
 
     // URLs this launch was opened with, once everything that handles them is in place.
     if (!options.links.isEmpty())

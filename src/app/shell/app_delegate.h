@@ -9,12 +9,12 @@
 #include "app/shell/restart_when_idle.h"
 #include "app/shell/window_keeper.h"
 #include "core/concurrency/life.h"
+#include "core/concurrency/main_timer.h"
 #include "core/seals/moment.h"
 #include "platform/linux/linux_services.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<EvalCaptureWindow> m_eval;
     RestartWhenIdle m_restart;
     std::unique_ptr<PermissionWatch> m_permissionWatch;
-    QTimer m_updateTimer;
+    MainTimer m_updateTimer;
     std::unique_ptr<platform::LogindWakeWatch> m_wake;
     std::unique_ptr<platform::Presence> m_presence;
     std::unique_ptr<TerminationSignals> m_signals;

@@ -13,13 +13,12 @@ PermissionWatch::PermissionWatch(std::function<Pair()> read, std::function<void(
     , m_restart(std::move(restartKeyWatch))
     , m_last(m_read())
 {
-    m_timer.setInterval(3000);
-    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
 }
 
 void PermissionWatch::start()
 {
-    m_timer.start();
+    m_timer.invalidate();
+    m_timer = MainTimer::repeating(3.0, [this] { poll(); });
 }
 
 void PermissionWatch::poll()

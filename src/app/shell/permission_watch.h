@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTimer>
+#include "core/concurrency/main_timer.h"
+
 #include <functional>
 #include <utility>
 
@@ -17,16 +18,19 @@ public:
     // after this moment counts.
     PermissionWatch(std::function<Pair()> read, std::function<void()> restartKeyWatch);
 
+    PermissionWatch(const PermissionWatch&) = delete;
+    PermissionWatch& operator=(const PermissionWatch&) = delete;
+
     void start(); // every 3 seconds from now
     void poll();  // one look
 
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return m_timer.isValid(); }
 
 private:
     std::function<Pair()> m_read;
     std::function<void()> m_restart;
     Pair m_last;
-    QTimer m_timer;
+    MainTimer m_timer;
 };
 
 } // namespace tovik

@@ -26,8 +26,6 @@ PermissionsModel::PermissionsModel(Permissions::Readings readings)
     : m_readings(std::move(readings))
 {
     read();
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &PermissionsModel::refresh);
 }
 
 void PermissionsModel::read()
@@ -50,7 +48,8 @@ void PermissionsModel::refresh()
 
 void PermissionsModel::startPolling()
 {
-    m_timer.start();
+    m_timer.invalidate();
+    m_timer = MainTimer::repeating(1.0, [this] { refresh(); });
 }
 
 } // namespace tovik

@@ -3,7 +3,8 @@
 #include "core/settings/setting_enums.h"
 
 #include <QObject>
-#include <QTimer>
+#include "core/concurrency/main_timer.h"
+
 #include <functional>
 
 namespace tovik {
@@ -56,7 +57,7 @@ public:
     void refresh();
     // (Re)starts the 1-second poll; it lives as long as the model.
     void startPolling();
-    bool isPolling() const { return m_timer.isActive(); }
+    bool isPolling() const { return m_timer.isValid(); }
 
     // Accessibility and the microphone: what dictation cannot do without.
     bool allRequiredGranted() const { return ax && mic == Permissions::Status::granted; }
@@ -68,7 +69,7 @@ private:
     void read();
 
     Permissions::Readings m_readings;
-    QTimer m_timer;
+    MainTimer m_timer;
 };
 
 } // namespace tovik

@@ -45,8 +45,8 @@ TEST(PillDrawing, InksColourTheOperations)
 {
     for (const auto& [ink, primary] : {std::pair{PillInk::white, QColor(255, 255, 255)}, std::pair{PillInk::mint, QColor(69, 240, 188)}}) {
         Frame f = body(ink);
-        f.ops.push_back(Op::bar(0, 4, 14, 1));
-        f.ops.push_back(Op::tinted(-20, 3, 1, 1));
+        f.ops.push_back(BarOp{.x = 0, .w = 4, .h = 14, .alpha = 1});
+        f.ops.push_back(TintedOp{.x = -20, .r = 3, .alpha = 1, .tint = 1});
         const QImage image = render(f);
         EXPECT_TRUE(near(at(image, 200, 95), primary)) << at(image, 200, 95).name().toStdString();
         EXPECT_TRUE(near(at(image, 180, 95), QColor(255, 139, 123))) << at(image, 180, 95).name().toStdString();
@@ -56,8 +56,8 @@ TEST(PillDrawing, InksColourTheOperations)
 TEST(PillDrawing, OperationsAreClippedInsideTheBody)
 {
     Frame f = body();
-    f.ops.push_back(Op::bar(40, 4, 20, 1)); // right of the 73-pt body's end at x = 236.5
-    f.ops.push_back(Op::bar(0, 4, 40, 1));  // taller than the body
+    f.ops.push_back(BarOp{.x = 40, .w = 4, .h = 20, .alpha = 1}); // right of the 73-pt body's end at x = 236.5
+    f.ops.push_back(BarOp{.x = 0, .w = 4, .h = 40, .alpha = 1});  // taller than the body
     const QImage image = render(f);
     EXPECT_EQ(at(image, 240, 95).alpha(), 0);
     EXPECT_EQ(at(image, 200, 78).alpha(), 0);

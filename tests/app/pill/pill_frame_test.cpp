@@ -10,7 +10,6 @@ namespace tovik {
 namespace {
 
 using namespace SeriousMotion;
-using OK = Op::Kind;
 using EK = SeriousClock::Ending::Kind;
 using Kind = PillState::Kind;
 
@@ -28,9 +27,19 @@ SeriousClock clockOf(PillLook look, std::initializer_list<std::pair<PillState, d
     return c;
 }
 
-int count(const Frame& f, OK kind)
+template <class Kind>
+int count(const Frame& f)
 {
-    return int(std::count_if(f.ops.begin(), f.ops.end(), [&](const Op& o) { return o.kind == kind; }));
+    return int(std::count_if(f.ops.begin(), f.ops.end(), [](const Op& o) { return std::holds_alternative<Kind>(o); }));
+}
+
+template <class Kind>
+const Kind* first(const Frame& f)
+{
+    for (const Op& o : f.ops)
+        if (const auto* k = std::get_if<Kind>(&o))
+            return k;
+    return nullptr;
 }
 
 TEST(PillFrame, AFreshRunGrowsIntoTheBody)
@@ -44,7 +53,7 @@ TEST(PillFrame, AFreshRunGrowsIntoTheBody)
     EXPECT_DOUBLE_EQ(f1.bodyW, 73);
     EXPECT_DOUBLE_EQ(f1.bodyH, 30);
     EXPECT_DOUBLE_EQ(f1.bodyAlpha, 1);
-    EXPECT_EQ(count(f1, OK::duzazur), 1); // the glow look shows the mark while waiting
+    EXPECT_EQ(count<DuzazurOp>(f1), 1); // the glow look shows the mark while waiting
 
     // From the resting capsule the body grows out of 40 x 8 in 0.1 s.
     const auto r = clockOf({}, {{PillState::of(Kind::resting), 0}, {PillState::of(Kind::listening), 1}});
@@ -73,7 +82,7 @@ TEST(PillFrame, EventsAfterTheMomentHaveNoEffect)
     c.release = 1.5;
     const Frame later = frame(1.0, c, false, loud);
     EXPECT_EQ(holding.ops, later.ops);
-    EXPECT_EQ(count(holding, OK::bead), 11); // voice heard: the mark's dot split into beads
+    EXPECT_EQ(count<BeadOp>(holding), 11); // voice heard: the mark's dot split into beads
 }
 
 TEST(PillFrame, VoiceAfterReleaseCountsAsNotHeard)
@@ -81,11 +90,11 @@ TEST(PillFrame, VoiceAfterReleaseCountsAsNotHeard)
     auto c = clockOf({}, {{PillState::of(Kind::listening), 0}, {PillState::of(Kind::processing), 1}});
     c.voice = 1.5;
     // The mark fades over 0.2 s from the release and no beads appear.
-    EXPECT_NEAR(frame(1.1, c, false, loud).ops.front().duzazur.alpha, 0.5, 1e-9);
+    EXPECT_NEAR(std::get<DuzazurOp>(frame(1.1, c, false, loud).ops.front()).duzazur.alpha, 0.5, 1e-9);
     const Frame f = frame(1.6, c, false, loud);
-    EXPECT_EQ(count(f, OK::bead), 0);
-    ASSERT_EQ(count(f, OK::duzazur), 1);
-    EXPECT_EQ(f.ops.front().duzazur.alpha, 0);
+    EXPECT_EQ(count<BeadOp>(f), 0);
+    ASSERT_EQ(count<DuzazurOp>(f), 1);
+    EXPECT_EQ(std::get<DuzazurOp>(f.ops.front()).duzazur.alpha, 0);
 }
 
 TEST(PillFrame, CommandOutlineFollowsTheMorphOnlyWithMint)
@@ -99,8 +108,8 @@ TEST(PillFrame, CommandOutlineFollowsTheMorphOnlyWithMint)
         EXPECT_EQ(frame(1.15, c, true, silent).commandStroke, ink == PillInk::mint ? 1 : 0);
         // The mark looks draw the command spark in place of the mark's dot.
         const Frame f = frame(1.5, c, false, silent);
-        ASSERT_EQ(count(f, OK::duzazur), 1);
-        EXPECT_TRUE(f.ops.front().duzazur.spark);
+        ASSERT_EQ(count<DuzazurOp>(f), 1);
+        EXPECT_TRUE(std::get<DuzazurOp>(f.ops.front()).duzazur.spark);
     }
 }
 
@@ -113,12 +122,13 @@ TEST(PillFrame, SuccessInSyncFoldsHoldsAndFades)
     const double at = c.ending->at;
     EXPECT_EQ(at, 3);
     // Just before the fold: the waiting row; at the fold's start the mark returns.
-    EXPECT_GT(count(frame(at, c, false, silent), OK::dot), 0);
+    EXPECT_GT(count<DotOp>(frame(at, c, false, silent)), 0);
     const Frame folding = frame(at + 0.15, c, false, silent);
-    EXPECT_EQ(count(folding, OK::mark), 1);
+    EXPECT_EQ(count<MarkOp>(folding), 1);
     const Frame held = frame(at + 0.35, c, false, silent);
     EXPECT_EQ(held.bodyAlpha, 1);
-    const auto mark = std::find_if(held.ops.begin(), held.ops.end(), [](const Op& o) { return o.kind == OK::mark; });
+    const auto* mark = first<MarkOp>(held);
+    ASSERT_NE(mark, nullptr);
     EXPECT_NEAR(mark->arcAlpha, 1, 1e-9);
     EXPECT_NEAR(mark->dotScale, 1, 1e-9);
     EXPECT_NEAR(frame(at + 0.52, c, false, silent).bodyAlpha, 0.5, 1e-9);
@@ -130,7 +140,7 @@ TEST(PillFrame, SuccessInSyncFoldsHoldsAndFades)
     PillLook none = look;
     none.finish = PillFinish::none;
     c = clockOf(none, {{PillState::of(Kind::processing), 0}, {PillState::of(Kind::inserted), 1}});
-    EXPECT_EQ(count(frame(1.05, c, false, silent), OK::mark), 0);
+    EXPECT_EQ(count<MarkOp>(frame(1.05, c, false, silent)), 0);
     EXPECT_NEAR(frame(1.09, c, false, silent).bodyAlpha, 0.5, 1e-9);
 }
 
@@ -147,10 +157,11 @@ TEST(PillFrame, AnErrorNoteDuringTheOpeningWaitsForItThenRisesAndTurnsCoral)
     EXPECT_EQ(risen.textAlpha, 1);
     EXPECT_EQ(risen.noteRise, 1);
     ASSERT_TRUE(risen.note());
-    EXPECT_EQ(count(frame(0.42 + 0.69, c, false, silent), OK::tinted), 0);
+    EXPECT_EQ(count<TintedOp>(frame(0.42 + 0.69, c, false, silent)), 0);
     const Frame coral = frame(0.42 + 0.7 + 0.22, c, false, silent);
-    ASSERT_EQ(count(coral, OK::tinted), 1);
-    const auto dot = std::find_if(coral.ops.begin(), coral.ops.end(), [](const Op& o) { return o.kind == OK::tinted; });
+    ASSERT_EQ(count<TintedOp>(coral), 1);
+    const auto* dot = first<TintedOp>(coral);
+    ASSERT_NE(dot, nullptr);
     EXPECT_DOUBLE_EQ(dot->tint, 1);
     EXPECT_DOUBLE_EQ(dot->r, 1.5);
 }
@@ -242,20 +253,23 @@ TEST(PillRows, ThresholdsLevelsAndTheUnroll)
     ops.clear();
     unroll(ops, 0.1, 1, 1, nullptr, Spark{3.6, 0});
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0].arcAlpha, 1);
-    EXPECT_EQ(ops[0].dotScale, 1);
-    EXPECT_NEAR(ops[0].spark * 0.234, 3.042, 1e-9);
+    const auto& folded = std::get<MarkOp>(ops[0]);
+    EXPECT_EQ(folded.arcAlpha, 1);
+    EXPECT_EQ(folded.dotScale, 1);
+    EXPECT_NEAR(folded.spark * 0.234, 3.042, 1e-9);
     ops.clear();
     unroll(ops, 0.46, 1, 1, nullptr, Spark{3.6, 0});
     ASSERT_EQ(ops.size(), 11u);
-    EXPECT_EQ(ops[0].arcAlpha, 0);
-    EXPECT_NEAR(ops[0].spark * 0.234, 3.6, 1e-9);
-    EXPECT_NEAR(9.5 * 0.234 * ops[0].dotScale, 1, 1e-6);
+    const auto& unrolled = std::get<MarkOp>(ops[0]);
+    EXPECT_EQ(unrolled.arcAlpha, 0);
+    EXPECT_NEAR(unrolled.spark * 0.234, 3.6, 1e-9);
+    EXPECT_NEAR(9.5 * 0.234 * unrolled.dotScale, 1, 1e-6);
     for (size_t j = 1; j < ops.size(); ++j) {
-        EXPECT_NEAR(ops[j].x, 4.0 * (order[j - 1] - 5), 1e-9);
-        EXPECT_NEAR(ops[j].y, 0, 1e-9);
-        EXPECT_NEAR(ops[j].r, 1, 1e-9);
-        EXPECT_EQ(ops[j].alpha, 1);
+        const auto& dot = std::get<DotOp>(ops[j]);
+        EXPECT_NEAR(dot.x, 4.0 * (order[j - 1] - 5), 1e-9);
+        EXPECT_NEAR(dot.y, 0, 1e-9);
+        EXPECT_NEAR(dot.r, 1, 1e-9);
+        EXPECT_EQ(dot.alpha, 1);
     }
 
     const Duzazur none = intro(PillIntro::none, 0.3);

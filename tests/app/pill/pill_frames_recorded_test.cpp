@@ -54,17 +54,43 @@ double level(int i, double t)
 
 QString n(double v) { return QString::number(v, 'g', 9); }
 
+// Every operation as one row of all the fields any kind has, as the recorded frames were written.
+struct Flat {
+    double x = 0, y = 0, r = 0, w = 0, h = 0, alpha = 0;
+    bool arc = false;
+    double glow = 0, tint = 0, rot = 0, scale = 1, arcAlpha = 0, dotScale = 0, dotDY = 0, spark = 0, sparkRot = 0;
+};
+
+Flat flat(const Op& op)
+{
+    struct Flatten {
+        Flat operator()(const MarkOp& o) const
+        {
+            return {.x = o.x, .alpha = o.alpha, .scale = o.scale, .arcAlpha = o.arcAlpha, .dotScale = o.dotScale,
+                    .dotDY = o.dotDY, .spark = o.spark, .sparkRot = o.sparkRot};
+        }
+        Flat operator()(const DotOp& o) const { return {.x = o.x, .y = o.y, .r = o.r, .alpha = o.alpha, .arc = o.arc, .glow = o.glow}; }
+        Flat operator()(const BarOp& o) const { return {.x = o.x, .w = o.w, .h = o.h, .alpha = o.alpha}; }
+        Flat operator()(const TintedOp& o) const { return {.x = o.x, .r = o.r, .alpha = o.alpha, .tint = o.tint}; }
+        Flat operator()(const SparkOp& o) const { return {.x = o.x, .y = o.y, .r = o.r, .alpha = o.alpha, .rot = o.rot}; }
+        Flat operator()(const DuzazurOp& o) const { return {.x = o.x, .alpha = o.alpha}; }
+        Flat operator()(const BeadOp& o) const { return {.x = o.x, .y = o.y, .w = o.w, .h = o.h, .alpha = o.alpha}; }
+    };
+    return std::visit(Flatten{}, op);
+}
+
 void describe(QTextStream& s, const Frame& f)
 {
     s << "body " << n(f.bodyW) << ' ' << n(f.bodyH) << ' ' << n(f.bodyAlpha) << " buttons " << n(f.buttonsAlpha) << " text "
       << n(f.textAlpha) << " rise " << n(f.noteRise) << " stroke " << n(f.commandStroke) << " resting " << n(f.restingAlpha)
       << " ink " << int(f.ink) << " message " << (f.message ? int(f.message->kind) : -1) << '\n';
-    for (const Op& o : f.ops) {
-        s << "  op " << int(o.kind) << ' ' << n(o.x) << ' ' << n(o.y) << ' ' << n(o.r) << ' ' << n(o.w) << ' ' << n(o.h) << ' '
+    for (const Op& op : f.ops) {
+        const Flat o = flat(op);
+        s << "  op " << op.index() << ' ' << n(o.x) << ' ' << n(o.y) << ' ' << n(o.r) << ' ' << n(o.w) << ' ' << n(o.h) << ' '
           << n(o.alpha) << ' ' << o.arc << ' ' << n(o.glow) << ' ' << n(o.tint) << ' ' << n(o.rot) << ' ' << n(o.scale) << ' '
           << n(o.arcAlpha) << ' ' << n(o.dotScale) << ' ' << n(o.dotDY) << ' ' << n(o.spark) << ' ' << n(o.sparkRot);
-        if (o.kind == Op::Kind::duzazur) {
-            const Duzazur& d = o.duzazur;
+        if (const auto* mark = std::get_if<DuzazurOp>(&op)) {
+            const Duzazur& d = mark->duzazur;
             s << " | " << n(d.alpha) << ' ' << n(d.draw) << ' ' << d.both << ' ' << n(d.aScale) << ' ' << n(d.aAlpha) << ' '
               << n(d.swell) << ' ' << n(d.lift) << ' ' << n(d.base) << ' ' << n(d.dot) << ' ' << n(d.dotDY) << ' ' << n(d.glow)
               << ' ' << n(d.glowR) << ' ' << d.spark << ' ' << n(d.sparkRot);

@@ -98,6 +98,26 @@ TEST(PermissionWatch, RestartsTheKeyWatchOnlyWhenAPermissionChanged)
     EXPECT_TRUE(text.contains(QStringLiteral("Permissions changed: accessibility=true inputMonitoring=false; restarting key monitor")));
 }
 
+TEST(PermissionWatch, LooksEveryThreeSecondsOnTheProgramClock)
+{
+    test::isolateUserFolders();
+    VirtualClock clock;
+    ScopedClock scoped{clock};
+    PermissionWatch::Pair now{false, false};
+    int restarts = 0;
+    PermissionWatch watch([&] { return now; }, [&] { ++restarts; });
+    watch.start();
+    EXPECT_TRUE(watch.isRunning());
+    now = {true, false};
+    advance(clock, 2.9);
+    EXPECT_EQ(restarts, 0);
+    advance(clock, 0.2);
+    EXPECT_EQ(restarts, 1);
+    now = {true, true};
+    advance(clock, 3.0);
+    EXPECT_EQ(restarts, 2);
+}
+
 TEST(PermissionsModel, CallsOnChangeOnlyForTheWatchedReadings)
 {
     Permissions::Status mic = Permissions::Status::granted;
