@@ -17,9 +17,11 @@
 #include "app/celebrations/moment_note.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
+#include "app/seal_art/rorivor_seal.h"
 #include "app/seal_art/seal_view.h"
 #include "core/account/account.h"
 #include "core/insights/calendar.h"
+#include "core/insights/milestones.h"
 #include "core/seals/badges.h"
 #include "core/seals/cabinet_facts.h"
 #include "core/store/dictation_store.h"
@@ -30,6 +32,7 @@
 #include "ui/render/offscreen.h"
 
 using namespace tovik;
+using tovik::bench::threadCpuMs;
 
 namespace {
 
@@ -140,26 +143,60 @@ void BM_SealDrawing(benchmark::State& state)
 }
 BENCHMARK(BM_SealDrawing)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
 
-// The moment card at the busiest moments of its entrance (everything moving at once),
-// laid out and drawn at 2x; the worst frame is reported.
+// One watch-face seal drawn whole by the layered renderer (83 layers for "everywhere"),
+// nothing kept between draws, at 136 points on a 2x screen.
+void BM_LayeredSeal(benchmark::State& state)
+{
+    static const char* const ids[] = {"monologue", "hundredth", "everywhere", "clean-take"};
+    const QString id = QString::fromLatin1(ids[state.range(0)]);
+    const bool locked = state.range(1) != 0;
+    QImage image(272, 272, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2 * 136.0 / 64, 2 * 136.0 / 64);
+        seal_art::RorivorSeal::draw(id, locked, painter);
+    }
+    state.SetLabel(id.toStdString() + (locked ? " locked" : " earned"));
+}
+BENCHMARK(BM_LayeredSeal)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The moment card at the busiest moments of its entrance (everything moving at once:
+// the card rising, the lines, the seal turning, the halo and the glint), laid out and
+// drawn at 2x; the worst frame is reported.
 void BM_PopCardFrame(benchmark::State& state)
 {
-    const MomentNoteContent content =
-        MomentNoteContent::of(Moment::seals(QStringList{QStringLiteral("streak-30"), QStringLiteral("thousand")}), 12345,
-                              std::nullopt);
-    double worst = 0;
+    const Moment moments[] = {Moment::seals(QStringList{QStringLiteral("streak-30"), QStringLiteral("thousand")}),
+                              Moment::book(Milestones::shelf().at(6)), Moment::profileReady(), Moment::update(214)};
+    const char* const names[] = {"seal", "book", "map", "icon"};
+    const MomentNoteContent content = MomentNoteContent::of(moments[state.range(0)], 12345, std::nullopt);
+    const double times[] = {0.3, 0.5, 0.7, 0.9, 1.2, 1.5, 1.8, 2.2};
+    // Once untimed: the fonts, the drawn seal and the card's shadow are made on the first.
+    for (const double t : times)
+        benchmark::DoNotOptimize(ui::renderImage(MomentNote{content, t, std::nullopt, false, {}, {}, {}}.body(), {.scale = 2}).width());
+    double worst = 0, worstCpu = 0, worstAt = 0;
     for (auto _ : state) {
-        for (const double t : {0.3, 0.5, 0.7, 0.9, 1.2}) {
+        for (const double t : times) {
             QElapsedTimer clock;
             clock.start();
-            const QImage frame = ui::renderImage(MomentNote{content, t, std::nullopt, false, {}, {}}.body(), {.scale = 2});
-            worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+            const double cpu = threadCpuMs();
+            const QImage frame = ui::renderImage(MomentNote{content, t, std::nullopt, false, {}, {}, {}}.body(), {.scale = 2});
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
+            if (ms > worst) {
+                worst = ms;
+                worstAt = t;
+            }
             benchmark::DoNotOptimize(frame.width());
         }
     }
     state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["worst_at_s"] = worstAt;
+    state.SetLabel(names[state.range(0)]);
 }
-BENCHMARK(BM_PopCardFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PopCardFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

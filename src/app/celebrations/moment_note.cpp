@@ -1,5 +1,7 @@
 #include "app/celebrations/moment_note.h"
 
+#include "app/celebrations/note_object.h"
+
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/calm_mark.h"
@@ -141,41 +143,6 @@ View entering(View line, double t, double delay, bool reduced)
     return line.offset(0, 8 * (1 - e)).opacity(std::clamp(e, 0.0, 1.0));
 }
 
-// The picture beside the words: the seal itself, the book's spine, or the mark.
-View object(const MomentNoteContent::Object& object, double t, bool reduced)
-{
-    const double p = reduced ? 1 : std::clamp((t - 0.45) / 1.1, 0.0, 1.0);
-    const double e = seal_art::SealMotion::Bezier{0.2, 0.9, 0.25, 1.0}(p);
-    const double opacity = reduced ? 1 : p < 0.5 ? std::clamp(seal_art::SealMotion::Bezier{0.2, 0.9, 0.25, 1.0}(2 * p), 0.0, 1.0) : 1;
-    const View picture = std::visit(
-        Overloaded{
-            [](const MomentNoteContent::SealObject& s) {
-                const std::optional<Badge> badge = Badges::badge(s.id);
-                return seal_art::SealView{s.id, true, 104, badge ? badge->title : QString()}.body();
-            },
-            [](const MomentNoteContent::BookObject& b) {
-                return ZStack({Shape::unevenRoundedRect(CornerRadii{6, 2, 2, 6}).fill(Calm::teal()),
-                               Text(b.book.title)
-                                   .font(Fonts::ui(12, FontWeight::Bold))
-                                   .foregroundStyle(Color::white())
-                                   .lineLimit(1)
-                                   .fixedSize()
-                                   .rotationEffect(-M_PI / 2)})
-                    .frame(44, 104)
-                    .clipShape(Shape::unevenRoundedRect(CornerRadii{6, 2, 2, 6}))
-                    .accessibilityLabel(b.book.title);
-            },
-            [](const MomentNoteContent::MapDot&) {
-                return CalmMark(Calm::mint(), Calm::mintBright()).frame(80, 48).accessibilityHidden(true);
-            },
-            [](const MomentNoteContent::AppIcon&) {
-                return CalmMark(Calm::text1(), Calm::mint()).frame(80, 48).accessibilityHidden(true);
-            },
-        },
-        object);
-    return picture.rotation3DEffect(-110 * (1 - e), 0, 1, 0).scaleEffect(0.6 + 0.4 * e).opacity(opacity).frame(128, 128);
-}
-
 // The card's soft shadow: its shape inset 20 points, black at 70 %, blurred by 30 and 30
 // points lower. Blurred once per card size and kept: the card redraws every frame.
 View cardShadow()
@@ -245,7 +212,11 @@ View MomentNote::body() const
                                  .overlay(Shape::roundedRect(12).strokeBorder(Color::white(0.07), StrokeStyle{.lineWidth = 1}))
                                  .contentShape(Shape::roundedRect(12)))
                           .buttonStyle(PressStyle{})
-                          .accessibilityLabel(c.button);
+                          .accessibilityLabel(c.button)
+                          .readFrame([report = onTarget](const QRectF& frame) {
+                              if (report)
+                                  report(0, frame);
+                          });
     const View later = Button(onClose, Text(QStringLiteral("Later"))
                                            .font(Fonts::calmBody())
                                            .foregroundStyle(Calm::text2())
@@ -253,12 +224,16 @@ View MomentNote::body() const
                                            .contentShape(Shape::rect()))
                            .buttonStyle(PressStyle{})
                            .help(QStringLiteral("Dismiss"))
-                           .accessibilityLabel(QStringLiteral("Later"));
+                           .accessibilityLabel(QStringLiteral("Later"))
+                           .readFrame([report = onTarget](const QRectF& frame) {
+                               if (report)
+                                   report(1, frame);
+                           });
     const View card =
         VStack(HAlign::Leading, 10,
                {HStack(VAlign::Center, 14,
                        {VStack(HAlign::Leading, 0, std::move(words)).frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
-                        object(c.object, t, reduced)}),
+                        NoteObject{c.object, t, reduced}.body()}),
                 HStack(VAlign::Center, 8, {main, later}).padding(Edge::Top, 6)})
             .padding(EdgeInsets{20, 22, 18, 20})
             .frame(448, std::nullopt, Alignment::leading())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -56,6 +57,8 @@ struct MomentNote {
     bool reduced = false;
     std::function<void()> onAction;
     std::function<void()> onClose;
+    // Reports where each button stands after layout (0: the main button, 1: "Later").
+    std::function<void(int, const QRectF&)> onTarget;
 
     // The card's own motion: how far up it has risen, faded in and grown.
     struct Motion {

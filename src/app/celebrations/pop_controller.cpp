@@ -32,7 +32,8 @@ View PopRoot(PopModel* model)
         std::optional<double> closing;
         if (model->closedAt)
             closing = (now - *model->closedAt) * (model->fast ? 2 : 1);
-        return MomentNote{*model->content, now - model->began, closing, model->reduced, model->onAction, model->onClose}
+        return MomentNote{*model->content, now - model->began, closing, model->reduced, model->onAction, model->onClose,
+                          [model](int index, const QRectF& frame) { model->targets.at(index) = frame; }}
             .body()
             .onHover([model](bool inside) {
                 if (model->onHover)
@@ -73,6 +74,20 @@ PopController::~PopController()
     m_hide.invalidate();
     for (MainTimer& step : m_steps)
         step.invalidate();
+}
+
+PopController::Geometry PopController::qaGeometry() const
+{
+    Geometry g;
+    if (const std::optional<QRect> area = m_screens.workingArea())
+        g.area = QRectF(*area);
+    g.panel = QRectF(m_panel->geometry());
+    g.card = g.panel.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    for (const QRectF& target : m_model->targets)
+        if (!target.isEmpty())
+            g.targets.push_back(target.translated(g.panel.topLeft()));
+    g.ignoresMouse = m_panel->clickThrough();
+    return g;
 }
 
 bool PopController::canPlace() const { return m_screens.workingArea().has_value(); }

@@ -6,6 +6,8 @@
 #include "core/concurrency/main_timer.h"
 
 #include <QObject>
+#include <QRectF>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -32,6 +34,8 @@ public:
     std::function<void()> onAction;
     std::function<void()> onClose;
     std::function<void(bool)> onHover;
+    // Where the card's two buttons stand in the panel (main button, then "Later").
+    std::array<QRectF, 2> targets{};
 
     void publish() { Q_EMIT changed(); }
 
@@ -58,6 +62,17 @@ public:
     bool canPlace() const override;
 
     PopModel& model() { return *m_model; }
+
+    // Where the card stands, for the live check: the panel and card frames and the
+    // buttons, in screen coordinates, and whether the panel lets the pointer through.
+    struct Geometry {
+        std::optional<QRectF> area;
+        QRectF panel;
+        QRectF card;
+        std::vector<QRectF> targets;
+        bool ignoresMouse = false;
+    };
+    Geometry qaGeometry() const;
     ui::FloatingPanel& panel() { return *m_panel; }
 
 private:

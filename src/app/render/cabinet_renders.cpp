@@ -1,10 +1,12 @@
 #include "app/render/cabinet_renders.h"
 
+#include "app/cabinet/badge_banner.h"
 #include "app/cabinet/cabinet_model.h"
 #include "app/cabinet/seal_cabinet.h"
 #include "app/celebrations/moment_note.h"
 #include "app/design/calm.h"
 #include "app/design/render_scenario.h"
+#include "app/design/theme.h"
 #include "app/design/typography.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
@@ -19,6 +21,7 @@
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tovik::render {
@@ -203,6 +206,27 @@ void renderSealSheets(const QDir& folder)
     for (const SealCabinet::Family& family : SealCabinet::families())
         writePng(familySheet(family), QStringLiteral("seals-family-") + family.name.toLower().replace(QLatin1Char(' '), QLatin1Char('-')),
                  folder, {std::nullopt, 2});
+}
+
+void renderCollectionSeals(const MainModel& model, const QDir& folder)
+{
+    const QList<BadgeState>& badges = model.badges();
+    for (const auto& [name, picked] : {std::pair{QStringLiteral("seal-cabinet"), std::optional<QString>()},
+                                       std::pair{QStringLiteral("seal-cabinet-secret"), std::optional<QString>(QStringLiteral("houston"))}}) {
+        const SealCabinet cabinet{badges, Binding<std::optional<QString>>::constant(picked), CabinetFacts{}};
+        writePng(cabinet.body().frame(1096, std::nullopt).padding(30).background(ColorView(Calm::window())), name, folder,
+                 {std::nullopt, 1.5});
+    }
+    QList<BadgeState> earned;
+    for (const BadgeState& state : badges)
+        if (state.earned())
+            earned.append(state);
+    std::stable_sort(earned.begin(), earned.end(), [](const BadgeState& a, const BadgeState& b) { return *a.earnedAt > *b.earnedAt; });
+    if (earned.isEmpty())
+        return;
+    const BadgeBanner banner{earned.mid(0, 2), [](const QList<BadgeState>&) {}, [] {}, [] {}};
+    writePng(banner.body().frame(900, std::nullopt).padding(30).background(ColorView(Theme::paper())),
+             QStringLiteral("home-seal-banner"), folder, {std::nullopt, 1.5});
 }
 
 void renderCabinet(const QDir& folder)

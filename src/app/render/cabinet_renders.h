@@ -5,6 +5,7 @@
 
 namespace tovik {
 class DictationStore;
+class MainModel;
 }
 
 namespace tovik::render {
@@ -17,6 +18,10 @@ void renderSealSheets(const QDir& folder);
 // The craft seals at their sizes, the 64-point sheet, the large row and the details
 // ("--render-seals").
 void renderSeals(const QDir& folder);
+// The collection's seal files over the model's seals: the Seals tab alone, plain and
+// with the secret seal picked ("seal-cabinet", "seal-cabinet-secret"), and the banner of
+// the two newest earned seals ("home-seal-banner", none without an earned seal).
+void renderCollectionSeals(const MainModel& model, const QDir& folder);
 // Six weeks of sample dictations in a fresh in-memory store (372 planned, the future ones
 // left out); none when the store cannot be made.
 std::shared_ptr<DictationStore> sixWeeks();

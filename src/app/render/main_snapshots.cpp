@@ -1,5 +1,6 @@
 #include "app/render/main_snapshots.h"
 #include "app/render/cabinet_renders.h"
+#include "app/render/poster_renders.h"
 #include "app/render/reveal_renders.h"
 
 #include "app/insights_page/insights_ui.h"
@@ -92,6 +93,13 @@ std::shared_ptr<DictationStore> openStore()
         Log::error(QStringLiteral("Main window renders: ") + QString::fromUtf8(e.what()));
         return nullptr;
     }
+}
+
+// The collection files: the seal cabinet and banner, then the recap posters and cards.
+void renderCollection(MainModel& model, DictationStore& store, const QDir& folder)
+{
+    renderCollectionSeals(model, folder);
+    renderRecaps(model, store, folder);
 }
 
 } // namespace
@@ -212,10 +220,9 @@ void renderMain(const QDir& folder)
         renderCabinet(folder);
         return;
     case MainRenderOnly::collection:
-        std::fprintf(stderr, "tovik: the cabinet and collection renders are not built yet\n");
-        renderExitStatus() = 2;
-        return;
+        break;
     }
+    const bool collectionOnly = mainRenderOnly(qEnvironmentVariable("TOVIK_RENDER_ONLY")) == MainRenderOnly::collection;
     const std::shared_ptr<DictationStore> store = openStore();
     if (!store) {
         std::fprintf(stderr, "tovik: the history cannot be opened\n");
@@ -232,6 +239,12 @@ void renderMain(const QDir& folder)
     MainViewActions actions;
     actions.settings = &settings;
     waitForLoad(model);
+    if (collectionOnly) {
+        renderCollection(model, *store, folder);
+        std::printf("Wrote collection snapshots to %s\n", qPrintable(folder.absolutePath()));
+        std::fflush(stdout);
+        return;
+    }
 
     const DefaultsStore& defaults = TovikSettings::defaults();
     MainRenderRun run{model, account, defaults.object(SettingKeys::contextAwareness)};
@@ -243,6 +256,7 @@ void renderMain(const QDir& folder)
     }
     defaults.setObject(kInsightsRange, range);
     renderRevealFiles(model, folder);
+    renderCollection(model, *store, folder);
 
     std::printf("Wrote main window snapshots to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);

@@ -15,6 +15,7 @@
 #include "app/render/level_pill_renders.h"
 #include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"
+#include "app/render/moment_renders.h"
 #include "app/render/onboarding_renders.h"
 #include "app/render/pill_renders.h"
 #include "app/render/poster_renders.h"
@@ -38,7 +39,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
         {"--render-home", renderHome},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", renderSettings}, {"--render-foundation", renderFoundation}, {"--render-privacy", renderPrivacy},
-        {"--render-moments", {}},  {"--render-update", renderUpdate},  {"--render-insights", renderInsights},
+        {"--render-moments", renderMoments},  {"--render-update", renderUpdate},  {"--render-insights", renderInsights},
         {"--render-library", renderLibrary},  {"--render-teach", renderTeach},   {"--render-history", renderHistory},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
@@ -94,7 +95,9 @@ int runRenderSwitch(const char* flag, const QStringList& arguments)
     const QDir folder = outputFolder(arguments.at(at + 1));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     entry->run(folder);
-    if (!wroteSince(folder, started)) {
+    // The live seal check shows the real pop-up and prints; it writes no file.
+    const bool live = name == QStringLiteral("--render-moments") && qEnvironmentVariable("TOVIK_LIVE_SEAL") == QStringLiteral("1");
+    if (!live && !wroteSince(folder, started)) {
         std::fprintf(stderr, "tovik: %s wrote nothing to %s\n", flag, qPrintable(folder.absolutePath()));
         return std::max(renderExitStatus(), 1);
     }

@@ -2,6 +2,7 @@
 #include "app/seal_art/seal_view.h"
 
 #include "app/design/svg_icon.h"
+#include "app/seal_art/rorivor_seal.h"
 #include "ui/draw/shape.h"
 
 namespace tovik::seal_art {
@@ -173,6 +174,12 @@ void drawSeal(GraphicsContext& context, const QString& id, bool earned, QSizeF s
     context.copy([&](GraphicsContext& g) {
         g.translate((size.width() - 64 * s) / 2, (size.height() - 64 * s) / 2);
         g.scale(s, s);
+        // The four watch-face seals are painted whole by the layered renderer.
+        if (RorivorSeal::ids().count(id)) {
+            g.fill(RorivorSeal::outline(), Color::clear()); // marks the face's area for a filtered caller
+            RorivorSeal::draw(id, !earned, g.painter());
+            return;
+        }
         drawFitted(g, spec(id), earned);
     });
 }

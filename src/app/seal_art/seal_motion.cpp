@@ -61,4 +61,24 @@ Note note(double t, std::optional<double> closing, bool reduced)
     return n;
 }
 
+Coin coin(double t, bool reduced)
+{
+    if (reduced)
+        return {};
+    const Bezier curve{0.2, 0.9, 0.25, 1.0};
+    const double p = std::clamp((t - 0.45) / 1.1, 0.0, 1.0);
+    const double e = curve(p);
+    return {p < 0.5 ? std::clamp(curve(2 * p), 0.0, 1.0) : 1.0, -110 * (1 - e), 0.6 + 0.4 * e};
+}
+
+Halo halo(double t, bool reduced)
+{
+    if (reduced || t < 1.2)
+        return {};
+    const Bezier curve{0, 0, 0.58, 1};
+    const double p = std::clamp((t - 1.2) / 1.6, 0.0, 1.0);
+    const double opacity = p < 0.35 ? curve(p / 0.35) : 1 - curve((p - 0.35) / 0.65);
+    return {std::max(opacity, 0.0), 0.7 + 0.55 * curve(p)};
+}
+
 } // namespace tovik::seal_art::SealMotion

@@ -23,6 +23,21 @@ struct Note {
 };
 Note note(double t, std::optional<double> closing, bool reduced);
 
+// A coin-like object turning in: opacity, spin about the vertical axis (degrees), scale.
+struct Coin {
+    double opacity = 1;
+    double spin = 0;
+    double scale = 1;
+};
+Coin coin(double t, bool reduced);
+
+// The soft halo behind every card object.
+struct Halo {
+    double opacity = 0;
+    double scale = 0.7;
+};
+Halo halo(double t, bool reduced);
+
 } // namespace SealMotion
 
 } // namespace tovik::seal_art

@@ -23,11 +23,9 @@ SealView SealView::of(const BadgeState& state, double size)
     return {state.id(), state.earned(), size, label};
 }
 
-namespace {
-
 // A seal's picture never changes: each one is drawn once per pixel size and kept, so
 // that a page of seals, a hover or a card's frame costs an image copy.
-const QImage& drawnSeal(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
+const QImage& sealImage(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
 {
     struct Key {
         QString id;
@@ -58,8 +56,6 @@ const QImage& drawnSeal(const QString& id, bool earned, QSize pixels, double sca
     return made.emplace(key, std::move(image)).first->second;
 }
 
-} // namespace
-
 View SealView::body() const
 {
     const QString seal = id;
@@ -70,7 +66,7 @@ View SealView::body() const
                const QSize pixels(qRound(area.width() * scale), qRound(area.height() * scale));
                if (pixels.isEmpty())
                    return;
-               g.drawImage(drawnSeal(seal, isEarned, pixels, scale, g.environment()), QRectF(QPointF(), area));
+               g.drawImage(sealImage(seal, isEarned, pixels, scale, g.environment()), QRectF(QPointF(), area));
            })
         .frame(size, size)
         .accessibilityElement(AccessibilityChildren::Ignore)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 
@@ -12,6 +13,8 @@ namespace tovik::seal_art {
 // Paints one seal, earned or not yet, centred and scaled into the size; the caller's
 // context keeps its transform, clip and filters.
 void drawSeal(ui::GraphicsContext& context, const QString& id, bool earned, QSizeF size);
+// The seal drawn once into an image of `pixels` at `scale` pixels a point, and kept.
+const QImage& sealImage(const QString& id, bool earned, QSize pixels, double scale, const ui::Environment& env);
 
 // One seal as a square of `size` points, one accessibility element with its label.
 struct SealView {

@@ -75,6 +75,14 @@ TEST_F(MainSnapshotsRun, WritesEveryStateAtItsHeightAndPutsTheSettingsBack)
     expected.append(QStringLiteral("share-sheet.png"));
     EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("share-poster.png"))).size(), QSize(1080, 1350));
     QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    // The collection files close the run (their own test is below).
+    EXPECT_TRUE(written.contains(QStringLiteral("seal-cabinet.png")));
+    written.removeIf([](const QString& name) {
+        for (const char* prefix : {"seal-cabinet", "home-seal-banner", "home-month-nudge", "wrapped-", "collection-"})
+            if (name.startsWith(QLatin1String(prefix)))
+                return true;
+        return false;
+    });
     written.sort();
     expected.sort();
     EXPECT_EQ(written, expected);
@@ -98,14 +106,18 @@ TEST_F(MainSnapshotsRun, AbsentSettingsStayAbsentAndHeldOnesComeBack)
     EXPECT_EQ(TovikSettings::defaults().object(QStringLiteral("contextAwareness")), QJsonValue(true));
 }
 
-TEST_F(MainSnapshotsRun, TheCollectionModeWritesNothingAndFails)
+TEST_F(MainSnapshotsRun, TheCollectionModeWritesTheCollectionFilesAlone)
 {
     qputenv("TOVIK_RENDER_ONLY", "collection");
     render::renderExitStatus() = 0;
-    EXPECT_EQ(run(), "");
-    EXPECT_EQ(render::renderExitStatus(), 2);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    render::renderExitStatus() = 0;
+    EXPECT_EQ(run(), "Wrote collection snapshots to " + QDir(dir.path()).absolutePath().toStdString() + "\n");
+    EXPECT_EQ(render::renderExitStatus(), 0);
+    const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    for (const char* name : {"seal-cabinet.png", "seal-cabinet-secret.png", "home-seal-banner.png"})
+        EXPECT_TRUE(written.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(written.contains(QStringLiteral("home.png")));
+    // 1096 points and 30 around, at 1.5x.
+    EXPECT_EQ(QImage(QDir(dir.path()).filePath(QStringLiteral("seal-cabinet.png"))).width(), 1734);
 }
 
 TEST_F(MainSnapshotsRun, TheCabinetModeWritesTheSealSheetsAndTheCabinetOverASampleHistory)
