@@ -322,6 +322,19 @@ TEST_F(LearnScreensTest, DelayedStepsDoNothingAfterTheirScreenWent)
     shown = false;
     settle();
     advance(1);
+
+    // The copy button's reset, and a link that arrives after the invite step went.
+    shown = true;
+    show({Step::invite});
+    press(QStringLiteral("Copy the invite link"));
+    shown = false;
+    settle();
+    referral.resume(std::optional<QString>(QStringLiteral("tovik.app/invite?c=ABCD2345")));
+    advance(2);
+    shown = true;
+    settle();
+    EXPECT_TRUE(find(QStringLiteral("tovik.app/invite?c=ABCD2345"))) << "a new visit asks again";
+    EXPECT_EQ(find(QStringLiteral("Copy the invite link"))->value, QStringLiteral("Copy"));
 }
 
 TEST_F(LearnScreensTest, InviteShowsTheLinkAndSaysCopiedOnlyWhenTheClipboardTookIt)
