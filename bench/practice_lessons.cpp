@@ -4,6 +4,10 @@
 // by the box's editor and the window drawn again), and the teaching steps' check (the
 // history read and tallied off the main thread; the main thread's own CPU time while it
 // waits is reported apart).
+// Onboarding's learn steps: each step's first frame in the onboarding window (the step
+// shown, laid out and drawn at 1440 x 900; argument 0 the plain stand-in screens the
+// learn screens replace, 1 the learn screens), and a paste landing in the command step's
+// e-mail box, with the model's practice count reading the same 50,000-dictation history.
 // Run: taskset -c 0 build/bench/bench_practice_lessons
 
 #include "thread_cpu.h"
@@ -17,6 +21,11 @@
 
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
+#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/onboarding_view.h"
+#include "app/practice/learn_screens.h"
+#include "app/shell/permissions_model.h"
+#include "platform/fake/in_memory_clipboard.h"
 #include "app/practice/teach_steps.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
@@ -149,6 +158,82 @@ void BM_TeachCheck(benchmark::State& state)
     state.counters["main_thread_cpu_ms"] = mainCpu;
 }
 BENCHMARK(BM_TeachCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct Onboarding {
+    PermissionsModel permissions{{[] { return Permissions::Status::granted; }, [] { return true; }, [] { return true; }}};
+    OnboardingModel model;
+    ui::ViewHost host;
+
+    explicit Onboarding(bool learnScreensOn)
+        : model(OnboardingModel::firstRunSteps(true, true, true), window().account, permissions, true,
+                [](const QString&, const QString&, const std::optional<QString>&) {})
+        , host([this] { return OnboardingView(model); })
+    {
+        if (learnScreensOn)
+            model.practiceScreen = learnScreens({.clipboard = std::make_shared<platform::InMemoryClipboard>(),
+                                                 .commandAvailable = [] { return true; },
+                                                 .referralLink = {}});
+        const std::shared_ptr<DictationStore> store = window().store;
+        model.controller = OnboardingController{.recent = [store](int limit) { return store->recent(limit); }};
+        host.watch(&model, &OnboardingModel::changed);
+        host.resize(1440, 900);
+        host.renderNow();
+    }
+};
+
+// From the step's change to its first frame drawn.
+void BM_LearnStepFirstFrame(benchmark::State& state)
+{
+    Onboarding o(state.range(0) == 1);
+    const QList<OnboardingStep> steps{OnboardingStep::learnMessage, OnboardingStep::learnEmail, OnboardingStep::learnCommand,
+                                      OnboardingStep::niceJob, OnboardingStep::invite};
+    double worst = 0;
+    QString worstStep;
+    for (auto _ : state)
+        for (OnboardingStep step : steps) {
+            o.model.go(OnboardingStep::shortcut);
+            o.host.renderNow();
+            const double cpu = threadCpuMs();
+            o.model.go(step);
+            o.host.renderNow();
+            const double took = threadCpuMs() - cpu;
+            if (took > worst) {
+                worst = took;
+                worstStep = OnboardingSteps::rawValue(step);
+            }
+        }
+    state.counters["worst_cpu_ms"] = worst;
+    state.SetLabel(worstStep.toStdString());
+}
+BENCHMARK(BM_LearnStepFirstFrame)->Arg(0)->Arg(1)->ArgNames({"learn"})->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A command's result pasted over the e-mail's selection and the dictation-saved count
+// that follows it (the three newest of 50,000 read), then the window drawn again.
+void BM_PasteIntoLearnCommand(benchmark::State& state)
+{
+    Onboarding o(true);
+    o.model.go(OnboardingStep::learnMessage); // the practice count starts
+    o.model.go(OnboardingStep::learnCommand);
+    o.host.renderNow();
+    o.host.renderNow();
+    auto* box = o.host.findChild<QPlainTextEdit*>();
+    if (!box) {
+        state.SkipWithError("the e-mail box is not on screen");
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("A longer and more professional update. "));
+    double worst = 0;
+    for (auto _ : state) {
+        const double cpu = threadCpuMs();
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(box, &paste);
+        o.model.dictationSaved();
+        o.host.renderNow();
+        worst = std::max(worst, threadCpuMs() - cpu);
+    }
+    state.counters["worst_cpu_ms"] = worst;
+}
+BENCHMARK(BM_PasteIntoLearnCommand)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

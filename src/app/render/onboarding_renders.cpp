@@ -3,6 +3,8 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/practice/first_run.h"
+#include "app/practice/learn_screens.h"
+#include "app/practice/practice_preset.h"
 #include "app/render/render_frame.h"
 #include "app/shell/permissions_model.h"
 #include "app/design/calm.h"
@@ -27,10 +29,12 @@ struct Row {
     double time = 0;
     std::function<void(OnboardingModel&, PermissionsModel&)> set;
     std::function<void(OnboardingModel&)> undo;
+    PracticePreset preset; // what a practice step shows in place of a fresh start
 };
 
-const QString kShortEmail = QStringLiteral(
-    "Hi Jonah,\n\nQuick update: the build is ready and invites go out Thursday at noon. Can we talk at four to see how it went?\n\nThanks,\nTamsel");
+const QString kMiddlePassage =
+    QStringLiteral("Quick update: the build is ready and invites go out Thursday at noon. Can we talk at four to see how it went?");
+const QString kShortEmail = QStringLiteral("Hi Jonah,\n\n") + kMiddlePassage + QStringLiteral("\n\nThanks,\nTamsel");
 const QString kLongEmail = QStringLiteral(
     "Hi Jonah,\n\nThe build has passed its final checks, and invitations go out to a first group of friends on Thursday at noon. "
     "Could we have a short call at 4 PM that afternoon to review how it went and agree on next steps?\n\nThanks,\nTamsel");
@@ -79,11 +83,14 @@ const std::vector<Row>& rows()
         {QStringLiteral("08d-shortcut-toast"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.showTapToast(); },
          [](OnboardingModel& m) { m.setToast(std::nullopt); }},
         {QStringLiteral("09a-message"), Step::learnMessage},
-        {QStringLiteral("09b-message-landed"), Step::learnMessage},
+        {QStringLiteral("09b-message-landed"), Step::learnMessage, 0, {}, {},
+         {.text = QStringLiteral("Going really well. I’ll send you the link tonight!")}},
         {QStringLiteral("10a-email"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody.clear(); }},
         {QStringLiteral("10b-email-landed"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }},
-        {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }},
-        {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kLongEmail; }},
+        {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }, {},
+         {.highlight = kMiddlePassage}},
+        {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kLongEmail; }, {},
+         {.note = QStringLiteral("Made it longer and more professional")}},
         {QStringLiteral("12-nice-job"), Step::niceJob, 0, [](OnboardingModel& m, PermissionsModel&) { m.preset.speed = 184; },
          [](OnboardingModel& m) { m.preset.speed.reset(); }},
         {QStringLiteral("13-invite"), Step::invite},
@@ -118,19 +125,20 @@ void renderOnboarding(const QDir& folder)
         model.preset.devices = QList<AudioInputDevice>{{1, QStringLiteral("builtin"), QStringLiteral("Built-in Audio Analog Stereo"), true, false},
                                                        {2, QStringLiteral("bluez_input.headset"), QStringLiteral("WH-1000 Headset"), false, true}};
         model.openURL = [](const QUrl&) { return false; };
+        model.practiceScreen = learnScreens({.commandAvailable = [] { return true; }, .referralLink = {}});
         for (const Row& row : rows()) {
             model.go(row.step);
             model.renderTime = row.time;
             if (row.set)
                 row.set(model, permissions);
             if (only.isEmpty() || row.name.startsWith(only))
-                writePng(OnboardingView(model), row.name, folder, {.size = QSizeF(1440, 900), .scale = 1});
+                writePng(withPracticePreset(OnboardingView(model), row.preset), row.name, folder, {.size = QSizeF(1440, 900), .scale = 1});
             if (row.undo)
                 row.undo(model);
         }
         if (only.isEmpty() || QStringLiteral("14-first-run").startsWith(only)) {
             FirstRun first;
-            writePng(ZStack({ColorView(design::Calm::window()), ColorView(Color::rgb(6, 7, 8, 0.62)), FirstRunModal(first, 0.0)}),
+            writePng(ZStack({ColorView(design::Calm::window()), ColorView(Color::rgb(6, 7, 8, 0.62)), FirstRunModal(first, 4.2)}),
                      QStringLiteral("14-first-run"), folder, {.size = QSizeF(1440, 900), .scale = 1});
         }
     });

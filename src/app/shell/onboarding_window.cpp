@@ -4,6 +4,7 @@
 #include "app/onboarding/onboarding_view.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/practice/learn_screens.h"
 #include "app/shell/permissions_model.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
@@ -29,6 +30,7 @@ OnboardingWindow::OnboardingWindow(QList<OnboardingStep> steps, Account& account
         if (const std::function<void()> done = onFinish)
             done();
     };
+    m_model->practiceScreen = learnScreens();
     OnboardingModel* model = m_model.get();
     m_window = std::make_unique<HostWindow>(QStringLiteral("Welcome to Tovik"), [model] { return OnboardingView(*model); });
     m_window->host().watch(model, &OnboardingModel::changed);

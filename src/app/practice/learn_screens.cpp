@@ -1,0 +1,177 @@
+#include "app/practice/learn_screens.h"
+
+#include "app/command/command_controller.h"
+#include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/onboarding_layouts.h"
+#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/onboarding_screens.h"
+#include "app/practice/double_tap_hint.h"
+#include "app/practice/learn_cards.h"
+#include "app/practice/practice_lesson.h"
+#include "app/practice/practice_preset.h"
+#include "core/concurrency/main_timer.h"
+#include "core/settings/tovik_settings.h"
+#include "platform/linux/qt_clipboard.h"
+#include "ui/time/animation.h"
+#include "ui/view/lazy.h"
+
+#include <QPointer>
+
+namespace tovik {
+
+using namespace tovik::ui;
+using namespace tovik::onboarding;
+
+namespace {
+
+// One screen's own state: made when the screen comes, gone when it goes (the step's view
+// takes another identity), so every visit starts afresh.
+template <class State>
+std::shared_ptr<State> screenState(const LayoutContext& ctx, const std::function<std::shared_ptr<State>()>& make)
+{
+    auto& slot = ctx.runtime().state<std::shared_ptr<State>>(ctx.identity() + QStringLiteral("#learn"), nullptr);
+    if (!slot)
+        slot = make();
+    return slot;
+}
+
+struct MessageState {
+    QString text;
+    PracticeTextHandle handle;
+};
+
+struct EmailState {
+    PracticeTextHandle handle;
+    Life life;
+};
+
+void redrawOn(PracticeTextHandle& handle, Runtime* runtime)
+{
+    QObject::connect(&handle, &PracticeTextHandle::changed, &handle, [runtime] { runtime->invalidate(); });
+}
+
+// The model's e-mail, written as the box edits it; the window redraws on the model.
+Binding<QString> emailBinding(OnboardingModel& model)
+{
+    const QPointer<OnboardingModel> m(&model);
+    return {[m] { return m ? m->emailBody : QString(); },
+            [m](const QString& text) {
+                if (!m || m->emailBody == text)
+                    return;
+                m->emailBody = text;
+                Q_EMIT m->changed();
+            }};
+}
+
+std::optional<std::pair<QString, std::function<void()>>> continueButton(OnboardingModel& model, const QString& text)
+{
+    if (!LearnScreens::showsContinue(text))
+        return std::nullopt;
+    const QPointer<OnboardingModel> m(&model);
+    return std::pair{QStringLiteral("Continue"), std::function<void()>([m] {
+                         if (m)
+                             m->next();
+                     })};
+}
+
+} // namespace
+
+LearnServices liveLearnServices()
+{
+    return {.clipboard = std::make_shared<platform::QtClipboard>(), .commandAvailable = [] { return CommandController::allowed(); }};
+}
+
+QString LearnScreens::messageSubtitle()
+{
+    return QStringLiteral("Hold ") + PracticeLessons::keyLabel() + QStringLiteral(", say something back, then let go.");
+}
+
+bool LearnScreens::showsContinue(const QString& text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+View LearnMessageScreen(OnboardingModel& model)
+{
+    OnboardingModel* m = &model;
+    return Lazy([m](const LayoutContext& ctx) {
+        Runtime* runtime = &ctx.runtime();
+        const std::shared_ptr<MessageState> state = screenState<MessageState>(ctx, [&ctx, runtime] {
+            auto made = std::make_shared<MessageState>();
+            made->text = ctx.env().get(practicePresetKey()).text.value_or(QString());
+            redrawOn(made->handle, runtime);
+            return made;
+        });
+        const std::weak_ptr<MessageState> weak = state;
+        const Binding<QString> text{[weak] {
+                                        const auto s = weak.lock();
+                                        return s ? s->text : QString();
+                                    },
+                                    [weak, runtime](const QString& value) {
+                                        const auto s = weak.lock();
+                                        if (!s || s->text == value)
+                                            return;
+                                        s->text = value;
+                                        runtime->invalidate();
+                                    }};
+        return CentredScreen(*m, {.title = QStringLiteral("*Dictate* a message with Tovik"),
+                                  .subtitle = Subtitle(LearnScreens::messageSubtitle()),
+                                  .bottomButton = continueButton(*m, state->text),
+                                  .background = MarkLoops(),
+                                  .content = SlackPracticeCard({text, &state->handle, OnboardingModel::firstName()})})
+            .animation(Animation::easeOut(0.25), QVariant(state->text.isEmpty()));
+    });
+}
+
+View LearnEmailScreen(OnboardingModel& model)
+{
+    OnboardingModel* m = &model;
+    return Lazy([m](const LayoutContext& ctx) {
+        Runtime* runtime = &ctx.runtime();
+        const bool live = !ctx.env().isSnapshot;
+        const std::shared_ptr<EmailState> state = screenState<EmailState>(ctx, [runtime, live] {
+            auto made = std::make_shared<EmailState>();
+            redrawOn(made->handle, runtime);
+            // The box takes the keyboard by itself, so a hands-free dictation lands in it.
+            if (live)
+                MainTimer::after(0.4, [handle = &made->handle, life = LifeToken(made->life)] {
+                    if (!life.expired())
+                        handle->focus();
+                });
+            return made;
+        });
+        const QString& body = m->emailBody;
+        const View hint = body.isEmpty() ? DoubleTapHint(TovikSettings::triggerKey(), m->renderTime) : View();
+        return CentredScreen(*m, {.title = QStringLiteral("Write an email *hands free*"),
+                                  .subtitle = Subtitle(QStringLiteral("Tovik formats it for you and fixes small slips.")),
+                                  .bottomButton = continueButton(*m, body),
+                                  .background = MarkLoops(),
+                                  .content = MailPracticeCard({emailBinding(*m), &state->handle, 170, hint})})
+            .animation(Animation::easeOut(0.25), QVariant(body.isEmpty()));
+    });
+}
+
+View LearnScreen(OnboardingModel& model, const LearnServices& services)
+{
+    switch (model.step()) {
+    case OnboardingStep::learnMessage:
+        return LearnMessageScreen(model);
+    case OnboardingStep::learnEmail:
+        return LearnEmailScreen(model);
+    case OnboardingStep::learnCommand:
+        return LearnCommandScreen(model, services);
+    case OnboardingStep::niceJob:
+        return NiceJobScreen(model);
+    case OnboardingStep::invite:
+        return InviteScreen(model, services);
+    default:
+        return View();
+    }
+}
+
+std::function<View(OnboardingModel&)> learnScreens(LearnServices services)
+{
+    return [services = std::move(services)](OnboardingModel& model) { return LearnScreen(model, services); };
+}
+
+} // namespace tovik
