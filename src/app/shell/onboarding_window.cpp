@@ -7,6 +7,7 @@
 #include "app/shell/permissions_model.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
+#include "platform/motion/motion_setting.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
@@ -29,6 +30,7 @@ OnboardingWindow::OnboardingWindow(QList<OnboardingStep> steps, Account& account
         if (const std::function<void()> done = onFinish)
             done();
     };
+    m_model->motionSetting = &platform::MotionSetting::system();
     OnboardingModel* model = m_model.get();
     m_window = std::make_unique<HostWindow>(QStringLiteral("Welcome to Tovik"), [model] { return OnboardingView(*model); });
     m_window->host().watch(model, &OnboardingModel::changed);

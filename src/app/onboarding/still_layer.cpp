@@ -1,0 +1,71 @@
+#include "app/onboarding/still_layer.h"
+
+#include "ui/draw/canvas.h"
+#include "ui/render/offscreen.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QPainter>
+#include <cmath>
+
+namespace tovik::onboarding {
+
+using namespace tovik::ui;
+
+namespace {
+
+// Enough for every still piece of the guide and the film at two sizes; a window resized
+// again and again starts over rather than growing without end.
+constexpr qsizetype kMostImages = 64;
+
+QImage picture(const QString& key, QSizeF size, double scale, double overhang, const std::function<View()>& make,
+               const Environment& env)
+{
+    static QMutex lock;
+    static QHash<QString, QImage> cache;
+    const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
+    {
+        const QMutexLocker held(&lock);
+        if (const auto it = cache.constFind(name); it != cache.constEnd())
+            return *it;
+    }
+    RenderOptions options;
+    options.scale = scale;
+    options.size = ProposedSize{size.width() + 2 * overhang, size.height() + 2 * overhang};
+    options.environment = env;
+    const QImage image = renderImage(make()
+                                         .frame(size.width(), size.height())
+                                         .padding(overhang)
+                                         .frame(size.width() + 2 * overhang, size.height() + 2 * overhang),
+                                     options);
+    const QMutexLocker held(&lock);
+    if (cache.size() >= kMostImages)
+        cache.clear();
+    cache.insert(name, image);
+    return image;
+}
+
+} // namespace
+
+double shadowReach(double radius, double dx, double dy)
+{
+    // The blur's Gaussian has a standard deviation of half the radius: three of them.
+    return std::ceil(1.5 * radius + std::max(std::abs(dx), std::abs(dy)));
+}
+
+View StillLayer(const QString& key, double overhang, std::function<View()> make)
+{
+    return Canvas([key, overhang, make = std::move(make)](GraphicsContext& g, QSizeF size) {
+               if (size.isEmpty())
+                   return;
+               // Whole pixel scales: a piece scaled while it fades keeps its image.
+               const QTransform t = g.painter().deviceTransform();
+               const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
+               const QImage image = picture(key, size, scale, overhang, make, g.environment());
+               g.drawImage(image, QRectF(-overhang, -overhang, size.width() + 2 * overhang, size.height() + 2 * overhang));
+           })
+        .allowsHitTesting(false)
+        .accessibilityHidden(true);
+}
+
+} // namespace tovik::onboarding

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/view/view.h"
+
+#include <QString>
+#include <functional>
+
+namespace tovik::onboarding {
+
+// A piece that looks the same from frame to frame, drawn once per size and pixel scale into
+// an image that every later frame only copies: the window frames, prompts and washes of the
+// guide and the film would otherwise be laid out, filled and blurred again 30 times a second.
+// `key` names the picture (every input that changes it must be in it); `overhang` is how far
+// it draws past its frame (a shadow's reach), in points. The view fills the frame it is given.
+ui::View StillLayer(const QString& key, double overhang, std::function<ui::View()> make);
+
+// How far a shadow of blur `radius`, moved by (dx, dy), reaches past its shape.
+double shadowReach(double radius, double dx, double dy);
+
+} // namespace tovik::onboarding
