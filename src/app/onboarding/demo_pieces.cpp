@@ -157,7 +157,7 @@ View PhraseArc(double t)
             continue; // off the frame: nothing to draw
         // Each letter is set once and turned as an image on every frame.
         const QString key = QStringLiteral("film-letter|%1|%2").arg(g.c).arg(g.italic ? 1 : 0);
-        layers.push_back(StillLayer(key, 0,
+        layers.push_back(StillLayer(key, {},
                                     [c = g.c, italic = g.italic] {
                                         return Text(QString(c)).font(garamond(156, italic)).foregroundStyle(OB::ivory()).fixedSize();
                                     })

@@ -225,7 +225,7 @@ View accessibilityScene(const GuideScene& s)
                                  .scaleEffect(0.97 + 0.03 * s.prompt),
                              kAXPromptAt, 430, 150)
                           .opacity(s.prompt),
-                      placed(StillLayer(u"guide-row-icon"_s, 0, [] { return TovikRowIcon(20); }), s.iconAt, 20, 20).opacity(s.icon),
+                      placed(StillLayer(u"guide-row-icon"_s, {}, [] { return TovikRowIcon(20); }), s.iconAt, 20, 20).opacity(s.icon),
                       cursor(s),
                   });
 }

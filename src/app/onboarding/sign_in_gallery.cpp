@@ -45,7 +45,7 @@ int groupOf(int scene)
 View headline(const QString& markup)
 {
     // The headline's serif lines are laid out once, not on every frame of the film.
-    View line = StillLayer(u"film-headline|"_s + markup, 0, [markup] {
+    View line = StillLayer(u"film-headline|"_s + markup, {}, [markup] {
         std::vector<TextRun> runs;
         const QStringList pieces = markup.split(u'*');
         for (qsizetype i = 0; i < pieces.size(); ++i)
@@ -158,7 +158,7 @@ View dock(int active, bool hidden)
     for (int i = 0; i < kDock.size(); ++i) {
         const bool lit = i == active && !hidden;
         const QString name = kDock[i];
-        View icon = StillLayer(u"film-dock|"_s + name, 0, [name] { return name.isEmpty() ? TovikTile(48) : AppMark(name, 48); });
+        View icon = StillLayer(u"film-dock|"_s + name, {}, [name] { return name.isEmpty() ? TovikTile(48) : AppMark(name, 48); });
         items.push_back(ZStack(Alignment::bottom(),
                                {icon.frame(48, 48), Shape::circle().fill(OB::ivory().opacity(0.9)).frame(5, 5).offset(0, 9).opacity(lit ? 1 : 0)})
                             .scaleEffect(lit ? 1.06 : 1)

@@ -18,7 +18,7 @@ namespace {
 // again and again starts over rather than growing without end.
 constexpr qsizetype kMostImages = 64;
 
-QImage picture(const QString& key, QSizeF size, double scale, double overhang, const std::function<View()>& make,
+QImage picture(const QString& key, QSizeF size, double scale, const EdgeInsets& overhang, const std::function<View()>& make,
                const Environment& env)
 {
     static QMutex lock;
@@ -31,13 +31,11 @@ QImage picture(const QString& key, QSizeF size, double scale, double overhang, c
     }
     RenderOptions options;
     options.scale = scale;
-    options.size = ProposedSize{size.width() + 2 * overhang, size.height() + 2 * overhang};
+    const double width = size.width() + overhang.leading + overhang.trailing;
+    const double height = size.height() + overhang.top + overhang.bottom;
+    options.size = ProposedSize{width, height};
     options.environment = env;
-    const QImage image = renderImage(make()
-                                         .frame(size.width(), size.height())
-                                         .padding(overhang)
-                                         .frame(size.width() + 2 * overhang, size.height() + 2 * overhang),
-                                     options);
+    const QImage image = renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options);
     const QMutexLocker held(&lock);
     if (cache.size() >= kMostImages)
         cache.clear();
@@ -47,13 +45,15 @@ QImage picture(const QString& key, QSizeF size, double scale, double overhang, c
 
 } // namespace
 
-double shadowReach(double radius, double dx, double dy)
+EdgeInsets shadowReach(double radius, double dx, double dy)
 {
     // The blur's Gaussian has a standard deviation of half the radius: three of them.
-    return std::ceil(1.5 * radius + std::max(std::abs(dx), std::abs(dy)));
+    const double blur = 1.5 * radius;
+    const auto side = [blur](double move) { return std::max(0.0, std::ceil(blur + move)); };
+    return {side(-dy), side(-dx), side(dy), side(dx)};
 }
 
-View StillLayer(const QString& key, double overhang, std::function<View()> make)
+View StillLayer(const QString& key, EdgeInsets overhang, std::function<View()> make)
 {
     return Canvas([key, overhang, make = std::move(make)](GraphicsContext& g, QSizeF size) {
                if (size.isEmpty())
@@ -62,7 +62,8 @@ View StillLayer(const QString& key, double overhang, std::function<View()> make)
                const QTransform t = g.painter().deviceTransform();
                const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
                const QImage image = picture(key, size, scale, overhang, make, g.environment());
-               g.drawImage(image, QRectF(-overhang, -overhang, size.width() + 2 * overhang, size.height() + 2 * overhang));
+               g.drawImage(image, QRectF(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
+                                         size.height() + overhang.top + overhang.bottom));
            })
         .allowsHitTesting(false)
         .accessibilityHidden(true);

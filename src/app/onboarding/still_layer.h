@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/layout/geometry.h"
 #include "ui/view/view.h"
 
 #include <QString>
@@ -11,10 +12,12 @@ namespace tovik::onboarding {
 // an image that every later frame only copies: the window frames, prompts and washes of the
 // guide and the film would otherwise be laid out, filled and blurred again 30 times a second.
 // `key` names the picture (every input that changes it must be in it); `overhang` is how far
-// it draws past its frame (a shadow's reach), in points. The view fills the frame it is given.
-ui::View StillLayer(const QString& key, double overhang, std::function<ui::View()> make);
+// it draws past its frame on each side (a shadow's reach), in points. The view fills the frame
+// it is given.
+ui::View StillLayer(const QString& key, ui::EdgeInsets overhang, std::function<ui::View()> make);
 
-// How far a shadow of blur `radius`, moved by (dx, dy), reaches past its shape.
-double shadowReach(double radius, double dx, double dy);
+// How far a shadow of blur `radius`, moved by (dx, dy), reaches past its shape on each side:
+// a shadow moved down reaches little above, so the kept image stays small.
+ui::EdgeInsets shadowReach(double radius, double dx, double dy);
 
 } // namespace tovik::onboarding
