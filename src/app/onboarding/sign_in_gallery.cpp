@@ -96,9 +96,8 @@ View placedWindow(View vignette, double t, double outAt, double opacity = 1)
     return WindowMotion(ZStack({windowShadow().opacity(opacity), vignette.opacity(opacity)}).frame(600, 340), t, outAt).offset(100, 196);
 }
 
-View appScene(int app, double t)
+View appVignette(int app, bool landed, double t)
 {
-    const bool landed = t > 3.85;
     View vignette;
     switch (app) {
     case 0:
@@ -122,6 +121,17 @@ View appScene(int app, double t)
                                   QStringLiteral("Tamsel"), t);
         break;
     }
+    return vignette;
+}
+
+View appScene(int app, double t)
+{
+    const bool landed = t > 3.85;
+    // Between the message landing and the caret's blink a window has four looks: each is
+    // kept as an image, and the frames only move, turn and fade it.
+    const bool caretOn = std::fmod(t, 1.05) < 0.525;
+    const QString key = QStringLiteral("film-app|%1|%2|%3").arg(app).arg(landed ? 1 : 0).arg(caretOn ? 1 : 0);
+    View vignette = StillLayer(key, {}, [app, landed, caretOn] { return appVignette(app, landed, caretOn ? 0.0 : 0.6); }).frame(600, 340);
     return ZStack(Alignment::topLeading(), {placedWindow(vignette, t, 4.5), pill(t, 0.95, 1.4, 3.35, 3.85, false)});
 }
 

@@ -14,19 +14,29 @@ using namespace tovik::ui;
 
 namespace {
 
-// Enough for every still piece of the guide and the film at two sizes; a window resized
-// again and again starts over rather than growing without end.
-constexpr qsizetype kMostImages = 64;
+// Enough for every still piece of the guide and the film; a window resized again and
+// again starts over rather than growing without end.
+constexpr qsizetype kMostImages = 128;
+
+QMutex& lock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, QImage>& cache()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
 
 QImage picture(const QString& key, QSizeF size, double scale, const EdgeInsets& overhang, const std::function<View()>& make,
                const Environment& env)
 {
-    static QMutex lock;
-    static QHash<QString, QImage> cache;
     const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
     {
-        const QMutexLocker held(&lock);
-        if (const auto it = cache.constFind(name); it != cache.constEnd())
+        const QMutexLocker held(&lock());
+        if (const auto it = cache().constFind(name); it != cache().constEnd())
             return *it;
     }
     RenderOptions options;
@@ -36,14 +46,20 @@ QImage picture(const QString& key, QSizeF size, double scale, const EdgeInsets& 
     options.size = ProposedSize{width, height};
     options.environment = env;
     const QImage image = renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options);
-    const QMutexLocker held(&lock);
-    if (cache.size() >= kMostImages)
-        cache.clear();
-    cache.insert(name, image);
+    const QMutexLocker held(&lock());
+    if (cache().size() >= kMostImages)
+        cache().clear();
+    cache().insert(name, image);
     return image;
 }
 
 } // namespace
+
+void releaseStillLayers()
+{
+    const QMutexLocker held(&lock());
+    cache().clear();
+}
 
 EdgeInsets shadowReach(double radius, double dx, double dy)
 {

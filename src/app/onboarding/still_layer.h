@@ -16,6 +16,10 @@ namespace tovik::onboarding {
 // it is given.
 ui::View StillLayer(const QString& key, ui::EdgeInsets overhang, std::function<ui::View()> make);
 
+// Lets the kept images go (tens of megabytes while the film plays): the onboarding window
+// calls it when it closes.
+void releaseStillLayers();
+
 // How far a shadow of blur `radius`, moved by (dx, dy), reaches past its shape on each side:
 // a shadow moved down reaches little above, so the kept image stays small.
 ui::EdgeInsets shadowReach(double radius, double dx, double dy);

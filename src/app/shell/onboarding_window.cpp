@@ -2,6 +2,7 @@
 
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
+#include "app/onboarding/still_layer.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/shell/permissions_model.h"
@@ -48,6 +49,7 @@ OnboardingWindow::~OnboardingWindow()
     detach();
     m_window.reset();
     m_model.reset();
+    onboarding::releaseStillLayers();
 }
 
 void OnboardingWindow::attach(DictationController* controller)
