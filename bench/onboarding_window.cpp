@@ -89,38 +89,47 @@ void BM_ScreenFirstFrames(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Each busiest frame is counted twice: over the first pass, where a still piece (a wash,
+// a window's shadow, a prompt) is drawn into its kept image the first time it shows, and
+// over a second pass, the film or loop as it plays on from then on.
 void BM_GalleryBusiestFrame(benchmark::State& state)
 {
-    double worst = 0;
+    double worst[2] = {0, 0};
     double at = 0;
     for (auto _ : state)
-        for (double time = 0; time < onboarding::filmLength; time += 1.0 / 30) {
-            const auto [scene, t] = onboarding::locateScene(time);
-            const double start = bench::threadCpuMs();
-            const QImage image = ui::renderImage(onboarding::galleryPanel(scene, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}});
-            const double took = bench::threadCpuMs() - start;
-            benchmark::DoNotOptimize(image.constBits());
-            if (took > worst) {
-                worst = took;
-                at = time;
+        for (int pass = 0; pass < 2; ++pass)
+            for (double time = 0; time < onboarding::filmLength; time += 1.0 / 30) {
+                const auto [scene, t] = onboarding::locateScene(time);
+                const double start = bench::threadCpuMs();
+                const QImage image = ui::renderImage(onboarding::galleryPanel(scene, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}});
+                const double took = bench::threadCpuMs() - start;
+                benchmark::DoNotOptimize(image.constBits());
+                if (took > worst[pass]) {
+                    worst[pass] = took;
+                    if (pass == 1)
+                        at = time;
+                }
             }
-        }
-    state.counters["busiest_frame_ms"] = worst;
+    state.counters["first_pass_busiest_ms"] = worst[0];
+    state.counters["busiest_frame_ms"] = worst[1];
     state.counters["busiest_at_s"] = at;
 }
 BENCHMARK(BM_GalleryBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GuideBusiestFrame(benchmark::State& state)
 {
-    double worst = 0;
+    double worst[2] = {0, 0};
     for (auto _ : state)
-        for (double t = 0; t < onboarding::guideLoop; t += 1.0 / 60) {
-            const double start = bench::threadCpuMs();
-            const QImage image = ui::renderImage(SystemSettingsGuide(GuideStage::accessibility, t), {.scale = 2, .size = ui::ProposedSize{820.0, 844.0}});
-            benchmark::DoNotOptimize(image.constBits());
-            worst = std::max(worst, bench::threadCpuMs() - start);
-        }
-    state.counters["busiest_frame_ms"] = worst;
+        for (int pass = 0; pass < 2; ++pass)
+            for (GuideStage stage : {GuideStage::accessibility, GuideStage::microphone})
+                for (double t = 0; t < onboarding::guideLoop(stage); t += 1.0 / 30) {
+                    const double start = bench::threadCpuMs();
+                    const QImage image = ui::renderImage(SystemSettingsGuide(stage, t), {.scale = 2, .size = ui::ProposedSize{820.0, 844.0}});
+                    benchmark::DoNotOptimize(image.constBits());
+                    worst[pass] = std::max(worst[pass], bench::threadCpuMs() - start);
+                }
+    state.counters["first_pass_busiest_ms"] = worst[0];
+    state.counters["busiest_frame_ms"] = worst[1];
 }
 BENCHMARK(BM_GuideBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "app/design/calm_mark.h"
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/still_layer.h"
 #include "ui/draw/paint.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -83,14 +84,14 @@ View DemoPill(DemoPillPhase phase, bool spark, double t)
         }
         content = HStack(VAlign::Center, 2.5, std::move(dots));
     }
-    return box(ZStack({
-                   Shape::capsule()
-                       .fill(Color::black())
-                       .overlay(Shape::capsule().strokeBorder(Color::rgb(48, 48, 47), 1.25))
-                       .frame(91.25, 37.5)
-                       .shadow(Color::black(0.35), 12, 0, 10),
-                   content,
-               }))
+    // The body and its shadow do not change with the phase: one kept image.
+    View body = StillLayer(QStringLiteral("film-pill-body"), shadowReach(12, 0, 10), [] {
+        return Shape::capsule()
+            .fill(Color::black())
+            .overlay(Shape::capsule().strokeBorder(Color::rgb(48, 48, 47), 1.25))
+            .shadow(Color::black(0.35), 12, 0, 10);
+    });
+    return box(ZStack({body.frame(91.25, 37.5), content}))
         .accessibilityHidden();
 }
 
@@ -154,10 +155,12 @@ View PhraseArc(double t)
         const double y = 1240 - 946.8 * std::cos(theta);
         if (x < -200 || x > 1000 || y > 1050)
             continue; // off the frame: nothing to draw
-        layers.push_back(Text(QString(g.c))
-                             .font(garamond(156, g.italic))
-                             .foregroundStyle(OB::ivory())
-                             .fixedSize()
+        // Each letter is set once and turned as an image on every frame.
+        const QString key = QStringLiteral("film-letter|%1|%2").arg(g.c).arg(g.italic ? 1 : 0);
+        layers.push_back(StillLayer(key, {},
+                                    [c = g.c, italic = g.italic] {
+                                        return Text(QString(c)).font(garamond(156, italic)).foregroundStyle(OB::ivory()).fixedSize();
+                                    })
                              .frame(g.width + 60, 200)
                              .rotationEffect(theta)
                              .offset(x - (g.width + 60) / 2, y - 100));
@@ -170,7 +173,8 @@ View PhraseArc(double t)
         .accessibilityLabel(QStringLiteral("Stop typing. Start talking."));
 }
 
-View KeepUndoDemo()
+namespace {
+View keepUndoCard()
 {
     return HStack(VAlign::Center, 14,
                   {
@@ -203,6 +207,13 @@ View KeepUndoDemo()
         .overlay(Shape::roundedRect(14).strokeBorder(OB::edge(), 1))
         .shadow(Color::black(0.42), 20, 0, 14)
         .accessibilityHidden();
+}
+} // namespace
+
+View KeepUndoDemo()
+{
+    // Still, with a soft shadow: kept as one image.
+    return StillLayer(QStringLiteral("film-keep-undo"), shadowReach(20, 0, 14), [] { return keepUndoCard(); }).frame(316, 52);
 }
 
 // --- The mock applications -----------------------------------------------------------

@@ -224,58 +224,67 @@ View OBWell(View content, double height, Alignment alignment)
 View InlineKey(const QString& name)
 {
     return Text(name)
-        .font(uiFont(13.5, FontWeight::Medium))
+        .font(uiFont(14, FontWeight::Medium))
         .foregroundStyle(OB::text1())
         .lineLimit(1)
         .fixedSize()
-        .padding(Edge::Horizontal, 8)
-        .frame(std::nullopt, 26)
-        .background(Shape::roundedRect(6).fill(Color::white(0.08)));
+        .padding(Edge::Horizontal, 6)
+        .frame({.minWidth = 12, .minHeight = 26, .maxHeight = 26})
+        .background(Shape::roundedRect(6).fill(OB::card()))
+        .overlay(Shape::roundedRect(6).strokeBorder(Color::white(0.16), 1));
 }
 
-View BigKeycap(const QString& name, bool lit)
+namespace {
+
+// The trigger keys as this desktop's keyboards print them: the Super key with its
+// four-diamond sign, the right Alt key with the sign of the alternative key.
+struct KeycapLook {
+    double width;
+    QString corner;
+    QString glyph; // path data on a 20-unit grid
+    bool filled;
+};
+
+KeycapLook keycapLook(TriggerKey key)
 {
-    const Color face = lit ? OB::mint() : OB::key();
-    const Color ink = lit ? OB::onMint() : OB::text1();
-    return Text(name)
-        .font(uiFont(20, FontWeight::Bold))
-        .foregroundStyle(ink)
-        .lineLimit(1)
-        .fixedSize()
-        .padding(Edge::Horizontal, 22)
-        .frame({.minWidth = 88, .minHeight = 64, .maxHeight = 64})
-        .background(Shape::roundedRect(12).fill(face))
-        .overlay(Shape::roundedRect(12).strokeBorder(lit ? Color::white(0.25) : Color::white(0.08), 1))
-        .shadow(lit ? OB::mint().opacity(0.45) : Color::black(0.4), lit ? 22 : 10, 0, lit ? 0 : 6)
-        .accessibilityLabel(name)
-        .accessibilityValue(lit ? QStringLiteral("pressed") : QStringLiteral("not pressed"));
+    if (key == TriggerKey::rightOption)
+        return {84, QStringLiteral("alt"), QStringLiteral("M2.5 6 H7.5 L12.5 14 H17.5 M11.5 6 H17.5"), false};
+    return {64, QStringLiteral("super"),
+            QStringLiteral("M10 1.8 L13.2 5 L10 8.2 L6.8 5 Z M15 6.8 L18.2 10 L15 13.2 L11.8 10 Z "
+                           "M10 11.8 L13.2 15 L10 18.2 L6.8 15 Z M5 6.8 L8.2 10 L5 13.2 L1.8 10 Z"),
+            true};
 }
 
-View MintMark()
-{
-    return design::CalmMark(OB::mint(), OB::mint()).accessibilityHidden();
-}
+} // namespace
 
-View TovikTile(double size)
+View BigKeycap(TriggerKey key, bool lit)
 {
-    return ZStack({
-               Shape::roundedRect(size * 0.22).fill(Paint(LinearGradient{{{Color::rgb(42, 47, 50), 0}, {Color::rgb(18, 20, 22), 1}}})),
-               Shape::roundedRect(size * 0.22).strokeBorder(Color::white(0.12), 1),
-               MintMark().frame(size * 0.6, size * 0.34),
-           })
-        .frame(size, size)
-        .accessibilityHidden();
-}
-
-View OBGalleryWash()
-{
-    return ZStack({
-               ColorView(OB::stage()),
-               ColorView(Paint(LinearGradient{{{Color::rgb(38, 30, 25, 0.9), 0}, {Color::rgb(16, 18, 19, 0), 0.7}},
-                                              UnitPoint::topLeading(), UnitPoint::bottomTrailing()})),
-               ColorView(Paint(RadialGradient{{{OB::mint().opacity(0.07), 0}, {Color::clear(), 1}}, UnitPoint{0.75, 0.85}, 0, 520})),
-           })
-        .accessibilityHidden();
+    const KeycapLook look = keycapLook(key);
+    const Color ink = lit ? OB::mint() : OB::text2();
+    const Shape cap = Shape::roundedRect(9);
+    const design::SVGIcon glyph{look.glyph, QRectF(0, 0, 20, 20), look.filled};
+    return ZStack(Alignment::topLeading(),
+                  {
+                      cap.fill(lit ? OB::mint().opacity(0.16) : OB::key()),
+                      cap.strokeBorder(lit ? OB::mint() : Color::white(0.18), 1),
+                      Text(look.corner)
+                          .font(uiFont(13, FontWeight::Medium))
+                          .foregroundStyle(ink)
+                          .lineLimit(1)
+                          .fixedSize()
+                          .padding(EdgeInsets{6, 0, 0, 9})
+                          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topTrailing()}),
+                      CalmIcon(glyph, 15, 1.4)
+                          .foregroundStyle(ink)
+                          .padding(EdgeInsets{0, 8, 7, 0})
+                          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()}),
+                  })
+        .frame(look.width, 62)
+        .shadow(Color::black(0.4), 0, 0, lit ? 0 : 2)
+        .offset(0, lit ? 2 : 0)
+        .animation(Animation::easeOut(0.12), lit)
+        .accessibilityElement(AccessibilityChildren::Ignore)
+        .accessibilityLabel(lit ? QStringLiteral("Key pressed") : QStringLiteral("Key"));
 }
 
 View TrafficLights(double size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/design/svg_icon.h"
+#include "core/settings/setting_enums.h"
 #include "ui/draw/color.h"
 #include "ui/text/font.h"
 #include "ui/text/styled_text.h"
@@ -85,16 +86,20 @@ ui::View OBChip(OBChipSpec spec);
 ui::View OBCard(ui::View content, double padding = 24);
 ui::View OBWell(ui::View content, double height, ui::Alignment alignment = ui::Alignment::center());
 
-// A key's name on a small cap inside running text, and the big keycap of the key test.
+// A key's name on a small cap inside running text, and the big keycap of the key test:
+// the trigger key drawn as printed, lit and sunk while it is held.
 ui::View InlineKey(const QString& name);
-ui::View BigKeycap(const QString& name, bool lit);
+ui::View BigKeycap(TriggerKey key, bool lit);
 
-// The product's mark in mint, filling its frame.
+// The product's mark in two shades of mint, filling its frame.
 ui::View MintMark();
 // The product's own application tile: a dark shaded square with the mark.
 ui::View TovikTile(double size);
-// The dark gradient behind the right panes and the sign-in gallery.
+// The warm blurred painting behind the right panes and the sign-in gallery.
 ui::View OBGalleryWash();
+// Another application's icon from the program's "AppIcons" images (our own drawn tiles);
+// a grey rounded square when there is none.
+ui::View OBAppIconImage(const QString& name, double size);
 // Three window-control dots, drawn as this desktop's title bar has them.
 ui::View TrafficLights(double size);
 

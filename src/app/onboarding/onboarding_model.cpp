@@ -12,6 +12,7 @@
 #include "core/concurrency/clock.h"
 #include "core/settings/setting_keys.h"
 #include "core/settings/tovik_settings.h"
+#include "platform/motion/motion_setting.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -153,6 +154,7 @@ void OnboardingModel::go(Step step)
         m_keyTest->stop();
     if (step != Step::micDevice && step != Step::micTest && m_mic)
         m_mic->stop();
+    m_reduceMotion = motionSetting && motionSetting->reduceMotion();
     m_step = step;
     Q_EMIT changed();
     report(OnboardingSteps::rawValue(step), u"shown"_s, std::nullopt);

@@ -27,6 +27,9 @@ class KeyTest;
 class MicWatch;
 class SignInForm;
 class PermissionsModel;
+namespace platform {
+class MotionSetting;
+}
 
 // The short message the onboarding window shows in its toast card.
 struct OnboardingToast {
@@ -135,8 +138,11 @@ public:
     std::function<void()> onSettingsChanged;
     // Hands a link to the desktop (the help mail, a settings pane); false when nothing took it.
     std::function<bool(const QUrl&)> openURL;
-    // Whether the user's desktop asks for less motion (the shell reads it).
-    bool reduceMotion = false;
+    // The desktop's reduce-motion wish, read at every step change (none: full motion); the
+    // step change eases out over 0.2 s while it is on, else in and out over 0.3 s.
+    const platform::MotionSetting* motionSetting = nullptr;
+    // What the latest step change read of it.
+    bool reduceMotion() const { return m_reduceMotion; }
     // The owner's weak handle on the model, for callbacks given to other objects.
     LifeToken life() const { return LifeToken(m_life); }
 
@@ -170,6 +176,7 @@ private:
     std::unique_ptr<KeyTest> m_keyTest;
     std::unique_ptr<SignInForm> m_signIn;
     std::optional<QString> m_offeredInvite;
+    bool m_reduceMotion = false;
     Life m_life;
 };
 

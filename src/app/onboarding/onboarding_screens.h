@@ -31,7 +31,8 @@ namespace onboarding {
 // The right panes the setup screens share.
 ui::View VaultPane(bool shackle, std::optional<double> fixedTime);
 ui::View PaintingPane(std::optional<double> fixedTime);
-// Slow rings of the mark behind the centred screens.
+// The stage colour with a few faint broad loops and a dot, behind the centred screens and
+// the guide; drawn once per size.
 ui::View MarkLoops();
 
 // The heard-from screen's chips: the sources and, after "AI chat", the chat apps.

@@ -67,7 +67,7 @@ View OnboardingView(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
     const auto closeSheet = [m] { m->setShortcutSheet(false); };
-    const Animation stepChange = model.reduceMotion ? Animation::easeOut(0.2) : Animation::easeInOut(0.3);
+    const Animation stepChange = model.reduceMotion() ? Animation::easeOut(0.2) : Animation::easeInOut(0.3);
     std::vector<View> layers{
         ColorView(OB::window()),
         OnboardingScreen(model)

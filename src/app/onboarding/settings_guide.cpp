@@ -1,186 +1,283 @@
 #include "app/onboarding/settings_guide.h"
 
 #include "app/onboarding/onboarding_kit.h"
-#include "ui/draw/shape.h"
-#include "ui/text/text_view.h"
+#include "app/onboarding/onboarding_screens.h"
+#include "app/onboarding/still_layer.h"
+#include "core/text/linux_reading.h"
+#include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/runtime.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tovik {
 
+using namespace Qt::StringLiterals;
 using namespace tovik::ui;
 using namespace tovik::onboarding;
-using design::CalmIcon;
-using design::SVGIcon;
 
 namespace onboarding {
 
-namespace {
-double easeOut(double p)
+namespace Key {
+
+double value(double t, const Table& keys)
 {
-    p = std::clamp(p, 0.0, 1.0);
-    return 1 - std::pow(1 - p, 3);
+    if (keys.empty())
+        return 0;
+    if (t <= keys.front().first)
+        return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (keys[i].first < t)
+            continue;
+        const auto [ta, va] = keys[i - 1];
+        const auto [tb, vb] = keys[i];
+        const double u = ta < tb ? (t - ta) / (tb - ta) : 1;
+        const double e = u < 0.5 ? 4 * u * u * u : 1 - std::pow(2 - 2 * u, 3) / 2;
+        return va + (vb - va) * e;
+    }
+    return keys.back().second;
 }
+
+QPointF point(double t, const Path& keys)
+{
+    Table xs, ys;
+    xs.reserve(keys.size());
+    ys.reserve(keys.size());
+    for (const auto& [time, at] : keys) {
+        xs.emplace_back(time, at.x());
+        ys.emplace_back(time, at.y());
+    }
+    return {value(t, xs), value(t, ys)};
+}
+
+} // namespace Key
+
+double guideLoop(GuideStage stage)
+{
+    return stage == GuideStage::accessibility ? 14.0 : 10.0;
+}
+
+double guideFraction(GuideStage stage, double t)
+{
+    const double loop = guideLoop(stage);
+    return std::isfinite(t) ? std::fmod(t, loop) / loop : 0;
+}
+
+namespace {
+
+// The accessibility loop: the prompt is answered, the strip's row dragged into the list,
+// and our switch turned on.
+namespace ax {
+const Key::Table prompt{{0, 0}, {0.05, 1}, {0.23, 1}, {0.27, 0}, {1, 0}};
+const Key::Table window{{0, 0}, {0.25, 0}, {0.32, 1}, {0.93, 1}, {0.99, 0}, {1, 0}};
+const Key::Table strip{{0, 0}, {0.3, 0}, {0.37, 1}, {0.93, 1}, {0.99, 0}, {1, 0}};
+const Key::Table row{{0, 0}, {0.59, 0}, {0.615, 1}, {1, 1}};
+const Key::Table toggle{{0, 0}, {0.76, 0}, {0.785, 1}, {1, 1}};
+const Key::Table icon{{0, 0}, {0.45, 0}, {0.465, 0.9}, {0.58, 0.9}, {0.6, 0}, {1, 0}};
+const Key::Table cursor{{0, 0}, {0.04, 1}, {0.93, 1}, {0.98, 0}, {1, 0}};
+const Key::Path iconPath{{0, {166, 603}}, {0.465, {166, 603}}, {0.58, {410, 381}}, {1, {410, 381}}};
+const Key::Path cursorPath{{0, {699, 779}}, {0.08, {699, 779}}, {0.2, {447, 415}}, {0.3, {447, 415}}, {0.42, {195, 618}},
+                           {0.46, {195, 618}}, {0.58, {439, 396}}, {0.62, {439, 396}}, {0.72, {648, 396}}, {0.79, {648, 396}},
+                           {0.88, {675, 439}}, {0.98, {675, 439}}, {1, {699, 779}}};
+} // namespace ax
+
+// The microphone and key loops: the prompt's Allow is clicked and our switch turns on.
+namespace ask {
+const Key::Table prompt{{0, 0}, {0.06, 1}, {0.31, 1}, {0.36, 0}, {1, 0}};
+const Key::Table toggle{{0, 0}, {0.36, 0}, {0.39, 1}, {0.92, 1}, {0.97, 0}, {1, 0}};
+const Key::Table cursor{{0, 0}, {0.05, 1}, {0.92, 1}, {0.97, 0}, {1, 0}};
+const Key::Path cursorPath{{0, {719, 759}}, {0.1, {719, 759}}, {0.28, {472, 430}}, {0.34, {472, 430}},
+                           {0.48, {559, 519}}, {0.92, {559, 519}}, {1, {719, 759}}};
+} // namespace ask
+
+bool inside(double p, double from, double to) { return from < p && p < to; }
+
 } // namespace
 
-GuideFrame guideFrame(double t)
+GuideScene guideScene(GuideStage stage, double p)
 {
-    t = std::fmod(std::max(t, 0.0), guideLoop);
-    // The pointer glides from the sidebar to the switch, clicks, and rests; the loop
-    // starts again with the switch off.
-    const double glide = easeOut((t - 0.6) / 1.4);
-    GuideFrame f;
-    f.cursorX = 150 + (470 - 150) * glide;
-    f.cursorY = 250 + (176 - 250) * glide;
-    f.pressed = t >= 2.2 && t < 2.45;
-    f.switchOn = easeOut((t - 2.4) / 0.25) * (t < 5.6 ? 1 : 1 - easeOut((t - 5.6) / 0.3));
-    return f;
+    GuideScene s;
+    switch (stage) {
+    case GuideStage::accessibility: {
+        s.prompt = Key::value(p, ax::prompt);
+        s.window = Key::value(p, ax::window);
+        s.strip = Key::value(p, ax::strip);
+        s.tovikOpacity = Key::value(p, ax::row);
+        if (s.tovikOpacity > 0)
+            s.tovik = Key::value(p, ax::toggle);
+        s.icon = Key::value(p, ax::icon);
+        s.iconAt = Key::point(p, ax::iconPath);
+        s.cursor = Key::value(p, ax::cursor);
+        s.cursorAt = Key::point(p, ax::cursorPath);
+        s.pressed = inside(p, 0.205, 0.23) || inside(p, 0.46, 0.58) || inside(p, 0.76, 0.775);
+        break;
+    }
+    case GuideStage::microphone:
+    case GuideStage::input:
+        s.prompt = Key::value(p, ask::prompt);
+        s.tovik = Key::value(p, ask::toggle);
+        s.cursor = Key::value(p, ask::cursor);
+        s.cursorAt = Key::point(p, ask::cursorPath);
+        s.pressed = inside(p, 0.305, 0.32);
+        break;
+    case GuideStage::done:
+        s.tovik = 1;
+        s.cursor = 1;
+        s.cursorAt = {655, 460};
+        break;
+    }
+    return s;
+}
+
+GuideTexts guideTexts(GuideStage stage)
+{
+    switch (stage) {
+    case GuideStage::accessibility:
+        return {QStringLiteral("Accessibility"), QStringLiteral("Allow the applications below to control your computer."), {},
+                LinuxReading::of(QStringLiteral("In System Settings, open Privacy and Security, Accessibility, and turn on Tovik."))};
+    case GuideStage::microphone:
+        return {QStringLiteral("Microphone"), QStringLiteral("Allow the applications below to access the microphone."),
+                QStringLiteral("\u201CTovik\u201D would like to access the microphone."),
+                QStringLiteral("When your computer asks, click Allow.")};
+    case GuideStage::input:
+        // The key permission of this desktop: XInput2's key events rather than speech recognition.
+        return {QStringLiteral("Input Monitoring"), QStringLiteral("Allow the applications below to notice the keys you press."),
+                QStringLiteral("\u201CTovik\u201D would like to notice your dictation key."),
+                QStringLiteral("When your computer asks about your key, click Allow.")};
+    case GuideStage::done:
+        break;
+    }
+    return {QStringLiteral("Microphone"), QStringLiteral("Allow the applications below to access the microphone."), {},
+            QStringLiteral("Tovik is allowed.")};
 }
 
 } // namespace onboarding
 
 namespace {
 
-struct StageText {
-    QString sidebar; // the page the window shows
-    QString heading;
-    QString row;
-};
+const QPointF kWindowAt{130, 170};
+const QPointF kStripAt{130, 556};
+const QPointF kAXPromptAt{195, 300};
+const QPointF kMicPromptAt{270, 249};
+// Where our row lies in the window: the list starts under the 44-point header and the
+// 30-point line, inset 16 into the pane that starts 190 from the window's left; rows are 34.
+constexpr double kRowX = 206;
+constexpr double kRowTop = 74;
+constexpr double kRowHeight = 34;
 
-StageText stageText(GuideStage stage)
+const std::vector<GuideApp>& axApps()
 {
-    switch (stage) {
-    case GuideStage::accessibility:
-        return {QStringLiteral("Accessibility"), QStringLiteral("Accessibility"), QStringLiteral("Assistive technologies")};
-    case GuideStage::microphone:
-        return {QStringLiteral("Sound"), QStringLiteral("Sound input"), QStringLiteral("Microphone for Tovik")};
-    case GuideStage::input:
-        return {QStringLiteral("Keyboard"), QStringLiteral("Keyboard"), QStringLiteral("Let Tovik see the dictation key")};
-    case GuideStage::done:
-        break;
-    }
-    return {QStringLiteral("Privacy"), QStringLiteral("Privacy"), QString()};
+    static const std::vector<GuideApp> apps{{QStringLiteral("Claude"), true},
+                                            {QStringLiteral("GoogleChrome"), false},
+                                            {QStringLiteral("Slack"), true},
+                                            {QStringLiteral("zoom.us"), false}};
+    return apps;
 }
 
-const Color kSurface = Color::rgb(36, 36, 36);
-const Color kSidebar = Color::rgb(46, 46, 46);
-const Color kHeader = Color::rgb(48, 48, 48);
-const Color kAccent = Color::rgb(53, 132, 228);
-
-View sidebarRow(const QString& title, bool chosen)
+const std::vector<GuideApp>& askApps()
 {
-    return Text(title)
-        .font(uiFont(13, chosen ? FontWeight::Bold : FontWeight::Regular))
-        .foregroundStyle(Color::white(chosen ? 0.95 : 0.75))
-        .lineLimit(1)
-        .padding(EdgeInsets{7, 12, 7, 12})
-        .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-        .background(Shape::roundedRect(6).fill(chosen ? Color::white(0.10) : Color::clear()));
+    static const std::vector<GuideApp> apps{{QStringLiteral("zoom.us"), true}, {QStringLiteral("Slack"), true}, {QStringLiteral("WhatsApp"), false}};
+    return apps;
 }
 
-View switchView(double on)
+View placed(View piece, QPointF at, double width, double height)
 {
-    const double knob = 2 + on * 20;
-    return ZStack(Alignment::leading(),
+    return piece.frame(width, height).offset(at.x(), at.y());
+}
+
+// The window without our row (its place kept while `withRow`) is still; our row is drawn
+// live over it, so a frame copies one image and draws one row.
+View window(const GuideTexts& text, const std::vector<GuideApp>& apps, std::optional<double> tovik, double tovikOpacity)
+{
+    const bool withRow = tovik.has_value();
+    QString key = QStringLiteral("guide-window|%1|%2|%3").arg(text.pane, text.line, withRow ? u"row"_s : u"-"_s);
+    for (const GuideApp& app : apps)
+        key += u'|' + app.name + (app.on ? u'1' : u'0');
+    View still = StillLayer(key, shadowReach(35, 0, 30), [text, apps, withRow] {
+        return SettingsWindow(text.pane, text.line, apps, withRow ? std::optional<double>(0) : std::nullopt, 0);
+    });
+    if (!withRow || tovikOpacity <= 0)
+        return still.frame(560, 372);
+    View row = TovikListRow(*tovik).opacity(tovikOpacity).frame(338, kRowHeight).offset(kRowX, kRowTop + kRowHeight * double(apps.size()));
+    return ZStack(Alignment::topLeading(), {still.frame(560, 372), row}).frame(560, 372, Alignment::topLeading());
+}
+
+View cursor(const GuideScene& s)
+{
+    return placed(StillLayer(s.pressed ? u"guide-cursor|pressed"_s : u"guide-cursor"_s, shadowReach(2, 0, 1),
+                             [pressed = s.pressed] { return GuideCursor(pressed); }),
+                  s.cursorAt, 16, 22)
+        .opacity(s.cursor);
+}
+
+View accessibilityScene(const GuideScene& s)
+{
+    const GuideTexts text = guideTexts(GuideStage::accessibility);
+    return ZStack(Alignment::topLeading(),
                   {
-                      Shape::capsule().fill(on > 0.5 ? kAccent : Color::white(0.2)).frame(46, 26),
-                      Shape::circle().fill(Color::white(0.95)).frame(22, 22).offset(knob, 0),
-                  })
-        .frame(46, 26);
+                      placed(window(text, axApps(), s.tovik, s.tovikOpacity), kWindowAt + QPointF(0, (1 - s.window) * 10), 560, 372)
+                          .opacity(s.window),
+                      placed(StillLayer(u"guide-strip"_s, shadowReach(25, 0, 20), [] { return DragStrip(); }),
+                             kStripAt + QPointF(0, (1 - s.strip) * 10), 560, 96)
+                          .opacity(s.strip),
+                      placed(StillLayer(u"guide-ax-prompt"_s, shadowReach(30, 0, 24), [] { return AXPrompt(); })
+                                 .frame(430, 150)
+                                 .scaleEffect(0.97 + 0.03 * s.prompt),
+                             kAXPromptAt, 430, 150)
+                          .opacity(s.prompt),
+                      placed(StillLayer(u"guide-row-icon"_s, {}, [] { return TovikRowIcon(20); }), s.iconAt, 20, 20).opacity(s.icon),
+                      cursor(s),
+                  });
 }
 
-View pointer(bool pressed)
+View askScene(GuideStage stage, const GuideScene& s)
 {
-    return Shape::svg(QStringLiteral("M0 0 L0 16 L4.5 12 L7.5 19 L10 18 L7 11 L13 11 Z"), QRectF(0, 0, 13, 19))
-        .fill(Color::white())
-        .overlay(Shape::svg(QStringLiteral("M0 0 L0 16 L4.5 12 L7.5 19 L10 18 L7 11 L13 11 Z"), QRectF(0, 0, 13, 19))
-                     .stroke(Color::black(), 1))
-        .frame(13, 19)
-        .scaleEffect(pressed ? 0.88 : 1, UnitPoint::topLeading())
-        .shadow(Color::black(0.4), 3, 0, 1);
+    const GuideTexts text = guideTexts(stage);
+    return ZStack(Alignment::topLeading(),
+                  {
+                      placed(window(text, askApps(), s.tovik, 1), kWindowAt, 560, 372),
+                      placed(StillLayer(u"guide-mic-prompt|"_s + text.prompt, shadowReach(30, 0, 24),
+                                        [prompt = text.prompt] { return MicPrompt(prompt); })
+                                 .frame(280, 214)
+                                 .scaleEffect(0.97 + 0.03 * s.prompt),
+                             kMicPromptAt, 280, 214)
+                          .opacity(s.prompt),
+                      cursor(s),
+                  });
 }
 
-View window(GuideStage stage, const GuideFrame& f)
+View doneScene()
 {
-    const StageText text = stageText(stage);
-    std::vector<View> sidebar;
-    for (const QString& page : {QStringLiteral("Network"), QStringLiteral("Sound"), QStringLiteral("Keyboard"),
-                                QStringLiteral("Accessibility"), QStringLiteral("Privacy"), QStringLiteral("Applications")})
-        sidebar.push_back(sidebarRow(page, page == text.sidebar));
-    View header = HStack(VAlign::Center, 0,
-                         {
-                             Text(QStringLiteral("Settings")).font(uiFont(13, FontWeight::Bold)).foregroundStyle(Color::white(0.9)),
-                             Spacer(),
-                             Shape::circle().fill(Color::white(0.12)).frame(22, 22).overlay(
-                                 CalmIcon(SVGIcon::close(), 12, 2).foregroundStyle(Color::white(0.85))),
-                         })
-                      .padding(Edge::Horizontal, 14)
-                      .frame({.maxWidth = kInfinity, .minHeight = 46, .maxHeight = 46})
-                      .background(ColorView(kHeader));
-    View content;
-    if (stage == GuideStage::done) {
-        content = VStack(HAlign::Center, 12,
-                         {
-                             Shape::circle().fill(OB::mint().opacity(0.15)).frame(64, 64).overlay(
-                                 CalmIcon(SVGIcon::check(), 30, 2.2).foregroundStyle(OB::mint())),
-                             Text(QStringLiteral("Everything is switched on")).font(uiFont(15, FontWeight::Bold)).foregroundStyle(Color::white(0.9)),
-                         })
-                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
-    } else {
-        content = VStack(HAlign::Leading, 14,
-                         {
-                             Text(text.heading).font(uiFont(18, FontWeight::Bold)).foregroundStyle(Color::white(0.92)),
-                             HStack(VAlign::Center, 12,
-                                    {
-                                        TovikTile(28),
-                                        VStack(HAlign::Leading, 2,
-                                               {
-                                                   Text(text.row).font(uiFont(13, FontWeight::Medium)).foregroundStyle(Color::white(0.9)).lineLimit(1),
-                                                   Text(QStringLiteral("Tovik")).font(uiFont(12, FontWeight::Regular)).foregroundStyle(Color::white(0.55)),
-                                               }),
-                                        Spacer(),
-                                        switchView(f.switchOn),
-                                    })
-                                 .padding(12)
-                                 .background(Shape::roundedRect(10).fill(Color::white(0.06))),
-                             Text(QStringLiteral("Apps that use this appear here."))
-                                 .font(uiFont(12, FontWeight::Regular))
-                                 .foregroundStyle(Color::white(0.5)),
-                         })
-                      .padding(EdgeInsets{24, 22, 0, 22})
-                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
-    }
-    View body = HStack(VAlign::Top, 0,
-                       {
-                           VStack(HAlign::Leading, 2, std::move(sidebar))
-                               .padding(10)
-                               .frame({.minWidth = 170, .maxWidth = 170, .maxHeight = kInfinity, .alignment = Alignment::top()})
-                               .background(ColorView(kSidebar)),
-                           content,
-                       });
-    View win = VStack(HAlign::Leading, 0, {header, body})
-                   .frame(560, 380)
-                   .background(ColorView(kSurface))
-                   .clipShape(Shape::roundedRect(12))
-                   .overlay(Shape::roundedRect(12).strokeBorder(Color::white(0.12), 1))
-                   .shadow(Color::black(0.55), 40, 0, 30);
+    const GuideScene s = guideScene(GuideStage::done, 0);
+    return ZStack(Alignment::topLeading(), {placed(window(guideTexts(GuideStage::done), askApps(), 1, 1), kWindowAt, 560, 372), cursor(s)});
+}
+
+View scene(GuideStage stage, double t)
+{
     if (stage == GuideStage::done)
-        return win;
-    return ZStack(Alignment::topLeading(), {win, pointer(f.pressed).offset(f.cursorX, f.cursorY)}).frame(560, 380, Alignment::topLeading());
+        return doneScene();
+    const GuideScene s = guideScene(stage, guideFraction(stage, t));
+    return stage == GuideStage::accessibility ? accessibilityScene(s) : askScene(stage, s);
 }
 
 } // namespace
 
 View SystemSettingsGuide(GuideStage stage, std::optional<double> fixedTime)
 {
-    View picture = fixedTime ? window(stage, guideFrame(*fixedTime))
-                             : TimelineView(1.0 / 60, stage == GuideStage::done, [stage](double time) {
-                                   return window(stage, guideFrame(time));
-                               });
-    return ZStack({OBGalleryWash(), picture}).accessibilityElement(AccessibilityChildren::Ignore).accessibilityLabel(
-        QStringLiteral("How to switch it on in Settings"));
+    return Lazy([stage, fixedTime](const LayoutContext& ctx) {
+        // The clock starts when the guide first shows and goes on across changes of stage,
+        // so the new stage's loop begins where the elapsed time has reached.
+        const double start = ctx.runtime().state<double>(ctx.identity() + QStringLiteral("#guideStart"), ctx.runtime().now());
+        View picture = fixedTime ? scene(stage, *fixedTime)
+                                 : TimelineView(1.0 / 30, stage == GuideStage::done,
+                                                [stage, start](double time) { return scene(stage, time - start); });
+        return ZStack(Alignment::topLeading(),
+                      {MarkLoops(), picture.frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})})
+            .id(QString::number(int(stage)))
+            .transition(Transition::opacity());
+    })
+        .accessibilityElement(AccessibilityChildren::Ignore)
+        .accessibilityLabel(guideTexts(stage).spoken);
 }
 
 } // namespace tovik

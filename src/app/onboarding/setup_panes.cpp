@@ -122,13 +122,4 @@ View PaintingPane(std::optional<double> fixedTime)
         .accessibilityHidden();
 }
 
-View MarkLoops()
-{
-    std::vector<View> rings;
-    for (int i = 0; i < 4; ++i)
-        rings.push_back(Shape::circle().stroke(OB::mint().opacity(0.05 - i * 0.01), 1).frame(520 + i * 260, 520 + i * 260));
-    // The rings hang over the fill: they never size the screen.
-    return ColorView(OB::window()).overlay(ZStack(std::move(rings)).offset(0, 160)).clipped().accessibilityHidden();
-}
-
 } // namespace tovik::onboarding

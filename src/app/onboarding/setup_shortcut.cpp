@@ -48,7 +48,7 @@ View ShortcutScreen(OnboardingModel& model)
                                   Text(QStringLiteral("Does the key light up while you press it?"))
                                       .font(uiFont(18, FontWeight::Bold))
                                       .foregroundStyle(OB::text1()),
-                                  OBWell(BigKeycap(capName(trigger), lit), 100).padding(Edge::Top, 20),
+                                  OBWell(BigKeycap(trigger, lit), 100).padding(Edge::Top, 20),
                                   HStack(VAlign::Center, 10,
                                          {
                                              OBButton({.title = QStringLiteral("Edit shortcut"),

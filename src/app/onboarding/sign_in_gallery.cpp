@@ -2,6 +2,7 @@
 
 #include "app/onboarding/demo_pieces.h"
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/still_layer.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -15,6 +16,7 @@
 
 namespace tovik::onboarding {
 
+using namespace Qt::StringLiterals;
 using namespace tovik::ui;
 
 namespace {
@@ -42,17 +44,20 @@ int groupOf(int scene)
 
 View headline(const QString& markup)
 {
-    std::vector<TextRun> runs;
-    const QStringList pieces = markup.split(u'*');
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        if (!pieces[i].isEmpty())
-            runs.push_back(TextRun{pieces[i], garamond(54, i % 2 == 1)});
-    return Text(StyledText(std::move(runs)))
-        .foregroundStyle(OB::ivory())
-        .multilineTextAlignment(HAlign::Center)
-        .lineLimit(1)
-        .frame({.maxWidth = kInfinity})
-        .padding(Edge::Top, 98);
+    // The headline's serif lines are laid out once, not on every frame of the film.
+    View line = StillLayer(u"film-headline|"_s + markup, {}, [markup] {
+        std::vector<TextRun> runs;
+        const QStringList pieces = markup.split(u'*');
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            if (!pieces[i].isEmpty())
+                runs.push_back(TextRun{pieces[i], garamond(54, i % 2 == 1)});
+        return Text(StyledText(std::move(runs)))
+            .foregroundStyle(OB::ivory())
+            .multilineTextAlignment(HAlign::Center)
+            .lineLimit(1)
+            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()});
+    });
+    return line.frame({.maxWidth = kInfinity, .minHeight = 80, .maxHeight = 80}).padding(Edge::Top, 98);
 }
 
 DemoPillPhase pillPhase(double t, double growAt, double markUntil, double talkUntil, double rippleUntil)
@@ -79,14 +84,20 @@ View pill(double t, double growAt, double markUntil, double talkUntil, double ri
     return p.offset(400 - 91.25 / 2, 588 - 37.5 / 2);
 }
 
-View placedWindow(View vignette, double t, double outAt, double opacity = 1)
+// The windows' shadow is the same on every frame: blurred once, drawn under the live window.
+View windowShadow()
 {
-    return WindowMotion(vignette.opacity(opacity).compositingGroup().shadow(Color::black(0.55), 40, 0, 34), t, outAt).offset(100, 196);
+    return StillLayer(u"film-window-shadow"_s, shadowReach(40, 0, 34),
+                      [] { return Shape::roundedRect(12).fill(Color::black(0.55)).blur(40).offset(0, 34); });
 }
 
-View appScene(int app, double t)
+View placedWindow(View vignette, double t, double outAt, double opacity = 1)
 {
-    const bool landed = t > 3.85;
+    return WindowMotion(ZStack({windowShadow().opacity(opacity), vignette.opacity(opacity)}).frame(600, 340), t, outAt).offset(100, 196);
+}
+
+View appVignette(int app, bool landed, double t)
+{
     View vignette;
     switch (app) {
     case 0:
@@ -110,6 +121,17 @@ View appScene(int app, double t)
                                   QStringLiteral("Tamsel"), t);
         break;
     }
+    return vignette;
+}
+
+View appScene(int app, double t)
+{
+    const bool landed = t > 3.85;
+    // Between the message landing and the caret's blink a window has four looks: each is
+    // kept as an image, and the frames only move, turn and fade it.
+    const bool caretOn = std::fmod(t, 1.05) < 0.525;
+    const QString key = QStringLiteral("film-app|%1|%2|%3").arg(app).arg(landed ? 1 : 0).arg(caretOn ? 1 : 0);
+    View vignette = StillLayer(key, {}, [app, landed, caretOn] { return appVignette(app, landed, caretOn ? 0.0 : 0.6); }).frame(600, 340);
     return ZStack(Alignment::topLeading(), {placedWindow(vignette, t, 4.5), pill(t, 0.95, 1.4, 3.35, 3.85, false)});
 }
 
@@ -145,18 +167,24 @@ View dock(int active, bool hidden)
     std::vector<View> items;
     for (int i = 0; i < kDock.size(); ++i) {
         const bool lit = i == active && !hidden;
-        View icon = kDock[i].isEmpty() ? TovikTile(48) : AppMark(kDock[i], 48);
+        const QString name = kDock[i];
+        View icon = StillLayer(u"film-dock|"_s + name, {}, [name] { return name.isEmpty() ? TovikTile(48) : AppMark(name, 48); });
         items.push_back(ZStack(Alignment::bottom(),
                                {icon.frame(48, 48), Shape::circle().fill(OB::ivory().opacity(0.9)).frame(5, 5).offset(0, 9).opacity(lit ? 1 : 0)})
                             .scaleEffect(lit ? 1.06 : 1)
                             .offset(0, lit ? -9 : 0)
                             .animation(Animation::spring(0.45, 0.7), lit));
     }
+    // The dock's glass and its shadow stay the same: kept as one image.
+    View plate = StillLayer(u"film-dock-plate"_s, shadowReach(20, 0, 18), [] {
+        return Shape::roundedRect(22)
+            .fill(Color::rgb(40, 30, 24, 0.46))
+            .overlay(Shape::roundedRect(22).strokeBorder(Color::white(0.12), 1))
+            .shadow(Color::black(0.35), 20, 0, 18);
+    });
     return HStack(VAlign::Center, 10, std::move(items))
         .padding(EdgeInsets{9, 12, 12, 12})
-        .background(Shape::roundedRect(22).fill(Color::rgb(40, 30, 24, 0.46)))
-        .overlay(Shape::roundedRect(22).strokeBorder(Color::white(0.12), 1))
-        .shadow(Color::black(0.35), 20, 0, 18)
+        .background(plate)
         .frame({.maxWidth = kInfinity})
         .padding(Edge::Top, 640)
         .opacity(hidden ? 0 : 1)

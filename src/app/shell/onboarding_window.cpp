@@ -2,12 +2,14 @@
 
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
+#include "app/onboarding/still_layer.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/practice/learn_screens.h"
 #include "app/shell/permissions_model.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
+#include "platform/motion/motion_setting.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
@@ -31,6 +33,7 @@ OnboardingWindow::OnboardingWindow(QList<OnboardingStep> steps, Account& account
             done();
     };
     m_model->practiceScreen = learnScreens();
+    m_model->motionSetting = &platform::MotionSetting::system();
     OnboardingModel* model = m_model.get();
     m_window = std::make_unique<HostWindow>(QStringLiteral("Welcome to Tovik"), [model] { return OnboardingView(*model); });
     m_window->host().watch(model, &OnboardingModel::changed);
@@ -48,6 +51,7 @@ OnboardingWindow::~OnboardingWindow()
     detach();
     m_window.reset();
     m_model.reset();
+    onboarding::releaseStillLayers();
 }
 
 void OnboardingWindow::attach(DictationController* controller)

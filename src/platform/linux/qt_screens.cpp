@@ -1,9 +1,9 @@
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/x11_display.h"
+#include "platform/motion/motion_setting.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 
@@ -61,18 +61,7 @@ QList<ScreenInfo> QtScreens::screens() const
 
 bool QtScreens::reduceMotion() const
 {
-    // Read once: GNOME's animations switch, or TOVIK_REDUCE_MOTION=1.
-    static const bool reduced = [] {
-        if (qEnvironmentVariable("TOVIK_REDUCE_MOTION") == QLatin1String("1"))
-            return true;
-        QProcess p;
-        p.start(QStringLiteral("gsettings"), {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),
-                                               QStringLiteral("enable-animations")});
-        if (!p.waitForFinished(1000))
-            return false;
-        return p.exitCode() == 0 && p.readAllStandardOutput().trimmed() == "false";
-    }();
-    return reduced;
+    return MotionSetting::system().reduceMotion();
 }
 
 bool QtScreens::compositing() const

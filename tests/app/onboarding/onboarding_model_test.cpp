@@ -6,6 +6,7 @@
 #include "core/concurrency/virtual_clock.h"
 #include "core/product_data/product_data_mode.h"
 #include "core/settings/tovik_settings.h"
+#include "platform/fake/fake_motion_setting.h"
 
 #include "support/test_support.h"
 
@@ -125,6 +126,27 @@ TEST_F(OnboardingModelTest, TheOwnerMayDropTheModelFromOnFinish)
     model->onFinish = [&] { model.reset(); };
     model->next(); // must not touch the model after its owner dropped it
     EXPECT_EQ(model, nullptr);
+}
+
+// The desktop's reduce-motion wish is read at each step change, so switching it on while
+// the window is open takes effect at the next step; without a setting motion stays full.
+TEST_F(OnboardingModelTest, EachStepChangeReadsTheDesktopsReduceMotionWish)
+{
+    auto model = make({Step::heard, Step::data, Step::languages});
+    model->next();
+    EXPECT_FALSE(model->reduceMotion());
+    platform::FakeMotionSetting desktop;
+    model->motionSetting = &desktop;
+    desktop.reduced = true;
+    bool seenInChange = false;
+    QObject::connect(model.get(), &OnboardingModel::changed, [&] { seenInChange = model->reduceMotion(); });
+    model->next();
+    EXPECT_TRUE(seenInChange); // the view redrawn for the change already sees it
+    EXPECT_EQ(desktop.reads, 1);
+    desktop.reduced = false;
+    model->back();
+    EXPECT_FALSE(model->reduceMotion());
+    EXPECT_EQ(desktop.reads, 2);
 }
 
 TEST_F(OnboardingModelTest, SignedInMovesOnlyFromTheSignInStep)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/layout/geometry.h"
+#include "ui/view/view.h"
+
+#include <QString>
+#include <functional>
+
+namespace tovik::onboarding {
+
+// A piece that looks the same from frame to frame, drawn once per size and pixel scale into
+// an image that every later frame only copies: the window frames, prompts and washes of the
+// guide and the film would otherwise be laid out, filled and blurred again 30 times a second.
+// `key` names the picture (every input that changes it must be in it); `overhang` is how far
+// it draws past its frame on each side (a shadow's reach), in points. The view fills the frame
+// it is given.
+ui::View StillLayer(const QString& key, ui::EdgeInsets overhang, std::function<ui::View()> make);
+
+// Lets the kept images go (tens of megabytes while the film plays): the onboarding window
+// calls it when it closes.
+void releaseStillLayers();
+
+// How far a shadow of blur `radius`, moved by (dx, dy), reaches past its shape on each side:
+// a shadow moved down reaches little above, so the kept image stays small.
+ui::EdgeInsets shadowReach(double radius, double dx, double dy);
+
+} // namespace tovik::onboarding
