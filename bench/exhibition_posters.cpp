@@ -62,8 +62,9 @@ const GalleryShow& show()
         made.context.talker = InsightsProfile::Kind::architect;
         made.context.from = QPointF(0.3, 0.6);
         made.context.to = QPointF(0.7, 0.4);
-        for (qsizetype i = 0; i < 50000; ++i)
-            made.context.strokes.append(PrintStroke{4.0 + double(i % 9), 120, 0.2, 0.3, 0.8, {}, std::uint32_t(i * 2654435761u)});
+        // The print as the window hands it over: the strokes of the history, oldest first.
+        QList<DictationRecord> oldestFirst(history().crbegin(), history().crend());
+        made.context.strokes = InsightsEngine::strokes(oldestFirst, std::nullopt);
         return made;
     }();
     return s;

@@ -13,9 +13,12 @@ using namespace tovik::ui;
 
 View PressStyle::body(const ButtonConfiguration& button) const
 {
+    // Made once: a spring works out its settling time in thousands of steps, which every
+    // button of every frame would otherwise pay again.
+    static const Animation press = Animation::spring(0.25, 0.7);
     return button.label.scaleEffect(button.isPressed ? 0.97 : 1)
         .opacity(button.isPressed ? 0.85 : 1)
-        .animation(Animation::spring(0.25, 0.7), button.isPressed);
+        .animation(press, button.isPressed);
 }
 
 namespace {

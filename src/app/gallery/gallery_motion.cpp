@@ -2,6 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/pop_motion.h"
+#include "app/insights_page/map_motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,15 +42,10 @@ double arrival()
 
 } // namespace
 
-QPointF point(double p, QPointF a, QPointF b)
+CrosshairMap::Frame map(double t, std::optional<QPointF> from, std::optional<QPointF> to, std::optional<QString> label)
 {
-    const QPointF control((a.x() + b.x()) / 2 - 0.28 * (b.y() - a.y()), (a.y() + b.y()) / 2 + 0.28 * (b.x() - a.x()));
-    return (1 - p) * (1 - p) * a + 2 * p * (1 - p) * control + p * p * b;
-}
-
-PosterMapFrame map(double t, std::optional<QPointF> from, std::optional<QPointF> to, std::optional<QString> label)
-{
-    PosterMapFrame f;
+    CrosshairMap::Frame f;
+    f.ticks = 0;
     f.plate = eased(t, 0.15, 0.35);
     f.axes = eased(t, 0.25, 0.35);
     f.ends = linear(t, 0.4, 0.3);
@@ -71,7 +67,7 @@ PosterMapFrame map(double t, std::optional<QPointF> from, std::optional<QPointF>
     f.dotAlpha = smooth(t, 0.75, 0.12) * (pulsing ? 0.55 + 0.45 * g : 1.0);
     f.dotScale = 1.1 * std::min(PopMotion::spring(t - 0.75, 0.32, 0.62), 1.08);
     const double travel = t > 1.2 ? PopMotion::spring(t - 1.2, 0.85, 0.72) : 0.0;
-    f.dot = point(travel, from.value_or(QPointF(0.5, 0.5)), *to);
+    f.dot = MapMotion::point(travel, from.value_or(QPointF(0.5, 0.5)), *to);
     f.lit = linear(t, arrival() + 1.2 - 0.05, 0.35);
     f.glow = g;
     f.wash = 1;
@@ -88,9 +84,9 @@ PosterMapFrame map(double t, std::optional<QPointF> from, std::optional<QPointF>
     return f;
 }
 
-const PosterMapStyle& night()
+const CrosshairMap::Style& night()
 {
-    static const PosterMapStyle style{
+    static const CrosshairMap::Style style{
         .plate = ui::Color::white(0.09),
         .line = ui::Color::white(0.34),
         .head = ui::Color::white(0.5),
@@ -100,6 +96,7 @@ const PosterMapStyle& night()
         .dot = design::Calm::mintBright(),
         .halo = 0.22,
         .was = ui::Color::white(0.62),
+        .nameWeight = ui::FontWeight::Black,
     };
     return style;
 }

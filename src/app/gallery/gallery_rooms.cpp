@@ -254,8 +254,7 @@ View GalleryPoster::talker() const
     const WordsSpan& s = span();
     const std::optional<QString> label =
         s.from >= 1 ? std::optional(QStringLiteral("At ") + grouped(s.from)) : std::nullopt;
-    const PosterMapFrame frame = GalleryMotion::map(since, show.context.from, show.context.to, label);
-    const std::optional<int> quadrant = kind ? std::optional(int(*kind)) : std::nullopt;
+    const CrosshairMap::Frame frame = GalleryMotion::map(since, show.context.from, show.context.to, label);
     std::vector<View> lines{
         txt(QStringLiteral("Your talker type"), 12, FontWeight::Bold, G::mint()),
         oneLine(txt(kind ? ProfileKinds::talkerName(*kind) : QString(), 56, FontWeight::Black).tracking(-2.52)).padding(Edge::Top, 8),
@@ -263,7 +262,7 @@ View GalleryPoster::talker() const
             .lineSpacing(4)
             .fixedSize(false, true)
             .padding(Edge::Top, 6),
-        PosterArt::talkerMap(frame, quadrant, GalleryMotion::night(), 14).frame(kColumn, 292).padding(Edge::Top, 12),
+        PosterArt::talkerMap(frame, kind, GalleryMotion::night(), 14).frame(kColumn, 292).padding(Edge::Top, 12),
     };
     if (show.context.moveLine)
         lines.push_back(txt(*show.context.moveLine, 13, FontWeight::Regular, Color::white(0.7))

@@ -6,6 +6,7 @@
 #include "app/gallery/gallery_look.h"
 #include "app/gallery/gallery_parts.h"
 #include "app/posters/poster_text.h"
+#include "app/reveal/baked_shadow.h"
 #include "core/text/linux_reading.h"
 #include "ui/draw/image_view.h"
 #include "ui/layout/preferences.h"
@@ -78,39 +79,6 @@ View closeButton(std::function<void()> action)
     });
 }
 
-// A soft shadow under a rounded card, blurred once and kept: blurring a large area again
-// on every frame of a move would cost far more than the rest of the frame.
-View bakedShadow(double corner, const Color& color, double radius, double dy)
-{
-    return GeometryReader([corner, color, radius, dy](const GeometryProxy& proxy) {
-        static QHash<QString, QImage> images;
-        const QSizeF size = proxy.size;
-        const QString key = QStringLiteral("%1x%2|%3|%4|%5|%6")
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(corner)
-                                .arg(color.resolve(ColorScheme::Dark).name(QColor::HexArgb))
-                                .arg(radius)
-                                .arg(dy);
-        const double pad = radius * 2 + std::abs(dy);
-        auto found = images.constFind(key);
-        if (found == images.constEnd()) {
-            if (images.size() > 16)
-                images.clear();
-            const View shape = Shape::roundedRect(corner)
-                                   .fill(Color::black())
-                                   .frame(size.width(), size.height())
-                                   .shadow(color, radius, 0, dy)
-                                   .padding(pad);
-            RenderOptions options;
-            options.scale = 2;
-            found = images.insert(key, renderImage(shape, options));
-        }
-        // The reader places its content at its top-left corner: the padding goes out past it.
-        return ImageView(*found).frame(size.width() + 2 * pad, size.height() + 2 * pad).offset(-pad, -pad);
-    });
-}
-
 // Rooms drawn once at 2x for the moves between them, for the show on the wall: sliding
 // two live posters would draw both from scratch every frame. Main thread only, like
 // every view; a different show empties it.
@@ -157,7 +125,7 @@ View posterStack(const GalleryModel& model, const GalleryWalk::Now& now)
     return ZStack(Alignment::center(), std::move(layers))
         .frame(454, 567)
         .clipShape(Shape::roundedRect(6))
-        .background(bakedShadow(6, Color::black(0.5), 25, 24))
+        .background(BakedShadow(6, 25, Color::black(0.5), 0, 24, true))
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(QStringLiteral("Room ") + QString::number(now.cur + 1) + QStringLiteral(" of ")
                             + QString::number(model.count()) + QStringLiteral(": ") + model.roomName(now.cur));
@@ -276,7 +244,7 @@ View GalleryViewer(GalleryModel& model, std::function<void()> onClose)
             .background(Shape::roundedRect(24).fill(Color::hex(QStringLiteral("#202326"))))
             .overlay(Shape::roundedRect(24).strokeBorder(Color::white(0.1), 1))
             .overlay(closeButton(onClose).padding(16), Alignment::topTrailing())
-            .background(bakedShadow(24, Color::black(0.55), 50, 40))
+            .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true))
             .colorScheme(ColorScheme::Dark)
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(model.title().isEmpty() ? QStringLiteral("Exhibition") : QStringLiteral("Exhibition: ") + model.title())

@@ -7,6 +7,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/home_samples.h"
+#include "app/render/poster_renders.h"
 #include "app/render/render_frame.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
@@ -256,6 +257,9 @@ void renderHome(const QDir& folder)
             writePng(view, QStringLiteral("home-") + entry.name, folder, {QSizeF(widthOf(entry.name), 900), 1.5});
             reset(stage);
         }
+        // The profile story outside the window: the exhibition, the map and the print.
+        renderExhibition(*full, full->store(), folder);
+        renderProfileFiles(*full, folder);
     });
     if (renderExitStatus() != 0)
         return;

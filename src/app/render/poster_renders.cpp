@@ -3,11 +3,15 @@
 #include "app/design/calm.h"
 #include "app/design/theme.h"
 #include "app/gallery/gallery_viewer.h"
+#include "app/insights_page/profile_map.h"
 #include "app/main_window/main_model.h"
+#include "app/recap/wrapped_card.h"
 #include "app/recap/wrapped_viewer.h"
 #include "app/render/render_frame.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
+#include "app/render/reveal_renders.h"
+#include "app/reveal/fingerprint.h"
 #include "core/account/account.h"
 #include "core/insights/calendar.h"
 #include "core/insights/profile_schedule.h"
@@ -96,6 +100,12 @@ std::shared_ptr<DictationStore> posterStore(const QDateTime& now)
     return store;
 }
 
+// A home card as the collection renders frame it: on paper, with room around it.
+View onPaper(View view, double width)
+{
+    return view.frame(width, std::nullopt).padding(30).background(ColorView(design::Theme::paper()));
+}
+
 View onWindow(View view)
 {
     return ZStack({ColorView(design::Calm::dim()), std::move(view)}).frame(1440, 900).background(ColorView(design::Calm::window()));
@@ -134,6 +144,35 @@ void renderExhibition(MainModel& model, DictationStore& store, const QDir& folde
         writePng(onWindow(GalleryViewer(gallery, [] {})), QStringLiteral("gallery-") + walk.name, folder, {.scale = 1.5});
     }
     gallery.setStill(std::nullopt);
+}
+
+void renderProfileFiles(const MainModel& model, const QDir& folder)
+{
+    const std::optional<ProfileFacts>& profile = model.home().profile;
+    if (!profile)
+        return;
+    struct Framing {
+        QString name;
+        bool dark;
+        QSizeF size;
+        double padding;
+    };
+    const QList<Framing> maps{
+        {QStringLiteral("map-teal"), true, QSizeF(400, 260), 32},
+        {QStringLiteral("map-page"), false, QSizeF(400, 260), 32},
+        {QStringLiteral("map-teal-small"), true, QSizeF(270, 240), 20},
+    };
+    for (const Framing& map : maps)
+        writePng(ProfileMap(profile->profile, true, map.dark)
+                     .frame(map.size.width(), map.size.height())
+                     .padding(map.padding)
+                     .background(ColorView(map.dark ? design::Calm::teal() : design::Calm::raised())),
+                 map.name, folder, {.scale = 1.5});
+    writePng(Fingerprint(profile->strokes, FingerprintDrawing::Palette::night, 1.0)
+                 .frame(240, 240)
+                 .padding(20)
+                 .background(ColorView(design::Calm::window())),
+             QStringLiteral("print-night"), folder, {.scale = 1.5});
 }
 
 void renderRecaps(MainModel& model, DictationStore& store, const QDir& folder)
@@ -177,6 +216,11 @@ void renderRecaps(MainModel& model, DictationStore& store, const QDir& folder)
             WrappedModel viewer;
             viewer.open(recap, model.firstName(), talker);
             writePng(WrappedViewer(viewer, [] {}), QStringLiteral("wrapped-viewer"), folder, {.scale = 1.5});
+            const WrappedCard card{recap, InsightsEngine::months(records, calendar).mid(0, 3), talker, [](const QDateTime&) {}};
+            writePng(onPaper(card.body(), 960), QStringLiteral("collection-wrapped-card"), folder, {.scale = 1.5});
+        } else if (label == QStringLiteral("last-month")) {
+            const WrappedNudge nudge{recap, talker, [] {}, [] {}};
+            writePng(onPaper(nudge.body(), 900), QStringLiteral("home-month-nudge"), folder, {.scale = 1.5});
         }
     }
     // A month seen from outside it: the month after, and some months later.
@@ -192,6 +236,8 @@ void renderRecaps(MainModel& model, DictationStore& store, const QDir& folder)
     if (pastMonths.isEmpty())
         return;
     MonthRecap seen = InsightsEngine::recap(pastMonths.first(), past, badges, reference, calendar);
+    const WrappedCard card{seen, pastMonths.mid(0, 3), talker, [](const QDateTime&) {}};
+    writePng(onPaper(card.body(), 960), QStringLiteral("collection-wrapped-card-empty-month"), folder, {.scale = 1.5});
     const QList<WrappedRoom> rooms = WrappedRooms::rooms(seen, talker);
     const int count = int(rooms.size());
     const QList<std::pair<QString, QDateTime>> closes{{QStringLiteral("next-month"), reference},
@@ -228,9 +274,11 @@ void renderPosters(const QDir& folder)
         if (model.snapshot().profile)
             TovikSettings::defaults().setString(SettingKeys::revealedProfile, ProfileKinds::rawValue(model.snapshot().profile->kind));
         renderExhibition(model, *store, folder);
+        renderProfileFiles(model, folder);
         renderRecaps(model, *store, folder);
+        renderRevealFiles(model, folder);
     });
-    std::printf("Wrote exhibition and recap posters to %s (a generated history, a scratch settings store)\n",
+    std::printf("Wrote exhibition, recap, profile and reveal renders to %s (a generated history, a scratch settings store)\n",
                 qPrintable(folder.absolutePath()));
     std::fflush(stdout);
 }

@@ -10,6 +10,10 @@ namespace tovik {
 // size of the view, blurred by `radius` points and moved by `dx`, `dy`. The view draws past
 // its own frame by the blur; blurring the card's shadow on every frame of the reveal would
 // cost far more than the frame's budget.
-ui::View BakedShadow(double cornerRadius, double radius, const ui::Color& color, double dx, double dy);
+//
+// `underOpaque`: the shape is an opaque card drawn over the shadow, so the part of the
+// shadow the card hides is not drawn at all; for a large card that part is most of it.
+ui::View BakedShadow(double cornerRadius, double radius, const ui::Color& color, double dx, double dy,
+                     bool underOpaque = false);
 
 } // namespace tovik

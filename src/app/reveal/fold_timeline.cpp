@@ -1,6 +1,7 @@
 #include "app/reveal/fold_timeline.h"
 
 #include "app/design/motion_track.h"
+#include "app/insights_page/map_motion.h"
 #include "app/reveal/fold_content.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ constexpr Schedule anUpdate{0.8, 0.3, 1.2, 0.3, 1.65};
 
 void mapFrame(Frame& f, double T, double L, const Schedule& s, const FoldContent& c)
 {
-    RevealMap::Frame& m = f.map;
+    CrosshairMap::Frame& m = f.map;
     const double A = s.plateStart, R = s.plateRamp, D = s.dotStart;
     m.plate = play(Track::over(A, R, Curve::cubicOut), T);
     m.axes = play(Track::over(A + 0.15, R, Curve::cubicOut), T);
@@ -89,7 +90,7 @@ void mapFrame(Frame& f, double T, double L, const Schedule& s, const FoldContent
     }
     const double v = spring(T - s.travelStart, 0.85, 0.72);
     const QPointF start = c.from.value_or(QPointF(0.5, 0.5));
-    m.dot = RevealMap::point(v, start, c.to);
+    m.dot = MapMotion::point(v, start, c.to);
     if (T > L && T < L + 0.75)
         m.ripple = clamp01((T - L) / 0.75);
     if (c.isUpdate()) {

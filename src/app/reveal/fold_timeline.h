@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reveal/reveal_map.h"
+#include "app/insights_page/crosshair_map.h"
 
 #include <array>
 
@@ -27,7 +27,7 @@ struct Halo {
 };
 
 struct Frame {
-    RevealMap::Frame map;
+    CrosshairMap::Frame map;
     Seal seal;
     double printDrawn = 0;
     Halo halo;
@@ -44,7 +44,6 @@ struct Frame {
     double count = 0;
     std::array<double, 7> changes{};
     double fill = 0;
-    bool operator==(const Frame&) const = default;
 };
 
 // The frame at t seconds after the reveal began (any t, negative included).

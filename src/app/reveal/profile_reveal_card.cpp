@@ -5,7 +5,7 @@
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
-#include "app/reveal/reveal_map.h"
+#include "app/insights_page/crosshair_map.h"
 #include "app/reveal/reveal_panels.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/canvas.h"
@@ -176,10 +176,10 @@ View head(const FoldContent& fold, const FoldTimeline::Frame& f)
 View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     const Shape shape = Shape::roundedRect(18);
-    const RevealMap::Frame map = f.map;
+    const CrosshairMap::Frame map = f.map;
     const InsightsProfile::Kind kind = fold.kind;
     const View drawing = Canvas([map, kind](GraphicsContext& g, QSizeF size) {
-                             RevealMap::draw(map, kind, RevealMap::Style::card(), g, size, 14);
+                             CrosshairMap::draw(map, kind, CrosshairMap::Style::card(), g, size, 14);
                          })
                              .frame(600, 380)
                              .accessibilityElement(AccessibilityChildren::Ignore)
@@ -269,7 +269,7 @@ View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Fram
         .clipShape(shape)
         .overlay(shape.strokeBorder(Color::white(0.1), 1))
         .overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing())
-        .background(BakedShadow(24, 50, Color::black(0.55), 0, 40))
+        .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true))
         .colorScheme(ColorScheme::Dark)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(fold.name);

@@ -4,7 +4,7 @@
 #include "app/design/calm_mark.h"
 #include "app/design/typography.h"
 #include "app/reveal/fingerprint.h"
-#include "app/reveal/reveal_map.h"
+#include "app/insights_page/crosshair_map.h"
 #include "app/share/time_saved.h"
 #include "core/text/linux_reading.h"
 #include "ui/draw/canvas.h"
@@ -90,9 +90,9 @@ QPointF mapPoint(const SharePosterSpec& spec)
 
 namespace {
 
-const RevealMap::Style& night()
+const CrosshairMap::Style& night()
 {
-    static const RevealMap::Style style{
+    static const CrosshairMap::Style style{
         .plate = Color::white(0.09),
         .line = Color::white(0.34),
         .head = Color::white(0.5),
@@ -102,7 +102,7 @@ const RevealMap::Style& night()
         .dot = design::Calm::mintBright(),
         .halo = 0.22,
         .was = std::nullopt,
-        .boldNames = true,
+        .nameWeight = FontWeight::Bold,
     };
     return style;
 }
@@ -130,52 +130,13 @@ View background()
 View mapCanvas(std::optional<Kind> kind, QPointF at)
 {
     return Canvas([kind, at](GraphicsContext& g, QSizeF size) {
-        const double fs = RevealMap::fitted(14, size);
-        const QRectF p = RevealMap::plate(size, fs);
-        if (kind) {
-            const QSizeF q(p.width() / 2, p.height() / 2);
-            QPointF corner;
-            switch (*kind) {
-            case Kind::sprinter:
-                corner = QPointF(p.left(), p.center().y());
-                break;
-            case Kind::architect:
-                corner = p.center();
-                break;
-            case Kind::diplomat:
-                corner = p.topLeft();
-                break;
-            case Kind::storyteller:
-                corner = QPointF(p.center().x(), p.top());
-                break;
-            }
-            const double t = std::min((1.25 * fs + 18) / p.height(), 0.3);
-            const QPointF c(p.left() + at.x() * p.width(), p.top() + p.height() * (1 - (t + at.y() * (1 - 2 * t))));
-            g.copy([&](GraphicsContext& lit) {
-                QPainterPath clip;
-                clip.addRoundedRect(p.adjusted(1, 1, -1, -1), 9, 9);
-                lit.clip(clip);
-                QPainterPath quadrant;
-                quadrant.addRect(QRectF(corner, q));
-                const double r = 0.45 * std::max(p.width(), p.height());
-                lit.translate(c.x(), c.y());
-                lit.fill(quadrant.translated(-c.x(), -c.y()),
-                         RadialGradient{.stops = {{Color::rgb(69, 240, 188, 0.1), 0}, {Color::rgb(69, 240, 188, 0), 1}},
-                                        .center = UnitPoint{0, 0},
-                                        .startRadius = 0,
-                                        .endRadius = r});
-            });
-        }
-        RevealMap::Frame frame;
-        frame.plate = frame.axes = frame.ends = frame.ticks = frame.quads = 1;
+        CrosshairMap::Frame frame;
+        frame.ticks = 0;
         frame.lit = kind ? 1 : 0;
-        frame.dotAlpha = 1;
         frame.dotScale = 1.2;
         frame.dot = at;
-        frame.halo = 1;
-        frame.trail = 1;
-        frame.fromAlpha = 1;
-        RevealMap::draw(frame, kind, night(), g, size, 14);
+        frame.wash = 1;
+        CrosshairMap::draw(frame, kind, night(), g, size, 14);
     });
 }
 
