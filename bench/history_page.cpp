@@ -4,12 +4,14 @@
 //   filtered list, its day groups, the rows in view and the detail built, laid out, drawn);
 // - keystroke: typing "meeting" into the search, one letter at a time: for each letter the
 //   main thread's own work (the assignment, then the publishing and the frame that shows
-//   it) and the time from the key to the published result;
+//   it) in wall time and in the thread's CPU time (on a loaded machine the wall time also
+//   holds the waits for a core), and the time from the key to the published result;
 // - scroll: one wheel step of the list and the frame that shows it;
 // - detail: opening a dictation with a 2-minute recording (the bars are computed off the
 //   main thread; their own time is reported apart);
 // - shell_like: the sqlite3 shell running the store's search as a plain LIKE over the same
 //   file, for each prefix of "meeting", as the reference.
+#include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -114,6 +116,7 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
     const auto store = std::make_shared<DictationStore>(historyFile());
     double worstPublished = 0;
     double worstMain = 0;
+    double worstMainCpu = 0;
     for (auto _ : state) {
         HistoryModel model(store, false);
         ui::ViewHost host([&] { return HistoryPane(paneSpec(model)); });
@@ -132,28 +135,37 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
             (void)before;
             QElapsedTimer busy;
             busy.start();
+            const double typedCpu = bench::threadCpuMs();
             model.setSearch(typed);
             host.renderNow();
             double main = ms(busy);
+            double mainCpu = bench::threadCpuMs() - typedCpu;
+            double publishCpu = 0;
             // Until the read for this text has published (the list object changes).
             bool published = false;
             QMetaObject::Connection c = QObject::connect(&model, &HistoryModel::changed, [&] { published = true; });
             while (!published || &model.items() == shownBefore) {
+                const double turn = bench::threadCpuMs();
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                publishCpu = bench::threadCpuMs() - turn; // the last turn is the one that published
                 if (key.elapsed() > 10000)
                     break;
             }
             QObject::disconnect(c);
             QElapsedTimer frame;
             frame.start();
+            const double frameCpu = bench::threadCpuMs();
             host.renderNow();
             main = std::max(main, ms(frame));
+            mainCpu = std::max(mainCpu, publishCpu + bench::threadCpuMs() - frameCpu);
             worstPublished = std::max(worstPublished, ms(key));
             worstMain = std::max(worstMain, main);
+            worstMainCpu = std::max(worstMainCpu, mainCpu);
         }
     }
     state.counters["keystroke_published_ms"] = worstPublished;
     state.counters["keystroke_main_ms"] = worstMain;
+    state.counters["keystroke_main_cpu_ms"] = worstMainCpu;
 }
 BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
 

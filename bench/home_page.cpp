@@ -5,7 +5,9 @@
 // - new_dictation: a dictation saved while the page shows: from the end of the save to
 //   the frame that shows it first in the rows (reflected_ms), then to the frame whose
 //   numbers count it, after the model's whole reload (numbers_ms), and the longest single
-//   turn of the main thread meanwhile (longest_turn_ms: the publishing and every redraw).
+//   turn of the main thread meanwhile (longest_turn_ms: the publishing and every redraw),
+//   and of that turn's CPU time the publishing alone (longest_publish_cpu_ms: the events
+//   handled) and the window's redraw alone (longest_frame_cpu_ms).
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -134,6 +136,8 @@ void BM_HomeNewDictation(benchmark::State& state)
     double shownAt = 0;
     double longestTurn = 0;
     double longestTurnCpu = 0;
+    double longestPublishCpu = 0;
+    double longestFrameCpu = 0;
     int n = 0;
     for (auto _ : state) {
         DictationRecord record(QDateTime::currentDateTimeUtc(), 4.0, true);
@@ -155,8 +159,12 @@ void BM_HomeNewDictation(benchmark::State& state)
             turn.start();
             const double cpu = bench::threadCpuMs();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (std::exchange(changed, false))
+            const double published = bench::threadCpuMs();
+            longestPublishCpu = std::max(longestPublishCpu, published - cpu);
+            if (std::exchange(changed, false)) {
                 host.renderNow();
+                longestFrameCpu = std::max(longestFrameCpu, bench::threadCpuMs() - published);
+            }
             longestTurn = std::max(longestTurn, ms(turn));
             longestTurnCpu = std::max(longestTurnCpu, bench::threadCpuMs() - cpu);
             if (!model.home().feed.isEmpty() && model.home().feed.first().id == id) {
@@ -179,6 +187,8 @@ void BM_HomeNewDictation(benchmark::State& state)
     state.counters["numbers_ms"] = reflected;
     state.counters["longest_turn_ms"] = longestTurn;
     state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
+    state.counters["longest_publish_cpu_ms"] = longestPublishCpu;
+    state.counters["longest_frame_cpu_ms"] = longestFrameCpu;
 }
 BENCHMARK(BM_HomeNewDictation)->Unit(benchmark::kMillisecond)->Iterations(5);
 

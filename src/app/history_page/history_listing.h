@@ -35,6 +35,7 @@ struct HistoryListing {
         qsizetype item = -1; // of an entry: its position in the visible list
     };
     HistoryVisible visible;
+    qsizetype commands = 0; // of the visible entries
     std::vector<Row> rows;
     std::vector<QString> ids;
     // Where each row starts down the list, then its end (see HistoryDays::rowHeights).

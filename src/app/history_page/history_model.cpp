@@ -29,7 +29,29 @@ void sortNewestFirst(QList<HistoryItem>& items)
                      [](const HistoryItem& a, const HistoryItem& b) { return createdAt(a) > createdAt(b); });
 }
 
+// Freeing tens of thousands of entries, or a listing of them, takes longer than a frame:
+// whoever lets go of one last, it is freed away from the main thread.
+template <class T>
+std::shared_ptr<const T> freedAway(T value)
+{
+    return std::shared_ptr<const T>(new T(std::move(value)), [](const T* done) {
+        std::thread([done] { delete done; }).detach();
+    });
+}
+
+qint64 weekMinute(HistoryRange range, const QDateTime& now)
+{
+    return range == HistoryRange::week ? now.toSecsSinceEpoch() / 60 : 0;
+}
+
 } // namespace
+
+struct HistoryModel::Prepared {
+    HistoryItems items;
+    Filters filters;
+    std::shared_ptr<const HistoryListing> listing;
+    QList<AppCount> appCounts;
+};
 
 HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store, bool synchronous)
     : m_store(std::move(store))
@@ -41,6 +63,8 @@ HistoryModel::~HistoryModel()
 {
     if (m_read.isValid())
         m_read.cancel();
+    if (m_detailRead.isValid())
+        m_detailRead.cancel();
 }
 
 void HistoryModel::setSearch(const QString& text)
@@ -67,14 +91,14 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
             appendDictations(found, records);
             soFar(std::move(found));
         };
-        appendDictations(items, store.recent(dictationLimit, search, partial));
+        appendDictations(items, store.recentListed(dictationLimit, search, partial));
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
         // A failed read leaves the dictations out of this reload.
     }
     try {
-        for (const CommandRecord& record : store.recentCommands(commandLimit, search))
+        for (const CommandRecord& record : store.recentCommandsListed(commandLimit, search))
             if (record.instruction && !record.instruction->isEmpty())
                 items.append(record);
     } catch (const Cancelled&) {
@@ -85,6 +109,31 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
     return items;
 }
 
+std::optional<HistoryItem> HistoryModel::readWhole(DictationStore& store, const HistoryItemID& id)
+{
+    try {
+        if (id.kind == HistoryItemID::Kind::dictation) {
+            if (std::optional<DictationRecord> record = store.record(id.number))
+                return HistoryItem(std::move(*record));
+        } else if (std::optional<CommandRecord> record = store.command(id.number)) {
+            return HistoryItem(std::move(*record));
+        }
+    } catch (...) {
+        // An unreadable entry shows no detail.
+    }
+    return std::nullopt;
+}
+
+HistoryModel::Prepared HistoryModel::prepare(QList<HistoryItem> items, const Filters& filters)
+{
+    Prepared prepared;
+    prepared.items = freedAway(std::move(items));
+    prepared.filters = filters;
+    prepared.listing = freedAway(HistoryDays::listing(visibleOf(prepared.items, filters), filters.now));
+    prepared.appCounts = countApps(*prepared.items, filters);
+    return prepared;
+}
+
 void HistoryModel::reload()
 {
     const quint64 generation = ++m_generation;
@@ -92,16 +141,20 @@ void HistoryModel::reload()
         m_read.cancel();
     if (!m_store)
         return;
+    // The listing is worked out with the read, for the filters of this moment: the main
+    // thread then only shows it (a filter changed meanwhile lists again there).
+    const Filters filters{m_app, m_range, now()};
     if (m_synchronous) {
-        publish(read(*m_store, m_search), generation);
+        publish(prepare(read(*m_store, m_search), filters), generation);
         return;
     }
     const std::weak_ptr<const void> life = m_life;
     const QPointer<HistoryModel> self(this);
-    const auto post = [life, self, generation](QList<HistoryItem> items) {
-        MainThread::post([life, self, generation, items = std::move(items)]() mutable {
+    const auto post = [life, self, generation, filters](QList<HistoryItem> items) {
+        Prepared prepared = prepare(std::move(items), filters);
+        MainThread::post([life, self, generation, prepared = std::move(prepared)]() mutable {
             if (!life.expired() && self)
-                self->publish(std::move(items), generation);
+                self->publish(std::move(prepared), generation);
         });
     };
     m_read = Task<void>::run([store = m_store, search = m_search, post] {
@@ -113,17 +166,23 @@ void HistoryModel::reload()
     });
 }
 
-void HistoryModel::publish(QList<HistoryItem> items, quint64 generation)
+void HistoryModel::publish(Prepared prepared, quint64 generation)
 {
     // A read that started before the newest one would put older rows back.
     if (generation != m_generation)
         return;
-    // Freeing tens of thousands of records takes longer than a frame: whoever lets go of a
-    // list last, it is freed away from the main thread.
-    m_items = HistoryItems(new QList<HistoryItem>(std::move(items)), [](const QList<HistoryItem>* list) {
-        std::thread([list] { delete list; }).detach();
-    });
+    m_items = std::move(prepared.items);
+    // The listing holds while the filters and the day are those it was made for.
+    const Filters& made = prepared.filters;
+    ListingKey key{m_items.get(), made.app, made.range, made.now.date(), weekMinute(made.range, made.now)};
+    m_listing.emplace(key, std::move(prepared.listing));
+    key.app.reset();
+    m_appCounts.emplace(key, std::move(prepared.appCounts));
+    const std::optional<HistoryItemID> before = m_selection;
     keepSelectionVisible();
+    // The entry shown may have changed in the store: it is read again, and shown until then.
+    if (m_selection == before)
+        readSelected(true);
     Q_EMIT changed();
 }
 
@@ -144,22 +203,23 @@ void HistoryModel::setRange(HistoryRange range)
 void HistoryModel::setSelection(const std::optional<HistoryItemID>& id)
 {
     m_selection = id;
+    readSelected();
     Q_EMIT changed();
 }
 
-HistoryVisible HistoryModel::visible() const
+HistoryVisible HistoryModel::visibleOf(const HistoryItems& items, const Filters& filters)
 {
-    HistoryVisible out{m_items, {}};
-    const QList<HistoryItem>& all = *m_items;
-    const HistoryRanges::Window window(m_range, now());
+    HistoryVisible out{items, {}};
+    const QList<HistoryItem>& all = *items;
+    const HistoryRanges::Window window(filters.range, filters.now);
     out.at.reserve(size_t(all.size()));
     for (qsizetype i = 0; i < all.size(); ++i) {
         const HistoryItem& item = all[i];
         if (!window.contains(createdAt(item)))
             continue;
-        if (m_app) {
+        if (filters.app) {
             const std::optional<QString>& name = appName(item);
-            if (!name || *name != *m_app)
+            if (!name || *name != *filters.app)
                 continue;
         }
         out.at.push_back(i);
@@ -167,10 +227,14 @@ HistoryVisible HistoryModel::visible() const
     return out;
 }
 
+HistoryVisible HistoryModel::visible() const
+{
+    return visibleOf(m_items, {m_app, m_range, now()});
+}
+
 HistoryModel::ListingKey HistoryModel::listingKey(const QDateTime& now) const
 {
-    return {m_items.get(), m_app, m_range, now.date(),
-            m_range == HistoryRange::week ? now.toSecsSinceEpoch() / 60 : 0};
+    return {m_items.get(), m_app, m_range, now.date(), weekMinute(m_range, now)};
 }
 
 std::shared_ptr<const HistoryListing> HistoryModel::listing() const
@@ -178,31 +242,26 @@ std::shared_ptr<const HistoryListing> HistoryModel::listing() const
     const QDateTime at = now();
     const ListingKey key = listingKey(at);
     if (!m_listing || !(m_listing->first == key))
-        m_listing.emplace(key, std::make_shared<const HistoryListing>(HistoryDays::listing(visible(), at)));
+        m_listing.emplace(key, freedAway(HistoryDays::listing(visible(), at)));
     return m_listing->second;
 }
 
 std::optional<HistoryItem> HistoryModel::selected() const
 {
-    if (!m_selection)
+    if (!m_selection || !m_detail || itemID(*m_detail) != *m_selection)
         return std::nullopt;
     const HistoryVisible& shown = listing()->visible;
     for (qsizetype i = 0; i < shown.size(); ++i)
         if (itemID(shown[i]) == *m_selection)
-            return shown[i];
+            return m_detail;
     return std::nullopt;
 }
 
-QList<HistoryModel::AppCount> HistoryModel::appCounts() const
+QList<HistoryModel::AppCount> HistoryModel::countApps(const QList<HistoryItem>& items, const Filters& filters)
 {
-    // Kept while the entries, the range and the day stay; the app filter does not narrow it.
-    ListingKey key = listingKey(now());
-    key.app.reset();
-    if (m_appCounts && m_appCounts->first == key)
-        return m_appCounts->second;
-    const HistoryRanges::Window window(m_range, now());
+    const HistoryRanges::Window window(filters.range, filters.now);
     QHash<QString, int> counts;
-    for (const HistoryItem& item : *m_items) {
+    for (const HistoryItem& item : items) {
         const std::optional<QString>& name = appName(item);
         if (!name || name->isEmpty() || !window.contains(createdAt(item)))
             continue;
@@ -216,6 +275,17 @@ QList<HistoryModel::AppCount> HistoryModel::appCounts() const
     std::sort(out.begin(), out.end(), [](const AppCount& a, const AppCount& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
+    return out;
+}
+
+QList<HistoryModel::AppCount> HistoryModel::appCounts() const
+{
+    // Kept while the entries, the range and the day stay; the app filter does not narrow it.
+    ListingKey key = listingKey(now());
+    key.app.reset();
+    if (m_appCounts && m_appCounts->first == key)
+        return m_appCounts->second;
+    QList<AppCount> out = countApps(*m_items, {std::nullopt, m_range, now()});
     m_appCounts.emplace(key, out);
     return out;
 }
@@ -230,6 +300,40 @@ void HistoryModel::keepSelectionVisible()
                 return;
     }
     m_selection = shown.visible.isEmpty() ? std::nullopt : std::optional(itemID(shown.visible[0]));
+    readSelected();
+}
+
+void HistoryModel::readSelected(bool again)
+{
+    const quint64 generation = ++m_detailGeneration;
+    if (m_detailRead.isValid())
+        m_detailRead.cancel();
+    if (!m_selection || !m_store) {
+        m_detail.reset();
+        return;
+    }
+    const HistoryItemID id = *m_selection;
+    const bool shown = m_detail && itemID(*m_detail) == id;
+    if (shown && !again)
+        return;
+    if (!shown)
+        m_detail.reset();
+    if (m_synchronous) {
+        m_detail = readWhole(*m_store, id);
+        return;
+    }
+    const std::weak_ptr<const void> life = m_life;
+    const QPointer<HistoryModel> self(this);
+    m_detailRead = Task<void>::run([store = m_store, id, generation, life, self] {
+        std::optional<HistoryItem> whole = readWhole(*store, id);
+        MainThread::post([whole = std::move(whole), generation, life, self]() mutable {
+            // Only the read of the newest selection is shown.
+            if (life.expired() || !self || generation != self->m_detailGeneration)
+                return;
+            self->m_detail = std::move(whole);
+            Q_EMIT self->changed();
+        });
+    });
 }
 
 } // namespace tovik

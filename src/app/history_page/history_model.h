@@ -49,7 +49,8 @@ public:
     HistoryVisible visible() const;
     // The visible list in day groups; kept while the entries, filters and day stay the same.
     std::shared_ptr<const HistoryListing> listing() const;
-    // The visible entry whose identity is the selection.
+    // The selected entry read whole (the list's entries hold only what the list shows), once
+    // its read has ended; none while it is read, or when the selection is not visible.
     std::optional<HistoryItem> selected() const;
     // The app menu's choices: entries in the date range per app name, most first, equal
     // counts by name in code-point order.
@@ -62,10 +63,13 @@ public:
     void keepSelectionVisible();
 
     // The read behind reload(), away from the main thread: up to 50,000 dictations with an
-    // inserted text and 5,000 commands with an instruction, newest first. A search too short
-    // for the index hands its first dictations to soFar as soon as it has some.
+    // inserted text and 5,000 commands with an instruction, newest first, with only the
+    // columns the list shows. A search too short for the index hands its first dictations
+    // to soFar as soon as it has some.
     static QList<HistoryItem> read(DictationStore& store, const QString& search,
                                    const std::function<void(QList<HistoryItem>)>& soFar = {});
+    // An entry read whole from the store; none when it is gone or cannot be read.
+    static std::optional<HistoryItem> readWhole(DictationStore& store, const HistoryItemID& id);
 
     // The clock the filters and day labels read (tests set a fixed one).
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -75,7 +79,20 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void publish(QList<HistoryItem> items, quint64 generation);
+    struct Filters {
+        std::optional<QString> app;
+        HistoryRange range = HistoryRange::all;
+        QDateTime now;
+    };
+    // A read's entries with their listing and app counts for the filters it started under,
+    // worked out away from the main thread.
+    struct Prepared;
+    static Prepared prepare(QList<HistoryItem> items, const Filters& filters);
+    static HistoryVisible visibleOf(const HistoryItems& items, const Filters& filters);
+    static QList<AppCount> countApps(const QList<HistoryItem>& items, const Filters& filters);
+    void publish(Prepared prepared, quint64 generation);
+    // Reads the selected entry whole; `again` reads it even when it is the one shown.
+    void readSelected(bool again = false);
 
     std::shared_ptr<DictationStore> m_store;
     bool m_synchronous;
@@ -87,6 +104,9 @@ private:
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     quint64 m_generation = 0;
     Task<void> m_read;
+    std::optional<HistoryItem> m_detail; // the selection read whole
+    quint64 m_detailGeneration = 0;
+    Task<void> m_detailRead;
     std::shared_ptr<const void> m_life = std::make_shared<int>(0);
 
     struct ListingKey {

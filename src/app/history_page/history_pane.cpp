@@ -68,11 +68,11 @@ std::vector<HoverMenuItem> rangeItems(HistoryModel& model)
     return items;
 }
 
-View filterBar(HistoryModel& model, const HistoryVisible& visible)
+View filterBar(HistoryModel& model, const HistoryListing& listing)
 {
     const View countLine = ViewThatFits({
-        Text(HistoryTexts::count(visible, true)).lineLimit(1).fixedSize(),
-        Text(HistoryTexts::count(visible, false)).lineLimit(1),
+        Text(HistoryTexts::count(listing, true)).lineLimit(1).fixedSize(),
+        Text(HistoryTexts::count(listing, false)).lineLimit(1),
     }, true, false);
     return HStack(VAlign::Center, 16,
                   {
@@ -166,7 +166,7 @@ View HistoryPane(const HistoryPaneSpec& spec)
                                                .foregroundStyle(Calm::text1())
                                                .frame({.minHeight = 34, .alignment = Alignment::leading()})
                                                .accessibilityAddTraits(Trait::Header),
-                                           filterBar(model, listing->visible),
+                                           filterBar(model, *listing),
                                        })
                                     .padding(EdgeInsets{0, 56, 0, 24});
             const View column = VStack(HAlign::Leading, 0, {header, list(model, listing, query, spec.triggerKeyName)})

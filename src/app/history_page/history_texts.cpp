@@ -39,16 +39,29 @@ QString counted(qint64 n, const QString& singular, const QString& plural, const 
     return locale.toString(n) + u' ' + plural;
 }
 
+namespace {
+
+QString countLine(qint64 d, qint64 c, bool commands, const QLocale& locale)
+{
+    QString line = counted(d, QStringLiteral("dictation"), QStringLiteral("dictations"), locale);
+    if (commands && c > 0)
+        line += kDot + counted(c, QStringLiteral("command"), QStringLiteral("commands"), locale);
+    return line;
+}
+
+} // namespace
+
 QString count(const HistoryVisible& items, bool commands, const QLocale& locale)
 {
     qint64 c = 0;
     for (qsizetype i = 0; i < items.size(); ++i)
         c += std::holds_alternative<CommandRecord>(items[i]) ? 1 : 0;
-    const qint64 d = items.size() - c;
-    QString line = counted(d, QStringLiteral("dictation"), QStringLiteral("dictations"), locale);
-    if (commands && c > 0)
-        line += kDot + counted(c, QStringLiteral("command"), QStringLiteral("commands"), locale);
-    return line;
+    return countLine(items.size() - c, c, commands, locale);
+}
+
+QString count(const HistoryListing& listing, bool commands, const QLocale& locale)
+{
+    return countLine(listing.visible.size() - listing.commands, listing.commands, commands, locale);
 }
 
 QString empty(const QString& query, bool hasItems, const QString& triggerKeyName)

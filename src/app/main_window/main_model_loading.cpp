@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <thread>
 
 namespace tovik {
 
@@ -182,31 +183,47 @@ void MainModel::publish(LoadResult result, quint64 generation)
         m_services.spellChecker = std::move(result.spellChecker);
     // A load that started before the one already published would put older data back.
     const bool current = generation > m_newestPublished;
-    QList<BadgeState> unseen;
     if (current) {
         m_newestPublished = generation;
-        m_recent = std::move(result.recent);
+        // What the pages show first goes in a turn of its own; the facts it replaces (tens of
+        // thousands of entries' worth) are freed away from the main thread.
+        std::thread([recent = std::exchange(m_recent, std::move(result.recent)),
+                     snapshot = std::exchange(m_snapshot, std::move(result.snapshot)),
+                     home = std::exchange(m_home, std::move(result.home))] {}).detach();
         Q_EMIT changed();
-        assign(m_snapshot, std::move(result.snapshot));
-        assign(m_home, std::move(result.home));
-        if (result.facts)
-            m_pages->stage.baselineEdition(*this);
-        noteMilestone(m_snapshot.allTime.words);
-        unseen = noteBadges(result.states, result.now);
-        assign(m_collectionMonth, std::move(result.collectionMonth));
-        assign(m_months, std::move(result.months));
-        assign(m_usedHandsFree, result.usedHandsFree);
-        assign(m_usedCommandMode, result.usedCommandMode);
-        m_corrections = std::move(result.corrections);
-        refreshSuggestions();
-        scheduleMidnightReload();
     }
-    assign(m_loaded, true);
-    const QList<std::function<void(MainModel&)>> callbacks = std::exchange(m_whenLoaded, {});
-    for (const auto& callback : callbacks)
-        callback(*this);
-    if (current && result.facts && onHistory)
-        onHistory(*result.facts, unseen);
+    // The rest of the load on the next turn: one turn never publishes a whole load.
+    const std::weak_ptr<const void> life = m_life;
+    const QPointer<MainModel> self(this);
+    auto rest = std::make_shared<LoadResult>(std::move(result));
+    MainThread::post([this, life, self, rest, generation, current]() mutable {
+        if (life.expired() || !self)
+            return;
+        LoadResult& result = *rest;
+        // A newer load may have published its first turn meanwhile.
+        const bool newest = current && generation == m_newestPublished;
+        QList<BadgeState> unseen;
+        if (newest) {
+            if (result.facts)
+                m_pages->stage.baselineEdition(*this);
+            noteMilestone(m_snapshot.allTime.words);
+            unseen = noteBadges(result.states, result.now);
+            assign(m_collectionMonth, std::move(result.collectionMonth));
+            assign(m_months, std::move(result.months));
+            assign(m_usedHandsFree, result.usedHandsFree);
+            assign(m_usedCommandMode, result.usedCommandMode);
+            m_corrections = std::move(result.corrections);
+            refreshSuggestions();
+            scheduleMidnightReload();
+        }
+        assign(m_loaded, true);
+        const QList<std::function<void(MainModel&)>> callbacks = std::exchange(m_whenLoaded, {});
+        for (const auto& callback : callbacks)
+            callback(*this);
+        if (newest && result.facts && onHistory)
+            onHistory(*result.facts, unseen);
+        std::thread([held = std::move(rest)] {}).detach();
+    });
 }
 
 void MainModel::whenLoaded(std::function<void(MainModel&)> callback)

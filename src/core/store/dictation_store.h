@@ -72,6 +72,12 @@ public:
                                   const SoFar<DictationRecord>& soFar = {});
     QList<CommandRecord> recentCommands(int limit, const std::optional<QString>& search = std::nullopt,
                                         const SoFar<CommandRecord>& soFar = {});
+    // The same searches with only the columns a list of the history shows (dictationListCoding,
+    // commandListCoding): the same rows in the same order, each read whole when it is opened.
+    QList<DictationRecord> recentListed(int limit, const std::optional<QString>& search = std::nullopt,
+                                        const SoFar<DictationRecord>& soFar = {});
+    QList<CommandRecord> recentCommandsListed(int limit, const std::optional<QString>& search = std::nullopt,
+                                              const SoFar<CommandRecord>& soFar = {});
     QList<DictationRecord> all(); // oldest first
     // The newest records with only the columns the insights and seals read (dictationInsightsCoding):
     // a reload of tens of thousands of rows skips the texts and timings it never looks at.
@@ -85,6 +91,7 @@ public:
     QList<CommandRecord> allCommands(); // oldest first
     QList<DictionaryCandidate> dictionaryCandidates(); // oldest first
     std::optional<DictationRecord> record(qint64 id);
+    std::optional<CommandRecord> command(qint64 id);
     // The newest dictation with a non-empty inserted text.
     std::optional<DictationRecord> lastInserted();
     bool hasDictations(const QDateTime& before);

@@ -147,20 +147,34 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
     return db.read([&](Connection& c) { return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit); });
 }
 
+// The texts a search looks in.
+constexpr const char* dictationTexts = R"(("insertedText" LIKE ? OR "rawText" LIKE ? OR "cleanedText" LIKE ?))";
+constexpr const char* commandTexts = R"(("instruction" LIKE ? OR "selectedText" LIKE ? OR "resultText" LIKE ?))";
+
 } // namespace
 
 QList<DictationRecord> DictationStore::recent(int limit, const std::optional<QString>& search,
                                               const SoFar<DictationRecord>& soFar)
 {
-    return searchNewest(*m_db, dictationCoding(),
-                        R"(("insertedText" LIKE ? OR "rawText" LIKE ? OR "cleanedText" LIKE ?))", limit, search, soFar);
+    return searchNewest(*m_db, dictationCoding(), dictationTexts, limit, search, soFar);
 }
 
 QList<CommandRecord> DictationStore::recentCommands(int limit, const std::optional<QString>& search,
                                                     const SoFar<CommandRecord>& soFar)
 {
-    return searchNewest(*m_db, commandCoding(),
-                        R"(("instruction" LIKE ? OR "selectedText" LIKE ? OR "resultText" LIKE ?))", limit, search, soFar);
+    return searchNewest(*m_db, commandCoding(), commandTexts, limit, search, soFar);
+}
+
+QList<DictationRecord> DictationStore::recentListed(int limit, const std::optional<QString>& search,
+                                                    const SoFar<DictationRecord>& soFar)
+{
+    return searchNewest(*m_db, dictationListCoding(), dictationTexts, limit, search, soFar);
+}
+
+QList<CommandRecord> DictationStore::recentCommandsListed(int limit, const std::optional<QString>& search,
+                                                          const SoFar<CommandRecord>& soFar)
+{
+    return searchNewest(*m_db, commandListCoding(), commandTexts, limit, search, soFar);
 }
 
 QList<DictationRecord> DictationStore::recentForInsights(int limit)
@@ -208,6 +222,14 @@ QList<DictionaryCandidate> DictationStore::dictionaryCandidates()
 std::optional<DictationRecord> DictationStore::record(qint64 id)
 {
     const auto found = m_db->read([id](Connection& c) { return fetch(c, dictationCoding(), R"( WHERE "id" = ?)", {id}); });
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+std::optional<CommandRecord> DictationStore::command(qint64 id)
+{
+    const auto found = m_db->read([id](Connection& c) { return fetch(c, commandCoding(), R"( WHERE "id" = ?)", {id}); });
     if (found.isEmpty())
         return std::nullopt;
     return found.first();

@@ -75,6 +75,25 @@ const RecordCoding<DictationRecord>& dictationSealsCoding()
     return coding;
 }
 
+const RecordCoding<DictationRecord>& dictationListCoding()
+{
+    // An inserted text with an ASCII letter or digit is not blank; any other may be.
+    static const QByteArray unlessInserted = R"(CASE WHEN "insertedText" GLOB '*[0-9A-Za-z]*' THEN NULL ELSE )";
+    static const RecordCoding<DictationRecord> coding =
+        dictationCoding()
+            .subset({"id", "createdAt", "appBundleID", "appName", "windowTitle", "rawText", "cleanedText", "insertedText"})
+            .reading("rawText", unlessInserted + R"("rawText" END)")
+            .reading("cleanedText", unlessInserted + R"("cleanedText" END)");
+    return coding;
+}
+
+const RecordCoding<CommandRecord>& commandListCoding()
+{
+    static const RecordCoding<CommandRecord> coding =
+        commandCoding().subset({"id", "createdAt", "appBundleID", "appName", "instruction"});
+    return coding;
+}
+
 const RecordCoding<CommandRecord>& commandCoding()
 {
     using R = CommandRecord;

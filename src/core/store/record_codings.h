@@ -17,5 +17,10 @@ const RecordCoding<DictationRecord>& dictationInsightsCoding();
 // The dictation columns the seals and the celebration facts read; the timed words only
 // where the languages column names none.
 const RecordCoding<DictationRecord>& dictationSealsCoding();
+// The columns a list of the history shows for each entry (when, where, its text); the
+// whole record is read when the entry is opened. The cleaned and raw texts are read only
+// where the inserted text may be blank, as the list then shows one of them.
+const RecordCoding<DictationRecord>& dictationListCoding();
+const RecordCoding<CommandRecord>& commandListCoding();
 
 } // namespace tovik

@@ -102,5 +102,30 @@ TEST(HistoryModelTest, ASynchronousModelPublishesItsReadAtOnce)
     EXPECT_TRUE(std::holds_alternative<CommandRecord>(model.items().first()));
 }
 
+TEST(HistoryModelTest, TheListHoldsWhatItShowsAndTheSelectionIsReadWhole)
+{
+    auto store = history();
+    DictationRecord spoken(QDateTime(QDate(2025, 2, 1), QTime(9, 0), Qt::UTC), 3.0, true);
+    spoken.insertedText = QStringLiteral("Send the zq report.");
+    spoken.rawText = QStringLiteral("send the zq report");
+    spoken.audioPath = QStringLiteral("/tmp/zq.wav");
+    spoken.setWords({{QStringLiteral("send"), std::nullopt, 0.1, 0.3, 0.9, std::nullopt}});
+    spoken = store->insert(spoken);
+    for (const bool synchronous : {true, false}) {
+        HistoryModel model(store, synchronous);
+        model.setSearch(QStringLiteral("zq report"));
+        ASSERT_TRUE(until([&] { return model.selected().has_value(); })) << synchronous;
+        ASSERT_EQ(model.items().size(), 1);
+        const auto& listed = std::get<DictationRecord>(model.items().first());
+        EXPECT_EQ(listed.insertedText, spoken.insertedText);
+        EXPECT_FALSE(listed.rawWordsJSON);
+        EXPECT_FALSE(listed.audioPath);
+        EXPECT_EQ(std::get<DictationRecord>(*model.selected()), spoken);
+        // A selection the filters hide shows no detail.
+        model.setRange(HistoryRange::today);
+        EXPECT_FALSE(model.selected());
+    }
+}
+
 } // namespace
 } // namespace tovik::test

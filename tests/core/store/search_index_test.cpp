@@ -146,6 +146,10 @@ struct RandomHistory {
             ASSERT_EQ(ids(store.recentCommands(1000000, q)),
                       scan("command", "(instruction LIKE ? OR selectedText LIKE ? OR resultText LIKE ?)", q))
                 << q.toStdString();
+            // The list's reads find the same rows in the same order.
+            ASSERT_EQ(ids(store.recentListed(1000000, q)), ids(store.recent(1000000, q))) << q.toStdString();
+            ASSERT_EQ(ids(store.recentCommandsListed(1000000, q)), ids(store.recentCommands(1000000, q)))
+                << q.toStdString();
         }
         // The index holds exactly the rows' texts.
         store.db().write([](Connection& c) {
@@ -182,6 +186,53 @@ TEST(HistorySearchIndex, FindsExactlyWhatTheScanFindsThroughEveryWrite)
     h.store.deleteAll();
     EXPECT_TRUE(h.store.recent(10, QStringLiteral("abc")).isEmpty());
     h.expectSameAsScan(5);
+}
+
+TEST(HistorySearchIndex, AListedRowHoldsWhatTheListShowsAndTheRestIsReadById)
+{
+    RandomHistory h;
+    DictationRecord spoken(utc(2024, 3, 1), 2.0, true);
+    spoken.appName = QStringLiteral("Mail");
+    spoken.windowTitle = QStringLiteral("Inbox");
+    spoken.rawText = QStringLiteral("um the plan");
+    spoken.cleanedText = QStringLiteral("The plan.");
+    spoken.insertedText = QStringLiteral("The plan. ");
+    spoken.audioPath = QStringLiteral("/tmp/a.wav");
+    spoken.setWords({{QStringLiteral("plan"), std::nullopt, 0.1, 0.4, 0.9, std::nullopt}});
+    spoken = h.store.insert(spoken);
+    // An inserted text that may be blank: the list then shows the cleaned or raw text.
+    DictationRecord blank(utc(2024, 3, 2), 1.0, true);
+    blank.insertedText = QStringLiteral(" \u00A0");
+    blank.cleanedText = QStringLiteral("Cleaned.");
+    blank.rawText = QStringLiteral("cleaned");
+    blank = h.store.insert(blank);
+    CommandRecord command(utc(2024, 3, 3));
+    command.instruction = QStringLiteral("shorten the plan");
+    command.selectedText = QStringLiteral("A long plan.");
+    command.resultText = QStringLiteral("Plan.");
+    command = h.store.insert(command);
+
+    const QList<DictationRecord> listed = h.store.recentListed(10, QStringLiteral("plan"));
+    ASSERT_EQ(listed.size(), 1);
+    DictationRecord expected;
+    expected.id = spoken.id;
+    expected.createdAt = spoken.createdAt;
+    expected.appName = spoken.appName;
+    expected.windowTitle = spoken.windowTitle;
+    expected.insertedText = spoken.insertedText;
+    EXPECT_EQ(listed.first(), expected);
+    const QList<DictationRecord> all = h.store.recentListed(10);
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all.first().cleanedText, blank.cleanedText);
+    EXPECT_EQ(all.first().rawText, blank.rawText);
+    const QList<CommandRecord> commands = h.store.recentCommandsListed(10, QStringLiteral("long plan"));
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands.first().instruction, command.instruction);
+    EXPECT_FALSE(commands.first().selectedText);
+
+    EXPECT_EQ(h.store.record(*spoken.id), spoken);
+    EXPECT_EQ(h.store.command(*command.id), command);
+    EXPECT_FALSE(h.store.command(*command.id + 100));
 }
 
 TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
