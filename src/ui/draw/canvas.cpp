@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "ui/draw/blur.h"
+#include "ui/draw/blur_cache.h"
 #include "ui/render/surface.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/node.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -81,7 +83,7 @@ void GraphicsContext::endLayer()
     if (content.isNull())
         return;
     if (m_blur > 0)
-        gaussianBlur(content, sigmaForRadius(m_blur) * m_scale);
+        content = blur_cache::blurred(content, sigmaForRadius(m_blur) * m_scale);
     m_painter->save();
     m_painter->resetTransform();
     m_painter->setClipping(false);
@@ -92,7 +94,7 @@ void GraphicsContext::endLayer()
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(shadow.rect(), color);
         tint.end();
-        gaussianBlur(shadow, sigmaForRadius(radius) * m_scale);
+        shadow = blur_cache::blurred(shadow, sigmaForRadius(radius) * m_scale);
         m_painter->drawImage(QPointF(area.topLeft()) + offset * m_scale, shadow);
     }
     m_painter->setCompositionMode(m_blend);
@@ -183,6 +185,10 @@ public:
 private:
     std::function<void(GraphicsContext&, QSizeF)> m_body;
 };
+
+// What a canvas draws cannot be compared: it is drawn again, and may spread past its frame.
+const damage::Register<CanvasNode> kCanvasNode{{.same = [](const Placed&, const Placed&) { return false; },
+                                               .reach = [](const Placed&) { return 96.0; }}};
 
 } // namespace
 
