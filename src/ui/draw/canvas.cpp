@@ -1,5 +1,6 @@
 #include "ui/draw/canvas.h"
 
+#include <QPicture>
 #include <cmath>
 
 #include "ui/draw/blur.h"
@@ -182,13 +183,30 @@ public:
         m_body(ctx, self.frame.size());
     }
 
+    // What the canvas draws, as painter commands recorded at its own origin (its frame is
+    // compared apart): two passes that record the same draw the same pixels.
+    QByteArray recording(const Placed& self) const
+    {
+        QPicture picture;
+        picture.setBoundingRect(QRect(QPoint(0, 0), self.frame.size().toSize().expandedTo(QSize(1, 1))));
+        {
+            QPainter p(&picture);
+            GraphicsContext ctx(p, 1, self.environment());
+            m_body(ctx, self.frame.size());
+        }
+        return QByteArray(picture.data(), qsizetype(picture.size()));
+    }
+
 private:
     std::function<void(GraphicsContext&, QSizeF)> m_body;
 };
 
-// What a canvas draws cannot be compared: it is drawn again, and may spread past its frame.
-const damage::Register<CanvasNode> kCanvasNode{{.same = [](const Placed&, const Placed&) { return false; },
-                                               .reach = [](const Placed&) { return 96.0; }}};
+// A canvas is compared by what it records; it may spread past its frame (a glow, a shadow).
+const damage::Register<CanvasNode> kCanvasNode{
+    {.same = [](const Placed& a, const Placed& b) {
+         return static_cast<const CanvasNode&>(*a.node).recording(a) == static_cast<const CanvasNode&>(*b.node).recording(b);
+     },
+     .reach = [](const Placed&) { return 96.0; }}};
 
 } // namespace
 

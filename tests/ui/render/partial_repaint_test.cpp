@@ -7,6 +7,7 @@
 #include "../support.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/blur_cache.h"
+#include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/host/view_host.h"
 #include "ui/layout/custom_layout.h"
@@ -61,6 +62,10 @@ View page(const QString& title, int lit)
     return VStack(HAlign::Leading, 14,
                   {Text(title).font(Font::system(20)),
                    ColorView(Color::hex(u"#C0FFEE"_qs)).frame(40, 40).blur(6),
+                   // A canvas compared by what it records: it changes with the lit card only.
+                   Canvas([lit](GraphicsContext& g, QSizeF size) {
+                       g.painter().fillRect(QRectF(0, 0, size.width() * (lit + 2) / 8, size.height()), QColor(0x22, 0xC9, 0x9A));
+                   }).frame({.maxWidth = kInfinity, .minHeight = 10, .maxHeight = 10}),
                    VStack(HAlign::Leading, 14, std::move(cards))})
         .padding(20)
         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
