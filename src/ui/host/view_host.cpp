@@ -71,6 +71,14 @@ Target gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
 // The scale the kept image was painted at (a host moved to another screen paints anew).
 constexpr const char* kPaintScale = "tovikPaintScale";
 
+// Partial repaints are switched on with TOVIK_PARTIAL_REPAINT=1 (read at every frame): in some
+// pages of the window a partial repaint still differs from a whole one, so a host paints
+// everything unless asked.
+bool partialRepaint()
+{
+    return qEnvironmentVariableIntValue("TOVIK_PARTIAL_REPAINT") == 1;
+}
+
 // TOVIK_VERIFY_DAMAGE=1 paints every partial repaint whole as well and says where they differ.
 bool verifyDamage()
 {
@@ -207,7 +215,7 @@ void ViewHost::renderNow()
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
     // Only what changed since the last frame is painted again, over the image kept from it.
     std::optional<QRegion> changed;
-    if (m_image.size() == pixels && property(kPaintScale).toDouble() == dpr)
+    if (m_image.size() == pixels && property(kPaintScale).toDouble() == dpr && partialRepaint())
         changed = damage::between(m_placed, placed, dpr, pixels);
     else
         m_image = makeSurface(pixels);

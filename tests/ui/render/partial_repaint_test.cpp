@@ -130,6 +130,7 @@ TEST(BlurCache, AShadowDrawnAgainIsTheSameAndNotBlurredAgain)
 // it changed, equals a whole paint, and a change in one card repaints little of the page.
 TEST(PartialRepaint, WhatAHostRepaintsInPartEqualsAWholePaint)
 {
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
     QString title = u"Cards"_qs;
     int lit = -1;
     ViewHost host([&] { return page(title, lit); });
@@ -176,6 +177,7 @@ TEST(PartialRepaint, WhatAHostRepaintsInPartEqualsAWholePaint)
 
 TEST(PartialRepaint, ScrollingAndTransitionsRepaintWhatTheyMove)
 {
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
     bool shown = false;
     ManualTimeSource clock(0);
     ViewHost host([&] {
