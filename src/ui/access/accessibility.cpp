@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/draw/shape.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -122,6 +123,9 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out)
     }
     out.push_back(std::move(node));
 }
+
+// Draws nothing itself.
+const damage::Register<AccessibilityNodeModifier> kAccessibilityNodeModifier{damage::Kind{}};
 
 } // namespace
 

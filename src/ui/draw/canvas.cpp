@@ -1,11 +1,14 @@
 #include "ui/draw/canvas.h"
 
+#include <QPicture>
 #include <cmath>
 
 #include "ui/draw/blur.h"
+#include "ui/draw/blur_cache.h"
 #include "ui/render/surface.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/node.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -81,7 +84,7 @@ void GraphicsContext::endLayer()
     if (content.isNull())
         return;
     if (m_blur > 0)
-        gaussianBlur(content, sigmaForRadius(m_blur) * m_scale);
+        content = blur_cache::blurred(content, sigmaForRadius(m_blur) * m_scale);
     m_painter->save();
     m_painter->resetTransform();
     m_painter->setClipping(false);
@@ -92,7 +95,7 @@ void GraphicsContext::endLayer()
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(shadow.rect(), color);
         tint.end();
-        gaussianBlur(shadow, sigmaForRadius(radius) * m_scale);
+        shadow = blur_cache::blurred(shadow, sigmaForRadius(radius) * m_scale);
         m_painter->drawImage(QPointF(area.topLeft()) + offset * m_scale, shadow);
     }
     m_painter->setCompositionMode(m_blend);
@@ -180,9 +183,30 @@ public:
         m_body(ctx, self.frame.size());
     }
 
+    // What the canvas draws, as painter commands recorded at its own origin (its frame is
+    // compared apart): two passes that record the same draw the same pixels.
+    QByteArray recording(const Placed& self) const
+    {
+        QPicture picture;
+        picture.setBoundingRect(QRect(QPoint(0, 0), self.frame.size().toSize().expandedTo(QSize(1, 1))));
+        {
+            QPainter p(&picture);
+            GraphicsContext ctx(p, 1, self.environment());
+            m_body(ctx, self.frame.size());
+        }
+        return QByteArray(picture.data(), qsizetype(picture.size()));
+    }
+
 private:
     std::function<void(GraphicsContext&, QSizeF)> m_body;
 };
+
+// A canvas is compared by what it records; it may spread past its frame (a glow, a shadow).
+const damage::Register<CanvasNode> kCanvasNode{
+    {.same = [](const Placed& a, const Placed& b) {
+         return static_cast<const CanvasNode&>(*a.node).recording(a) == static_cast<const CanvasNode&>(*b.node).recording(b);
+     },
+     .reach = [](const Placed&) { return 96.0; }}};
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "ui/draw/blur.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/render/damage.h"
 #include "ui/draw/shape.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
@@ -179,6 +181,14 @@ private:
         dc.drawLayer(layer);
     }
 
+public:
+    bool drawsLike(const Placed& self, const ClipNode& other, const Placed& otherSelf) const
+    {
+        return m_antialiased == other.m_antialiased && m_rect == other.m_rect &&
+               m_shape.path(self.frame) == other.m_shape.path(otherSelf.frame);
+    }
+
+private:
     Shape m_shape;
     bool m_antialiased;
     bool m_rect;
@@ -236,10 +246,21 @@ public:
         const double sigma = sigmaForRadius(m_radius);
         const double margin = 3 * sigma + 1;
         DrawContext::Layer layer = dc.renderLayer(self, subtreeBounds(self).adjusted(-margin, -margin, margin, margin));
-        QImage shadow = tinted(layer.image, m_color.resolve(self.environment().colorScheme));
-        gaussianBlur(shadow, sigma * dc.scale());
+        // The same shape in the same colour at the same scale is blurred once.
+        const QImage shadow =
+            blur_cache::blurred(tinted(layer.image, m_color.resolve(self.environment().colorScheme)), sigma * dc.scale());
         dc.drawLayer({shadow, layer.rect.translated(m_offset)});
         dc.drawLayer(layer);
+    }
+
+    bool drawsLike(const Placed& self, const ShadowNode& other, const Placed& otherSelf) const
+    {
+        return m_radius == other.m_radius && m_offset == other.m_offset &&
+               m_color.resolve(self.environment().colorScheme) == other.m_color.resolve(otherSelf.environment().colorScheme);
+    }
+    double reach() const
+    {
+        return 3 * sigmaForRadius(m_radius) + 1 + std::max(std::abs(m_offset.x()), std::abs(m_offset.y()));
     }
 
 private:
@@ -267,9 +288,11 @@ public:
         const double margin = m_opaque ? 0 : 3 * sigma + 1;
         const QRectF area = m_opaque ? self.frame : subtreeBounds(self).adjusted(-margin, -margin, margin, margin);
         DrawContext::Layer layer = dc.renderLayer(self, area);
-        gaussianBlur(layer.image, sigma * dc.scale());
+        layer.image = blur_cache::blurred(layer.image, sigma * dc.scale());
         dc.drawLayer(layer);
     }
+
+    bool opaque() const { return m_opaque; }
 
 private:
     double m_radius;
@@ -295,8 +318,7 @@ public:
             const QRect onBackdrop = device.translated(dc.backdropOffset());
             const QRect grab = onBackdrop.adjusted(-margin, -margin, margin, margin).intersected(backdrop->rect());
             if (!grab.isEmpty()) {
-                QImage copy = backdrop->copy(grab);
-                gaussianBlur(copy, sigma);
+                const QImage copy = blur_cache::blurred(backdrop->copy(grab), sigma);
                 const QRect wanted = onBackdrop.intersected(grab);
                 const QImage part = copy.copy(wanted.translated(-grab.topLeft()));
                 p.save();
@@ -308,6 +330,13 @@ public:
         p.fillRect(self.frame, m_tint.resolve(self.environment().colorScheme));
         dc.drawChildren(self);
     }
+
+    bool drawsLike(const Placed& self, const BackdropBlurNode& other, const Placed& otherSelf) const
+    {
+        return m_radius == other.m_radius &&
+               m_tint.resolve(self.environment().colorScheme) == other.m_tint.resolve(otherSelf.environment().colorScheme);
+    }
+    double reach() const { return 3 * sigmaForRadius(m_radius) + 1; }
 
 private:
     double m_radius;
@@ -331,6 +360,11 @@ public:
         dc.drawLayer(layer);
     }
 
+    bool drawsLike(const ColorAdjustNode& other) const
+    {
+        return m_saturation == other.m_saturation && m_brightness == other.m_brightness;
+    }
+
 private:
     double m_saturation;
     double m_brightness;
@@ -344,6 +378,8 @@ public:
     {
         dc.drawLayer(dc.renderLayer(self, subtreeBounds(self)), m_mode);
     }
+
+    QPainter::CompositionMode mode() const { return m_mode; }
 
 private:
     QPainter::CompositionMode m_mode;
@@ -450,6 +486,36 @@ private:
     UnitPoint m_anchor;
     double m_perspective;
 };
+
+// How each effect's drawing compares between passes (the animated values are in the params,
+// a transform in renderTransform(), both compared for every node).
+template <typename N>
+const N& as(const Placed& p)
+{
+    return static_cast<const N&>(*p.node);
+}
+const damage::Register<OpacityNode> kOpacityNode{damage::Kind{}};
+const damage::Register<MaskNode> kMaskNode{damage::Kind{}};
+const damage::Register<TransformNode> kTransformNode{damage::Kind{}};
+const damage::Register<Rotation3DNode> kRotation3DNode{damage::Kind{}};
+const damage::Register<ClipNode> kClipNode{
+    {.same = [](const Placed& a, const Placed& b) { return as<ClipNode>(a).drawsLike(a, as<ClipNode>(b), b); }}};
+const damage::Register<ShadowNode> kShadowNode{
+    {.same = [](const Placed& a, const Placed& b) { return as<ShadowNode>(a).drawsLike(a, as<ShadowNode>(b), b); },
+     .reach = [](const Placed& self) { return as<ShadowNode>(self).reach(); }}};
+const damage::Register<BlurNode> kBlurNode{
+    {.same = [](const Placed& a, const Placed& b) { return as<BlurNode>(a).opaque() == as<BlurNode>(b).opaque(); },
+     .reach = [](const Placed& self) { return 3 * sigmaForRadius(self.params[0]) + 1; }}};
+const damage::Register<BackdropBlurNode> kBackdropBlurNode{
+    {.same = [](const Placed& a, const Placed& b) {
+         return as<BackdropBlurNode>(a).drawsLike(a, as<BackdropBlurNode>(b), b);
+     },
+     .reach = [](const Placed& self) { return as<BackdropBlurNode>(self).reach(); },
+     .readsBackdrop = true}};
+const damage::Register<ColorAdjustNode> kColorAdjustNode{
+    {.same = [](const Placed& a, const Placed& b) { return as<ColorAdjustNode>(a).drawsLike(as<ColorAdjustNode>(b)); }}};
+const damage::Register<GroupLayerNode> kGroupLayerNode{
+    {.same = [](const Placed& a, const Placed& b) { return as<GroupLayerNode>(a).mode() == as<GroupLayerNode>(b).mode(); }}};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/view/node.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -55,10 +56,23 @@ public:
 
     bool containsPoint(const Placed& self, const QPointF& pt) const override { return self.frame.contains(pt); }
 
+    bool drawsLike(const ImageNode& other) const
+    {
+        const ImageOptions& a = m_options;
+        const ImageOptions& b = other.m_options;
+        return a.resizable == b.resizable && a.mode == b.mode && a.focus.x == b.focus.x && a.focus.y == b.focus.y &&
+               a.highQuality == b.highQuality && m_image == other.m_image;
+    }
+
 private:
     QImage m_image;
     ImageOptions m_options;
 };
+
+const damage::Register<ImageNode> kImageNode{
+    {.same = [](const Placed& a, const Placed& b) {
+         return static_cast<const ImageNode&>(*a.node).drawsLike(static_cast<const ImageNode&>(*b.node));
+     }}};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -211,6 +212,24 @@ public:
         return stroker.createStroke(path).contains(pt);
     }
 
+    bool drawsLike(const Placed& self, const ShapeNode& other, const Placed& otherSelf) const
+    {
+        const StrokeStyle& a = m_style;
+        const StrokeStyle& b = other.m_style;
+        if (m_mode != other.m_mode)
+            return false;
+        if (m_mode != Mode::Fill && (a.lineWidth != b.lineWidth || a.cap != b.cap || a.join != b.join ||
+                                     a.miterLimit != b.miterLimit || a.dash != b.dash || a.dashPhase != b.dashPhase))
+            return false;
+        return shownBrush(self, m_paint) == shownBrush(otherSelf, other.m_paint) &&
+               outline(self.frame) == other.outline(otherSelf.frame);
+    }
+    // How far a stroke reaches past the frame (a mitred corner the furthest).
+    double strokeReach() const
+    {
+        return m_mode == Mode::Fill ? 0.0 : m_style.lineWidth * (1 + std::max(1.0, m_style.miterLimit) / 2);
+    }
+
 private:
     QPainterPath outline(const QRectF& frame) const
     {
@@ -224,6 +243,12 @@ private:
     Mode m_mode;
     StrokeStyle m_style;
 };
+
+const damage::Register<ShapeNode> kShapeNode{
+    {.same = [](const Placed& a, const Placed& b) {
+         return static_cast<const ShapeNode&>(*a.node).drawsLike(a, static_cast<const ShapeNode&>(*b.node), b);
+     },
+     .reach = [](const Placed& self) { return static_cast<const ShapeNode&>(*self.node).strokeReach(); }}};
 
 } // namespace
 

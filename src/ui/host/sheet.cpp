@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/view/node.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -81,6 +82,9 @@ private:
     Binding<bool> m_presented;
     std::function<View()> m_body;
 };
+
+// Draws nothing itself.
+const damage::Register<SheetNode> kSheetNode{damage::Kind{}};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/host/view_host.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "ui/host/popup_presenter.h"
 #include "ui/interact/handlers.h"
 #include "ui/interact/text_field_request.h"
+#include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/transition.h"
@@ -64,6 +66,51 @@ Target gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
             break;
         }
     return t;
+}
+
+// The scale the kept image was painted at (a host moved to another screen paints anew).
+constexpr const char* kPaintScale = "tovikPaintScale";
+
+// Partial repaints are switched on with TOVIK_PARTIAL_REPAINT=1 (read at every frame): in some
+// pages of the window a partial repaint still differs from a whole one, so a host paints
+// everything unless asked.
+bool partialRepaint()
+{
+    return qEnvironmentVariableIntValue("TOVIK_PARTIAL_REPAINT") == 1;
+}
+
+// TOVIK_VERIFY_DAMAGE=1 paints every partial repaint whole as well and says where they differ.
+bool verifyDamage()
+{
+    static const bool on = qEnvironmentVariableIntValue("TOVIK_VERIFY_DAMAGE") == 1;
+    return on;
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void repaintDamage(QImage& image, const QRegion& region, const Placed& root, double dpr, Runtime& runtime)
+{
+    damage::repaint(image, region, root, dpr, runtime, Qt::transparent);
+    if (!verifyDamage())
+        return;
+    QImage whole = makeSurface(image.size());
+    paintTree(whole, root, dpr, runtime, Qt::transparent);
+    if (whole == image)
+        return;
+    QRect wrong;
+    for (int y = 0; y < whole.height(); ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(whole.constScanLine(y));
+        const auto* b = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < whole.width(); ++x)
+            if (a[x] != b[x])
+                wrong |= QRect(x, y, 1, 1);
+    }
+    qWarning().noquote() << QStringLiteral("view host: a partial repaint differs from a whole one in %1 (repainted %2)")
+                                .arg(rectText(wrong), rectText(region.boundingRect()));
+    image = whole;
 }
 
 } // namespace
@@ -163,12 +210,21 @@ void ViewHost::renderNow()
 {
     MainThread::assertCurrent("ViewHost::renderNow");
     const View root = buildRoot();
-    m_placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
+    Placed placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
     const double dpr = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    if (m_image.size() != pixels)
+    // Only what changed since the last frame is painted again, over the image kept from it.
+    std::optional<QRegion> changed;
+    if (m_image.size() == pixels && property(kPaintScale).toDouble() == dpr && partialRepaint())
+        changed = damage::between(m_placed, placed, dpr, pixels);
+    else
         m_image = makeSurface(pixels);
-    paintTree(m_image, m_placed, dpr, m_runtime, Qt::transparent);
+    setProperty(kPaintScale, dpr);
+    m_placed = std::move(placed);
+    if (!changed)
+        paintTree(m_image, m_placed, dpr, m_runtime, Qt::transparent);
+    else if (!changed->isEmpty())
+        repaintDamage(m_image, *changed, m_placed, dpr, m_runtime);
     syncEditors();
     m_accessTree.reset();
     m_dirty = false;

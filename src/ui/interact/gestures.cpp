@@ -1,5 +1,6 @@
 #include "ui/draw/shape.h"
 #include "ui/interact/handlers.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -39,6 +40,11 @@ View withHandlers(const View& v, std::function<void(Handlers&)> fill)
 {
     return View(std::make_shared<HandlerNode>(v, std::move(fill)));
 }
+
+// They draw nothing themselves.
+const damage::Register<HandlerNode> kHandlerNode{damage::Kind{}};
+const damage::Register<ContentShapeNode> kContentShapeNode{damage::Kind{}};
+const damage::Register<HitTestingNode> kHitTestingNode{damage::Kind{}};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/interact/controls.h"
 #include "ui/view/lazy.h"
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -61,6 +62,10 @@ private:
     QVariant m_value;
     std::function<void(const QVariant&)> m_action;
 };
+
+// They draw nothing themselves.
+const damage::Register<AppearNode> kAppearNode{damage::Kind{}};
+const damage::Register<ChangeNode> kChangeNode{damage::Kind{}};
 
 } // namespace
 

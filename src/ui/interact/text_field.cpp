@@ -5,6 +5,7 @@
 #include "ui/interact/text_field_request.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/node.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -65,6 +66,11 @@ public:
 private:
     TextFieldSpec m_spec;
 };
+
+// A hosted field is a native editor that draws itself; a field drawn as text is drawn again.
+const damage::Register<TextFieldNode> kTextFieldNode{{.same = [](const Placed& a, const Placed& b) {
+    return !a.environment().isSnapshot && !b.environment().isSnapshot;
+}}};
 
 } // namespace
 

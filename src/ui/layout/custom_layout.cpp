@@ -5,6 +5,7 @@
 
 #include "ui/draw/shape.h"
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -167,10 +168,19 @@ public:
         p.fillPath(Shape::capsule().path(bar), ink.resolve(self.environment().colorScheme));
     }
 
+    bool showsIndicators() const { return m_indicators; }
+
 private:
     View m_content;
     bool m_indicators;
 };
+
+// Layouts draw nothing themselves; a scroll view draws its indicator from its params.
+const damage::Register<CustomLayoutNode> kCustomLayoutNode{damage::Kind{}};
+const damage::Register<FitsNode> kFitsNode{damage::Kind{}};
+const damage::Register<ScrollNode> kScrollNode{{.same = [](const Placed& a, const Placed& b) {
+    return static_cast<const ScrollNode&>(*a.node).showsIndicators() == static_cast<const ScrollNode&>(*b.node).showsIndicators();
+}}};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -273,6 +274,16 @@ public:
 private:
     double m_z;
 };
+
+// They draw nothing themselves.
+const damage::Register<FixedFrameNode> kFixedFrameNode{damage::Kind{}};
+const damage::Register<FlexFrameNode> kFlexFrameNode{damage::Kind{}};
+const damage::Register<FixedSizeNode> kFixedSizeNode{damage::Kind{}};
+const damage::Register<PaddingNode> kPaddingNode{damage::Kind{}};
+const damage::Register<OffsetNode> kOffsetNode{damage::Kind{}};
+const damage::Register<PriorityNode> kPriorityNode{damage::Kind{}};
+const damage::Register<IdNode> kIdNode{damage::Kind{}};
+const damage::Register<ZIndexNode> kZIndexNode{damage::Kind{}};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -150,6 +151,9 @@ private:
     std::function<View(int)> m_row;
     double m_overscan;
 };
+
+// Draws nothing itself.
+const damage::Register<LazyStackNode> kLazyStackNode{damage::Kind{}};
 
 } // namespace
 

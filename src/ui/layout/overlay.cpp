@@ -1,5 +1,6 @@
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -96,6 +97,11 @@ private:
     mutable std::shared_ptr<const Environment> m_parent;
     mutable std::shared_ptr<const Environment> m_result;
 };
+
+// They draw nothing themselves.
+const damage::Register<LayerNode> kLayerNode{damage::Kind{}};
+const damage::Register<FrameReaderNode> kFrameReaderNode{damage::Kind{}};
+const damage::Register<EnvironmentNode> kEnvironmentNode{damage::Kind{}};
 
 } // namespace
 

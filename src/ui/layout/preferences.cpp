@@ -1,4 +1,5 @@
 #include "ui/layout/preferences.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -104,6 +105,11 @@ public:
 private:
     std::function<View(const GeometryProxy&)> m_content;
 };
+
+// They draw nothing themselves.
+const damage::Register<PreferenceNode> kPreferenceNode{damage::Kind{}};
+const damage::Register<PreferenceReaderNode> kPreferenceReaderNode{damage::Kind{}};
+const damage::Register<GeometryReaderNode> kGeometryReaderNode{damage::Kind{}};
 
 } // namespace
 

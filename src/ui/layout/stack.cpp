@@ -7,6 +7,7 @@
 #include "ui/draw/shape.h"
 #include "ui/time/transition.h"
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -70,10 +71,21 @@ public:
     void draw(DrawContext& dc, const Placed& self) const override;
     bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override;
     bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
+    QBrush brush(const Placed& self) const { return shownBrush(self, m_paint); }
 
 private:
     Paint m_paint;
 };
+
+// Stacks, groups and spacers draw nothing themselves; a colour compares its brush.
+const damage::Register<EmptyNode> kEmptyNode{damage::Kind{}};
+const damage::Register<GroupNode> kGroupNode{damage::Kind{}};
+const damage::Register<SpacerNode> kSpacerNode{damage::Kind{}};
+const damage::Register<StackNode> kStackNode{damage::Kind{}};
+const damage::Register<ZStackNode> kZStackNode{damage::Kind{}};
+const damage::Register<ColorNode> kColorNode{{.same = [](const Placed& a, const Placed& b) {
+    return static_cast<const ColorNode&>(*a.node).brush(a) == static_cast<const ColorNode&>(*b.node).brush(b);
+}}};
 
 } // namespace
 

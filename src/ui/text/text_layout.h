@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<const TextLayout> make(const StyledText& text, const Environment& env,
                                                   std::optional<double> width, std::optional<double> height);
     // How many layouts the calling thread keeps at most; beyond that it starts afresh.
-    static constexpr size_t kCacheLimit = 2048;
+    static constexpr size_t kCacheLimit = 8192;
 
     QSizeF size() const { return m_size; }
     double firstBaseline() const { return m_firstBaseline; }

@@ -6,6 +6,7 @@
 #include "ui/access/accessibility.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/node.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -54,6 +55,12 @@ public:
         return l->linkAt(p - origin);
     }
 
+    // The layout it draws (the same object for texts laid out alike).
+    const TextLayout* shownLayout(const Placed& self) const
+    {
+        return layout(self.env, self.proposal.width, self.proposal.height).get();
+    }
+
 private:
     // Layouts are kept for the last few proposals: stacks ask a text the same
     // questions several times in one pass.
@@ -98,6 +105,13 @@ private:
     mutable Entry m_natural;
     mutable size_t m_next = 0;
 };
+
+// Texts laid out alike share one layout (layouts are kept by text, font, colour and width).
+const damage::Register<TextNode> kTextNode{
+    {.same = [](const Placed& a, const Placed& b) {
+         return static_cast<const TextNode&>(*a.node).shownLayout(a) == static_cast<const TextNode&>(*b.node).shownLayout(b);
+     },
+     .reach = [](const Placed& self) { return self.environment().font.size() / 2; }}};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/view/runtime.h"
+#include "ui/render/damage.h"
 
 namespace tovik::ui {
 
@@ -32,6 +33,7 @@ public:
                                         arriving ? std::optional<double>(0.0) : std::nullopt);
         rt.setTransitionPhase(self.id, phase);
         rt.markSeen(self.id);
+        self.params[0] = phase; // what draw() reads, kept with the pass for comparing passes
     }
 
     void draw(DrawContext& dc, const Placed& self) const override
@@ -111,6 +113,15 @@ private:
     mutable std::shared_ptr<const Environment> m_parent;
     mutable std::shared_ptr<const Environment> m_result;
 };
+
+// A transition draws its content plainly once it has run in (its phase is in the params);
+// halfway it may scale or move it anywhere near.
+const damage::Register<TransitionNode> kTransitionNode{
+    {.same = [](const Placed& a, const Placed& b) { return a.params[0] >= 1.0 && b.params[0] >= 1.0; },
+     .reach = [](const Placed& self) {
+         return self.params[0] >= 1.0 ? 0.0 : std::max(self.frame.width(), self.frame.height());
+     }}};
+const damage::Register<LeavingNode> kLeavingNode{damage::Kind{}};
 
 } // namespace
 

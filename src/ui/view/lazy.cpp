@@ -1,4 +1,5 @@
 #include "ui/view/lazy.h"
+#include "ui/render/damage.h"
 
 #include <cmath>
 
@@ -92,6 +93,10 @@ private:
     mutable std::shared_ptr<const Environment> m_result;
     mutable bool m_animated = false;
 };
+
+// They draw nothing themselves.
+const damage::Register<LazyNode> kLazyNode{damage::Kind{}};
+const damage::Register<AnimationValueNode> kAnimationValueNode{damage::Kind{}};
 
 } // namespace
 

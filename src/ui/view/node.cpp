@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/render/damage.h"
 #include "ui/render/surface.h"
 #include "ui/view/runtime.h"
 
@@ -134,6 +135,9 @@ DrawContext::DrawContext(QPainter& painter, double scale, Runtime& runtime, QIma
 
 void DrawContext::draw(const Placed& node)
 {
+    // A partial repaint skips what cannot reach the region it repaints.
+    if (const damage::DrawFilter* filter = damage::drawFilter(); filter && !(*filter)(node, *m_painter))
+        return;
     node.node->draw(*this, node);
 }
 
@@ -190,6 +194,8 @@ DrawContext::Layer DrawContext::renderLayer(const Placed& node, const QRectF& re
     p.translate(-pixels.topLeft());
     p.scale(m_scale, m_scale);
     DrawContext inner(p, m_scale, *m_runtime, &layer);
+    // The layer's painter does not draw where the image does: nothing in it is skipped.
+    const damage::DrawFilter* filter = damage::exchangeDrawFilter(nullptr);
     inner.m_backdrop = m_backdrop;
     inner.m_backdropOffset = m_backdropOffset + pixels.topLeft();
     inner.m_cull = m_cull;
@@ -197,6 +203,7 @@ DrawContext::Layer DrawContext::renderLayer(const Placed& node, const QRectF& re
         inner.drawChildren(node);
     else
         inner.draw(node);
+    damage::exchangeDrawFilter(filter);
     p.end();
     return {layer, QRectF(QPointF(pixels.topLeft()) / m_scale, QSizeF(layer.size()) / m_scale)};
 }

@@ -1,0 +1,143 @@
+#include "ui/draw/blur_cache.h"
+
+#include <QHashFunctions>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+#include "ui/draw/blur.h"
+
+namespace tovik::ui::blur_cache {
+
+namespace {
+
+struct Entry {
+    size_t key;
+    double sigma;
+    QImage source;
+    QImage result;
+    size_t bytes;
+};
+
+// The whole key is the source's every byte with the deviation; the hash only finds the
+// candidates, which are compared byte for byte.
+size_t keyOf(const QImage& image, double sigma)
+{
+    size_t h = qHash(sigma, size_t(0x9e3779b97f4a7c15ULL));
+    h = qHashMulti(h, image.width(), image.height(), int(image.format()));
+    const qsizetype row = qsizetype(image.width()) * image.depth() / 8;
+    if (row == image.bytesPerLine())
+        return qHashBits(image.constBits(), size_t(image.sizeInBytes()), h);
+    for (int y = 0; y < image.height(); ++y)
+        h = qHashBits(image.constScanLine(y), size_t(row), h);
+    return h;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    if (a.constBits() == b.constBits())
+        return true;
+    const size_t row = size_t(a.width()) * size_t(a.depth()) / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0)
+            return false;
+    return true;
+}
+
+struct Cache {
+    std::mutex mutex;
+    std::list<Entry> order; // most recently used first
+    std::unordered_multimap<size_t, std::list<Entry>::iterator> index;
+    size_t bytes = 0;
+    size_t limit = kDefaultLimit;
+    size_t hits = 0;
+    size_t misses = 0;
+
+    void dropTo(size_t most)
+    {
+        while (bytes > most && !order.empty()) {
+            auto last = std::prev(order.end());
+            auto [from, to] = index.equal_range(last->key);
+            for (auto it = from; it != to; ++it)
+                if (it->second == last) {
+                    index.erase(it);
+                    break;
+                }
+            bytes -= last->bytes;
+            order.erase(last);
+        }
+    }
+};
+
+Cache& cache()
+{
+    static auto* c = new Cache; // never destroyed: worker threads may blur at exit
+    return *c;
+}
+
+} // namespace
+
+QImage blurred(const QImage& source, double sigma)
+{
+    QImage out = source;
+    if (source.isNull() || sigma < 0.2) {
+        gaussianBlur(out, sigma);
+        return out;
+    }
+    const size_t key = keyOf(source, sigma);
+    Cache& c = cache();
+    {
+        std::lock_guard lock(c.mutex);
+        auto [from, to] = c.index.equal_range(key);
+        for (auto it = from; it != to; ++it) {
+            const Entry& e = *it->second;
+            if (e.sigma == sigma && samePixels(e.source, source)) {
+                c.order.splice(c.order.begin(), c.order, it->second);
+                ++c.hits;
+                return e.result;
+            }
+        }
+        ++c.misses;
+    }
+    gaussianBlur(out, sigma);
+    const size_t bytes = size_t(source.sizeInBytes()) + size_t(out.sizeInBytes());
+    std::lock_guard lock(c.mutex);
+    if (bytes > c.limit / 4)
+        return out;
+    c.order.push_front(Entry{key, sigma, source, out, bytes});
+    c.index.emplace(key, c.order.begin());
+    c.bytes += bytes;
+    c.dropTo(c.limit);
+    return out;
+}
+
+Stats stats()
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return {c.order.size(), c.bytes, c.hits, c.misses};
+}
+
+void clear()
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.order.clear();
+    c.index.clear();
+    c.bytes = 0;
+    c.hits = 0;
+    c.misses = 0;
+}
+
+void setLimit(size_t bytes)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.limit = bytes;
+    c.dropTo(bytes);
+}
+
+} // namespace tovik::ui::blur_cache

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <cstddef>
+
+namespace tovik::ui {
+
+// Blurred images kept by what went into them: the same source pixels (size, format and
+// every byte: a shadow's shape, colour and device pixel ratio are all in them) blurred
+// with the same standard deviation give the image made the first time. Views that draw
+// a shadow or a blur on every frame blur it once. Bounded by bytes, the least recently
+// used going first; safe to use from worker threads (posters render off the main one).
+namespace blur_cache {
+
+// The source blurred by gaussianBlur(), from the cache when it holds the same source.
+QImage blurred(const QImage& source, double sigma);
+
+// What the cache holds now, for tests and benchmarks.
+struct Stats {
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+    std::size_t hits = 0;
+    std::size_t misses = 0;
+};
+Stats stats();
+void clear();
+// The most the cache holds (sources and results together); a smaller limit drops the
+// oldest entries at once. An image larger than a quarter of it is blurred but not kept.
+void setLimit(std::size_t bytes);
+constexpr std::size_t kDefaultLimit = std::size_t(64) << 20;
+
+} // namespace blur_cache
+
+} // namespace tovik::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRegion>
+#include <QRectF>
+#include <functional>
+#include <optional>
+#include <typeindex>
+
+#include "ui/view/node.h"
+
+namespace tovik::ui {
+
+// What changed on screen between two passes of one root view, so that a host repaints
+// only that. Kinds of node say how their own drawing compares (their children are
+// compared one by one); a node of a kind that says nothing is redrawn whole.
+namespace damage {
+
+struct Kind {
+    // Whether the node draws itself the same in both passes, given the same type, frame,
+    // params, z-index and colour scheme (checked before). Null: it draws nothing itself.
+    std::function<bool(const Placed& before, const Placed& after)> same;
+    // How far past its frame (and its children's) the node's drawing reaches, in points.
+    std::function<double(const Placed&)> reach;
+    // Reads what lies painted beneath it (a backdrop blur): a change near it repaints all.
+    bool readsBackdrop = false;
+};
+
+void registerKind(std::type_index type, Kind kind);
+
+template <typename N>
+struct Register {
+    explicit Register(Kind kind) { registerKind(typeid(N), std::move(kind)); }
+};
+
+// The device pixels to repaint (at the scale) when the tree drawn before is replaced by
+// the tree after; none when all of it must be repainted.
+std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels);
+
+// Paints only the region of the image again, over the background; what lies outside is
+// left as it was.
+void repaint(QImage& target, const QRegion& region, const Placed& root, double scale, Runtime& runtime,
+             const QColor& background);
+
+} // namespace damage
+
+} // namespace tovik::ui
+
+namespace tovik::ui::damage {
+
+// While a partial repaint runs on this thread, DrawContext::draw asks it whether a node
+// can reach the region at all (through the painter's transform); layers, whose painters
+// do not draw on the image, set it aside.
+using DrawFilter = std::function<bool(const Placed&, const QPainter&)>;
+const DrawFilter* exchangeDrawFilter(const DrawFilter* filter);
+const DrawFilter* drawFilter();
+
+} // namespace tovik::ui::damage

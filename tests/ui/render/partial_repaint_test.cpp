@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "../support.h"
+#include "ui/draw/blur.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/draw/canvas.h"
+#include "ui/draw/shape.h"
+#include "ui/host/view_host.h"
+#include "ui/layout/custom_layout.h"
+#include "ui/render/damage.h"
+#include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
+#include "ui/text/text_view.h"
+#include "ui/time/transition.h"
+#include "ui/view/lazy.h"
+#include "ui/view/view.h"
+
+using namespace tovik::ui;
+
+namespace {
+
+QImage card(const QColor& color, QSize size = {80, 60})
+{
+    QImage image = makeSurface(size + QSize(40, 40));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(color);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(QPointF(20, 20), QSizeF(size)), 12, 12);
+    return image;
+}
+
+// What a whole paint of the host's last layout gives.
+QImage wholePaint(ViewHost& host)
+{
+    QImage whole = makeSurface(host.image().size());
+    paintTree(whole, host.placed(), host.devicePixelRatioF(), host.runtime(), Qt::transparent);
+    return whole;
+}
+
+// A page of cards with shadows, texts, a stroke and a blur; one card follows the pointer.
+View page(const QString& title, int lit)
+{
+    std::vector<View> cards;
+    for (int i = 0; i < 6; ++i)
+        cards.push_back(WithState<bool>(false, [i, lit](Binding<bool> hovered) {
+                            const bool on = hovered() || i == lit;
+                            return VStack(HAlign::Leading, 6,
+                                          {Text(QStringLiteral("Card %1").arg(i)).font(Font::system(14)).opacity(on ? 1 : 0.8),
+                                           Shape::capsule().stroke(Color::hex(u"#22C99A"_qs), 2).frame(60, 8)})
+                                .padding(12)
+                                .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                                .background(Shape::roundedRect(12)
+                                                .fill(on ? Color::hex(u"#2A3B4C"_qs) : Color::hex(u"#1E2630"_qs))
+                                                .shadow(Color::black(on ? 0.5 : 0.3), on ? 18 : 12, 0, 4))
+                                .onHover([hovered](bool in) { hovered.set(in); });
+                        }).id(QStringLiteral("card%1").arg(i)));
+    return VStack(HAlign::Leading, 14,
+                  {Text(title).font(Font::system(20)),
+                   ColorView(Color::hex(u"#C0FFEE"_qs)).frame(40, 40).blur(6),
+                   // A canvas compared by what it records: it changes with the lit card only.
+                   Canvas([lit](GraphicsContext& g, QSizeF size) {
+                       g.painter().fillRect(QRectF(0, 0, size.width() * (lit + 2) / 8, size.height()), QColor(0x22, 0xC9, 0x9A));
+                   }).frame({.maxWidth = kInfinity, .minHeight = 10, .maxHeight = 10}),
+                   VStack(HAlign::Leading, 14, std::move(cards))})
+        .padding(20)
+        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
+        .background(ColorView(Color::hex(u"#10151B"_qs)));
+}
+
+} // namespace
+
+TEST(BlurCache, ASourceBlurredAgainComesFromTheCacheAndMatchesAFreshBlur)
+{
+    blur_cache::clear();
+    const QImage mint = card(QColor(0x22, 0xC9, 0x9A));
+    QImage fresh = mint;
+    gaussianBlur(fresh, 6);
+    EXPECT_EQ(blur_cache::blurred(mint, 6), fresh);
+    EXPECT_EQ(blur_cache::blurred(card(QColor(0x22, 0xC9, 0x9A)), 6), fresh); // same pixels, another image
+    EXPECT_EQ(blur_cache::stats().hits, 1u);
+    EXPECT_EQ(blur_cache::stats().misses, 1u);
+    // Another colour, another deviation, another size: each its own entry.
+    QImage red = card(QColor(200, 40, 40));
+    QImage redFresh = red;
+    gaussianBlur(redFresh, 6);
+    EXPECT_EQ(blur_cache::blurred(red, 6), redFresh);
+    EXPECT_NE(blur_cache::blurred(mint, 9), fresh);
+    blur_cache::blurred(card(QColor(0x22, 0xC9, 0x9A), {90, 60}), 6);
+    EXPECT_EQ(blur_cache::stats().entries, 4u);
+    EXPECT_EQ(blur_cache::stats().misses, 4u);
+}
+
+TEST(BlurCache, StaysWithinItsLimitDroppingTheLeastRecentlyUsed)
+{
+    blur_cache::clear();
+    const QImage first = card(QColor(10, 10, 10));
+    const size_t each = size_t(first.sizeInBytes()) * 2;
+    blur_cache::setLimit(each * 4);
+    blur_cache::blurred(first, 4);
+    for (int i = 1; i < 5; ++i)
+        blur_cache::blurred(card(QColor(10 * i, 20, 30)), 4);
+    EXPECT_LE(blur_cache::stats().bytes, each * 4);
+    EXPECT_EQ(blur_cache::stats().entries, 4u);
+    blur_cache::blurred(first, 4); // dropped: blurred again
+    EXPECT_EQ(blur_cache::stats().hits, 0u);
+    // An image too big for the cache is blurred and not kept.
+    blur_cache::blurred(card(Qt::white, {400, 400}), 4);
+    EXPECT_EQ(blur_cache::stats().entries, 4u);
+    blur_cache::setLimit(blur_cache::kDefaultLimit);
+    blur_cache::clear();
+}
+
+TEST(BlurCache, AShadowDrawnAgainIsTheSameAndNotBlurredAgain)
+{
+    blur_cache::clear();
+    const View v = Shape::roundedRect(12).fill(Color::white()).frame(100, 60).shadow(Color::black(0.4), 20, 0, 6).padding(40);
+    const QImage first = renderImage(v, {.scale = 2});
+    const auto misses = blur_cache::stats().misses;
+    EXPECT_EQ(renderImage(v, {.scale = 2}), first);
+    EXPECT_EQ(blur_cache::stats().misses, misses);
+    EXPECT_GE(blur_cache::stats().hits, 1u);
+}
+
+// Each step changes what the host shows; after each the kept image, repainted only where
+// it changed, equals a whole paint, and a change in one card repaints little of the page.
+TEST(PartialRepaint, WhatAHostRepaintsInPartEqualsAWholePaint)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    QString title = u"Cards"_qs;
+    int lit = -1;
+    ViewHost host([&] { return page(title, lit); });
+    host.resize(420, 700);
+    host.renderNow();
+    EXPECT_EQ(host.image(), wholePaint(host));
+
+    // The pointer over the second card: its state changes, the rest does not.
+    Placed before = host.placed();
+    const QImage unlit = host.image();
+    const QRectF second = test::frameOf(host.placed(), u"card1"_qs);
+    ASSERT_GT(second.height(), 20);
+    host.pointerMove(second.center());
+    host.renderNow();
+    EXPECT_NE(host.image(), unlit);
+    const std::optional<QRegion> hover = damage::between(before, host.placed(), 1, host.image().size());
+    ASSERT_TRUE(hover.has_value());
+    EXPECT_FALSE(hover->isEmpty());
+    EXPECT_LT(hover->boundingRect().height(), 200);
+    EXPECT_TRUE(hover->boundingRect().intersects(second.toAlignedRect()));
+    EXPECT_EQ(host.image(), wholePaint(host));
+
+    // Nothing changed: nothing to repaint.
+    before = host.placed();
+    host.invalidate();
+    host.renderNow();
+    EXPECT_TRUE(damage::between(before, host.placed(), 1, host.image().size())->isEmpty());
+    EXPECT_EQ(host.image(), wholePaint(host));
+
+    const std::vector<std::function<void()>> steps = {
+        [&] { host.pointerMove(test::frameOf(host.placed(), u"card4"_qs).center()); },
+        [&] { host.pointerLeave(); },
+        [&] { lit = 3; },        // a model change inside one card
+        [&] { title = u"More cards"_qs; }, // a text that grows
+        [&] { lit = -1; },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        host.invalidate();
+        host.renderNow();
+        EXPECT_EQ(host.image(), wholePaint(host)) << "step " << i;
+    }
+}
+
+TEST(PartialRepaint, ScrollingAndTransitionsRepaintWhatTheyMove)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    bool shown = false;
+    ManualTimeSource clock(0);
+    ViewHost host([&] {
+        std::vector<View> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.push_back(Text(QStringLiteral("Row %1").arg(i)).frame({.maxWidth = kInfinity}).padding(8).background(
+                Shape::roundedRect(8).fill(Color::white(i % 2 ? 0.06 : 0.1))));
+        return ZStack({ScrollView(VStack(HAlign::Leading, 4, std::move(rows))),
+                       shown ? ColorView(Color::hex(u"#22C99A"_qs)).frame(80, 80).transition(Transition::scale(0.5).combined(Transition::opacity()))
+                             : EmptyView()})
+            .background(ColorView(Color::black()));
+    });
+    host.setTimeSource(&clock);
+    host.resize(300, 300);
+    host.renderNow();
+    QWheelEvent wheel(QPointF(150, 150), QPointF(150, 150), QPoint(0, -40), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&host, &wheel);
+    host.renderNow();
+    EXPECT_EQ(host.image(), wholePaint(host));
+    host.runtime().withAnimation(Animation::easeOut(0.3), [&] { shown = true; });
+    for (double t : {0.0, 0.1, 0.2, 0.4}) {
+        clock.set(t);
+        host.invalidate();
+        host.renderNow();
+        EXPECT_EQ(host.image(), wholePaint(host)) << "at " << t;
+    }
+}
