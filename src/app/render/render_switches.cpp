@@ -12,6 +12,7 @@
 #include "app/render/history_renders.h"
 #include "app/render/home_renders.h"
 #include "app/render/insights_renders.h"
+#include "app/render/insights_moments.h"
 #include "app/render/level_pill_renders.h"
 #include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"
@@ -38,7 +39,7 @@ const std::vector<RenderSwitch>& renderSwitches()
         {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
         {"--render-home", renderHome},     {"--render-widths", {}},  {"--render-main", renderMain},
         {"--render-settings", renderSettings}, {"--render-foundation", renderFoundation}, {"--render-privacy", renderPrivacy},
-        {"--render-moments", {}},  {"--render-update", renderUpdate},  {"--render-insights", renderInsights},
+        {"--render-moments", renderInsightsMoments},  {"--render-update", renderUpdate},  {"--render-insights", renderInsights},
         {"--render-library", renderLibrary},  {"--render-teach", renderTeach},   {"--render-history", renderHistory},
         {"--render-design", renderDesign},     {"--render-referral", renderReferral},
         {"--render-command", CommandSnapshots::render},
