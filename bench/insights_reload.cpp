@@ -22,6 +22,7 @@
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
 #include "core/store/dictation_store.h"
+#include "core/store/insights_read.h"
 #include "fakes/history_generator.h"
 #include "generated_history.h"
 
@@ -71,7 +72,7 @@ void reload(benchmark::State& state)
         phases[name + std::string("_cpu_ms")] += threadCpuMs() - cpu;
     };
     for (auto _ : state) {
-        phase("read", [&] { return records = store.recentForInsights(size); });
+        phase("read", [&] { return records = readInsightsHistory(store, size); });
         std::optional<InsightsEngine::HistoryDigest> digest;
         phase("digest", [&] { return &digest.emplace(records, calendar); });
         InsightsSnapshot snapshot;

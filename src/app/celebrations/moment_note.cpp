@@ -1,5 +1,7 @@
 #include "app/celebrations/moment_note.h"
 
+#include "core/overloaded.h"
+
 #include "app/celebrations/note_object.h"
 
 #include "app/design/buttons.h"
@@ -30,13 +32,6 @@ using namespace tovik::ui;
 using namespace tovik::design;
 
 namespace {
-
-template <class... Fns>
-struct Overloaded : Fns... {
-    using Fns::operator()...;
-};
-template <class... Fns>
-Overloaded(Fns...) -> Overloaded<Fns...>;
 
 QString grouped(qint64 n) { return QLocale().toString(n); }
 

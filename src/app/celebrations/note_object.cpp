@@ -1,5 +1,7 @@
 #include "app/celebrations/note_object.h"
 
+#include "core/overloaded.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -24,13 +26,6 @@ using namespace tovik::ui;
 using seal_art::SealMotion::Bezier;
 
 namespace {
-
-template <class... Fns>
-struct Overloaded : Fns... {
-    using Fns::operator()...;
-};
-template <class... Fns>
-Overloaded(Fns...) -> Overloaded<Fns...>;
 
 double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 double smoothstep(double x)

@@ -123,6 +123,8 @@ public:
     // --- Published state ---------------------------------------------------------------
     const QList<DictationRecord>& recent() const { return m_recent; }
     const InsightsSnapshot& snapshot() const { return m_snapshot; }
+    // A render's own figures in place of the loaded ones (the next load replaces them).
+    void setSnapshot(InsightsSnapshot snapshot) { assign(m_snapshot, std::move(snapshot)); }
     const HomeFacts& home() const { return m_home; }
     bool loaded() const { return m_loaded; }
     void setLoaded(bool loaded) { assign(m_loaded, loaded); }

@@ -9,6 +9,7 @@
 #include "core/memory/freed_heap.h"
 #include "core/seals/badge_book.h"
 #include "core/settings/tovik_settings.h"
+#include "core/store/insights_read.h"
 #include "core/store/sqlite_connection.h"
 #include "core/store/sqlite_statement.h"
 #include "core/text/spell_checker.h"
@@ -127,7 +128,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
     bool readable = true;
     try {
         // Only the columns the insights and seals read; the recent rows are read whole below.
-        records = inputs.store->recentForInsights(kHistoryCap);
+        records = readInsightsHistory(*inputs.store, kHistoryCap);
     } catch (...) {
         readable = false; // an unreadable history loads as an empty one
     }

@@ -310,7 +310,7 @@ void renderMoments(const QDir& folder)
         return;
     }
     renderPops(folder, stills);
-    renderProfileLoop(folder, stillsOnly());
+    renderInsightsSteps(folder, stillsOnly());
     std::printf("Wrote moment renders to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);
 }

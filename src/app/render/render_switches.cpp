@@ -12,6 +12,7 @@
 #include "app/render/history_renders.h"
 #include "app/render/home_renders.h"
 #include "app/render/insights_renders.h"
+#include "app/render/insights_moments.h"
 #include "app/render/level_pill_renders.h"
 #include "app/render/library_snapshots.h"
 #include "app/render/main_snapshots.h"

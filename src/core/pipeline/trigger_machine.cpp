@@ -1,5 +1,7 @@
 #include "core/pipeline/trigger_machine.h"
 
+#include "core/overloaded.h"
+
 #include <algorithm>
 
 namespace tovik {
@@ -9,13 +11,6 @@ namespace {
 using Action = TriggerMachine::Action;
 using Event = TriggerMachine::Event;
 using Reason = TriggerMachine::CancelReason;
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 } // namespace
 

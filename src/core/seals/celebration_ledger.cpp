@@ -1,5 +1,7 @@
 #include "core/seals/celebration_ledger.h"
 
+#include "core/overloaded.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -27,13 +29,6 @@ QStringList stringsOrEmpty(const QJsonValue& value)
     }
     return strings;
 }
-
-template <class... Fns>
-struct Overloaded : Fns... {
-    using Fns::operator()...;
-};
-template <class... Fns>
-Overloaded(Fns...) -> Overloaded<Fns...>;
 
 } // namespace
 

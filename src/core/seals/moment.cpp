@@ -1,5 +1,7 @@
 #include "core/seals/moment.h"
 
+#include "core/overloaded.h"
+
 #include <QJsonArray>
 #include <string_view>
 #include <utility>
@@ -10,14 +12,6 @@
 namespace tovik {
 
 namespace {
-
-template <class... Fns>
-struct Overloaded : Fns... {
-    using Fns::operator()...;
-};
-// Spelled out for compilers without deduction for aggregates (clang before 17).
-template <class... Fns>
-Overloaded(Fns...) -> Overloaded<Fns...>;
 
 QString key(const char16_t* name)
 {

@@ -5,7 +5,10 @@
 #include "app/render/insights_moments.h"
 #include "app/render/render_frame.h"
 
+#include "ui/draw/shape.h"
+
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 
 using namespace tovik;
 
@@ -40,6 +43,52 @@ TEST(InsightsMoments, TheStillsOnlyLoopWritesItsStillAndAnEmptyFrameFolder)
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("stills/loops-title.png"))));
     EXPECT_TRUE(QDir(out.filePath(QStringLiteral("frames/loops-title"))).exists());
     EXPECT_TRUE(QDir(out.filePath(QStringLiteral("frames/loops-title"))).isEmpty());
+}
+
+TEST(InsightsMoments, FramesAreNumberedFromOneAtTheirOwnTimes)
+{
+    QTemporaryDir dir;
+    const QDir out(dir.path());
+    QList<double> times;
+    render::writeMomentFrames(out, {QStringLiteral("probe"), 3, 30}, false, [&times](double t) {
+        times.append(t);
+        return ui::Shape::rect().fill(ui::Color::white());
+    });
+    EXPECT_EQ(QDir(out.filePath(QStringLiteral("frames/probe"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("f0001.png"), QStringLiteral("f0002.png"), QStringLiteral("f0003.png")}));
+    EXPECT_THAT(times, testing::ElementsAre(0.0, testing::DoubleEq(1 / 30.0), testing::DoubleEq(2 / 30.0)));
+}
+
+TEST(InsightsMoments, TheBuildingSampleIsShortOfAProfileInEveryRange)
+{
+    const InsightsSnapshot s = render::sampleBuilding();
+    EXPECT_FALSE(s.profile);
+    EXPECT_EQ(s.unlockProgress, (InsightsSnapshot::UnlockProgress{1240, 2}));
+    EXPECT_EQ(s.week, s.allTime);
+    EXPECT_EQ(s.ranges.size(), InsightsRanges::allCases().size());
+    for (const InsightsRange range : InsightsRanges::allCases()) {
+        const InsightsSnapshot::RangeStats& r = s.ranges.value(range);
+        EXPECT_EQ(r.period.wpm, 148);
+        EXPECT_EQ(r.catchphrase, (InsightsPhrase{QStringLiteral("circle back"), 4}));
+        EXPECT_EQ(r.mostUsedWord, (InsightsPhrase{QStringLiteral("launch"), 9}));
+    }
+}
+
+// The whole run with frames left out: every still of the insights steps, every frame
+// folder empty, and the closing line.
+TEST(InsightsMoments, TheStillsOnlyRunWritesItsFourStills)
+{
+    QTemporaryDir dir;
+    const QDir out(dir.path());
+    render::renderInsightsSteps(out, true);
+    EXPECT_EQ(QDir(out.filePath(QStringLiteral("stills"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("building.png"), QStringLiteral("loading.png"),
+                           QStringLiteral("loops-title.png"), QStringLiteral("settings-sounds-and-pill.png")}));
+    for (const char* frames : {"frames/loops-title", "frames/building", "frames/loading"}) {
+        const QDir folder(out.filePath(QString::fromLatin1(frames)));
+        EXPECT_TRUE(folder.exists()) << frames;
+        EXPECT_TRUE(folder.isEmpty()) << frames;
+    }
 }
 
 TEST(InsightsMoments, TheRevealAndTheWhyViewDraw)
