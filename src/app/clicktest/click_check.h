@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -17,6 +18,9 @@ struct Check {
     // The button may lie in any window of the program (a menu's panel, a sheet's window).
     bool floating = false;
     std::function<bool()> passed = [] { return true; };
+    // Among buttons of that title, the first (breadth first) whose screen rectangle this
+    // accepts, given the main window's: a page's "Style" tab, not the sidebar's "Style".
+    std::function<bool(const QRect& button, const QRect& window)> accept;
     std::function<void(std::function<void(bool)>)> custom;
 };
 

@@ -22,12 +22,12 @@ struct ClickContext {
     QWidget& window;
     // Presses and releases Escape on the X server's keyboard.
     std::function<void()> escape;
+    // Closes the window's pop-up (a menu, a pop-over), as picking elsewhere would.
+    std::function<void()> closeMenus;
 };
 
 // A window of the program besides the main window is showing (a menu, a pop-over).
 bool floatingShown(const QWidget& main);
-// Hides every such window: a menu left open by one check must not cover the next one's button.
-void closeFloating(const QWidget& main);
 
 // The main window's pages, then its settings panel; SKIP lines for the groups the QA
 // history cannot serve are printed while the list is built.

@@ -64,7 +64,7 @@ void ClickDriver::step(qsizetype index)
     });
 }
 
-void ClickDriver::search(qsizetype index, quint64 generation, int scrolls)
+void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int direction, std::optional<int> lastY, int misses)
 {
     const Check& check = m_checks.at(index);
     if (m_debug)
@@ -75,8 +75,9 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls)
     wanted.anywhere = check.floating;
     wanted.budgetMs = std::max(1000, m_timing.timeoutMs / 2);
     wanted.printWalk = m_walk;
+    wanted.accept = check.accept;
     QPointer<ClickDriver> self(this);
-    findButton(wanted, [self, index, generation, scrolls, window = wanted.window](const SearchAnswer& answer) {
+    findButton(wanted, [self, index, generation, scrolls, direction, lastY, misses, window = wanted.window](const SearchAnswer& answer) {
         if (!self || generation != self->m_generation)
             return;
         const Check& check = self->m_checks.at(index);
@@ -84,6 +85,13 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls)
             line(QStringLiteral("  found: ")
                  + (answer.button ? QStringLiteral("(%1, %2)").arg(answer.button->center().x()).arg(answer.button->center().y())
                                   : QStringLiteral("nil")));
+        if (!answer.button && misses + 1 < self->m_timing.searches) {
+            QTimer::singleShot(self->m_timing.retryMs, self.data(), [self, index, generation, scrolls, direction, lastY, misses] {
+                if (self && generation == self->m_generation)
+                    self->search(index, generation, scrolls, direction, lastY, misses + 1);
+            });
+            return;
+        }
         if (!answer.button) {
             self->finish(index, false,
                          QStringLiteral("no \u201C") + check.button + QStringLiteral("\u201D button on screen (") + answer.trouble
@@ -99,11 +107,16 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls)
                              QStringLiteral("the \u201C") + check.button + QStringLiteral("\u201D button stays outside the window"));
                 return;
             }
+            // Toward the button; when the last turn did not move it, the other way round.
+            int way = direction != 0 ? direction : (at.y() > window.bottom() ? 1 : -1);
+            if (lastY && *lastY == at.y())
+                way = -way;
             self->m_pointer.moveTo({at.x(), window.center().y()});
-            self->m_pointer.wheel(at.y() > window.bottom() ? 3 : -3);
-            QTimer::singleShot(self->m_timing.scrollMs, self.data(), [self, index, generation, scrolls] {
+            self->m_pointer.wheel(3 * way);
+            const int y = at.y();
+            QTimer::singleShot(self->m_timing.scrollMs, self.data(), [self, index, generation, scrolls, way, y] {
                 if (self && generation == self->m_generation)
-                    self->search(index, generation, scrolls + 1);
+                    self->search(index, generation, scrolls + 1, way, y);
             });
             return;
         }

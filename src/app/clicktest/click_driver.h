@@ -7,6 +7,7 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tovik::clicktest {
 
@@ -24,6 +25,8 @@ public:
         int timeoutMs = 20000;
         int scrollMs = 300;   // after a turn of the wheel, before the next search
         int maxScrolls = 12;  // turns of the wheel to bring a button into the window
+        int searches = 3;     // a window still settling gets this many looks, retryMs apart
+        int retryMs = 500;
     };
     // `window` gives the main window's screen rectangle, searched first.
     ClickDriver(QList<Check> checks, std::function<QRect()> window, Timing timing);
@@ -38,7 +41,9 @@ public:
 private:
     void step(qsizetype index);
     void finish(qsizetype index, bool ok, const QString& why);
-    void search(qsizetype index, quint64 generation, int scrolls);
+    // `direction` is the wheel's way when the button did not move on the last turn (0: toward it).
+    void search(qsizetype index, quint64 generation, int scrolls, int direction = 0, std::optional<int> lastY = {},
+                int misses = 0);
     void click(qsizetype index, QRect button);
 
     QList<Check> m_checks;

@@ -9,6 +9,8 @@
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "ui/host/panels.h"
+#include "ui/host/popup_presenter.h"
+#include "ui/host/view_host.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +71,8 @@ int runClickTest(const QStringList&)
 
     RealPointer keyboard;
     ClickContext context{main.model(), main.settings(), main.library(), window,
-                         [&keyboard] { keyboard.tapKey(XK_Escape); }};
+                         [&keyboard] { keyboard.tapKey(XK_Escape); },
+                         [&main] { ui::dismissPopup(&main.window().host().runtime()); }};
     std::unique_ptr<ClickDriver> driver;
     int status = 1;
     const auto finish = [&](bool ok) {

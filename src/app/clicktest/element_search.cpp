@@ -43,10 +43,18 @@ std::optional<QRect> extents(AtspiAccessible* node)
     return rect;
 }
 
+// What a hand presses like a button: buttons, toggle buttons and switches.
+bool isPressable(AtspiRole role)
+{
+    return role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_TOGGLE_BUTTON || role == ATSPI_ROLE_CHECK_BOX;
+}
+
 bool isLeaf(AtspiRole role)
 {
     switch (role) {
     case ATSPI_ROLE_PUSH_BUTTON:
+    case ATSPI_ROLE_TOGGLE_BUTTON:
+    case ATSPI_ROLE_CHECK_BOX:
     case ATSPI_ROLE_STATIC:
     case ATSPI_ROLE_LABEL:
     case ATSPI_ROLE_IMAGE:
@@ -140,8 +148,10 @@ SearchAnswer walk(const ButtonSearch& search, qint64 pid)
                 std::printf("  walk: %s %s\n", roleName ? roleName : "?", qPrintable(title));
                 g_free(roleName);
             }
-            if (role == ATSPI_ROLE_PUSH_BUTTON && title == search.title) {
+            if (isPressable(role) && title == search.title) {
                 const std::optional<QRect> rect = extents(node);
+                if (rect && !rect->isEmpty() && search.accept && !search.accept(*rect, search.window))
+                    continue;
                 if (!rect || rect->isEmpty()) {
                     answer.trouble = QStringLiteral("the button has no place on screen");
                     return answer;

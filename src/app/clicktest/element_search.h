@@ -23,6 +23,9 @@ struct ButtonSearch {
     int maxElements = 20000;
     // Every element taken off the queue is printed ("  walk: <role> <title>").
     bool printWalk = false;
+    // Buttons of the title whose rectangle this refuses are passed over (called on the
+    // accessibility thread with the button's and the window's rectangles).
+    std::function<bool(const QRect& button, const QRect& window)> accept;
 };
 
 struct SearchAnswer {

@@ -22,13 +22,6 @@ bool floatingShown(const QWidget& main)
     return false;
 }
 
-void closeFloating(const QWidget& main)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &main && w->isVisible())
-            w->hide();
-}
-
 namespace {
 
 using S = MainSection;
@@ -101,25 +94,31 @@ QList<Check> mainWindowChecks(ClickContext& c)
     // History: its two filter menus open in windows of their own.
     list.append(go(c, QStringLiteral("History › All time opens the date menu"), S::history, QStringLiteral("All time"),
                    [&window] { return floatingShown(window); }));
-    list.append({QStringLiteral("History › All apps opens the app menu"), [&window] { closeFloating(window); },
+    list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.escape(); },
                  QStringLiteral("All apps"), false, [&window] { return floatingShown(window); }});
 
     // Insights
     for (const char* range : {"Year", "Month", "Week"}) {
         const QString name = QString::fromUtf8(range);
         list.append({QStringLiteral("Insights › ") + name,
-                     [&m, &window] {
-                         closeFloating(window);
+                     [&m, &c] {
+                         c.closeMenus();
                          m.setSection(S::insights);
                      },
                      name, false, [&insights, name] { return rangeName(insights) == name; }});
     }
-    list.append(go(c, QStringLiteral("Insights › Style tab"), S::insights, QStringLiteral("Style"),
-                   [&insights] { return insights.tab() == InsightsUI::Tab::style; }));
+    // The page's tabs, not the sidebar's sections of the same names.
+    const auto onThePage = [](const QRect& button, const QRect& window) { return button.left() - window.left() > 260; };
+    Check styleTab = go(c, QStringLiteral("Insights › Style tab"), S::insights, QStringLiteral("Style"),
+                        [&insights] { return insights.tab() == InsightsUI::Tab::style; });
+    styleTab.accept = onThePage;
+    list.append(styleTab);
     list.append(then(QStringLiteral("Insights › In depth on"), QStringLiteral("In depth"), [&insights] { return insights.inDepth(); }));
-    list.append(then(QStringLiteral("Insights › Activity tab (in depth)"), QStringLiteral("Activity"), [&insights] {
+    Check activityTab = then(QStringLiteral("Insights › Activity tab (in depth)"), QStringLiteral("Activity"), [&insights] {
         return insights.tab() == InsightsUI::Tab::activity && insights.inDepth();
-    }));
+    });
+    activityTab.accept = onThePage;
+    list.append(activityTab);
     list.append(then(QStringLiteral("Insights › In depth off"), QStringLiteral("In depth"), [&insights] { return !insights.inDepth(); }));
 
     // Cabinet

@@ -1,6 +1,7 @@
 #include "app/clicktest/click_context.h"
 #include "app/main_window/main_model.h"
 #include "app/settings/settings_model.h"
+#include "core/settings/setting_enums.h"
 #include "core/settings/tovik_settings.h"
 
 namespace tovik::clicktest {
@@ -27,8 +28,8 @@ QList<Check> settingsChecks(ClickContext& c)
 
     QList<Check> list;
     list.append({QStringLiteral("Sidebar › Settings opens the sheet again"),
-                 [&m, &window] {
-                     closeFloating(window);
+                 [&m, &c] {
+                     c.closeMenus();
                      m.go({MainSection::home, std::nullopt});
                  },
                  QStringLiteral("Settings"), false, [&m] { return m.settingsOpen(); }});
@@ -46,7 +47,8 @@ QList<Check> settingsChecks(ClickContext& c)
 
     list.append(row(QStringLiteral("Settings › Shortcuts › Change opens the modal"), QStringLiteral("Change shortcuts"),
                     modalIs(SettingsModal::shortcuts)));
-    list.append(row(QStringLiteral("Settings › Shortcuts › Right option"), QStringLiteral("Right option"),
+    // The key's name as this desktop reads it.
+    list.append(row(QStringLiteral("Settings › Shortcuts › Right option"), displayName(TriggerKey::rightOption),
                     [] { return T::triggerKey() == TriggerKey::rightOption; }));
     list.append(row(QStringLiteral("Settings › Shortcuts › Reset"), QStringLiteral("Reset"), [] { return T::triggerKey() == TriggerKey::fn; }));
     list.append(row(QStringLiteral("Settings › Shortcuts › Done closes it"), QStringLiteral("Done"), noModalSheetOpen));
@@ -70,20 +72,20 @@ QList<Check> settingsChecks(ClickContext& c)
     list.append(row(QStringLiteral("Settings › Sound › the menu opens"), QStringLiteral("Sound"), menuOpen));
     list.append(row(QStringLiteral("Settings › Sound › Ember"), QStringLiteral("Ember"),
                     [] { return T::soundFamily() == SoundFamily::ember; }, true));
-    list.append({QStringLiteral("Settings › Sound › the menu opens again"), [&window] { closeFloating(window); },
+    list.append({QStringLiteral("Settings › Sound › the menu opens again"), [&c] { c.closeMenus(); },
                  QStringLiteral("Sound"), false, menuOpen});
     list.append(row(QStringLiteral("Settings › Sound › Clear"), QStringLiteral("Clear"),
                     [] { return T::soundFamily() == SoundFamily::clear; }, true));
-    list.append({QStringLiteral("Settings › Pill again"), [&window] { closeFloating(window); }, QStringLiteral("Pill"), false,
+    list.append({QStringLiteral("Settings › Pill again"), [&c] { c.closeMenus(); }, QStringLiteral("Pill"), false,
                  pageIs(SettingsPage::pill)});
     list.append(row(QStringLiteral("Settings › Pill › Colour menu opens"), QStringLiteral("Pill colour"), menuOpen));
     list.append(row(QStringLiteral("Settings › Pill › Colour › Mint"), QStringLiteral("Mint"),
                     [] { return T::pillInk() == PillInk::mint; }, true));
-    list.append({QStringLiteral("Settings › Pill › Colour menu opens again"), [&window] { closeFloating(window); },
+    list.append({QStringLiteral("Settings › Pill › Colour menu opens again"), [&c] { c.closeMenus(); },
                  QStringLiteral("Pill colour"), false, menuOpen});
     list.append(row(QStringLiteral("Settings › Pill › Colour › White"), QStringLiteral("White"),
                     [] { return T::pillInk() == PillInk::white; }, true));
-    list.append({QStringLiteral("Settings › Close"), [&window] { closeFloating(window); }, QStringLiteral("Close settings"), false,
+    list.append({QStringLiteral("Settings › Close"), [&c] { c.closeMenus(); }, QStringLiteral("Close settings"), false,
                  [&m] { return !m.settingsOpen(); }});
     return list;
 }
