@@ -17,6 +17,9 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
+#include <optional>
+#include <utility>
 #include <cstdio>
 #include <memory>
 
@@ -205,6 +208,44 @@ void runFor(int ms)
     loop.exec();
 }
 
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Times each paint of the window's page: the filter hands the paint on itself, so
+// its start and end are those of the drawing.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QWidget& window, const QElapsedTimer& clock, QList<Pass>& passes)
+        : m_window(window), m_clock(clock), m_passes(passes)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The view host draws the whole page; its child widgets (a text field) draw apart.
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || m_inside
+            || static_cast<QWidget*>(watched)->window() != &m_window || !watched->inherits("tovik::ui::ViewHost"))
+            return false;
+        m_inside = true;
+        const double start = now(m_clock);
+        QCoreApplication::sendEvent(watched, event); // through this filter again, which lets it pass
+        m_passes.append({start, now(m_clock)});
+        m_inside = false;
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    const QElapsedTimer& m_clock;
+    QList<Pass>& m_passes;
+    bool m_inside = false;
+};
+
 void print(const QString& line)
 {
     std::printf("%s\n", qPrintable(line));
@@ -247,17 +288,15 @@ int runSwitchBench(const QStringList&)
     window.move(0, 0);
     main.show();
 
-    // Every pass of the main thread's event loop, from waking to going back to sleep.
+    // The passes are the window's paints: the first frame is the end of the first paint
+    // after the switch, the longest pass the longest paint. (The event dispatcher's awake
+    // and about-to-block signals bracket the wait, not the work, under the GLib loop.)
+    // Busy time is the main thread's own processor time in the 600 ms after the switch.
     QElapsedTimer clock;
     clock.start();
     QList<Pass> passes;
-    double woke = now(clock);
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection awake =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { woke = now(clock); });
-    const QMetaObject::Connection asleep =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] { passes.append({woke, now(clock)}); });
-
+    PaintWatch watch(window, clock, passes);
+    qApp->installEventFilter(&watch);
     // The first load, bounded: a history that never loads still ends the run.
     QElapsedTimer loading;
     loading.start();
@@ -270,16 +309,18 @@ int runSwitchBench(const QStringList&)
         for (const MainSection s : sections) {
             passes.clear();
             const double t0 = now(clock);
+            const double cpu0 = threadCpuSeconds();
             model.setSection(s);
             runFor(600);
-            rows.push_back({s, r, measure(passes, t0)});
+            Figures figures = measure(passes, t0);
+            figures.busyMs = (threadCpuSeconds() - cpu0) * 1000;
+            rows.push_back({s, r, figures});
             print(switchLine(rows.back()));
             runFor(400);
         }
     for (const QString& line : summary(sections, rows))
         print(line);
-    QObject::disconnect(awake);
-    QObject::disconnect(asleep);
+    qApp->removeEventFilter(&watch);
     window.hide();
     if (ownSuite)
         DefaultsStore::removePersistentDomain(suite);
