@@ -24,6 +24,17 @@ cd "$build"
 # A failing test program fails the run at once: tests wait on conditions, never on luck.
 dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
 
+# The click-through self-test on a desktop of its own: the program presses its own buttons,
+# found through accessibility, with the real pointer. A failing check fails the run.
+TOVIK_DESKTOP_SCREEN=1600x1000x24 "$here/tests/desktop/run_desktop.sh" "$here/tests/desktop/click_test.sh" "$build/src/app/tovik" "$build/tests/desktop/make_history"
+
+# The page-switch benchmark over a generated history of 50,000 dictations: printed figures,
+# not a timing test.
+bench_history="$(mktemp -d "${TMPDIR:-/tmp}/tovik-switch-bench.XXXXXX")"
+"$build/tests/desktop/make_history" "$bench_history/history.sqlite" 50000 >/dev/null
+TOVIK_BENCH_DB="$bench_history/history.sqlite" TOVIK_BENCH_ROUNDS=3 "$build/src/app/tovik" --switch-bench || echo "switch bench: ended with status $?"
+rm -rf "$bench_history"
+
 # The QA harness's report: recorded speech through the real program in QA mode, word error
 # rate and key-up-to-text per clip. Printed figures, not a timing test; it fails only when
 # QA mode is not really on or a clip leaves no dictation.

@@ -3,6 +3,7 @@
 # manager, a private session bus (which starts the accessibility bus on demand), and a
 # PulseAudio server whose default microphone is a virtual one the test plays speech into.
 # Usage: run_desktop.sh <test program> <tovik executable> [gtest arguments...]
+# TOVIK_DESKTOP_SCREEN sets the screen (default 1280x800x24).
 set -euo pipefail
 program="$1"
 tovik="$2"
@@ -29,7 +30,7 @@ for _ in $(seq 100); do
   display=$((1000 + RANDOM % 8000))
   [[ ! -e "/tmp/.X11-unix/X$display" && ! -e "/tmp/.X$display-lock" ]] && break
 done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 "${TOVIK_DESKTOP_SCREEN:-1280x800x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 300); do
   [[ -e "/tmp/.X11-unix/X$display" ]] && break

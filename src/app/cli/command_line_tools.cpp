@@ -1,7 +1,9 @@
 #include "app/cli/command_line_tools.h"
 
+#include "app/clicktest/click_run.h"
 #include "app/design/app_fonts.h"
 #include "app/probe/screen_probe_main.h"
+#include "app/qa/switch_bench.h"
 #include "app/render/render_switches.h"
 #include "app/update/update_test.h"
 #include "core/export/export_command.h"
@@ -30,13 +32,6 @@ struct Tool {
 
 int render(const char* flag, const QStringList& arguments) { return render::runRenderSwitch(flag, arguments); }
 
-// A tool whose program is not part of this build says so, as the render sets do.
-int notBuilt(const char* flag)
-{
-    std::fprintf(stderr, "tovik: %s is not built yet\n", flag);
-    return 2;
-}
-
 Tool renderTool(const char* flag) { return {flag, Needs::offscreen, [flag](const QStringList& a) { return render(flag, a); }}; }
 
 // One row per switch, in the order they are tested. The screen probe comes first of all
@@ -51,8 +46,8 @@ const std::vector<Tool>& tools()
         renderTool("--render-main"),
         {"--export-data", Needs::core, DataExporter::runFromCommandLine},
         {"--analyze-voice", Needs::core, VoiceReport::runFromCommandLine},
-        {"--switch-bench", Needs::gui, [](const QStringList&) { return notBuilt("--switch-bench"); }},
-        {"--click-test", Needs::gui, [](const QStringList&) { return notBuilt("--click-test"); }},
+        {"--switch-bench", Needs::gui, qa::runSwitchBench},
+        {"--click-test", Needs::gui, clicktest::runClickTest},
         renderTool("--render-settings"),
         renderTool("--render-referral"),
         renderTool("--render-foundation"),

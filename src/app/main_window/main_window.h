@@ -36,6 +36,7 @@ public:
     MainModel& model() { return *m_model; }
     ui::HostWindow& window() { return *m_window; }
     SettingsModel& settings() { return *m_settings; }
+    LibraryPages& library() { return *m_library; }
 
 private:
     std::unique_ptr<platform::Clipboard> m_clipboard;

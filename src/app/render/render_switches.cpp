@@ -23,6 +23,7 @@
 #include "app/render/referral_renders.h"
 #include "app/render/render_frame.h"
 #include "app/render/teach_renders.h"
+#include "app/render/width_snapshots.h"
 #include "app/settings/settings_renders.h"
 #include "app/share/poster_snapshots.h"
 
@@ -38,7 +39,7 @@ const std::vector<RenderSwitch>& renderSwitches()
 {
     static const std::vector<RenderSwitch> table = {
         {"--snapshots", PillSnapshots::render},       {"--render-pill", SeriousSnapshots::render},
-        {"--render-home", renderHome},     {"--render-widths", {}},  {"--render-main", renderMain},
+        {"--render-home", renderHome},     {"--render-widths", WidthSnapshots::render},  {"--render-main", renderMain},
         {"--render-settings", renderSettings}, {"--render-foundation", renderFoundation}, {"--render-privacy", renderPrivacy},
         {"--render-moments", renderMoments},  {"--render-update", renderUpdate},  {"--render-insights", renderInsights},
         {"--render-library", renderLibrary},  {"--render-teach", renderTeach},   {"--render-history", renderHistory},

@@ -149,10 +149,10 @@ TEST(RenderSwitches, TheShellRunsTheFirstSwitchAndRefusesSetsNotBuilt)
     EXPECT_EQ(r.out, QStringLiteral("Wrote design renders to ") + QDir(folder).absolutePath() + u'\n');
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("toast-dark.png"))));
 
-    // "--render-widths" comes first in the order, whatever the command line says.
-    r = runTovik({QStringLiteral("--render-history"), QStringLiteral("a"), QStringLiteral("--render-widths"), QStringLiteral("b")}, dir.path());
+    // "--render-moments" comes first in the order, whatever the command line says.
+    r = runTovik({QStringLiteral("--render-history"), QStringLiteral("a"), QStringLiteral("--render-moments"), QStringLiteral("b")}, dir.path());
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("--render-widths is not built yet"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--render-moments is not built yet"))) << r.err.toStdString();
     EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("b")));
 
     r = runTovik({QStringLiteral("--render-design")}, dir.path());

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/clicktest/click_check.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+namespace tovik {
+class MainModel;
+class SettingsModel;
+struct LibraryPages;
+} // namespace tovik
+
+namespace tovik::clicktest {
+
+// What the checks set up and judge: the window's models, and the window.
+struct ClickContext {
+    MainModel& model;
+    SettingsModel& settings;
+    LibraryPages& library;
+    QWidget& window;
+    // Presses and releases Escape on the X server's keyboard.
+    std::function<void()> escape;
+    // Closes the window's pop-up (a menu, a pop-over), as picking elsewhere would.
+    std::function<void()> closeMenus;
+};
+
+// A window of the program besides the main window is showing (a menu, a pop-over).
+bool floatingShown(const QWidget& main);
+
+// The main window's pages, then its settings panel; SKIP lines for the groups the QA
+// history cannot serve are printed while the list is built.
+QList<Check> mainWindowChecks(ClickContext& c);
+QList<Check> settingsChecks(ClickContext& c);
+
+} // namespace tovik::clicktest

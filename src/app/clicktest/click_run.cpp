@@ -1,0 +1,122 @@
+#include "app/clicktest/click_run.h"
+
+#include "app/clicktest/click_context.h"
+#include "app/clicktest/click_driver.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_window.h"
+#include "core/account/account.h"
+#include "core/brand/qa_harness.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
+#include "ui/host/panels.h"
+#include "ui/host/popup_presenter.h"
+#include "ui/host/view_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTimer>
+#include <X11/keysym.h>
+#include <cstdio>
+
+namespace tovik::clicktest {
+
+namespace {
+
+const QString kInsightsRange = QStringLiteral("insightsRange");
+
+std::shared_ptr<DictationStore> openQAStore()
+{
+    if (!QAHarness::suite(QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "tovik: --click-test runs only in QA mode (TOVIK_DEFAULTS_SUITE and TOVIK_QA_AUDIO_DIR), "
+                             "so that it never touches your own history\n");
+        return nullptr;
+    }
+    try {
+        return DictationStore::openDefault();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tovik: --click-test: the QA history cannot be opened: %s\n", e.what());
+        return nullptr;
+    }
+}
+
+// The window as large as the Part's desktop window, within the screen's free area.
+void place(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
+    // Room for the window manager's frame.
+    window.resize(std::min(1440, free.width() - 8), std::min(900, free.height() - 40));
+    window.move(free.topLeft() + QPoint(4, 30));
+}
+
+} // namespace
+
+int runClickTest(const QStringList&)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::shared_ptr<DictationStore> store = openQAStore();
+    if (!store) {
+        std::printf("FAIL no store\n");
+        return 1;
+    }
+    const std::optional<QString> savedRange = TovikSettings::defaults().string(kInsightsRange);
+    Account account;
+    MainWindow main(store, account, {});
+    QWidget& window = main.window();
+    place(window);
+    main.show();
+
+    RealPointer keyboard;
+    ClickContext context{main.model(), main.settings(), main.library(), window,
+                         [&keyboard] { keyboard.tapKey(XK_Escape); },
+                         [&main] { ui::dismissPopup(&main.window().host().runtime()); }};
+    std::unique_ptr<ClickDriver> driver;
+    int status = 1;
+    const auto finish = [&](bool ok) {
+        window.hide();
+        if (savedRange)
+            TovikSettings::defaults().setString(kInsightsRange, *savedRange);
+        else
+            TovikSettings::defaults().remove(kInsightsRange);
+        status = ok ? 0 : 1;
+        QCoreApplication::exit(status);
+    };
+    main.model().whenLoaded([&](MainModel&) {
+        // The checks' optional groups read the loaded history.
+        QList<Check> checks = mainWindowChecks(context);
+        checks += settingsChecks(context);
+        const std::optional<QString> only = qEnvironmentVariableIsSet("CLICKTEST_ONLY")
+                                                ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_ONLY"))
+                                                : std::nullopt;
+        checks = filterChecks(checks, only);
+        if (checks.isEmpty()) {
+            std::printf("FAIL CLICKTEST_ONLY=%s matches no check\n", qPrintable(only.value_or(QString())));
+            std::fprintf(stderr, "tovik: CLICKTEST_ONLY matches no check\n");
+            QCoreApplication::exit(status = 2);
+            return;
+        }
+        if (qEnvironmentVariableIsSet("CLICKTEST_DEBUG")) {
+            const QRect g = window.geometry();
+            std::printf("  window at (%d, %d) %dx%d\n", g.x(), g.y(), g.width(), g.height());
+        }
+        driver = std::make_unique<ClickDriver>(checks, [&window] { return window.geometry(); }, ClickDriver::Timing{});
+        // CLICKTEST_SHOTS names a folder for a picture of the window after each check.
+        if (const QString shots = qEnvironmentVariable("CLICKTEST_SHOTS"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            driver->setAfterCheck([&window, shots](qsizetype index) {
+                window.grab().save(QDir(shots).filePath(QStringLiteral("check-%1.png").arg(index + 1, 3, 10, QLatin1Char('0'))));
+            });
+        }
+        // The first page settles before the first check.
+        QTimer::singleShot(2000, driver.get(), [&] { driver->start(finish); });
+    });
+    QCoreApplication::exec();
+    driver.reset();
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace tovik::clicktest

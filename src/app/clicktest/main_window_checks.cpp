@@ -1,0 +1,151 @@
+#include "app/cabinet/cabinet_model.h"
+#include "app/clicktest/click_context.h"
+#include "app/dictionary_page/dictionary_page_model.h"
+#include "app/insights_page/insights_ui.h"
+#include "app/library_pages/library_pages.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_pages.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "core/insights/insights_range.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdio>
+
+namespace tovik::clicktest {
+
+bool floatingShown(const QWidget& main)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != &main && w->isVisible() && !w->isMinimized())
+            return true;
+    return false;
+}
+
+namespace {
+
+using S = MainSection;
+
+Check go(ClickContext& c, const QString& name, S section, const QString& button, std::function<bool()> passed)
+{
+    MainModel* m = &c.model;
+    return {name, [m, section] { m->setSection(section); }, button, false, std::move(passed)};
+}
+
+Check then(const QString& name, const QString& button, std::function<bool()> passed)
+{
+    return {name, [] {}, button, false, std::move(passed)};
+}
+
+std::function<bool()> sectionIs(MainModel& m, S section)
+{
+    return [&m, section] { return m.section() == section; };
+}
+
+QString rangeName(InsightsUI& ui)
+{
+    return InsightsRanges::rawValue(ui.range());
+}
+
+} // namespace
+
+QList<Check> mainWindowChecks(ClickContext& c)
+{
+    MainModel& m = c.model;
+    InsightsUI& insights = m.pages().insights;
+    CabinetModel& cabinet = m.pages().cabinet;
+    DictionaryPageModel& dictionary = *c.library.dictionary;
+    SnippetsPageModel& snippets = *c.library.snippets;
+    QWidget& window = c.window;
+    QList<Check> list;
+
+    // Home
+    if (!m.recent().isEmpty())
+        list.append(go(c, QStringLiteral("Home › See all in History"), S::home, QStringLiteral("See all in History"),
+                       sectionIs(m, S::history)));
+    else
+        std::printf("SKIP Home › See all in History (no dictations in this history)\n");
+
+    // Snippets and Dictionary
+    list.append(go(c, QStringLiteral("Snippets › Add snippet opens the editor"), S::snippets, QStringLiteral("Add snippet"),
+                   [&snippets] { return snippets.editing().has_value(); }));
+    list.append(then(QStringLiteral("Snippets › Cancel closes the modal"), QStringLiteral("Cancel"),
+                     [&snippets] { return !snippets.editing(); }));
+    list.append(then(QStringLiteral("Snippets › Import opens the import card"), QStringLiteral("Import"),
+                     [&snippets] { return snippets.importing(); }));
+    list.append(then(QStringLiteral("Snippets › Import › the X closes it"), QStringLiteral("Close"),
+                     [&snippets] { return !snippets.importing(); }));
+    list.append(go(c, QStringLiteral("Dictionary › Add word opens the editor"), S::dictionary, QStringLiteral("Add word"),
+                   [&dictionary] { return dictionary.editor().has_value(); }));
+    list.append(then(QStringLiteral("Dictionary › Cancel closes the modal"), QStringLiteral("Cancel"),
+                     [&dictionary] { return !dictionary.editor(); }));
+    list.append(then(QStringLiteral("Dictionary › Import opens the import card"), QStringLiteral("Import"),
+                     [&dictionary] { return dictionary.importing(); }));
+    list.append(then(QStringLiteral("Dictionary › Import › the X closes it"), QStringLiteral("Close"),
+                     [&dictionary] { return !dictionary.importing(); }));
+
+    // Sidebar
+    const std::pair<const char*, S> sidebar[] = {{"History", S::history},       {"Insights", S::insights},
+                                                 {"Cabinet", S::cabinet},       {"Dictionary", S::dictionary},
+                                                 {"Snippets", S::snippets},     {"Home", S::home}};
+    for (const auto& [label, section] : sidebar)
+        list.append(then(QStringLiteral("Sidebar › ") + QString::fromUtf8(label), QString::fromUtf8(label), sectionIs(m, section)));
+
+    // History: its two filter menus open in windows of their own.
+    list.append(go(c, QStringLiteral("History › All time opens the date menu"), S::history, QStringLiteral("All time"),
+                   [&window] { return floatingShown(window); }));
+    list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.escape(); },
+                 QStringLiteral("All apps"), false, [&window] { return floatingShown(window); }});
+
+    // Insights
+    for (const char* range : {"Year", "Month", "Week"}) {
+        const QString name = QString::fromUtf8(range);
+        list.append({QStringLiteral("Insights › ") + name,
+                     [&m, &c] {
+                         c.closeMenus();
+                         m.setSection(S::insights);
+                     },
+                     name, false, [&insights, name] { return rangeName(insights) == name; }});
+    }
+    // The page's tabs, not the sidebar's sections of the same names.
+    const auto onThePage = [](const QRect& button, const QRect& window) { return button.left() - window.left() > 260; };
+    Check styleTab = go(c, QStringLiteral("Insights › Style tab"), S::insights, QStringLiteral("Style"),
+                        [&insights] { return insights.tab() == InsightsUI::Tab::style; });
+    styleTab.accept = onThePage;
+    list.append(styleTab);
+    list.append(then(QStringLiteral("Insights › In depth on"), QStringLiteral("In depth"), [&insights] { return insights.inDepth(); }));
+    Check activityTab = then(QStringLiteral("Insights › Activity tab (in depth)"), QStringLiteral("Activity"), [&insights] {
+        return insights.tab() == InsightsUI::Tab::activity && insights.inDepth();
+    });
+    activityTab.accept = onThePage;
+    list.append(activityTab);
+    list.append(then(QStringLiteral("Insights › In depth off"), QStringLiteral("In depth"), [&insights] { return !insights.inDepth(); }));
+
+    // Cabinet
+    const auto tabIs = [&cabinet](const QString& tab) { return [&cabinet, tab] { return cabinet.tab() == tab; }; };
+    list.append(go(c, QStringLiteral("Cabinet › Shelf tab"), S::cabinet, QStringLiteral("Shelf"), tabIs(QStringLiteral("Shelf"))));
+    list.append(then(QStringLiteral("Cabinet › Seals tab"), QStringLiteral("Seals"), tabIs(QStringLiteral("Seals"))));
+    list.append(then(QStringLiteral("Cabinet › Seals › a seal shows its label"), QStringLiteral("Night Owl"),
+                     [&cabinet] { return cabinet.selected() == QStringLiteral("night-owl"); }));
+    list.append(then(QStringLiteral("Cabinet › Seals › another seal shows its label"), QStringLiteral("First Words"),
+                     [&cabinet] { return cabinet.selected() == QStringLiteral("first-words"); }));
+    list.append(then(QStringLiteral("Cabinet › Timeline tab"), QStringLiteral("Timeline"), tabIs(QStringLiteral("Timeline"))));
+    list.append(then(QStringLiteral("Cabinet › back to Seals"), QStringLiteral("Seals"), tabIs(QStringLiteral("Seals"))));
+
+    // Sheets and modals of the main window
+    list.append(go(c, QStringLiteral("Sidebar › Settings opens the panel"), S::home, QStringLiteral("Settings"),
+                   [&m] { return m.settingsOpen(); }));
+    list.append({QStringLiteral("Sidebar › Send feedback opens the Report modal"),
+                 [&m] { m.go({S::home, std::nullopt}); },
+                 QStringLiteral("Send feedback"), false, [&m] { return m.reportTarget().has_value(); }});
+    list.append(then(QStringLiteral("Report › the X closes it"), QStringLiteral("Close"), [&m] { return !m.reportTarget(); }));
+    list.append({QStringLiteral("Invite a friend › opens over the window; its X closes it"),
+                 [&m] {
+                     m.setSection(S::home);
+                     m.openInvite();
+                 },
+                 QStringLiteral("Close"), false, [&m] { return !m.route().invite(); }});
+    return list;
+}
+
+} // namespace tovik::clicktest

@@ -1,0 +1,330 @@
+#include "app/qa/switch_bench.h"
+
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_window.h"
+#include "core/account/account.h"
+#include "core/brand/qa_harness.h"
+#include "core/settings/defaults_store.h"
+#include "core/store/dictation_store.h"
+#include "ui/host/panels.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <utility>
+#include <cstdio>
+#include <memory>
+
+namespace tovik::qa {
+
+namespace switchbench {
+
+namespace {
+
+const std::vector<std::pair<MainSection, const char*>>& titles()
+{
+    using S = MainSection;
+    static const std::vector<std::pair<MainSection, const char*>> table = {
+        {S::home, "Home"},           {S::history, "History"},   {S::insights, "Insights"}, {S::cabinet, "Cabinet"},
+        {S::dictionary, "Dictionary"}, {S::snippets, "Snippets"}, {S::style, "Style"},       {S::commandMode, "Command Mode"},
+    };
+    return table;
+}
+
+} // namespace
+
+QString title(MainSection section)
+{
+    for (const auto& [s, t] : titles())
+        if (s == section)
+            return QString::fromUtf8(t);
+    return {};
+}
+
+std::vector<MainSection> order(const std::optional<QString>& value)
+{
+    using S = MainSection;
+    if (!value)
+        return {S::history, S::insights, S::cabinet, S::dictionary, S::snippets, S::home};
+    std::vector<MainSection> out;
+    for (const QString& piece : value->split(u',', Qt::SkipEmptyParts))
+        for (const auto& [s, t] : titles())
+            if (QString::fromUtf8(t).toLower() == piece.toLower()) {
+                out.push_back(s);
+                break;
+            }
+    return out;
+}
+
+QSizeF size(const std::optional<QString>& value)
+{
+    const QSizeF fallback(1440, 900);
+    if (!value)
+        return fallback;
+    QList<double> numbers;
+    for (const QString& piece : value->split(u'x', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double n = piece.toDouble(&ok);
+        if (ok)
+            numbers.append(n);
+    }
+    if (numbers.size() != 2 || numbers[0] <= 0 || numbers[1] <= 0)
+        return fallback;
+    return {numbers[0], numbers[1]};
+}
+
+int rounds(const std::optional<QString>& value)
+{
+    bool ok = false;
+    const int n = value ? value->toInt(&ok) : 0;
+    return ok && n >= 0 ? n : 4;
+}
+
+Figures measure(const QList<Pass>& passes, double t0)
+{
+    Figures f;
+    bool first = true;
+    for (const Pass& p : passes) {
+        if (p.end < t0)
+            continue;
+        const double share = p.end - std::max(p.start, t0);
+        if (first) {
+            f.firstFrameMs = (p.end - t0) * 1000;
+            first = false;
+        }
+        f.busyMs += share * 1000;
+        f.longestMs = std::max(f.longestMs, share * 1000);
+        ++f.passes;
+    }
+    return f;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+QString switchLine(const Row& row)
+{
+    return QString::asprintf("%-10s round %d  first frame %6.1f ms  busy %6.1f ms  longest pass %6.1f ms  passes %d",
+                             qPrintable(title(row.section)), row.round + 1, row.figures.firstFrameMs, row.figures.busyMs,
+                             row.figures.longestMs, row.figures.passes);
+}
+
+QStringList summary(const std::vector<MainSection>& order, const std::vector<Row>& rows)
+{
+    QStringList out{QString(),
+                    QStringLiteral("medians, rounds 2+ (ms): first frame committed / main thread busy in the 600 ms after / "
+                                   "longest single pass")};
+    for (const MainSection s : order) {
+        QList<double> first, busy, longest;
+        double firstRound = 0, busyRound = 0;
+        for (const Row& row : rows) {
+            if (row.section != s)
+                continue;
+            if (row.round == 0) {
+                firstRound = row.figures.firstFrameMs;
+                busyRound = row.figures.busyMs;
+                continue;
+            }
+            first.append(row.figures.firstFrameMs);
+            busy.append(row.figures.busyMs);
+            longest.append(row.figures.longestMs);
+        }
+        out.append(QString::asprintf("  %-10s first %6.1f  busy %6.1f  longest %6.1f    round 1: first %6.1f  busy %6.1f",
+                                     qPrintable(title(s)), median(first), median(busy), median(longest), firstRound, busyRound));
+    }
+    return out;
+}
+
+} // namespace switchbench
+
+namespace {
+
+using namespace switchbench;
+
+std::optional<QString> env(const char* name)
+{
+    return qEnvironmentVariableIsSet(name) ? std::optional<QString>(qEnvironmentVariable(name)) : std::nullopt;
+}
+
+// The history the benchmark reads: a named file through a private copy (a running copy of
+// the program may hold it, and opening it would migrate it under that copy), or the QA
+// history of a QA run. Never the user's own.
+std::shared_ptr<DictationStore> openStore(const QTemporaryDir& scratch, QString& error)
+{
+    if (const std::optional<QString> named = env("TOVIK_BENCH_DB")) {
+        if (!QFile::exists(*named)) {
+            error = QStringLiteral("no history database at ") + *named;
+            return nullptr;
+        }
+        const QString copy = scratch.filePath(QStringLiteral("history.sqlite"));
+        if (!QFile::copy(*named, copy)) {
+            error = QStringLiteral("could not copy ") + *named;
+            return nullptr;
+        }
+        if (QFile::exists(*named + QStringLiteral("-wal")))
+            QFile::copy(*named + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+        try {
+            return std::make_shared<DictationStore>(copy);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+            return nullptr;
+        }
+    }
+    if (!QAHarness::suite(QProcessEnvironment::systemEnvironment())) {
+        error = QStringLiteral("name a history file with TOVIK_BENCH_DB (the benchmark never opens your own history)");
+        return nullptr;
+    }
+    try {
+        return DictationStore::openDefault();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return nullptr;
+    }
+}
+
+double now(const QElapsedTimer& clock)
+{
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// Lets the event loop run for `ms` milliseconds.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Times each paint of the window's page: the filter hands the paint on itself, so
+// its start and end are those of the drawing.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QWidget& window, const QElapsedTimer& clock, QList<Pass>& passes)
+        : m_window(window), m_clock(clock), m_passes(passes)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The view host draws the whole page; its child widgets (a text field) draw apart.
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || m_inside
+            || static_cast<QWidget*>(watched)->window() != &m_window || !watched->inherits("tovik::ui::ViewHost"))
+            return false;
+        m_inside = true;
+        const double start = now(m_clock);
+        QCoreApplication::sendEvent(watched, event); // through this filter again, which lets it pass
+        m_passes.append({start, now(m_clock)});
+        m_inside = false;
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    const QElapsedTimer& m_clock;
+    QList<Pass>& m_passes;
+    bool m_inside = false;
+};
+
+void print(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runSwitchBench(const QStringList&)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir scratch;
+    QString error;
+    const std::shared_ptr<DictationStore> store = scratch.isValid() ? openStore(scratch, error) : nullptr;
+    if (!store) {
+        print(QStringLiteral("no store: ") + (error.isEmpty() ? QStringLiteral("no private temporary folder") : error));
+        return 1;
+    }
+    // Outside a QA run the pages' state goes to a throw-away settings suite, removed at the end.
+    const bool ownSuite = !QAHarness::suite(QProcessEnvironment::systemEnvironment());
+    const QString suite = QStringLiteral("com.kelm.tovik.switch-bench-%1").arg(QCoreApplication::applicationPid());
+    if (ownSuite)
+        qputenv("TOVIK_DEFAULTS_SUITE", suite.toUtf8());
+
+    const std::vector<MainSection> sections = order(env("TOVIK_BENCH_ORDER"));
+    const QSizeF windowSize = size(env("TOVIK_BENCH_SIZE"));
+    const int roundCount = rounds(env("TOVIK_BENCH_ROUNDS"));
+
+    Account account;
+    if (!qEnvironmentVariableIsSet("TOVIK_BENCH_SIGNED_OUT")) {
+        account.setPreviewing(true);
+        account.setEmailForPreview(QStringLiteral("bench@example.com"));
+        account.setStateForPreview(Account::State::active);
+    }
+    MainWindow main(store, account, {});
+    MainModel& model = main.model();
+    QWidget& window = main.window();
+    window.setMinimumSize(0, 0);
+    window.resize(windowSize.toSize());
+    window.move(0, 0);
+    main.show();
+
+    // The passes are the window's paints: the first frame is the end of the first paint
+    // after the switch, the longest pass the longest paint. (The event dispatcher's awake
+    // and about-to-block signals bracket the wait, not the work, under the GLib loop.)
+    // Busy time is the main thread's own processor time in the 600 ms after the switch.
+    QElapsedTimer clock;
+    clock.start();
+    QList<Pass> passes;
+    PaintWatch watch(window, clock, passes);
+    qApp->installEventFilter(&watch);
+    // The first load, bounded: a history that never loads still ends the run.
+    QElapsedTimer loading;
+    loading.start();
+    while (!model.loaded() && loading.elapsed() < 300000)
+        runFor(50);
+    runFor(1500);
+
+    std::vector<Row> rows;
+    for (int r = 0; r < roundCount; ++r)
+        for (const MainSection s : sections) {
+            passes.clear();
+            const double t0 = now(clock);
+            const double cpu0 = threadCpuSeconds();
+            model.setSection(s);
+            runFor(600);
+            Figures figures = measure(passes, t0);
+            figures.busyMs = (threadCpuSeconds() - cpu0) * 1000;
+            rows.push_back({s, r, figures});
+            print(switchLine(rows.back()));
+            runFor(400);
+        }
+    for (const QString& line : summary(sections, rows))
+        print(line);
+    qApp->removeEventFilter(&watch);
+    window.hide();
+    if (ownSuite)
+        DefaultsStore::removePersistentDomain(suite);
+    return model.loaded() ? 0 : 1;
+}
+
+} // namespace tovik::qa

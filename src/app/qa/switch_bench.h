@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "app/main_window/main_section.h"
+
+namespace tovik::qa {
+
+// "--switch-bench": how quickly the main window switches between its sections over a
+// real history, and how long the main thread stays busy after each switch. The history
+// is the file TOVIK_BENCH_DB names (read through a private copy), or the QA history in a
+// QA run; never the user's own. Settings go to a throw-away suite outside a QA run.
+int runSwitchBench(const QStringList& arguments);
+
+namespace switchbench {
+
+// One pass of the main thread's event loop, from waking to going back to sleep (seconds).
+struct Pass {
+    double start = 0;
+    double end = 0;
+};
+
+struct Figures {
+    double firstFrameMs = 0;
+    double busyMs = 0;
+    double longestMs = 0;
+    int passes = 0;
+};
+
+struct Row {
+    MainSection section;
+    int round = 0; // from 0
+    Figures figures;
+};
+
+// The sections' titles as the output and TOVIK_BENCH_ORDER name them.
+QString title(MainSection section);
+// TOVIK_BENCH_ORDER: pieces split at ",", matched to titles ignoring case, untrimmed;
+// unmatched pieces dropped. None gives History, Insights, Cabinet, Dictionary, Snippets, Home.
+std::vector<MainSection> order(const std::optional<QString>& value);
+// TOVIK_BENCH_SIZE: "<width>x<height>"; anything but exactly two numbers gives 1440 x 900.
+QSizeF size(const std::optional<QString>& value);
+// TOVIK_BENCH_ROUNDS: a whole number of 0 or more; anything else gives 4.
+int rounds(const std::optional<QString>& value);
+// The figures of the passes that ended at or after t0 (a pass's busy share starts at t0).
+Figures measure(const QList<Pass>& passes, double t0);
+// The element at position n/2 after sorting; 0 for none.
+double median(QList<double> values);
+// The per-switch line and the closing table.
+QString switchLine(const Row& row);
+QStringList summary(const std::vector<MainSection>& order, const std::vector<Row>& rows);
+
+} // namespace switchbench
+
+} // namespace tovik::qa

@@ -1,0 +1,267 @@
+// The QA switches as the program runs them: the page-width render set's files and closing
+// line, the page-switch benchmark's reading of its settings and its figures, and the click
+// test's refusal outside a QA run and of a filter that keeps no check.
+
+#include "app/clicktest/click_check.h"
+#include "app/clicktest/click_driver.h"
+#include "app/qa/switch_bench.h"
+#include "app/render/width_snapshots.h"
+#include "core/store/dictation_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tovik {
+namespace {
+
+QString tovikProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/app/tovik"));
+}
+
+struct ToolRun {
+    int status = -1;
+    QString out, err;
+};
+
+// The program with its folders in `home` and the given variables.
+ToolRun runTovik(const QStringList& arguments, const QString& home, const QList<std::pair<QString, QString>>& vars = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    for (const char* name : {"TOVIK_DEFAULTS_SUITE", "TOVIK_QA_AUDIO_DIR", "TOVIK_RENDER_ONLY", "TOVIK_RENDER_DB", "TOVIK_SAMPLE",
+                             "TOVIK_BENCH_DB", "CLICKTEST_ONLY"})
+        env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : vars)
+        env.insert(name, value);
+    p.setProcessEnvironment(env);
+    p.start(tovikProgram(), arguments);
+    p.waitForFinished(240000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList strings(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* t : texts)
+        out.append(QString::fromUtf8(t));
+    return out;
+}
+
+QStringList pngs(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (QString& n : names)
+        n.chop(4);
+    names.sort();
+    return names;
+}
+
+TEST(RenderWidths, FileNamesFollowTheFilterAndAFailedStoreWritesNothing)
+{
+    EXPECT_EQ(render::WidthSnapshots::fileNames(QString()).size(), 45);
+    EXPECT_EQ(render::WidthSnapshots::fileNames(QStringLiteral("cabinet")).size(), 15);
+    EXPECT_EQ(render::WidthSnapshots::fileNames(QStringLiteral("insights")),
+              strings({"insights-1440", "insights-1367", "insights-1280", "insights-1100", "insights-940",
+                           "insights-style-1440", "insights-style-1367", "insights-style-1280", "insights-style-1100",
+                           "insights-style-940"}));
+    EXPECT_TRUE(render::WidthSnapshots::fileNames(QStringLiteral("x")).isEmpty());
+
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("widths"));
+    // Over the sample history by default: the user's own is never opened unless named.
+    ToolRun r = runTovik({QStringLiteral("--render-widths"), out}, home.path(), {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("snippets")}});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Wrote page widths to ") + QDir(out).absolutePath())) << r.out.toStdString();
+    QStringList expected = render::WidthSnapshots::fileNames(QStringLiteral("snippets"));
+    expected.sort();
+    EXPECT_EQ(pngs(out), expected);
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".local/share/Tovik/tovik.sqlite"))));
+    EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("snippets-940.png"))).size(), QSize(940, 640));
+
+    // A filter that keeps no page writes nothing, and says so.
+    r = runTovik({QStringLiteral("--render-widths"), home.filePath(QStringLiteral("none"))}, home.path(),
+                 {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("x")}});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("wrote nothing"))) << r.err.toStdString();
+
+    // A named history that is not one: "no store", nothing drawn.
+    QFile junk(home.filePath(QStringLiteral("junk.sqlite")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database, not at all, not even a little bit of one");
+    junk.close();
+    for (const QString& db : {junk.fileName(), home.filePath(QStringLiteral("missing.sqlite"))}) {
+        r = runTovik({QStringLiteral("--render-widths"), home.filePath(QStringLiteral("bad"))}, home.path(),
+                     {{QStringLiteral("TOVIK_RENDER_DB"), db}});
+        EXPECT_NE(r.status, 0) << db.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("no store\n")) << db.toStdString();
+        EXPECT_TRUE(pngs(home.filePath(QStringLiteral("bad"))).isEmpty());
+    }
+}
+
+TEST(SwitchBench, SettingsFromTheEnvironment)
+{
+    using namespace qa::switchbench;
+    using S = MainSection;
+    EXPECT_EQ(order(std::nullopt), (std::vector<S>{S::history, S::insights, S::cabinet, S::dictionary, S::snippets, S::home}));
+    EXPECT_EQ(order(QStringLiteral("home,command mode")), (std::vector<S>{S::home, S::commandMode}));
+    EXPECT_EQ(order(QStringLiteral("home, command mode")), (std::vector<S>{S::home}));
+    EXPECT_EQ(order(QStringLiteral("commandMode")), (std::vector<S>{}));
+    EXPECT_EQ(order(QStringLiteral("Home,,HOME")), (std::vector<S>{S::home, S::home}));
+
+    const struct {
+        std::optional<QString> value;
+        QSizeF size;
+    } sizes[] = {{std::nullopt, {1440, 900}}, {QStringLiteral("1280x800"), {1280, 800}}, {QStringLiteral("1280X800"), {1440, 900}},
+                 {QStringLiteral("1280x800x2"), {1440, 900}}, {QStringLiteral("x940x640x"), {940, 640}}};
+    for (const auto& c : sizes)
+        EXPECT_EQ(size(c.value), c.size) << c.value.value_or(QStringLiteral("(none)")).toStdString();
+
+    EXPECT_EQ(rounds(std::nullopt), 4);
+    EXPECT_EQ(rounds(QStringLiteral("1")), 1);
+    EXPECT_EQ(rounds(QStringLiteral("0")), 0);
+    EXPECT_EQ(rounds(QStringLiteral("two")), 4);
+    EXPECT_EQ(rounds(QStringLiteral("-3")), 4);
+}
+
+TEST(SwitchBench, FiguresOfThePassesAfterTheSwitchAndTheirMedians)
+{
+    using namespace qa::switchbench;
+    // A pass that began before the switch counts only from the switch on.
+    const Figures f = measure({{0.0, 0.9}, {0.95, 1.010}, {1.1, 1.130}, {1.2, 1.205}}, 1.0);
+    EXPECT_NEAR(f.firstFrameMs, 10, 1e-9);
+    EXPECT_NEAR(f.busyMs, 10 + 30 + 5, 1e-9);
+    EXPECT_NEAR(f.longestMs, 30, 1e-9);
+    EXPECT_EQ(f.passes, 3);
+    EXPECT_EQ(measure({}, 1.0).passes, 0);
+
+    EXPECT_EQ(median({}), 0);
+    EXPECT_EQ(median({3, 1, 2}), 2);
+    EXPECT_EQ(median({4, 1, 3, 2}), 3); // the upper middle of an even count
+
+    using S = MainSection;
+    const std::vector<Row> rows = {{S::home, 0, {40, 80, 30, 5}}, {S::home, 1, {10, 20, 8, 3}}, {S::home, 2, {12, 22, 9, 3}}};
+    EXPECT_EQ(switchLine(rows[1]),
+              QStringLiteral("Home       round 2  first frame   10.0 ms  busy   20.0 ms  longest pass    8.0 ms  passes 3"));
+    const QStringList table = summary({S::home, S::history}, rows);
+    ASSERT_EQ(table.size(), 4);
+    EXPECT_EQ(table[0], QString());
+    EXPECT_EQ(table[2], QStringLiteral("  Home       first   12.0  busy   22.0  longest    9.0    round 1: first   40.0  busy   80.0"));
+    EXPECT_EQ(table[3], QStringLiteral("  History    first    0.0  busy    0.0  longest    0.0    round 1: first    0.0  busy    0.0"));
+}
+
+TEST(SwitchBench, RunsOverANamedHistoryAndNeverOpensTheUsersOwn)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    ToolRun r = runTovik({QStringLiteral("--switch-bench")}, home.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("no store: "))) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".local/share/Tovik/tovik.sqlite"))));
+
+    const QString db = home.filePath(QStringLiteral("bench.sqlite"));
+    {
+        DictationStore store(db);
+        DictationRecord record(QDateTime::currentDateTimeUtc().addSecs(-60), 2.0, true);
+        record.rawText = record.cleanedText = record.insertedText = QStringLiteral("a dictation to show");
+        store.insert(record);
+    }
+    r = runTovik({QStringLiteral("--switch-bench")}, home.path(),
+                 {{QStringLiteral("TOVIK_BENCH_DB"), db},
+                  {QStringLiteral("TOVIK_BENCH_ORDER"), QStringLiteral("home,history")},
+                  {QStringLiteral("TOVIK_BENCH_ROUNDS"), QStringLiteral("2")}});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Home       round 1  first frame"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("History    round 2"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("medians, rounds 2+")));
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("  History    first"))) << lines[6].toStdString();
+}
+
+TEST(ClickTest, TheFilterKeepsPrefixesInTheListsOrder)
+{
+    using clicktest::Check;
+    const QList<Check> all = {{QStringLiteral("Home › row")}, {QStringLiteral("Sidebar › History")},
+                              {QStringLiteral("Settings › Pill")}, {QStringLiteral("Settings › Close")}};
+    const auto names = [](const QList<Check>& checks) {
+        QStringList out;
+        for (const Check& c : checks)
+            out.append(c.name);
+        return out;
+    };
+    EXPECT_EQ(names(clicktest::filterChecks(all, std::nullopt)).size(), 4);
+    EXPECT_EQ(names(clicktest::filterChecks(all, QStringLiteral("Settings ›|Sidebar"))),
+              strings({"Sidebar › History", "Settings › Pill", "Settings › Close"}));
+    EXPECT_TRUE(clicktest::filterChecks(all, QString()).isEmpty());
+    EXPECT_TRUE(clicktest::filterChecks(all, QStringLiteral("home")).isEmpty()); // case counts
+}
+
+TEST(ClickTest, AStuckCheckFailsByItsTimeOutAndTheRunGoesOn)
+{
+    using clicktest::Check;
+    int ran = 0;
+    QList<Check> checks;
+    Check stuck{QStringLiteral("never answers")};
+    stuck.custom = [&ran](std::function<void(bool)>) { ++ran; };
+    Check passes{QStringLiteral("passes")};
+    passes.custom = [&ran](std::function<void(bool)> done) {
+        ++ran;
+        done(true);
+    };
+    Check late{QStringLiteral("answers twice")};
+    late.custom = [&ran](std::function<void(bool)> done) {
+        ++ran;
+        done(false);
+        done(true); // only the first answer counts
+    };
+    checks << stuck << passes << late;
+    clicktest::ClickDriver driver(checks, [] { return QRect(); }, {.settleMs = 10, .pressMs = 10, .timeoutMs = 300});
+    std::optional<bool> result;
+    QElapsedTimer clock;
+    clock.start();
+    driver.start([&](bool ok) { result = ok; });
+    while (!result && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(driver.failures(), 2);
+}
+
+TEST(ClickTest, RefusesOutsideAQARunAndAFilterThatKeepsNothing)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    ToolRun r = runTovik({QStringLiteral("--click-test")}, home.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QStringLiteral("FAIL no store\n"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".local/share/Tovik/tovik.sqlite"))));
+
+    r = runTovik({QStringLiteral("--click-test")}, home.path(),
+                 {{QStringLiteral("TOVIK_DEFAULTS_SUITE"), QStringLiteral("com.kelm.tovik.qa-clicktest")},
+                  {QStringLiteral("TOVIK_QA_AUDIO_DIR"), home.filePath(QStringLiteral("audio"))},
+                  {QStringLiteral("CLICKTEST_ONLY"), QStringLiteral("Nothing by this name")}});
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("matches no check"))) << r.out.toStdString();
+}
+
+} // namespace
+} // namespace tovik
