@@ -101,6 +101,7 @@ public:
         const double top = visible ? visible->top() - m_overscan : -kInfinity;
         const double bottom = visible ? visible->bottom() + m_overscan : kInfinity;
         const double guess = h.estimate();
+        const double before = h.total(m_spacing);
         double y = self.frame.top();
         for (int i = 0; i < int(m_ids.size()) && y <= bottom; ++i) {
             const double known = h.at(i, guess);
@@ -114,6 +115,12 @@ public:
             const double x = self.frame.left() + alignmentOffset(m_alignment, width - s.width());
             ctx.placeChild(self, row, i, QRectF(x, y, s.width(), s.height()), ProposedSize{width, std::nullopt});
             y += s.height() + m_spacing;
+        }
+        // Rows measured in this pass changed the stack's height: what lies below it (and the
+        // scroll view's extent) was placed with the old one, so lay out once more.
+        if (std::abs(h.total(m_spacing) - before) > 0.5) {
+            Runtime* runtime = &ctx.runtime();
+            runtime->afterLayout([runtime] { runtime->invalidate(); });
         }
     }
 

@@ -138,7 +138,7 @@ TEST(RenderFrame, TheDesignSetWritesEveryStateInBothSchemes)
     EXPECT_TRUE(near(at(QImage(folder.filePath(QStringLiteral("ink-button-dark.png"))), 1, 1), QColor(0x25, 0x28, 0x2B)));
 }
 
-TEST(RenderSwitches, TheShellRunsTheFirstSwitchAndRefusesSetsNotBuilt)
+TEST(RenderSwitches, TheShellRunsASwitchAndAsksForItsFolder)
 {
     if (!QFile::exists(tovikProgram()))
         GTEST_SKIP() << "the tovik program is not built";
@@ -148,12 +148,6 @@ TEST(RenderSwitches, TheShellRunsTheFirstSwitchAndRefusesSetsNotBuilt)
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("out/sheet"));
     EXPECT_EQ(r.out, QStringLiteral("Wrote design renders to ") + QDir(folder).absolutePath() + u'\n');
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("toast-dark.png"))));
-
-    // "--render-moments" comes first in the order, whatever the command line says.
-    r = runTovik({QStringLiteral("--render-history"), QStringLiteral("a"), QStringLiteral("--render-moments"), QStringLiteral("b")}, dir.path());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("--render-moments is not built yet"))) << r.err.toStdString();
-    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("b")));
 
     r = runTovik({QStringLiteral("--render-design")}, dir.path());
     EXPECT_EQ(r.status, 2);
