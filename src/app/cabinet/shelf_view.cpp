@@ -112,7 +112,10 @@ View bookCase(qint64 words)
     row.push_back(Spacer());
     return VStack(HAlign::Center, 0,
                   {HStack(VAlign::Bottom, 10, std::move(row))
-                       .frame({.maxWidth = kInfinity, .minHeight = 300, .maxHeight = 300, .alignment = Alignment::bottomLeading()})
+                       // As wide as the page offers, never wider: on a narrow window the
+                       // later books run out under the case's rounded edge.
+                       .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 300, .maxHeight = 300,
+                               .alignment = Alignment::bottomLeading()})
                        .padding(EdgeInsets{32, 32, 0, 32}),
                    Shape::rect()
                        .fill(LinearGradient{{{slate(), 0}, {Color::hex(QStringLiteral("#2F3336")), 1}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}})

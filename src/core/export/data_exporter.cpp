@@ -2,7 +2,7 @@
 
 #include "core/account/account.h"
 #include "core/concurrency/clock.h"
-#include "core/concurrency/main_task.h"
+#include "core/concurrency/main_thread.h"
 #include "core/error_text.h"
 #include "core/export/data_export.h"
 #include "core/log/log.h"
@@ -22,6 +22,13 @@ namespace tovik::DataExporter {
 
 namespace {
 
+// Runs fn on the main thread once the task has finished, with the task.
+template <class T>
+void onMain(const Task<T>& task, std::function<void(const Task<T>&)> fn)
+{
+    task.then([fn = std::move(fn)](const Task<T>& done) { MainThread::post([fn, done] { fn(done); }); });
+}
+
 // Everything read on the main thread, handed to the background work as a copy.
 DataExport::Input gatherOnMain(std::optional<QByteArray> server)
 {
@@ -38,8 +45,8 @@ DataExport::Input gatherOnMain(std::optional<QByteArray> server)
     return input;
 }
 
-MainTask writeInBackground(QString parent, std::shared_ptr<DictationStore> store, DataExport::Input input,
-                           Continuation<Exported> result)
+void writeInBackground(const QString& parent, std::shared_ptr<DictationStore> store, DataExport::Input input,
+                       Continuation<Exported> result)
 {
     const bool withServer = input.server.has_value();
     auto work = Task<DataExport::Result>::run([parent, store, input = std::move(input)]() mutable {
@@ -51,53 +58,16 @@ MainTask writeInBackground(QString parent, std::shared_ptr<DictationStore> store
         input.exportedAt = Clock::current().now();
         return DataExport::write(input, parent);
     });
-    auto writing = onMain(std::move(work));
-    try {
-        const auto written = co_await writing;
+    onMain<DataExport::Result>(work, [result, withServer](const Task<DataExport::Result>& done) {
+        if (auto error = done.error()) {
+            result.resumeThrowing(error);
+            return;
+        }
+        const auto written = done.await();
         Log::info(QStringLiteral("Exported %1 files").arg(written.files.size())
                   + (withServer ? QString() : QStringLiteral(" (without the server's part)")));
         result.resume(Exported{written.folder, withServer});
-    } catch (...) {
-        result.resumeThrowing(std::current_exception());
-    }
-}
-
-// The server's part first (an export goes on without it when it fails), then the rest.
-MainTask writeWithServer(QString parent, std::shared_ptr<DictationStore> store, ServerPart server,
-                         Continuation<Exported> result)
-{
-    std::optional<QByteArray> bytes;
-    auto asking = onMain(server());
-    try {
-        bytes = co_await asking;
-    } catch (...) {
-        Log::error(QStringLiteral("Export: server part failed: ") + errorText(std::current_exception()));
-    }
-    writeInBackground(parent, store, gatherOnMain(std::move(bytes)), result);
-}
-
-MainTask chooseAndExport(std::shared_ptr<DictationStore> store, Account* account, FolderPanel& panel,
-                         FolderPanel::Request request, Continuation<Outcome> result)
-{
-    std::optional<QString> folder;
-    auto choosing = onMain(panel.chooseFolder(request));
-    try {
-        folder = co_await choosing;
-    } catch (...) {
-        folder.reset();
-    }
-    if (!folder || folder->isEmpty()) {
-        result.resume(Outcome{Outcome::Kind::cancelled, false});
-        co_return;
-    }
-    auto exporting = onMain(exportInto(*folder, store, account));
-    try {
-        const Exported exported = co_await exporting;
-        panel.reveal(exported.folder);
-        result.resume(Outcome{Outcome::Kind::exported, exported.withServer});
-    } catch (...) {
-        result.resumeThrowing(std::current_exception());
-    }
+    });
 }
 
 QString onOff(bool value)
@@ -123,7 +93,14 @@ Task<Exported> exportInto(const QString& parent, std::shared_ptr<DictationStore>
         writeInBackground(parent, std::move(store), gatherOnMain(std::nullopt), result);
         return result.task();
     }
-    writeWithServer(parent, std::move(store), std::move(server), result);
+    onMain<std::optional<QByteArray>>(server(), [parent, store, result](const Task<std::optional<QByteArray>>& done) {
+        std::optional<QByteArray> bytes;
+        if (auto error = done.error())
+            Log::error(QStringLiteral("Export: server part failed: ") + errorText(error));
+        else
+            bytes = done.await();
+        writeInBackground(parent, store, gatherOnMain(std::move(bytes)), result);
+    });
     return result.task();
 }
 
@@ -144,7 +121,23 @@ Task<Outcome> run(std::shared_ptr<DictationStore> store, Account& account, Folde
         QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
     };
     Continuation<Outcome> result;
-    chooseAndExport(std::move(store), &account, panel, std::move(request), result);
+    Account* signedIn = &account;
+    onMain<std::optional<QString>>(panel.chooseFolder(request), [=, &panel](const Task<std::optional<QString>>& chosen) {
+        const auto folder = chosen.error() ? std::nullopt : chosen.await();
+        if (!folder || folder->isEmpty()) {
+            result.resume(Outcome{Outcome::Kind::cancelled, false});
+            return;
+        }
+        onMain<Exported>(exportInto(*folder, store, signedIn), [result, &panel](const Task<Exported>& done) {
+            if (auto error = done.error()) {
+                result.resumeThrowing(error);
+                return;
+            }
+            const Exported exported = done.await();
+            panel.reveal(exported.folder);
+            result.resume(Outcome{Outcome::Kind::exported, exported.withServer});
+        });
+    });
     return result.task();
 }
 
