@@ -45,6 +45,21 @@ const InkPalette& diplomat()
     static const InkPalette p = fixed(qRgb(61, 18, 6), qRgb(194, 65, 12), qRgb(245, 158, 11), qRgb(255, 240, 194));
     return p;
 }
+
+const InkPalette& of(InsightsProfile::Kind kind)
+{
+    switch (kind) {
+    case InsightsProfile::Kind::sprinter:
+        return sprinter();
+    case InsightsProfile::Kind::architect:
+        return architect();
+    case InsightsProfile::Kind::diplomat:
+        return diplomat();
+    case InsightsProfile::Kind::storyteller:
+        return storyteller();
+    }
+    return tovik();
+}
 } // namespace InkPalettes
 
 namespace {

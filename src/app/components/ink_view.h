@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/design/brand_palette.h"
+#include "core/insights/talker_profile.h"
 #include "ui/view/view.h"
 
 namespace tovik::components {
@@ -20,6 +21,8 @@ const InkPalette& storyteller();
 const InkPalette& sprinter();
 const InkPalette& architect();
 const InkPalette& diplomat();
+// The palette of a talker kind.
+const InkPalette& of(InsightsProfile::Kind kind);
 } // namespace InkPalettes
 
 // What the ink of one frame is drawn from.

@@ -73,21 +73,6 @@ void RevealShow::tap()
 
 namespace {
 
-const components::InkPalette& inkOf(InsightsProfile::Kind kind)
-{
-    switch (kind) {
-    case InsightsProfile::Kind::sprinter:
-        return components::InkPalettes::sprinter();
-    case InsightsProfile::Kind::architect:
-        return components::InkPalettes::architect();
-    case InsightsProfile::Kind::diplomat:
-        return components::InkPalettes::diplomat();
-    case InsightsProfile::Kind::storyteller:
-        return components::InkPalettes::storyteller();
-    }
-    return components::InkPalettes::tovik();
-}
-
 View factValue(const QString& value)
 {
     const View text = value.startsWith(QStringLiteral("“"))
@@ -180,7 +165,7 @@ View RevealView(const InsightsSnapshot& snapshot, const InsightsProfile& profile
         }
         const int n = previewFinal ? 99 : show->step();
         const bool landed = previewFinal || show->landed();
-        components::InkView ink{.palette = inkOf(profile.kind), .seed = 4.4f, .scale = 1.2f, .speed = 1.4, .fps = 20,
+        components::InkView ink{.palette = components::InkPalettes::of(profile.kind), .seed = 4.4f, .scale = 1.2f, .speed = 1.4, .fps = 20,
                                 .paused = false, .level = {}, .style = components::InkView::defaultStyle()};
         RadialGradient vignette;
         vignette.stops = {{Color::black(0.05), 0}, {Color::black(0.45), 1}};

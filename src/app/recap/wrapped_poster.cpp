@@ -47,21 +47,6 @@ View inkStill(const design::InkPalette& p)
         .accessibilityHidden();
 }
 
-const design::InkPalette& kindInk(InsightsProfile::Kind kind)
-{
-    switch (kind) {
-    case InsightsProfile::Kind::sprinter:
-        return components::InkPalettes::sprinter();
-    case InsightsProfile::Kind::architect:
-        return components::InkPalettes::architect();
-    case InsightsProfile::Kind::diplomat:
-        return components::InkPalettes::diplomat();
-    case InsightsProfile::Kind::storyteller:
-        return components::InkPalettes::storyteller();
-    }
-    return components::InkPalettes::tovik();
-}
-
 } // namespace
 
 QString WrappedPoster::dates() const
@@ -125,7 +110,7 @@ View WrappedPoster::body() const
 {
     const Color& night = design::Theme::night();
     const bool isCover = room == WrappedRoom::cover;
-    const View band = room == WrappedRoom::talker && talker ? inkStill(kindInk(*talker)) : design::TealBand();
+    const View band = room == WrappedRoom::talker && talker ? inkStill(components::InkPalettes::of(*talker)) : design::TealBand();
     View shadedBand = isCover
                           ? ZStack({band, ColorView(LinearGradient{{{Color::black(0.5), 0},
                                                                     {Color::clear(), 0.2},
