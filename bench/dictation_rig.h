@@ -7,6 +7,7 @@
 #include "app/insertion/waiter.h"
 #include "platform/audio/audio_devices.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/command/command_controller.h"
 #include "platform/fake/fake_audio_input.h"
 #include "app/pipeline/sounds.h"
 #include "core/audio/pcm.h"
@@ -86,7 +87,7 @@ struct DictationRig {
         microphone->setFormat({16000, 1, true});
         controller = std::make_unique<DictationController>(DictationController::Services{
             keys, Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter}, microphone,
-            std::shared_ptr<QAAudioQueue>(), std::move(store), 0.4});
+            std::shared_ptr<QAAudioQueue>(), std::move(store), 0.4, CommandController::maker()});
         controller->start();
     }
 

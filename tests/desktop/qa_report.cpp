@@ -7,7 +7,7 @@
 // Usage: run_desktop.sh qa_report <tovik> <clips folder>
 // The clips folder comes from scripts/make_qa_clips.sh.
 
-#include "app/qa/qa_audio.h"
+#include "app/pipeline/qa_audio.h"
 #include "core/brand/qa_harness.h"
 #include "core/store/dictation_store.h"
 #include "desktop_accessibility.h"

@@ -1,7 +1,8 @@
 #include "app/command/command_controller.h"
 
+#include "app/command/command_notes.h"
 #include "app/command/command_run_state.h"
-#include "app/command/command_selection.h"
+#include "app/pipeline/command_selection.h"
 #include "app/pill/pill_controller.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/sounds.h"
@@ -83,6 +84,26 @@ double CommandController::uptime() const
 bool CommandController::allowed()
 {
     return ServerSession::current().has_value() || ServerSession::signedIn() || KeyStore::key(APIService::openai).has_value();
+}
+
+CommandController* CommandController::of(DictationController& dictation)
+{
+    return dynamic_cast<CommandController*>(&dictation.command());
+}
+
+CommandMode::Maker CommandController::maker()
+{
+    return [](CommandMode::Host host) -> std::unique_ptr<CommandMode> { return std::make_unique<CommandController>(std::move(host)); };
+}
+
+PillNote::Note CommandController::whyNot() const
+{
+    return CommandNotes::needsAccount();
+}
+
+void CommandController::showNote(const QString& title, const QString& detail)
+{
+    m_notes.show(CommandNoteModel::Content::plain(title, detail));
 }
 
 void CommandController::begin(const SessionPtr& session)

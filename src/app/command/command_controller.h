@@ -1,10 +1,11 @@
 #pragma once
 
 #include "app/command/answer_card.h"
-#include "app/command/command_chain.h"
+#include "app/pipeline/command_chain.h"
 #include "app/insertion/inserter.h"
 #include "app/notices/command_note.h"
 #include "app/pill/pill_note.h"
+#include "app/pipeline/command_mode.h"
 #include "app/pipeline/dictation_session.h"
 #include "core/product_data/product_facts.h"
 #include "core/command/command_rewriter.h"
@@ -37,29 +38,9 @@ class Workspace;
 // when Control joins the trigger key and when the keys are let go, and takes the activity
 // back when a command ends. It owns the command note, the answer card, the last placed
 // change (Keep/Undo, redo, follow-ups) and the dictation held for "Run it". Main thread only.
-class CommandController {
+class CommandController final : public CommandMode {
 public:
-    // What it uses of the dictation controller and the desktop.
-    struct Host {
-        DictationController& dictation;
-        Inserter& inserter;
-        PillController& pill;
-        Sounds& sounds;
-        platform::Workspace& workspace;
-        platform::KeyPoster& poster;
-        platform::KeyboardState& keyboard;
-        platform::Accessibility& accessibility;
-        // Reports the activity (true: processing, false: idle) and follows it with the Escape grab.
-        std::function<void(bool)> activity;
-        // The text that paste-last pastes again.
-        std::function<void(const QString&)> inserted;
-        // The configured cleanup model's id.
-        std::function<QString()> cleanupProviderID;
-        // The pill goes idle and the note shows as a notice card.
-        std::function<void(const PillNote::Note&, bool)> failNotice;
-        // The trigger key's name as the user knows it.
-        std::function<QString()> triggerName;
-    };
+    using Host = CommandMode::Host;
 
     // The outcome of placing a command's first result.
     struct Placement {
@@ -79,20 +60,28 @@ public:
     static bool allowed();
 
     // Hand-over from the dictation controller.
-    void begin(const SessionPtr& session);     // the session becomes a command
-    void released(const SessionPtr& session);  // its keys were let go; processing follows
-    MainTask process(SessionPtr session, QByteArray pcm, double released);
+    // The command controller a dictation controller runs, if it runs one.
+    static CommandController* of(DictationController& dictation);
+    // What the shell hands the dictation controller to make command mode.
+    static CommandMode::Maker maker();
+
+    bool mayRun() const override { return allowed(); }
+    PillNote::Note whyNot() const override;
+
+    void begin(const SessionPtr& session) override;     // the session becomes a command
+    void released(const SessionPtr& session) override;  // its keys were let go; processing follows
+    MainTask process(SessionPtr session, QByteArray pcm, double released) override;
     // Escape while no dictation is live: cancels the running command or closes the card.
     // True when it did something.
-    bool escape();
+    bool escape() override;
     // A dictation or command session was cancelled before its release.
-    void cancelled(const SessionPtr& session, bool byEscape);
+    void cancelled(const SessionPtr& session, bool byEscape) override;
     // A new dictation starts: the last change is kept.
-    void dictationBegan();
+    void dictationBegan() override;
     // Another key while no session is live ends a Keep/Undo offer.
-    void otherKey();
+    void otherKey() override;
     // Whether command mode keeps Escape (a command running or the card open).
-    bool holdsEscape() const { return m_inFlight != nullptr || m_card->isShowing(); }
+    bool holdsEscape() const override { return m_inFlight != nullptr || m_card->isShowing(); }
 
     // Keep/Undo, undo and redo.
     void showKeepUndo(double after);
@@ -107,9 +96,9 @@ public:
     MainTask insertAnswer();
 
     // The offer to run a dictation that sounded like a command.
-    void offerToRun(HeldCommand& held, bool typed, const Inserter::Target& target);
-    void runHeldCommand();
-    void dropHeldCommand() { m_held.reset(); }
+    void offerToRun(HeldCommand& held, bool typed, const Inserter::Target& target) override;
+    void runHeldCommand() override;
+    void dropHeldCommand() override { m_held.reset(); }
     MainTask runCommand(HeldCommand held, Inserter::Target now);
 
     // Saving and failures.
@@ -120,11 +109,12 @@ public:
     // configured cleanup model. Tests put their own in.
     std::function<CommandRewriter()> rewriter;
 
+    void showNote(const QString& title, const QString& detail) override;
     CommandNoteController& notes() { return m_notes; }
     AnswerPanelController& panel() { return m_panel; }
     AnswerCard& card() { return *m_card; }
     void setCard(std::unique_ptr<AnswerCard> card);
-    const SessionPtr& inFlight() const { return m_inFlight; }
+    const SessionPtr& inFlight() const override { return m_inFlight; }
     void setInFlight(SessionPtr session) { m_inFlight = std::move(session); }
     const std::optional<HeldCommand>& heldCommand() const { return m_held; }
     const std::optional<ChainState>& chain() const { return m_chain; }

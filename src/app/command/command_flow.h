@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command/command_selection.h"
+#include "app/pipeline/command_selection.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/command/command_controller.h"
 
-#include "app/command/command_selection.h"
+#include "app/pipeline/command_selection.h"
 #include "app/pill/pill_controller.h"
 #include "app/pipeline/dictation_controller.h"
 #include "core/command/command_prompt.h"

@@ -3,7 +3,7 @@
 #include "app/command/command_flow.h"
 #include "app/command/command_notes.h"
 #include "app/command/command_run_state.h"
-#include "app/command/command_selection.h"
+#include "app/pipeline/command_selection.h"
 #include "app/insertion/screen_reader.h"
 #include "app/pill/pill_controller.h"
 #include "app/pipeline/dictation_controller.h"

@@ -2,7 +2,7 @@
 
 #include "platform/audio/audio_devices.h"
 #include "platform/audio/audio_input.h"
-#include "app/qa/qa_audio.h"
+#include "app/pipeline/qa_audio.h"
 #include "core/concurrency/life.h"
 #include "core/concurrency/serial_queue.h"
 #include "core/concurrency/task.h"

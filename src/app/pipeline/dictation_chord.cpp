@@ -1,7 +1,5 @@
 #include "app/pipeline/dictation_controller.h"
 
-#include "app/command/command_controller.h"
-#include "app/command/command_notes.h"
 #include "app/insertion/keyboard_layout.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
@@ -111,13 +109,11 @@ bool DictationController::resolveChordAtFinish(const SessionPtr& session)
                 notices().show(notice);
                 Log::info(QStringLiteral("Command Mode is switched off"));
             } else if (!commandModeAllowed()) {
-                const PillNote::Note note = CommandNotes::needsAccount();
-                notices().show(Notice{{Notice::Icon::Kind::commandMode, {}},
-                                      note.title,
-                                      note.detail,
-                                      Notice::Button{PillNote::fixLabel(*note.action), Notice::Action::fixing(*note.action)},
-                                      7.0,
-                                      false});
+                const PillNote::Note note = m_command->whyNot();
+                std::optional<Notice::Button> fix;
+                if (note.action)
+                    fix = Notice::Button{PillNote::fixLabel(*note.action), Notice::Action::fixing(*note.action)};
+                notices().show(Notice{{Notice::Icon::Kind::commandMode, {}}, note.title, note.detail, fix, 7.0, false});
                 Log::info(QStringLiteral("Command Mode needs a sign-in or an OpenAI key"));
             }
         }
@@ -166,8 +162,8 @@ void DictationController::handsFreeCommand(const SessionPtr& session)
         session->mode = QStringLiteral("command+handsFree");
         m_sounds->play(Sounds::Kind::lock);
         if (!session->followUp)
-            m_command->notes().show(CommandNoteModel::Content::plain(
-                QStringLiteral("Hands free"), QStringLiteral("Say what to do, then press ") + triggerName() + QStringLiteral(" to finish.")));
+            m_command->showNote(QStringLiteral("Hands free"),
+                                QStringLiteral("Say what to do, then press ") + triggerName() + QStringLiteral(" to finish."));
         Log::info(QStringLiteral("Command Mode: hands free"));
         return;
     }
@@ -177,7 +173,7 @@ void DictationController::handsFreeCommand(const SessionPtr& session)
 
 bool DictationController::commandModeAllowed() const
 {
-    return CommandController::allowed();
+    return m_command->mayRun();
 }
 
 void DictationController::enterCommandMode(const SessionPtr& session)

@@ -1,6 +1,5 @@
 #include "app/pipeline/dictation_controller.h"
 
-#include "app/command/command_controller.h"
 
 #include "app/pipeline/cleaner_factory.h"
 #include "core/error_text.h"
@@ -85,7 +84,7 @@ DictationController::DictationController(Services services)
 
     // 7. Command mode, beside this controller.
     const LifeToken life = m_life;
-    m_command = std::make_unique<CommandController>(CommandController::Host{
+    CommandMode::Host commandHost{
         *this,
         *m_inserter,
         m_pill,
@@ -110,7 +109,8 @@ DictationController::DictationController(Services services)
                 failNotice(note, waits);
         },
         [this, life] { return life.expired() ? QString() : triggerName(); },
-    });
+    };
+    m_command = m_services.commandMode ? m_services.commandMode(std::move(commandHost)) : CommandMode::none();
 
     // 8. The callbacks; each holds the controller weakly.
     m_retries->onRecovered = [this, life](const QString& text) {

@@ -6,6 +6,7 @@
 #include "app/pill/pill_controller.h"
 #include "app/pipeline/audio_capture.h"
 #include "app/pipeline/captured_dictation.h"
+#include "app/pipeline/command_mode.h"
 #include "app/pipeline/dictation_session.h"
 #include "app/pipeline/key_monitor.h"
 #include "core/concurrency/main_task.h"
@@ -28,7 +29,6 @@
 
 namespace tovik {
 
-class CommandController;
 class DictationStore;
 class NetProbe;
 struct ProcessingState;
@@ -58,6 +58,8 @@ public:
         std::function<std::shared_ptr<DictationStore>()> openStore;
         // The desktop's double-click interval in seconds (none: the application's setting).
         std::optional<double> doubleClickInterval;
+        // Makes command mode (the shell's: the command controller); none leaves it out.
+        CommandMode::Maker commandMode;
     };
 
     // The result of one transcription, applied to the session on the main thread.
@@ -118,7 +120,7 @@ public:
 
     // Command mode: its own controller takes a command session over from here.
     bool commandModeAllowed() const;
-    CommandController& command() { return *m_command; }
+    CommandMode& command() { return *m_command; }
 
     // Owned parts, for the shell and the tests.
     Sounds& sounds() { return *m_sounds; }
@@ -232,7 +234,7 @@ private:
     CleanupProviderPtr m_cleanupProvider;
     QString m_cleanerProviderID;
     std::unique_ptr<NoticeController> m_notices;
-    std::unique_ptr<CommandController> m_command;
+    std::unique_ptr<CommandMode> m_command;
     std::optional<QString> m_lastInsertedText;
     bool m_toldHistoryUnsaved = false;
     double m_lastStrayNote = -std::numeric_limits<double>::infinity();

@@ -1,7 +1,6 @@
 #include "app/pipeline/dictation_controller.h"
-#include "app/command/command_controller.h"
 
-#include "app/command/command_selection.h"
+#include "app/pipeline/command_selection.h"
 #include "app/insertion/editor_copy.h"
 #include "app/pipeline/processing_state.h"
 #include "platform/accessibility/ax.h"

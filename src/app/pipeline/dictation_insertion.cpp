@@ -1,5 +1,4 @@
 #include "app/pipeline/dictation_controller.h"
-#include "app/command/command_controller.h"
 
 #include "app/pipeline/app_notifications.h"
 #include "core/error_text.h"

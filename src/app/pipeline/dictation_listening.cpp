@@ -1,6 +1,5 @@
 #include "app/pipeline/dictation_controller.h"
 
-#include "app/command/command_controller.h"
 #include "app/insertion/frontmost_context.h"
 #include "app/pipeline/cleaner_factory.h"
 #include "core/error_text.h"

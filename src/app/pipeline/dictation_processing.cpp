@@ -1,5 +1,4 @@
 #include "app/pipeline/dictation_controller.h"
-#include "app/command/command_controller.h"
 
 #include "app/pipeline/cleaner_factory.h"
 #include "app/pipeline/processing_state.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command/command_chain.h"
+#include "app/pipeline/command_chain.h"
 #include "app/insertion/inserter.h"
 #include "app/pipeline/dictation_session.h"
 #include "core/cleanup/cleaner.h"

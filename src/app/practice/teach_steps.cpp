@@ -118,7 +118,7 @@ void TeachSteps::check()
     DictationController* c = controller();
     if (!c || !c->store() || (m_commandModeTaught && m_checkInShown) || busy())
         return;
-    if (c->command().notes().isShowing() || (ownAppInFront && ownAppInFront()))
+    if (CommandController* command = CommandController::of(*c); (command && command->notes().isShowing()) || (ownAppInFront && ownAppInFront()))
         return;
     const std::shared_ptr<DictationStore> store = c->store();
     const QString own = Brand::bundleID();

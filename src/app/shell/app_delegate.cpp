@@ -8,6 +8,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
+#include "app/command/command_controller.h"
 #include "platform/linux/qt_audio_input.h"
 #include "app/practice/teach_steps.h"
 #include "app/product_data/product_data_hooks.h"
@@ -125,7 +126,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
         *m_services.keys,
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
                            *m_services.workspace, m_waiter, m_services.primary.get()},
-        std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt});
+        std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt, CommandController::maker()});
     m_cards = std::make_unique<PopController>();
     m_presence = std::make_unique<platform::DesktopPresence>();
     m_celebrations = std::make_unique<CelebrationCenter>(CelebrationCenter::Services{

@@ -6,6 +6,7 @@
 #include "core/concurrency/task.h"
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -86,6 +87,14 @@ template <class T>
 TaskAwaiter<T> onMain(Task<T> task, LifeToken life)
 {
     return {std::move(task), std::move(life), true};
+}
+
+// The callback form, for code that cannot be a coroutine: done runs on the main thread with
+// the finished task (read it with await(), which rethrows its error).
+template <class T>
+void onMain(const Task<T>& task, std::function<void(const Task<T>&)> done)
+{
+    task.then([done = std::move(done)](const Task<T>& finished) { MainThread::post([done, finished] { done(finished); }); });
 }
 
 struct DelayAwaiter {

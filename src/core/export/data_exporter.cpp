@@ -2,7 +2,7 @@
 
 #include "core/account/account.h"
 #include "core/concurrency/clock.h"
-#include "core/concurrency/main_thread.h"
+#include "core/concurrency/main_task.h"
 #include "core/error_text.h"
 #include "core/export/data_export.h"
 #include "core/log/log.h"
@@ -21,13 +21,6 @@
 namespace tovik::DataExporter {
 
 namespace {
-
-// Runs fn on the main thread once the task has finished, with the task.
-template <class T>
-void onMain(const Task<T>& task, std::function<void(const Task<T>&)> fn)
-{
-    task.then([fn = std::move(fn)](const Task<T>& done) { MainThread::post([fn, done] { fn(done); }); });
-}
 
 // Everything read on the main thread, handed to the background work as a copy.
 DataExport::Input gatherOnMain(std::optional<QByteArray> server)

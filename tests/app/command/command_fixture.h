@@ -30,7 +30,6 @@ struct CommandFixture : ControllerFixture {
     }
     ~CommandFixture() { QObject::disconnect(savedWatch); }
 
-    CommandController& command() { return controller->command(); }
 
     void control(bool down)
     {

@@ -33,10 +33,10 @@ TEST(CommandHooksTest, ControlHeldBeforeTheKeyStartsCommandModeOnceTheChordSettl
     EXPECT_EQ(f.controller->session()->mode, QStringLiteral("command"));
     EXPECT_EQ(f.controller->pill().state().kind, Kind::commandListening);
     EXPECT_TRUE(f.cues.contains(QStringLiteral("start")));
-    EXPECT_EQ(f.controller->command().notes().model().content.title, CommandChain::firstUseTitle());
+    EXPECT_EQ(f.command().notes().model().content.title, CommandChain::firstUseTitle());
     f.speak(speechLike());
     f.press(false);
-    EXPECT_TRUE(f.until([&] { return !f.controller->command().inFlight(); }));
+    EXPECT_TRUE(f.until([&] { return !f.command().inFlight(); }));
     EXPECT_TRUE(f.store->all().isEmpty()); // a command is no dictation record
 }
 
@@ -90,22 +90,22 @@ TEST(CommandHooksTest, UndoAndRedoOfAChainWithoutPastes)
     chain.chain.instructions = {QStringLiteral("make it shorter")};
     chain.chain.pastes = 0;
     chain.target = f.controller->inserter().inspect();
-    f.controller->command().setChain(chain);
-    f.controller->command().undoCommand();
+    f.command().setChain(chain);
+    f.command().undoCommand();
     f.advance(0.1);
-    ASSERT_TRUE(f.controller->command().chain());
-    EXPECT_TRUE(f.controller->command().chain()->undone);
-    EXPECT_EQ(f.controller->command().notes().model().content,
+    ASSERT_TRUE(f.command().chain());
+    EXPECT_TRUE(f.command().chain()->undone);
+    EXPECT_EQ(f.command().notes().model().content,
               CommandNoteModel::Content::keepUndo(CommandChain::undoneTitle(), CommandChain::undoneDetail(), true));
-    f.controller->command().undoCommand(); // already undone: nothing
+    f.command().undoCommand(); // already undone: nothing
     EXPECT_TRUE(f.poster.posted().isEmpty());
-    f.controller->command().redoCommand();
+    f.command().redoCommand();
     f.advance(0.1);
-    EXPECT_FALSE(f.controller->command().chain()->undone);
-    EXPECT_EQ(f.controller->command().notes().model().content.title, QStringLiteral("Made it shorter"));
-    f.controller->command().keepCommand();
-    EXPECT_FALSE(f.controller->command().chain());
-    EXPECT_FALSE(f.controller->command().notes().isShowing());
+    EXPECT_FALSE(f.command().chain()->undone);
+    EXPECT_EQ(f.command().notes().model().content.title, QStringLiteral("Made it shorter"));
+    f.command().keepCommand();
+    EXPECT_FALSE(f.command().chain());
+    EXPECT_FALSE(f.command().notes().isShowing());
 }
 
 TEST(CommandHooksTest, UndoElsewhereCopiesTheOriginal)
@@ -114,12 +114,12 @@ TEST(CommandHooksTest, UndoElsewhereCopiesTheOriginal)
     ChainState chain;
     chain.chain.original = QStringLiteral("my words");
     chain.target = f.controller->inserter().inspect();
-    f.controller->command().setChain(chain);
+    f.command().setChain(chain);
     f.accessibility.setFocused(platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField}}));
-    f.controller->command().undoCommand();
-    EXPECT_FALSE(f.controller->command().chain());
+    f.command().undoCommand();
+    EXPECT_FALSE(f.command().chain());
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("my words"));
-    EXPECT_EQ(f.controller->command().notes().model().content.title, QStringLiteral("Couldn’t undo here"));
+    EXPECT_EQ(f.command().notes().model().content.title, QStringLiteral("Couldn’t undo here"));
 }
 
 TEST(CommandHooksTest, AFollowUpNeedsTheSameFieldAnUndoneFreeChainAndNoOtherSelection)
@@ -146,7 +146,7 @@ TEST(CommandHooksTest, AFollowUpNeedsTheSameFieldAnUndoneFreeChainAndNoOtherSele
         chain.chain.latest = QStringLiteral("Shorter words.");
         chain.target = f.controller->inserter().inspect();
         chain.undone = c.undone;
-        f.controller->command().setChain(chain);
+        f.command().setChain(chain);
         f.control(true);
         f.press(true);
         f.control(false);
@@ -154,16 +154,16 @@ TEST(CommandHooksTest, AFollowUpNeedsTheSameFieldAnUndoneFreeChainAndNoOtherSele
         ASSERT_TRUE(f.controller->session()) << c.name;
         EXPECT_EQ(f.controller->session()->followUp, c.followUp) << c.name;
         if (c.followUp) {
-            EXPECT_TRUE(f.controller->command().chain()) << c.name;
-            EXPECT_EQ(f.controller->command().notes().model().content,
+            EXPECT_TRUE(f.command().chain()) << c.name;
+            EXPECT_EQ(f.command().notes().model().content,
                       CommandNoteModel::Content::plain(CommandChain::followTitle(), QStringLiteral("Listening")))
                 << c.name;
         } else {
-            EXPECT_FALSE(f.controller->command().chain()) << c.name; // kept: the chain ends
-            EXPECT_EQ(f.controller->command().notes().model().content.title, CommandChain::firstUseTitle()) << c.name;
+            EXPECT_FALSE(f.command().chain()) << c.name; // kept: the chain ends
+            EXPECT_EQ(f.command().notes().model().content.title, CommandChain::firstUseTitle()) << c.name;
         }
         f.press(false);
-        EXPECT_TRUE(f.until([&] { return !f.controller->command().inFlight(); })) << c.name;
+        EXPECT_TRUE(f.until([&] { return !f.command().inFlight(); })) << c.name;
     }
 }
 
@@ -191,16 +191,16 @@ TEST(CommandHooksTest, RunItChecksTheFieldAndRunsOnlyOnce)
         held.selection = QStringLiteral("my words");
         held.target = f.controller->inserter().inspect();
         held.countBefore = c.countBefore;
-        f.controller->command().offerToRun(held, true, held.target);
-        ASSERT_TRUE(f.controller->command().heldCommand()) << c.name;
-        EXPECT_EQ(f.controller->command().heldCommand()->countAfter, 12) << c.name;
+        f.command().offerToRun(held, true, held.target);
+        ASSERT_TRUE(f.command().heldCommand()) << c.name;
+        EXPECT_EQ(f.command().heldCommand()->countAfter, 12) << c.name;
         ASSERT_TRUE(f.controller->notices().current()) << c.name;
         EXPECT_EQ(f.controller->notices().current()->title, QStringLiteral("That sounded like a command")) << c.name;
         EXPECT_EQ(f.controller->notices().current()->button->title, QStringLiteral("Run it")) << c.name;
 
         f.field->set(platform::AXNames::numberOfCharacters, c.countNow);
-        f.controller->command().runHeldCommand();
-        EXPECT_FALSE(f.controller->command().heldCommand()) << c.name;
+        f.command().runHeldCommand();
+        EXPECT_FALSE(f.command().heldCommand()) << c.name;
         f.advance(1.0);
         EXPECT_EQ(f.poster.posted().size(), c.keys) << c.name;
         EXPECT_EQ(f.log().contains(QStringLiteral("Command: run from a dictation, pasted (?)")), c.runs) << c.name;
@@ -213,7 +213,7 @@ TEST(CommandHooksTest, RunItChecksTheFieldAndRunsOnlyOnce)
         }
 
         const auto shown = f.controller->pill().history().size();
-        f.controller->command().runHeldCommand(); // the held command was taken by the first press
+        f.command().runHeldCommand(); // the held command was taken by the first press
         f.advance(0.3);
         EXPECT_EQ(f.controller->pill().history().size(), shown) << c.name;
         EXPECT_EQ(f.poster.posted().size(), c.keys) << c.name;
@@ -226,26 +226,26 @@ TEST(CommandHooksTest, EscapeAfterReleaseBringsBackTheNoteOfTheEarlierChange)
     ChainState chain;
     chain.chain.instructions = {QStringLiteral("make it shorter")};
     chain.target = f.controller->inserter().inspect();
-    f.controller->command().setChain(chain);
+    f.command().setChain(chain);
     auto followUp = std::make_shared<DictationSession>(0, AppContext{});
     followUp->command = true;
     followUp->followUp = true;
-    f.controller->command().setInFlight(followUp);
-    EXPECT_TRUE(f.controller->command().escape());
+    f.command().setInFlight(followUp);
+    EXPECT_TRUE(f.command().escape());
     EXPECT_TRUE(followUp->aborted);
-    EXPECT_FALSE(f.controller->command().inFlight());
+    EXPECT_FALSE(f.command().inFlight());
     EXPECT_EQ(f.cues.count(QStringLiteral("cancel")), 1);
-    EXPECT_EQ(f.controller->command().notes().model().content,
+    EXPECT_EQ(f.command().notes().model().content,
               CommandNoteModel::Content::keepUndo(QStringLiteral("Made it shorter"), CommandChain::keepHint(), false));
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: cancelled after release")));
 
     // A first command: its plain note goes.
-    f.controller->command().notes().show(CommandNoteModel::Content::plain(CommandChain::firstUseTitle(), CommandChain::firstUseDetail()));
+    f.command().notes().show(CommandNoteModel::Content::plain(CommandChain::firstUseTitle(), CommandChain::firstUseDetail()));
     auto first = std::make_shared<DictationSession>(0, AppContext{});
     first->command = true;
-    f.controller->command().setInFlight(first);
-    f.controller->command().escape();
-    EXPECT_FALSE(f.controller->command().notes().isShowing());
+    f.command().setInFlight(first);
+    f.command().escape();
+    EXPECT_FALSE(f.command().notes().isShowing());
 }
 
 TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
@@ -253,29 +253,29 @@ TEST(CommandHooksTest, TheAnswerCardCopiesAndInserts)
     ControllerFixture f;
     const AnswerModel::Exchange exchange{QStringLiteral("a1"), QStringLiteral("capital of France?"), QStringLiteral("Paris"),
                                          QString()};
-    f.controller->command().copyAnswer(); // no card: nothing
+    f.command().copyAnswer(); // no card: nothing
     EXPECT_FALSE(f.clipboard.plainText());
-    f.controller->command().panel().present(exchange);
-    f.controller->command().copyAnswer();
+    f.command().panel().present(exchange);
+    f.command().copyAnswer();
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("Paris"));
-    EXPECT_TRUE(f.controller->command().panel().model().copied);
+    EXPECT_TRUE(f.command().panel().model().copied);
 
     // A paste that cannot be made leaves the answer on the clipboard and closes the card.
     f.clipboard.write({platform::textItem(QStringLiteral("before"))});
     f.poster.setFailing(true);
-    f.controller->command().insertAnswer();
+    f.command().insertAnswer();
     f.settle();
-    EXPECT_FALSE(f.controller->command().panel().isShowing());
+    EXPECT_FALSE(f.command().panel().isShowing());
     EXPECT_EQ(f.controller->pill().state().kind, Kind::copied);
     ASSERT_TRUE(f.controller->lastInsertedText());
     EXPECT_EQ(f.clipboard.plainText(), *f.controller->lastInsertedText());
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (copied)")));
 
     f.poster.setFailing(false);
-    f.controller->command().panel().present(exchange);
-    f.controller->command().insertAnswer();
+    f.command().panel().present(exchange);
+    f.command().insertAnswer();
     f.advance(0.3); // the paste's wait
-    EXPECT_FALSE(f.controller->command().panel().isShowing());
+    EXPECT_FALSE(f.command().panel().isShowing());
     EXPECT_TRUE(f.log().contains(QStringLiteral("Command Mode: answer inserted at the cursor (pasted")));
 }
 
@@ -299,8 +299,8 @@ TEST(CommandHooksTest, AnInsertedAnswerKeepsTheCaseTheModelWrote)
             f.field->set(platform::AXNames::selectedTextRange, platform::TextRange{c.field.size(), 0});
         });
         f.poster.setFailing(true); // the text stays on the clipboard, where the test reads it
-        f.controller->command().panel().present({QStringLiteral("a1"), QStringLiteral("question"), c.answer, QString()});
-        f.controller->command().insertAnswer();
+        f.command().panel().present({QStringLiteral("a1"), QStringLiteral("question"), c.answer, QString()});
+        f.command().insertAnswer();
         f.settle(); // the insertion's result comes back on the main thread
         EXPECT_EQ(f.controller->lastInsertedText(), c.inserted) << c.name;
         EXPECT_EQ(f.clipboard.plainText(), c.inserted) << c.name;
@@ -319,9 +319,9 @@ TEST(CommandHooksTest, AnAnswerPastedIntoATerminalCannotRunAnything)
             pasted.append(*text);
     });
     f.clipboard.write({platform::textItem(QStringLiteral("mine"))});
-    f.controller->command().panel().present(
+    f.command().panel().present(
         {QStringLiteral("a1"), QStringLiteral("how do I list files?"), QStringLiteral("ls -la\nrm -rf ~\x1b[2J"), QString()});
-    f.controller->command().insertAnswer();
+    f.command().insertAnswer();
     ASSERT_FALSE(pasted.isEmpty());
     EXPECT_TRUE(pasted.first().contains(QStringLiteral("ls -la rm -rf ~"))) << pasted.first().toStdString();
     for (const QString& text : pasted) {

@@ -113,6 +113,7 @@ struct ControllerFixture {
     QStringList cues;
     QList<DictationController::Activity> activities;
     std::unique_ptr<DictationController> controller;
+    CommandController& command() { return *CommandController::of(*controller); }
 
     static constexpr qint32 appPid = 100;
 
@@ -159,10 +160,11 @@ struct ControllerFixture {
             std::shared_ptr<QAAudioQueue>(),
             [this] { return store; },
             0.4,
+            CommandController::maker(),
         };
         controller = std::make_unique<DictationController>(std::move(services));
         controller->inserter().bundleID = QStringLiteral("com.kelm.tovik");
-        controller->command().rewriter = [model = model] { return CommandRewriter(model, model); };
+        command().rewriter = [model = model] { return CommandRewriter(model, model); };
         controller->onActivity = [this](DictationController::Activity activity) { activities.append(activity); };
         controller->start();
     }

@@ -18,9 +18,9 @@ TEST(EscapeGrabTest, FollowsTheDictationAndTheAnswerCard)
     f.press(false);
     EXPECT_FALSE(f.keySource.isEscapeGrabbed());
 
-    f.controller->command().panel().present({QStringLiteral("1"), QStringLiteral("what is it"), QStringLiteral("an answer"), {}});
+    f.command().panel().present({QStringLiteral("1"), QStringLiteral("what is it"), QStringLiteral("an answer"), {}});
     EXPECT_TRUE(f.keySource.isEscapeGrabbed());
-    f.controller->command().panel().model().onClose();
+    f.command().panel().model().onClose();
     EXPECT_FALSE(f.keySource.isEscapeGrabbed());
 }
 

@@ -56,22 +56,22 @@ TEST(SessionEdgesTest, KeysWithNoDictationLive)
 {
     ControllerFixture f;
     // Escape closes the answer card.
-    f.controller->command().panel().present({QStringLiteral("1"), QStringLiteral("what is it"), QStringLiteral("an answer"), {}});
+    f.command().panel().present({QStringLiteral("1"), QStringLiteral("what is it"), QStringLiteral("an answer"), {}});
     f.key(9, platform::KeySyms::Escape);
-    EXPECT_FALSE(f.controller->command().panel().isShowing());
+    EXPECT_FALSE(f.command().panel().isShowing());
 
     // Another key keeps a pending command but leaves a plain note alone.
     ChainState chain;
     chain.chain.instructions = {QStringLiteral("make it shorter")};
-    f.controller->command().setChain(chain);
-    f.controller->command().notes().show(Content::keepUndo(QStringLiteral("make it shorter"), CommandChain::keepHint(), false));
+    f.command().setChain(chain);
+    f.command().notes().show(Content::keepUndo(QStringLiteral("make it shorter"), CommandChain::keepHint(), false));
     f.key(38, 'a');
-    EXPECT_FALSE(f.controller->command().chain());
-    f.controller->command().setChain(chain);
-    f.controller->command().notes().show(Content::plain(QStringLiteral("Hands free"), QStringLiteral("Say what to do")));
+    EXPECT_FALSE(f.command().chain());
+    f.command().setChain(chain);
+    f.command().notes().show(Content::plain(QStringLiteral("Hands free"), QStringLiteral("Say what to do")));
     f.key(38, 'a');
-    EXPECT_TRUE(f.controller->command().chain());
-    EXPECT_TRUE(f.controller->command().notes().isShowing());
+    EXPECT_TRUE(f.command().chain());
+    EXPECT_TRUE(f.command().notes().isShowing());
 }
 
 } // namespace

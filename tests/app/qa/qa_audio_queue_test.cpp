@@ -1,7 +1,7 @@
 // The one-slot mailbox a QA driver fills: what the next start of listening takes, and
 // what it leaves in "consumed.log".
 
-#include "app/qa/qa_audio.h"
+#include "app/pipeline/qa_audio.h"
 
 #include <QDir>
 #include <QFile>

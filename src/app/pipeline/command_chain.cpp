@@ -1,4 +1,4 @@
-#include "app/command/command_chain.h"
+#include "app/pipeline/command_chain.h"
 
 namespace tovik {
 

@@ -1,4 +1,4 @@
-#include "app/command/command_selection.h"
+#include "app/pipeline/command_selection.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "app/qa/qa_audio.h"
+#include "app/pipeline/qa_audio.h"
 
 #include "core/concurrency/clock.h"
 #include "core/brand/qa_harness.h"
