@@ -29,7 +29,12 @@ double anonymousMB()
     return -1;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TOVIK_SANITIZED_HEAP
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TOVIK_SANITIZED_HEAP)
 constexpr bool sanitized = true; // the sanitizer's own allocator keeps its heap
 #else
 constexpr bool sanitized = false;
