@@ -2,8 +2,9 @@
 // with no window: the dictation controller (on-device engine, a microphone that plays a
 // recording, the other devices faked) and the celebration center, whose check reads the
 // history 20 s after the start and after each saved dictation. Resident memory (and its
-// anonymous part) at the start, after the first check (idle), at the peak of one dictation
-// (its save and the check after it included), and 2 s and 60 s after its text came.
+// anonymous part) at the start, a minute after it with the first check done (idle), at the
+// peak of one dictation (its save and the check after it included), and 2 s and 60 s after
+// its text came.
 // Goal: at most 80 MB idle, at most 200 MB at the peak, back under 80 MB within a minute.
 // The history is generated in a child process, so that making it costs this one nothing.
 // Run: taskset -c 0 build/bench/bench_history_memory
@@ -113,7 +114,9 @@ void BM_HistoryMemory(benchmark::State& state)
             pump(500);
             f.start = memoryMB();
             resetPeak();
-            pump(25000); // the first check comes 20 s after the start
+            // The first check comes 20 s after the start and reads for seconds on a busy
+            // core: idle is what the program holds a minute after the start, the check done.
+            pump(60000);
             f.idle = memoryMB();
             f.checkPeak = f.idle.peak;
             resetPeak();

@@ -1,5 +1,9 @@
 #include "core/memory/freed_heap.h"
 
+// Any C library header says which library this is: without one __GLIBC__ is not yet
+// defined here, and the trim compiled to nothing.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

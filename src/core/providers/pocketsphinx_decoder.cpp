@@ -9,6 +9,7 @@
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
+#include <sphinxbase/ngram_model.h>
 
 namespace tovik {
 
@@ -72,17 +73,21 @@ void silenceLibraryLog()
     (void)silenced;
 }
 
-cmd_ln_t* configuration(const PocketSphinxModel& model, const QByteArray& dict)
+// The acoustic model and the tuning; the dictionary and the language model are loaded
+// after it, so that the language model is read once and the dictionary cut to its words.
+cmd_ln_t* configuration(const PocketSphinxModel& model)
 {
     const QByteArray hmm = model.acousticModel.toUtf8();
-    const QByteArray lm = model.languageModel.toUtf8();
-    std::vector<const char*> arguments{"-hmm", hmm.constData(), "-lm", lm.constData(), "-dict", dict.constData()};
+    std::vector<const char*> arguments{"-hmm", hmm.constData()};
     for (const auto& [name, value] : tuning) {
         arguments.push_back(name);
         arguments.push_back(value);
     }
     return cmd_ln_parse_r(nullptr, ps_args(), int32(arguments.size()), const_cast<char**>(arguments.data()), TRUE);
 }
+
+// The search the decoder runs; ps_init names its own the same.
+constexpr const char* searchName = "_default";
 
 } // namespace
 
@@ -102,15 +107,28 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
     if (!model.isInstalled())
         fail(1, QStringLiteral("The speech model is not installed at ") + model.acousticModel);
     silenceLibraryLog();
-    const LanguageModelDictionary dictionary(model);
-    cmd_ln_t* config = configuration(model, dictionary.path());
+    cmd_ln_t* config = configuration(model);
     if (!config)
         fail(2, QStringLiteral("The speech model's settings were refused"));
-    ps_default_search_args(config);
     m_decoder = ps_init(config);
     cmd_ln_free_r(config);
     if (!m_decoder)
         fail(3, QStringLiteral("The speech model could not be loaded from ") + model.acousticModel);
+    // Read with the decoder's settings and arithmetic, as ps_init reads a language model it is given.
+    ngram_model_t* languageModel = ngram_model_read(ps_get_config(m_decoder), model.languageModel.toUtf8().constData(),
+                                                    NGRAM_AUTO, ps_get_logmath(m_decoder));
+    if (!languageModel) {
+        ps_free(m_decoder);
+        fail(3, QStringLiteral("The language model could not be loaded from ") + model.languageModel);
+    }
+    const LanguageModelDictionary dictionary(model.dictionary, LanguageModelDictionary::wordsOf(languageModel));
+    const bool searching = ps_load_dict(m_decoder, dictionary.path().constData(), nullptr, nullptr) >= 0
+                           && ps_set_lm(m_decoder, searchName, languageModel) >= 0 && ps_set_search(m_decoder, searchName) >= 0;
+    ngram_model_free(languageModel); // the search holds it
+    if (!searching) {
+        ps_free(m_decoder);
+        fail(3, QStringLiteral("The speech model could not be loaded from ") + model.dictionary);
+    }
     cmd_ln_t* loaded = ps_get_config(m_decoder); // with the model's own feature settings
     m_frameRate = cmd_ln_int32_r(loaded, "-frate");
     m_meanStart = std::make_unique<CepstralMeanStart>(loaded, meanVoicedFrames, meanMaxFrames);

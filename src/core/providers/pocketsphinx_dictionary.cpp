@@ -11,22 +11,6 @@ namespace tovik {
 
 namespace {
 
-std::unordered_set<std::string> languageModelWords(const QString& file)
-{
-    std::unordered_set<std::string> words;
-    logmath_t* logmath = logmath_init(1.0001, 0, 0);
-    ngram_model_t* model = ngram_model_read(nullptr, file.toUtf8().constData(), NGRAM_AUTO, logmath);
-    if (model) {
-        const uint32 unigrams = ngram_model_get_counts(model)[0];
-        words.reserve(unigrams);
-        for (uint32 i = 0; i < unigrams; ++i)
-            words.emplace(ngram_word(model, int32(i)));
-        ngram_model_free(model);
-    }
-    logmath_free(logmath);
-    return words;
-}
-
 bool writeAll(int file, const QByteArray& bytes)
 {
     qsizetype written = 0;
@@ -41,14 +25,13 @@ bool writeAll(int file, const QByteArray& bytes)
 
 } // namespace
 
-LanguageModelDictionary::LanguageModelDictionary(const PocketSphinxModel& model)
-    : m_path(model.dictionary.toUtf8())
+LanguageModelDictionary::LanguageModelDictionary(const QString& path, const std::unordered_set<std::string>& words)
+    : m_path(path.toUtf8())
 {
-    QFile dictionary(model.dictionary);
-    if (!dictionary.open(QIODevice::ReadOnly))
-        return;
-    const auto words = languageModelWords(model.languageModel);
     if (words.empty())
+        return;
+    QFile dictionary(path);
+    if (!dictionary.open(QIODevice::ReadOnly))
         return;
     const QByteArray kept = keepWords(dictionary.readAll(), words);
     const int file = memfd_create("tovik-dictionary", MFD_CLOEXEC);
@@ -66,6 +49,18 @@ LanguageModelDictionary::~LanguageModelDictionary()
 {
     if (m_file >= 0)
         ::close(m_file);
+}
+
+std::unordered_set<std::string> LanguageModelDictionary::wordsOf(ngram_model_s* languageModel)
+{
+    std::unordered_set<std::string> words;
+    if (!languageModel)
+        return words;
+    const uint32 unigrams = ngram_model_get_counts(languageModel)[0];
+    words.reserve(unigrams);
+    for (uint32 i = 0; i < unigrams; ++i)
+        words.emplace(ngram_word(languageModel, int32(i)));
+    return words;
 }
 
 QByteArray LanguageModelDictionary::keepWords(const QByteArray& dictionary, const std::unordered_set<std::string>& words)

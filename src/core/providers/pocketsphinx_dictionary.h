@@ -1,21 +1,22 @@
 #pragma once
 
-#include "core/providers/pocketsphinx_decoder.h"
-
 #include <QByteArray>
+#include <QString>
 #include <string>
 #include <unordered_set>
+
+struct ngram_model_s;
 
 namespace tovik {
 
 // A model's pronunciation dictionary cut to the words its language model knows, in a file
 // in memory for the decoder to load while this lives. The decoder never recognises the
 // other words (two in five of Debian's English dictionary), yet reading them was a good
-// part of each load, which a dictation pays for after the decoders were freed. Where
-// either file cannot be read, the decoder reads the whole dictionary.
+// part of each load, which a dictation pays for after the decoders were freed. Where the
+// dictionary cannot be read or no words are given, the decoder reads the whole dictionary.
 class LanguageModelDictionary {
 public:
-    explicit LanguageModelDictionary(const PocketSphinxModel& model);
+    LanguageModelDictionary(const QString& dictionary, const std::unordered_set<std::string>& words);
     ~LanguageModelDictionary();
     LanguageModelDictionary(const LanguageModelDictionary&) = delete;
     LanguageModelDictionary& operator=(const LanguageModelDictionary&) = delete;
@@ -23,6 +24,9 @@ public:
     // The file the decoder reads.
     const QByteArray& path() const { return m_path; }
 
+    // The words of a loaded language model (the one the decoder searches with, so that it
+    // is read once per load).
+    static std::unordered_set<std::string> wordsOf(ngram_model_s* languageModel);
     // The lines of a dictionary whose word is one of `words` ("read(2)", a second
     // pronunciation, counts as "read").
     static QByteArray keepWords(const QByteArray& dictionary, const std::unordered_set<std::string>& words);

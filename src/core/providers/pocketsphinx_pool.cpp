@@ -35,15 +35,20 @@ struct PocketSphinxPool::State : std::enable_shared_from_this<State> {
             if (lent > 0 || Clock::current().uptime() < lastUse + idleSeconds)
                 return;
             freed.swap(idle);
-            for (const auto& [locale, decoders] : freed)
-                loaded -= int(decoders.size());
         }
-        if (freed.empty())
+        int count = 0;
+        for (const auto& [locale, decoders] : freed)
+            count += int(decoders.size());
+        if (count == 0)
             return;
         freed.clear();
         // The model is hundreds of thousands of small allocations: without a trim the
         // freed heap stays with the process.
         malloc_trim(0);
+        // Counted as loaded until their memory is given back, so that whoever waits for
+        // the release (a measurement, a test) sees an idle program's memory.
+        std::lock_guard lock(mutex);
+        loaded -= count;
     }
 
     void giveBack(const QString& localeID, PocketSphinxDecoder* decoder)

@@ -20,7 +20,10 @@ namespace tovik {
 // program gives the model's memory back.
 class PocketSphinxPool {
 public:
-    static constexpr double defaultIdleSeconds = 180;
+    // A loaded decoder holds about 75 MB: kept three minutes, the program sat at twice its
+    // idle size for that long after every dictation. A load costs well under a second of
+    // processor time and runs beside the capture at the press.
+    static constexpr double defaultIdleSeconds = 45;
 
     // The model of a locale, or none when there is none.
     using ModelFor = std::function<std::optional<PocketSphinxModel>(const QString& localeID)>;

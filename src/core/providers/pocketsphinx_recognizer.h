@@ -12,7 +12,7 @@ namespace tovik {
 
 // The on-device recognizer over pocketsphinx and the models Debian installs. Each
 // recognition borrows a decoder from the pool (loaded on first use or by prepare(), freed
-// after a few idle minutes); recognitions never wait for each other. A live recognition
+// after 45 idle seconds); recognitions never wait for each other. A live recognition
 // starts from the cepstral mean the last one of its locale ended with, kept while the
 // decoders are freed; a recording is decoded from its own. No permission is needed to run it.
 class PocketSphinxRecognizer final : public SpeechRecognizer {

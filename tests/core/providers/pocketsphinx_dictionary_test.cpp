@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sphinxbase/ngram_model.h>
+
 using namespace tovik;
 
 TEST(LanguageModelDictionary, KeepsThePronunciationsOfKnownWordsOnly)
@@ -36,7 +38,13 @@ TEST(LanguageModelDictionary, TheDecoderReadsTheCutDictionaryOrTheWholeOne)
     const auto model = PocketSphinxModel::inFolder(folder, QStringLiteral("en-us"));
     if (!model.isInstalled())
         GTEST_SKIP() << "pocketsphinx model not installed";
-    const LanguageModelDictionary cut(model);
+    logmath_t* logmath = logmath_init(1.0001, 0, 0);
+    ngram_model_t* languageModel = ngram_model_read(nullptr, model.languageModel.toUtf8().constData(), NGRAM_AUTO, logmath);
+    ASSERT_NE(languageModel, nullptr);
+    const auto words = LanguageModelDictionary::wordsOf(languageModel);
+    ngram_model_free(languageModel);
+    logmath_free(logmath);
+    const LanguageModelDictionary cut(model.dictionary, words);
     QFile file(QString::fromUtf8(cut.path()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << cut.path().toStdString();
     const QByteArray text = file.readAll();
@@ -47,9 +55,9 @@ TEST(LanguageModelDictionary, TheDecoderReadsTheCutDictionaryOrTheWholeOne)
     EXPECT_GT(text.size(), whole / 3);
     EXPECT_LT(text.size(), whole);
 
-    // Without a language model to read, the whole dictionary.
+    // Without the language model's words, or without a dictionary to read, the whole one.
+    EXPECT_EQ(LanguageModelDictionary(model.dictionary, {}).path(), model.dictionary.toUtf8());
     QTemporaryDir empty;
-    PocketSphinxModel broken = model;
-    broken.languageModel = empty.path() + QStringLiteral("/missing.lm.bin");
-    EXPECT_EQ(LanguageModelDictionary(broken).path(), model.dictionary.toUtf8());
+    const QString missing = empty.path() + QStringLiteral("/missing.dict");
+    EXPECT_EQ(LanguageModelDictionary(missing, words).path(), missing.toUtf8());
 }
