@@ -7,8 +7,16 @@
 #include <QHash>
 #include <QPointer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace tovik {
 
@@ -85,12 +93,18 @@ QList<HistoryItem> merged(const QList<DictationRecord>& dictations, const QList<
 }
 
 // Freeing tens of thousands of entries, or a listing of them, takes longer than a frame:
-// whoever lets go of one last, it is freed away from the main thread.
+// whoever lets go of one last, it is freed away from the main thread, at the lowest
+// priority, so that on one core it never delays the read or the frame that replaced it.
 template <class T>
 std::shared_ptr<const T> freedAway(T value)
 {
     return std::shared_ptr<const T>(new T(std::move(value)), [](const T* done) {
-        std::thread([done] { delete done; }).detach();
+        std::thread([done] {
+#ifdef Q_OS_LINUX
+            setpriority(PRIO_PROCESS, id_t(gettid()), 19); // this thread alone
+#endif
+            delete done;
+        }).detach();
     });
 }
 
@@ -229,17 +243,37 @@ void HistoryModel::reload()
     }
     const std::weak_ptr<const void> life = m_life;
     const QPointer<HistoryModel> self(this);
-    const auto post = [life, self, generation, filters, search = m_search](QList<HistoryItem> items, bool complete) {
+    // Set once the main thread has taken a post in hand (shown it or passed it over).
+    struct Taken {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool taken = false;
+    };
+    const auto post = [life, self, generation, filters, search = m_search](QList<HistoryItem> items, bool complete,
+                                                                            std::shared_ptr<Taken> taken = {}) {
         Prepared prepared = prepare(std::move(items), filters, complete);
         prepared.search = search;
-        MainThread::post([life, self, generation, prepared = std::move(prepared)]() mutable {
+        MainThread::post([life, self, generation, taken, prepared = std::move(prepared)]() mutable {
             if (!life.expired() && self)
                 self->publish(std::move(prepared), generation);
+            if (taken) {
+                const std::lock_guard lock(taken->mutex);
+                taken->taken = true;
+                taken->changed.notify_all();
+            }
         });
     };
     m_read = Task<void>::run([store = m_store, search = m_search, post] {
         try {
-            post(read(*store, search, [&post](QList<HistoryItem> first) { post(std::move(first), false); }), true);
+            const auto first = [&post](QList<HistoryItem> rows) {
+                // On one core the rest of the read would take turns with showing the first
+                // page: it waits (a little at most) until the page is shown.
+                auto taken = std::make_shared<Taken>();
+                post(std::move(rows), false, taken);
+                std::unique_lock lock(taken->mutex);
+                taken->changed.wait_for(lock, std::chrono::milliseconds(100), [&taken] { return taken->taken; });
+            };
+            post(read(*store, search, first), true);
         } catch (const Cancelled&) {
             // A newer read has started.
         }
