@@ -5,7 +5,11 @@
 // - keystroke: typing "meeting" into the search, one letter at a time: for each letter the
 //   main thread's own work (the assignment, then the publishing and the frame that shows
 //   it) in wall time and in the thread's CPU time (on a loaded machine the wall time also
-//   holds the waits for a core), and the time from the key to the published result;
+//   holds the waits for a core), and the time from the key to the first results shown;
+//   then the time to the whole answer (counts, every day group) and the main thread's
+//   work for publishing and showing it (TOVIK_BENCH_EACH_KEY=1 prints each letter's
+//   figures, the main thread's split into the assignment, its frame, the publishing and
+//   the frame that shows the first results);
 // - scroll: one wheel step of the list and the frame that shows it;
 // - detail: opening a dictation with a 2-minute recording (the bars are computed off the
 //   main thread; their own time is reported apart);
@@ -15,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -117,13 +122,16 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
     double worstPublished = 0;
     double worstMain = 0;
     double worstMainCpu = 0;
+    double worstComplete = 0;
+    double worstCompleteMain = 0;
+    double worstCompleteCpu = 0;
     for (auto _ : state) {
         HistoryModel model(store, false);
         ui::ViewHost host([&] { return HistoryPane(paneSpec(model)); });
         host.watch(&model, &HistoryModel::changed);
         host.resize(1440, 900);
         model.reload();
-        while (model.items().isEmpty())
+        while (model.items().isEmpty() || !model.complete()) // the whole history loaded
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         host.renderNow();
         for (qsizetype n = 1; n <= kWord.size(); ++n) {
@@ -137,6 +145,7 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
             busy.start();
             const double typedCpu = bench::threadCpuMs();
             model.setSearch(typed);
+            const double assignCpu = bench::threadCpuMs() - typedCpu;
             host.renderNow();
             double main = ms(busy);
             double mainCpu = bench::threadCpuMs() - typedCpu;
@@ -157,8 +166,32 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
             const double frameCpu = bench::threadCpuMs();
             host.renderNow();
             main = std::max(main, ms(frame));
-            mainCpu = std::max(mainCpu, publishCpu + bench::threadCpuMs() - frameCpu);
+            const double typedTurnCpu = mainCpu;
+            const double frameTurnCpu = bench::threadCpuMs() - frameCpu;
+            mainCpu = std::max(mainCpu, publishCpu + frameTurnCpu);
             worstPublished = std::max(worstPublished, ms(key));
+            const double firstMs = ms(key);
+            // Then the whole answer (counts and every day group), and its frame.
+            while (!model.complete() && key.elapsed() < 10000) {
+                const double turn = bench::threadCpuMs();
+                QElapsedTimer busyTurn;
+                busyTurn.start();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                if (model.complete()) {
+                    const double turnCpu = bench::threadCpuMs() - turn;
+                    const double turnMs = ms(busyTurn);
+                    QElapsedTimer last;
+                    last.start();
+                    const double lastCpu = bench::threadCpuMs();
+                    host.renderNow();
+                    worstCompleteMain = std::max(worstCompleteMain, turnMs + ms(last));
+                    worstCompleteCpu = std::max(worstCompleteCpu, turnCpu + bench::threadCpuMs() - lastCpu);
+                }
+            }
+            worstComplete = std::max(worstComplete, ms(key));
+            if (qEnvironmentVariableIsSet("TOVIK_BENCH_EACH_KEY"))
+                std::fprintf(stderr, "%s: first %.1f ms, whole %.1f ms, main cpu %.1f ms (typed %.1f + frame %.1f, publish %.1f, frame %.1f)\n",
+                             qPrintable(typed), firstMs, ms(key), mainCpu, assignCpu, typedTurnCpu - assignCpu, publishCpu, frameTurnCpu);
             worstMain = std::max(worstMain, main);
             worstMainCpu = std::max(worstMainCpu, mainCpu);
         }
@@ -166,6 +199,9 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
     state.counters["keystroke_published_ms"] = worstPublished;
     state.counters["keystroke_main_ms"] = worstMain;
     state.counters["keystroke_main_cpu_ms"] = worstMainCpu;
+    state.counters["keystroke_complete_ms"] = worstComplete;
+    state.counters["complete_main_ms"] = worstCompleteMain;
+    state.counters["complete_main_cpu_ms"] = worstCompleteCpu;
 }
 BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
 

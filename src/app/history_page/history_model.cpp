@@ -1,12 +1,22 @@
 #include "app/history_page/history_model.h"
 
 #include "core/concurrency/main_thread.h"
+#include "core/concurrency/task_context.h"
 #include "core/store/dictation_store.h"
 
 #include <QHash>
 #include <QPointer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace tovik {
 
@@ -14,6 +24,9 @@ namespace {
 
 constexpr int dictationLimit = 50000;
 constexpr int commandLimit = 5000;
+// The rows of each kind a search answers with first: more than the list shows at its
+// first frame, few enough for a bounded read of a few milliseconds.
+constexpr int firstPageRows = 50;
 
 void appendDictations(QList<HistoryItem>& items, const QList<DictationRecord>& records)
 {
@@ -22,20 +35,76 @@ void appendDictations(QList<HistoryItem>& items, const QList<DictationRecord>& r
             items.append(record);
 }
 
-// Newest first; at equal times a dictation before a command, each kind in store order.
+// Newest first; at equal times a dictation before a command, then the later written (the
+// higher id) first: two reads of the same rows list them alike, whatever road each took.
 void sortNewestFirst(QList<HistoryItem>& items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const HistoryItem& a, const HistoryItem& b) { return createdAt(a) > createdAt(b); });
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        order.emplace_back(createdAt(items[i]).toMSecsSinceEpoch(), i);
+    std::sort(order.begin(), order.end(), [&items](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first > b.first;
+        const HistoryItemID x = itemID(items[a.second]);
+        const HistoryItemID y = itemID(items[b.second]);
+        if (x.kind != y.kind)
+            return x.kind == HistoryItemID::Kind::dictation;
+        return x.number > y.number;
+    });
+    QList<HistoryItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [ms, at] : order)
+        sorted.append(std::move(items[at]));
+    items = std::move(sorted);
+}
+
+// One kind's rows as a read returned them, before the list leaves out the empty ones.
+template <class Record>
+struct KindRead {
+    QList<Record> rows;
+    bool failed = false;
+};
+
+template <class Record, class Read>
+KindRead<Record> readKind(Read&& read)
+{
+    KindRead<Record> out;
+    try {
+        out.rows = read();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        out.failed = true; // a failed read leaves this kind out of the reload
+    }
+    return out;
+}
+
+QList<HistoryItem> merged(const QList<DictationRecord>& dictations, const QList<CommandRecord>& commands)
+{
+    QList<HistoryItem> items;
+    items.reserve(dictations.size() + commands.size());
+    appendDictations(items, dictations);
+    for (const CommandRecord& record : commands)
+        if (record.instruction && !record.instruction->isEmpty())
+            items.append(record);
+    sortNewestFirst(items);
+    return items;
 }
 
 // Freeing tens of thousands of entries, or a listing of them, takes longer than a frame:
-// whoever lets go of one last, it is freed away from the main thread.
+// whoever lets go of one last, it is freed away from the main thread, at the lowest
+// priority, so that on one core it never delays the read or the frame that replaced it.
 template <class T>
 std::shared_ptr<const T> freedAway(T value)
 {
     return std::shared_ptr<const T>(new T(std::move(value)), [](const T* done) {
-        std::thread([done] { delete done; }).detach();
+        std::thread([done] {
+#ifdef Q_OS_LINUX
+            setpriority(PRIO_PROCESS, id_t(gettid()), 19); // this thread alone
+#endif
+            delete done;
+        }).detach();
     });
 }
 
@@ -51,6 +120,8 @@ struct HistoryModel::Prepared {
     Filters filters;
     std::shared_ptr<const HistoryListing> listing;
     QList<AppCount> appCounts;
+    bool complete = true;
+    QString search; // the search read
 };
 
 HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store, bool synchronous)
@@ -76,37 +147,56 @@ void HistoryModel::setSearch(const QString& text)
     reload();
 }
 
-QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& search,
-                                      const std::function<void(QList<HistoryItem>)>& soFar)
+QList<HistoryItem> HistoryModel::firstPage(const QList<DictationRecord>& dictations, const QList<CommandRecord>& commands,
+                                           int pageRows)
 {
-    QList<HistoryItem> items;
-    try {
-        // The first rows found answer at once; the rest come with the whole read.
-        bool answered = false;
-        const auto partial = [&soFar, &answered](const QList<DictationRecord>& records) {
-            if (!soFar || answered || records.isEmpty())
-                return;
-            answered = true;
-            QList<HistoryItem> found;
-            appendDictations(found, records);
-            soFar(std::move(found));
-        };
-        appendDictations(items, store.recentListed(dictationLimit, search, partial));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        // A failed read leaves the dictations out of this reload.
+    // A kind whose page is full may have more rows at the time of its last one or older:
+    // only the entries newer than that are surely the first of the whole answer.
+    std::optional<qint64> edge;
+    const auto bound = [&edge, pageRows](const auto& rows) {
+        if (rows.size() >= pageRows && !rows.isEmpty())
+            edge = std::max(edge.value_or(std::numeric_limits<qint64>::min()),
+                            rows.last().createdAt.toMSecsSinceEpoch());
+    };
+    bound(dictations);
+    bound(commands);
+    QList<HistoryItem> items = merged(dictations, commands);
+    if (edge) {
+        const auto past = std::find_if(items.begin(), items.end(), [&edge](const HistoryItem& item) {
+            return createdAt(item).toMSecsSinceEpoch() <= *edge;
+        });
+        items.erase(past, items.end());
     }
-    try {
-        for (const CommandRecord& record : store.recentCommandsListed(commandLimit, search))
-            if (record.instruction && !record.instruction->isEmpty())
-                items.append(record);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-    }
-    sortNewestFirst(items);
     return items;
+}
+
+QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& search,
+                                      const std::function<void(QList<HistoryItem>)>& firstRows)
+{
+    const auto dictations = [&store, &search](int limit) {
+        return readKind<DictationRecord>([&] { return store.recentListed(limit, search); });
+    };
+    const auto commands = [&store, &search](int limit) {
+        return readKind<CommandRecord>([&] { return store.recentCommandsListed(limit, search); });
+    };
+    if (!firstRows)
+        return merged(dictations(dictationLimit).rows, commands(commandLimit).rows);
+    // The first page comes from a bounded read of each kind and is shown at once; the whole
+    // answer follows. A kind whose page is not full has given all it has.
+    KindRead<DictationRecord> d = dictations(firstPageRows);
+    KindRead<CommandRecord> c = commands(firstPageRows);
+    const bool dictationsDone = d.failed || d.rows.size() < firstPageRows;
+    const bool commandsDone = c.failed || c.rows.size() < firstPageRows;
+    if (dictationsDone && commandsDone)
+        return merged(d.rows, c.rows);
+    firstRows(firstPage(d.rows, c.rows, firstPageRows));
+    this_task::checkCancellation();
+    if (!dictationsDone)
+        d = dictations(dictationLimit);
+    this_task::checkCancellation();
+    if (!commandsDone)
+        c = commands(commandLimit);
+    return merged(d.rows, c.rows);
 }
 
 std::optional<HistoryItem> HistoryModel::readWhole(DictationStore& store, const HistoryItemID& id)
@@ -124,13 +214,14 @@ std::optional<HistoryItem> HistoryModel::readWhole(DictationStore& store, const 
     return std::nullopt;
 }
 
-HistoryModel::Prepared HistoryModel::prepare(QList<HistoryItem> items, const Filters& filters)
+HistoryModel::Prepared HistoryModel::prepare(QList<HistoryItem> items, const Filters& filters, bool complete)
 {
     Prepared prepared;
     prepared.items = freedAway(std::move(items));
     prepared.filters = filters;
     prepared.listing = freedAway(HistoryDays::listing(visibleOf(prepared.items, filters), filters.now));
     prepared.appCounts = countApps(*prepared.items, filters);
+    prepared.complete = complete;
     return prepared;
 }
 
@@ -145,21 +236,44 @@ void HistoryModel::reload()
     // thread then only shows it (a filter changed meanwhile lists again there).
     const Filters filters{m_app, m_range, now()};
     if (m_synchronous) {
-        publish(prepare(read(*m_store, m_search), filters), generation);
+        Prepared prepared = prepare(read(*m_store, m_search), filters, true);
+        prepared.search = m_search;
+        publish(std::move(prepared), generation);
         return;
     }
     const std::weak_ptr<const void> life = m_life;
     const QPointer<HistoryModel> self(this);
-    const auto post = [life, self, generation, filters](QList<HistoryItem> items) {
-        Prepared prepared = prepare(std::move(items), filters);
-        MainThread::post([life, self, generation, prepared = std::move(prepared)]() mutable {
+    // Set once the main thread has taken a post in hand (shown it or passed it over).
+    struct Taken {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool taken = false;
+    };
+    const auto post = [life, self, generation, filters, search = m_search](QList<HistoryItem> items, bool complete,
+                                                                            std::shared_ptr<Taken> taken = {}) {
+        Prepared prepared = prepare(std::move(items), filters, complete);
+        prepared.search = search;
+        MainThread::post([life, self, generation, taken, prepared = std::move(prepared)]() mutable {
             if (!life.expired() && self)
                 self->publish(std::move(prepared), generation);
+            if (taken) {
+                const std::lock_guard lock(taken->mutex);
+                taken->taken = true;
+                taken->changed.notify_all();
+            }
         });
     };
     m_read = Task<void>::run([store = m_store, search = m_search, post] {
         try {
-            post(read(*store, search, post));
+            const auto first = [&post](QList<HistoryItem> rows) {
+                // On one core the rest of the read would take turns with showing the first
+                // page: it waits (a little at most) until the page is shown.
+                auto taken = std::make_shared<Taken>();
+                post(std::move(rows), false, taken);
+                std::unique_lock lock(taken->mutex);
+                taken->changed.wait_for(lock, std::chrono::milliseconds(100), [&taken] { return taken->taken; });
+            };
+            post(read(*store, search, first), true);
         } catch (const Cancelled&) {
             // A newer read has started.
         }
@@ -171,6 +285,12 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     // A read that started before the newest one would put older rows back.
     if (generation != m_generation)
         return;
+    // The first page never replaces the whole answer of the same read.
+    if (!prepared.complete && m_publishedGeneration == generation)
+        return;
+    m_publishedGeneration = generation;
+    m_complete = prepared.complete;
+    m_shownSearch = std::move(prepared.search);
     m_items = std::move(prepared.items);
     // The listing holds while the filters and the day are those it was made for.
     const Filters& made = prepared.filters;
@@ -181,7 +301,7 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     const std::optional<HistoryItemID> before = m_selection;
     keepSelectionVisible();
     // The entry shown may have changed in the store: it is read again, and shown until then.
-    if (m_selection == before)
+    if (m_selection == before && m_complete)
         readSelected(true);
     Q_EMIT changed();
 }

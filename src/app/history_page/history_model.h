@@ -35,8 +35,14 @@ public:
     const QString& search() const { return m_search; }
     // Assigning it reads the history again.
     void setSearch(const QString& text);
-    // Everything the last read returned, newest first; a long read shows its rows so far.
+    // Everything the last read returned, newest first; a long read shows its first page
+    // until the whole answer comes.
     const QList<HistoryItem>& items() const { return *m_items; }
+    // The search items() were read for: what their rows highlight until the newer read's
+    // rows replace them.
+    const QString& shownSearch() const { return m_shownSearch; }
+    // Whether items() is the whole answer of its read (the count line waits for it).
+    bool complete() const { return m_complete; }
 
     const std::optional<QString>& app() const { return m_app; }
     void setApp(const std::optional<QString>& app);
@@ -64,10 +70,16 @@ public:
 
     // The read behind reload(), away from the main thread: up to 50,000 dictations with an
     // inserted text and 5,000 commands with an instruction, newest first, with only the
-    // columns the list shows. A search too short for the index hands its first dictations
-    // to soFar as soon as it has some.
+    // columns the list shows. Given firstRows, it first reads a bounded page of each kind
+    // and hands firstRows the entries that surely begin the whole answer (see firstPage),
+    // then reads the rest, stopping between reads once its task is cancelled.
     static QList<HistoryItem> read(DictationStore& store, const QString& search,
-                                   const std::function<void(QList<HistoryItem>)>& soFar = {});
+                                   const std::function<void(QList<HistoryItem>)>& firstRows = {});
+    // The entries that begin the whole answer, from the newest `pageRows` rows of each kind
+    // (fewer when a kind has no more): merged newest first, less those at or before the
+    // time of the last row of a full page, where more of that kind may follow.
+    static QList<HistoryItem> firstPage(const QList<DictationRecord>& dictations,
+                                        const QList<CommandRecord>& commands, int pageRows);
     // An entry read whole from the store; none when it is gone or cannot be read.
     static std::optional<HistoryItem> readWhole(DictationStore& store, const HistoryItemID& id);
 
@@ -87,7 +99,7 @@ private:
     // A read's entries with their listing and app counts for the filters it started under,
     // worked out away from the main thread.
     struct Prepared;
-    static Prepared prepare(QList<HistoryItem> items, const Filters& filters);
+    static Prepared prepare(QList<HistoryItem> items, const Filters& filters, bool complete);
     static HistoryVisible visibleOf(const HistoryItems& items, const Filters& filters);
     static QList<AppCount> countApps(const QList<HistoryItem>& items, const Filters& filters);
     void publish(Prepared prepared, quint64 generation);
@@ -97,12 +109,15 @@ private:
     std::shared_ptr<DictationStore> m_store;
     bool m_synchronous;
     QString m_search;
+    QString m_shownSearch;
     HistoryItems m_items = std::make_shared<const QList<HistoryItem>>();
     std::optional<QString> m_app;
     HistoryRange m_range = HistoryRange::all;
     std::optional<HistoryItemID> m_selection;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     quint64 m_generation = 0;
+    quint64 m_publishedGeneration = 0;
+    bool m_complete = true;
     Task<void> m_read;
     std::optional<HistoryItem> m_detail; // the selection read whole
     quint64 m_detailGeneration = 0;

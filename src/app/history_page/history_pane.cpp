@@ -70,10 +70,11 @@ std::vector<HoverMenuItem> rangeItems(HistoryModel& model)
 
 View filterBar(HistoryModel& model, const HistoryListing& listing)
 {
-    const View countLine = ViewThatFits({
+    // The counts are of the whole answer: a first page shows none.
+    const View countLine = model.complete() ? ViewThatFits({
         Text(HistoryTexts::count(listing, true)).lineLimit(1).fixedSize(),
         Text(HistoryTexts::count(listing, false)).lineLimit(1),
-    }, true, false);
+    }, true, false) : Text(QString()).lineLimit(1);
     return HStack(VAlign::Center, 16,
                   {
                       HistoryFilterMenu({model.app().value_or(QStringLiteral("All apps")), QStringLiteral("App"), appItems(model)})
@@ -102,7 +103,9 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
           const QString& triggerKeyName)
 {
     View content;
-    if (shared->visible.isEmpty()) {
+    if (shared->visible.isEmpty() && !model.complete()) {
+        content = ColorView(Color::clear()); // the filters hide the first page: no verdict yet
+    } else if (shared->visible.isEmpty()) {
         content = emptyText(HistoryTexts::empty(query, !model.items().isEmpty(), triggerKeyName));
     } else {
         // The rows are built as they scroll into view; they read the listing they were made from.
@@ -157,7 +160,8 @@ View HistoryPane(const HistoryPaneSpec& spec)
         return WithState<std::optional<DictationRecord>>(preset.deleting, [spec](Binding<std::optional<DictationRecord>> deleting) {
             HistoryModel& model = *spec.model;
             const std::shared_ptr<const HistoryListing> listing = model.listing();
-            const QString query = trimmedQuery(model.search());
+            // The rows highlight the search they were found for, until a newer one's come.
+            const QString query = trimmedQuery(model.shownSearch());
             const View header = VStack(HAlign::Leading, 16,
                                        {
                                            Text(QStringLiteral("History"))

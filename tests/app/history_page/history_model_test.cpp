@@ -94,6 +94,77 @@ TEST(HistoryModelTest, AnOlderSearchNeverShowsOverANewerOne)
     EXPECT_FALSE(olderShownLate);
 }
 
+// The first page a search shows is the start of its whole answer, whatever road the
+// search takes (a short search, a rare or common trigram, none), also where a dictation
+// and commands share a time, empty texts are left out, or a kind has fewer rows than a page.
+TEST(HistoryModelTest, TheFirstPageIsTheStartOfTheWholeAnswer)
+{
+    auto store = history();
+    const QDateTime start(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC);
+    store->db().write([&](Connection& c) {
+        for (int i = 0; i < 120; ++i) {
+            // Commands among the newest dictations, some at a dictation's very time.
+            CommandRecord r(start.addSecs((8999 - i * 3) * 60 + (i % 2 ? 0 : 20)));
+            r.instruction = i % 5 == 0 ? QString() : QStringLiteral("zq ab reply %1").arg(i);
+            auto insert = c.cached(commandCoding().insertSql());
+            commandCoding().bindInsert(insert, r);
+            insert.run();
+        }
+        for (int i = 0; i < 30; ++i) { // some dictations at the very time of another
+            DictationRecord r(start.addSecs((8990 - i) * 60), 1.0, true);
+            r.insertedText = i % 4 == 0 ? QString() : QStringLiteral("zq tie %1").arg(i);
+            auto insert = c.cached(dictationCoding().insertSql());
+            dictationCoding().bindInsert(insert, r);
+            insert.run();
+        }
+    });
+    for (const QString& search : {QString(), QStringLiteral("z"), QStringLiteral("zq"), QStringLiteral("zq "),
+                                 QStringLiteral("reply"), QStringLiteral("tie"), QStringLiteral("zq ab reply 7"),
+                                 QStringLiteral("nothing like it")}) {
+        std::optional<QList<HistoryItem>> first;
+        const QList<HistoryItem> whole = HistoryModel::read(*store, search, [&](QList<HistoryItem> rows) { first = rows; });
+        EXPECT_EQ(whole.size(), HistoryModel::read(*store, search).size()) << search.toStdString();
+        if (!first)
+            continue; // a page held everything: the whole answer came at once
+        ASSERT_FALSE(first->isEmpty()) << search.toStdString();
+        ASSERT_LE(first->size(), whole.size());
+        for (qsizetype i = 0; i < first->size(); ++i)
+            ASSERT_EQ(itemID((*first)[i]), itemID(whole[i])) << search.toStdString() << " row " << i;
+    }
+    // A full page of one kind bounds what the other may show: nothing at or past its last time.
+    QList<DictationRecord> dictations;
+    for (int i = 0; i < 3; ++i) {
+        DictationRecord r(start.addSecs(-i * 60), 1.0, true);
+        r.id = 10 + i;
+        r.insertedText = QStringLiteral("d");
+        dictations.append(r);
+    }
+    CommandRecord older(start.addSecs(-150));
+    older.id = 1;
+    older.instruction = QStringLiteral("c");
+    CommandRecord tied(start.addSecs(-120));
+    tied.id = 2;
+    tied.instruction = QStringLiteral("c");
+    const QList<HistoryItem> page = HistoryModel::firstPage(dictations, {tied, older}, 3);
+    ASSERT_EQ(page.size(), 2);
+    EXPECT_EQ(itemID(page[1]), HistoryItemID::dictation(11));
+}
+
+TEST(HistoryModelTest, AFirstPageShowsBeforeTheWholeAnswer)
+{
+    HistoryModel model(history());
+    QList<std::pair<qsizetype, bool>> shown;
+    QObject::connect(&model, &HistoryModel::changed, [&] { shown.append({model.items().size(), model.complete()}); });
+    model.setSearch(QStringLiteral("ab"));
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 6001; }));
+    ASSERT_GE(shown.size(), 3);
+    // The search text, the first page (no counts yet), then the whole list.
+    EXPECT_FALSE(shown[1].second);
+    EXPECT_GT(shown[1].first, 0);
+    EXPECT_LE(shown[1].first, 100);
+    EXPECT_TRUE(shown.last().second);
+}
+
 TEST(HistoryModelTest, ASynchronousModelPublishesItsReadAtOnce)
 {
     HistoryModel model(history(), true);
