@@ -21,18 +21,10 @@
 
 namespace tovik {
 
-class DictationController;
+// DictationController, PillController, Sounds and the platform services come declared with
+// CommandMode.
 class DictationStore;
 class NoticeController;
-class PillController;
-class Sounds;
-
-namespace platform {
-class Accessibility;
-class KeyPoster;
-class KeyboardState;
-class Workspace;
-} // namespace platform
 
 // Command mode beside the dictation controller: the dictation controller hands it a session
 // when Control joins the trigger key and when the keys are let go, and takes the activity
