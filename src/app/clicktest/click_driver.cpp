@@ -76,6 +76,7 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
     wanted.budgetMs = std::max(1000, m_timing.timeoutMs / 2);
     wanted.printWalk = m_walk;
     wanted.accept = check.accept;
+    wanted.press = check.press || check.floating;
     QPointer<ClickDriver> self(this);
     findButton(wanted, [self, index, generation, scrolls, direction, lastY, misses, window = wanted.window](const SearchAnswer& answer) {
         if (!self || generation != self->m_generation)
@@ -96,6 +97,14 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
             self->finish(index, false,
                          QStringLiteral("no \u201C") + check.button + QStringLiteral("\u201D button on screen (") + answer.trouble
                              + u')');
+            return;
+        }
+        if (answer.pressed) {
+            self->judge(index);
+            return;
+        }
+        if (self->m_checks.at(index).press || self->m_checks.at(index).floating) {
+            self->finish(index, false, answer.trouble);
             return;
         }
         const QPoint at = answer.button->center();
@@ -137,11 +146,17 @@ void ClickDriver::click(qsizetype index, QRect button)
             if (generation != m_generation)
                 return;
             m_pointer.release();
-            QTimer::singleShot(m_timing.settleMs, this, [this, index, generation] {
-                if (generation == m_generation)
-                    finish(index, m_checks.at(index).passed(), {});
-            });
+            judge(index);
         });
+    });
+}
+
+void ClickDriver::judge(qsizetype index)
+{
+    const quint64 generation = m_generation;
+    QTimer::singleShot(m_timing.settleMs, this, [this, index, generation] {
+        if (generation == m_generation)
+            finish(index, m_checks.at(index).passed(), {});
     });
 }
 
