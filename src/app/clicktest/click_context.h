@@ -33,5 +33,10 @@ bool floatingShown(const QWidget& main);
 // history cannot serve are printed while the list is built.
 QList<Check> mainWindowChecks(ClickContext& c);
 QList<Check> settingsChecks(ClickContext& c);
+// The floating surfaces, over controllers of their own parked off the screen: the pill,
+// the command note and answer card, the moment pop-up.
+QList<Check> pillChecks();
+QList<Check> commandNoteChecks();
+QList<Check> popChecks();
 
 } // namespace tovik::clicktest

@@ -86,7 +86,9 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
             line(QStringLiteral("  found: ")
                  + (answer.button ? QStringLiteral("(%1, %2)").arg(answer.button->center().x()).arg(answer.button->center().y())
                                   : QStringLiteral("nil")));
-        if (!answer.button && misses + 1 < self->m_timing.searches) {
+        // A press that did not go through (the menu was being redrawn) gets another look too.
+        const bool pressWanted = check.press || check.floating;
+        if ((!answer.button || (pressWanted && !answer.pressed)) && misses + 1 < self->m_timing.searches) {
             QTimer::singleShot(self->m_timing.retryMs, self.data(), [self, index, generation, scrolls, direction, lastY, misses] {
                 if (self && generation == self->m_generation)
                     self->search(index, generation, scrolls, direction, lastY, misses + 1);
@@ -103,7 +105,7 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
             self->judge(index);
             return;
         }
-        if (self->m_checks.at(index).press || self->m_checks.at(index).floating) {
+        if (pressWanted) {
             self->finish(index, false, answer.trouble);
             return;
         }

@@ -88,6 +88,9 @@ int runClickTest(const QStringList&)
         // The checks' optional groups read the loaded history.
         QList<Check> checks = mainWindowChecks(context);
         checks += settingsChecks(context);
+        checks += pillChecks();
+        checks += commandNoteChecks();
+        checks += popChecks();
         const std::optional<QString> only = qEnvironmentVariableIsSet("CLICKTEST_ONLY")
                                                 ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_ONLY"))
                                                 : std::nullopt;
