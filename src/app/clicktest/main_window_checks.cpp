@@ -5,7 +5,12 @@
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_pages.h"
+#include "app/history_page/history_model.h"
 #include "app/snippets_page/snippets_page_model.h"
+#include "app/style_page/style_page_model.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/panels.h"
+#include "ui/host/view_host.h"
 #include "core/insights/insights_range.h"
 
 #include <QApplication>
@@ -66,6 +71,20 @@ QList<Check> mainWindowChecks(ClickContext& c)
     else
         std::printf("SKIP Home › See all in History (no dictations in this history)\n");
 
+    // Style
+    StylePageModel& style = *c.library.style;
+    const QString formal = DictationStyle::rawValue(DictationStyle::Tone::formal);
+    list.append({QStringLiteral("Style › a tone card picks it"),
+                 [&m, &style] {
+                     m.setSection(S::style);
+                     style.setTab(StyleTab::of(DictationStyle::Context::personal));
+                 },
+                 QStringLiteral("Formal, Capitals and full punctuation"), false,
+                 [&style, formal] { return style.tab().context == DictationStyle::Context::personal && style.isChosen(formal); }});
+    list.append(then(QStringLiteral("Style › the plus lists the apps"), QStringLiteral("Add an app"),
+                     [&style] { return style.appsOpen(); }));
+    list.append(then(QStringLiteral("Style › Done closes the list"), QStringLiteral("Done"), [&style] { return !style.appsOpen(); }));
+
     // Snippets and Dictionary
     list.append(go(c, QStringLiteral("Snippets › Add snippet opens the editor"), S::snippets, QStringLiteral("Add snippet"),
                    [&snippets] { return snippets.editing().has_value(); }));
@@ -96,6 +115,31 @@ QList<Check> mainWindowChecks(ClickContext& c)
                    [&window] { return floatingShown(window); }));
     list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.escape(); },
                  QStringLiteral("All apps"), false, [&window] { return floatingShown(window); }});
+
+    // The newest dictation's menu, and what was said in place of what was written.
+    if (!m.recent().isEmpty())
+        list.append({QStringLiteral("History › ⋯ opens the dictation's menu"), [&c] { c.closeMenus(); },
+                     QStringLiteral("More actions"), false, [&window] { return floatingShown(window); }});
+    std::optional<qint64> differs;
+    for (const DictationRecord& r : m.recent())
+        if (r.id && r.rawText && !r.rawText->isEmpty() && r.rawText != r.insertedText) {
+            differs = r.id;
+            break;
+        }
+    if (differs) {
+        auto* host = dynamic_cast<ui::HostWindow*>(&window);
+        list.append({QStringLiteral("History › Original shows what you said"),
+                     [&c, &m, id = *differs] {
+                         c.closeMenus();
+                         m.history().setSelection(HistoryItemID::dictation(id));
+                     },
+                     QStringLiteral("Original"), false, [host] {
+                         if (!host)
+                             return false;
+                         const ui::AccessibilityNode* shown = ui::findAccessible(host->host().accessibilityTree(), QStringLiteral("Original"));
+                         return shown && ui::hasTrait(shown->traits, ui::Trait::Selected);
+                     }});
+    }
 
     // Insights
     for (const char* range : {"Year", "Month", "Week"}) {
