@@ -6,6 +6,9 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_pages.h"
 #include "app/history_page/history_model.h"
+#include "app/home/home_numbers.h"
+#include "app/home/stage_memory.h"
+#include "core/text/linux_reading.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "app/style_page/style_page_model.h"
 #include "ui/access/accessibility.h"
@@ -71,6 +74,65 @@ QList<Check> mainWindowChecks(ClickContext& c)
     else
         std::printf("SKIP Home › See all in History (no dictations in this history)\n");
 
+    // The Home stage, one card at a time through its test pick.
+    StageMemory& stage = m.pages().stage;
+    auto* host = dynamic_cast<ui::HostWindow*>(&window);
+    // The Command Mode modal shows its title in the window.
+    const auto modalShown = [host] {
+        return host && ui::findAccessible(host->host().accessibilityTree(), QStringLiteral("How Command Mode works"));
+    };
+    const auto modalGone = [modalShown] { return !modalShown(); };
+    using Pick = HomeStage::Pick;
+    list.append({QStringLiteral("Home › Stage › news › How it works"),
+                 [&m, &stage] {
+                     m.setSection(S::home);
+                     stage.setQaDrawTime(std::nullopt);
+                     stage.setNews(StageNews{QStringLiteral("command-mode"), QStringLiteral("Command Mode is here."),
+                                             LinuxReading::of(QStringLiteral("Select any text, hold fn, and say what to change.")),
+                                             QStringLiteral("Try it"), QStringLiteral("How it works")});
+                     stage.setQaPick(Pick::news());
+                 },
+                 QStringLiteral("How it works"), false, modalShown});
+    list.append(then(QStringLiteral("Home › How Command Mode works › Close"), QStringLiteral("Close"), modalGone));
+    list.append(then(QStringLiteral("Home › Stage › news › X dismisses"), QStringLiteral("Dismiss"), [&stage] {
+        stage.setNews(std::nullopt);
+        return true;
+    }));
+    list.append({QStringLiteral("Home › Stage › Command Mode card › How it works opens the demo"),
+                 [&m, &stage] {
+                     m.setSection(S::home);
+                     stage.setQaTipsOnly(false);
+                     stage.setQaPick(Pick::tipCard(HomeStage::Tip::commandMode));
+                 },
+                 QStringLiteral("How it works"), false, modalShown});
+    list.append(then(QStringLiteral("Home › How Command Mode works › Close, from the card"), QStringLiteral("Close"), modalGone));
+    auto noted = std::make_shared<int>(0);
+    list.append({QStringLiteral("Home › Stage › trick › Next tip"),
+                 [&m, &stage, noted] {
+                     m.setSection(S::home);
+                     stage.setQaTipsOnly(false);
+                     stage.setQaPick(Pick::trick(0));
+                     *noted = stage.trickIndex();
+                 },
+                 QStringLiteral("Next tip"), false,
+                 [&stage, noted] { return stage.trickIndex() == (*noted + 1) % StageMemory::trickCount; }});
+    list.append({QStringLiteral("Home › talker profile card opens Insights"),
+                 [&m, &stage] {
+                     stage.setQaPick(Pick::numbers());
+                     m.setSection(S::home);
+                 },
+                 QStringLiteral("Your talker profile"), false, sectionIs(m, S::insights)});
+    if (!HomeNumbers::stats(m.home()).isEmpty())
+        list.append(go(c, QStringLiteral("Home › numbers card opens Insights"), S::home, QStringLiteral("Your numbers"),
+                       sectionIs(m, S::insights)));
+    list.append({QStringLiteral("Home › back to the Stage's rules"),
+                 [&m, &stage] {
+                     stage.setQaPick(std::nullopt);
+                     stage.setQaDrawTime(5.1);
+                     m.setSection(S::insights);
+                 },
+                 QStringLiteral("Home"), false, sectionIs(m, S::home)});
+
     // Style
     StylePageModel& style = *c.library.style;
     const QString formal = DictationStyle::rawValue(DictationStyle::Tone::formal);
@@ -127,7 +189,6 @@ QList<Check> mainWindowChecks(ClickContext& c)
             break;
         }
     if (differs) {
-        auto* host = dynamic_cast<ui::HostWindow*>(&window);
         list.append({QStringLiteral("History › Original shows what you said"),
                      [&c, &m, id = *differs] {
                          c.closeMenus();
