@@ -106,6 +106,15 @@ QList<Check> mainWindowChecks(ClickContext& c)
                  },
                  QStringLiteral("How it works"), false, modalShown});
     list.append(then(QStringLiteral("Home › How Command Mode works › Close, from the card"), QStringLiteral("Close"), modalGone));
+    const auto fixOpen = [&dictionary] { return dictionary.editor() && dictionary.editor()->fix; };
+    list.append({QStringLiteral("Home › Stage › Fix a word opens the Dictionary's fix"),
+                 [&m, &stage] {
+                     m.setSection(S::home);
+                     stage.setQaPick(Pick::tipCard(HomeStage::Tip::dictionary));
+                 },
+                 QStringLiteral("Fix a word"), false, [&m, fixOpen] { return m.section() == S::dictionary && fixOpen(); }});
+    list.append(then(QStringLiteral("Dictionary › Cancel closes the fix from the card"), QStringLiteral("Cancel"),
+                     [&dictionary] { return !dictionary.editor(); }));
     auto noted = std::make_shared<int>(0);
     list.append({QStringLiteral("Home › Stage › trick › Next tip"),
                  [&m, &stage, noted] {
@@ -158,6 +167,8 @@ QList<Check> mainWindowChecks(ClickContext& c)
                      [&snippets] { return !snippets.importing(); }));
     list.append(go(c, QStringLiteral("Dictionary › Add word opens the editor"), S::dictionary, QStringLiteral("Add word"),
                    [&dictionary] { return dictionary.editor().has_value(); }));
+    list.append(then(QStringLiteral("Dictionary › Fix a word Tovik mishears shows both fields"),
+                     QStringLiteral("Fix a word Tovik mishears"), [&dictionary] { return dictionary.editor() && dictionary.editor()->fix; }));
     list.append(then(QStringLiteral("Dictionary › Cancel closes the modal"), QStringLiteral("Cancel"),
                      [&dictionary] { return !dictionary.editor(); }));
     list.append(then(QStringLiteral("Dictionary › Import opens the import card"), QStringLiteral("Import"),
