@@ -98,6 +98,25 @@ QList<Check> mainWindowChecks(ClickContext& c)
         stage.setNews(std::nullopt);
         return true;
     }));
+    // The first tip of the queue, noted before its X is clicked.
+    auto tip = std::make_shared<std::optional<HomeStage::Tip>>();
+    const auto firstTip = [&m, &stage]() -> std::optional<HomeStage::Tip> {
+        const QList<Pick> queue = stage.queue(m, QDateTime::currentDateTime());
+        if (queue.isEmpty() || queue.first().kind != Pick::Kind::tip)
+            return std::nullopt;
+        return queue.first().tip;
+    };
+    list.append({QStringLiteral("Home › Stage › evergreen card › X shows the next card"),
+                 [&m, &stage, tip, firstTip] {
+                     m.setSection(S::home);
+                     stage.setQaPick(std::nullopt);
+                     stage.setQaTipsOnly(true);
+                     *tip = firstTip();
+                 },
+                 QStringLiteral("Next card"), false, [&stage, tip, firstTip] {
+                     const std::optional<HomeStage::Tip> now = firstTip();
+                     return tip->has_value() && now && *now != **tip && stage.tipsDismissed().contains(**tip);
+                 }});
     list.append({QStringLiteral("Home › Stage › Command Mode card › How it works opens the demo"),
                  [&m, &stage] {
                      m.setSection(S::home);
