@@ -22,7 +22,7 @@ unknown=0
 while IFS= read -r line; do
   name="${line#FAIL }"
   name="${name%%: *}"
-  fault="$(grep -v '^#' "$known" | awk -F'\t' -v n="$name" '$1 == n { print $2 }')"
+  fault="$( (grep -v '^#' "$known" || true) | awk -F'\t' -v n="$name" '$1 == n { print $2 }')"
   if [[ -n "$fault" ]]; then
     echo "KNOWN FAULT $name: $fault"
   else

@@ -15,13 +15,16 @@ struct Check {
     QString name; // levels joined by " › "
     std::function<void()> setUp = [] {};
     QString button;
-    // The button may lie in any window of the program (a menu's panel, a sheet's window).
+    // The button may lie in any window of the program (a menu's panel, a sheet's window);
+    // it is pressed through accessibility.
     bool floating = false;
     std::function<bool()> passed = [] { return true; };
     // Among buttons of that title, the first (breadth first) whose screen rectangle this
     // accepts, given the main window's: a page's "Style" tab, not the sidebar's "Style".
     std::function<bool(const QRect& button, const QRect& window)> accept;
     std::function<void(std::function<void(bool)>)> custom;
+    // Pressed through accessibility (its "press" action), not clicked with the pointer.
+    bool press = false;
 };
 
 // The checks whose name begins with one of the "|"-separated prefixes (empty pieces are

@@ -7,6 +7,7 @@
 #include <functional>
 
 namespace tovik {
+class Account;
 class MainModel;
 class SettingsModel;
 struct LibraryPages;
@@ -24,6 +25,9 @@ struct ClickContext {
     std::function<void()> escape;
     // Closes the window's pop-up (a menu, a pop-over), as picking elsewhere would.
     std::function<void()> closeMenus;
+    Account& account;
+    // The window the checks search first, when not the main window (the onboarding window).
+    QWidget* target = nullptr;
 };
 
 // A window of the program besides the main window is showing (a menu, a pop-over).
@@ -33,5 +37,13 @@ bool floatingShown(const QWidget& main);
 // history cannot serve are printed while the list is built.
 QList<Check> mainWindowChecks(ClickContext& c);
 QList<Check> settingsChecks(ClickContext& c);
+// The floating surfaces, over controllers of their own parked off the screen: the pill,
+// the command note and answer card, the moment pop-up.
+// The onboarding window, walked from sign-in to the invite; its build-time lines (the
+// first-run step list's own check, the permissions SKIP) are printed while it is built.
+QList<Check> onboardingChecks(ClickContext& c);
+QList<Check> pillChecks();
+QList<Check> commandNoteChecks();
+QList<Check> popChecks();
 
 } // namespace tovik::clicktest

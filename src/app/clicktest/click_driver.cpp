@@ -76,6 +76,7 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
     wanted.budgetMs = std::max(1000, m_timing.timeoutMs / 2);
     wanted.printWalk = m_walk;
     wanted.accept = check.accept;
+    wanted.press = check.press || check.floating;
     QPointer<ClickDriver> self(this);
     findButton(wanted, [self, index, generation, scrolls, direction, lastY, misses, window = wanted.window](const SearchAnswer& answer) {
         if (!self || generation != self->m_generation)
@@ -85,7 +86,9 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
             line(QStringLiteral("  found: ")
                  + (answer.button ? QStringLiteral("(%1, %2)").arg(answer.button->center().x()).arg(answer.button->center().y())
                                   : QStringLiteral("nil")));
-        if (!answer.button && misses + 1 < self->m_timing.searches) {
+        // A press that did not go through (the menu was being redrawn) gets another look too.
+        const bool pressWanted = check.press || check.floating;
+        if ((!answer.button || (pressWanted && !answer.pressed)) && misses + 1 < self->m_timing.searches) {
             QTimer::singleShot(self->m_timing.retryMs, self.data(), [self, index, generation, scrolls, direction, lastY, misses] {
                 if (self && generation == self->m_generation)
                     self->search(index, generation, scrolls, direction, lastY, misses + 1);
@@ -96,6 +99,14 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
             self->finish(index, false,
                          QStringLiteral("no \u201C") + check.button + QStringLiteral("\u201D button on screen (") + answer.trouble
                              + u')');
+            return;
+        }
+        if (answer.pressed) {
+            self->judge(index);
+            return;
+        }
+        if (pressWanted) {
+            self->finish(index, false, answer.trouble);
             return;
         }
         const QPoint at = answer.button->center();
@@ -137,11 +148,17 @@ void ClickDriver::click(qsizetype index, QRect button)
             if (generation != m_generation)
                 return;
             m_pointer.release();
-            QTimer::singleShot(m_timing.settleMs, this, [this, index, generation] {
-                if (generation == m_generation)
-                    finish(index, m_checks.at(index).passed(), {});
-            });
+            judge(index);
         });
+    });
+}
+
+void ClickDriver::judge(qsizetype index)
+{
+    const quint64 generation = m_generation;
+    QTimer::singleShot(m_timing.settleMs, this, [this, index, generation] {
+        if (generation == m_generation)
+            finish(index, m_checks.at(index).passed(), {});
     });
 }
 

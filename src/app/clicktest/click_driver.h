@@ -45,6 +45,8 @@ private:
     void search(qsizetype index, quint64 generation, int scrolls, int direction = 0, std::optional<int> lastY = {},
                 int misses = 0);
     void click(qsizetype index, QRect button);
+    // The check's judgement, once the program settled after its button was activated.
+    void judge(qsizetype index);
 
     QList<Check> m_checks;
     std::function<QRect()> m_window;

@@ -72,11 +72,13 @@ int runClickTest(const QStringList&)
     RealPointer keyboard;
     ClickContext context{main.model(), main.settings(), main.library(), window,
                          [&keyboard] { keyboard.tapKey(XK_Escape); },
-                         [&main] { ui::dismissPopup(&main.window().host().runtime()); }};
+                         [&main] { ui::dismissPopup(&main.window().host().runtime()); }, account};
     std::unique_ptr<ClickDriver> driver;
     int status = 1;
     const auto finish = [&](bool ok) {
         window.hide();
+        if (context.target)
+            context.target->hide();
         if (savedRange)
             TovikSettings::defaults().setString(kInsightsRange, *savedRange);
         else
@@ -88,6 +90,10 @@ int runClickTest(const QStringList&)
         // The checks' optional groups read the loaded history.
         QList<Check> checks = mainWindowChecks(context);
         checks += settingsChecks(context);
+        checks += onboardingChecks(context);
+        checks += pillChecks();
+        checks += commandNoteChecks();
+        checks += popChecks();
         const std::optional<QString> only = qEnvironmentVariableIsSet("CLICKTEST_ONLY")
                                                 ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_ONLY"))
                                                 : std::nullopt;
@@ -102,7 +108,8 @@ int runClickTest(const QStringList&)
             const QRect g = window.geometry();
             std::printf("  window at (%d, %d) %dx%d\n", g.x(), g.y(), g.width(), g.height());
         }
-        driver = std::make_unique<ClickDriver>(checks, [&window] { return window.geometry(); }, ClickDriver::Timing{});
+        driver = std::make_unique<ClickDriver>(
+            checks, [&window, &context] { return (context.target ? context.target : &window)->geometry(); }, ClickDriver::Timing{});
         // CLICKTEST_SHOTS names a folder for a picture of the window after each check.
         if (const QString shots = qEnvironmentVariable("CLICKTEST_SHOTS"); !shots.isEmpty()) {
             QDir().mkpath(shots);

@@ -43,6 +43,23 @@ std::optional<QRect> extents(AtspiAccessible* node)
     return rect;
 }
 
+// Performs the element's press action (its "press" or "click"); false when it has none.
+bool pressAction(AtspiAccessible* node)
+{
+    AtspiAction* action = atspi_accessible_get_action_iface(node);
+    if (!action)
+        return false;
+    bool done = false;
+    const int count = atspi_action_get_n_actions(action, nullptr);
+    for (int i = 0; i < count && !done; ++i) {
+        const QString name = take(atspi_action_get_name(action, i, nullptr)).toLower();
+        if (name == QStringLiteral("press") || name == QStringLiteral("click"))
+            done = atspi_action_do_action(action, i, nullptr);
+    }
+    g_object_unref(action);
+    return done;
+}
+
 // What a hand presses like a button: buttons, toggle buttons and switches.
 bool isPressable(AtspiRole role)
 {
@@ -157,6 +174,8 @@ SearchAnswer walk(const ButtonSearch& search, qint64 pid)
                     return answer;
                 }
                 answer.button = rect;
+                if (search.press && !(answer.pressed = pressAction(node)))
+                    answer.trouble = QStringLiteral("the button offers no press action");
                 return answer;
             }
             if (isLeaf(role))

@@ -21,6 +21,9 @@ struct ButtonSearch {
     // or loops cannot hold the run.
     int budgetMs = 8000;
     int maxElements = 20000;
+    // Press the button found through its accessibility action ("press" or "click") instead
+    // of leaving the click to the pointer.
+    bool press = false;
     // Every element taken off the queue is printed ("  walk: <role> <title>").
     bool printWalk = false;
     // Buttons of the title whose rectangle this refuses are passed over (called on the
@@ -31,6 +34,7 @@ struct ButtonSearch {
 struct SearchAnswer {
     std::optional<QRect> button; // on screen; none when not found
     QString trouble;             // why not, for the failure line
+    bool pressed = false;        // the press action was performed
     int visited = 0;
 };
 

@@ -5,7 +5,15 @@
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_pages.h"
+#include "app/history_page/history_model.h"
+#include "app/home/home_numbers.h"
+#include "app/home/stage_memory.h"
+#include "core/text/linux_reading.h"
 #include "app/snippets_page/snippets_page_model.h"
+#include "app/style_page/style_page_model.h"
+#include "ui/access/accessibility.h"
+#include "ui/host/panels.h"
+#include "ui/host/view_host.h"
 #include "core/insights/insights_range.h"
 
 #include <QApplication>
@@ -66,6 +74,107 @@ QList<Check> mainWindowChecks(ClickContext& c)
     else
         std::printf("SKIP Home › See all in History (no dictations in this history)\n");
 
+    // The Home stage, one card at a time through its test pick.
+    StageMemory& stage = m.pages().stage;
+    auto* host = dynamic_cast<ui::HostWindow*>(&window);
+    // The Command Mode modal shows its title in the window.
+    const auto modalShown = [host] {
+        return host && ui::findAccessible(host->host().accessibilityTree(), QStringLiteral("How Command Mode works"));
+    };
+    const auto modalGone = [modalShown] { return !modalShown(); };
+    using Pick = HomeStage::Pick;
+    list.append({QStringLiteral("Home › Stage › news › How it works"),
+                 [&m, &stage] {
+                     m.setSection(S::home);
+                     stage.setQaDrawTime(std::nullopt);
+                     stage.setNews(StageNews{QStringLiteral("command-mode"), QStringLiteral("Command Mode is here."),
+                                             LinuxReading::of(QStringLiteral("Select any text, hold fn, and say what to change.")),
+                                             QStringLiteral("Try it"), QStringLiteral("How it works")});
+                     stage.setQaPick(Pick::news());
+                 },
+                 QStringLiteral("How it works"), false, modalShown});
+    list.append(then(QStringLiteral("Home › How Command Mode works › Close"), QStringLiteral("Close"), modalGone));
+    list.append(then(QStringLiteral("Home › Stage › news › X dismisses"), QStringLiteral("Dismiss"), [&stage] {
+        stage.setNews(std::nullopt);
+        return true;
+    }));
+    // The first tip of the queue, noted before its X is clicked.
+    auto tip = std::make_shared<std::optional<HomeStage::Tip>>();
+    const auto firstTip = [&m, &stage]() -> std::optional<HomeStage::Tip> {
+        const QList<Pick> queue = stage.queue(m, QDateTime::currentDateTime());
+        if (queue.isEmpty() || queue.first().kind != Pick::Kind::tip)
+            return std::nullopt;
+        return queue.first().tip;
+    };
+    list.append({QStringLiteral("Home › Stage › evergreen card › X shows the next card"),
+                 [&m, &stage, tip, firstTip] {
+                     m.setSection(S::home);
+                     stage.setQaPick(std::nullopt);
+                     stage.setQaTipsOnly(true);
+                     *tip = firstTip();
+                 },
+                 QStringLiteral("Next card"), false, [&stage, tip, firstTip] {
+                     const std::optional<HomeStage::Tip> now = firstTip();
+                     return tip->has_value() && now && *now != **tip && stage.tipsDismissed().contains(**tip);
+                 }});
+    list.append({QStringLiteral("Home › Stage › Command Mode card › How it works opens the demo"),
+                 [&m, &stage] {
+                     m.setSection(S::home);
+                     stage.setQaTipsOnly(false);
+                     stage.setQaPick(Pick::tipCard(HomeStage::Tip::commandMode));
+                 },
+                 QStringLiteral("How it works"), false, modalShown});
+    list.append(then(QStringLiteral("Home › How Command Mode works › Close, from the card"), QStringLiteral("Close"), modalGone));
+    const auto fixOpen = [&dictionary] { return dictionary.editor() && dictionary.editor()->fix; };
+    list.append({QStringLiteral("Home › Stage › Fix a word opens the Dictionary's fix"),
+                 [&m, &stage] {
+                     m.setSection(S::home);
+                     stage.setQaPick(Pick::tipCard(HomeStage::Tip::dictionary));
+                 },
+                 QStringLiteral("Fix a word"), false, [&m, fixOpen] { return m.section() == S::dictionary && fixOpen(); }});
+    list.append(then(QStringLiteral("Dictionary › Cancel closes the fix from the card"), QStringLiteral("Cancel"),
+                     [&dictionary] { return !dictionary.editor(); }));
+    auto noted = std::make_shared<int>(0);
+    list.append({QStringLiteral("Home › Stage › trick › Next tip"),
+                 [&m, &stage, noted] {
+                     m.setSection(S::home);
+                     stage.setQaTipsOnly(false);
+                     stage.setQaPick(Pick::trick(0));
+                     *noted = stage.trickIndex();
+                 },
+                 QStringLiteral("Next tip"), false,
+                 [&stage, noted] { return stage.trickIndex() == (*noted + 1) % StageMemory::trickCount; }});
+    list.append({QStringLiteral("Home › talker profile card opens Insights"),
+                 [&m, &stage] {
+                     stage.setQaPick(Pick::numbers());
+                     m.setSection(S::home);
+                 },
+                 QStringLiteral("Your talker profile"), false, sectionIs(m, S::insights)});
+    if (!HomeNumbers::stats(m.home()).isEmpty())
+        list.append(go(c, QStringLiteral("Home › numbers card opens Insights"), S::home, QStringLiteral("Your numbers"),
+                       sectionIs(m, S::insights)));
+    list.append({QStringLiteral("Home › back to the Stage's rules"),
+                 [&m, &stage] {
+                     stage.setQaPick(std::nullopt);
+                     stage.setQaDrawTime(5.1);
+                     m.setSection(S::insights);
+                 },
+                 QStringLiteral("Home"), false, sectionIs(m, S::home)});
+
+    // Style
+    StylePageModel& style = *c.library.style;
+    const QString formal = DictationStyle::rawValue(DictationStyle::Tone::formal);
+    list.append({QStringLiteral("Style › a tone card picks it"),
+                 [&m, &style] {
+                     m.setSection(S::style);
+                     style.setTab(StyleTab::of(DictationStyle::Context::personal));
+                 },
+                 QStringLiteral("Formal, Capitals and full punctuation"), false,
+                 [&style, formal] { return style.tab().context == DictationStyle::Context::personal && style.isChosen(formal); }});
+    list.append(then(QStringLiteral("Style › the plus lists the apps"), QStringLiteral("Add an app"),
+                     [&style] { return style.appsOpen(); }));
+    list.append(then(QStringLiteral("Style › Done closes the list"), QStringLiteral("Done"), [&style] { return !style.appsOpen(); }));
+
     // Snippets and Dictionary
     list.append(go(c, QStringLiteral("Snippets › Add snippet opens the editor"), S::snippets, QStringLiteral("Add snippet"),
                    [&snippets] { return snippets.editing().has_value(); }));
@@ -77,6 +186,8 @@ QList<Check> mainWindowChecks(ClickContext& c)
                      [&snippets] { return !snippets.importing(); }));
     list.append(go(c, QStringLiteral("Dictionary › Add word opens the editor"), S::dictionary, QStringLiteral("Add word"),
                    [&dictionary] { return dictionary.editor().has_value(); }));
+    list.append(then(QStringLiteral("Dictionary › Fix a word Tovik mishears shows both fields"),
+                     QStringLiteral("Fix a word Tovik mishears"), [&dictionary] { return dictionary.editor() && dictionary.editor()->fix; }));
     list.append(then(QStringLiteral("Dictionary › Cancel closes the modal"), QStringLiteral("Cancel"),
                      [&dictionary] { return !dictionary.editor(); }));
     list.append(then(QStringLiteral("Dictionary › Import opens the import card"), QStringLiteral("Import"),
@@ -96,6 +207,30 @@ QList<Check> mainWindowChecks(ClickContext& c)
                    [&window] { return floatingShown(window); }));
     list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.escape(); },
                  QStringLiteral("All apps"), false, [&window] { return floatingShown(window); }});
+
+    // The newest dictation's menu, and what was said in place of what was written.
+    if (!m.recent().isEmpty())
+        list.append({QStringLiteral("History › ⋯ opens the dictation's menu"), [&c] { c.closeMenus(); },
+                     QStringLiteral("More actions"), false, [&window] { return floatingShown(window); }});
+    std::optional<qint64> differs;
+    for (const DictationRecord& r : m.recent())
+        if (r.id && r.rawText && !r.rawText->isEmpty() && r.rawText != r.insertedText) {
+            differs = r.id;
+            break;
+        }
+    if (differs) {
+        list.append({QStringLiteral("History › Original shows what you said"),
+                     [&c, &m, id = *differs] {
+                         c.closeMenus();
+                         m.history().setSelection(HistoryItemID::dictation(id));
+                     },
+                     QStringLiteral("Original"), false, [host] {
+                         if (!host)
+                             return false;
+                         const ui::AccessibilityNode* shown = ui::findAccessible(host->host().accessibilityTree(), QStringLiteral("Original"));
+                         return shown && ui::hasTrait(shown->traits, ui::Trait::Selected);
+                     }});
+    }
 
     // Insights
     for (const char* range : {"Year", "Month", "Week"}) {

@@ -66,6 +66,10 @@ QList<Check> settingsChecks(ClickContext& c)
     list.append(row(QStringLiteral("Settings › Microphone › the X closes it"), QStringLiteral("Close"), noModalSheetOpen));
     list.append(row(QStringLiteral("Settings › Language › Change opens the modal"), QStringLiteral("Change language"),
                     modalIs(SettingsModal::language)));
+    list.append(row(QStringLiteral("Settings › Language › French"), QStringLiteral("French"),
+                    [] { return T::localLanguage() == QStringLiteral("fr-FR"); }));
+    list.append(row(QStringLiteral("Settings › Language › Automatic"), QStringLiteral("Automatic"),
+                    [] { return !T::localLanguage(); }));
     list.append(row(QStringLiteral("Settings › Language › Done closes it"), QStringLiteral("Done"), noModalSheetOpen));
 
     list.append(row(QStringLiteral("Settings › Sounds and moments"), QStringLiteral("Sounds and moments"), pageIs(SettingsPage::feel)));
@@ -85,6 +89,31 @@ QList<Check> settingsChecks(ClickContext& c)
                  QStringLiteral("Pill colour"), false, menuOpen});
     list.append(row(QStringLiteral("Settings › Pill › Colour › White"), QStringLiteral("White"),
                     [] { return T::pillInk() == PillInk::white; }, true));
+    // The pill's other menus, each opened twice: a choice, then back to the one the run leaves.
+    struct PillMenu {
+        const char* name;  // in the check's name
+        const char* label; // the menu's button
+        const char* away;
+        std::function<bool()> isAway;
+        const char* back;
+        std::function<bool()> isBack;
+    };
+    const PillMenu menus[] = {
+        {"Intro", "Pill intro", "Meets at the top", [] { return T::pillIntro() == PillIntro::meets; }, "Rises from the dot",
+         [] { return T::pillIntro() == PillIntro::rises; }},
+        {"Waiting", "Pill waiting", "Line", [] { return T::pillWait() == PillWait::line; }, "Glow",
+         [] { return T::pillWait() == PillWait::glow; }},
+        {"Finish", "Pill finish", "Quick fold", [] { return T::pillFinish() == PillFinish::quickFold; }, "In sync",
+         [] { return T::pillFinish() == PillFinish::inSync; }},
+    };
+    for (const PillMenu& menu : menus) {
+        const QString name = QStringLiteral("Settings › Pill › ") + QString::fromUtf8(menu.name);
+        const QString label = QString::fromUtf8(menu.label);
+        list.append({name + QStringLiteral(" menu opens"), [&c] { c.closeMenus(); }, label, false, menuOpen});
+        list.append(row(name + QStringLiteral(" › ") + QString::fromUtf8(menu.away), QString::fromUtf8(menu.away), menu.isAway, true));
+        list.append({name + QStringLiteral(" menu opens again"), [&c] { c.closeMenus(); }, label, false, menuOpen});
+        list.append(row(name + QStringLiteral(" › ") + QString::fromUtf8(menu.back), QString::fromUtf8(menu.back), menu.isBack, true));
+    }
     list.append({QStringLiteral("Settings › Close"), [&c] { c.closeMenus(); }, QStringLiteral("Close settings"), false,
                  [&m] { return !m.settingsOpen(); }});
     return list;

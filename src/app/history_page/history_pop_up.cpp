@@ -49,10 +49,13 @@ View HistoryMenuButton(const HistoryMenuSpec& spec)
         if (spec.tooltip)
             button = button.help(*spec.tooltip);
         const View menu = HoverMenu(spec.items, [rt] { dismissPopup(rt); });
-        // The menu hangs under a box of the asked width centred on the button.
+        // The menu hangs under a box of the asked width centred on the button. The box is
+        // wider than the button and only places the menu: it must not catch the clicks
+        // meant for the button beside it ("All apps" under the date menu's box).
         if (spec.anchorWidth)
             return button.background(ColorView(Color::clear())
                                          .frame(*spec.anchorWidth, std::nullopt)
+                                         .allowsHitTesting(false)
                                          .modifier(Popup::menu(shownOpen, menu, closed)));
         return button.modifier(Popup::menu(shownOpen, menu, closed));
     });

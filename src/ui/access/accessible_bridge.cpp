@@ -42,9 +42,41 @@ class ElementAccessible;
 // them) per host and index path; each resolves its path in the latest tree.
 QAccessibleInterface* elementFor(ViewHost* host, const QList<int>& path);
 
-class ElementAccessible final : public QAccessibleInterface {
+// What an assistive program can press: buttons, switches and links.
+bool pressable(const AccessibilityNode& n)
+{
+    return n.role == QStringLiteral("button") || n.role == QStringLiteral("switch") || n.role == QStringLiteral("link");
+}
+
+class ElementAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     ElementAccessible(ViewHost* host, QList<int> path) : m_host(host), m_path(std::move(path)) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        const AccessibilityNode* n = resolve(m_host, m_path);
+        if (type == QAccessible::ActionInterface && n && pressable(*n))
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    // The press action ("press" over AT-SPI): a tap at the element's centre, delivered to
+    // the views as the pointer would deliver it, without moving the pointer. Whatever lies
+    // over the element there (a modal's backdrop) takes it, as it would take a click.
+    QStringList actionNames() const override
+    {
+        const AccessibilityNode* n = resolve(m_host, m_path);
+        return n && pressable(*n) ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override
+    {
+        const AccessibilityNode* n = resolve(m_host, m_path);
+        if (name != pressAction() || !n || !pressable(*n) || !m_host)
+            return;
+        const QPointF at = n->frame.center();
+        m_host->pointerPress(at);
+        m_host->pointerRelease(at);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     bool isValid() const override { return resolve(m_host, m_path) != nullptr; }
     QObject* object() const override { return nullptr; }

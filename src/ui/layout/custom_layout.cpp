@@ -108,29 +108,22 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {
-        const QSizeF c = ctx.inStack(std::nullopt).size(m_content, 0, {p.width, std::nullopt});
+        const QSizeF c = ctx.inStack(std::nullopt).size(content(ctx), 0, {p.width, std::nullopt});
         return {p.width.value_or(c.width()), p.height.value_or(c.height())};
     }
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         const LayoutContext inner = ctx.inStack(std::nullopt);
-        const QSizeF c = inner.size(m_content, 0, {self.frame.width(), std::nullopt});
+        const View content = this->content(ctx);
+        const QSizeF c = inner.size(content, 0, {self.frame.width(), std::nullopt});
         Runtime* rt = &ctx.runtime();
-        const QString key = self.id + QStringLiteral("#scroll");
+        const QString key = ctx.identity() + QStringLiteral("#scroll");
         const double maxOffset = std::max(0.0, c.height() - self.frame.height());
+        rt->state<double>(key + QStringLiteral("#max"), 0.0) = maxOffset;
         double& offset = rt->state<double>(key, 0.0);
         offset = ctx.env().isSnapshot ? 0.0 : std::clamp(offset, 0.0, maxOffset);
         self.params = {offset, maxOffset, c.height(), 0};
-        // The wheel scrolls over the whole content, its empty stretches (spacers, gaps) included.
-        const View content = m_content.contentShape(Shape::rect()).onScrollWheel([rt, key, maxOffset](QPointF delta) {
-            double& o = rt->state<double>(key, 0.0);
-            const double next = std::clamp(o - delta.y(), 0.0, maxOffset);
-            if (next != o) {
-                o = next;
-                rt->invalidate();
-            }
-        });
         const std::optional<QRectF> outer = rt->visibleRect();
         const std::optional<QRectF> saved = rt->exchangeVisibleRect(outer ? outer->intersected(self.frame) : self.frame);
         inner.placeChild(self, content, 0, QRectF(self.frame.topLeft() - QPointF(0, offset), QSizeF(self.frame.width(), c.height())),
@@ -171,6 +164,24 @@ public:
     bool showsIndicators() const { return m_indicators; }
 
 private:
+    // The content as it is placed, wrapped in its wheel handler. It is measured in this same
+    // wrapping, so that the views inside have one identity for their size and their place
+    // (their state, a lazy list's rows, is kept by identity).
+    View content(const LayoutContext& ctx) const
+    {
+        Runtime* rt = &ctx.runtime();
+        const QString key = ctx.identity() + QStringLiteral("#scroll");
+        // The wheel scrolls over the whole content, its empty stretches (spacers, gaps) included.
+        return m_content.contentShape(Shape::rect()).onScrollWheel([rt, key](QPointF delta) {
+            double& o = rt->state<double>(key, 0.0);
+            const double next = std::clamp(o - delta.y(), 0.0, rt->state<double>(key + QStringLiteral("#max"), 0.0));
+            if (next != o) {
+                o = next;
+                rt->invalidate();
+            }
+        });
+    }
+
     View m_content;
     bool m_indicators;
 };

@@ -4,6 +4,8 @@
 #include "app/components/modal_presentation.h"
 #include "core/store/dictation_store.h"
 #include "ui/access/accessibility.h"
+#include "ui/host/panels.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,30 @@ TEST_F(Pane, AnEmptySearchSaysWhatWasSearched)
     model->setSearch(QStringLiteral("  invoice "));
     EXPECT_TRUE(find(QStringLiteral("Nothing you said matches \u201Cinvoice\u201D.")));
     EXPECT_TRUE(find(QStringLiteral("0 dictations")));
+}
+
+// The date menu's anchor box is wider than its button and reached over "All apps": a click
+// on "All apps" opened the date menu (or, with it open, nothing at all).
+TEST_F(Pane, EachFilterButtonOpensItsOwnMenu)
+{
+    show();
+    host->show();
+    const auto menuHas = [this](const QString& label) {
+        FloatingPanel* panel = host->popups().panel();
+        if (!panel)
+            return false;
+        panel->host().renderNow();
+        return findAccessible(panel->host().accessibilityTree(), label) != nullptr;
+    };
+    click(QStringLiteral("All apps"));
+    EXPECT_TRUE(menuHas(QStringLiteral("Notes"))) << "the app menu lists the apps";
+    host->popups().dismiss();
+    click(QStringLiteral("All time"));
+    EXPECT_TRUE(menuHas(QStringLiteral("Today")));
+    host->popups().dismiss();
+    click(QStringLiteral("All apps"));
+    EXPECT_TRUE(menuHas(QStringLiteral("Notes"))) << "after the date menu was open";
+    host->popups().dismiss();
 }
 
 } // namespace
