@@ -1,6 +1,8 @@
 #include "ui/draw/canvas.h"
 
 #include <QPicture>
+#include <QPolygonF>
+#include <vector>
 #include <cmath>
 
 #include "ui/draw/blur.h"
@@ -11,6 +13,28 @@
 #include "ui/render/damage.h"
 
 namespace tovik::ui {
+
+namespace {
+
+// A canvas compared between passes is recorded on a picture, which would store each image
+// drawn as PNG. There images and filtered layers are recorded as marks of what they are
+// (an image by its cache key, which changes whenever its pixels do); two recordings with
+// the same marks draw the same.
+bool recordsOnly(const QPainter& p)
+{
+    return p.device() && p.device()->devType() == QInternal::Picture;
+}
+
+void mark(QPainter& p, std::initializer_list<double> values)
+{
+    const std::vector<double> v(values);
+    QPolygonF points;
+    for (size_t i = 0; i < v.size(); i += 2)
+        points << QPointF(v[i], i + 1 < v.size() ? v[i + 1] : 0.0);
+    p.drawPoints(points);
+}
+
+} // namespace
 
 QSizeF ResolvedText::size() const { return layout ? layout->size() : QSizeF(); }
 double ResolvedText::firstBaseline() const { return layout ? layout->firstBaseline() : 0; }
@@ -29,7 +53,7 @@ GraphicsContext::GraphicsContext(GraphicsContext& parent)
 
 GraphicsContext::~GraphicsContext()
 {
-    if (m_layer)
+    if (m_layer || m_recordedLayer)
         endLayer();
     m_painter->restore();
 }
@@ -55,8 +79,13 @@ void GraphicsContext::setBlendMode(QPainter::CompositionMode mode) { painter().s
 
 void GraphicsContext::beginLayer()
 {
-    if (m_layer)
+    if (m_layer || m_recordedLayer)
         return;
+    if (recordsOnly(*m_painter)) {
+        m_recordedLayer = true;
+        mark(*m_painter, {-1, m_painter->opacity()});
+        return;
+    }
     // The layer covers the whole device the context draws on, so that its drawing
     // keeps the same transform and clip.
     QPaintDevice* device = m_painter->device();
@@ -71,6 +100,13 @@ void GraphicsContext::beginLayer()
 
 void GraphicsContext::endLayer()
 {
+    if (m_recordedLayer) {
+        m_recordedLayer = false;
+        mark(*m_painter, {-2, m_blur, double(m_blend)});
+        for (const auto& [color, radius, offset] : m_shadows)
+            mark(*m_painter, {-3, color.redF(), color.greenF(), color.blueF(), color.alphaF(), radius, offset.x(), offset.y()});
+        return;
+    }
     m_layerPainter->end();
     m_layerPainter.reset();
     // Only the part that was drawn on is filtered and composited.
@@ -150,6 +186,11 @@ void GraphicsContext::stroke(const QPainterPath& path, const Paint& paint, doubl
 void GraphicsContext::drawImage(const QImage& image, const QRectF& rect)
 {
     noteDrawn(rect);
+    if (recordsOnly(painter())) {
+        const auto key = quint64(image.cacheKey());
+        mark(painter(), {-4, double(key >> 32), double(key & 0xffffffffu), rect.x(), rect.y(), rect.width(), rect.height()});
+        return;
+    }
     painter().drawImage(rect, image);
 }
 
@@ -196,15 +237,38 @@ public:
         }
         return QByteArray(picture.data(), qsizetype(picture.size()));
     }
+    // Records the placing now and keeps the recording for the next comparison.
+    const QByteArray& keep(const Placed& self) const
+    {
+        m_kept = Kept{self.frame.size(), self.env.get(), recording(self)};
+        return m_kept->recording;
+    }
+    std::optional<QByteArray> kept(const Placed& self) const
+    {
+        if (!m_kept || m_kept->size != self.frame.size() || m_kept->env != self.env.get())
+            return std::nullopt;
+        return m_kept->recording;
+    }
 
 private:
+    struct Kept {
+        QSizeF size;
+        const Environment* env = nullptr;
+        QByteArray recording;
+    };
+    mutable std::optional<Kept> m_kept;
     std::function<void(GraphicsContext&, QSizeF)> m_body;
 };
 
-// A canvas is compared by what it records; it may spread past its frame (a glow, a shadow).
+// A canvas is compared by what it recorded when it was last shown: its body may read state
+// that has changed since (a model, a buffer), so recording the old node again would record
+// the new state. A node with no recording for that placing is drawn again. It may spread
+// past its frame (a glow, a shadow).
 const damage::Register<CanvasNode> kCanvasNode{
     {.same = [](const Placed& a, const Placed& b) {
-         return static_cast<const CanvasNode&>(*a.node).recording(a) == static_cast<const CanvasNode&>(*b.node).recording(b);
+         const std::optional<QByteArray> before = static_cast<const CanvasNode&>(*a.node).kept(a);
+         const QByteArray& after = static_cast<const CanvasNode&>(*b.node).keep(b);
+         return before && *before == after;
      },
      .reach = [](const Placed&) { return 96.0; }}};
 

@@ -82,6 +82,9 @@ private:
     std::vector<std::tuple<QColor, double, QPointF>> m_shadows;
     QPainter::CompositionMode m_blend = QPainter::CompositionMode_SourceOver;
     double m_layerOpacity = 1;
+    // A layer begun while the canvas is only recorded for comparison: its drawing goes to
+    // the recording, its filters in as a mark.
+    bool m_recordedLayer = false;
 };
 
 // A view that fills its frame with immediate drawing; the body gets the context

@@ -71,15 +71,17 @@ Target gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
 // The scale the kept image was painted at (a host moved to another screen paints anew).
 constexpr const char* kPaintScale = "tovikPaintScale";
 
-// Partial repaints are switched on with TOVIK_PARTIAL_REPAINT=1 (read at every frame): in some
-// pages of the window a partial repaint still differs from a whole one, so a host paints
-// everything unless asked.
+// A host paints again only what changed since its last frame; TOVIK_PARTIAL_REPAINT=0 (read
+// at every frame) makes it paint everything each time.
 bool partialRepaint()
 {
-    return qEnvironmentVariableIntValue("TOVIK_PARTIAL_REPAINT") == 1;
+    static const QByteArray kOff("0");
+    return qgetenv("TOVIK_PARTIAL_REPAINT") != kOff;
 }
 
-// TOVIK_VERIFY_DAMAGE=1 paints every partial repaint whole as well and says where they differ.
+// TOVIK_VERIFY_DAMAGE=1 paints every partial repaint whole as well and says where they differ;
+// TOVIK_VERIFY_DAMAGE_TREE=1 adds the nodes of both trees there, TOVIK_VERIFY_DAMAGE_DIR=<folder>
+// keeps both pictures and the repainted region.
 bool verifyDamage()
 {
     static const bool on = qEnvironmentVariableIntValue("TOVIK_VERIFY_DAMAGE") == 1;
@@ -91,7 +93,7 @@ QString rectText(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-void repaintDamage(QImage& image, const QRegion& region, const Placed& root, double dpr, Runtime& runtime)
+void repaintDamage(QImage& image, const QRegion& region, const Placed& before, const Placed& root, double dpr, Runtime& runtime)
 {
     damage::repaint(image, region, root, dpr, runtime, Qt::transparent);
     if (!verifyDamage())
@@ -110,6 +112,21 @@ void repaintDamage(QImage& image, const QRegion& region, const Placed& root, dou
     }
     qWarning().noquote() << QStringLiteral("view host: a partial repaint differs from a whole one in %1 (repainted %2)")
                                 .arg(rectText(wrong), rectText(region.boundingRect()));
+    if (const QString dir = qEnvironmentVariable("TOVIK_VERIFY_DAMAGE_DIR"); !dir.isEmpty()) {
+        static int serial = 0;
+        ++serial;
+        whole.save(QStringLiteral("%1/%2-whole.png").arg(dir).arg(serial));
+        image.save(QStringLiteral("%1/%2-partial.png").arg(dir).arg(serial));
+        QImage mask(image.size(), QImage::Format_ARGB32);
+        mask.fill(Qt::black);
+        QPainter mp(&mask);
+        for (const QRect& r : region)
+            mp.fillRect(r, Qt::white);
+        mp.end();
+        mask.save(QStringLiteral("%1/%2-region.png").arg(dir).arg(serial));
+    }
+    if (qEnvironmentVariableIntValue("TOVIK_VERIFY_DAMAGE_TREE") == 1)
+        qWarning().noquote() << damage::explain(before, root, QRectF(QPointF(wrong.topLeft()) / dpr, QSizeF(wrong.size()) / dpr)).join(u'\n');
     image = whole;
 }
 
@@ -220,11 +237,14 @@ void ViewHost::renderNow()
     else
         m_image = makeSurface(pixels);
     setProperty(kPaintScale, dpr);
-    m_placed = std::move(placed);
-    if (!changed)
+    Placed before = std::exchange(m_placed, std::move(placed));
+    if (!changed) {
         paintTree(m_image, m_placed, dpr, m_runtime, Qt::transparent);
-    else if (!changed->isEmpty())
-        repaintDamage(m_image, *changed, m_placed, dpr, m_runtime);
+        if (partialRepaint())
+            damage::remember(m_placed);
+    } else if (!changed->isEmpty()) {
+        repaintDamage(m_image, *changed, before, m_placed, dpr, m_runtime);
+    }
     syncEditors();
     m_accessTree.reset();
     m_dirty = false;

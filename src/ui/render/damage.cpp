@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <cmath>
+#include <cxxabi.h>
 #include <mutex>
 #include <unordered_map>
 
@@ -56,32 +57,56 @@ struct Walk {
     std::vector<QRectF> changed;
     std::vector<QRectF> backdrops;
 
-    void differ(const Placed& a, const Placed& b)
+    // Compares two placings of a subtree drawn under the outer transform (ancestors'
+    // transforms, root points); adds what changed, in root points. Says whether anything did.
+    bool compare(const Placed& a, const Placed& b, const QTransform& outer)
     {
-        changed.push_back(reachOf(a));
-        changed.push_back(reachOf(b));
+        std::vector<QRectF> local;
+        const bool any = compareLocal(a, b, outer, local);
+        for (const QRectF& r : local)
+            changed.push_back(outer.isIdentity() ? r : outer.mapRect(r));
+        return any;
     }
 
-    void compare(const Placed& a, const Placed& b)
+private:
+    // As compare(), with the changed rectangles in the coordinates a is placed in.
+    bool compareLocal(const Placed& a, const Placed& b, const QTransform& outer, std::vector<QRectF>& out)
     {
         const Node& na = *a.node;
         const Node& nb = *b.node;
+        const QTransform own = nb.renderTransform(b);
         if (typeid(na) != typeid(nb) || a.frame != b.frame || a.params != b.params ||
             a.children.size() != b.children.size() || na.zIndex() != nb.zIndex() ||
-            a.environment().colorScheme != b.environment().colorScheme ||
-            na.renderTransform(a) != nb.renderTransform(b)) {
-            differ(a, b);
-            return;
+            a.environment().colorScheme != b.environment().colorScheme || na.renderTransform(a) != own) {
+            out.push_back(reachOf(a));
+            out.push_back(reachOf(b));
+            return true;
         }
         const Kind* kind = kindOf(nb);
         if (!kind || (kind->same && !kind->same(a, b))) {
-            differ(a, b);
-            return;
+            out.push_back(reachOf(a));
+            out.push_back(reachOf(b));
+            return true;
         }
-        if (kind->readsBackdrop)
-            backdrops.push_back(reachOf(b));
+        if (kind->readsBackdrop) {
+            const QRectF r = reachOf(b);
+            backdrops.push_back(outer.isIdentity() ? r : outer.mapRect(r));
+        }
+        const QTransform inner = own.isIdentity() ? outer : own * outer;
+        std::vector<QRectF> below;
+        bool any = false;
         for (size_t i = 0; i < a.children.size(); ++i)
-            compare(a.children[i], b.children[i]);
+            any = compareLocal(a.children[i], b.children[i], inner, below) || any;
+        if (below.empty())
+            return any;
+        // A node that spreads its content (a shadow, a blur) spreads each change as far.
+        const double spread = kind->reach ? kind->reach(b) : 0.0;
+        for (QRectF r : below) {
+            if (spread > 0)
+                r.adjust(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
+            out.push_back(own.isIdentity() ? r : own.mapRect(r));
+        }
+        return true;
     }
 };
 
@@ -94,6 +119,35 @@ void registerKind(std::type_index type, Kind kind)
     kinds()[type] = std::move(kind);
 }
 
+QStringList explain(const Placed& before, const Placed& after, const QRectF& area)
+{
+    QStringList out;
+    std::function<void(const Placed*, const Placed*, int)> walk = [&](const Placed* a, const Placed* b, int depth) {
+        const Placed* n = b ? b : a;
+        if (!reachOf(*n).intersects(area) && !(a && reachOf(*a).intersects(area)))
+            return;
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*n->node).name(), nullptr, nullptr, &status);
+        const Kind* kind = kindOf(*n->node);
+        QString same = QStringLiteral("-");
+        if (a && b && typeid(*a->node) == typeid(*b->node) && kind && kind->same)
+            same = kind->same(*a, *b) ? QStringLiteral("same") : QStringLiteral("DIFF");
+        const QRectF f = n->frame;
+        out << QStringLiteral("%1%2 %3,%4 %5x%6 p=%7,%8 %9 %10%11")
+                   .arg(QString(depth, u' '), QString::fromLatin1(name ? name : "?"))
+                   .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                   .arg(n->params[0]).arg(n->params[1]).arg(same, n->id)
+                   .arg(a && b && a->frame != b->frame ? QStringLiteral(" MOVED") : QString());
+        std::free(name);
+        const size_t count = std::max(a ? a->children.size() : 0, b ? b->children.size() : 0);
+        for (size_t i = 0; i < count; ++i)
+            walk(a && i < a->children.size() ? &a->children[i] : nullptr, b && i < b->children.size() ? &b->children[i] : nullptr,
+                 depth + 1);
+    };
+    walk(&before, &after, 0);
+    return out;
+}
+
 const DrawFilter* exchangeDrawFilter(const DrawFilter* filter) { return std::exchange(t_filter, filter); }
 const DrawFilter* drawFilter() { return t_filter; }
 
@@ -102,12 +156,21 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     if (!before.node || !after.node)
         return std::nullopt;
     Walk walk;
-    walk.compare(before, after);
+    walk.compare(before, after, QTransform());
     QRegion region;
     const QRect surface(QPoint(0, 0), pixels);
     for (const QRectF& r : walk.changed) {
         const QRectF device(r.topLeft() * scale, r.size() * scale);
-        region += device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(surface);
+        QRect rows = device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(surface);
+        // Qt steps gradients and transformed images along each row from where its clip
+        // lets the row start, and finishes a row's tail in other code than its body: a row
+        // repainted in part comes out a unit off here and there. Rows repainted whole come
+        // out as a whole paint does.
+        if (!rows.isEmpty()) {
+            rows.setLeft(0);
+            rows.setRight(surface.right());
+        }
+        region += rows;
     }
     if (region.isEmpty())
         return region;
@@ -121,6 +184,14 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     if (area > kMostPartial * double(pixels.width()) * pixels.height())
         return std::nullopt;
     return region;
+}
+
+void remember(const Placed& root)
+{
+    if (!root.node)
+        return;
+    Walk walk;
+    walk.compare(root, root, QTransform());
 }
 
 void repaint(QImage& target, const QRegion& region, const Placed& root, double scale, Runtime& runtime,

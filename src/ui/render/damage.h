@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegion>
+#include <QStringList>
 #include <QRectF>
 #include <functional>
 #include <optional>
@@ -35,6 +36,13 @@ struct Register {
 // The device pixels to repaint (at the scale) when the tree drawn before is replaced by
 // the tree after; none when all of it must be repainted.
 std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels);
+
+// After a whole paint: lets each node keep what it needs to compare with the next pass
+// (a canvas its recording).
+void remember(const Placed& root);
+
+// For TOVIK_VERIFY_DAMAGE: the nodes of both trees that reach an area (root points).
+QStringList explain(const Placed& before, const Placed& after, const QRectF& area);
 
 // Paints only the region of the image again, over the background; what lies outside is
 // left as it was.

@@ -206,3 +206,73 @@ TEST(PartialRepaint, ScrollingAndTransitionsRepaintWhatTheyMove)
         EXPECT_EQ(host.image(), wholePaint(host)) << "at " << t;
     }
 }
+
+// A change inside a shadowed card changes its shadow as far as the shadow spreads, and a
+// change over a diagonal gradient repaints rows that Qt steps along from where it clips them:
+// both must come out as a whole paint does.
+TEST(PartialRepaint, ShadowsOfAChangeAndGradientsBehindItMatchAWholePaint)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    int step = 0;
+    ViewHost host([&] {
+        const LinearGradient wash{evenStops({Color::hex(u"#3A1D4F"_qs), Color::hex(u"#8E2F6B"_qs), Color::hex(u"#22C99A"_qs)}),
+                                  UnitPoint::topLeading(), UnitPoint::bottomTrailing()};
+        const View chip = Text(QStringLiteral("Chip %1").arg(step)).font(Font::system(13)).padding(10).background(
+            Shape::capsule().fill(Color::white(step % 2 ? 0.3 : 0.15)));
+        const View card = VStack(HAlign::Leading, 8, {Text(u"Card"_qs), chip.offset(step * 3.3, -step * 1.7)})
+                              .padding(16)
+                              .background(Shape::roundedRect(14).fill(Color::hex(u"#1E2630"_qs)))
+                              .shadow(Color::black(0.6), 24, 0, 18);
+        return ZStack({Shape::rect().fill(wash), card.padding(60)});
+    });
+    host.resize(380, 300);
+    host.renderNow();
+    for (step = 1; step < 5; ++step) {
+        host.invalidate();
+        host.renderNow();
+        EXPECT_EQ(host.image(), wholePaint(host)) << "step " << step;
+    }
+}
+
+// A canvas is compared by what it records: the same image and the same filtered layer
+// compare as the same, a changed image (its pixels altered) as changed, and what the
+// host then repaints equals a whole paint.
+TEST(PartialRepaint, CanvasImagesAndLayersCompareByWhatTheyAre)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    QImage photo(600, 400, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(QColor(0x22, 0xC9, 0x9A));
+    double glow = 8;
+    ViewHost host([&] {
+        return Canvas([&photo, glow](GraphicsContext& g, QSizeF size) {
+                   g.drawImage(photo, QRectF(QPointF(10, 10), size / 2));
+                   g.copy([&](GraphicsContext& c) {
+                       c.addShadow(Color::black(0.5), glow, {0, 4});
+                       QPainterPath box;
+                       box.addRect(QRectF(40, 40, 60, 30));
+                       c.fill(box, Color::white());
+                   });
+               })
+            .background(ColorView(Color::hex(u"#10151B"_qs)));
+    });
+    host.resize(320, 240);
+    host.renderNow();
+    Placed before = host.placed();
+    host.invalidate();
+    host.renderNow();
+    EXPECT_TRUE(damage::between(before, host.placed(), 1, host.image().size()).value_or(QRegion(0, 0, 1, 1)).isEmpty());
+
+    photo.setPixelColor(5, 5, Qt::red); // the same image object, its pixels altered
+    before = host.placed();
+    host.invalidate();
+    host.renderNow();
+    EXPECT_FALSE(damage::between(before, host.placed(), 1, host.image().size()).value_or(QRegion(0, 0, 1, 1)).isEmpty());
+    EXPECT_EQ(host.image(), wholePaint(host));
+
+    glow = 14; // another shadow on the layer
+    before = host.placed();
+    host.invalidate();
+    host.renderNow();
+    EXPECT_FALSE(damage::between(before, host.placed(), 1, host.image().size()).value_or(QRegion(0, 0, 1, 1)).isEmpty());
+    EXPECT_EQ(host.image(), wholePaint(host));
+}
