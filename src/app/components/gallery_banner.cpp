@@ -133,14 +133,18 @@ void washLater(const QImage& image, const BannerArt& art, QSizeF target, double 
             return;
         c.pending.insert(key);
     }
-    Task<void>::run([image, art, target, zoom, key, ready = std::move(ready)] {
-        washedPhoto(image, art, target, zoom);
-        {
-            WashCache& c = washCache();
-            const QMutexLocker held(&c.lock);
-            c.pending.remove(key);
-        }
-        MainThread::post(ready);
+    // Started once the frame being drawn is done: on a single core the worker would
+    // otherwise take half of that frame's time.
+    MainThread::post([image, art, target, zoom, key, ready = std::move(ready)] {
+        Task<void>::run([image, art, target, zoom, key, ready] {
+            washedPhoto(image, art, target, zoom);
+            {
+                WashCache& c = washCache();
+                const QMutexLocker held(&c.lock);
+                c.pending.remove(key);
+            }
+            MainThread::post(ready);
+        });
     });
 }
 
