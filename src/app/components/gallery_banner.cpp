@@ -1,19 +1,25 @@
 #include "app/components/gallery_banner.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
+#include <QSet>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 
 #include "app/components/bundled_image.h"
 #include "app/components/serif.h"
 #include "app/components/stage_controls.h"
 #include "app/design/typography.h"
+#include "core/concurrency/main_thread.h"
+#include "core/concurrency/task.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
 
 namespace tovik::components {
 
@@ -46,21 +52,48 @@ double washMargin()
     return 3 * sigmaForRadius(kWashBlur) + 1;
 }
 
+QString washKey(const BannerArt& art, QSizeF target, double zoom)
+{
+    return QStringLiteral("%1|%2x%3|%4,%5|%6")
+        .arg(art.name)
+        .arg(qRound(target.width()))
+        .arg(qRound(target.height()))
+        .arg(art.focus.x)
+        .arg(art.focus.y)
+        .arg(zoom);
+}
+
+// The washes made so far, and those a worker is making; any thread.
+struct WashCache {
+    QMutex lock;
+    QHash<QString, QImage> done;
+    QSet<QString> pending;
+};
+
+WashCache& washCache()
+{
+    static WashCache cache;
+    return cache;
+}
+
+std::optional<QImage> cachedWash(const QString& key)
+{
+    WashCache& c = washCache();
+    const QMutexLocker held(&c.lock);
+    if (const auto it = c.done.constFind(key); it != c.done.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
 // The photograph cropped to cover `target`, zoomed, blurred and saturated, with the blur's
 // spread around it. Made once per art, size and zoom and kept: the blur of a banner costs
 // more than the rest of a window's frame together, and the window draws every frame anew.
+// Pure, so any thread may make it.
 QImage washedPhoto(const QImage& image, const BannerArt& art, QSizeF target, double zoom)
 {
-    static QHash<QString, QImage> cache;
-    const QString key = QStringLiteral("%1|%2x%3|%4,%5|%6")
-                            .arg(art.name)
-                            .arg(qRound(target.width()))
-                            .arg(qRound(target.height()))
-                            .arg(art.focus.x)
-                            .arg(art.focus.y)
-                            .arg(zoom);
-    if (const auto it = cache.constFind(key); it != cache.constEnd())
-        return *it;
+    const QString key = washKey(art, target, zoom);
+    if (const std::optional<QImage> kept = cachedWash(key))
+        return *kept;
     const double margin = washMargin();
     const QSize pixels(qCeil((target.width() + 2 * margin) * kWashScale), qCeil((target.height() + 2 * margin) * kWashScale));
     QImage washed(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -79,12 +112,45 @@ QImage washedPhoto(const QImage& image, const BannerArt& art, QSizeF target, dou
     }
     gaussianBlur(washed, sigmaForRadius(kWashBlur) * kWashScale);
     adjustSaturation(washed, kWashSaturation);
+    WashCache& c = washCache();
+    const QMutexLocker held(&c.lock);
     // A window resized by hand passes through many sizes: keep the last few.
-    if (cache.size() >= 16)
-        cache.clear();
-    cache.insert(key, washed);
+    if (c.done.size() >= 16)
+        c.done.clear();
+    c.done.insert(key, washed);
     return washed;
 }
+
+// Makes the wash on a worker; `ready` runs on the main thread once it is kept. A wash
+// already on its way is not made twice.
+void washLater(const QImage& image, const BannerArt& art, QSizeF target, double zoom, std::function<void()> ready)
+{
+    const QString key = washKey(art, target, zoom);
+    {
+        WashCache& c = washCache();
+        const QMutexLocker held(&c.lock);
+        if (c.pending.contains(key))
+            return;
+        c.pending.insert(key);
+    }
+    // Started once the frame being drawn is done: on a single core the worker would
+    // otherwise take half of that frame's time.
+    MainThread::post([image, art, target, zoom, key, ready = std::move(ready)] {
+        Task<void>::run([image, art, target, zoom, key, ready] {
+            washedPhoto(image, art, target, zoom);
+            {
+                WashCache& c = washCache();
+                const QMutexLocker held(&c.lock);
+                c.pending.remove(key);
+            }
+            MainThread::post(ready);
+        });
+    });
+}
+
+// Stands for the view's life in the runtime's state: a wash finishing after the view's
+// window has gone touches nothing.
+struct WashWait {};
 
 } // namespace
 
@@ -95,15 +161,32 @@ View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade,
     const Color tone = Color::rgb(16, 12, 10);
     const View shadeView = ColorView(LinearGradient{{{tone.opacity(shade[0]), 0}, {tone.opacity(shade[1]), 0.55}, {tone.opacity(shade[2]), 1}},
                                                     UnitPoint::leading(), UnitPoint::trailing()});
-    const View photoView = photo ? GeometryReader([image = *photo, art, zoom](const GeometryProxy& proxy) {
-                                       const QSizeF target(proxy.size.width() + 80, proxy.size.height() + 80);
-                                       const double margin = washMargin();
-                                       const QImage washed = washedPhoto(image, art, target, zoom);
-                                       return Canvas([washed](GraphicsContext& g, QSizeF size) {
-                                                  g.drawImage(washed, QRectF(QPointF(0, 0), size));
-                                              })
-                                           .frame(target.width() + 2 * margin, target.height() + 2 * margin)
-                                           .offset(-40 - margin, -40 - margin);
+    // A wash not made yet is made on a worker while the page shows its ground, so a page's
+    // first appearance never waits for the blur; an offscreen render makes it at once.
+    const View photoView = photo ? Lazy([image = *photo, art, zoom](const LayoutContext& ctx) {
+                                       ui::Runtime* rt = &ctx.runtime();
+                                       const bool now = ctx.env().isSnapshot;
+                                       const std::weak_ptr<WashWait> alive = rt->state<std::shared_ptr<WashWait>>(
+                                           ctx.identity() + QStringLiteral("#wash"), std::make_shared<WashWait>());
+                                       return GeometryReader([image, art, zoom, rt, now, alive](const GeometryProxy& proxy) {
+                                           const QSizeF target(proxy.size.width() + 80, proxy.size.height() + 80);
+                                           const double margin = washMargin();
+                                           std::optional<QImage> washed = cachedWash(washKey(art, target, zoom));
+                                           if (!washed && now)
+                                               washed = washedPhoto(image, art, target, zoom);
+                                           if (!washed) {
+                                               washLater(image, art, target, zoom, [rt, alive] {
+                                                   if (!alive.expired())
+                                                       rt->invalidate();
+                                               });
+                                               return EmptyView();
+                                           }
+                                           return Canvas([washed = *washed](GraphicsContext& g, QSizeF size) {
+                                                      g.drawImage(washed, QRectF(QPointF(0, 0), size));
+                                                  })
+                                               .frame(target.width() + 2 * margin, target.height() + 2 * margin)
+                                               .offset(-40 - margin, -40 - margin);
+                                       });
                                    })
                                  : EmptyView();
     return ZStack(Alignment::topLeading(), {ColorView(Color::rgb(42, 32, 25)), photoView, shadeView})

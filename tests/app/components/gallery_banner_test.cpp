@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include "app/components/gallery_banner.h"
 #include "app/components/page_banners.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/access/accessibility.h"
 #include "ui/render/offscreen.h"
+#include "ui/host/view_host.h"
 #include "ui/support.h"
 #include "ui/text/text_view.h"
 
@@ -131,6 +133,30 @@ TEST(GalleryBanner, CoverRuleAndWash)
     EXPECT_TRUE(near(at(plain, 0.3, 0.3), Qt::black, 3));          // the clipped corner
     const QImage photo = renderImage(GalleryWash({QStringLiteral("orvane"), {0.5, 0.5}}, 1, {0.8, 0.5, 0.12}, 20), o);
     EXPECT_FALSE(near(at(photo, 300, 60), at(plain, 300, 60), 6));
+}
+
+// A window shows a wash it has not made yet as the plain ground at once, makes it on a worker,
+// and draws it, the same as an offscreen render's, once it is kept.
+TEST(GalleryBanner, WindowWashArrivesLaterAndMatchesTheRender)
+{
+    const auto wash = [](const QString& art) { return GalleryWash({art, {0.25, 0.75}}, 1.07, {0.8, 0.5, 0.12}, 20); };
+    ViewHost host([&] { return wash(QStringLiteral("orvane")); });
+    host.resize(380, 170);
+    host.renderNow();
+    const double dpr = host.image().devicePixelRatio();
+    RenderOptions o;
+    o.size = ProposedSize::of({380, 170});
+    o.scale = dpr;
+    const QImage ground = renderImage(wash(QStringLiteral("no-such-photo")), o);
+    const auto probe = [&](const QImage& image) { return image.pixelColor(int(300 * dpr), int(60 * dpr)); };
+    EXPECT_TRUE(near(probe(host.image()), probe(ground), 1)) << "the first frame waits for no blur";
+    for (int i = 0; i < 500 && near(probe(host.image()), probe(ground), 1); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        host.renderNow();
+    }
+    const QImage rendered = renderImage(wash(QStringLiteral("orvane")), o);
+    EXPECT_FALSE(near(probe(rendered), probe(ground), 6));
+    EXPECT_TRUE(near(probe(host.image()), probe(rendered), 1));
 }
 
 TEST(PageBanners, PiecesTextsAndCuts)
