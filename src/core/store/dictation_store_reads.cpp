@@ -15,11 +15,13 @@ namespace {
 
 template <class Record>
 QList<Record> fetch(Connection& c, const RecordCoding<Record>& coding, const QByteArray& conditions,
-                    std::initializer_list<SqlValue> arguments = {})
+                    std::initializer_list<SqlValue> arguments = {}, qint64 expected = 0)
 {
     auto statement = c.cached(coding.selectSql() + conditions);
     statement.bindAll(arguments);
     QList<Record> records;
+    if (expected > 0)
+        records.reserve(qsizetype(expected));
     while (statement.step())
         records.append(coding.decode(statement));
     return records;
@@ -187,10 +189,14 @@ QList<DictationRecord> DictationStore::recentForInsights(int limit)
 QList<DictationRecord> DictationStore::recentForSeals(int limit)
 {
     return m_db->read([limit](Connection& c) {
+        // Sized before it is filled: the whole history grown by doubling held up to twice its
+        // records at the last copy, after every dictation.
+        auto count = c.cached(R"(SELECT count(*) FROM "dictation" WHERE "insertedText" != '')");
+        const qint64 rows = count.step() ? count.int64(0) : 0;
         return fetch(c, dictationSealsCoding(),
                      R"( WHERE "id" IN (SELECT "id" FROM "dictation" ORDER BY "createdAt" DESC LIMIT ?))"
                      R"( AND "insertedText" != '' ORDER BY "createdAt" DESC)",
-                     {qint64(limit)});
+                     {qint64(limit)}, limit < 0 ? rows : std::min<qint64>(rows, limit));
     });
 }
 
