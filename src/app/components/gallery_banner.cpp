@@ -72,8 +72,10 @@ struct WashCache {
 
 WashCache& washCache()
 {
-    static WashCache cache;
-    return cache;
+    // Never destroyed: a worker may still be making a wash while the program exits, and
+    // must not find its lock torn down under it.
+    static WashCache* const cache = new WashCache;
+    return *cache;
 }
 
 std::optional<QImage> cachedWash(const QString& key)
