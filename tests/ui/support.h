@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <ostream>
+#include <vector>
 
 #include "ui/render/offscreen.h"
 #include "ui/view/node.h"
@@ -25,6 +26,15 @@ inline void PrintTo(const QColor& c, std::ostream* os)
 }
 
 namespace tovik::ui::test {
+
+// Row identities "r0", "r1", ... for lazy stacks.
+inline std::vector<QString> rowIds(int n)
+{
+    std::vector<QString> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(QStringLiteral("r%1").arg(i));
+    return out;
+}
 
 // The innermost placed node carrying an identity, in root coordinates.
 inline const Placed* find(const Placed& node, const QString& name)

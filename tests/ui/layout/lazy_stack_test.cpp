@@ -15,14 +15,6 @@ using namespace tovik::ui::test;
 
 namespace {
 
-std::vector<QString> ids(int n)
-{
-    std::vector<QString> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(QStringLiteral("r%1").arg(i));
-    return out;
-}
-
 int placedRows(const Placed& root, int n)
 {
     int count = 0;
@@ -37,7 +29,7 @@ TEST(LazyVStack, OutsideAScrollViewPlacesEveryRowLikeAStack)
 {
     Runtime rt;
     int built = 0;
-    const View stack = LazyVStack(HAlign::Leading, 4, ids(5), [&](int i) {
+    const View stack = LazyVStack(HAlign::Leading, 4, rowIds(5), [&](int i) {
         ++built;
         return ColorView(Color::white()).frame(10.0 * (i + 1), 20.0 + i);
     });
@@ -56,7 +48,7 @@ TEST(LazyVStack, InAScrollViewBuildsOnlyTheRowsInView)
     int built = 0;
     ManualTimeSource clock;
     ViewHost host([&] {
-        return ScrollView(LazyVStack(HAlign::Leading, 0, ids(n), [&](int) {
+        return ScrollView(LazyVStack(HAlign::Leading, 0, rowIds(n), [&](int) {
             ++built;
             return ColorView(Color::white()).frame(std::nullopt, 40);
         }, 100));
@@ -97,7 +89,7 @@ TEST(LazyVStack, UnseenRowsCountWithTheMeanHeightUntilLaidOut)
 {
     // Rows alternate 20 and 60 points; until seen they count as the mean of those seen.
     Runtime rt;
-    const View stack = LazyVStack(HAlign::Leading, 0, ids(100), [](int i) { return ColorView(Color::white()).frame(std::nullopt, i % 2 ? 60 : 20); });
+    const View stack = LazyVStack(HAlign::Leading, 0, rowIds(100), [](int i) { return ColorView(Color::white()).frame(std::nullopt, i % 2 ? 60 : 20); });
     const QSizeF first = rootSize(stack, {300.0, std::nullopt}, rt, Environment{});
     EXPECT_DOUBLE_EQ(first.height(), 100 * 20); // only row 0 was measured
     layoutRoot(stack, QRectF(0, 0, 300, 4000), rt, Environment{}); // lays out all (no scroll view)
@@ -112,7 +104,7 @@ TEST(LazyVStack, AClippedCardThousandsOfRowsTallDrawsWhatShows)
     const int n = 5000;
     ManualTimeSource clock;
     ViewHost host([&] {
-        return ScrollView(LazyVStack(HAlign::Leading, 0, ids(n), [](int i) {
+        return ScrollView(LazyVStack(HAlign::Leading, 0, rowIds(n), [](int i) {
                               return ColorView(i % 2 ? Color::rgb(255, 0, 0) : Color::rgb(0, 0, 255)).frame(std::nullopt, 40);
                           })
                               .clipShape(Shape::roundedRect(16))
@@ -156,8 +148,8 @@ TEST(LazyVStack, AListKeptAsAViewFollowsTheListShownInBetween)
     auto list = [](std::vector<QString> rows, double height) {
         return LazyVStack(HAlign::Leading, 0, std::move(rows), [height](int) { return ColorView(Color::white()).frame(std::nullopt, height); });
     };
-    const View kept = list(ids(3), 20);
-    std::vector<QString> other = ids(3);
+    const View kept = list(rowIds(3), 20);
+    std::vector<QString> other = rowIds(3);
     other.push_back(QStringLiteral("extra"));
     EXPECT_EQ(placedRows(layoutRoot(kept, QRectF(0, 0, 100, 400), rt, Environment{}), 3), 3);
     const Placed shownOther = layoutRoot(list(other, 20), QRectF(0, 0, 100, 400), rt, Environment{});

@@ -15,14 +15,6 @@ using namespace tovik::ui::test;
 
 namespace {
 
-std::vector<QString> rowIds(int n)
-{
-    std::vector<QString> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(QStringLiteral("r%1").arg(i));
-    return out;
-}
-
 } // namespace
 
 // A scroll view measured its content under one identity and placed it under another (its
