@@ -29,22 +29,7 @@ double cubicOut(double p)
     return 1 - std::pow(1 - clamp01(p), 3);
 }
 
-constexpr std::array<double, 11> kBarHeights{9, 14, 19, 23, 20, 24.9, 21, 17, 22, 15, 10};
-
-Font sys(double size, FontWeight weight = FontWeight::Regular)
-{
-    return Font::system(size, weight);
-}
-
-// A text of several lines, each wrapping in the width it is given; an empty line keeps
-// its height.
-View lines(const QString& text, const Font& font, const Color& ink, double spacing = 2)
-{
-    std::vector<View> rows;
-    for (const QString& line : text.split(u'\n'))
-        rows.push_back(Text(line.isEmpty() ? QStringLiteral(" ") : line).font(font).foregroundStyle(ink).fixedSize(false, true));
-    return VStack(HAlign::Leading, spacing, std::move(rows));
-}
+constexpr std::array<double, 11> kBarHeights{12.5, 17, 20.4, 22.9, 24.4, 24.9, 24.4, 22.9, 20.4, 17, 12.5};
 
 } // namespace
 
@@ -249,157 +234,11 @@ AppLook lookOf(const QString& name)
     return looks.value(name, {Color::rgb(90, 90, 90), Color::white(), QStringLiteral("?")});
 }
 
-View windowFrame(const Color& background, View titleBar, View body)
-{
-    return VStack(HAlign::Leading, 0, {titleBar, body.frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})})
-        .frame(600, 340)
-        .background(ColorView(background))
-        .clipShape(Shape::roundedRect(12))
-        .overlay(Shape::roundedRect(12).strokeBorder(Color::black(0.25), 1));
-}
-
-View titleBar(const Color& fill, const QString& title, const Color& ink)
-{
-    return HStack(VAlign::Center, 10,
-                  {
-                      TrafficLights(11),
-                      Spacer(),
-                      Text(title).font(sys(12.5, FontWeight::Semibold)).foregroundStyle(ink).lineLimit(1),
-                      Spacer(),
-                      Spacer().frame(51.36, 1), // balances the window buttons: the title stays centred
-                  })
-        .padding(Edge::Horizontal, 14)
-        .frame({.maxWidth = kInfinity, .minHeight = 34, .maxHeight = 34})
-        .background(ColorView(fill));
-}
-
-View bubble(const QString& text, const Color& fill, const Color& ink, bool mine, double maxWidth = 330)
-{
-    View b = Text(text)
-                 .font(sys(13.5))
-                 .foregroundStyle(ink)
-                 .fixedSize(false, true)
-                 .padding(EdgeInsets{8, 12, 8, 12})
-                 .background(Shape::roundedRect(14).fill(fill))
-                 .frame({.maxWidth = maxWidth, .alignment = mine ? Alignment::trailing() : Alignment::leading()});
-    return b.frame({.maxWidth = kInfinity, .alignment = mine ? Alignment::trailing() : Alignment::leading()});
-}
-
-View avatar(const Color& fill, const QString& letter, double size = 30)
-{
-    return ZStack({Shape::roundedRect(size * 0.25).fill(fill), Text(letter).font(sys(size * 0.45, FontWeight::Bold)).foregroundStyle(Color::white())})
-        .frame(size, size);
-}
-
 } // namespace
 
 View AppMark(const QString& name, double size)
 {
     return markTile(lookOf(name), size).accessibilityHidden();
-}
-
-View TeamChatVignette(const std::optional<QString>& draft, double t)
-{
-    const Color ink = Color::rgb(29, 28, 29);
-    const auto message = [&](const QString& who, const Color& face, const QString& text) {
-        return HStack(VAlign::Top, 10,
-                      {avatar(face, who.left(1)),
-                       VStack(HAlign::Leading, 2,
-                              {Text(who).font(sys(13, FontWeight::Bold)).foregroundStyle(ink),
-                               Text(text).font(sys(13.5)).foregroundStyle(ink).fixedSize(false, true)})});
-    };
-    View sidebar = VStack(HAlign::Leading, 6,
-                          {Text(QStringLiteral("Northwind")).font(sys(14, FontWeight::Bold)).foregroundStyle(Color::white()),
-                           Text(QStringLiteral("# general")).font(sys(13)).foregroundStyle(Color::white(0.7)),
-                           Text(QStringLiteral("# launch")).font(sys(13, FontWeight::Bold)).foregroundStyle(Color::white()),
-                           Text(QStringLiteral("# design")).font(sys(13)).foregroundStyle(Color::white(0.7))})
-                       .padding(14)
-                       .frame({.minWidth = 150, .maxWidth = 150, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
-                       .background(ColorView(Color::rgb(63, 14, 64)));
-    std::vector<View> thread{message(QStringLiteral("Priya Okafor"), Color::rgb(224, 104, 62),
-                                     QStringLiteral("Who can own the launch brief this week?"))};
-    View composer = HStack(VAlign::Center, 2,
-                           {draft ? Text(*draft).font(sys(13.5)).foregroundStyle(ink).fixedSize(false, true) : Text(QStringLiteral("Message #launch")).font(sys(13.5)).foregroundStyle(Color::rgb(150, 150, 150)),
-                            Caret(16, ink, t), Spacer()})
-                        .padding(10)
-                        .frame({.maxWidth = kInfinity, .minHeight = 60, .alignment = Alignment::topLeading()})
-                        .overlay(Shape::roundedRect(8).strokeBorder(Color::rgb(200, 200, 200), 1));
-    View main = VStack(HAlign::Leading, 12, {VStack(HAlign::Leading, 12, std::move(thread)), Spacer(), composer}).padding(16);
-    return windowFrame(Color::white(), titleBar(Color::rgb(50, 10, 51), QStringLiteral("# launch"), Color::white(0.9)),
-                       HStack(VAlign::Top, 0, {sidebar, main}));
-}
-
-View MailVignette(const std::optional<QString>& body, const QString& name, double t)
-{
-    const Color ink = Color::rgb(30, 30, 30);
-    const auto row = [&](const QString& label, const QString& value) {
-        return HStack(VAlign::Center, 8, {Text(label).font(sys(13)).foregroundStyle(Color::rgb(130, 130, 130)), Text(value).font(sys(13)).foregroundStyle(ink), Spacer()})
-            .padding(Edge::Vertical, 7)
-            .overlay(Shape::rect().fill(Color::rgb(230, 230, 230)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}), Alignment::bottom());
-    };
-    View text = body ? lines(*body, sys(13.5), ink) : View();
-    return windowFrame(Color::white(), titleBar(Color::rgb(236, 236, 236), QStringLiteral("New Message"), Color::rgb(60, 60, 60)),
-                       VStack(HAlign::Leading, 0,
-                              {row(QStringLiteral("To:"), QStringLiteral("Jonah Reyes")), row(QStringLiteral("From:"), name),
-                               row(QStringLiteral("Subject:"), QStringLiteral("Revised plan")),
-                               HStack(VAlign::Top, 1, {text, Caret(16, ink, t), Spacer()}).padding(Edge::Top, 12)})
-                           .padding(EdgeInsets{4, 18, 10, 18}));
-}
-
-View MessengerVignette(const std::optional<QString>& reply, double t)
-{
-    const Color ink = Color::rgb(17, 27, 33);
-    std::vector<View> chat{bubble(QStringLiteral("¿Vienes a cenar el sábado? Hago lasaña 🍝"), Color::white(), ink, false)};
-    if (reply)
-        chat.push_back(bubble(*reply, Color::rgb(217, 253, 211), ink, true));
-    View composer = HStack(VAlign::Center, 1,
-                           {Text(reply ? QString() : QStringLiteral("Escribe un mensaje")).font(sys(13.5)).foregroundStyle(Color::rgb(140, 150, 155)), Caret(16, ink, t), Spacer()})
-                        .padding(EdgeInsets{9, 14, 9, 14})
-                        .background(Shape::capsule().fill(Color::white()))
-                        .padding(10)
-                        .background(ColorView(Color::rgb(240, 242, 245)));
-    return windowFrame(Color::rgb(239, 234, 226),
-                       titleBar(Color::rgb(240, 242, 245), QStringLiteral("Lucía"), ink),
-                       VStack(HAlign::Leading, 8, {VStack(HAlign::Leading, 8, std::move(chat)).padding(16), Spacer(), composer}));
-}
-
-View AIChatVignette(const std::optional<QString>& prompt, const QString& name, double t)
-{
-    const Color ink = Color::rgb(40, 38, 34);
-    View input = VStack(HAlign::Leading, 8,
-                        {HStack(VAlign::Top, 1,
-                                {prompt ? Text(*prompt).font(sys(14)).foregroundStyle(ink).fixedSize(false, true)
-                                        : Text(QStringLiteral("How can I help you today?")).font(sys(14)).foregroundStyle(Color::rgb(150, 145, 138)),
-                                 Caret(17, ink, t), Spacer()}),
-                         HStack(VAlign::Center, 0, {Spacer(), Shape::roundedRect(8).fill(Color::rgb(201, 100, 66)).frame(30, 30)})})
-                     .padding(14)
-                     .background(Shape::roundedRect(16).fill(Color::white()))
-                     .overlay(Shape::roundedRect(16).strokeBorder(Color::rgb(225, 220, 210), 1))
-                     .frame({.maxWidth = 480});
-    return windowFrame(Color::rgb(250, 249, 245), titleBar(Color::rgb(243, 241, 235), QStringLiteral("New chat"), ink),
-                       VStack(HAlign::Center, 18,
-                              {HStack(VAlign::Center, 10, {AppMark(QStringLiteral("Claude"), 26),
-                                                          Text(QStringLiteral("Evening, ") + name).font(garamond(28, false)).foregroundStyle(ink)}),
-                               input})
-                           .padding(Edge::Top, 48)
-                           .frame({.maxWidth = kInfinity}));
-}
-
-View MessagesVignette(const QString& text, double selection)
-{
-    const Color ink = Color::rgb(20, 20, 20);
-    View field = Text(text)
-                     .font(sys(14))
-                     .foregroundStyle(ink)
-                     .fixedSize(false, true)
-                     .padding(EdgeInsets{8, 12, 8, 12})
-                     .background(ZStack(Alignment::leading(), {Shape::capsule().fill(Color::white()),
-                                                                Shape::roundedRect(4).fill(Color::rgb(179, 215, 255)).frame({.maxWidth = kInfinity}).scaleEffect(std::max(selection, 0.001), 1, UnitPoint::leading()).padding(6)}))
-                     .overlay(Shape::capsule().strokeBorder(Color::rgb(200, 200, 200), 1));
-    std::vector<View> thread{bubble(QStringLiteral("Are we still on for Friday?"), Color::rgb(233, 233, 235), ink, false),
-                             bubble(QStringLiteral("Yes! I'll bring the notes."), Color::rgb(10, 132, 255), Color::white(), true)};
-    return windowFrame(Color::white(), titleBar(Color::rgb(246, 246, 246), QStringLiteral("Maya"), ink),
-                       VStack(HAlign::Leading, 10, {VStack(HAlign::Leading, 8, std::move(thread)).padding(16), Spacer(), field.padding(12)}));
 }
 
 } // namespace tovik::onboarding

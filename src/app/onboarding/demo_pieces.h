@@ -20,14 +20,6 @@ ui::View PhraseArc(double t);
 // The Keep/Undo note after a command.
 ui::View KeepUndoDemo();
 
-// The mock applications of the film: fixed-size windows, their own colours and our own
-// drawn marks. A dictated text is either absent or whole.
-ui::View TeamChatVignette(const std::optional<QString>& draft, double t);
-ui::View MailVignette(const std::optional<QString>& body, const QString& name, double t);
-ui::View MessengerVignette(const std::optional<QString>& reply, double t);
-ui::View AIChatVignette(const std::optional<QString>& prompt, const QString& name, double t);
-ui::View MessagesVignette(const QString& text, double selection);
-
 // The app icons of the gallery's dock, drawn: by the dock's names.
 ui::View AppMark(const QString& name, double size);
 

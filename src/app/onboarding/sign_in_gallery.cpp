@@ -1,6 +1,7 @@
 #include "app/onboarding/sign_in_gallery.h"
 
 #include "app/onboarding/demo_pieces.h"
+#include "app/onboarding/vignettes.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
 #include "core/concurrency/clock.h"
@@ -118,7 +119,7 @@ View appVignette(int app, bool landed, double t)
         vignette = AIChatVignette(landed ? std::optional(QStringLiteral("Plan a three day trip to Cusco in May for me. I love long walks and local food, "
                                                                         "and I want to skip the tourist traps."))
                                          : std::nullopt,
-                                  QStringLiteral("Tamsel"), t);
+                                  std::optional(QStringLiteral("Tamsel")), t);
         break;
     }
     return vignette;
