@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QPixmap>
 #include <QProcessEnvironment>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 
@@ -108,6 +107,15 @@ int runClickTest(const QStringList&)
                                                 ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_ONLY"))
                                                 : std::nullopt;
         checks = filterChecks(checks, only);
+        // A main-window check finds the window where it was parked, whoever moved it since.
+        const QPoint parkedAt = window.pos();
+        for (Check& check : checks)
+            if (!check.custom)
+                check.setUp = [setUp = std::move(check.setUp), &window, &context, parkedAt] {
+                    if (!context.target && window.pos() != parkedAt)
+                        window.move(parkedAt);
+                    setUp();
+                };
         if (checks.isEmpty()) {
             std::printf("FAIL CLICKTEST_ONLY=%s matches no check\n", qPrintable(only.value_or(QString())));
             std::fprintf(stderr, "tovik: CLICKTEST_ONLY matches no check\n");
