@@ -48,6 +48,11 @@ struct HistoryProbe {
     QList<DictationRecord> records;
     qint64 words = 0;
     qint64 days = 0;
+
+    // The talker profile is there to fold: enough words on enough days.
+    bool profileUnlocked() const;
+    // Some dictation is younger than `seconds` at `now`.
+    bool dictatedWithin(qint64 seconds, const QDateTime& now) const;
 };
 HistoryProbe probeHistory(DictationStore* store);
 

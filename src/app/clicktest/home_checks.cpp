@@ -57,12 +57,23 @@ HistoryProbe probeHistory(DictationStore* store)
     return probe;
 }
 
+bool HistoryProbe::profileUnlocked() const
+{
+    return words >= InsightsSnapshot::unlockWords && days >= InsightsSnapshot::unlockDays;
+}
+
+bool HistoryProbe::dictatedWithin(qint64 seconds, const QDateTime& now) const
+{
+    return std::any_of(records.cbegin(), records.cend(),
+                       [&](const DictationRecord& r) { return r.createdAt.secsTo(now) < seconds; });
+}
+
 QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe)
 {
     MainModel& m = c.model;
     StageMemory& stage = m.pages().stage;
     QList<Check> list;
-    if (probe.words < InsightsSnapshot::unlockWords || probe.days < InsightsSnapshot::unlockDays) {
+    if (!probe.profileUnlocked()) {
         std::printf("SKIP Home › the Fold (no talker profile on this Mac yet)\n");
         list.append({QStringLiteral("Home › Stage › progress Later"),
                      [&m, &stage] {
@@ -103,11 +114,9 @@ QList<Check> homeRowChecks(ClickContext& c, const HistoryProbe& probe)
     MainModel& m = c.model;
     StageMemory& stage = m.pages().stage;
     QWidget& window = c.window;
-    const QDateTime now = QDateTime::currentDateTime();
-    const bool recent = std::any_of(probe.records.cbegin(), probe.records.cend(),
-                                    [&now](const DictationRecord& r) { return r.createdAt.secsTo(now) < 518400; });
     QList<Check> list;
-    if (m.home().feed.isEmpty() && !recent) {
+    // Six days, not seven: a dictation near the week's edge may leave it before the rows are drawn.
+    if (m.home().feed.isEmpty() && !probe.dictatedWithin(518400, QDateTime::currentDateTime())) {
         std::printf("SKIP Home › row actions (no dictations in the last 7 days on this Mac)\n");
         return list;
     }

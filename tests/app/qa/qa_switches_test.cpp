@@ -3,6 +3,7 @@
 // test's refusal outside a QA run and of a filter that keeps no check.
 
 #include "app/clicktest/click_check.h"
+#include "app/clicktest/click_context.h"
 #include "app/clicktest/click_driver.h"
 #include "app/clicktest/window_events.h"
 #include "app/qa/switch_bench.h"
@@ -283,6 +284,42 @@ TEST(ClickTest, AStuckCheckFailsByItsTimeOutAndTheRunGoesOn)
     EXPECT_FALSE(*result);
     EXPECT_EQ(ran, 3);
     EXPECT_EQ(driver.failures(), 2);
+}
+
+TEST(ClickTest, TheHistoryProbeDecidesTheOptionalGroups)
+{
+    QTemporaryDir folder;
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto probeOf = [&](const QList<std::pair<QDateTime, std::optional<QString>>>& rows) {
+        const QString path = folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".sqlite"));
+        auto store = std::make_shared<DictationStore>(path);
+        for (const auto& [when, text] : rows) {
+            DictationRecord record(when.toUTC(), 2.0, true);
+            record.rawText = record.cleanedText = record.insertedText = text;
+            store->insert(record);
+        }
+        return clicktest::probeHistory(store.get());
+    };
+    // Words split at any run of white space; dictations without text count for nothing.
+    const QString words1999 = QStringLiteral("word ").repeated(1998) + QStringLiteral("word");
+    clicktest::HistoryProbe p = probeOf({{now.addDays(-3), words1999},
+                                          {now.addDays(-1), QStringLiteral(" one 	 two ")},
+                                          {now.addDays(-2), QString()},
+                                          {now.addDays(-2), std::nullopt}});
+    EXPECT_EQ(p.records.size(), 2);
+    EXPECT_EQ(p.words, 2001);
+    EXPECT_EQ(p.days, 2);
+    EXPECT_FALSE(p.profileUnlocked()) << "enough words on only two days";
+    p.days = 3;
+    EXPECT_TRUE(p.profileUnlocked());
+    p.words = 1999;
+    EXPECT_FALSE(p.profileUnlocked());
+
+    p = probeOf({{now.addSecs(-(6 * 86400 - 3600)), QStringLiteral("five days and 23 hours ago")}});
+    EXPECT_TRUE(p.dictatedWithin(518400, now));
+    p = probeOf({{now.addSecs(-(6 * 86400 + 60)), QStringLiteral("six days and a minute ago")}});
+    EXPECT_FALSE(p.dictatedWithin(518400, now));
+    EXPECT_TRUE(clicktest::probeHistory(nullptr).records.isEmpty());
 }
 
 TEST(ClickTest, ParkedWindowsSitApartOffTheScreenAndTakeClicksAndKeys)
