@@ -25,7 +25,7 @@ cd "$build"
 dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
 
 # The click-through self-test on a desktop of its own: the program presses its own buttons,
-# found through accessibility, with the real pointer. A failing check fails the run.
+# found through accessibility, in windows parked off the screen. A failing check fails the run.
 TOVIK_DESKTOP_SCREEN=1600x1000x24 "$here/tests/desktop/run_desktop.sh" "$here/tests/desktop/click_test.sh" "$build/src/app/tovik" "$build/tests/desktop/make_history"
 
 # The page-switch benchmark over a generated history of 50,000 dictations: printed figures,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The click-through self-test on the desktop of run_desktop.sh: the program in QA mode (its
 # own settings suite, history and audio folder in the desktop's private home) over a
-# generated history, walking its own windows through accessibility with the real pointer.
+# generated history, walking its own windows (parked off the screen) through accessibility.
 # Usage: TOVIK_DESKTOP_SCREEN=1600x1000x24 run_desktop.sh click_test.sh <tovik executable> <make_history executable>
 # (run_desktop.sh hands the program over in TOVIK_EXECUTABLE)
 set -euo pipefail

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "app/clicktest/click_check.h"
+#include "app/main_window/setup_tasks.h"
+#include "core/store/dictation_record.h"
 
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace tovik {
 class Account;
+class DictationStore;
 class MainModel;
 class SettingsModel;
 struct LibraryPages;
@@ -28,7 +33,28 @@ struct ClickContext {
     Account& account;
     // The window the checks search first, when not the main window (the onboarding window).
     QWidget* target = nullptr;
+    // The run's history, read while the list is built for the optional groups.
+    std::shared_ptr<DictationStore> store;
+    // The setup task whose card the sidebar shows, as the window's probe last told it.
+    std::shared_ptr<std::optional<SetupTaskKind>> shownTask;
+    // Lights the Home page's first row as the pointer over it would, showing its actions
+    // (false: the rows follow the pointer alone).
+    std::function<void(bool)> lightFirstRow;
 };
+
+// What the optional groups are decided on: the dictations with inserted text (newest
+// first), their words and their distinct days. A failing read counts as no dictations.
+struct HistoryProbe {
+    QList<DictationRecord> records;
+    qint64 words = 0;
+    qint64 days = 0;
+
+    // The talker profile is there to fold: enough words on enough days.
+    bool profileUnlocked() const;
+    // Some dictation is younger than `seconds` at `now`.
+    bool dictatedWithin(qint64 seconds, const QDateTime& now) const;
+};
+HistoryProbe probeHistory(DictationStore* store);
 
 // A window of the program besides the main window is showing (a menu, a pop-over).
 bool floatingShown(const QWidget& main);
@@ -37,6 +63,10 @@ bool floatingShown(const QWidget& main);
 // history cannot serve are printed while the list is built.
 QList<Check> mainWindowChecks(ClickContext& c);
 QList<Check> settingsChecks(ClickContext& c);
+// Home's talker-profile fold (or the progress card standing in for it) and the recent
+// rows' actions, each with its SKIP line when the history cannot serve it.
+QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe);
+QList<Check> homeRowChecks(ClickContext& c, const HistoryProbe& probe);
 // The floating surfaces, over controllers of their own parked off the screen: the pill,
 // the command note and answer card, the moment pop-up.
 // The onboarding window, walked from sign-in to the invite; its build-time lines (the

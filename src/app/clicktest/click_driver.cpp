@@ -1,6 +1,7 @@
 #include "app/clicktest/click_driver.h"
 
 #include "app/clicktest/element_search.h"
+#include "app/clicktest/window_events.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -122,8 +123,7 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
             int way = direction != 0 ? direction : (at.y() > window.bottom() ? 1 : -1);
             if (lastY && *lastY == at.y())
                 way = -way;
-            self->m_pointer.moveTo({at.x(), window.center().y()});
-            self->m_pointer.wheel(3 * way);
+            wheelAt({at.x(), window.center().y()}, 3 * way);
             const int y = at.y();
             QTimer::singleShot(self->m_timing.scrollMs, self.data(), [self, index, generation, scrolls, way, y] {
                 if (self && generation == self->m_generation)
@@ -137,20 +137,8 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
 
 void ClickDriver::click(qsizetype index, QRect button)
 {
-    const quint64 generation = m_generation;
-    const QPoint at = button.center();
-    m_pointer.moveTo(at);
-    QTimer::singleShot(m_timing.pressMs, this, [this, index, generation] {
-        if (generation != m_generation)
-            return;
-        m_pointer.press();
-        QTimer::singleShot(m_timing.pressMs / 2, this, [this, index, generation] {
-            if (generation != m_generation)
-                return;
-            m_pointer.release();
-            judge(index);
-        });
-    });
+    clickAt(button.center());
+    judge(index);
 }
 
 void ClickDriver::judge(qsizetype index)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/clicktest/click_check.h"
-#include "app/clicktest/real_pointer.h"
 
 #include <QObject>
 #include <QRect>
@@ -12,7 +11,9 @@
 namespace tovik::clicktest {
 
 // Runs checks one after another on the main thread, printing "PASS <name>" or
-// "FAIL <name>[: why]" for each. The event loop keeps running between the phases of a
+// "FAIL <name>[: why]" for each. A button found is clicked with mouse events handed to
+// the window under it (the windows are parked off the screen), or pressed through its
+// accessibility action. The event loop keeps running between the phases of a
 // check, so the program draws and answers the accessibility tree. Every check has a
 // time-out: a search or a custom check that never answers fails that check, and the run
 // goes on with the next one.
@@ -21,7 +22,6 @@ class ClickDriver final : public QObject {
 public:
     struct Timing {
         int settleMs = 800;   // after the set-up, and after the click, before the judgement
-        int pressMs = 60;     // between the pointer's arrival and its press
         int timeoutMs = 20000;
         int scrollMs = 300;   // after a turn of the wheel, before the next search
         int maxScrolls = 12;  // turns of the wheel to bring a button into the window
@@ -53,7 +53,6 @@ private:
     Timing m_timing;
     std::function<void(bool)> m_done;
     std::function<void(qsizetype)> m_after;
-    RealPointer m_pointer;
     int m_failures = 0;
     bool m_debug = false;
     bool m_walk = false;

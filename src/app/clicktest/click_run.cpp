@@ -2,6 +2,9 @@
 
 #include "app/clicktest/click_context.h"
 #include "app/clicktest/click_driver.h"
+#include "app/clicktest/window_events.h"
+#include "app/design/render_scenario.h"
+#include "app/home/home_scenario.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "core/account/account.h"
@@ -16,9 +19,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QProcessEnvironment>
-#include <QScreen>
 #include <QTimer>
-#include <X11/keysym.h>
 #include <cstdio>
 
 namespace tovik::clicktest {
@@ -42,16 +43,6 @@ std::shared_ptr<DictationStore> openQAStore()
     }
 }
 
-// The window as large as the Part's desktop window, within the screen's free area.
-void place(QWidget& window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
-    // Room for the window manager's frame.
-    window.resize(std::min(1440, free.width() - 8), std::min(900, free.height() - 40));
-    window.move(free.topLeft() + QPoint(4, 30));
-}
-
 } // namespace
 
 int runClickTest(const QStringList&)
@@ -64,15 +55,33 @@ int runClickTest(const QStringList&)
     }
     const std::optional<QString> savedRange = TovikSettings::defaults().string(kInsightsRange);
     Account account;
-    MainWindow main(store, account, {});
+    // Nothing the run does outlives it in the settings, and the sidebar tells which setup
+    // task's card it shows.
+    auto shownTask = std::make_shared<std::optional<SetupTaskKind>>();
+    auto scenario = std::make_shared<RenderScenario>();
+    scenario->dryRun = true;
+    scenario->onSetupTaskShown = [shownTask](std::optional<SetupTaskKind> kind) { *shownTask = kind; };
+    MainWindow main(store, account, {}, nullptr, scenario);
     QWidget& window = main.window();
-    place(window);
-    main.show();
+    // Off the screen, out of the user's way, and never taking the focus.
+    park(window, QSize(1440, 900));
 
-    RealPointer keyboard;
     ClickContext context{main.model(), main.settings(), main.library(), window,
-                         [&keyboard] { keyboard.tapKey(XK_Escape); },
+                         [&main] { tapKey(main.window().host(), Qt::Key_Escape, QStringLiteral("\x1b")); },
                          [&main] { ui::dismissPopup(&main.window().host().runtime()); }, account};
+    context.store = store;
+    context.shownTask = shownTask;
+    context.lightFirstRow = [&main](bool on) {
+        ui::ViewHost& host = main.window().host();
+        ui::Environment env = host.environment();
+        std::shared_ptr<HomeScenario> home;
+        if (on) {
+            home = std::make_shared<HomeScenario>();
+            home->rowHover = std::pair{0, components::HoverQA{std::nullopt, std::nullopt, true}};
+        }
+        env.set(homeScenarioKey(), std::shared_ptr<const HomeScenario>(home));
+        host.setEnvironment(env);
+    };
     std::unique_ptr<ClickDriver> driver;
     int status = 1;
     const auto finish = [&](bool ok) {
@@ -98,6 +107,15 @@ int runClickTest(const QStringList&)
                                                 ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_ONLY"))
                                                 : std::nullopt;
         checks = filterChecks(checks, only);
+        // A main-window check finds the window where it was parked, whoever moved it since.
+        const QPoint parkedAt = window.pos();
+        for (Check& check : checks)
+            if (!check.custom)
+                check.setUp = [setUp = std::move(check.setUp), &window, &context, parkedAt] {
+                    if (!context.target && window.pos() != parkedAt)
+                        window.move(parkedAt);
+                    setUp();
+                };
         if (checks.isEmpty()) {
             std::printf("FAIL CLICKTEST_ONLY=%s matches no check\n", qPrintable(only.value_or(QString())));
             std::fprintf(stderr, "tovik: CLICKTEST_ONLY matches no check\n");

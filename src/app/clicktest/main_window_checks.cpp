@@ -5,6 +5,8 @@
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_pages.h"
+#include "app/practice/teach_steps.h"
+#include "app/reveal/reveal_model.h"
 #include "app/history_page/history_model.h"
 #include "app/home/home_numbers.h"
 #include "app/home/stage_memory.h"
@@ -16,7 +18,12 @@
 #include "ui/host/view_host.h"
 #include "core/insights/insights_range.h"
 
+#include "core/settings/tovik_settings.h"
+#include "core/text/dictionary_book.h"
+#include "core/text/text_settings.h"
+
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -50,6 +57,16 @@ std::function<bool()> sectionIs(MainModel& m, S section)
     return [&m, section] { return m.section() == section; };
 }
 
+// Changes the stored dictionary, its learned marks and fix rules together, as the pages do.
+void editBook(const std::function<void(DictionaryBook::Collections&)>& edit)
+{
+    DictionaryBook::Collections book{TovikSettings::dictionary(), TovikSettings::learnedWords(), TovikSettings::fixRules()};
+    edit(book);
+    TovikSettings::setDictionary(book.dictionary);
+    TovikSettings::setLearnedWords(book.learned);
+    TovikSettings::setFixRules(book.rules);
+}
+
 QString rangeName(InsightsUI& ui)
 {
     return InsightsRanges::rawValue(ui.range());
@@ -73,6 +90,8 @@ QList<Check> mainWindowChecks(ClickContext& c)
                        sectionIs(m, S::history)));
     else
         std::printf("SKIP Home › See all in History (no dictations in this history)\n");
+    const HistoryProbe probe = probeHistory(c.store.get());
+    list += homeProfileChecks(c, probe);
 
     // The Home stage, one card at a time through its test pick.
     StageMemory& stage = m.pages().stage;
@@ -144,13 +163,23 @@ QList<Check> mainWindowChecks(ClickContext& c)
                  },
                  QStringLiteral("Next tip"), false,
                  [&stage, noted] { return stage.trickIndex() == (*noted + 1) % StageMemory::trickCount; }});
+    // The trick's Try it opens its practice lesson over the window; the judgement closes it.
+    TeachSteps& teach = m.teach();
+    list.append(then(QStringLiteral("Home › Stage › trick › Try it shows the note"), QStringLiteral("Try it"), [&teach] {
+        const bool open = teach.practice().has_value();
+        teach.setPractice(std::nullopt);
+        return open;
+    }));
+    list += homeRowChecks(c, probe);
     list.append({QStringLiteral("Home › talker profile card opens Insights"),
-                 [&m, &stage] {
+                 [&m, &stage, &c] {
+                     c.lightFirstRow(false);
+                     m.setReportTarget(std::nullopt);
                      stage.setQaPick(Pick::numbers());
                      m.setSection(S::home);
                  },
                  QStringLiteral("Your talker profile"), false, sectionIs(m, S::insights)});
-    if (!HomeNumbers::stats(m.home()).isEmpty())
+    if (!HomeNumbers::stats(m.home()).isEmpty() || probe.words >= 1)
         list.append(go(c, QStringLiteral("Home › numbers card opens Insights"), S::home, QStringLiteral("Your numbers"),
                        sectionIs(m, S::insights)));
     list.append({QStringLiteral("Home › back to the Stage's rules"),
@@ -194,6 +223,24 @@ QList<Check> mainWindowChecks(ClickContext& c)
                      [&dictionary] { return dictionary.importing(); }));
     list.append(then(QStringLiteral("Dictionary › Import › the X closes it"), QStringLiteral("Close"),
                      [&dictionary] { return !dictionary.importing(); }));
+    // A word of the run's own, selected by a click and deleted with the page's button; it
+    // leaves the dictionary whatever the judgement says.
+    const QString word = QStringLiteral("Clicktestword");
+    list.append({QStringLiteral("Dictionary › a click selects a word"),
+                 [&m, &dictionary, word] {
+                     editBook([&word](DictionaryBook::Collections& book) { DictionaryBook::add(book, word, false); });
+                     // Read at once, as after an edit: a busy machine may not draw the page
+                     // away and back within the switch below.
+                     dictionary.reload();
+                     m.setSection(S::snippets);
+                     QTimer::singleShot(300, &m, [&m] { m.setSection(S::dictionary); });
+                 },
+                 word, false, [] { return true; }});
+    list.append(then(QStringLiteral("Dictionary › Delete 1 removes it"), QStringLiteral("Delete 1"), [word] {
+        const bool gone = !TovikSettings::dictionary().contains(word);
+        editBook([&word](DictionaryBook::Collections& book) { DictionaryBook::remove(book, {word}); });
+        return gone;
+    }));
 
     // Sidebar
     const std::pair<const char*, S> sidebar[] = {{"History", S::history},       {"Insights", S::insights},
@@ -205,7 +252,7 @@ QList<Check> mainWindowChecks(ClickContext& c)
     // History: its two filter menus open in windows of their own.
     list.append(go(c, QStringLiteral("History › All time opens the date menu"), S::history, QStringLiteral("All time"),
                    [&window] { return floatingShown(window); }));
-    list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.escape(); },
+    list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.closeMenus(); },
                  QStringLiteral("All apps"), false, [&window] { return floatingShown(window); }});
 
     // The newest dictation's menu, and what was said in place of what was written.
@@ -249,6 +296,42 @@ QList<Check> mainWindowChecks(ClickContext& c)
     styleTab.accept = onThePage;
     list.append(styleTab);
     list.append(then(QStringLiteral("Insights › In depth on"), QStringLiteral("In depth"), [&insights] { return insights.inDepth(); }));
+    // This week's words set right three times or more, not yet in the dictionary: the
+    // card's first offers the buttons. The dictionary and fix rules return as they were.
+    std::optional<QString> setRight;
+    const QStringList lowered = [] {
+        QStringList words;
+        for (const QString& w : TovikSettings::dictionary())
+            words.append(w.toLower());
+        return words;
+    }();
+    for (const InsightsSetRight& row : m.snapshot().ranges.value(InsightsRange::week).deep.setRight)
+        if (row.count >= 3 && !lowered.contains(row.wrote.toLower())) {
+            setRight = row.wrote;
+            break;
+        }
+    if (setRight) {
+        const QStringList words = TovikSettings::dictionary();
+        const QList<FixRule> rules = TovikSettings::fixRules();
+        const auto restore = [words, rules] {
+            TovikSettings::setDictionary(words);
+            TovikSettings::setFixRules(rules);
+        };
+        list.append(then(QStringLiteral("Insights › Style › In depth › Add to Dictionary"), QStringLiteral("Add to Dictionary"),
+                         [word = *setRight, restore] {
+                             const bool added = TovikSettings::dictionary().contains(word, Qt::CaseInsensitive);
+                             restore();
+                             return added;
+                         }));
+        list.append(then(QStringLiteral("Insights › Style › In depth › Fix it makes a fix rule"), QStringLiteral("Fix it"),
+                         [count = rules.size(), restore] {
+                             const bool made = TovikSettings::fixRules().size() == count + 1;
+                             restore();
+                             return made;
+                         }));
+    } else {
+        std::printf("SKIP Insights › Style › In depth › Add to Dictionary (no word set right 3 times this week on this Mac)\n");
+    }
     Check activityTab = then(QStringLiteral("Insights › Activity tab (in depth)"), QStringLiteral("Activity"), [&insights] {
         return insights.tab() == InsightsUI::Tab::activity && insights.inDepth();
     });
@@ -268,6 +351,18 @@ QList<Check> mainWindowChecks(ClickContext& c)
     list.append(then(QStringLiteral("Cabinet › back to Seals"), QStringLiteral("Seals"), tabIs(QStringLiteral("Seals"))));
 
     // Sheets and modals of the main window
+    RevealModel& reveal = m.pages().reveal;
+    list.append({QStringLiteral("Insights › Share opens the poster"),
+                 [&m, &insights, &reveal] {
+                     reveal.closeShare();
+                     m.setSection(S::insights);
+                     insights.setTab(InsightsUI::Tab::activity);
+                 },
+                 QStringLiteral("Share"), false, [&reveal] {
+                     const bool shown = reveal.share().has_value();
+                     reveal.closeShare();
+                     return shown;
+                 }});
     list.append(go(c, QStringLiteral("Sidebar › Settings opens the panel"), S::home, QStringLiteral("Settings"),
                    [&m] { return m.settingsOpen(); }));
     list.append({QStringLiteral("Sidebar › Send feedback opens the Report modal"),
@@ -280,6 +375,25 @@ QList<Check> mainWindowChecks(ClickContext& c)
                      m.openInvite();
                  },
                  QStringLiteral("Close"), false, [&m] { return !m.route().invite(); }});
+
+    // The setup checklist: the first task it still offers opens its card, and Not now closes it.
+    std::optional<SetupTask> task;
+    if (!m.setupDismissed())
+        for (const SetupTask& t : SetupTasks::visible(m.setupTasks(), m.setupDismissedTasks()))
+            if (!t.done && (t.kind == SetupTaskKind::dictionary || t.kind == SetupTaskKind::handsFree
+                            || t.kind == SetupTaskKind::commandMode)) {
+                task = t;
+                break;
+            }
+    if (task) {
+        const std::shared_ptr<std::optional<SetupTaskKind>> shown = c.shownTask;
+        list.append(go(c, QStringLiteral("Checklist › ") + task->title + QStringLiteral(" opens its card"), S::home, task->title,
+                       [shown, kind = task->kind] { return shown && *shown == kind; }));
+        list.append(then(QStringLiteral("Checklist › Not now closes it"), QStringLiteral("Not now"),
+                         [shown] { return shown && !shown->has_value(); }));
+    } else {
+        std::printf("SKIP Checklist (every task done or the card hidden on this Mac)\n");
+    }
     return list;
 }
 

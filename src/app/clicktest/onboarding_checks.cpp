@@ -1,4 +1,5 @@
 #include "app/clicktest/click_context.h"
+#include "app/clicktest/window_events.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/sign_in_gallery.h"
 #include "app/shell/onboarding_window.h"
@@ -41,12 +42,10 @@ struct OnboardingWalk {
         window = std::make_unique<OnboardingWindow>(OnboardingModel::firstRunSteps(false, false, true), c.account, permissions,
                                                     true);
         window->onFinish = [this] { ++finishes; };
-        // In the main window's place, which leaves the screen to it.
+        // Parked off the screen like the main window, which goes out.
         QWidget& w = window->window();
-        w.resize(c.window.size());
-        w.move(c.window.pos());
         c.window.hide();
-        w.show();
+        park(w, QSize(1440, 900));
         c.target = &w;
     }
     void ensure()

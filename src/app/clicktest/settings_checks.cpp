@@ -4,6 +4,9 @@
 #include "core/settings/setting_enums.h"
 #include "core/settings/tovik_settings.h"
 
+#include <QTimer>
+#include <memory>
+
 namespace tovik::clicktest {
 
 namespace {
@@ -114,6 +117,19 @@ QList<Check> settingsChecks(ClickContext& c)
         list.append({name + QStringLiteral(" menu opens again"), [&c] { c.closeMenus(); }, label, false, menuOpen});
         list.append(row(name + QStringLiteral(" › ") + QString::fromUtf8(menu.back), QString::fromUtf8(menu.back), menu.isBack, true));
     }
+    // The menu bar's Invite while the sheet is open: the sheet shows it as its own modal,
+    // and the window's invite sheet stays shut. Noted half a second after it was asked for.
+    auto overSheet = std::make_shared<bool>(false);
+    list.append({QStringLiteral("Settings › the menu bar's Invite opens over the sheet; its X closes it"),
+                 [&c, &m, &s, overSheet] {
+                     c.closeMenus();
+                     *overSheet = false;
+                     m.openInvite();
+                     QTimer::singleShot(500, &m, [&m, &s, overSheet] {
+                         *overSheet = s.modal() == SettingsModal::invite && !m.route().invite();
+                     });
+                 },
+                 QStringLiteral("Close"), false, [overSheet, noModalSheetOpen] { return *overSheet && noModalSheetOpen(); }});
     list.append({QStringLiteral("Settings › Close"), [&c] { c.closeMenus(); }, QStringLiteral("Close settings"), false,
                  [&m] { return !m.settingsOpen(); }});
     return list;

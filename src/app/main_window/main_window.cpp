@@ -19,7 +19,7 @@
 namespace tovik {
 
 MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions,
-                       TeachSteps* teach)
+                       TeachSteps* teach, SharedScenario scenario)
     : m_clipboard(std::make_unique<platform::QtClipboard>())
 {
     MainModel::Services services;
@@ -28,6 +28,7 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     services.accessibilityTrusted = [] { return platform::AtspiThread::shared().available(); };
     services.clipboard = m_clipboard.get();
     services.teach = teach;
+    services.scenario = std::move(scenario);
     m_model = std::make_unique<MainModel>(store, account, std::move(services));
     MainModel* model = m_model.get();
     m_library = std::make_unique<LibraryPages>(*model);

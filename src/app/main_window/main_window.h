@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/design/render_scenario.h"
 #include "app/main_window/main_view.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ class HostWindow;
 class MainWindow {
 public:
     MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions = {},
-               TeachSteps* teach = nullptr);
+               TeachSteps* teach = nullptr, SharedScenario scenario = nullptr);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

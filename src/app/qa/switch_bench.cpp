@@ -9,6 +9,7 @@
 #include "ui/host/panels.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -113,6 +114,11 @@ double median(QList<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+QString snapFileName(MainSection section, double width)
+{
+    return title(section).toLower() + u'-' + QString::number(qRound64(width)) + QStringLiteral(".png");
 }
 
 QString switchLine(const Row& row)
@@ -246,6 +252,28 @@ private:
     bool m_inside = false;
 };
 
+// One picture of each section, 700 ms after switching to it. False when the order is
+// empty or a picture could not be written, each said on standard error.
+bool snap(MainModel& model, QWidget& window, const std::vector<MainSection>& sections, const QString& folder)
+{
+    if (sections.empty()) {
+        std::fprintf(stderr, "switch bench: TOVIK_BENCH_ORDER names no section, so no picture was taken\n");
+        return false;
+    }
+    QDir().mkpath(folder);
+    bool ok = true;
+    for (const MainSection s : sections) {
+        model.setSection(s);
+        runFor(700);
+        const QString path = QDir(folder).filePath(snapFileName(s, window.width()));
+        if (!window.grab().save(path, "PNG")) {
+            std::fprintf(stderr, "switch bench: could not write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 void print(const QString& line)
 {
     std::printf("%s\n", qPrintable(line));
@@ -303,6 +331,14 @@ int runSwitchBench(const QStringList&)
     while (!model.loaded() && loading.elapsed() < 300000)
         runFor(50);
     runFor(1500);
+
+    if (const std::optional<QString> folder = env("TOVIK_BENCH_SNAP")) {
+        const bool ok = snap(model, window, sections, *folder);
+        window.hide();
+        if (ownSuite)
+            DefaultsStore::removePersistentDomain(suite);
+        return ok && model.loaded() ? 0 : 1;
+    }
 
     std::vector<Row> rows;
     for (int r = 0; r < roundCount; ++r)

@@ -15,6 +15,9 @@ namespace tovik::qa {
 // real history, and how long the main thread stays busy after each switch. The history
 // is the file TOVIK_BENCH_DB names (read through a private copy), or the QA history in a
 // QA run; never the user's own. Settings go to a throw-away suite outside a QA run.
+// With TOVIK_BENCH_SNAP naming a folder it measures nothing and saves a picture of each
+// section of the order there instead; a picture it cannot write is said on standard
+// error and ends the run with status 1.
 int runSwitchBench(const QStringList& arguments);
 
 namespace switchbench {
@@ -51,6 +54,9 @@ int rounds(const std::optional<QString>& value);
 Figures measure(const QList<Pass>& passes, double t0);
 // The element at position n/2 after sorting; 0 for none.
 double median(QList<double> values);
+// TOVIK_BENCH_SNAP's picture of a section: its title in lower case, "-", the window's
+// content width as a whole number, ".png" ("home-1440.png", "command mode-1440.png").
+QString snapFileName(MainSection section, double width);
 // The per-switch line and the closing table.
 QString switchLine(const Row& row);
 QStringList summary(const std::vector<MainSection>& order, const std::vector<Row>& rows);

@@ -3,7 +3,9 @@
 // test's refusal outside a QA run and of a filter that keeps no check.
 
 #include "app/clicktest/click_check.h"
+#include "app/clicktest/click_context.h"
 #include "app/clicktest/click_driver.h"
+#include "app/clicktest/window_events.h"
 #include "app/qa/switch_bench.h"
 #include "app/render/width_snapshots.h"
 #include "core/store/dictation_store.h"
@@ -13,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -195,6 +199,43 @@ TEST(SwitchBench, RunsOverANamedHistoryAndNeverOpensTheUsersOwn)
     EXPECT_TRUE(lines[6].startsWith(QStringLiteral("  History    first"))) << lines[6].toStdString();
 }
 
+TEST(SwitchBench, SnapshotsOneNamedPictureASectionAndSaysWhatItCouldNotWrite)
+{
+    using S = MainSection;
+    EXPECT_EQ(qa::switchbench::snapFileName(S::home, 1440), QStringLiteral("home-1440.png"));
+    EXPECT_EQ(qa::switchbench::snapFileName(S::commandMode, 1280.4), QStringLiteral("command mode-1280.png"));
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QString db = home.filePath(QStringLiteral("bench.sqlite"));
+    {
+        DictationStore store(db);
+        DictationRecord record(QDateTime::currentDateTimeUtc().addSecs(-60), 2.0, true);
+        record.rawText = record.cleanedText = record.insertedText = QStringLiteral("a dictation to show");
+        store.insert(record);
+    }
+    const QString folder = home.filePath(QStringLiteral("shots/new"));
+    const QList<std::pair<QString, QString>> vars = {{QStringLiteral("TOVIK_BENCH_DB"), db},
+                                                     {QStringLiteral("TOVIK_BENCH_ORDER"), QStringLiteral("home,command mode,home")},
+                                                     {QStringLiteral("TOVIK_BENCH_SIZE"), QStringLiteral("1280x800")},
+                                                     {QStringLiteral("TOVIK_BENCH_SNAP"), folder}};
+    ToolRun r = runTovik({QStringLiteral("--switch-bench")}, home.path(), vars);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString()) << "a snapshot run measures nothing";
+    EXPECT_EQ(pngs(folder), strings({"command mode-1280", "home-1280"}));
+    EXPECT_EQ(QImage(QDir(folder).filePath(QStringLiteral("home-1280.png"))).width(), 1280);
+
+    // A folder that cannot be made: the pictures are said missing and the run fails.
+    QFile blocker(home.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QList<std::pair<QString, QString>> blocked = vars;
+    blocked.last().second = blocker.fileName() + QStringLiteral("/shots");
+    r = runTovik({QStringLiteral("--switch-bench")}, home.path(), blocked);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("could not write"))) << r.err.toStdString();
+}
+
 TEST(ClickTest, TheFilterKeepsPrefixesInTheListsOrder)
 {
     using clicktest::Check;
@@ -232,7 +273,7 @@ TEST(ClickTest, AStuckCheckFailsByItsTimeOutAndTheRunGoesOn)
         done(true); // only the first answer counts
     };
     checks << stuck << passes << late;
-    clicktest::ClickDriver driver(checks, [] { return QRect(); }, {.settleMs = 10, .pressMs = 10, .timeoutMs = 300});
+    clicktest::ClickDriver driver(checks, [] { return QRect(); }, {.settleMs = 10, .timeoutMs = 300});
     std::optional<bool> result;
     QElapsedTimer clock;
     clock.start();
@@ -243,6 +284,71 @@ TEST(ClickTest, AStuckCheckFailsByItsTimeOutAndTheRunGoesOn)
     EXPECT_FALSE(*result);
     EXPECT_EQ(ran, 3);
     EXPECT_EQ(driver.failures(), 2);
+}
+
+TEST(ClickTest, TheHistoryProbeDecidesTheOptionalGroups)
+{
+    QTemporaryDir folder;
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto probeOf = [&](const QList<std::pair<QDateTime, std::optional<QString>>>& rows) {
+        const QString path = folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".sqlite"));
+        auto store = std::make_shared<DictationStore>(path);
+        for (const auto& [when, text] : rows) {
+            DictationRecord record(when.toUTC(), 2.0, true);
+            record.rawText = record.cleanedText = record.insertedText = text;
+            store->insert(record);
+        }
+        return clicktest::probeHistory(store.get());
+    };
+    // Words split at any run of white space; dictations without text count for nothing.
+    const QString words1999 = QStringLiteral("word ").repeated(1998) + QStringLiteral("word");
+    clicktest::HistoryProbe p = probeOf({{now.addDays(-3), words1999},
+                                          {now.addDays(-1), QStringLiteral(" one 	 two ")},
+                                          {now.addDays(-2), QString()},
+                                          {now.addDays(-2), std::nullopt}});
+    EXPECT_EQ(p.records.size(), 2);
+    EXPECT_EQ(p.words, 2001);
+    EXPECT_EQ(p.days, 2);
+    EXPECT_FALSE(p.profileUnlocked()) << "enough words on only two days";
+    p.days = 3;
+    EXPECT_TRUE(p.profileUnlocked());
+    p.words = 1999;
+    EXPECT_FALSE(p.profileUnlocked());
+
+    p = probeOf({{now.addSecs(-(6 * 86400 - 3600)), QStringLiteral("five days and 23 hours ago")}});
+    EXPECT_TRUE(p.dictatedWithin(518400, now));
+    p = probeOf({{now.addSecs(-(6 * 86400 + 60)), QStringLiteral("six days and a minute ago")}});
+    EXPECT_FALSE(p.dictatedWithin(518400, now));
+    EXPECT_TRUE(clicktest::probeHistory(nullptr).records.isEmpty());
+}
+
+TEST(ClickTest, ParkedWindowsSitApartOffTheScreenAndTakeClicksAndKeys)
+{
+    QWidget first, second;
+    auto* button = new QPushButton(QStringLiteral("Press"), &second);
+    button->setGeometry(100, 50, 120, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    auto* field = new QLineEdit(&second);
+    field->setGeometry(100, 150, 200, 30);
+    field->setFocus();
+    const int before = clicktest::parkedCount();
+    clicktest::park(first, QSize(400, 300));
+    clicktest::park(second, QSize(400, 300));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicktest::parkedCount(), before + 2);
+    EXPECT_EQ(first.geometry().x() - second.geometry().x(), 3000);
+    EXPECT_EQ(second.size(), QSize(400, 300));
+    EXPECT_LT(first.geometry().right(), -20000);
+    EXPECT_LT(first.geometry().bottom(), -19000);
+
+    // Handed to the widget under the point, though no screen shows it.
+    EXPECT_TRUE(clicktest::clickAt(second.mapToGlobal(button->geometry().center())));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(clicktest::clickAt(second.mapToGlobal(QPoint(-1000, 10)))) << "no window lies between the parked ones";
+    EXPECT_EQ(clicks, 1);
+    clicktest::tapKey(second, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
 }
 
 TEST(ClickTest, RefusesOutsideAQARunAndAFilterThatKeepsNothing)
