@@ -71,13 +71,12 @@ Target gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
 // The scale the kept image was painted at (a host moved to another screen paints anew).
 constexpr const char* kPaintScale = "tovikPaintScale";
 
-// With TOVIK_PARTIAL_REPAINT=1 (read at every frame) a host paints again only what changed
-// since its last frame. Off by default: a banner whose photograph arrives from a worker
-// after its first frame stays without it in a window painted in part.
+// A host paints again only what changed since its last frame; TOVIK_PARTIAL_REPAINT=0 (read
+// at every frame) makes it paint everything each time.
 bool partialRepaint()
 {
-    static const QByteArray kOn("1");
-    return qgetenv("TOVIK_PARTIAL_REPAINT") == kOn;
+    static const QByteArray kOff("0");
+    return qgetenv("TOVIK_PARTIAL_REPAINT") != kOff;
 }
 
 // TOVIK_VERIFY_DAMAGE=1 paints every partial repaint whole as well and says where they differ;

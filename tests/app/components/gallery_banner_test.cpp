@@ -9,6 +9,7 @@
 #include "ui/host/view_host.h"
 #include "ui/support.h"
 #include "ui/text/text_view.h"
+#include "support/test_support.h"
 
 using namespace tovik;
 using namespace tovik::components;
@@ -150,10 +151,12 @@ TEST(GalleryBanner, WindowWashArrivesLaterAndMatchesTheRender)
     const QImage ground = renderImage(wash(QStringLiteral("no-such-photo")), o);
     const auto probe = [&](const QImage& image) { return image.pixelColor(int(300 * dpr), int(60 * dpr)); };
     EXPECT_TRUE(near(probe(host.image()), probe(ground), 1)) << "the first frame waits for no blur";
-    for (int i = 0; i < 500 && near(probe(host.image()), probe(ground), 1); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Waits by the clock, not by a count of frames: a frame that changes nothing is painted
+    // in part in microseconds, far sooner than the worker's blur is done.
+    EXPECT_TRUE(tovik::test::waitUntil([&] {
         host.renderNow();
-    }
+        return !near(probe(host.image()), probe(ground), 1);
+    }));
     const QImage rendered = renderImage(wash(QStringLiteral("orvane")), o);
     EXPECT_FALSE(near(probe(rendered), probe(ground), 6));
     EXPECT_TRUE(near(probe(host.image()), probe(rendered), 1));
