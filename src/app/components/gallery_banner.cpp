@@ -67,7 +67,9 @@ QString washKey(const BannerArt& art, QSizeF target, double zoom)
 struct WashCache {
     QMutex lock;
     QHash<QString, QImage> done;
-    QSet<QString> pending;
+    // Each wash being made, with everyone waiting for it: a second window showing the
+    // same photograph meanwhile is told too.
+    QHash<QString, std::vector<std::function<void()>>> pending;
 };
 
 WashCache& washCache()
@@ -131,21 +133,26 @@ void washLater(const QImage& image, const BannerArt& art, QSizeF target, double 
     {
         WashCache& c = washCache();
         const QMutexLocker held(&c.lock);
-        if (c.pending.contains(key))
+        auto waiting = c.pending.find(key);
+        if (waiting != c.pending.end()) {
+            waiting->push_back(std::move(ready));
             return;
-        c.pending.insert(key);
+        }
+        c.pending.insert(key, {std::move(ready)});
     }
     // Started once the frame being drawn is done: on a single core the worker would
     // otherwise take half of that frame's time.
-    MainThread::post([image, art, target, zoom, key, ready = std::move(ready)] {
-        Task<void>::run([image, art, target, zoom, key, ready] {
+    MainThread::post([image, art, target, zoom, key] {
+        Task<void>::run([image, art, target, zoom, key] {
             washedPhoto(image, art, target, zoom);
+            std::vector<std::function<void()>> waiters;
             {
                 WashCache& c = washCache();
                 const QMutexLocker held(&c.lock);
-                c.pending.remove(key);
+                waiters = c.pending.take(key);
             }
-            MainThread::post(ready);
+            for (std::function<void()>& ready : waiters)
+                MainThread::post(std::move(ready));
         });
     });
 }

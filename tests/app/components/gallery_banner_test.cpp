@@ -162,6 +162,32 @@ TEST(GalleryBanner, WindowWashArrivesLaterAndMatchesTheRender)
     EXPECT_TRUE(near(probe(host.image()), probe(rendered), 1));
 }
 
+// Two windows showing one photograph while it is being made are both told when it is kept.
+TEST(GalleryBanner, EveryWindowWaitingForAWashGetsIt)
+{
+    const auto wash = [] { return GalleryWash({QStringLiteral("orvane"), {0.4, 0.6}}, 1.11, {0.8, 0.5, 0.12}, 20); };
+    ViewHost first(wash);
+    ViewHost second(wash);
+    int told = 0;
+    for (ViewHost* host : {&first, &second}) {
+        host->resize(380, 170);
+        host->renderNow();
+        host->runtime().setInvalidateHandler([&told] { ++told; });
+    }
+    // A window draws again only when it is told to: each must be told once the wash is kept.
+    EXPECT_TRUE(tovik::test::waitUntil([&] { return told == 2; }));
+    const double dpr = first.image().devicePixelRatio();
+    RenderOptions o;
+    o.size = ProposedSize::of({380, 170});
+    o.scale = dpr;
+    const QImage rendered = renderImage(wash(), o);
+    const auto probe = [&](const QImage& image) { return image.pixelColor(int(300 * dpr), int(60 * dpr)); };
+    for (ViewHost* host : {&first, &second}) {
+        host->renderNow();
+        EXPECT_TRUE(near(probe(host->image()), probe(rendered), 1));
+    }
+}
+
 TEST(PageBanners, PiecesTextsAndCuts)
 {
     EXPECT_EQ(PageBanners::shorten(QStringLiteral("sixteen chars ok"), 16), QStringLiteral("sixteen chars ok"));
