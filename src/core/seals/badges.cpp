@@ -51,7 +51,7 @@ QList<SealRow> rowsOfAll(const QList<DictationRecord>& records)
     QList<SealRow> rows;
     rows.reserve(records.size());
     for (const DictationRecord& record : records)
-        rows.append(maker.row(record));
+        rows.append(maker.heldRow(record));
     return rows;
 }
 
@@ -335,12 +335,12 @@ QString clock(double seconds)
 
 QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
 {
-    return evaluateRows(SealRows::of(records), now, calendar);
+    return evaluateRows(SealRows::held(records), now, calendar);
 }
 
 QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, const QDateTime& now, const Calendar& calendar)
 {
-    return evaluateRows(SealRows::of(records), now, calendar);
+    return evaluateRows(SealRows::held(records), now, calendar);
 }
 
 QList<BadgeState> evaluateRows(const QList<SealRow>& rows, const QDateTime& now, const Calendar& calendar)
@@ -392,8 +392,10 @@ QList<BadgeState> evaluateRows(const QList<SealRow>& rows, const QDateTime& now,
 
     if (const std::optional<QDateTime> at = threeAppsIn(usable))
         found.earn(u"everywhere"_s, *at);
-    earnAtFirst(found, u"clean-take"_s, usable, [](const SealRow& r) { return r.cleanTake; });
-    earnAtFirst(found, u"both-tongues"_s, usable, [](const SealRow& r) { return r.bothTongues; });
+    // The texts of held rows are judged here, each only until its seal is found.
+    SealRowMaker judge;
+    earnAtFirst(found, u"clean-take"_s, usable, [&judge](const SealRow& r) { return judge.cleanTake(r); });
+    earnAtFirst(found, u"both-tongues"_s, usable, [&judge](const SealRow& r) { return judge.bothTongues(r); });
     const auto earnAtFirstHour = [&](const QString& id, auto test) {
         const auto at = std::find_if(days.hours.cbegin(), days.hours.cend(), test);
         if (at != days.hours.cend())
@@ -402,10 +404,19 @@ QList<BadgeState> evaluateRows(const QList<SealRow>& rows, const QDateTime& now,
     earnAtFirstHour(u"night-owl"_s, [](int hour) { return hour <= 4; });
     earnAtFirstHour(u"early-bird"_s, [](int hour) { return hour == 5 || hour == 6; });
 
-    // Secret phrases: each row says which it holds.
+    // Secret phrases: each row says which it holds, asked until every one is found.
     const QStringList& secretIds = SealRow::secretIds();
-    for (qsizetype bit = 0; bit < secretIds.size(); ++bit)
-        earnAtFirst(found, secretIds[bit], usable, [bit](const SealRow& r) { return r.secrets & (1u << bit); });
+    const quint32 everySecret = (1u << secretIds.size()) - 1;
+    quint32 said = 0;
+    for (const SealRow* row : usable) {
+        if (said == everySecret)
+            break;
+        const quint32 fresh = judge.secrets(*row) & ~said;
+        for (qsizetype bit = 0; bit < secretIds.size(); ++bit)
+            if (fresh & (1u << bit))
+                found.earn(secretIds[bit], row->createdAt);
+        said |= fresh;
+    }
 
     QList<BadgeState> states;
     for (const Badge& seal : all()) {

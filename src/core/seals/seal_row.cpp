@@ -181,7 +181,7 @@ SealRowMaker::SealRowMaker() : phrases_(std::make_unique<Phrases>()) {}
 
 SealRowMaker::~SealRowMaker() = default;
 
-SealRow SealRowMaker::row(const DictationRecord& record)
+SealRow SealRowMaker::plainRow(const DictationRecord& record)
 {
     SealRow row;
     row.createdAt = record.createdAt;
@@ -196,11 +196,44 @@ SealRow SealRowMaker::row(const DictationRecord& record)
     row.audioDuration = record.audioDuration;
     row.insertedWords = InsightsEngine::wordCount(record.insertedText);
     row.handsFree = record.mode == u"handsFree"_s;
-    row.cleanTake = cleanTake(record);
+    return row;
+}
+
+SealRow SealRowMaker::row(const DictationRecord& record)
+{
+    SealRow row = plainRow(record);
+    row.cleanTake = tovik::cleanTake(record);
     row.bothTongues = Badges::switchesLanguage(record);
     if (record.rawText || record.insertedText)
         row.secrets = phrases_->said(record.rawText ? *record.rawText : *record.insertedText);
     return row;
+}
+
+SealRow SealRowMaker::heldRow(const DictationRecord& record)
+{
+    SealRow row = plainRow(record);
+    row.held = &record;
+    return row;
+}
+
+bool SealRowMaker::cleanTake(const SealRow& row)
+{
+    return row.held ? tovik::cleanTake(*row.held) : row.cleanTake;
+}
+
+bool SealRowMaker::bothTongues(const SealRow& row)
+{
+    return row.held ? Badges::switchesLanguage(*row.held) : row.bothTongues;
+}
+
+quint8 SealRowMaker::secrets(const SealRow& row)
+{
+    if (!row.held)
+        return row.secrets;
+    const DictationRecord& record = *row.held;
+    if (!record.rawText && !record.insertedText)
+        return 0;
+    return phrases_->said(record.rawText ? *record.rawText : *record.insertedText);
 }
 
 namespace SealRows {
@@ -216,14 +249,25 @@ QList<SealRow> of(const QList<DictationRecord>& records)
     return rows;
 }
 
-QList<SealRow> of(const QList<const DictationRecord*>& records)
+QList<SealRow> held(const QList<DictationRecord>& records)
+{
+    SealRowMaker maker;
+    QList<SealRow> rows;
+    rows.reserve(records.size());
+    for (const DictationRecord& record : records)
+        if (InsightsEngine::isCounted(record))
+            rows.append(maker.heldRow(record));
+    return rows;
+}
+
+QList<SealRow> held(const QList<const DictationRecord*>& records)
 {
     SealRowMaker maker;
     QList<SealRow> rows;
     rows.reserve(records.size());
     for (const DictationRecord* record : records)
         if (InsightsEngine::isCounted(*record))
-            rows.append(maker.row(*record));
+            rows.append(maker.heldRow(*record));
     return rows;
 }
 

@@ -23,6 +23,9 @@ struct SealRow {
     bool cleanTake = false;
     bool bothTongues = false; // Badges::switchesLanguage
     quint8 secrets = 0; // the secret seals whose phrase it says, as bits (SealRow::secretIds order)
+    // Set on rows made over records the caller holds, whose texts are judged only when an
+    // evaluation asks (cleanTake, bothTongues and secrets then stay unset).
+    const DictationRecord* held = nullptr;
 
     // The secret seals' ids, in catalogue order: bit i of `secrets` stands for the i-th.
     static const QStringList& secretIds();
@@ -42,9 +45,19 @@ public:
     // The row of the record; counted or not (the callers that judge only counted records
     // leave the others out).
     SealRow row(const DictationRecord& record);
+    // The row of a record that outlives it, its texts left to be judged when asked.
+    SealRow heldRow(const DictationRecord& record);
+
+    // What a row says of its texts, judged now for a held row.
+    bool cleanTake(const SealRow& row);
+    bool bothTongues(const SealRow& row);
+    quint8 secrets(const SealRow& row);
 
 private:
     class Phrases;
+    // The record's time, app, length, words and mode.
+    SealRow plainRow(const DictationRecord& record);
+
     std::unique_ptr<Phrases> phrases_;
     QHash<QString, QString> apps_;
 };
@@ -53,7 +66,9 @@ namespace SealRows {
 
 // The rows of the counted records, in the order given.
 QList<SealRow> of(const QList<DictationRecord>& records);
-QList<SealRow> of(const QList<const DictationRecord*>& records);
+// The same as held rows (SealRowMaker::heldRow): the records must outlive them.
+QList<SealRow> held(const QList<DictationRecord>& records);
+QList<SealRow> held(const QList<const DictationRecord*>& records);
 // The rows of the newest `limit` counted dictations (all when negative), newest first, read
 // a record at a time (DictationStore::eachForSeals). Throws as the store's reads do.
 QList<SealRow> read(DictationStore& store, int limit);
