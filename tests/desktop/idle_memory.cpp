@@ -7,7 +7,8 @@
 // Usage: [taskset -c N] tests/desktop/run_desktop.sh build/tests/desktop/idle_memory
 //          build/src/app/tovik <16 kHz mono WAV> [minutes after the dictation, default 5]
 // The figures are a measurement, not a test: the program exits 0 whatever they are.
-// TOVIK_IDLE_MEMORY_SMAPS=<file> keeps the program's /proc/<pid>/smaps at the end.
+// TOVIK_IDLE_MEMORY_SMAPS=<file> keeps the program's /proc/<pid>/smaps of each measurement in
+// <file>.0, <file>.1, ...
 
 #include "app/pipeline/qa_audio.h"
 #include "core/brand/qa_harness.h"
@@ -55,11 +56,25 @@ Memory memoryOf(qint64 pid)
     return memory;
 }
 
+// For finding what holds the memory: every mapping at each measurement, in
+// <TOVIK_IDLE_MEMORY_SMAPS>.<n> when the variable is set.
+void keepMappings(qint64 pid)
+{
+    static int taken = 0;
+    const QString keep = qEnvironmentVariable("TOVIK_IDLE_MEMORY_SMAPS");
+    if (keep.isEmpty())
+        return;
+    QFile out(keep + u'.' + QString::number(taken++));
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(readFile(QStringLiteral("/proc/%1/smaps").arg(pid)).toUtf8());
+}
+
 void print(const char* when, qint64 pid)
 {
     const Memory m = memoryOf(pid);
     std::printf("[idle-memory] %-28s RSS %6.1f MB  PSS %6.1f MB  anonymous %6.1f MB\n", when, m.rss, m.pss, m.anonymous);
     std::fflush(stdout);
+    keepMappings(pid);
 }
 
 qint64 dictations(const QString& db)
@@ -129,12 +144,6 @@ int run(const QString& tovik, const QString& wav, int minutes)
     }
     if (!program.isRunning())
         return refuse(QStringLiteral("the program ended during the measurement"));
-    // For finding what holds the memory: every mapping at the end, where the variable says.
-    if (const QString keep = qEnvironmentVariable("TOVIK_IDLE_MEMORY_SMAPS"); !keep.isEmpty()) {
-        QFile out(keep);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(readFile(QStringLiteral("/proc/%1/smaps").arg(program.pid())).toUtf8());
-    }
     return 0;
 }
 
