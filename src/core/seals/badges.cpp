@@ -353,7 +353,7 @@ QList<BadgeState> evaluateRows(const QList<SealRow>& rows, const QDateTime& now,
 
     qint64 total = 0;
     for (const SealRow* record : usable) {
-        total += record->insertedWords;
+        total += SealRowMaker::insertedWords(*record);
         if (total >= 1000) {
             found.earn(u"thousand"_s, record->createdAt);
             break;

@@ -38,7 +38,7 @@ HistoryFacts factsOfRows(const QList<SealRow>& rows, std::optional<qint64> unloc
     HistoryFacts result;
     QSet<int> days;
     for (const SealRow& row : rows) {
-        result.words += row.insertedWords;
+        result.words += SealRowMaker::insertedWords(row);
         days.insert(calendar.dayNumber(row.createdAt));
     }
     result.profileUnlocked = result.words >= unlockWords.value_or(InsightsSnapshot::unlockWords) && days.size() >= 3;

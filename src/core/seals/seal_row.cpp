@@ -194,7 +194,6 @@ SealRow SealRowMaker::plainRow(const DictationRecord& record)
         row.otherApp = *it;
     }
     row.audioDuration = record.audioDuration;
-    row.insertedWords = InsightsEngine::wordCount(record.insertedText);
     row.handsFree = record.mode == u"handsFree"_s;
     return row;
 }
@@ -202,6 +201,7 @@ SealRow SealRowMaker::plainRow(const DictationRecord& record)
 SealRow SealRowMaker::row(const DictationRecord& record)
 {
     SealRow row = plainRow(record);
+    row.insertedWords = InsightsEngine::wordCount(record.insertedText);
     row.cleanTake = tovik::cleanTake(record);
     row.bothTongues = Badges::switchesLanguage(record);
     if (record.rawText || record.insertedText)
@@ -214,6 +214,11 @@ SealRow SealRowMaker::heldRow(const DictationRecord& record)
     SealRow row = plainRow(record);
     row.held = &record;
     return row;
+}
+
+qint64 SealRowMaker::insertedWords(const SealRow& row)
+{
+    return row.held ? InsightsEngine::wordCount(row.held->insertedText) : row.insertedWords;
 }
 
 bool SealRowMaker::cleanTake(const SealRow& row)

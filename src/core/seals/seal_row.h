@@ -24,7 +24,7 @@ struct SealRow {
     bool bothTongues = false; // Badges::switchesLanguage
     quint8 secrets = 0; // the secret seals whose phrase it says, as bits (SealRow::secretIds order)
     // Set on rows made over records the caller holds, whose texts are judged only when an
-    // evaluation asks (cleanTake, bothTongues and secrets then stay unset).
+    // evaluation asks (insertedWords, cleanTake, bothTongues and secrets then stay unset).
     const DictationRecord* held = nullptr;
 
     // The secret seals' ids, in catalogue order: bit i of `secrets` stands for the i-th.
@@ -49,6 +49,7 @@ public:
     SealRow heldRow(const DictationRecord& record);
 
     // What a row says of its texts, judged now for a held row.
+    static qint64 insertedWords(const SealRow& row);
     bool cleanTake(const SealRow& row);
     bool bothTongues(const SealRow& row);
     quint8 secrets(const SealRow& row);
