@@ -10,6 +10,7 @@
 #include "core/log/log.h"
 #include "core/memory/freed_heap.h"
 #include "core/seals/badge_book.h"
+#include "core/seals/seal_row.h"
 #include "core/settings/setting_keys.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
@@ -166,14 +167,15 @@ void CelebrationCenter::check()
         };
         std::optional<Found> found;
         try {
-            // Only the counted records and the columns the facts and seals read.
-            const QList<DictationRecord> records = store->recentForSeals(historyLimit);
+            // What the facts and seals read of each counted record, its texts judged as it
+            // is read: the whole history is never held.
+            const QList<SealRow> rows = SealRows::read(*store, historyLimit);
             const Calendar calendar;
-            found = Found{Celebrations::facts(records, unlockWords, at, calendar), Badges::evaluate(records, at, calendar)};
+            found = Found{Celebrations::factsOfRows(rows, unlockWords, calendar), Badges::evaluateRows(rows, at, calendar)};
         } catch (const std::exception& error) {
             Log::error(QStringLiteral("Celebrations: cannot read the history: ") + QString::fromUtf8(error.what()));
         }
-        FreedHeap::giveBack(); // the records are gone
+        FreedHeap::giveBack(); // what the read decoded is gone
         MainThread::post([found = std::move(found), at, life, this] {
             if (life.expired())
                 return;
@@ -212,7 +214,15 @@ void CelebrationCenter::refreshNoteFacts(const QList<BadgeState>& seals)
     Task<void>::run([store = m_services.store, seals, at, life, this] {
         QHash<QString, CabinetFacts::NoteFact> facts;
         try {
-            const QList<DictationRecord> records = store->recent(historyLimit);
+            // Of each counted record, only what the note facts read: its time, app, length
+            // and inserted text.
+            QList<DictationRecord> records;
+            store->eachForSeals(historyLimit, [&records](const DictationRecord& read) {
+                DictationRecord kept(read.createdAt, read.audioDuration, read.speechDetected);
+                kept.appName = read.appName;
+                kept.insertedText = read.insertedText;
+                records.append(std::move(kept));
+            });
             facts = CabinetFacts::compute(records, seals, at, Calendar()).noteFacts;
         } catch (const std::exception& error) {
             Log::error(QStringLiteral("Celebrations: cannot read the history for the seal facts: ") +

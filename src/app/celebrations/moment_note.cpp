@@ -138,13 +138,21 @@ View entering(View line, double t, double delay, bool reduced)
     return line.offset(0, 8 * (1 - e)).opacity(std::clamp(e, 0.0, 1.0));
 }
 
+// Card size -> its blurred shadow (main thread only).
+QHash<QPair<int, int>, QImage>& shadows()
+{
+    static QHash<QPair<int, int>, QImage> made;
+    return made;
+}
+
 // The card's soft shadow: its shape inset 20 points, black at 70 %, blurred by 30 and 30
-// points lower. Blurred once per card size and kept: the card redraws every frame.
+// points lower. Blurred once per card size and kept while the card is up: it redraws every
+// frame.
 View cardShadow()
 {
     return Canvas([](GraphicsContext& g, QSizeF size) {
                constexpr double kScale = 2, kSpread = 45, kInset = 20;
-               static QHash<QPair<int, int>, QImage> made;
+               QHash<QPair<int, int>, QImage>& made = shadows();
                const QPair<int, int> key(qRound(size.width()), qRound(size.height()));
                auto it = made.find(key);
                if (it == made.end()) {
@@ -166,6 +174,16 @@ View cardShadow()
 }
 
 } // namespace
+
+void MomentNote::forgetShadows()
+{
+    shadows().clear();
+}
+
+qsizetype MomentNote::shadowsKept()
+{
+    return shadows().size();
+}
 
 View MomentNote::body() const
 {

@@ -69,6 +69,11 @@ struct MomentNote {
     };
     static Motion motion(double t, std::optional<double> closing, bool reduced);
     ui::View body() const;
+
+    // The shadows blurred for the cards shown (about 2.7 MB each): a card may not come
+    // again for days, so they are dropped once none is up. Main thread only.
+    static void forgetShadows();
+    static qsizetype shadowsKept();
 };
 
 } // namespace tovik

@@ -180,6 +180,7 @@ void PopController::dismiss(bool fast)
         m_panel->hide();
         m_moment.reset();
         m_model->content.reset();
+        MomentNote::forgetShadows();
         m_model->settled = true;
         m_model->publish();
         if (gone && onGone)

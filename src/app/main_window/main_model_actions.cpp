@@ -7,6 +7,7 @@
 #include "core/insights/profile_schedule.h"
 #include "core/log/log.h"
 #include "core/seals/badge_book.h"
+#include "core/seals/seal_row.h"
 #include "core/settings/tovik_settings.h"
 #include "platform/clipboard/clipboard.h"
 
@@ -85,7 +86,7 @@ void MainModel::deleteDictation(const DictationRecord& record, bool toast)
     Task<void>::run([store, record, toast, life, self] {
         std::optional<QList<BadgeState>> states;
         try {
-            states = Badges::evaluate(store->recentForSeals(-1), Clock::current().now(), Calendar());
+            states = Badges::evaluateRows(SealRows::read(*store, -1), Clock::current().now(), Calendar());
         } catch (...) {
         }
         MainThread::post([store, record, toast, life, self, states] {

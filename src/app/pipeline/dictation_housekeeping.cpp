@@ -10,6 +10,7 @@
 #include "core/pipeline/retry_queue.h"
 #include "core/seals/badge_book.h"
 #include "core/seals/badges.h"
+#include "core/seals/seal_row.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "core/store/kept_audio.h"
@@ -105,13 +106,13 @@ void DictationController::applyRetention()
             old = true; // secure the seals first
         }
         if (old) {
-            QList<DictationRecord> all;
+            QList<SealRow> all;
             try {
-                all = store->recentForSeals(-1);
+                all = SealRows::read(*store, -1);
             } catch (const std::exception&) {
                 return; // no dictation is deleted before its seals are recorded
             }
-            const QList<BadgeState> states = Badges::evaluate(all, Clock::current().now(), Calendar());
+            const QList<BadgeState> states = Badges::evaluateRows(all, Clock::current().now(), Calendar());
             Continuation<void> recorded;
             MainThread::post([states, recorded] {
                 recordSeals(states);
@@ -140,7 +141,7 @@ void DictationController::deleteAllHistory(std::function<void(std::optional<QStr
         std::optional<QList<BadgeState>> states;
         if (store) {
             try {
-                states = Badges::evaluate(store->recentForSeals(-1), Clock::current().now(), Calendar());
+                states = Badges::evaluateRows(SealRows::read(*store, -1), Clock::current().now(), Calendar());
             } catch (const std::exception&) {
                 states.reset();
             }

@@ -1,17 +1,15 @@
 #include "core/seals/badges.h"
 
-#include "core/brand/brand.h"
 #include "core/insights/calendar.h"
 #include "core/insights/streak.h"
 #include "core/insights/word_rules.h"
+#include "core/seals/seal_row.h"
 #include "core/store/dictation_record.h"
 #include "core/text/unicode_text.h"
 
 #include <QLocale>
 #include <QMap>
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -21,30 +19,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Kind = Badge::Kind;
-
-const QSet<QString>& wordFillers()
-{
-    // Fillers that count against a clean take only when cleanup removed them.
-    static const QSet<QString> table{u"este"_s, u"eh"_s};
-    return table;
-}
-
-struct PhraseWords {
-    QString id;
-    QStringList words;
-};
-
-const QList<PhraseWords>& phraseWords()
-{
-    static const QList<PhraseWords> table = [] {
-        QList<PhraseWords> list;
-        for (auto it = Badges::phrases().cbegin(); it != Badges::phrases().cend(); ++it)
-            for (const QString& phrase : it.value())
-                list.append({it.key(), phrase.split(u' ', Qt::SkipEmptyParts)});
-        return list;
-    }();
-    return table;
-}
 
 // What one evaluation has found so far.
 struct Findings {
@@ -61,41 +35,49 @@ struct Findings {
 };
 
 template <typename Test>
-void earnAtFirst(Findings& found, const QString& id, const QList<const DictationRecord*>& usable, Test test)
+void earnAtFirst(Findings& found, const QString& id, const QList<const SealRow*>& usable, Test test)
 {
-    for (const DictationRecord* record : usable)
-        if (test(*record)) {
-            found.earn(id, record->createdAt);
+    for (const SealRow* row : usable)
+        if (test(*row)) {
+            found.earn(id, row->createdAt);
             return;
         }
 }
 
-QList<const DictationRecord*> refs(const QList<DictationRecord>& records)
+// The rows of every record, counted or not.
+QList<SealRow> rowsOfAll(const QList<DictationRecord>& records)
 {
-    QList<const DictationRecord*> list;
-    list.reserve(records.size());
+    SealRowMaker maker;
+    QList<SealRow> rows;
+    rows.reserve(records.size());
     for (const DictationRecord& record : records)
-        list.append(&record);
+        rows.append(maker.heldRow(record));
+    return rows;
+}
+
+QList<const SealRow*> refs(const QList<SealRow>& rows)
+{
+    QList<const SealRow*> list;
+    list.reserve(rows.size());
+    for (const SealRow& row : rows)
+        list.append(&row);
     return list;
 }
 
-// The counted records, oldest first; equal times keep their order.
-QList<const DictationRecord*> usableOf(const QList<const DictationRecord*>& records)
+// The rows oldest first; equal times keep their order.
+QList<const SealRow*> oldestFirst(const QList<SealRow>& rows)
 {
-    QList<const DictationRecord*> usable;
+    QList<const SealRow*> usable = refs(rows);
     std::vector<qint64> times;
-    usable.reserve(records.size());
-    for (const DictationRecord* record : records)
-        if (InsightsEngine::isCounted(*record)) {
-            usable.append(record);
-            times.push_back(record->createdAt.toMSecsSinceEpoch());
-        }
+    times.reserve(size_t(rows.size()));
+    for (const SealRow& row : rows)
+        times.push_back(row.createdAt.toMSecsSinceEpoch());
     if (std::is_sorted(times.cbegin(), times.cend()))
         return usable;
     std::vector<qsizetype> order(times.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
-    QList<const DictationRecord*> sorted;
+    QList<const SealRow*> sorted;
     sorted.reserve(usable.size());
     for (const qsizetype i : order)
         sorted.append(usable[i]);
@@ -109,11 +91,11 @@ struct RecordDays {
     std::vector<int> hours;
     std::vector<int> distinct;
 
-    RecordDays(const QList<const DictationRecord*>& records, const Calendar& calendar)
+    RecordDays(const QList<const SealRow*>& records, const Calendar& calendar)
     {
         days.reserve(size_t(records.size()));
         hours.reserve(size_t(records.size()));
-        for (const DictationRecord* record : records) {
+        for (const SealRow* record : records) {
             days.push_back(calendar.dayNumber(record->createdAt));
             hours.push_back(calendar.fields(record->createdAt).hour);
         }
@@ -124,7 +106,7 @@ struct RecordDays {
 };
 
 std::optional<QDateTime> streakReachedOn(int length, const RecordDays& recordDays,
-                                         const QList<const DictationRecord*>& records, const Calendar& calendar)
+                                         const QList<const SealRow*>& records, const Calendar& calendar)
 {
     const std::vector<int>& days = recordDays.days;
     const std::vector<int>& sorted = recordDays.distinct;
@@ -165,26 +147,24 @@ std::optional<QDateTime> streakReachedOn(int length, const RecordDays& recordDay
     return calendar.startOfDayNumber(*reached);
 }
 
-std::optional<QDateTime> streakReachedIn(int length, const QList<const DictationRecord*>& records, const Calendar& calendar)
+std::optional<QDateTime> streakReachedIn(int length, const QList<const SealRow*>& records, const Calendar& calendar)
 {
     return streakReachedOn(length, RecordDays(records, calendar), records, calendar);
 }
 
-std::optional<QDateTime> threeAppsIn(const QList<const DictationRecord*>& records)
+std::optional<QDateTime> threeAppsIn(const QList<const SealRow*>& records)
 {
-    static const QString noBundle;
-    QList<const DictationRecord*> candidates;
-    for (const DictationRecord* record : records)
-        if (record->appName && !record->appName->isEmpty() && *record->appName != Brand::name()
-            && (record->appBundleID ? *record->appBundleID : noBundle) != Brand::bundleID())
+    QList<const SealRow*> candidates;
+    for (const SealRow* record : records)
+        if (!record->otherApp.isEmpty())
             candidates.append(record);
     qsizetype j = 0;
     QMap<QString, int> inWindow; // app name -> dictations in the window
     for (qsizetype i = 0; i < candidates.size(); ++i) {
-        ++inWindow[*candidates[i]->appName];
+        ++inWindow[candidates[i]->otherApp];
         while (candidates[j]->createdAt.msecsTo(candidates[i]->createdAt) > 3'600'000) {
-            if (--inWindow[*candidates[j]->appName] == 0)
-                inWindow.remove(*candidates[j]->appName);
+            if (--inWindow[candidates[j]->otherApp] == 0)
+                inWindow.remove(candidates[j]->otherApp);
             ++j;
         }
         if (inWindow.size() > 2)
@@ -192,143 +172,6 @@ std::optional<QDateTime> threeAppsIn(const QList<const DictationRecord*>& record
     }
     return std::nullopt;
 }
-
-
-bool cleanTake(const DictationRecord& record)
-{
-    if (record.audioDuration < 30 || !record.rawText)
-        return false;
-    const QStringList raw = InsightsEngine::tokens(*record.rawText);
-    if (raw.size() < 40)
-        return false;
-    for (const QString& token : raw)
-        if (InsightsEngine::fillers().contains(token) && !wordFillers().contains(token))
-            return false;
-    const QStringList inserted = InsightsEngine::tokens(record.insertedText.value_or(QString()));
-    for (const QString& filler : wordFillers())
-        if (raw.count(filler) > inserted.count(filler))
-            return false;
-    return true;
-}
-
-// ASCII letters and digits, by character.
-constexpr std::array<bool, 128> asciiWordCharacters = [] {
-    std::array<bool, 128> table{};
-    for (char16_t c = 0; c < 128; ++c)
-        table[c] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    return table;
-}();
-
-// For ASCII text only.
-bool asciiWordCharacter(char16_t c)
-{
-    return asciiWordCharacters[c];
-}
-
-// The end of the run of ASCII letters and digits from `at`.
-qsizetype wordEnd(QStringView text, qsizetype at)
-{
-    while (at < text.size() && asciiWordCharacter(text[at].unicode()))
-        ++at;
-    return at;
-}
-
-// The secret phrases looked for in every text until each seal is found. Plain ASCII text is
-// matched in place without case; only the phrases whose first word has the word's length
-// are compared at each word.
-class SecretPhrases {
-public:
-    SecretPhrases()
-    {
-        for (const PhraseWords& phrase : phraseWords()) {
-            const quint32 bit = 1u << quint32(phrases_.size());
-            phrases_.push_back(&phrase);
-            const QString& first = phrase.words.first();
-            if (first.size() < qsizetype(byLength_.size()))
-                byLength_[size_t(first.size())] |= bit;
-            else
-                long_ |= bit;
-            firstLetters_.push_back(first.front().unicode());
-        }
-        for (const PhraseWords* phrase : phrases_) {
-            quint32 same = 0;
-            for (size_t p = 0; p < phrases_.size(); ++p)
-                if (phrases_[p]->id == phrase->id)
-                    same |= 1u << p;
-            sameId_.push_back(same);
-        }
-        open_ = phrases_.empty() ? 0 : ~0u >> (32 - phrases_.size());
-    }
-
-    // Every seal's phrase has been said.
-    bool done() const { return open_ == 0; }
-
-    // Calls `found` with the id of each seal still open whose phrase the text says.
-    template <typename Found>
-    void find(const QString& text, Found found)
-    {
-        if (!unicode::isAscii(text)) {
-            const QStringList words = Badges::plainWords(text);
-            for (size_t p = 0; p < phrases_.size(); ++p)
-                if ((open_ & (1u << p)) && Badges::says(phrases_[p]->words, words))
-                    close(p, found);
-            return;
-        }
-        // Runs of letters and digits are the words; only a phrase whose first word has the
-        // word's length and first letter is compared there.
-        const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
-        const qsizetype size = text.size();
-        for (qsizetype at = 0; at < size && open_;) {
-            if (!asciiWordCharacter(data[at])) {
-                ++at;
-                continue;
-            }
-            const qsizetype end = wordEnd(text, at);
-            const size_t length = size_t(end - at);
-            quint32 candidates = open_ & (length < byLength_.size() ? byLength_[length] : long_);
-            const char16_t letter = unicode::asciiLower(data[at]);
-            while (candidates) {
-                const size_t p = size_t(std::countr_zero(candidates));
-                candidates &= candidates - 1;
-                if (firstLetters_[p] == letter && (open_ & (1u << p)) && saysFrom(text, at, phrases_[p]->words))
-                    close(p, found);
-            }
-            at = end;
-        }
-    }
-
-private:
-    // The phrase's words, lower case, are the text's words from the one at `at` on, without case.
-    static bool saysFrom(QStringView text, qsizetype at, const QStringList& phrase)
-    {
-        for (const QString& wanted : phrase) {
-            while (at < text.size() && !asciiWordCharacter(text[at].unicode()))
-                ++at;
-            const qsizetype end = wordEnd(text, at);
-            if (end - at != wanted.size())
-                return false;
-            for (qsizetype k = 0; k < wanted.size(); ++k)
-                if (unicode::asciiLower(text[at + k].unicode()) != wanted[k].unicode())
-                    return false;
-            at = end;
-        }
-        return true;
-    }
-
-    template <typename Found>
-    void close(size_t phrase, Found found)
-    {
-        open_ &= ~sameId_[phrase];
-        found(phrases_[phrase]->id);
-    }
-
-    std::vector<const PhraseWords*> phrases_;
-    std::vector<quint32> sameId_; // the bits of the phrases of each phrase's seal
-    std::vector<char16_t> firstLetters_; // of each phrase
-    quint32 open_ = 0; // the phrases of the seals not found yet
-    std::array<quint32, 24> byLength_{}; // phrase bits by the length of their first word
-    quint32 long_ = 0; // phrases whose first word is longer
-};
 
 QString daysText(int days)
 {
@@ -442,12 +285,14 @@ bool says(const QStringList& phrase, const QStringList& words)
 
 std::optional<QDateTime> streakReached(int length, const QList<DictationRecord>& records, const Calendar& calendar)
 {
-    return streakReachedIn(length, refs(records), calendar);
+    const QList<SealRow> rows = rowsOfAll(records);
+    return streakReachedIn(length, refs(rows), calendar);
 }
 
 std::optional<QDateTime> threeAppsWithinAnHour(const QList<DictationRecord>& records)
 {
-    return threeAppsIn(refs(records));
+    const QList<SealRow> rows = rowsOfAll(records);
+    return threeAppsIn(refs(rows));
 }
 
 bool switchesLanguage(const DictationRecord& record)
@@ -490,20 +335,25 @@ QString clock(double seconds)
 
 QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
 {
-    return evaluateHeld(refs(records), now, calendar);
+    return evaluateRows(SealRows::held(records), now, calendar);
 }
 
 QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, const QDateTime& now, const Calendar& calendar)
 {
-    const QList<const DictationRecord*> usable = usableOf(records);
+    return evaluateRows(SealRows::held(records), now, calendar);
+}
+
+QList<BadgeState> evaluateRows(const QList<SealRow>& rows, const QDateTime& now, const Calendar& calendar)
+{
+    const QList<const SealRow*> usable = oldestFirst(rows);
     Findings found;
 
     if (!usable.isEmpty())
         found.earn(u"first-words"_s, usable.first()->createdAt);
 
     qint64 total = 0;
-    for (const DictationRecord* record : usable) {
-        total += InsightsEngine::wordCount(record->insertedText);
+    for (const SealRow* record : usable) {
+        total += SealRowMaker::insertedWords(*record);
         if (total >= 1000) {
             found.earn(u"thousand"_s, record->createdAt);
             break;
@@ -512,7 +362,7 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
     if (!found.has(u"thousand"_s))
         found.progress.insert(u"thousand"_s, {double(total) / 1000.0, QLocale::system().toString(total) + u" of 1,000 words"_s});
 
-    earnAtFirst(found, u"no-hands"_s, usable, [](const DictationRecord& r) { return r.mode == u"handsFree"_s; });
+    earnAtFirst(found, u"no-hands"_s, usable, [](const SealRow& r) { return r.handsFree; });
 
     // Asked once: the three streak seals and the longest run all read the same days.
     const RecordDays days(usable, calendar);
@@ -526,10 +376,10 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
         found.earn(id, at ? *at : usable.isEmpty() ? now : usable.last()->createdAt);
     }
 
-    earnAtFirst(found, u"monologue"_s, usable, [](const DictationRecord& r) { return r.audioDuration >= 300; });
+    earnAtFirst(found, u"monologue"_s, usable, [](const SealRow& r) { return r.audioDuration >= 300; });
     if (!found.has(u"monologue"_s)) {
         double longestTake = 0;
-        for (const DictationRecord* record : usable)
+        for (const SealRow* record : usable)
             longestTake = std::max(longestTake, record->audioDuration);
         if (longestTake >= 1)
             found.progress.insert(u"monologue"_s, {longestTake / 300, u"Longest so far: "_s + clock(longestTake)});
@@ -542,8 +392,10 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
 
     if (const std::optional<QDateTime> at = threeAppsIn(usable))
         found.earn(u"everywhere"_s, *at);
-    earnAtFirst(found, u"clean-take"_s, usable, cleanTake);
-    earnAtFirst(found, u"both-tongues"_s, usable, switchesLanguage);
+    // The texts of held rows are judged here, each only until its seal is found.
+    SealRowMaker judge;
+    earnAtFirst(found, u"clean-take"_s, usable, [&judge](const SealRow& r) { return judge.cleanTake(r); });
+    earnAtFirst(found, u"both-tongues"_s, usable, [&judge](const SealRow& r) { return judge.bothTongues(r); });
     const auto earnAtFirstHour = [&](const QString& id, auto test) {
         const auto at = std::find_if(days.hours.cbegin(), days.hours.cend(), test);
         if (at != days.hours.cend())
@@ -552,13 +404,18 @@ QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, con
     earnAtFirstHour(u"night-owl"_s, [](int hour) { return hour <= 4; });
     earnAtFirstHour(u"early-bird"_s, [](int hour) { return hour == 5 || hour == 6; });
 
-    // Secret phrases: each text is cut once, and only while a secret seal is still open.
-    SecretPhrases secrets;
-    for (const DictationRecord* record : usable) {
-        if (secrets.done())
+    // Secret phrases: each row says which it holds, asked until every one is found.
+    const QStringList& secretIds = SealRow::secretIds();
+    const quint32 everySecret = (1u << secretIds.size()) - 1;
+    quint32 said = 0;
+    for (const SealRow* row : usable) {
+        if (said == everySecret)
             break;
-        const QString& text = record->rawText ? *record->rawText : *record->insertedText;
-        secrets.find(text, [&](const QString& id) { found.earn(id, record->createdAt); });
+        const quint32 fresh = judge.secrets(*row) & ~said;
+        for (qsizetype bit = 0; bit < secretIds.size(); ++bit)
+            if (fresh & (1u << bit))
+                found.earn(secretIds[bit], row->createdAt);
+        said |= fresh;
     }
 
     QList<BadgeState> states;

@@ -12,6 +12,7 @@ namespace tovik {
 
 class Calendar;
 struct DictationRecord;
+struct SealRow;
 
 // One seal of the catalogue. Stored data names a seal by its id only.
 struct Badge {
@@ -61,6 +62,9 @@ QList<BadgeState> evaluate(const QList<DictationRecord>& records, const QDateTim
 // The same over records the caller holds, without copying them.
 QList<BadgeState> evaluateHeld(const QList<const DictationRecord*>& records, const QDateTime& now,
                                const Calendar& calendar);
+// The same over the rows of the counted records (SealRows), in any order: what a check of
+// the whole history reads, without its texts.
+QList<BadgeState> evaluateRows(const QList<SealRow>& rows, const QDateTime& now, const Calendar& calendar);
 // The earned states not yet seen, most recently earned first (catalogue order among equals).
 QList<BadgeState> newlyEarned(const QList<BadgeState>& states, const QSet<QString>& seen);
 

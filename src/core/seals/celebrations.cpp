@@ -4,6 +4,7 @@
 #include "core/insights/milestones.h"
 #include "core/insights/profile_schedule.h"
 #include "core/insights/word_rules.h"
+#include "core/seals/seal_row.h"
 #include "core/store/dictation_record.h"
 
 #include <algorithm>
@@ -27,6 +28,18 @@ HistoryFacts facts(const QList<DictationRecord>& records, std::optional<qint64> 
             continue;
         result.words += InsightsEngine::wordCount(*record.insertedText);
         days.insert(calendar.dayNumber(record.createdAt));
+    }
+    result.profileUnlocked = result.words >= unlockWords.value_or(InsightsSnapshot::unlockWords) && days.size() >= 3;
+    return result;
+}
+
+HistoryFacts factsOfRows(const QList<SealRow>& rows, std::optional<qint64> unlockWords, const Calendar& calendar)
+{
+    HistoryFacts result;
+    QSet<int> days;
+    for (const SealRow& row : rows) {
+        result.words += SealRowMaker::insertedWords(row);
+        days.insert(calendar.dayNumber(row.createdAt));
     }
     result.profileUnlocked = result.words >= unlockWords.value_or(InsightsSnapshot::unlockWords) && days.size() >= 3;
     return result;

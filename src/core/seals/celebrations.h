@@ -14,6 +14,7 @@
 namespace tovik {
 
 struct DictationRecord;
+struct SealRow;
 struct InsightsSnapshot;
 
 // The short summary of the history the celebration rules judge news by.
@@ -52,6 +53,8 @@ namespace Celebrations {
 // 2,000 when absent, on at least 3 distinct days).
 HistoryFacts facts(const QList<DictationRecord>& records, std::optional<qint64> unlockWords, const QDateTime& now,
                    const Calendar& calendar);
+// The same over the rows of the counted records (SealRows).
+HistoryFacts factsOfRows(const QList<SealRow>& rows, std::optional<qint64> unlockWords, const Calendar& calendar);
 // The new moments (profile ready, book, profile moved, seals) and the ledger's new
 // baselines; the first run only sets the baselines.
 News news(const HistoryFacts& facts, const QList<Badge>& unseenSeals, const CelebrationLedger& ledger,

@@ -200,6 +200,18 @@ QList<DictationRecord> DictationStore::recentForSeals(int limit)
     });
 }
 
+void DictationStore::eachForSeals(int limit, const std::function<void(const DictationRecord&)>& visit)
+{
+    m_db->read([limit, &visit](Connection& c) {
+        auto statement = c.cached(dictationSealsCoding().selectSql()
+                                  + R"( WHERE "id" IN (SELECT "id" FROM "dictation" ORDER BY "createdAt" DESC LIMIT ?))"
+                                    R"( AND "insertedText" != '' ORDER BY "createdAt" DESC)");
+        statement.bindAll({qint64(limit)});
+        while (statement.step())
+            visit(dictationSealsCoding().decode(statement));
+    });
+}
+
 QList<DictationRecord> DictationStore::recentWithText(int limit)
 {
     return m_db->read([limit](Connection& c) {

@@ -107,6 +107,8 @@ TEST(PopController, ShowsHidesAndReportsItsEnd)
         });
     };
     ASSERT_TRUE(until([&] { return sounded.size() == 1; }));
+    cards.panel().host().renderNow();
+    EXPECT_GE(MomentNote::shadowsKept(), 1);
 
     // The pointer resting on the card keeps it up past its 8 s.
     cards.model().onHover(true);
@@ -118,6 +120,7 @@ TEST(PopController, ShowsHidesAndReportsItsEnd)
     ASSERT_TRUE(until([&] { return gone.size() == 1; }));
     EXPECT_EQ(gone.first(), std::make_pair(seal, false));
     EXPECT_FALSE(cards.isShowing());
+    EXPECT_EQ(MomentNote::shadowsKept(), 0); // a card gone keeps no shadow
 
     cards.show(Moment{Moment::Update{7}});
     cards.dismiss(true);

@@ -4,6 +4,7 @@
 #include "core/seals/badge_book.h"
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
+#include "core/seals/seal_row.h"
 #include "core/settings/defaults_store.h"
 #include "core/store/dictation_record.h"
 #include "core/store/dictation_store.h"
@@ -264,6 +265,65 @@ TEST(SealEvaluation, TheSealsReadOfTheStoreJudgesAsTheWholeRecords)
         EXPECT_TRUE(stateOf(states, QString::fromLatin1(id)).earned()) << id;
     EXPECT_EQ(Celebrations::facts(sealed, std::nullopt, at(28, 12), utc),
               Celebrations::facts(whole, std::nullopt, at(28, 12), utc));
+}
+
+TEST(SealEvaluation, TheLeanRowsJudgeAsTheWholeRecords)
+{
+    test::HistoryOptions options;
+    options.end = at(28);
+    options.days = 60;
+    DictationStore store;
+    for (const DictationRecord& record : test::generateHistory(options))
+        store.insert(record);
+    // Languages known only from the timed words; a long clean take; hands-free.
+    DictationRecord words = said(at(28, 9), u"hola hello"_s);
+    words.setWords({{u"hola"_s, std::nullopt, 0, 0.4, 0.9, u"es"_s}, {u"hello"_s, std::nullopt, 0.5, 0.9, 0.9, u"en"_s}});
+    store.insert(words);
+    DictationRecord take = said(at(28, 10), QStringList(50, u"word"_s).join(u' '), 40);
+    take.rawText = take.insertedText;
+    take.mode = u"handsFree"_s;
+    store.insert(take);
+    // Secret phrases: heard, written with accents and no raw text, and one written only
+    // where a raw text without it was heard (the raw text decides).
+    DictationRecord carpe = said(at(20, 11), u"Seize it."_s);
+    carpe.rawText = u"well, Carpe   DIEM!"_s;
+    store.insert(carpe);
+    store.insert(said(at(21, 11), u"¡Ábrete, sésamo!"_s));
+    DictationRecord houston = said(at(22, 11), u"Houston, we have a problem"_s);
+    houston.rawText = u"nothing to see"_s;
+    store.insert(houston);
+    DictationRecord blank = said(at(22, 12), QString());
+    blank.rawText = u"to be or not to be"_s;
+    store.insert(blank); // nothing inserted: never counted
+    // A long take of the app itself does not count towards the three apps.
+    DictationRecord own = said(at(23, 1), u"own words"_s, 320);
+    own.appName = u"Tovik"_s;
+    store.insert(own);
+
+    const QList<DictationRecord> whole = store.all();
+    const QList<SealRow> rows = SealRows::read(store, -1);
+    EXPECT_EQ(rows, SealRows::of(store.recentForSeals(-1)));
+    EXPECT_LT(rows.size(), whole.size()); // the records with nothing inserted make no row
+    const QList<BadgeState> states = Badges::evaluateRows(rows, at(28, 12), utc);
+    EXPECT_EQ(states, Badges::evaluate(whole, at(28, 12), utc));
+    for (const char* id : {"both-tongues", "clean-take", "no-hands", "monologue", "night-owl"})
+        EXPECT_TRUE(stateOf(states, QString::fromLatin1(id)).earned()) << id;
+    EXPECT_EQ(stateOf(states, u"carpe-diem"_s).earnedAt, at(20, 11));
+    EXPECT_EQ(stateOf(states, u"open-sesame"_s).earnedAt, at(21, 11));
+    EXPECT_FALSE(stateOf(states, u"houston"_s).earned());
+    EXPECT_FALSE(stateOf(states, u"to-be"_s).earned());
+    EXPECT_EQ(Celebrations::factsOfRows(rows, std::nullopt, utc), Celebrations::facts(whole, std::nullopt, at(28, 12), utc));
+    EXPECT_EQ(Celebrations::factsOfRows(rows, 1'000'000, utc), Celebrations::facts(whole, 1'000'000, at(28, 12), utc));
+
+    // The newest part of the history, as the celebration check reads it.
+    for (const int limit : {0, 1, 40, 700}) {
+        const QList<DictationRecord> newest = store.recent(limit);
+        const QList<SealRow> part = SealRows::read(store, limit);
+        EXPECT_EQ(Badges::evaluateRows(part, at(28, 12), utc), Badges::evaluate(newest, at(28, 12), utc)) << limit;
+        EXPECT_EQ(Celebrations::factsOfRows(part, std::nullopt, utc),
+                  Celebrations::facts(newest, std::nullopt, at(28, 12), utc))
+            << limit;
+    }
 }
 
 TEST(SealBook, RecordLearnsTheCatalogueAndKeepsTheEarliestDates)

@@ -1,0 +1,162 @@
+// The real program's memory as it sits in the tray: started as the autostart entry starts
+// it (--launched-at-login) with an empty history in the desktop's fresh home and a panel's
+// StatusNotifier watcher on the session bus, so the tray item is up. Prints resident,
+// proportional and anonymous memory (from /proc/<pid>/smaps_rollup) 5 s after the start,
+// then makes one dictation in QA mode (a recording fed in place of the microphone while the
+// key is held) and prints the same 2 s after it and every 30 s up to five minutes after it.
+// Usage: [taskset -c N] tests/desktop/run_desktop.sh build/tests/desktop/idle_memory
+//          build/src/app/tovik <16 kHz mono WAV> [minutes after the dictation, default 5]
+// The figures are a measurement, not a test: the program exits 0 whatever they are.
+// TOVIK_IDLE_MEMORY_SMAPS=<file> keeps the program's /proc/<pid>/smaps of each measurement in
+// <file>.0, <file>.1, ...
+
+#include "app/pipeline/qa_audio.h"
+#include "core/brand/qa_harness.h"
+#include "core/store/dictation_store.h"
+#include "desktop_session.h"
+#include "fake_status_watcher.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <X11/keysym.h>
+#include <cstdio>
+
+namespace tovik::desktop {
+namespace {
+
+const QString suiteName = QStringLiteral("com.kelm.tovik.qa-idle-memory");
+
+struct Memory {
+    double rss = -1, pss = -1, anonymous = -1; // MB
+};
+
+// The rolled-up figures of the process's mappings.
+Memory memoryOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    Memory memory;
+    if (!file.open(QIODevice::ReadOnly))
+        return memory;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        const double mb = fields[1].toDouble() / 1024.0;
+        if (fields[0] == "Rss:")
+            memory.rss = mb;
+        else if (fields[0] == "Pss:")
+            memory.pss = mb;
+        else if (fields[0] == "Anonymous:")
+            memory.anonymous = mb;
+    }
+    return memory;
+}
+
+// For finding what holds the memory: every mapping at each measurement, in
+// <TOVIK_IDLE_MEMORY_SMAPS>.<n> when the variable is set.
+void keepMappings(qint64 pid)
+{
+    static int taken = 0;
+    const QString keep = qEnvironmentVariable("TOVIK_IDLE_MEMORY_SMAPS");
+    if (keep.isEmpty())
+        return;
+    QFile out(keep + u'.' + QString::number(taken++));
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(readFile(QStringLiteral("/proc/%1/smaps").arg(pid)).toUtf8());
+}
+
+void print(const char* when, qint64 pid)
+{
+    const Memory m = memoryOf(pid);
+    std::printf("[idle-memory] %-28s RSS %6.1f MB  PSS %6.1f MB  anonymous %6.1f MB\n", when, m.rss, m.pss, m.anonymous);
+    std::fflush(stdout);
+    keepMappings(pid);
+}
+
+qint64 dictations(const QString& db)
+{
+    if (!QFileInfo::exists(db))
+        return 0;
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-readonly"), db, QStringLiteral("SELECT count(*) FROM dictation")});
+    if (!sqlite.waitForFinished(20000))
+        return 0;
+    return sqlite.readAllStandardOutput().trimmed().toLongLong();
+}
+
+int refuse(const QString& why)
+{
+    std::fprintf(stderr, "idle_memory: %s\n", qPrintable(why));
+    return 2;
+}
+
+int run(const QString& tovik, const QString& wav, int minutes)
+{
+    const QString audio = workFolder() + QStringLiteral("/qa-audio");
+    QDir().mkpath(audio);
+    qputenv("TOVIK_DEFAULTS_SUITE", suiteName.toUtf8());
+    qputenv("TOVIK_QA_AUDIO_DIR", audio.toUtf8());
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!QAHarness::suite(env))
+        return refuse(QStringLiteral("QA mode is not on"));
+    const QString db =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tovik/") + DictationStore::defaultFileName(env);
+    const QString log =
+        qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Tovik/tovik-") + suiteName + QStringLiteral(".log");
+
+    FakeStatusWatcher watcher;
+    if (!watcher.isRunning())
+        return refuse(QStringLiteral("no StatusNotifier watcher could be had on the session bus"));
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    Program program(tovik, trayStart(), workFolder() + QStringLiteral("/tovik-idle.out"));
+    if (!waitFor([&] { return !watcher.items().isEmpty(); }, 60))
+        return refuse(QStringLiteral("the tray item did not register"));
+    if (!waitFor([&] { return readFile(log).contains(QStringLiteral("Event tap running")); }, 60))
+        return refuse(QStringLiteral("the program did not start in QA mode (no ") + log + QStringLiteral(")"));
+    pause(std::max(0.0, 5.0 - double(sinceStart.elapsed()) / 1000.0));
+    print("5 s after the start", program.pid());
+
+    QAAudioQueue queue(audio);
+    if (const auto error = queue.enqueue(wav))
+        return refuse(QStringLiteral("could not queue the recording: ") + *error);
+    X11 x;
+    const double seconds = double(std::max<qint64>(QFileInfo(wav).size() - 44, 0)) / 32000.0;
+    x.key(XK_Super_R, true);
+    pause(seconds + 0.4);
+    x.key(XK_Super_R, false);
+    if (!waitFor([&] { return dictations(db) > 0; }, 60))
+        return refuse(QStringLiteral("the dictation was not saved"));
+    QElapsedTimer sinceSaved;
+    sinceSaved.start();
+    pause(2);
+    print("2 s after the dictation", program.pid());
+    for (int half = 1; half <= minutes * 2; ++half) {
+        pause(std::max(0.0, half * 30.0 - double(sinceSaved.elapsed()) / 1000.0));
+        const QByteArray when = QByteArray::number(half * 30) + " s after the dictation";
+        print(when.constData(), program.pid());
+    }
+    if (!program.isRunning())
+        return refuse(QStringLiteral("the program ended during the measurement"));
+    return 0;
+}
+
+} // namespace
+} // namespace tovik::desktop
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2 || argc > 3 || tovik::desktop::workFolder().isEmpty()) {
+        std::fprintf(stderr, "usage: run_desktop.sh idle_memory <tovik> <16 kHz mono WAV> [minutes]\n");
+        return 2;
+    }
+    const int minutes = argc == 3 ? std::max(0, QByteArray(argv[2]).toInt()) : 5;
+    return tovik::desktop::run(qEnvironmentVariable("TOVIK_EXECUTABLE"), QString::fromLocal8Bit(argv[1]), minutes);
+}
