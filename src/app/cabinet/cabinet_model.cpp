@@ -79,7 +79,9 @@ void CabinetModel::refresh(const QList<BadgeState>& states, qint64 words)
     if (m_basis == basis)
         return;
     m_basis = basis;
-    start(basis);
+    // Started once the frame that asked for it is drawn: the page asks as it appears, and
+    // the history read on a worker, sharing a busy processor, held up the page's first frame.
+    QMetaObject::invokeMethod(this, [this, basis] { start(basis); }, Qt::QueuedConnection);
     armDayChange();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/scroll_to.h"
 
 namespace tovik {
 
@@ -92,6 +93,24 @@ View SealCabinet::body() const
 {
     if (states.isEmpty())
         return EmptyView();
+    const SealCabinet grid = *this;
+    // The grid's measured width (0 until measured, which counts as stacked) decides whether
+    // a pick scrolls: only stacked does the detail lie under the trays, possibly out of sight.
+    return WithState<double>(0, [grid](Binding<double> width) {
+        return ScrollViewReader([grid, width](const ScrollProxy& proxy) {
+            const std::optional<QString> picked = grid.selected();
+            return grid.arrangement()
+                .readFrame([width](const QRectF& frame) { width.set(frame.width()); })
+                .onChange(picked ? QVariant(*picked) : QVariant(), [width, proxy](const QVariant&) {
+                    if (SealsLayout::widths(width()).stacked)
+                        proxy.scrollTo(QStringLiteral("seal-detail"), Animation::easeOut(0.25));
+                });
+        });
+    });
+}
+
+View SealCabinet::arrangement() const
+{
     const std::optional<BadgeState> shown = current(states, selected());
     std::vector<View> trays;
     for (const Family& family : families()) {

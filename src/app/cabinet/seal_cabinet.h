@@ -30,7 +30,13 @@ struct SealCabinet {
     ui::Binding<std::optional<QString>> selected;
     CabinetFacts facts;
 
+    // On a page too narrow for the detail beside the trays, a pick scrolls the enclosing
+    // scroll view until the detail shows.
     ui::View body() const;
+
+private:
+    // The trays and the detail, side by side or stacked.
+    ui::View arrangement() const;
 };
 
 } // namespace tovik

@@ -2,6 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
+#include "app/reveal/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -103,8 +104,8 @@ View PremiumModal::body() const
             .background(shape.fill(Calm::raised()))
             .clipShape(shape)
             .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
-            .compositingGroup()
-            .shadow(Color::black(0.5), 40, 0, 30)
+            // Baked: blurring the card's shadow anew made most of a modal's first frame.
+            .background(BakedShadow(card.cornerRadius(), 40, Color::black(0.5), 0, 30, true))
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(card.title)
             .accessibilityAddTraits(Trait::Modal);

@@ -11,6 +11,7 @@
 #include "ui/text/text_view.h"
 #include "ui/time/animation.h"
 #include "ui/view/lazy.h"
+#include "ui/view/selectable_text.h"
 
 #include <QPointer>
 
@@ -57,7 +58,7 @@ View linkRow(const std::shared_ptr<InviteStep>& step, const std::shared_ptr<plat
     const Shape shape = Shape::roundedRect(10);
     const View field = HStack(VAlign::Center, 10, {
                            CalmIcon(SVGIcon::link(), 16, 1.5).foregroundStyle(OB::text3()),
-                           Text(step->shown())
+                           SelectableText(step->shown())
                                .font(uiFont(14, FontWeight::Regular))
                                .foregroundStyle(OB::text1())
                                .lineLimit(1)

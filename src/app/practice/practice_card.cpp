@@ -3,6 +3,7 @@
 #include "app/components/banner_glass.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
+#include "app/reveal/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -230,7 +231,7 @@ View PracticeCard(const PracticeCardSpec& spec)
         .clipShape(card)
         .overlay(card.strokeBorder(Color::black(0.06), 1))
         .compositingGroup()
-        .shadow(Color::black(0.35), 20, 0, 14);
+        .background(BakedShadow(12, 20, Color::black(0.35), 0, 14, true));
 }
 
 View PracticeInstruction(const PracticeInstructionSpec& spec)

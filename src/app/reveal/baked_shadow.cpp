@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace tovik {
@@ -14,22 +15,11 @@ using namespace tovik::ui;
 
 namespace {
 
-QImage baked(QSizeF size, double scale, double cornerRadius, double radius, const QColor& color)
+// The rounded rectangle (an ellipse for a negative corner radius) at `margin` points in
+// from the top-left corner of an image of pixels, filled and blurred.
+QImage blurredShape(QSize pixels, QSizeF size, double scale, double margin, double cornerRadius, double radius,
+                    const QColor& color)
 {
-    static QMutex lock;
-    static QHash<QString, QImage> cache;
-    const QString key = QStringLiteral("%1x%2@%3/%4/%5/%6")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(scale)
-                            .arg(cornerRadius)
-                            .arg(radius)
-                            .arg(color.rgba());
-    const QMutexLocker held(&lock);
-    if (const auto it = cache.constFind(key); it != cache.constEnd())
-        return *it;
-    const double margin = 2 * radius;
-    const QSize pixels(int(std::ceil((size.width() + 2 * margin) * scale)), int(std::ceil((size.height() + 2 * margin) * scale)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -45,17 +35,55 @@ QImage baked(QSizeF size, double scale, double cornerRadius, double radius, cons
             p.drawRoundedRect(shape, cornerRadius, cornerRadius);
     }
     gaussianBlur(image, sigmaForRadius(radius) * scale);
-    if (cache.size() > 32)
-        cache.clear();
-    cache.insert(key, image);
     return image;
+}
+
+// A run of identical pixel rows (or columns) in the middle of a rounded rectangle along one
+// axis, and the pixels the blur's three boxes reach: rows of the blurred image farther than
+// that reach from both ends of the run are identical too.
+struct Straight {
+    int first = 0; // the first pixel of the run
+    int length = 0;
+};
+
+Straight straight(double margin, double length, double cornerRadius, double scale)
+{
+    // One pixel in from where the corners end, so that no row the curve touches is counted.
+    const int first = int(std::ceil((margin + cornerRadius) * scale)) + 1;
+    const int last = int(std::floor((margin + length - cornerRadius) * scale)) - 1;
+    return {first, std::max(0, last - first)};
+}
+
+// The same image, the pixel row and column at `at` repeated `extra` more times.
+QImage widened(const QImage& small, QPoint at, QSize extra)
+{
+    QImage out(small.width() + extra.width(), small.height() + extra.height(), QImage::Format_ARGB32_Premultiplied);
+    const int w = small.width();
+    for (int y = 0; y < out.height(); ++y) {
+        const int from = y < at.y() ? y : (y <= at.y() + extra.height() ? at.y() : y - extra.height());
+        const auto* src = reinterpret_cast<const quint32*>(small.constScanLine(from));
+        auto* dst = reinterpret_cast<quint32*>(out.scanLine(y));
+        std::copy_n(src, at.x(), dst);
+        std::fill_n(dst + at.x(), extra.width() + 1, src[at.x()]);
+        std::copy_n(src + at.x() + 1, w - at.x() - 1, dst + at.x() + extra.width() + 1);
+    }
+    return out;
 }
 
 // The pieces of a baked shadow to draw: the whole image, or the four bands around the
 // part an opaque card hides, each with its place in the image's pixels.
 struct Pieces {
+    QImage source; // the bands show its pixels, not copies of them
     QList<std::pair<QImage, QRect>> bands;
 };
+
+// A part of an image that reads the image's own pixels (copying the bands of a large
+// shadow cost a first frame milliseconds); valid while the image is kept.
+QImage part(const QImage& image, const QRect& rect)
+{
+    const uchar* first = image.constBits() + qsizetype(rect.top()) * image.bytesPerLine() + qsizetype(rect.left()) * 4;
+    return QImage(first, rect.width(), rect.height(), image.bytesPerLine(), image.format());
+}
 
 Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadius, double margin, double dx, double dy,
               bool underOpaque)
@@ -64,7 +92,7 @@ Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadiu
     static QHash<QString, Pieces> cache;
     const QRect whole = image.rect();
     if (!underOpaque || cornerRadius < 0)
-        return {{{image, whole}}};
+        return {image, {{image, whole}}};
     // The card's rectangle inside the image, less its rounded corners, in whole pixels.
     const double c = cornerRadius;
     const int left = int(std::ceil((margin - dx + c) * scale));
@@ -73,7 +101,7 @@ Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadiu
     const int bottom = int(std::floor((margin - dy + size.height() - c) * scale));
     const QRect hidden = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(whole);
     if (hidden.isEmpty())
-        return {{{image, whole}}};
+        return {image, {{image, whole}}};
     const QString key = QStringLiteral("%1|%2x%3|%4,%5,%6,%7")
                             .arg(image.cacheKey())
                             .arg(whole.width())
@@ -85,7 +113,7 @@ Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadiu
     const QMutexLocker held(&lock);
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    Pieces out;
+    Pieces out{image, {}};
     const QRect bands[] = {
         QRect(0, 0, whole.width(), hidden.top()),
         QRect(0, hidden.bottom() + 1, whole.width(), whole.height() - hidden.bottom() - 1),
@@ -94,7 +122,7 @@ Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadiu
     };
     for (const QRect& band : bands)
         if (!band.isEmpty())
-            out.bands.append({image.copy(band), band});
+            out.bands.append({part(image, band), band});
     if (cache.size() > 32)
         cache.clear();
     cache.insert(key, out);
@@ -103,6 +131,46 @@ Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadiu
 
 } // namespace
 
+QImage bakedShadowImage(QSizeF size, double scale, double cornerRadius, double radius, const QColor& color)
+{
+    static QMutex lock;
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1x%2@%3/%4/%5/%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(scale)
+                            .arg(cornerRadius)
+                            .arg(radius)
+                            .arg(color.rgba());
+    const QMutexLocker held(&lock);
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    const double margin = 2 * radius;
+    const QSize pixels(int(std::ceil((size.width() + 2 * margin) * scale)), int(std::ceil((size.height() + 2 * margin) * scale)));
+    QImage image;
+    if (cornerRadius < 0) {
+        image = blurredShape(pixels, size, scale, margin, cornerRadius, radius, color);
+    } else {
+        // The blur of a long straight edge is the same all along it: a rounded rectangle
+        // is blurred at the least size that keeps its corners and a short straight run
+        // between them (shortened by whole pixels, so its edges fall on the pixels as
+        // before), and the middle of that run is repeated. The result is the large blur's
+        // to the bit, for a fraction of its work.
+        const int reach = int(std::ceil(3 * sigmaForRadius(radius) * scale)) + 3;
+        const Straight across = straight(margin, size.width(), cornerRadius, scale);
+        const Straight down = straight(margin, size.height(), cornerRadius, scale);
+        const int keep = 2 * reach + 2;
+        const QSize cut(std::max(0, across.length - keep), std::max(0, down.length - keep));
+        const QImage small = blurredShape(pixels - cut, size - QSizeF(cut) / scale, scale, margin, cornerRadius, radius, color);
+        image = cut == QSize(0, 0) ? small
+                                   : widened(small, QPoint(cut.width() ? across.first + reach : 0, cut.height() ? down.first + reach : 0), cut);
+    }
+    if (cache.size() > 32)
+        cache.clear();
+    cache.insert(key, image);
+    return image;
+}
+
 View BakedShadow(double cornerRadius, double radius, const Color& color, double dx, double dy, bool underOpaque)
 {
     return Canvas([=](GraphicsContext& g, QSizeF size) {
@@ -110,7 +178,7 @@ View BakedShadow(double cornerRadius, double radius, const Color& color, double 
                const QTransform t = g.painter().deviceTransform();
                const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
                const QColor c = color.resolve(g.environment().colorScheme);
-               const QImage image = baked(size, scale, cornerRadius, radius, c);
+               const QImage image = bakedShadowImage(size, scale, cornerRadius, radius, c);
                const double margin = 2 * radius;
                const QPointF origin(dx - margin, dy - margin);
                for (const auto& [band, at] : pieces(image, size, scale, cornerRadius, margin, dx, dy, underOpaque).bands)

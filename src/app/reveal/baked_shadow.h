@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include "ui/draw/color.h"
 #include "ui/view/view.h"
 
@@ -13,6 +15,10 @@ namespace tovik {
 //
 // `underOpaque`: the shape is an opaque card drawn over the shadow, so the part of the
 // shadow the card hides is not drawn at all; for a large card that part is most of it.
+// The image such a view draws: the shape `2 * radius` points in from its edges, filled with
+// the colour and blurred, at a whole pixel scale; made once and kept.
+QImage bakedShadowImage(QSizeF size, double scale, double cornerRadius, double radius, const QColor& color);
+
 ui::View BakedShadow(double cornerRadius, double radius, const ui::Color& color, double dx, double dy,
                      bool underOpaque = false);
 

@@ -5,6 +5,7 @@
 
 #include "ui/draw/shape.h"
 #include "ui/view/runtime.h"
+#include "ui/view/scroll_to.h"
 #include "ui/render/damage.h"
 
 namespace tovik::ui {
@@ -126,6 +127,7 @@ public:
         self.params = {offset, maxOffset, c.height(), 0};
         const std::optional<QRectF> outer = rt->visibleRect();
         const std::optional<QRectF> saved = rt->exchangeVisibleRect(outer ? outer->intersected(self.frame) : self.frame);
+        const EnclosingScroll scope(*rt, {key, self.frame, maxOffset});
         inner.placeChild(self, content, 0, QRectF(self.frame.topLeft() - QPointF(0, offset), QSizeF(self.frame.width(), c.height())),
                          ProposedSize{self.frame.width(), std::nullopt});
         rt->exchangeVisibleRect(saved);

@@ -8,6 +8,9 @@
 #include "core/insights/milestones.h"
 #include "core/seals/badges.h"
 #include "support/test_support.h"
+#include "ui/host/view_host.h"
+#include "ui/layout/custom_layout.h"
+#include "ui/time/time_source.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -79,6 +82,57 @@ TEST(SealGrid, TheSealInTheDetail)
     for (const SealCabinet::Family& family : SealCabinet::families())
         kinds += int(family.kinds.size());
     EXPECT_EQ(kinds, int(BadgeKinds::allCases().size()));
+}
+
+// The frame of the innermost placed view with that id, in the host's points.
+QRectF frameOf(const ui::Placed& node, const QString& id)
+{
+    for (const ui::Placed& c : node.children)
+        if (const QRectF f = frameOf(c, id); f.isValid())
+            return f;
+    return node.id.endsWith(u"#"_s + id) ? node.frame : QRectF();
+}
+
+// A pick on a page too narrow for the detail beside the trays scrolls until the detail
+// shows; beside the trays nothing scrolls. Picking the seal shown by default still scrolls.
+TEST(SealGrid, APickScrollsTheDetailIntoViewOnlyWhenStacked)
+{
+    struct Case {
+        int width;
+        bool scrolls;
+    };
+    for (const Case c : {Case{600, true}, Case{1100, false}}) {
+        std::optional<QString> picked;
+        ui::ManualTimeSource clock(0);
+        ui::ViewHost* hostPtr = nullptr;
+        const ui::Binding<std::optional<QString>> selected{[&] { return picked; }, [&](const std::optional<QString>& v) {
+                                                                picked = v;
+                                                                hostPtr->invalidate();
+                                                            }};
+        ui::ViewHost host([&] { return ui::ScrollView(SealCabinet{catalogue(), selected, {}}.body()); });
+        hostPtr = &host;
+        host.setTimeSource(&clock);
+        host.resize(c.width, 400);
+        host.renderNow();
+        host.renderNow();
+        ASSERT_TRUE(frameOf(host.placed(), u"seal-detail"_s).isValid());
+        const double detailBefore = frameOf(host.placed(), u"seal-detail"_s).top();
+        EXPECT_EQ(detailBefore >= 400, c.scrolls) << c.width;
+
+        const QPointF tile = frameOf(host.placed(), u"first-words"_s).center();
+        host.pointerPress(tile);
+        host.pointerRelease(tile);
+        for (int i = 0; i < 30; ++i) {
+            clock.advance(0.05);
+            host.renderNow();
+        }
+        EXPECT_EQ(picked, u"first-words"_s);
+        const QRectF detail = frameOf(host.placed(), u"seal-detail"_s);
+        if (c.scrolls)
+            EXPECT_LT(detail.top(), 400) << c.width;
+        else
+            EXPECT_DOUBLE_EQ(detail.top(), detailBefore) << c.width;
+    }
 }
 
 TEST(SealDetailTexts, StatusAndProgress)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/reveal/baked_shadow.h"
+#include "ui/draw/blur.h"
 #include "ui/draw/shape.h"
+
+#include <QPainter>
+#include <cmath>
 #include "ui/render/offscreen.h"
 
 using namespace tovik;
@@ -31,5 +35,34 @@ TEST(BakedShadow, LeavingOutWhatAnOpaqueCardHidesChangesNoPixel)
         const QImage hollow = card(true);
         ASSERT_EQ(whole.size(), hollow.size());
         EXPECT_TRUE(whole == hollow) << c.width << "x" << c.height << " at " << c.scale;
+    }
+}
+
+// A rounded rectangle's shadow is blurred at a shortened size and its straight middle
+// repeated; it must be the whole blur to the bit, at fractional sizes and both scales.
+TEST(BakedShadow, TheShortenedBlurIsTheWholeOne)
+{
+    struct Case {
+        double width, height, corner, radius, scale;
+    };
+    for (const Case& c : {Case{560, 430.5, 20, 40, 1}, Case{560, 430.5, 20, 40, 2}, Case{300.25, 200, 24, 50, 2},
+                          Case{120, 900, 6, 10, 1}, Case{90, 60, 20, 40, 2}, Case{700, 40, 0, 12, 2}}) {
+        const QColor color = QColor::fromRgbF(0, 0, 0, 0.5);
+        const double margin = 2 * c.radius;
+        QImage whole(int(std::ceil((c.width + 2 * margin) * c.scale)), int(std::ceil((c.height + 2 * margin) * c.scale)),
+                     QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(c.scale, c.scale);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(margin, margin, c.width, c.height), c.corner, c.corner);
+        }
+        gaussianBlur(whole, sigmaForRadius(c.radius) * c.scale);
+        const QImage baked = bakedShadowImage({c.width, c.height}, c.scale, c.corner, c.radius, color);
+        ASSERT_EQ(baked.size(), whole.size()) << c.width << "x" << c.height;
+        EXPECT_TRUE(baked == whole) << c.width << "x" << c.height << " at " << c.scale;
     }
 }
