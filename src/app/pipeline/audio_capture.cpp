@@ -16,6 +16,8 @@ namespace {
 
 constexpr double drainInterval = 0.01;
 constexpr int outRate = 16000;
+// At most this much digital silence is dropped from the start of a take (see drainAndEmit).
+constexpr double maxLeadingSilence = 2.0;
 
 } // namespace
 
@@ -136,6 +138,7 @@ AudioCapture::StartInfo AudioCapture::start(OnChunk onChunk)
         m_ring->reset();
         if (m_converter)
             m_converter->reset();
+        resetTake();
         Clock& clock = Clock::current();
         const double before = clock.uptime();
         try {
@@ -183,6 +186,7 @@ AudioCapture::StartInfo AudioCapture::startQAOnQueue(std::vector<float> samples,
     ++m_generation;
     m_ring->reset();
     m_converter->reset();
+    resetTake();
     m_qaFeed = std::make_unique<QAFeed>();
     m_qaFeed->samples = std::move(samples);
     m_qaFeed->started = Clock::current().uptime();
@@ -239,17 +243,55 @@ void AudioCapture::pumpQA()
     m_ring->write(chunk.data(), int(chunk.size()), 1);
 }
 
+void AudioCapture::resetTake()
+{
+    m_heardSound = false;
+    m_leadingSilence = 0;
+    m_convertedIn = 0;
+    m_convertedOut = 0;
+}
+
 void AudioCapture::drainAndEmit()
 {
-    const std::vector<float> drained = m_ring->drain();
+    std::vector<float> drained = m_ring->drain();
     if (drained.empty() || !m_monoRate || !m_converter || !m_onChunk)
         return;
     const float level = PCM::rmsDB(drained);
     m_lastLevelDB = level;
+    // Exact zeros before the first sound are the sound server or the device not delivering
+    // yet (a stream starting, a suspended source waking, a headset switching profile), not
+    // a quiet room. Kept, they would be the quietest the speech decoders ever hear, and the
+    // step from them to the room's own noise sounds like a word. Bounded, so that a muted
+    // microphone still records its silence.
+    if (!m_heardSound) {
+        const auto limit = qint64(*m_monoRate * maxLeadingSilence) - m_leadingSilence;
+        const auto sound = std::find_if(drained.begin(), drained.end(), [](float sample) { return sample != 0.0f; });
+        const auto silent = std::min<qint64>(sound - drained.begin(), limit);
+        m_leadingSilence += silent;
+        m_heardSound = silent < qint64(drained.size());
+        drained.erase(drained.begin(), drained.begin() + std::ptrdiff_t(silent));
+        if (drained.empty())
+            return;
+    }
+    m_convertedIn += qint64(drained.size());
     const std::vector<float> converted = m_converter->process(drained);
     if (converted.empty())
         return;
+    m_convertedOut += qint64(converted.size());
     m_onChunk(PCM::dataFromFloats(converted), level);
+}
+
+void AudioCapture::flushConverter()
+{
+    if (!m_converter || !m_onChunk || m_convertedIn == 0)
+        return;
+    std::vector<float> tail = m_converter->process(std::vector<float>(std::size_t(m_converter->halfWidth()) + 1, 0.0f));
+    const qint64 due = std::llround(double(m_convertedIn) * m_converter->outRate() / m_converter->inRate()) - m_convertedOut;
+    tail.resize(std::size_t(std::clamp<qint64>(due, 0, qint64(tail.size()))));
+    if (tail.empty())
+        return;
+    m_convertedOut += qint64(tail.size());
+    m_onChunk(PCM::dataFromFloats(tail), m_lastLevelDB);
 }
 
 void AudioCapture::stop(std::optional<int> generation, std::function<void(std::optional<double>)> completion)
@@ -268,6 +310,7 @@ void AudioCapture::stop(std::optional<int> generation, std::function<void(std::o
         m_running = false;
         m_timerRunning = false;
         drainAndEmit();
+        flushConverter();
         m_onChunk = {};
         // Ready for the next start; a changed device or graph waits for the next prepare() or start.
         if (!m_qaQueue)

@@ -86,7 +86,10 @@ private:
     void configureIfNeeded();
     void startTimer();
     void tick(int generation);
+    void resetTake();
     void drainAndEmit();
+    // Emits what the resampler still holds back of the take's end.
+    void flushConverter();
     void pumpQA();
     StartInfo startQAOnQueue(std::vector<float> samples, const QString& name, OnChunk onChunk);
 
@@ -104,6 +107,13 @@ private:
     int m_generation = 0;
     bool m_timerRunning = false;
     std::unique_ptr<QAFeed> m_qaFeed;
+    // Of the take being recorded: whether the input has delivered a sample that is not
+    // digital silence, the leading silence dropped so far, and the samples converted and
+    // emitted (input and output rate).
+    bool m_heardSound = false;
+    qint64 m_leadingSilence = 0;
+    qint64 m_convertedIn = 0;
+    qint64 m_convertedOut = 0;
 
     std::shared_ptr<QAAudioQueue> m_qaQueue;
     std::atomic<bool> m_graphDirty = true;
