@@ -16,8 +16,6 @@ namespace {
 
 constexpr double drainInterval = 0.01;
 constexpr int outRate = 16000;
-// At most this much digital silence is dropped from the start of a take (see drainAndEmit).
-constexpr double maxLeadingSilence = 2.0;
 
 } // namespace
 
@@ -245,34 +243,17 @@ void AudioCapture::pumpQA()
 
 void AudioCapture::resetTake()
 {
-    m_heardSound = false;
-    m_leadingSilence = 0;
     m_convertedIn = 0;
     m_convertedOut = 0;
 }
 
 void AudioCapture::drainAndEmit()
 {
-    std::vector<float> drained = m_ring->drain();
+    const std::vector<float> drained = m_ring->drain();
     if (drained.empty() || !m_monoRate || !m_converter || !m_onChunk)
         return;
     const float level = PCM::rmsDB(drained);
     m_lastLevelDB = level;
-    // Exact zeros before the first sound are the sound server or the device not delivering
-    // yet (a stream starting, a suspended source waking, a headset switching profile), not
-    // a quiet room. Kept, they would be the quietest the speech decoders ever hear, and the
-    // step from them to the room's own noise sounds like a word. Bounded, so that a muted
-    // microphone still records its silence.
-    if (!m_heardSound) {
-        const auto limit = qint64(*m_monoRate * maxLeadingSilence) - m_leadingSilence;
-        const auto sound = std::find_if(drained.begin(), drained.end(), [](float sample) { return sample != 0.0f; });
-        const auto silent = std::min<qint64>(sound - drained.begin(), limit);
-        m_leadingSilence += silent;
-        m_heardSound = silent < qint64(drained.size());
-        drained.erase(drained.begin(), drained.begin() + std::ptrdiff_t(silent));
-        if (drained.empty())
-            return;
-    }
     m_convertedIn += qint64(drained.size());
     const std::vector<float> converted = m_converter->process(drained);
     if (converted.empty())

@@ -107,11 +107,7 @@ private:
     int m_generation = 0;
     bool m_timerRunning = false;
     std::unique_ptr<QAFeed> m_qaFeed;
-    // Of the take being recorded: whether the input has delivered a sample that is not
-    // digital silence, the leading silence dropped so far, and the samples converted and
-    // emitted (input and output rate).
-    bool m_heardSound = false;
-    qint64 m_leadingSilence = 0;
+    // The take's samples converted and emitted so far (input and output rate).
     qint64 m_convertedIn = 0;
     qint64 m_convertedOut = 0;
 

@@ -27,7 +27,11 @@ void SpeechOnset::closeFrame()
     const bool loud = level > absoluteDB || (m_quietest && level > *m_quietest + aboveQuietestDB);
     if (loud)
         m_onset = m_seen - frameSamples;
-    m_quietest = std::min(level, m_quietest.value_or(level));
+    // A frame of digital silence (the sound server or the device not delivering yet, a
+    // muted input) is no room's quiet: taken as the floor, the room's own noise after it
+    // would count as speech.
+    if (m_energy > 0)
+        m_quietest = std::min(level, m_quietest.value_or(level));
     m_energy = 0;
     m_inFrame = 0;
 }

@@ -11,7 +11,7 @@ namespace tovik {
 // user holding the key and drawing breath) is not decoded: pocketsphinx's own voice
 // detection takes a long quiet start for speech, and the words after it suffer. A frame
 // counts as speech when it is louder than a fixed floor or well above the quietest frame
-// so far. When nothing counts within `giveUpSamples`, the take is decoded from its start,
+// so far that held any sound at all. When nothing counts within `giveUpSamples`, the take is decoded from its start,
 // so that quiet speech is never dropped.
 class SpeechOnset {
 public:

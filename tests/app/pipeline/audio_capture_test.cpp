@@ -92,9 +92,9 @@ TEST_F(AudioCaptureTest, RecordsTheFirstChannelAsSixteenKilohertzChunks)
     EXPECT_FALSE(capture.isRunning());
 }
 
-// What the device sends before its first sound (exact zeros) is dropped, at most two
-// seconds of it; zeros after the first sound are kept, and so is the end of the take.
-TEST_F(AudioCaptureTest, DigitalSilenceBeforeTheFirstSoundIsDroppedAndTheEndIsKept)
+// Every sample the device sent is recorded, the last ones too: the resampler's held-back
+// tail is emitted at the stop.
+TEST_F(AudioCaptureTest, ATakeKeepsEverySampleToItsEnd)
 {
     struct Case {
         const char* name;
@@ -104,10 +104,10 @@ TEST_F(AudioCaptureTest, DigitalSilenceBeforeTheFirstSoundIsDroppedAndTheEndIsKe
         int samples; // at 16 kHz
     };
     const Case cases[] = {
-        {"the source starting", 0.25, 1.0, 0.0, 16000},
-        {"silence after the sound stays", 0.0, 0.5, 0.5, 16000},
-        {"a muted microphone records after two seconds", 3.0, 0.0, 0.0, 16000},
-        {"a take let go mid-word keeps its last sample", 0.0, 0.7, 0.0, 11200},
+        {"digital silence first", 0.25, 1.0, 0.0, 20000},
+        {"silence after the sound", 0.0, 0.5, 0.5, 16000},
+        {"a muted microphone", 1.0, 0.0, 0.0, 16000},
+        {"let go mid-word", 0.0, 0.7, 0.0, 11200},
     };
     for (const Case& c : cases) {
         auto fresh = std::make_shared<FakeAudioInput>();
@@ -124,10 +124,11 @@ TEST_F(AudioCaptureTest, DigitalSilenceBeforeTheFirstSoundIsDroppedAndTheEndIsKe
         const auto samples = PCM::floats(chunks.pcm);
         EXPECT_EQ(int(samples.size()), c.samples) << c.name;
         if (c.tone > 0 && !samples.empty()) {
-            // The tone starts within the filter's reach of the first sample, and ends where it should.
+            // The tone starts and ends where it should.
+            const std::size_t toneStart = std::size_t(c.silenceBefore * 16000);
             const auto firstLoud = std::find_if(samples.begin(), samples.end(), [](float v) { return std::abs(v) > 0.1f; });
-            EXPECT_LT(firstLoud - samples.begin(), 40) << c.name;
-            const std::size_t toneEnd = std::size_t(c.tone * 16000);
+            EXPECT_NEAR(double(firstLoud - samples.begin()), double(toneStart), 10) << c.name;
+            const std::size_t toneEnd = toneStart + std::size_t(c.tone * 16000);
             EXPECT_GT(std::abs(samples[toneEnd - 5]) + std::abs(samples[toneEnd - 10]), 0.05f) << c.name;
         }
     }
