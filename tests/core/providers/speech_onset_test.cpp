@@ -73,6 +73,7 @@ TEST(SpeechOnset, TheFirstSpeechIsFoundAboveTheRoomsOwnQuiet)
     const Case cases[] = {
         {"room, then speech", {{0.5, -65, false}, {1.0, -35, true}}, 8000},
         {"digital silence, room, then speech", {{0.1, -100, false}, {0.5, -65, false}, {1.0, -35, true}}, 9600},
+        {"a frame partly digital silence, room, then speech", {{313 / 16000.0, -100, false}, {0.5, -55, false}, {1.0, -35, true}}, 8313},
         {"digital silence, then speech", {{0.3, -100, false}, {1.0, -45, true}}, 4800},
         // With no room heard, quiet speech is not told from a room: the take is decoded whole.
         {"digital silence, then quiet speech", {{0.3, -100, false}, {1.0, -55, true}}, std::nullopt},
