@@ -16,7 +16,9 @@
 // microphone. TOVIK_BENCH_TAKES picks the takes ("clips,last-word,30s,120s"; default all but
 // "30s"; "last-word": each recording let go at its last word),
 // TOVIK_BENCH_ROUNDS the rounds (default 1), TOVIK_BENCH_SAVE a folder that keeps every
-// captured take as a WAV file beside its file, TOVIK_BENCH_FAKE=0 skips the fake microphone.
+// captured take as a WAV file beside its file, TOVIK_BENCH_FAKE=0 skips the fake microphone,
+// TOVIK_BENCH_LATENCY the player's buffer in ms (default 200; with 20, as the desktop test
+// had it, the player runs dry on a loaded machine and the microphone hears holes of silence).
 
 #include <benchmark/benchmark.h>
 
