@@ -70,8 +70,10 @@ struct DictationRig {
 
     // The on-device engine decodes with what `recognizer` gives when it makes an engine (the
     // default recognizer without one); the controller keeps its history in what `store` makes.
+    // It records from `input` when one is given (a real microphone), else from `microphone`.
     explicit DictationRig(std::function<std::shared_ptr<DictationStore>()> store,
-                          std::function<std::shared_ptr<SpeechRecognizer>()> recognizer = {})
+                          std::function<std::shared_ptr<SpeechRecognizer>()> recognizer = {},
+                          std::shared_ptr<AudioInput> input = {})
     {
         auto layout = std::make_shared<platform::FakeLayoutSource>();
         layout->setKeys({{54, QStringLiteral("c")}, {55, QStringLiteral("v")}, {53, QStringLiteral("x")}});
@@ -86,7 +88,8 @@ struct DictationRig {
         accessibility.setFocused(platform::FakeAXElement::make({{platform::AXNames::role, platform::AXNames::textField}}));
         microphone->setFormat({16000, 1, true});
         controller = std::make_unique<DictationController>(DictationController::Services{
-            keys, Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter}, microphone,
+            keys, Inserter::Services{clipboard, poster, keyboard, accessibility, workspace, waiter},
+            input ? std::move(input) : std::shared_ptr<AudioInput>(microphone),
             std::shared_ptr<QAAudioQueue>(), std::move(store), 0.4, CommandController::maker()});
         controller->start();
     }

@@ -164,7 +164,7 @@ TEST_F(DesktopCommand, ARewriteReplacesTheSelectionAndTheNotesUndoButtonBringsIt
     s->x.key(XK_Control_L, true);
     pause(0.1);
     QProcess player;
-    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=20"), instructionClip});
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), instructionClip});
     s->x.key(XK_Super_R, true);
     pause(0.4);
     s->x.key(XK_Control_L, false);

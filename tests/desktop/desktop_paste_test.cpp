@@ -166,7 +166,7 @@ protected:
     static void speak(const QString& file)
     {
         QProcess player;
-        player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=20"), file});
+        player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), file});
         waitFor([&] { return player.state() == QProcess::NotRunning; }, 60);
         player.waitForFinished(60000);
     }

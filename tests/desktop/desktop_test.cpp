@@ -193,7 +193,7 @@ protected:
         QProcess player;
         if (clip)
             player.start(QStringLiteral("paplay"),
-                         {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=20"), clip->file()});
+                         {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clip->file()});
         s->x.key(XK_Super_R, true);
         if (clip) {
             waitFor([&] { return player.state() == QProcess::NotRunning; }, 60);

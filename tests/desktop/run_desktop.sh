@@ -54,16 +54,8 @@ done
 unset NO_PROXY no_proxy
 export TOVIK_DESKTOP_WORK="$work" TOVIK_EXECUTABLE="$tovik"
 
-# The virtual microphone's sink comes first, so that a program playing on "the first
-# output" instead of the default one records itself.
-cat >"$work/default.pa" <<'PA'
-load-module module-native-protocol-unix
-load-module module-null-sink sink_name=vmic sink_properties=device.description=Virtual_microphone_sink
-load-module module-null-sink sink_name=speakers sink_properties=device.description=Speakers
-load-module module-remap-source master=vmic.monitor source_name=mic source_properties=device.description=Virtual_microphone
-set-default-sink speakers
-set-default-source mic
-PA
+# The sound server with the virtual microphone (shared with bench/mic_accuracy.sh).
+cp "$(dirname "$0")/virtual_microphone.pa" "$work/default.pa"
 
 # The inner part runs on the private session bus.
 cat >"$work/inner.sh" <<'INNER'

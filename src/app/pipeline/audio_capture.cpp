@@ -136,6 +136,7 @@ AudioCapture::StartInfo AudioCapture::start(OnChunk onChunk)
         m_ring->reset();
         if (m_converter)
             m_converter->reset();
+        resetTake();
         Clock& clock = Clock::current();
         const double before = clock.uptime();
         try {
@@ -183,6 +184,7 @@ AudioCapture::StartInfo AudioCapture::startQAOnQueue(std::vector<float> samples,
     ++m_generation;
     m_ring->reset();
     m_converter->reset();
+    resetTake();
     m_qaFeed = std::make_unique<QAFeed>();
     m_qaFeed->samples = std::move(samples);
     m_qaFeed->started = Clock::current().uptime();
@@ -239,6 +241,12 @@ void AudioCapture::pumpQA()
     m_ring->write(chunk.data(), int(chunk.size()), 1);
 }
 
+void AudioCapture::resetTake()
+{
+    m_convertedIn = 0;
+    m_convertedOut = 0;
+}
+
 void AudioCapture::drainAndEmit()
 {
     const std::vector<float> drained = m_ring->drain();
@@ -246,10 +254,25 @@ void AudioCapture::drainAndEmit()
         return;
     const float level = PCM::rmsDB(drained);
     m_lastLevelDB = level;
+    m_convertedIn += qint64(drained.size());
     const std::vector<float> converted = m_converter->process(drained);
     if (converted.empty())
         return;
+    m_convertedOut += qint64(converted.size());
     m_onChunk(PCM::dataFromFloats(converted), level);
+}
+
+void AudioCapture::flushConverter()
+{
+    if (!m_converter || !m_onChunk || m_convertedIn == 0)
+        return;
+    std::vector<float> tail = m_converter->process(std::vector<float>(std::size_t(m_converter->halfWidth()) + 1, 0.0f));
+    const qint64 due = std::llround(double(m_convertedIn) * m_converter->outRate() / m_converter->inRate()) - m_convertedOut;
+    tail.resize(std::size_t(std::clamp<qint64>(due, 0, qint64(tail.size()))));
+    if (tail.empty())
+        return;
+    m_convertedOut += qint64(tail.size());
+    m_onChunk(PCM::dataFromFloats(tail), m_lastLevelDB);
 }
 
 void AudioCapture::stop(std::optional<int> generation, std::function<void(std::optional<double>)> completion)
@@ -268,6 +291,7 @@ void AudioCapture::stop(std::optional<int> generation, std::function<void(std::o
         m_running = false;
         m_timerRunning = false;
         drainAndEmit();
+        flushConverter();
         m_onChunk = {};
         // Ready for the next start; a changed device or graph waits for the next prepare() or start.
         if (!m_qaQueue)

@@ -86,7 +86,10 @@ private:
     void configureIfNeeded();
     void startTimer();
     void tick(int generation);
+    void resetTake();
     void drainAndEmit();
+    // Emits what the resampler still holds back of the take's end.
+    void flushConverter();
     void pumpQA();
     StartInfo startQAOnQueue(std::vector<float> samples, const QString& name, OnChunk onChunk);
 
@@ -104,6 +107,9 @@ private:
     int m_generation = 0;
     bool m_timerRunning = false;
     std::unique_ptr<QAFeed> m_qaFeed;
+    // The take's samples converted and emitted so far (input and output rate).
+    qint64 m_convertedIn = 0;
+    qint64 m_convertedOut = 0;
 
     std::shared_ptr<QAAudioQueue> m_qaQueue;
     std::atomic<bool> m_graphDirty = true;

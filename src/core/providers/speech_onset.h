@@ -11,8 +11,8 @@ namespace tovik {
 // user holding the key and drawing breath) is not decoded: pocketsphinx's own voice
 // detection takes a long quiet start for speech, and the words after it suffer. A frame
 // counts as speech when it is louder than a fixed floor or well above the quietest frame
-// so far. When nothing counts within `giveUpSamples`, the take is decoded from its start,
-// so that quiet speech is never dropped.
+// so far that was not mostly digital silence. When nothing counts within `giveUpSamples`,
+// the take is decoded from its start, so that quiet speech is never dropped.
 class SpeechOnset {
 public:
     static constexpr std::size_t frameSamples = 320; // 20 ms at 16 kHz
@@ -29,6 +29,7 @@ private:
 
     std::size_t m_seen = 0;
     double m_energy = 0; // of the frame being filled
+    std::size_t m_zeros = 0; // samples of the frame being filled that are exactly 0
     std::size_t m_inFrame = 0;
     std::optional<float> m_quietest;
     std::optional<std::size_t> m_onset;

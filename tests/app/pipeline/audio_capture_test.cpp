@@ -9,6 +9,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -89,6 +90,48 @@ TEST_F(AudioCaptureTest, RecordsTheFirstChannelAsSixteenKilohertzChunks)
     EXPECT_NEAR(std::sqrt(sum / double(samples.size() - 1100)), 0.3 / std::sqrt(2.0), 0.01);
     EXPECT_GT(capture.lastLevelDB(), -20);
     EXPECT_FALSE(capture.isRunning());
+}
+
+// Every sample the device sent is recorded, the last ones too: the resampler's held-back
+// tail is emitted at the stop.
+TEST_F(AudioCaptureTest, ATakeKeepsEverySampleToItsEnd)
+{
+    struct Case {
+        const char* name;
+        double silenceBefore;
+        double tone;
+        double silenceAfter;
+        int samples; // at 16 kHz
+    };
+    const Case cases[] = {
+        {"digital silence first", 0.25, 1.0, 0.0, 20000},
+        {"silence after the sound", 0.0, 0.5, 0.5, 16000},
+        {"a muted microphone", 1.0, 0.0, 0.0, 16000},
+        {"let go mid-word", 0.0, 0.7, 0.0, 11200},
+    };
+    for (const Case& c : cases) {
+        auto fresh = std::make_shared<FakeAudioInput>();
+        fresh->setFormat({48000, 2, true});
+        AudioCapture capture(fresh, std::shared_ptr<QAAudioQueue>());
+        Chunks chunks;
+        const auto info = capture.start(chunks.sink());
+        std::vector<float> audio(std::size_t(c.silenceBefore * 48000) * 2, 0.0f);
+        const auto tone = stereoTone(48000, c.tone);
+        audio.insert(audio.end(), tone.begin(), tone.end());
+        audio.resize(audio.size() + std::size_t(c.silenceAfter * 48000) * 2, 0.0f);
+        fresh->deliver(audio, 480);
+        capture.stopAsync(info.generation).await();
+        const auto samples = PCM::floats(chunks.pcm);
+        EXPECT_EQ(int(samples.size()), c.samples) << c.name;
+        if (c.tone > 0 && !samples.empty()) {
+            // The tone starts and ends where it should.
+            const std::size_t toneStart = std::size_t(c.silenceBefore * 16000);
+            const auto firstLoud = std::find_if(samples.begin(), samples.end(), [](float v) { return std::abs(v) > 0.1f; });
+            EXPECT_NEAR(double(firstLoud - samples.begin()), double(toneStart), 10) << c.name;
+            const std::size_t toneEnd = toneStart + std::size_t(c.tone * 16000);
+            EXPECT_GT(std::abs(samples[toneEnd - 5]) + std::abs(samples[toneEnd - 10]), 0.05f) << c.name;
+        }
+    }
 }
 
 TEST_F(AudioCaptureTest, AStaleStopLeavesTheNewCaptureRunning)
