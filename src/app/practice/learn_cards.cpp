@@ -182,7 +182,7 @@ View MailPracticeCard(const MailCardSpec& spec)
 {
     const Color line = Color::hex(QStringLiteral("E5E5E5"));
     const View titleBar = ruled(HStack(VAlign::Center, 12, {
-                                    TrafficLights(11),
+                                    onboarding::TrafficLights(11),
                                     SVGPathShape(kSendGlyph, QRectF(0, 0, 20, 20))
                                         .stroke(Color::hex(QStringLiteral("0A84FF")),
                                                 StrokeStyle{.lineWidth = 1.6, .cap = Qt::FlatCap, .join = Qt::RoundJoin})

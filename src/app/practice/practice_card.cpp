@@ -3,6 +3,7 @@
 #include "app/components/banner_glass.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
+#include "app/onboarding/onboarding_kit.h"
 #include "app/reveal/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -75,7 +76,7 @@ View field(const PracticeCardSpec& spec, const Box& box)
 View titleBar(const QString& icon, const QString& title)
 {
     return bottomRule(HStack(VAlign::Center, 12, {
-                          TrafficLights(10),
+                          onboarding::TrafficLights(10),
                           components::AppIconImage(icon, 16).padding(Edge::Leading, 4),
                           label(title, 13, FontWeight::Bold, hex("1D1D1F")).lineLimit(1),
                           Spacer(),
@@ -187,14 +188,6 @@ std::vector<View> notes(const PracticeCardSpec& spec, const PracticeChrome::Note
 }
 
 } // namespace
-
-View TrafficLights(double size)
-{
-    std::vector<View> dots;
-    for (const char* fill : {"FF5F57", "FEBC2E", "28C840"})
-        dots.push_back(Shape::circle().fill(hex(fill)).frame(size, size));
-    return HStack(VAlign::Center, 0.64 * size, std::move(dots)).accessibilityHidden();
-}
 
 View InlineKey(const QString& text)
 {

@@ -30,7 +30,5 @@ ui::View PracticeInstruction(const PracticeInstructionSpec& spec);
 
 // A key cap set in a line of text.
 ui::View InlineKey(const QString& label);
-// The three window-control dots of a desktop window.
-ui::View TrafficLights(double size);
 
 } // namespace tovik
