@@ -272,12 +272,8 @@ void report()
 
 int main(int argc, char** argv)
 {
-    // The user's own settings, history and log stay untouched.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
+    bench::useScratchHome(home);
     // The controller shows its floating panels: they draw offscreen here.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
@@ -47,6 +48,16 @@ public:
 
 // Runs the event loop for at least `ms` milliseconds, and at least one pass, so that pump(0)
 // still delivers what is waiting.
+// Points the program's settings, history and log into a scratch folder, so a run leaves the
+// user's own untouched.
+inline void useScratchHome(const QTemporaryDir& home)
+{
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
+}
+
 inline void pump(int ms)
 {
     QElapsedTimer wait;
