@@ -28,7 +28,10 @@ configure() { # folder, extra cmake arguments...
   local build="$1"
   shift
   if [[ ! -f "$build/build.ninja" ]]; then
+    # Line tables only (-g1): reports keep file and line, and the sanitized build with full
+    # debug information outgrows 50 GB.
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_BUILD_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
       -DTOVIK_WERROR=OFF "$@" >/dev/null
   fi
 }
