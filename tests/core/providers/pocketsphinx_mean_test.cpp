@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "core/audio/pcm.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/providers/apple_speech_provider.h"
+#include "core/providers/librivox_recording.h"
 #include "core/providers/pocketsphinx_decoder.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 
@@ -17,21 +16,11 @@ using namespace tovik;
 
 namespace {
 
-const QString librivox = QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-");
 const QString english = QStringLiteral("en-US");
-
-std::vector<std::int16_t> recording(const char* id)
-{
-    QFile file(librivox + QString::fromLatin1(id) + QStringLiteral(".wav"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto audio = PCM::pcmFromWAV(file.readAll());
-    return audio ? PCM::samples(audio->pcm) : std::vector<std::int16_t>();
-}
 
 bool installed()
 {
-    return AppleSpeechProvider::isAvailable() && !recording("0880").empty();
+    return AppleSpeechProvider::isAvailable() && !test::librivoxRecording("0880").empty();
 }
 
 PocketSphinxModel englishModel()
@@ -55,10 +44,10 @@ TEST(PocketSphinxMean, AShortTakeIsDecodedWhileItIsSpoken)
         GTEST_SKIP() << "pocketsphinx model or test data not installed";
     PocketSphinxDecoder decoder(englishModel());
     // "he was not an ill disposed young man": 1.6 s of it, far from two seconds of voice.
-    std::vector<std::int16_t> take = recording("0880");
+    std::vector<std::int16_t> take = test::librivoxRecording("0880");
     take.resize(16000 * 16 / 10);
     // Started from the mean the last take ended with.
-    decoder.begin(decoder.decode(recording("0870")).mean);
+    decoder.begin(decoder.decode(test::librivoxRecording("0870")).mean);
     for (std::size_t at = 0; at < take.size(); at += 320)
         decoder.feed(std::span(take).subspan(at, 320));
     EXPECT_TRUE(decoder.partialText().startsWith(QStringLiteral("he"))) << decoder.partialText().toStdString();
@@ -72,12 +61,12 @@ TEST(PocketSphinxMean, ALiveTakeStartsFromTheLastOnesMeanAndTheSameStartGivesThe
     PocketSphinxRecognizer recognizer(PocketSphinxRecognizer::defaultModelFolder());
     EXPECT_TRUE(recognizer.lastMean(english).empty());
     auto first = recognizer.startLive(english);
-    feedLive(*first, recording("0870"));
+    feedLive(*first, test::librivoxRecording("0870"));
     first->finish();
     const std::vector<float> kept = recognizer.lastMean(english);
     ASSERT_EQ(kept.size(), 13u);
 
-    const auto speech = recording("0880");
+    const auto speech = test::librivoxRecording("0880");
     auto second = recognizer.startLive(english);
     feedLive(*second, speech);
     const RecognitionResult live = second->finish();
@@ -96,8 +85,8 @@ TEST(PocketSphinxMean, AFarStartIsRefinedByTheTakesOwnSpeech)
     if (!installed())
         GTEST_SKIP() << "pocketsphinx model or test data not installed";
     PocketSphinxDecoder decoder(englishModel());
-    std::vector<std::int16_t> speech = recording("0870");
-    const auto second = recording("0880");
+    std::vector<std::int16_t> speech = test::librivoxRecording("0870");
+    const auto second = test::librivoxRecording("0880");
     speech.insert(speech.end(), 16000, 0);
     speech.insert(speech.end(), second.begin(), second.end());
     // The mean of the take measured first, and where it ends.
@@ -121,7 +110,7 @@ TEST(PocketSphinxMean, TheMeanOutlivesTheFreedDecodersAndARecordingLeavesItAlone
     ScopedClock scoped(clock);
     const auto recognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
     auto live = recognizer->startLive(english);
-    feedLive(*live, recording("0880"));
+    feedLive(*live, test::librivoxRecording("0880"));
     live->finish();
     live.reset();
     const std::vector<float> kept = recognizer->lastMean(english);
@@ -132,7 +121,7 @@ TEST(PocketSphinxMean, TheMeanOutlivesTheFreedDecodersAndARecordingLeavesItAlone
     EXPECT_EQ(recognizer->lastMean(english), kept);
 
     // The next dictation loads a decoder again and starts from the kept mean.
-    const auto speech = recording("0870");
+    const auto speech = test::librivoxRecording("0870");
     auto reloaded = recognizer->startLive(english);
     EXPECT_EQ(recognizer->loadedDecoders(), 1);
     feedLive(*reloaded, speech);
@@ -143,7 +132,7 @@ TEST(PocketSphinxMean, TheMeanOutlivesTheFreedDecodersAndARecordingLeavesItAlone
     const std::vector<float> keptAfterPause = recognizer->lastMean(english);
 
     // A recording (the retry queue, a recovery run) is decoded from its own mean.
-    const auto other = recording("0930");
+    const auto other = test::librivoxRecording("0930");
     const AppleSpeechProvider engine(english, recognizer);
     const QByteArray pcm(reinterpret_cast<const char*>(other.data()), qsizetype(other.size() * 2));
     const STTOptions options{{}, {QStringLiteral("en")}, 16000};

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "core/audio/pcm.h"
 #include "core/providers/apple_speech_provider.h"
+#include "core/providers/librivox_recording.h"
 #include "core/providers/pocketsphinx_decoder.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "core/providers/speech_onset.h"
@@ -50,17 +49,6 @@ std::optional<std::size_t> onsetOf(const std::vector<std::int16_t>& samples)
     return onset.onset();
 }
 
-const QString librivox = QStringLiteral("/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-");
-
-std::vector<std::int16_t> recording(const char* id)
-{
-    QFile file(librivox + QString::fromLatin1(id) + QStringLiteral(".wav"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const auto audio = PCM::pcmFromWAV(file.readAll());
-    return audio ? PCM::samples(audio->pcm) : std::vector<std::int16_t>();
-}
-
 } // namespace
 
 TEST(SpeechOnset, TheFirstSpeechIsFoundAboveTheRoomsOwnQuiet)
@@ -94,12 +82,12 @@ TEST(SpeechOnset, TheFirstSpeechIsFoundAboveTheRoomsOwnQuiet)
 // as the same words as the take without it.
 TEST(SpeechOnset, DigitalSilenceBeforeTheRoomAddsNoWord)
 {
-    const auto speech = recording("0880");
+    const auto speech = test::librivoxRecording("0880");
     if (!AppleSpeechProvider::isAvailable() || speech.empty())
         GTEST_SKIP() << "pocketsphinx model or test data not installed";
     PocketSphinxDecoder decoder(PocketSphinxModel::inFolder(
         PocketSphinxRecognizer::defaultModelFolder() + QStringLiteral("/en-us"), QStringLiteral("en-us")));
-    const std::vector<float> mean = decoder.decode(recording("0870")).mean;
+    const std::vector<float> mean = decoder.decode(test::librivoxRecording("0870")).mean;
     std::vector<std::int16_t> room = take({{0.5, -55, false}}); // the recordings' own quiet
     room.insert(room.end(), speech.begin(), speech.end());
     std::vector<std::int16_t> late = take({{0.06, -100, false}});

@@ -239,15 +239,17 @@ TEST(SealEvaluation, AGeneratedYearEarnsTheCommonSeals)
         EXPECT_TRUE(stateOf(states, QString::fromLatin1(id)).earned()) << id;
 }
 
-TEST(SealEvaluation, TheSealsReadOfTheStoreJudgesAsTheWholeRecords)
+namespace {
+
+// Two months of generated history, with languages known only from the timed words, a long
+// clean take and a hands-free one.
+void fillSealHistory(DictationStore& store)
 {
     test::HistoryOptions options;
     options.end = at(28);
     options.days = 60;
-    DictationStore store;
     for (const DictationRecord& record : test::generateHistory(options))
         store.insert(record);
-    // Languages known only from the timed words; a long clean take; hands-free.
     DictationRecord words = said(at(28, 9), u"hola hello"_s);
     words.setWords({{u"hola"_s, std::nullopt, 0, 0.4, 0.9, u"es"_s}, {u"hello"_s, std::nullopt, 0.5, 0.9, 0.9, u"en"_s}});
     store.insert(words);
@@ -255,6 +257,14 @@ TEST(SealEvaluation, TheSealsReadOfTheStoreJudgesAsTheWholeRecords)
     take.rawText = take.insertedText;
     take.mode = u"handsFree"_s;
     store.insert(take);
+}
+
+} // namespace
+
+TEST(SealEvaluation, TheSealsReadOfTheStoreJudgesAsTheWholeRecords)
+{
+    DictationStore store;
+    fillSealHistory(store);
 
     const QList<DictationRecord> whole = store.all();
     const QList<DictationRecord> sealed = store.recentForSeals(-1);
@@ -269,20 +279,8 @@ TEST(SealEvaluation, TheSealsReadOfTheStoreJudgesAsTheWholeRecords)
 
 TEST(SealEvaluation, TheLeanRowsJudgeAsTheWholeRecords)
 {
-    test::HistoryOptions options;
-    options.end = at(28);
-    options.days = 60;
     DictationStore store;
-    for (const DictationRecord& record : test::generateHistory(options))
-        store.insert(record);
-    // Languages known only from the timed words; a long clean take; hands-free.
-    DictationRecord words = said(at(28, 9), u"hola hello"_s);
-    words.setWords({{u"hola"_s, std::nullopt, 0, 0.4, 0.9, u"es"_s}, {u"hello"_s, std::nullopt, 0.5, 0.9, 0.9, u"en"_s}});
-    store.insert(words);
-    DictationRecord take = said(at(28, 10), QStringList(50, u"word"_s).join(u' '), 40);
-    take.rawText = take.insertedText;
-    take.mode = u"handsFree"_s;
-    store.insert(take);
+    fillSealHistory(store);
     // Secret phrases: heard, written with accents and no raw text, and one written only
     // where a raw text without it was heard (the raw text decides).
     DictationRecord carpe = said(at(20, 11), u"Seize it."_s);
