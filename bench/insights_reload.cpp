@@ -1,8 +1,9 @@
 // The work the main window's reload does over a generated history (30 dictations a day,
-// newest first) in a history file: reading the records as the main model does (only the
-// columns the insights read), digesting them once, then the snapshot for the four ranges,
-// the Home facts, the seal evaluation, every monthly recap and the celebration facts over
-// that digest, each phase timed on its own; total_ms is their sum. The goal is
+// newest first) in a history file: reading the lean insights rows as the main model does
+// (DictationStore::insightsRows), digesting them once, then the snapshot for the four
+// ranges, the Home facts, the seal evaluation, every monthly recap and the celebration facts
+// over that digest (the seal rows are judged once, where first asked for), each phase timed
+// on its own; total_ms is their sum. The goal is
 // under 1 s at 50,000 dictations on one core (run it under `taskset -c 0`), growing
 // near-linearly from 10,000 to 100,000.
 #include "thread_cpu.h"
@@ -56,7 +57,7 @@ void reload(benchmark::State& state)
 {
     const int size = int(state.range(0));
     DictationStore store(history(size));
-    QList<DictationRecord> records;
+    QList<InsightsRow> records;
     const Calendar calendar(QStringLiteral("Europe/Berlin"));
     const QDateTime now = QDateTime(QDate(2026, 3, 18), QTime(18, 30), QTimeZone("Europe/Berlin"));
     const QStringList dictionary{QStringLiteral("Tovik"), QStringLiteral("GitHub"), QStringLiteral("Anna")};
@@ -72,16 +73,16 @@ void reload(benchmark::State& state)
         phases[name + std::string("_cpu_ms")] += threadCpuMs() - cpu;
     };
     for (auto _ : state) {
-        phase("read", [&] { return records = readInsightsHistory(store, size); });
+        phase("read", [&] { return records = store.insightsRows(size); });
         std::optional<InsightsEngine::HistoryDigest> digest;
         phase("digest", [&] { return &digest.emplace(records, calendar); });
         InsightsSnapshot snapshot;
         phase("snapshot", [&] { return snapshot = InsightsEngine::compute(*digest, dictionary, now, calendar); });
         phase("home", [&] { return InsightsEngine::homeFacts(*digest, snapshot, std::nullopt, now, calendar); });
         QList<BadgeState> states;
-        phase("seals", [&] { return states = Badges::evaluate(records, now, calendar); });
+        phase("seals", [&] { return states = Badges::evaluateRows(digest->sealRows(), now, calendar); });
         phase("recaps", [&] { return InsightsEngine::recaps(*digest, states, now, calendar); });
-        phase("facts", [&] { return Celebrations::facts(records, std::nullopt, now, calendar); });
+        phase("facts", [&] { return Celebrations::factsOfRows(digest->sealRows(), std::nullopt, calendar); });
     }
     state.counters["records"] = double(records.size());
     double total = 0, totalCpu = 0;

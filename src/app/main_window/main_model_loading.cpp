@@ -124,11 +124,11 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
 {
     LoadResult result;
     const Calendar calendar;
-    QList<DictationRecord> records;
+    QList<InsightsRow> records;
     bool readable = true;
     try {
         // Only the columns the insights and seals read; the recent rows are read whole below.
-        records = readInsightsHistory(*inputs.store, kHistoryCap);
+        records = inputs.store->insightsRows(kHistoryCap);
     } catch (...) {
         readable = false; // an unreadable history loads as an empty one
     }
@@ -140,7 +140,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
     this_task::checkCancellation();
     result.home = InsightsEngine::homeFacts(digest, result.snapshot, inputs.unlockWords,
                                             Clock::current().now(), calendar);
-    for (const DictationRecord& record : records) {
+    for (const InsightsRow& record : records) {
         if (record.mode == QStringLiteral("handsFree")) {
             result.usedHandsFree = true;
             break;
@@ -153,11 +153,11 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
     this_task::checkCancellation();
     result.now = Clock::current().now();
     if (readable)
-        result.states = Badges::evaluate(records, result.now, Calendar());
+        result.states = Badges::evaluateRows(digest.sealRows(), result.now, Calendar());
     // A copy of the book for the recap only; the book itself is recorded on the main thread.
     BadgeBook book = BadgeBook::load(inputs.defaults);
     const QList<BadgeState> recapSeals = book.record(result.states, result.now);
-    for (const QDateTime& month : InsightsEngine::months(records, calendar))
+    for (const QDateTime& month : InsightsEngine::months(digest, calendar))
         if (month <= result.now)
             result.months.append(month);
     this_task::checkCancellation();

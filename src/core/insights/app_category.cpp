@@ -1,9 +1,11 @@
 #include "core/insights/app_category.h"
 
+#include "core/insights/record_digest.h"
 #include "core/insights/word_rules.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace tovik {
 namespace {
@@ -179,13 +181,27 @@ AppCategory AppCategories::of(const std::optional<QString>& bundleID, const std:
 
 QList<CategoryShare> InsightsEngine::categories(const QList<DictationRecord>& records)
 {
+    const HistoryDigest digest(records);
+    return categories(everyOf(digest));
+}
+
+QList<CategoryShare> InsightsEngine::categories(const QList<const RecordDigest*>& records)
+{
     QList<CategoryShare> totals;
     for (const AppCategory category : AppCategories::allCases())
         totals.append(CategoryShare{category, 0, 0, 0});
     long long total = 0;
-    for (const DictationRecord& record : records) {
-        CategoryShare& entry = totals[qsizetype(AppCategories::of(record.appBundleID, record.appName, record.windowTitle))];
-        const int words = wordCount(record.insertedText);
+    // The rows of one read share their app's strings: the category is found once per app.
+    std::map<std::array<const void*, 3>, AppCategory> known;
+    const auto key = [](const std::optional<QString>& text) -> const void* { return text ? text->constData() : nullptr; };
+    for (const RecordDigest* d : records) {
+        const InsightsRow& record = *d->row;
+        const std::array<const void*, 3> app{key(record.appBundleID), key(record.appName), key(record.windowTitle)};
+        auto found = known.find(app);
+        if (found == known.end())
+            found = known.emplace(app, AppCategories::of(record.appBundleID, record.appName, record.windowTitle)).first;
+        CategoryShare& entry = totals[qsizetype(found->second)];
+        const int words = d->words;
         entry.words += words;
         entry.dictations += 1;
         total += words;

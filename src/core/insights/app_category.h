@@ -49,6 +49,8 @@ namespace InsightsEngine {
 
 // Words per category, `other` last, then most words first; empty without any words.
 QList<CategoryShare> categories(const QList<DictationRecord>& records);
+struct RecordDigest;
+QList<CategoryShare> categories(const QList<const RecordDigest*>& records);
 
 } // namespace InsightsEngine
 

@@ -1,5 +1,6 @@
 #include "core/insights/calendar_days.h"
 
+#include "core/insights/record_digest.h"
 #include "core/insights/word_rules.h"
 
 #include <QHash>
@@ -28,17 +29,20 @@ const std::array<TalkEdge, 6>& talkEdges()
     return table;
 }
 
-DayFact factOf(const QDateTime& date, const QList<const DictationRecord*>& records)
+using InsightsEngine::Digests;
+using InsightsEngine::RecordDigest;
+
+DayFact factOf(const QDateTime& date, const Digests& records)
 {
     DayFact fact;
     fact.date = date;
     fact.dictations = records.size();
     // A sorted map gives the first name in string order on equal totals.
     QMap<QString, qint64> perApp;
-    for (const DictationRecord* record : records) {
-        const int words = InsightsEngine::wordCount(record->insertedText);
+    for (const RecordDigest* d : records) {
+        const int words = d->words;
         fact.words += words;
-        perApp[record->appName.value_or(u"Unknown app"_s)] += words;
+        perApp[d->row->appName.value_or(u"Unknown app"_s)] += words;
     }
     fact.apps = perApp.size();
     for (auto it = perApp.cbegin(); it != perApp.cend(); ++it)
@@ -52,17 +56,24 @@ DayFact factOf(const QDateTime& date, const QList<const DictationRecord*>& recor
 QList<std::optional<DayFact>> InsightsEngine::calendarDays(const QList<DictationRecord>& records, int weeks,
                                                            const QDateTime& now, const Calendar& calendar)
 {
+    const HistoryDigest digest(records, calendar);
+    return calendarDays(everyOf(digest), weeks, now, calendar);
+}
+
+QList<std::optional<DayFact>> InsightsEngine::calendarDays(const Digests& records, int weeks, const QDateTime& now,
+                                                           const Calendar& calendar)
+{
     if (weeks <= 0)
         return {};
     const int today = calendar.dayNumber(now);
     const int weekday = calendar.fields(now).weekday;
     const int first = today - ((weeks - 1) * 7 + (weekday - 1));
 
-    QHash<int, QList<const DictationRecord*>> byDay;
-    for (const DictationRecord& record : records) {
-        const int day = calendar.dayNumber(record.createdAt);
+    QHash<int, Digests> byDay;
+    for (const RecordDigest* d : records) {
+        const int day = d->day;
         if (day >= first && day <= today)
-            byDay[day].append(&record);
+            byDay[day].append(d);
     }
     QList<std::optional<DayFact>> result;
     result.reserve(weeks * 7);
@@ -78,23 +89,37 @@ QList<std::optional<DayFact>> InsightsEngine::calendarDays(const QList<Dictation
 QList<qint64> InsightsEngine::dailyWords(const QList<DictationRecord>& records, const QDateTime& start,
                                          const QDateTime& now, const Calendar& calendar)
 {
+    const HistoryDigest digest(records, calendar);
+    return dailyWords(everyOf(digest), start, now, calendar);
+}
+
+QList<qint64> InsightsEngine::dailyWords(const Digests& records, const QDateTime& start, const QDateTime& now,
+                                         const Calendar& calendar)
+{
     const int first = calendar.dayNumber(start);
     const int count = calendar.dayNumber(now) - first + 1;
     if (count < 1)
         return {};
     QList<qint64> totals(count, 0);
-    for (const DictationRecord& record : records) {
-        const int k = calendar.dayNumber(record.createdAt) - first;
+    for (const RecordDigest* d : records) {
+        const int k = d->day - first;
         if (k >= 0 && k < count)
-            totals[k] += wordCount(record.insertedText);
+            totals[k] += d->words;
     }
     return totals;
 }
 
 QList<InsightsCount> InsightsEngine::talkLengths(const QList<DictationRecord>& records)
 {
+    const HistoryDigest digest(records);
+    return talkLengths(everyOf(digest));
+}
+
+QList<InsightsCount> InsightsEngine::talkLengths(const Digests& records)
+{
     std::array<qint64, 6> counts{};
-    for (const DictationRecord& record : records) {
+    for (const RecordDigest* d : records) {
+        const InsightsRow& record = *d->row;
         if (!(record.audioDuration > 0))
             continue;
         size_t band = 0;

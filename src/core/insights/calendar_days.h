@@ -31,6 +31,13 @@ QList<qint64> dailyWords(const QList<DictationRecord>& records, const QDateTime&
                          const Calendar& calendar);
 // Six length bands, always all present.
 QList<InsightsCount> talkLengths(const QList<DictationRecord>& records);
+// The same three over records digested with the calendar.
+struct RecordDigest;
+QList<std::optional<DayFact>> calendarDays(const QList<const RecordDigest*>& records, int weeks, const QDateTime& now,
+                                           const Calendar& calendar);
+QList<qint64> dailyWords(const QList<const RecordDigest*>& records, const QDateTime& start, const QDateTime& now,
+                         const Calendar& calendar);
+QList<InsightsCount> talkLengths(const QList<const RecordDigest*>& records);
 
 } // namespace InsightsEngine
 

@@ -207,7 +207,7 @@ struct Sizes {
 
     void add(const RecordDigest& d)
     {
-        const double duration = d.record->audioDuration;
+        const double duration = d.row->audioDuration;
         ++count;
         words += d.words;
         seconds += duration;
@@ -248,7 +248,7 @@ struct AppTable {
 
     void add(const RecordDigest& d)
     {
-        const DictationRecord& record = *d.record;
+        const InsightsRow& record = *d.row;
         const QString name = record.appName.value_or(u"Unknown app"_s);
         auto at = index.constFind(name);
         if (at == index.constEnd()) {
@@ -287,7 +287,7 @@ struct Latencies {
 
     void add(const RecordDigest& d)
     {
-        const std::optional<double>& latency = d.record->latInserted;
+        const std::optional<double>& latency = d.row->latInserted;
         if (latency && *latency > 0 && *latency < 30)
             seconds.append(*latency);
     }
@@ -307,12 +307,12 @@ struct Latencies {
 
 // The longest recording (the first of equals), when it lasted a second.
 struct LongestRecord {
-    const DictationRecord* record = nullptr;
+    const InsightsRow* record = nullptr;
 
     void add(const RecordDigest& d)
     {
-        if (!record || d.record->audioDuration > record->audioDuration)
-            record = d.record;
+        if (!record || d.row->audioDuration > record->audioDuration)
+            record = d.row;
     }
     void into(InsightsDeep& deep) const
     {
@@ -360,7 +360,7 @@ struct FastestRecord {
 
     void add(const RecordDigest& d)
     {
-        const DictationRecord& record = *d.record;
+        const InsightsRow& record = *d.row;
         if (record.audioDuration < 8.0 || d.spokenWords <= 14)
             return;
         const double wpm = d.spokenWords / (record.audioDuration / 60.0);
@@ -430,9 +430,9 @@ struct Languages {
 
     void add(const RecordDigest& d)
     {
-        if (!d.record->languages)
+        if (!d.row->languages)
             return;
-        const QStringList codes = d.record->languages->split(u',', Qt::SkipEmptyParts);
+        const QStringList codes = d.row->languages->split(u',', Qt::SkipEmptyParts);
         if (codes.isEmpty())
             return;
         const QString name = languageNames().value(codes.first(), u"Other"_s);
@@ -477,12 +477,12 @@ void freshWords(InsightsDeep& deep, const HistoryDigest& history, const std::vec
     }
     // Only records that write a fresh word can give it a form (a token with an apostrophe
     // at its edge may be written bare).
-    QList<const DictationRecord*> withFresh;
+    QList<const InsightsRow*> withFresh;
     if (!fresh.isEmpty())
         for (const RecordDigest* d : records)
             if (d->edgeApostrophe
                 || std::any_of(d->written.cbegin(), d->written.cend(), [&](int id) { return isFresh[size_t(id)]; }))
-                withFresh.append(d->record);
+                withFresh.append(d->row);
     deep.newWordChips = newWordChips(withFresh, fresh);
 }
 
@@ -543,7 +543,7 @@ void moreWith(InsightsDeep& deep, const Digests& records)
     deep.hourWeekdayWords = QList<std::array<qint64, 24>>(7, std::array<qint64, 24>{});
     std::array<qint64, 7> lengthCounts{};
     QList<double> latencies;
-    const DictationRecord* longest = nullptr;
+    const InsightsRow* longest = nullptr;
     const RecordDigest* longestDigest = nullptr;
     QList<qint64> softenerTotals(softenerPhrases().size(), 0);
     QList<bool> softenerSeen(softenerPhrases().size(), false);
@@ -552,7 +552,7 @@ void moreWith(InsightsDeep& deep, const Digests& records)
     QList<double> pitches;
     const QString unknownApp = u"Unknown app"_s;
     for (const RecordDigest* d : records) {
-        const DictationRecord& record = *d->record;
+        const InsightsRow& record = *d->row;
         activeDays.insert(d->day);
         appNames.insert(record.appName ? *record.appName : unknownApp);
         deep.hourWeekdayWords[row(d->fields.weekday)][size_t(d->fields.hour)] += d->words;
@@ -573,7 +573,7 @@ void moreWith(InsightsDeep& deep, const Digests& records)
         for (const auto& [word, removed] : d->removedFillers)
             fillerCounts[word] += removed;
 
-        if (const std::optional<VoiceStats>& stats = d->voice;
+        if (const VoiceStats* stats = d->voice;
             stats && stats->source == VoiceStats::Source::audio && stats->pitchMedianHz && *stats->pitchMedianHz > 50
             && *stats->pitchMedianHz < 600)
             pitches.append(*stats->pitchMedianHz);

@@ -146,7 +146,7 @@ HomeFacts homeFacts(const HistoryDigest& history, const InsightsSnapshot& snapsh
         facts.yearDays.append(day > today ? std::nullopt : std::optional(daily.value(day)));
 
     if (!ordered.isEmpty())
-        facts.firstDate = ordered.first()->record->createdAt;
+        facts.firstDate = ordered.first()->row->createdAt;
     if (facts.firstDate)
         facts.firstDay = calendar.startOfDay(*facts.firstDate);
     facts.today = daily.value(today);
@@ -182,7 +182,7 @@ HomeFacts homeFacts(const HistoryDigest& history, const InsightsSnapshot& snapsh
     std::stable_sort(week.begin(), week.end(),
                      [](const RecordDigest* a, const RecordDigest* b) { return a->msecs > b->msecs; });
     for (qsizetype i = 0; i < std::min<qsizetype>(week.size(), feedCap); ++i)
-        facts.feed.append(*week[i]->record);
+        facts.feed.append(week[i]->row->record());
     facts.olderCount = ordered.size() - facts.feed.size();
 
     for (const InsightsRange range : InsightsRanges::allCases())

@@ -41,7 +41,7 @@ std::optional<QDateTime> InsightsEngine::reached(qint64 words, const Digests& re
     for (const RecordDigest* d : inTimeOrder(records)) {
         total += d->words;
         if (total >= words)
-            return d->record->createdAt;
+            return d->row->createdAt;
     }
     return std::nullopt;
 }
@@ -70,7 +70,7 @@ QList<MapSpot> InsightsEngine::spots(const Digests& records, const std::optional
     qint64 target = ProfileSchedule::first;
     QList<MapSpot> result;
     for (const RecordDigest* d : sorted) {
-        const DictationRecord* record = d->record;
+        const InsightsRow* record = d->row;
         if (target >= current)
             break;
         if (const double seconds = record->audioDuration; seconds >= 1.0) {

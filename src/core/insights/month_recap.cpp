@@ -101,12 +101,17 @@ MonthRecap monthRecap(const QDateTime& month, const HistoryDigest& history, cons
     return recap;
 }
 
-QList<const DictationRecord*> recordsBefore(const HistoryDigest& history, qint64 endMs)
+// The seal rows of the counted records made before the end, in the order given.
+QList<SealRow> sealRowsBefore(const HistoryDigest& history, qint64 endMs)
 {
-    QList<const DictationRecord*> result;
-    for (const RecordDigest* d : history.counted())
+    const QList<SealRow>& all = history.sealRows();
+    QList<SealRow> result;
+    qsizetype at = 0;
+    for (const RecordDigest* d : history.counted()) {
         if (d->msecs < endMs)
-            result.append(d->record);
+            result.append(all[at]);
+        ++at;
+    }
     return result;
 }
 
@@ -127,7 +132,7 @@ MonthRecap recap(const QDateTime& month, const HistoryDigest& history, const std
         states = *badges;
     } else {
         const QDateTime end = calendar.addMonths(calendar.startOfMonth(month), 1);
-        states = Badges::evaluateHeld(recordsBefore(history, end.toMSecsSinceEpoch()), std::min(end, now), calendar);
+        states = Badges::evaluateRows(sealRowsBefore(history, end.toMSecsSinceEpoch()), std::min(end, now), calendar);
     }
     return monthRecap(month, history, states, now, calendar);
 }
@@ -142,7 +147,7 @@ QList<MonthRecap> recaps(const QList<DictationRecord>& records, const std::optio
 QList<MonthRecap> recaps(const HistoryDigest& history, const std::optional<QList<BadgeState>>& badges,
                          const QDateTime& now, const Calendar& calendar)
 {
-    const QList<BadgeState> states = badges ? *badges : Badges::evaluate(history.records(), now, calendar);
+    const QList<BadgeState> states = badges ? *badges : Badges::evaluateRows(history.sealRows(), now, calendar);
 
     // One pass puts each record into its month; each month then sees its own records and
     // the running totals instead of the whole history.
@@ -251,12 +256,15 @@ QList<qint64> exhibitions(qint64 words)
 
 QList<QDateTime> months(const QList<DictationRecord>& records, const Calendar& calendar)
 {
+    const HistoryDigest history(records, calendar);
+    return months(history, calendar);
+}
+
+QList<QDateTime> months(const HistoryDigest& history, const Calendar& calendar)
+{
     QSet<int> keys; // year * 12 + month - 1
-    for (const DictationRecord& record : records)
-        if (isCounted(record)) {
-            const Calendar::Fields f = calendar.fields(record.createdAt);
-            keys.insert(f.year * 12 + f.month - 1);
-        }
+    for (const RecordDigest* d : history.counted())
+        keys.insert(d->fields.year * 12 + d->fields.month - 1);
     QList<int> sorted(keys.cbegin(), keys.cend());
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
     QList<QDateTime> list;

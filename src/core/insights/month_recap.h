@@ -92,6 +92,8 @@ QList<qint64> exhibitions(qint64 words);
 
 // The first instant of every month with a counted dictation, newest first.
 QList<QDateTime> months(const QList<DictationRecord>& records, const Calendar& calendar);
+// The same over a history digested with the calendar.
+QList<QDateTime> months(const HistoryDigest& history, const Calendar& calendar);
 // "March", or "March 2025" outside the year of `now`.
 QString monthName(const QDateTime& month, const QDateTime& now, const Calendar& calendar);
 

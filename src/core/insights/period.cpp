@@ -40,9 +40,9 @@ tovik::InsightsPeriod tovik::InsightsEngine::period(const Digests& records)
     long long pacedWords = 0;
     for (const RecordDigest* d : records) {
         result.words += d->words;
-        result.audioSeconds += d->record->audioDuration;
-        if (d->record->audioDuration >= 2.0) {
-            pacedSeconds += d->record->audioDuration;
+        result.audioSeconds += d->row->audioDuration;
+        if (d->row->audioDuration >= 2.0) {
+            pacedSeconds += d->row->audioDuration;
             pacedWords += d->spokenWords;
         }
     }

@@ -192,12 +192,12 @@ std::optional<ProfileFacts> profileFacts(const Digests& records, const Calendar&
     if (!facts.profile.topSofteners.isEmpty() && facts.profile.topSofteners.first().second >= 3)
         facts.topSoftener = facts.profile.topSofteners.first();
     facts.sentence =
-        sentenceOf(group.size(), [&](qsizetype i) -> const DictationRecord& { return *group[i]->record; }, facts.profile.kind);
+        sentenceOf(group.size(), [&](qsizetype i) -> const InsightsRow& { return *group[i]->row; }, facts.profile.kind);
     facts.strokes = strokes(group, facts.melody);
 
     const InsightsPeriod whole = period(group);
     facts.minutesSaved = whole.minutesSaved();
-    const QDateTime from = calendar.addDays(calendar.startOfDay(group.last()->record->createdAt), -6);
+    const QDateTime from = calendar.addDays(calendar.startOfDay(group.last()->row->createdAt), -6);
     const qint64 fromMs = from.toMSecsSinceEpoch();
     Digests lastWeek;
     for (const RecordDigest* d : group)

@@ -62,7 +62,7 @@ profileUpdate(const Digests& records, const ProfileFacts& now, const Calendar& c
 
     std::pair<std::optional<QDateTime>, std::optional<ProfileUpdate>> result;
     if (const auto ready = reachedAt.constFind(ProfileSchedule::first); ready != reachedAt.cend())
-        result.first = sorted[*ready]->record->createdAt;
+        result.first = sorted[*ready]->row->createdAt;
 
     const qint64 edition = ProfileSchedule::edition(total);
     const qint64 threshold = ProfileSchedule::threshold(edition);
@@ -79,7 +79,7 @@ profileUpdate(const Digests& records, const ProfileFacts& now, const Calendar& c
     ProfileUpdate update;
     update.threshold = threshold;
     update.edition = edition;
-    update.at = sorted[reachedAt.value(threshold)]->record->createdAt;
+    update.at = sorted[reachedAt.value(threshold)]->row->createdAt;
     update.before = *before;
     std::tie(update.title, update.say, update.changed) = updateHeadline(threshold, *before, now);
     result.second = std::move(update);

@@ -37,16 +37,16 @@ QString narrowMonth(int month)
     return QLocale::system().standaloneMonthName(month, QLocale::NarrowFormat);
 }
 
-QList<InsightsBar> hours(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
+QList<InsightsBar> hours(const Digests& records, const QDateTime& now, const Calendar& calendar)
 {
     const int today = calendar.dayNumber(now);
     QList<Tally> tally(24);
-    for (const DictationRecord& record : records) {
-        if (calendar.dayNumber(record.createdAt) != today)
+    for (const RecordDigest* d : records) {
+        if (d->day != today)
             continue;
-        Tally& t = tally[calendar.fields(record.createdAt).hour];
-        t.words += wordCount(record.insertedText);
-        t.seconds += record.audioDuration;
+        Tally& t = tally[d->fields.hour];
+        t.words += d->words;
+        t.seconds += d->row->audioDuration;
     }
     const int nowHour = calendar.fields(now).hour;
     QList<InsightsBar> result;
@@ -55,14 +55,13 @@ QList<InsightsBar> hours(const QList<DictationRecord>& records, const QDateTime&
     return result;
 }
 
-QList<InsightsBar> days(const QList<DictationRecord>& records, InsightsRange range, const QDateTime& now,
-                        const Calendar& calendar)
+QList<InsightsBar> days(const Digests& records, InsightsRange range, const QDateTime& now, const Calendar& calendar)
 {
     QHash<int, Tally> perDay;
-    for (const DictationRecord& record : records) {
-        Tally& t = perDay[calendar.dayNumber(record.createdAt)];
-        t.words += wordCount(record.insertedText);
-        t.seconds += record.audioDuration;
+    for (const RecordDigest* d : records) {
+        Tally& t = perDay[d->day];
+        t.words += d->words;
+        t.seconds += d->row->audioDuration;
     }
     const Calendar::Fields f = calendar.fields(now);
     const int today = calendar.dayNumber(now);
@@ -90,17 +89,17 @@ QList<InsightsBar> days(const QList<DictationRecord>& records, InsightsRange ran
     return result;
 }
 
-QList<InsightsBar> months(const QList<DictationRecord>& records, const QDateTime& now, const Calendar& calendar)
+QList<InsightsBar> months(const Digests& records, const QDateTime& now, const Calendar& calendar)
 {
     const Calendar::Fields f = calendar.fields(now);
     QList<Tally> tally(12);
-    for (const DictationRecord& record : records) {
-        const Calendar::Fields r = calendar.fields(record.createdAt);
+    for (const RecordDigest* d : records) {
+        const Calendar::Fields& r = d->fields;
         // Records from another year have no bar; the caller passes this year's only.
         if (r.year != f.year)
             continue;
-        tally[r.month - 1].words += wordCount(record.insertedText);
-        tally[r.month - 1].seconds += record.audioDuration;
+        tally[r.month - 1].words += d->words;
+        tally[r.month - 1].seconds += d->row->audioDuration;
     }
     QList<InsightsBar> result;
     for (int m = 1; m <= 12; ++m)
@@ -112,6 +111,12 @@ QList<InsightsBar> months(const QList<DictationRecord>& records, const QDateTime
 
 QList<InsightsBar> bars(const QList<DictationRecord>& records, InsightsRange range, const QDateTime& now,
                         const Calendar& calendar)
+{
+    const HistoryDigest digest(records, calendar);
+    return bars(everyOf(digest), range, now, calendar);
+}
+
+QList<InsightsBar> bars(const Digests& records, InsightsRange range, const QDateTime& now, const Calendar& calendar)
 {
     switch (range) {
     case InsightsRange::day:

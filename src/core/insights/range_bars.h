@@ -3,6 +3,7 @@
 #include "core/insights/calendar.h"
 #include "core/insights/deep_statistics.h"
 #include "core/insights/insights_range.h"
+#include "core/insights/record_digest.h"
 #include "core/store/dictation_record.h"
 
 #include <QDateTime>
@@ -15,5 +16,7 @@ namespace tovik::InsightsEngine {
 // present, with 0 words when nothing was said in it.
 QList<InsightsBar> bars(const QList<DictationRecord>& records, InsightsRange range, const QDateTime& now,
                         const Calendar& calendar);
+// The same over records digested with the calendar.
+QList<InsightsBar> bars(const Digests& records, InsightsRange range, const QDateTime& now, const Calendar& calendar);
 
 } // namespace tovik::InsightsEngine

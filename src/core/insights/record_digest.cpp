@@ -10,15 +10,65 @@
 
 namespace tovik::InsightsEngine {
 
-HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calendar& calendar)
-    : HistoryDigest(records, &calendar)
+HistoryDigest::HistoryDigest(const QList<InsightsRow>& rows, const Calendar& calendar) : rows_(&rows)
 {
+    digest(&calendar);
 }
 
-HistoryDigest::HistoryDigest(const QList<DictationRecord>& records) : HistoryDigest(records, nullptr) {}
-
-HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calendar* calendar) : records_(&records)
+HistoryDigest::HistoryDigest(const QList<InsightsRow>& rows) : rows_(&rows)
 {
+    digest(nullptr);
+}
+
+HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calendar& calendar)
+    : ownRows_(InsightsRows::of(records)), rows_(&ownRows_)
+{
+    digest(&calendar);
+}
+
+HistoryDigest::HistoryDigest(const QList<DictationRecord>& records)
+    : ownRows_(InsightsRows::of(records)), rows_(&ownRows_)
+{
+    digest(nullptr);
+}
+
+namespace {
+
+// The record's fields the seals judge; the rest (the voice above all) left out.
+DictationRecord sealRecord(const InsightsRow& row)
+{
+    DictationRecord record;
+    record.createdAt = row.createdAt;
+    record.mode = row.mode;
+    record.appBundleID = row.appBundleID;
+    record.appName = row.appName;
+    record.audioDuration = row.audioDuration;
+    record.rawText = row.rawText;
+    record.rawWordsJSON = row.rawWordsJSON;
+    record.languages = row.languages;
+    record.insertedText = row.insertedText;
+    return record;
+}
+
+} // namespace
+
+const QList<SealRow>& HistoryDigest::sealRows() const
+{
+    if (!sealRows_) {
+        SealRowMaker maker;
+        QList<SealRow> rows;
+        rows.reserve(counted_.size());
+        for (const RecordDigest& d : all_)
+            if (d.counted)
+                rows.append(maker.row(sealRecord(*d.row)));
+        sealRows_ = std::move(rows);
+    }
+    return *sealRows_;
+}
+
+void HistoryDigest::digest(const Calendar* calendar)
+{
+    const QList<InsightsRow>& records = *rows_;
     slots_.assign(1024, -1);
     for (const QStringList& phrase : softenerWords()) {
         std::vector<int> ids;
@@ -34,17 +84,16 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
     }
     all_.resize(size_t(records.size()));
     for (qsizetype index = 0; index < records.size(); ++index) {
-        const DictationRecord& record = records[index];
+        const InsightsRow& record = records[index];
         RecordDigest& d = all_[size_t(index)];
-        d.record = &record;
+        d.row = &record;
         d.msecs = record.createdAt.toMSecsSinceEpoch();
         d.counted = isCounted(record);
         if (calendar) {
             d.day = calendar->dayNumber(record.createdAt);
             d.fields = calendar->fields(record.createdAt);
         }
-        if (record.voiceJSON)
-            d.voice = voiceStatsFromText(*record.voiceJSON);
+        d.voice = record.voice ? &*record.voice : nullptr;
         digestText(d);
         if (d.counted)
             counted_.append(&d);
@@ -63,7 +112,7 @@ HistoryDigest::HistoryDigest(const QList<DictationRecord>& records, const Calend
         for (const int id : d->written)
             if (state[size_t(id)] == waiting) {
                 state[size_t(id)] = seen;
-                firstSeen_.insert(words_[id], d->record->createdAt);
+                firstSeen_.insert(words_[id], d->row->createdAt);
             }
 }
 
@@ -267,7 +316,7 @@ void HistoryDigest::PhraseTable::countRuns(const std::vector<int>& words, std::v
 
 void HistoryDigest::digestText(RecordDigest& d)
 {
-    const DictationRecord& record = *d.record;
+    const InsightsRow& record = *d.row;
     static const QString none;
     const QString& inserted = record.insertedText ? *record.insertedText : none;
     d.words = tokenIds(inserted, d.written);
@@ -329,13 +378,13 @@ void HistoryDigest::digestText(RecordDigest& d)
     }
 }
 
-QList<DictationRecord> recordsOf(const Digests& digests)
+QList<const InsightsRow*> rowsOf(const Digests& digests)
 {
-    QList<DictationRecord> records;
-    records.reserve(digests.size());
+    QList<const InsightsRow*> rows;
+    rows.reserve(digests.size());
     for (const RecordDigest* d : digests)
-        records.append(*d->record);
-    return records;
+        rows.append(d->row);
+    return rows;
 }
 
 Digests everyOf(const HistoryDigest& history)

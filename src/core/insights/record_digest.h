@@ -3,7 +3,9 @@
 #include "core/insights/calendar.h"
 #include "core/insights/first_seen.h"
 #include "core/pipeline/voice_stats.h"
+#include "core/seals/seal_row.h"
 #include "core/store/dictation_record.h"
+#include "core/store/insights_row.h"
 
 #include <QHash>
 #include <QList>
@@ -19,14 +21,14 @@ namespace tovik::InsightsEngine {
 // cutting tokens, decoding the voice statistics and asking the calendar are the costly
 // steps, and every statistic needs some of them.
 struct RecordDigest {
-    const DictationRecord* record = nullptr;
+    const InsightsRow* row = nullptr;
     qint64 msecs = 0; // createdAt
     bool counted = false; // inserted text present and not empty
     int words = 0; // of the inserted text
     int spokenWords = 0; // of what was heard: the raw text, else the inserted text
     int day = 0; // the calendar's day number
     Calendar::Fields fields;
-    std::optional<VoiceStats> voice;
+    const VoiceStats* voice = nullptr; // the row's, when it has them
     QList<int> softeners; // runs of each softener phrase in what was heard, in table order
     int heardTokens = 0;
     QList<std::pair<QString, qint64>> removedFillers; // fillers heard more often than written
@@ -42,17 +44,23 @@ struct RecordDigest {
     bool edgeApostrophe = false; // a written token begins or ends with an apostrophe
 };
 
-// The records of one reload, each digested once, with the word table the digests' ids
-// point into. The records must outlive the digest and stay unchanged.
+// The rows of one reload, each digested once, with the word table the digests' ids point
+// into. The rows must outlive the digest and stay unchanged.
 class HistoryDigest {
 public:
-    HistoryDigest(const QList<DictationRecord>& records, const Calendar& calendar);
+    HistoryDigest(const QList<InsightsRow>& rows, const Calendar& calendar);
     // Without a calendar: day numbers and fields stay zero, for the statistics that ask none.
+    explicit HistoryDigest(const QList<InsightsRow>& rows);
+    // Over whole records: their rows are made and kept by the digest.
+    HistoryDigest(const QList<DictationRecord>& records, const Calendar& calendar);
     explicit HistoryDigest(const QList<DictationRecord>& records);
     HistoryDigest(const HistoryDigest&) = delete;
     HistoryDigest& operator=(const HistoryDigest&) = delete;
 
-    const QList<DictationRecord>& records() const { return *records_; }
+    const QList<InsightsRow>& rows() const { return *rows_; }
+    // The seal rows of the counted rows, in the order given (SealRows::of), made at the
+    // first call: the seals of the whole history and of a month's recap judge the same texts.
+    const QList<SealRow>& sealRows() const;
     // Every record, in the order given.
     const std::vector<RecordDigest>& all() const { return all_; }
     // The counted records in the order given, and in time order (equal times as given).
@@ -83,7 +91,7 @@ private:
         void countRuns(const std::vector<int>& words, std::vector<int>& counts, std::vector<size_t>& next) const;
     };
 
-    HistoryDigest(const QList<DictationRecord>& records, const Calendar* calendar);
+    void digest(const Calendar* calendar);
     static quint64 hashStep(quint64 hash, char16_t c) { return (hash ^ c) * 0x100000001b3ull; }
     // The id of the word, whose hash is given; -1 when it is not known yet.
     int find(QStringView word, quint64 hash) const;
@@ -94,7 +102,9 @@ private:
     int tokenIds(const QString& text, std::vector<int>& out);
     void digestText(RecordDigest& d);
 
-    const QList<DictationRecord>* records_;
+    QList<InsightsRow> ownRows_; // only when made over records
+    const QList<InsightsRow>* rows_;
+    mutable std::optional<QList<SealRow>> sealRows_;
     std::vector<RecordDigest> all_;
     QList<const RecordDigest*> counted_;
     QList<const RecordDigest*> oldestFirst_;
@@ -116,8 +126,8 @@ private:
 
 using Digests = QList<const RecordDigest*>;
 
-// The digests' records, copied, for the statistics that still read whole records.
-QList<DictationRecord> recordsOf(const Digests& digests);
+// The digests' rows, as pointers.
+QList<const InsightsRow*> rowsOf(const Digests& digests);
 // Every digest of the history, in the order given.
 Digests everyOf(const HistoryDigest& history);
 // The digests of records in time order (equal times as given).

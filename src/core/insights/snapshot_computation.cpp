@@ -81,8 +81,8 @@ std::optional<double> averageSeconds(const Digests& records)
     double sum = 0;
     qsizetype n = 0;
     for (const RecordDigest* d : records)
-        if (d->record->audioDuration >= 1.0) {
-            sum += d->record->audioDuration;
+        if (d->row->audioDuration >= 1.0) {
+            sum += d->row->audioDuration;
             ++n;
         }
     return n > 0 ? std::optional(sum / double(n)) : std::nullopt;
@@ -90,22 +90,13 @@ std::optional<double> averageSeconds(const Digests& records)
 
 std::optional<InsightsLongest> longestOf(const Digests& records)
 {
-    const DictationRecord* longest = nullptr;
+    const InsightsRow* longest = nullptr;
     for (const RecordDigest* d : records)
-        if (!longest || d->record->audioDuration > longest->audioDuration)
-            longest = d->record;
+        if (!longest || d->row->audioDuration > longest->audioDuration)
+            longest = d->row;
     if (!longest || longest->audioDuration < 1.0)
         return std::nullopt;
     return InsightsLongest{longest->audioDuration, longest->appName};
-}
-
-QList<const DictationRecord*> pointersOf(const Digests& records)
-{
-    QList<const DictationRecord*> list;
-    list.reserve(records.size());
-    for (const RecordDigest* d : records)
-        list.append(d->record);
-    return list;
 }
 
 InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest& history, const QStringList& dictionary,
@@ -114,26 +105,24 @@ InsightsSnapshot::RangeStats rangeStats(InsightsRange range, const HistoryDigest
 {
     const QDateTime start = InsightsEngine::start(range, now, calendar);
     const Digests inRange = since(history.counted(), start);
-    const QList<DictationRecord> inRangeRecords = recordsOf(inRange);
-    const Digests cappedDigests = newest(inRange);
-    const QList<DictationRecord> capped = recordsOf(cappedDigests);
-    const QList<Corrections> cappedCorrections = memo.of(cappedDigests);
+    const Digests capped = newest(inRange);
+    const QList<Corrections> cappedCorrections = memo.of(capped);
 
     InsightsSnapshot::RangeStats stats;
     stats.period = period(inRange);
     stats.fixes = fixesOfDigests(inRange, dictionary);
-    stats.appShares = appShares(inRangeRecords);
-    stats.catchphrase = phrase(history, cappedDigests);
-    stats.peak = peak(capped, calendar);
-    stats.mostUsedWord = mostUsedWord(history, cappedDigests);
+    stats.appShares = appShares(inRange);
+    stats.catchphrase = phrase(history, capped);
+    stats.peak = peak(capped);
+    stats.mostUsedWord = mostUsedWord(history, capped);
     stats.mostCorrected = mostCorrected(cappedCorrections);
-    stats.bars = bars(inRangeRecords, range, now, calendar);
+    stats.bars = bars(inRange, range, now, calendar);
 
     const bool hasEarlier = first.value_or(start) < start;
     stats.deep = deep(history, inRange, start, hasEarlier, history.firstSeen(), calendar);
-    stats.deep.categories = categories(inRangeRecords);
-    stats.deep.dailyWords = dailyWords(inRangeRecords, start, now, calendar);
-    stats.deep.talkLengths = talkLengths(inRangeRecords);
+    stats.deep.categories = categories(inRange);
+    stats.deep.dailyWords = dailyWords(inRange, start, now, calendar);
+    stats.deep.talkLengths = talkLengths(inRange);
     stats.deep.tookOut = tookOutOfDigests(inRange);
     stats.deep.setRight = setRight(capped, cappedCorrections);
     if (stats.catchphrase) {
@@ -162,7 +151,6 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
     const QDateTime today = calendar.startOfDayNumber(todayNumber);
 
     const Digests week = since(all, calendar.addDays(today, -6));
-    const QList<DictationRecord> weekRecords = recordsOf(week);
     snapshot.week = period(week);
     snapshot.allTime = period(all);
     if (const std::optional<int> wpm = snapshot.week.wpm ? snapshot.week.wpm : snapshot.allTime.wpm)
@@ -173,7 +161,7 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
         dayNumbers.push_back(d->day);
     snapshot.streak = streak(dayNumbers, now, calendar);
     snapshot.fixes = fixesOfDigests(week, dictionary);
-    snapshot.appShares = appShares(weekRecords);
+    snapshot.appShares = appShares(week);
     snapshot.activity = activity(all, now, calendar);
     snapshot.averageSeconds = averageSeconds(all);
     snapshot.longest = longestOf(all);
@@ -181,17 +169,16 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
 
     CorrectionMemo memo(history);
     const Digests recentDigests = since(all, calendar.addDays(today, -30));
-    const QList<DictationRecord> recent = recordsOf(recentDigests);
     snapshot.catchphrase = phrase(history, recentDigests);
-    snapshot.peak = peak(recent, calendar);
+    snapshot.peak = peak(recentDigests);
     snapshot.mostUsedWord = mostUsedWord(history, recentDigests);
     snapshot.mostCorrected = mostCorrected(memo.of(recentDigests));
 
     const FirstSeen& seen = history.firstSeen();
     std::optional<QDateTime> first;
     for (const RecordDigest* d : all)
-        if (!first || d->record->createdAt < *first)
-            first = d->record->createdAt;
+        if (!first || d->row->createdAt < *first)
+            first = d->row->createdAt;
 
     for (const InsightsRange range : InsightsRanges::allCases())
         snapshot.ranges.insert(range, rangeStats(range, history, dictionary, now, calendar, first, memo));
@@ -202,12 +189,12 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
         const QDateTime to = calendar.addDays(today, 7 * i - 48);
         snapshot.paceWeeks.append(period(between(all, from, to)).wpm);
     }
-    // The grid's 26 weeks reach back at most 182 days: older records need not be copied.
+    // The grid's 26 weeks reach back at most 182 days.
     Digests lately;
     for (const RecordDigest* d : all)
         if (d->day >= todayNumber - 26 * 7)
             lately.append(d);
-    snapshot.calendarDays = calendarDays(recordsOf(lately), 26, now, calendar);
+    snapshot.calendarDays = calendarDays(lately, 26, now, calendar);
     snapshot.vocabularySize = seen.size();
     // In time order already, so the running totals need no sort of their own.
     const Digests& oldest = history.countedOldestFirst();
@@ -221,7 +208,7 @@ InsightsSnapshot compute(const HistoryDigest& history, const QStringList& dictio
     if (InsightsSnapshot::unlocks(snapshot.allTime.words, days.size(),
                                   unlockWords.value_or(InsightsSnapshot::unlockWords))) {
         snapshot.profile = profile(all);
-        const QList<const DictationRecord*> pointers = pointersOf(all);
+        const QList<const InsightsRow*> pointers = rowsOf(all);
         snapshot.lengthExample = lengthExample(pointers, snapshot.profile->typicalSeconds);
         if (!snapshot.profile->topSofteners.isEmpty())
             snapshot.softenerExample = softenerExample(pointers, snapshot.profile->topSofteners.first().first);

@@ -133,8 +133,8 @@ InsightsProfile InsightsEngine::profile(const Digests& records)
     std::vector<int> phraseCounts(size_t(softenerPhrases().size()), 0);
     long long wordTotal = 0;
     for (const RecordDigest* d : records) {
-        if (d->record->audioDuration >= 1.0)
-            durations.append(d->record->audioDuration);
+        if (d->row->audioDuration >= 1.0)
+            durations.append(d->row->audioDuration);
         wordTotal += d->spokenWords;
         const int* counts = d->softeners.constData();
         for (qsizetype i = 0; i < d->softeners.size(); ++i)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace tovik::InsightsEngine {
 namespace {
@@ -83,7 +84,10 @@ const QList<std::pair<QString, QStringList>>& appKinds()
     return table;
 }
 
-QString category(const DictationRecord& record)
+namespace {
+
+template <class Row>
+QString categoryOf(const Row& record)
 {
     const QString text = (record.appName.value_or(QString()) + u' ' + record.appBundleID.value_or(QString()) + u' '
                           + record.windowTitle.value_or(QString()))
@@ -95,13 +99,39 @@ QString category(const DictationRecord& record)
     return u"Other"_s;
 }
 
+} // namespace
+
+QString category(const DictationRecord& record)
+{
+    return categoryOf(record);
+}
+
+QString category(const InsightsRow& row)
+{
+    return categoryOf(row);
+}
+
 QList<std::pair<QString, double>> appShares(const QList<DictationRecord>& records)
+{
+    const HistoryDigest digest(records);
+    return appShares(everyOf(digest));
+}
+
+QList<std::pair<QString, double>> appShares(const Digests& records)
 {
     Tally<qint64> tally;
     qint64 total = 0;
-    for (const DictationRecord& record : records) {
-        const int words = wordCount(record.insertedText);
-        tally[category(record)] += words;
+    // The rows of one read share their app's strings: the kind is worked out once per app.
+    std::map<std::array<const void*, 3>, QString> kinds;
+    const auto key = [](const std::optional<QString>& text) -> const void* { return text ? text->constData() : nullptr; };
+    for (const RecordDigest* d : records) {
+        const InsightsRow& row = *d->row;
+        const std::array<const void*, 3> app{key(row.appName), key(row.appBundleID), key(row.windowTitle)};
+        auto kind = kinds.find(app);
+        if (kind == kinds.end())
+            kind = kinds.emplace(app, category(row)).first;
+        const int words = d->words;
+        tally[kind->second] += words;
         total += words;
     }
     if (total < 1)
@@ -139,23 +169,30 @@ QList<std::optional<qint64>> activity(const Digests& records, const QDateTime& n
 
 std::optional<InsightsPeak> peak(const QList<DictationRecord>& records, const Calendar& calendar)
 {
+    const HistoryDigest digest(records, calendar);
+    return peak(everyOf(digest));
+}
+
+std::optional<InsightsPeak> peak(const Digests& records)
+{
     if (records.size() < 10)
         return std::nullopt;
     QList<QString> labels;
     labels.reserve(records.size());
     Tally<qint64> perLabel;
-    for (const DictationRecord& record : records) {
-        const Calendar::Fields f = calendar.fields(record.createdAt);
+    for (const RecordDigest* d : records) {
+        const Calendar::Fields& f = d->fields;
         const bool weekend = f.weekday == 1 || f.weekday == 7;
         labels.append((weekend ? u"Weekend "_s : u"Weekday "_s) + partOf(f.hour));
-        perLabel[labels.last()] += wordCount(record.insertedText);
+        perLabel[labels.last()] += d->words;
     }
     InsightsPeak result;
     result.when = *perLabel.largest();
     Tally<qint64> perApp;
     for (qsizetype i = 0; i < records.size(); ++i)
-        if (labels[i] == result.when && records[i].appName && !records[i].appName->isEmpty())
-            perApp[*records[i].appName] += wordCount(records[i].insertedText);
+        if (const InsightsRow& record = *records[i]->row;
+            labels[i] == result.when && record.appName && !record.appName->isEmpty())
+            perApp[*record.appName] += records[i]->words;
     result.app = perApp.largest();
     return result;
 }

@@ -18,8 +18,10 @@ namespace tovik::InsightsEngine {
 // testing order; "Other" when none matches.
 const QList<std::pair<QString, QStringList>>& appKinds();
 QString category(const DictationRecord& record);
+QString category(const InsightsRow& row);
 // Share of words per kind of app, largest first; empty without any words.
 QList<std::pair<QString, double>> appShares(const QList<DictationRecord>& records);
+QList<std::pair<QString, double>> appShares(const Digests& records);
 // Words per day over 30 weeks, Monday first, ending with the Sunday of this week; absent
 // for the days still to come.
 QList<std::optional<qint64>> activity(const QList<DictationRecord>& records, const QDateTime& now,
@@ -27,5 +29,7 @@ QList<std::optional<qint64>> activity(const QList<DictationRecord>& records, con
 QList<std::optional<qint64>> activity(const Digests& records, const QDateTime& now, const Calendar& calendar);
 // The part of the week with most words ("Weekend late nights") and its app; needs 10 records.
 std::optional<InsightsPeak> peak(const QList<DictationRecord>& records, const Calendar& calendar);
+// The same over records digested with the calendar.
+std::optional<InsightsPeak> peak(const Digests& records);
 
 } // namespace tovik::InsightsEngine

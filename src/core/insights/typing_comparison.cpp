@@ -44,12 +44,15 @@ std::optional<InsightsExample> softenerExample(const QList<DictationRecord>& rec
     return softenerExample(pointersTo(records), phraseText);
 }
 
-std::optional<InsightsExample> lengthExample(const QList<const DictationRecord*>& records, double typical)
+namespace {
+
+template <class Row>
+std::optional<InsightsExample> lengthOf(const QList<const Row*>& records, double typical)
 {
     if (typical < 1.0)
         return std::nullopt;
-    const DictationRecord* pick = nullptr;
-    for (const DictationRecord* record : records) {
+    const Row* pick = nullptr;
+    for (const Row* record : records) {
         if (std::abs(record->audioDuration - typical) > 0.15 * typical || wordCount(record->insertedText) <= 7)
             continue;
         if (!pick || record->createdAt > pick->createdAt)
@@ -71,18 +74,41 @@ std::optional<InsightsExample> lengthExample(const QList<const DictationRecord*>
     return InsightsExample{text, pick->appName, pick->createdAt, pick->audioDuration};
 }
 
-std::optional<InsightsExample> softenerExample(const QList<const DictationRecord*>& records, const QString& phraseText)
+template <class Row>
+std::optional<InsightsExample> softenerOf(const QList<const Row*>& records, const QString& phraseText)
 {
-    QList<const DictationRecord*> newestFirst = records;
+    QList<const Row*> newestFirst = records;
     std::stable_sort(newestFirst.begin(), newestFirst.end(),
-                     [](const DictationRecord* a, const DictationRecord* b) { return a->createdAt > b->createdAt; });
+                     [](const Row* a, const Row* b) { return a->createdAt > b->createdAt; });
 
     const QString needle = u' ' + phraseText + u' ';
-    for (const DictationRecord* record : std::as_const(newestFirst))
+    for (const Row* record : std::as_const(newestFirst))
         for (const QString& sentence : sentences(record->insertedText.value_or(QString())))
             if (padded(tokens(sentence)).contains(needle) && characters(sentence) < 161)
                 return InsightsExample{sentence, record->appName, record->createdAt, record->audioDuration};
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<InsightsExample> lengthExample(const QList<const DictationRecord*>& records, double typical)
+{
+    return lengthOf(records, typical);
+}
+
+std::optional<InsightsExample> lengthExample(const QList<const InsightsRow*>& records, double typical)
+{
+    return lengthOf(records, typical);
+}
+
+std::optional<InsightsExample> softenerExample(const QList<const DictationRecord*>& records, const QString& phraseText)
+{
+    return softenerOf(records, phraseText);
+}
+
+std::optional<InsightsExample> softenerExample(const QList<const InsightsRow*>& records, const QString& phraseText)
+{
+    return softenerOf(records, phraseText);
 }
 
 } // namespace tovik::InsightsEngine

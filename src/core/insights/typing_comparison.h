@@ -2,6 +2,7 @@
 
 #include "core/insights/insights_snapshot.h"
 #include "core/store/dictation_record.h"
+#include "core/store/insights_row.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +27,10 @@ int fasterThanTypist(int wpm);
 // A recent dictation of typical length (within 15 %) and more than 7 words, quoted briefly.
 std::optional<InsightsExample> lengthExample(const QList<DictationRecord>& records, double typical);
 std::optional<InsightsExample> lengthExample(const QList<const DictationRecord*>& records, double typical);
+std::optional<InsightsExample> lengthExample(const QList<const InsightsRow*>& records, double typical);
 // The newest sentence under 161 characters that holds the softener phrase as whole words.
 std::optional<InsightsExample> softenerExample(const QList<DictationRecord>& records, const QString& phrase);
 std::optional<InsightsExample> softenerExample(const QList<const DictationRecord*>& records, const QString& phrase);
+std::optional<InsightsExample> softenerExample(const QList<const InsightsRow*>& records, const QString& phrase);
 
 } // namespace tovik::InsightsEngine

@@ -27,10 +27,10 @@ private:
 
 PrintStroke strokeOf(const RecordDigest& digest, std::optional<double> typical)
 {
-    const DictationRecord& record = *digest.record;
+    const InsightsRow& record = *digest.row;
     const double d = record.audioDuration;
     const int w = digest.spokenWords;
-    const std::optional<VoiceStats>& v = digest.voice;
+    const VoiceStats* v = digest.voice;
     int softeners = 0;
     for (const int n : digest.softeners)
         softeners += n;
@@ -83,7 +83,7 @@ QList<PrintStroke> strokes(const Digests& records, std::optional<double> typical
     QList<PrintStroke> result;
     for (qsizetype i = 0; i < sampled; ++i) {
         const RecordDigest& digest = *records[count > 900 ? i * count / 900 : i];
-        if (digest.record->audioDuration >= 0.5)
+        if (digest.row->audioDuration >= 0.5)
             result.append(strokeOf(digest, typical));
     }
     return result;

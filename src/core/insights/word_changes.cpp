@@ -94,7 +94,11 @@ QList<InsightsSetRight> setRight(const QList<DictationRecord>& records)
     return setRight(records, perRecord);
 }
 
-QList<InsightsSetRight> setRight(const QList<DictationRecord>& records, const QList<Corrections>& perRecord)
+namespace {
+
+// `textAt(i)` is the i-th record's inserted text.
+template <class TextAt>
+QList<InsightsSetRight> setRightOf(qsizetype size, TextAt textAt, const QList<Corrections>& perRecord)
 {
     struct Entry {
         QMap<QString, qint64> heard; // sorted, so equal counts resolve in string order
@@ -102,14 +106,13 @@ QList<InsightsSetRight> setRight(const QList<DictationRecord>& records, const QL
         qint64 total = 0;
     };
     QHash<QString, Entry> entries;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const DictationRecord& record = records[i];
+    for (qsizetype i = 0; i < size; ++i) {
         for (const auto& [h, w] : perRecord[i]) {
             Entry& entry = entries[w];
             ++entry.heard[h];
             ++entry.total;
             if (!entry.form)
-                for (const QString& piece : pieces(record.insertedText.value_or(QString()))) {
+                for (const QString& piece : pieces(textAt(i).value_or(QString()))) {
                     const QString form = bare(piece);
                     if (form.toLower() == w) {
                         entry.form = form;
@@ -137,6 +140,21 @@ QList<InsightsSetRight> setRight(const QList<DictationRecord>& records, const QL
     return result;
 }
 
+} // namespace
+
+QList<InsightsSetRight> setRight(const QList<DictationRecord>& records, const QList<Corrections>& perRecord)
+{
+    return setRightOf(
+        records.size(), [&](qsizetype i) -> const std::optional<QString>& { return records[i].insertedText; }, perRecord);
+}
+
+QList<InsightsSetRight> setRight(const Digests& records, const QList<Corrections>& perRecord)
+{
+    return setRightOf(
+        records.size(), [&](qsizetype i) -> const std::optional<QString>& { return records[i]->row->insertedText; },
+        perRecord);
+}
+
 QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QString>& fresh)
 {
     QList<const DictationRecord*> list;
@@ -146,13 +164,16 @@ QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QStri
     return newWordChips(list, fresh);
 }
 
-QStringList newWordChips(const QList<const DictationRecord*>& records, const QSet<QString>& fresh)
+namespace {
+
+template <class Row>
+QStringList chipsOf(const QList<const Row*>& records, const QSet<QString>& fresh)
 {
     if (fresh.isEmpty())
         return {};
     QHash<QString, QString> forms;
     QSet<QString> capitalised;
-    for (const DictationRecord* record : records) {
+    for (const Row* record : records) {
         bool sentenceStart = true;
         for (const QString& piece : pieces(record->insertedText.value_or(QString()))) {
             const QString t = bare(piece);
@@ -182,6 +203,18 @@ QStringList newWordChips(const QList<const DictationRecord*>& records, const QSe
     for (qsizetype i = 0; i < std::min<qsizetype>(12, words.size()); ++i)
         chips.append(forms.value(words[i]));
     return chips;
+}
+
+} // namespace
+
+QStringList newWordChips(const QList<const DictationRecord*>& records, const QSet<QString>& fresh)
+{
+    return chipsOf(records, fresh);
+}
+
+QStringList newWordChips(const QList<const InsightsRow*>& records, const QSet<QString>& fresh)
+{
+    return chipsOf(records, fresh);
 }
 
 } // namespace tovik::InsightsEngine

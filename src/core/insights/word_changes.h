@@ -3,6 +3,7 @@
 #include "core/insights/deep_statistics.h"
 #include "core/insights/word_statistics.h"
 #include "core/store/dictation_record.h"
+#include "core/store/insights_row.h"
 
 #include <QList>
 #include <QSet>
@@ -23,9 +24,11 @@ QList<InsightsCount> tookOutOfDigests(const QList<const RecordDigest*>& records)
 QList<InsightsSetRight> setRight(const QList<DictationRecord>& records);
 // The same with each record's corrections worked out already, in record order.
 QList<InsightsSetRight> setRight(const QList<DictationRecord>& records, const QList<Corrections>& perRecord);
+QList<InsightsSetRight> setRight(const QList<const RecordDigest*>& records, const QList<Corrections>& perRecord);
 // Up to 12 of the fresh words in the form the user writes them: names capitalised inside
 // a sentence first, then longer words.
 QStringList newWordChips(const QList<DictationRecord>& records, const QSet<QString>& fresh);
 QStringList newWordChips(const QList<const DictationRecord*>& records, const QSet<QString>& fresh);
+QStringList newWordChips(const QList<const InsightsRow*>& records, const QSet<QString>& fresh);
 
 } // namespace tovik::InsightsEngine

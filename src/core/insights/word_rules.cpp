@@ -16,10 +16,15 @@ bool isCounted(const DictationRecord& record)
     return record.insertedText && !record.insertedText->isEmpty();
 }
 
+bool isCounted(const InsightsRow& row)
+{
+    return row.insertedText && !row.insertedText->isEmpty();
+}
+
 QList<DictationRecord> counted(const QList<DictationRecord>& records)
 {
     // Nothing to leave out: share the list instead of copying every record.
-    if (std::all_of(records.cbegin(), records.cend(), isCounted))
+    if (std::all_of(records.cbegin(), records.cend(), [](const DictationRecord& r) { return isCounted(r); }))
         return records;
     QList<DictationRecord> result;
     result.reserve(records.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/dictation_record.h"
+#include "core/store/insights_row.h"
 
 #include <QList>
 #include <QSet>
@@ -15,6 +16,7 @@ namespace tovik::InsightsEngine {
 // in input order.
 QList<DictationRecord> counted(const QList<DictationRecord>& records);
 bool isCounted(const DictationRecord& record);
+bool isCounted(const InsightsRow& row);
 // The records in time order, oldest first, equal times in input order. A list already in
 // order is shared; any other is copied once, record by record, never moved about by the
 // sort: a record is large, and histories come newest first.

@@ -197,7 +197,7 @@ QStringList lowered(const QStringList& dictionary)
 }
 
 // The fixes read from the texts themselves: spoken corrections and dictionary words.
-void countTextFixes(const DictationRecord& record, const QStringList& entries, InsightsFixes& result)
+void countTextFixes(const InsightsRow& record, const QStringList& entries, InsightsFixes& result)
 {
     const QString rawLower = record.rawText.value_or(QString()).toLower();
     for (const QString& marker : correctionMarkers())
@@ -223,8 +223,8 @@ InsightsFixes fixesOfDigests(const QList<const RecordDigest*>& records, const QS
     InsightsFixes result;
     for (const RecordDigest* d : records) {
         result.fillers += d->fillersDropped;
-        countTextFixes(*d->record, entries, result);
-        if (d->heardNumberWord && hasNumber(d->record->insertedText.value_or(QString())))
+        countTextFixes(*d->row, entries, result);
+        if (d->heardNumberWord && hasNumber(d->row->insertedText.value_or(QString())))
             ++result.numbers;
     }
     return result;
@@ -242,7 +242,7 @@ std::optional<InsightsPhrase> phrase(const HistoryDigest& history, const Digests
     std::vector<quint8> starts;
     for (const RecordDigest* d : records) {
         // What was heard: the raw text, else the inserted text.
-        const std::vector<int>& words = d->record->rawText ? d->heard : d->written;
+        const std::vector<int>& words = d->row->rawText ? d->heard : d->written;
         if (words.size() < 2)
             continue;
         history.softenerStarts(words, starts);
@@ -398,19 +398,18 @@ QStringList sentences(const QString& text)
     return result;
 }
 
-PhraseExample phraseExample(const QString& phraseText, const QList<DictationRecord>& records)
+namespace {
+
+template <class Row>
+PhraseExample exampleOf(const QString& phraseText, QList<const Row*> newestFirst)
 {
-    QList<const DictationRecord*> newestFirst;
-    newestFirst.reserve(records.size());
-    for (const DictationRecord& record : records)
-        newestFirst.append(&record);
     std::stable_sort(newestFirst.begin(), newestFirst.end(),
-                     [](const DictationRecord* a, const DictationRecord* b) { return a->createdAt > b->createdAt; });
+                     [](const Row* a, const Row* b) { return a->createdAt > b->createdAt; });
 
     const QString needle = u' ' + phraseText + u' ';
     PhraseExample result;
     QHash<QString, qint64> apps;
-    for (const DictationRecord* record : std::as_const(newestFirst)) {
+    for (const Row* record : std::as_const(newestFirst)) {
         const QString inserted = record->insertedText.value_or(QString());
         if (!padded(tokens(inserted)).contains(needle))
             continue;
@@ -430,6 +429,22 @@ PhraseExample phraseExample(const QString& phraseText, const QList<DictationReco
             || (it.value() == apps.value(*result.app) && codePointLess(it.key(), *result.app)))
             result.app = it.key();
     return result;
+}
+
+} // namespace
+
+PhraseExample phraseExample(const QString& phraseText, const QList<DictationRecord>& records)
+{
+    QList<const DictationRecord*> list;
+    list.reserve(records.size());
+    for (const DictationRecord& record : records)
+        list.append(&record);
+    return exampleOf(phraseText, std::move(list));
+}
+
+PhraseExample phraseExample(const QString& phraseText, const Digests& records)
+{
+    return exampleOf(phraseText, rowsOf(records));
 }
 
 } // namespace tovik::InsightsEngine

@@ -42,6 +42,7 @@ struct PhraseExample {
 };
 // The newest short sentence holding the phrase as whole words, and the app it went to most.
 PhraseExample phraseExample(const QString& phrase, const QList<DictationRecord>& records);
+PhraseExample phraseExample(const QString& phrase, const QList<const RecordDigest*>& records);
 
 // Cut after every ".", "!" and "?"; spaces and tabs trimmed, empty pieces dropped.
 QStringList sentences(const QString& text);

@@ -5,6 +5,7 @@
 #include "core/store/database_queue.h"
 #include "core/store/dictation_record.h"
 #include "core/store/dictionary_candidate.h"
+#include "core/store/insights_row.h"
 
 #include <QDateTime>
 #include <QList>
@@ -82,6 +83,9 @@ public:
     // The newest records with only the columns the insights and seals read (dictationInsightsCoding):
     // a reload of tens of thousands of rows skips the texts and timings it never looks at.
     QList<DictationRecord> recentForInsights(int limit);
+    // The same rows as compact insights rows (insights_row.h), read straight from the
+    // statement: what the reload reads of the whole history (insights_read.cpp).
+    QList<InsightsRow> insightsRows(int limit);
     // Of the newest `limit` records (all of them when negative), those with an inserted
     // text, with only the columns the seals and celebration facts read (dictationSealsCoding):
     // the check after every dictation keeps tens of thousands of them for a moment.

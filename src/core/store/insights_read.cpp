@@ -1,28 +1,180 @@
 #include "core/store/insights_read.h"
 
 #include "core/store/dictation_store.h"
-#include "core/store/record_codings.h"
+#include "core/store/record_coding.h"
+#include "core/store/sqlite_error.h"
+#include "core/store/stored_date.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace tovik {
+namespace {
 
-QList<DictationRecord> readInsightsHistory(DictationStore& store, int limit)
+// The columns of dictationInsightsCoding, in the order selected below.
+enum Column {
+    idColumn,
+    createdAtColumn,
+    modeColumn,
+    appBundleIDColumn,
+    appNameColumn,
+    windowTitleColumn,
+    audioDurationColumn,
+    speechDetectedColumn,
+    rawTextColumn,
+    rawWordsJSONColumn,
+    languagesColumn,
+    insertedTextColumn,
+    latInsertedColumn,
+    voiceJSONColumn,
+    audioPathColumn,
+};
+
+// Of the timed words only what the seals read: their languages, when the languages column
+// names no code (as dictationInsightsCoding reads them).
+constexpr const char* selectRows = R"(SELECT "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",)"
+                                   R"( "audioDuration", "speechDetected", "rawText",)"
+                                   R"( CASE WHEN "languages" GLOB '*[A-Za-z]*' THEN NULL ELSE "rawWordsJSON" END,)"
+                                   R"( "languages", "insertedText", "latInserted", "voiceJSON", "audioPath")"
+                                   R"( FROM "dictation" ORDER BY "createdAt" DESC LIMIT ?)";
+
+const char* const columnNames[] = {"id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",
+                                   "audioDuration", "speechDetected", "rawText", "rawWordsJSON", "languages",
+                                   "insertedText", "latInserted", "voiceJSON", "audioPath"};
+
+struct Utf8Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Decodes rows one at a time as the whole-record coding would (the same values, the same
+// RowDecodingError for a value a field cannot take), without a record in between.
+class RowReader {
+public:
+    explicit RowReader(const Statement& statement) : s_(statement) {}
+
+    // Fills a new row in place: moving rows into a list of tens of thousands costs as much
+    // as decoding them.
+    void read(InsightsRow& row)
+    {
+        column(idColumn, row.id);
+        date(row.createdAt);
+        shared(modeColumn, row.mode);
+        shared(appBundleIDColumn, row.appBundleID);
+        shared(appNameColumn, row.appName);
+        shared(windowTitleColumn, row.windowTitle);
+        column(audioDurationColumn, row.audioDuration);
+        column(speechDetectedColumn, row.speechDetected);
+        text(rawTextColumn, row.rawText);
+        text(rawWordsJSONColumn, row.rawWordsJSON);
+        shared(languagesColumn, row.languages);
+        text(insertedTextColumn, row.insertedText);
+        column(latInsertedColumn, row.latInserted);
+        voice(row.voice);
+        text(audioPathColumn, row.audioPath);
+    }
+
+private:
+    [[noreturn]] static void fail(Column c) { throw RowDecodingError("dictation", columnNames[c]); }
+
+    template <class T>
+    void column(Column c, T& out)
+    {
+        if (!detail::ColumnCodec<T>::read(s_, c, out))
+            fail(c);
+    }
+
+    // False for NULL; throws for a value that is no text.
+    bool present(Column c)
+    {
+        const int type = s_.columnType(c);
+        if (type == SQLITE_NULL)
+            return false;
+        if (type != SQLITE_TEXT)
+            fail(c);
+        return true;
+    }
+
+    void text(Column c, std::optional<QString>& out)
+    {
+        if (present(c))
+            out = QString::fromUtf8(s_.utf8(c));
+    }
+
+    // Equal texts share one string across the read.
+    void shared(Column c, std::optional<QString>& out)
+    {
+        if (!present(c))
+            return;
+        const QByteArrayView bytes = s_.utf8(c);
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        auto found = shared_.find(key);
+        if (found == shared_.end())
+            found = shared_.emplace(std::string(key), QString::fromUtf8(bytes)).first;
+        out = found->second;
+    }
+
+    // The column's text in a buffer reused from row to row: dates and voice statistics are
+    // ASCII, so each is widened in place without a string of its own.
+    QStringView scratch(Column c)
+    {
+        const QByteArrayView bytes = s_.utf8(c);
+        if (std::any_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) >= 0x80; })) {
+            scratch_ = QString::fromUtf8(bytes);
+            return scratch_;
+        }
+        if (scratch_.size() < bytes.size() || !scratch_.isDetached())
+            scratch_ = QString(std::max<qsizetype>(bytes.size(), 256), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(scratch_.data());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = char16_t(quint8(bytes[i]));
+        return QStringView(out, bytes.size());
+    }
+
+    void date(QDateTime& out)
+    {
+        if (s_.columnType(createdAtColumn) != SQLITE_TEXT)
+            fail(createdAtColumn);
+        std::optional<QDateTime> date = dateFromStoredText(scratch(createdAtColumn));
+        if (!date)
+            fail(createdAtColumn);
+        out = std::move(*date);
+    }
+
+    void voice(std::optional<VoiceStats>& out)
+    {
+        if (present(voiceJSONColumn))
+            out = voiceStatsFromText(scratch(voiceJSONColumn));
+    }
+
+    const Statement& s_;
+    std::unordered_map<std::string, QString, Utf8Hash, std::equal_to<>> shared_;
+    QString scratch_;
+};
+
+} // namespace
+
+QList<InsightsRow> DictationStore::insightsRows(int limit)
 {
     if (limit <= 0)
         return {};
-    return store.db().read([limit](Connection& c) {
-        // Counted in the same access, so no write can come between the count and the rows.
+    return m_db->read([limit](Connection& c) {
+        // Counted in the same access, so no write can come between the count and the rows,
+        // and the list is sized once instead of growing as they come.
         auto count = c.cached(R"(SELECT count(*) FROM "dictation")");
         const qint64 rows = count.step() ? count.int64(0) : 0;
-        const RecordCoding<DictationRecord>& coding = dictationInsightsCoding();
-        auto statement = c.cached(coding.selectSql() + R"( ORDER BY "createdAt" DESC LIMIT ?)");
+        auto statement = c.cached(selectRows);
         statement.bindAll({qint64(limit)});
-        QList<DictationRecord> records;
-        records.reserve(qsizetype(std::min<qint64>(rows, limit)));
+        QList<InsightsRow> list;
+        list.reserve(qsizetype(std::min<qint64>(rows, limit)));
+        RowReader reader(statement);
         while (statement.step())
-            records.append(coding.decode(statement));
-        return records;
+            reader.read(list.emplaceBack());
+        return list;
     });
 }
 

@@ -37,6 +37,8 @@ public:
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The text's UTF-8 bytes, valid until the next step or column call on this statement.
+    QByteArrayView utf8(int column) const;
     SqlValue value(int column) const;
 
     QByteArray sql() const;

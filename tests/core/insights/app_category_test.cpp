@@ -90,5 +90,5 @@ TEST(AppCategories, SharesOtherLastThenWordsThenName)
     EXPECT_NEAR(sum, 1.0, 1e-12);
 
     EXPECT_TRUE(InsightsEngine::categories({into("Slack", "")}).isEmpty());
-    EXPECT_TRUE(InsightsEngine::categories({}).isEmpty());
+    EXPECT_TRUE(InsightsEngine::categories(QList<DictationRecord>{}).isEmpty());
 }

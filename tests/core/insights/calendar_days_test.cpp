@@ -52,7 +52,7 @@ TEST(InsightsCalendarDays, GridOfWholeSundayFirstWeeks)
         int absent;
     };
     for (const Row row : {Row{13, 6}, Row{19, 0}}) {
-        const auto days = InsightsEngine::calendarDays({}, 2, local(zone, 2026, 12, row.day, 12), calendar);
+        const auto days = InsightsEngine::calendarDays(QList<DictationRecord>{}, 2, local(zone, 2026, 12, row.day, 12), calendar);
         ASSERT_EQ(days.size(), 14);
         EXPECT_EQ(std::count(days.begin(), days.end(), std::nullopt), row.absent) << row.day;
         EXPECT_EQ(days[0]->date, local(zone, 2026, 12, 6)) << row.day;
@@ -91,5 +91,5 @@ TEST(InsightsCalendarDays, TalkLengthBands)
                                            {QStringLiteral("30 s to 1 min"), 1},
                                            {QStringLiteral("1 to 2 min"), 1},
                                            {QStringLiteral("over 2 min"), 3}}));
-    EXPECT_EQ(InsightsEngine::talkLengths({}).size(), 6);
+    EXPECT_EQ(InsightsEngine::talkLengths(QList<DictationRecord>{}).size(), 6);
 }

@@ -57,7 +57,10 @@ QList<DictationRecord> history()
 
 QList<DictationRecord> copiesOf(const Digests& digests)
 {
-    return recordsOf(digests);
+    QList<DictationRecord> records;
+    for (const RecordDigest* d : digests)
+        records.append(d->row->record());
+    return records;
 }
 
 } // namespace
@@ -146,7 +149,7 @@ TEST(HistoryDigest, SharedDigestGivesWhatEachPieceGivesAlone)
         const QDateTime from = start(range, now, calendar);
         Digests inRange;
         for (const RecordDigest* d : digest.counted())
-            if (d->record->createdAt >= from)
+            if (d->row->createdAt >= from)
                 inRange.append(d);
         const InsightsDeep& got = snapshot.ranges.value(range).deep;
         InsightsDeep expected = deep(copiesOf(inRange), from, true, seen, calendar);
@@ -187,7 +190,8 @@ TEST(HistoryDigest, SharedDigestGivesWhatEachPieceGivesAlone)
         EXPECT_EQ(home.prints.value(range), strokes(fromStart, std::nullopt)) << int(range);
     }
     ASSERT_FALSE(home.feed.isEmpty());
-    EXPECT_EQ(home.feed.first(), ordered.last());
+    // Home's rows carry what the insights read of each record.
+    EXPECT_EQ(home.feed.first(), InsightsRow::of(ordered.last()).record());
 }
 
 // A word written once between apostrophes takes its written form from there, though its

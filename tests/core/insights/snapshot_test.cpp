@@ -176,7 +176,7 @@ TEST(RangeBars, LayoutOfEachRange)
     EXPECT_EQ(day[14].audioSeconds, 7.0);
     EXPECT_EQ(day[23].words, 0);
 
-    const auto week = bars({}, InsightsRange::week, now, utc);
+    const auto week = bars(QList<DictationRecord>{}, InsightsRange::week, now, utc);
     ASSERT_EQ(week.size(), 7);
     EXPECT_TRUE(week[6].current);
     EXPECT_FALSE(week[5].current);
@@ -189,7 +189,7 @@ TEST(RangeBars, LayoutOfEachRange)
     EXPECT_EQ(month[1].label, QString());
     EXPECT_TRUE(month[14].current);
     EXPECT_EQ(month[0].words, 2);
-    EXPECT_EQ(bars({}, InsightsRange::month, local("UTC", 2024, 2, 10), utc).size(), 29);
+    EXPECT_EQ(bars(QList<DictationRecord>{}, InsightsRange::month, local("UTC", 2024, 2, 10), utc).size(), 29);
 
     const auto year = bars({dictation(local("UTC", 2026, 3, 9))}, InsightsRange::year, local("UTC", 2026, 3, 20), utc);
     ASSERT_EQ(year.size(), 12);

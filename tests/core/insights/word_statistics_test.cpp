@@ -145,7 +145,7 @@ TEST(WordStatistics, PhraseExampleSkipsLongSentencesAndCountsApps)
     const PhraseExample example = phraseExample(u"ship it"_s, {oldest, newest, older});
     EXPECT_EQ(example.sentence, u"Ship it now."_s);
     EXPECT_EQ(example.app, u"Mail"_s);
-    EXPECT_EQ(phraseExample(u"ship it"_s, {}).sentence, std::nullopt);
+    EXPECT_EQ(phraseExample(u"ship it"_s, QList<DictationRecord>{}).sentence, std::nullopt);
 }
 
 TEST(TypingComparison, PercentilesAndTypists)

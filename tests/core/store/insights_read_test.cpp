@@ -1,29 +1,84 @@
 #include <gtest/gtest.h>
 
 #include "core/store/insights_read.h"
+#include "core/store/sqlite_error.h"
 #include "store_fixture.h"
 
 using namespace tovik;
 using namespace tovik::test;
 
-// The reload's read gives what the store's own insights read gives, row for row, newest
-// first, equal times included, whatever the limit.
-TEST(InsightsRead, GivesTheInsightsRowsOfTheStoreNewestFirst)
+namespace {
+
+// Dictations whose columns take every form the insights read must carry over: absent and
+// empty texts, text beyond ASCII, voice statistics in the compact and in a hand-written
+// form, timed words with and without languages, a kept recording and a hands-free take.
+void fillVaried(DictationStore& store)
 {
-    DictationStore store;
-    EXPECT_TRUE(readInsightsHistory(store, 10).isEmpty());
     store.insert(dictation(utc(2025, 6, 1), "older"));
     store.insert(dictation(utc(2025, 6, 3), "newest"));
-    store.insert(dictation(utc(2025, 5, 1), "oldest"));
-    store.insert(dictation(utc(2025, 6, 1), "older, the same second"));
-    DictationRecord spoken = dictation(utc(2025, 6, 2), "spoken");
-    spoken.rawText = QStringLiteral("spoken um");
+    store.insert(dictation(utc(2025, 5, 1))); // nothing inserted
+    DictationRecord spoken = dictation(utc(2025, 6, 2, 9, 30, 15, 250), "Café – “quoted” 👋");
+    spoken.rawText = QStringLiteral("um café quoted");
     spoken.appName = QStringLiteral("Text Editor");
+    spoken.appBundleID = QStringLiteral("org.gnome.TextEditor");
+    spoken.windowTitle = QStringLiteral("Notes — Café");
+    spoken.mode = QStringLiteral("handsFree");
+    spoken.languages = QStringLiteral("en,es");
+    spoken.rawWordsJSON = QStringLiteral(R"([{"word":"um","start":0,"end":0.2,"language":"en"}])");
+    spoken.latInserted = 0.42;
+    spoken.audioPath = QStringLiteral("/tmp/kept.wav");
+    VoiceStats voice;
+    voice.speechSeconds = 2.5;
+    voice.pauseCount = 2;
+    voice.pitchMedianHz = 180;
+    spoken.setVoice(voice);
     store.insert(spoken);
-    for (const int limit : {0, 1, 3, 5, 50}) {
-        const QList<DictationRecord> read = readInsightsHistory(store, limit);
-        EXPECT_EQ(read, store.recentForInsights(limit)) << limit;
-        EXPECT_EQ(read.size(), std::min(limit, 5)) << limit;
+    DictationRecord plain = dictation(utc(2025, 6, 2, 10), "");
+    plain.appName = QStringLiteral("Text Editor");
+    plain.windowTitle = QStringLiteral(""); // empty, not absent
+    plain.languages = QStringLiteral("");
+    plain.rawWordsJSON = QStringLiteral(R"([{"word":"hola","start":0,"end":0.2,"language":"es"}])");
+    plain.voiceJSON = QStringLiteral(R"({ "version": 1, "source": "words", "speechSeconds": 4,
+        "startDelay": 0, "pauseCount": 0, "pauseSeconds": 0, "longestPause": 0, "voicedFrames": 0 })");
+    store.insert(plain);
+    DictationRecord broken = dictation(utc(2025, 6, 2, 11), "broken voice");
+    broken.voiceJSON = QStringLiteral("not json");
+    store.insert(broken);
+}
+
+} // namespace
+
+// The reload's lean read gives the rows of what the store's whole-record insights read
+// gives, newest first, whatever the limit; equal app names share one string.
+TEST(InsightsRead, TheLeanRowsAreTheRowsOfTheWholeRecords)
+{
+    DictationStore store;
+    EXPECT_TRUE(store.insightsRows(10).isEmpty());
+    fillVaried(store);
+    for (const int limit : {0, 1, 3, 6, 50}) {
+        const QList<InsightsRow> rows = store.insightsRows(limit);
+        EXPECT_EQ(rows, InsightsRows::of(store.recentForInsights(limit))) << limit;
+        EXPECT_EQ(rows.size(), std::min(limit, 6)) << limit;
     }
-    EXPECT_EQ(readInsightsHistory(store, 2).first().insertedText, QStringLiteral("newest"));
+    const QList<InsightsRow> rows = store.insightsRows(50);
+    EXPECT_EQ(rows.first().insertedText, QStringLiteral("newest"));
+    const auto row = [&](const QString& inserted) {
+        return *std::find_if(rows.cbegin(), rows.cend(), [&](const InsightsRow& r) { return r.insertedText == inserted; });
+    };
+    const InsightsRow& spoken = row(QStringLiteral("Café – “quoted” 👋"));
+    EXPECT_EQ(spoken.createdAt, utc(2025, 6, 2, 9, 30, 15, 250));
+    ASSERT_TRUE(spoken.voice);
+    EXPECT_EQ(spoken.voice->pitchMedianHz, 180);
+    EXPECT_FALSE(spoken.rawWordsJSON); // the languages name codes: the timed words stay unread
+    const InsightsRow& plain = row(QStringLiteral(""));
+    EXPECT_EQ(plain.windowTitle, QStringLiteral(""));
+    EXPECT_TRUE(plain.rawWordsJSON);
+    ASSERT_TRUE(plain.voice);
+    EXPECT_EQ(plain.voice->speechSeconds, 4);
+    EXPECT_FALSE(row(QStringLiteral("broken voice")).voice);
+    EXPECT_EQ(spoken.appName->constData(), plain.appName->constData());
+    // A row the whole read cannot decode fails this read the same way.
+    store.db().write([](Connection& c) { c.prepare(R"(UPDATE "dictation" SET "createdAt" = 'soon' WHERE "id" = 1)").run(); });
+    EXPECT_THROW(store.recentForInsights(50), RowDecodingError);
+    EXPECT_THROW(store.insightsRows(50), RowDecodingError);
 }
