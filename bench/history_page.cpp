@@ -10,6 +10,10 @@
 //   work for publishing and showing it (TOVIK_BENCH_EACH_KEY=1 prints each letter's
 //   figures, the main thread's split into the assignment, its frame, the publishing and
 //   the frame that shows the first results);
+// - typing: "meeting" typed a letter every 150 ms, whether or not the last letter's whole
+//   answer has come, as a user types; frames are drawn by the event loop after each change,
+//   as the window draws them: the worst time from a key to the frame that shows its first
+//   results (a letter whose results never show before the next key counts as that wait);
 // - scroll: one wheel step of the list and the frame that shows it;
 // - detail: opening a dictation with a 2-minute recording (the bars are computed off the
 //   main thread; their own time is reported apart);
@@ -82,6 +86,40 @@ double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// Draws the host from the event loop after a change, as a shown window's update request
+// does (a posted event of low priority: after what is already queued).
+class FrameRequests final : public QObject {
+public:
+    explicit FrameRequests(ui::ViewHost& host)
+        : m_host(host)
+    {
+    }
+    void request()
+    {
+        if (std::exchange(m_pending, true))
+            return;
+        QCoreApplication::postEvent(this, new QEvent(kType), Qt::LowEventPriority);
+    }
+    std::function<void()> drawn;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != kType)
+            return QObject::event(e);
+        m_pending = false;
+        m_host.renderNow();
+        if (drawn)
+            drawn();
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 39);
+    ui::ViewHost& m_host;
+    bool m_pending = false;
+};
 
 void BM_HistoryFirstFrame(benchmark::State& state)
 {
@@ -204,6 +242,50 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
     state.counters["complete_main_cpu_ms"] = worstCompleteCpu;
 }
 BENCHMARK(BM_HistorySearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HistoryTyping(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(historyFile());
+    constexpr qint64 pace = 150;
+    double worst = 0;
+    int late = 0;
+    for (auto _ : state) {
+        HistoryModel model(store, false);
+        ui::ViewHost host([&] { return HistoryPane(paneSpec(model)); });
+        host.resize(1440, 900);
+        FrameRequests frames(host);
+        QObject::connect(&model, &HistoryModel::changed, &frames, [&frames] { frames.request(); });
+        model.reload();
+        while (model.items().isEmpty() || !model.complete())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        host.renderNow();
+        for (qsizetype n = 1; n <= kWord.size(); ++n) {
+            const QString typed = kWord.left(n);
+            QElapsedTimer key;
+            key.start();
+            std::optional<double> shown;
+            frames.drawn = [&] {
+                if (!shown && model.shownSearch() == typed)
+                    shown = ms(key);
+            };
+            model.setSearch(typed);
+            // The next letter comes at the pace; after the last, its results are awaited.
+            const qint64 until = n < kWord.size() ? pace : 10000;
+            while (key.elapsed() < until && !(n == kWord.size() && shown))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(until - key.elapsed()));
+            if (qEnvironmentVariableIsSet("TOVIK_BENCH_EACH_KEY"))
+                std::fprintf(stderr, "typing %s: first results shown %s ms\n", qPrintable(typed),
+                             shown ? qPrintable(QString::number(*shown, 'f', 1)) : "never");
+            if (!shown)
+                ++late;
+            worst = std::max(worst, shown.value_or(double(until)));
+        }
+        frames.drawn = nullptr;
+    }
+    state.counters["typing_published_worst_ms"] = worst;
+    state.counters["typing_letters_not_shown"] = late;
+}
+BENCHMARK(BM_HistoryTyping)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_HistoryScrollStep(benchmark::State& state)
 {

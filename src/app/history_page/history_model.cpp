@@ -4,6 +4,8 @@
 #include "core/concurrency/task_context.h"
 #include "core/store/dictation_store.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <algorithm>
@@ -28,11 +30,13 @@ constexpr int commandLimit = 5000;
 // first frame, few enough for a bounded read of a few milliseconds.
 constexpr int firstPageRows = 50;
 
-void appendDictations(QList<HistoryItem>& items, const QList<DictationRecord>& records)
+// The records are moved into the list: copying tens of thousands of them was a good part
+// of a whole answer's time.
+void appendDictations(QList<HistoryItem>& items, QList<DictationRecord> records)
 {
-    for (const DictationRecord& record : records)
+    for (DictationRecord& record : records)
         if (record.insertedText && !record.insertedText->isEmpty())
-            items.append(record);
+            items.append(std::move(record));
 }
 
 // Newest first; at equal times a dictation before a command, then the later written (the
@@ -80,14 +84,14 @@ KindRead<Record> readKind(Read&& read)
     return out;
 }
 
-QList<HistoryItem> merged(const QList<DictationRecord>& dictations, const QList<CommandRecord>& commands)
+QList<HistoryItem> merged(QList<DictationRecord> dictations, QList<CommandRecord> commands)
 {
     QList<HistoryItem> items;
     items.reserve(dictations.size() + commands.size());
-    appendDictations(items, dictations);
-    for (const CommandRecord& record : commands)
+    appendDictations(items, std::move(dictations));
+    for (CommandRecord& record : commands)
         if (record.instruction && !record.instruction->isEmpty())
-            items.append(record);
+            items.append(std::move(record));
     sortNewestFirst(items);
     return items;
 }
@@ -106,6 +110,40 @@ std::shared_ptr<const T> freedAway(T value)
             delete done;
         }).detach();
     });
+}
+
+// Runs fn on the main thread once the work queued there has been done, the window's redraw
+// included: a shown window's update request is a posted event of low priority, and this
+// is one posted after it.
+void afterQueuedWork(std::function<void()> fn)
+{
+    struct Call final : QEvent {
+        explicit Call(std::function<void()> f)
+            : QEvent(QEvent::User)
+            , fn(std::move(f))
+        {
+        }
+        std::function<void()> fn;
+    };
+    struct Receiver final : QObject {
+        using QObject::QObject;
+        bool event(QEvent* e) override
+        {
+            if (auto* call = dynamic_cast<Call*>(e)) {
+                call->fn();
+                return true;
+            }
+            return QObject::event(e);
+        }
+    };
+    static QPointer<Receiver> receiver;
+    if (!receiver && QCoreApplication::instance())
+        receiver = new Receiver(QCoreApplication::instance());
+    if (!receiver) {
+        fn();
+        return;
+    }
+    QCoreApplication::postEvent(receiver, new Call(std::move(fn)), Qt::LowEventPriority);
 }
 
 qint64 weekMinute(HistoryRange range, const QDateTime& now)
@@ -180,7 +218,7 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
         return readKind<CommandRecord>([&] { return store.recentCommandsListed(limit, search); });
     };
     if (!firstRows)
-        return merged(dictations(dictationLimit).rows, commands(commandLimit).rows);
+        return merged(std::move(dictations(dictationLimit).rows), std::move(commands(commandLimit).rows));
     // The first page comes from a bounded read of each kind and is shown at once; the whole
     // answer follows. A kind whose page is not full has given all it has.
     KindRead<DictationRecord> d = dictations(firstPageRows);
@@ -188,7 +226,7 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
     const bool dictationsDone = d.failed || d.rows.size() < firstPageRows;
     const bool commandsDone = c.failed || c.rows.size() < firstPageRows;
     if (dictationsDone && commandsDone)
-        return merged(d.rows, c.rows);
+        return merged(std::move(d.rows), std::move(c.rows));
     firstRows(firstPage(d.rows, c.rows, firstPageRows));
     this_task::checkCancellation();
     if (!dictationsDone)
@@ -196,7 +234,7 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
     this_task::checkCancellation();
     if (!commandsDone)
         c = commands(commandLimit);
-    return merged(d.rows, c.rows);
+    return merged(std::move(d.rows), std::move(c.rows));
 }
 
 std::optional<HistoryItem> HistoryModel::readWhole(DictationStore& store, const HistoryItemID& id)
@@ -243,7 +281,8 @@ void HistoryModel::reload()
     }
     const std::weak_ptr<const void> life = m_life;
     const QPointer<HistoryModel> self(this);
-    // Set once the main thread has taken a post in hand (shown it or passed it over).
+    // Set once the main thread has taken a post in hand (passed it over, or shown it and
+    // drawn the frame that shows it).
     struct Taken {
         std::mutex mutex;
         std::condition_variable changed;
@@ -256,11 +295,15 @@ void HistoryModel::reload()
         MainThread::post([life, self, generation, taken, prepared = std::move(prepared)]() mutable {
             if (!life.expired() && self)
                 self->publish(std::move(prepared), generation);
-            if (taken) {
+            if (!taken)
+                return;
+            // On one core the rest of the read would halve the speed of the frame that
+            // shows the first page: it goes on once that frame is drawn.
+            afterQueuedWork([taken] {
                 const std::lock_guard lock(taken->mutex);
                 taken->taken = true;
                 taken->changed.notify_all();
-            }
+            });
         });
     };
     m_read = Task<void>::run([store = m_store, search = m_search, post] {

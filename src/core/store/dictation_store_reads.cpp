@@ -5,7 +5,10 @@
 #include "core/concurrency/task_context.h"
 #include "core/store/history_search.h"
 #include "core/store/record_codings.h"
+#include "core/store/sqlite_error.h"
 #include "core/text/unicode_text.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -36,6 +39,35 @@ std::optional<QString> searchText(const std::optional<QString>& search)
     if (trimmed.isEmpty())
         return std::nullopt;
     return trimmed;
+}
+
+// A search's access of the store stops inside a statement once its task is cancelled:
+// SQLite asks between steps of its program, so a newer search waits for the store a
+// moment at most, not for the whole answer of an older one (tens of thousands of rows).
+template <class Fn>
+auto readStoppingWhenCancelled(DatabaseQueue& db, Fn&& fn)
+{
+    return db.read([&fn](Connection& c) {
+        // The handler is the connection's: it is set for this access alone.
+        struct Asking {
+            sqlite3* db;
+            CancelToken token = this_task::token();
+            explicit Asking(sqlite3* handle)
+                : db(handle)
+            {
+                sqlite3_progress_handler(db, 2000, &Asking::stop, this);
+            }
+            ~Asking() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+            static int stop(void* self) { return static_cast<Asking*>(self)->token.isCancelled() ? 1 : 0; }
+        } asking(c.handle());
+        try {
+            return fn(c);
+        } catch (const SqliteError& e) {
+            if (e.primaryCode() == SQLITE_INTERRUPT && asking.token.isCancelled())
+                throw Cancelled();
+            throw;
+        }
+    });
 }
 
 // A search with fewer candidates than this fetches them by id.
@@ -95,7 +127,7 @@ QList<Record> searchSlices(DatabaseQueue& db, const RecordCoding<Record>& coding
     std::optional<SqlValue> before; // the creation time the last slice began at
     while (found.size() < limit) {
         this_task::checkCancellation();
-        const bool last = db.read([&](Connection& c) {
+        const bool last = readStoppingWhenCancelled(db, [&](Connection& c) {
             const QByteArray older = before ? R"( WHERE "createdAt" < ?)" : "";
             auto edge = c.cached(R"(SELECT "createdAt" FROM ")" + table + '"' + older
                                  + R"( ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
@@ -138,7 +170,7 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
     const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
     const auto text = searchText(search);
     if (!text)
-        return db.read([&](Connection& c) { return fetch(c, coding, newest, {qint64(limit)}); });
+        return readStoppingWhenCancelled(db, [&](Connection& c) { return fetch(c, coding, newest, {qint64(limit)}); });
     // The user's text is bound as a value; "%" and "_" in it keep their LIKE meaning.
     const QString pattern = QLatin1Char('%') + *text + QLatin1Char('%');
     const auto trigrams = HistorySearch::trigramQuery(*text);
@@ -146,7 +178,9 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
         return {};
     if (!trigrams)
         return searchSlices(db, coding, matchAny, pattern, limit, soFar);
-    return db.read([&](Connection& c) { return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit); });
+    return readStoppingWhenCancelled(db, [&](Connection& c) {
+        return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit);
+    });
 }
 
 // The texts a search looks in.

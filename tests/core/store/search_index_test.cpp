@@ -313,6 +313,33 @@ TEST(HistorySearchIndex, AShortSearchStopsBetweenSlicesWhenCancelled)
     EXPECT_EQ(h.store.recent(10, QStringLiteral("zq")).size(), 10);
 }
 
+TEST(HistorySearchIndex, ALongReadStopsInsideItsStatementWhenCancelled)
+{
+    // Every row holds the word: a search for it, or the list without a search, is one long
+    // statement. Cancelled while it reads, it stops there rather than reading on.
+    RandomHistory h;
+    h.store.db().write([&](Connection& c) {
+        for (int i = 0; i < 9000; ++i) {
+            DictationRecord r(utc(2024, 1, 1).addSecs(i * 60), 1.0, true);
+            r.rawText = QStringLiteral("the meeting went well");
+            auto insert = c.cached(dictationCoding().insertSql());
+            dictationCoding().bindInsert(insert, r);
+            insert.run();
+        }
+    });
+    const std::vector<std::optional<QString>> searches = {QStringLiteral("meeting"), QStringLiteral("eeting went"), std::nullopt};
+    for (const std::optional<QString>& search : searches) {
+        SCOPED_TRACE(search.value_or(QStringLiteral("(none)")).toStdString());
+        const auto read = Task<int>::run([&] {
+            this_task::token().cancel(); // a newer search has started
+            return int(h.store.recentListed(50000, search).size());
+        });
+        EXPECT_THROW(read.await(), Cancelled);
+        // Outside a cancelled task the same read is whole, and the store free for it.
+        EXPECT_EQ(h.store.recentListed(50000, search).size(), 9000);
+    }
+}
+
 TEST(HistorySearchIndex, TheMigrationIndexesTheRowsAlreadyThere)
 {
     QTemporaryDir dir;
