@@ -254,6 +254,15 @@ void ViewHost::renderNow()
     Q_EMIT rendered();
 }
 
+void ViewHost::releaseSurfaces()
+{
+    m_image = QImage();
+    // The root stays, so that queries before the next layout find an empty window.
+    std::vector<Placed>().swap(m_placed.children);
+    m_accessTree.reset();
+    m_dirty = true;
+}
+
 QSizeF ViewHost::idealSize()
 {
     View root = m_root ? m_root() : EmptyView();
