@@ -7,6 +7,7 @@
 #include "ui/draw/blur_cache.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/view/lazy.h"
 
 #include "support/test_support.h"
 
@@ -29,8 +30,11 @@ protected:
         x = platform::X11Display::open();
         ASSERT_TRUE(x);
         panel = makeCardPanel([this] {
-            // A shadowed card: its blur goes into the shared cache.
-            return ui::ColorView(colour).frame(80, 50).shadow(ui::Color::black(0.4), 8).padding(30);
+            // A shadowed card (its blur goes into the shared cache) in a body built lazily, as
+            // the moment card's is.
+            return ui::TimelineView(0, true, [this](double) {
+                return ui::ColorView(colour).frame(80, 50).shadow(ui::Color::black(0.4), 8).padding(30);
+            });
         });
         panel->setGeometry(100, 100, 140, 110);
     }
@@ -75,11 +79,13 @@ TEST_F(HiddenPanel, GivesBackItsSurfacesWhileHiddenAndPaintsInFullWhenShown)
     ASSERT_TRUE(panel->backingStore());
     EXPECT_EQ(panel->backingStore()->size(), panel->size());
     EXPECT_FALSE(panel->host().image().isNull());
+    EXPECT_FALSE(panel->host().runtime().bodies().empty());
     EXPECT_GT(ui::blur_cache::stats().entries, 0u);
 
     hideAndSettle();
     EXPECT_TRUE(panel->host().image().isNull());
     EXPECT_TRUE(panel->host().placed().children.empty());
+    EXPECT_TRUE(panel->host().runtime().bodies().empty());
     EXPECT_EQ(panel->backingStore()->size(), QSize(1, 1));
     EXPECT_GT(ui::blur_cache::stats().entries, 0u) << "the caches wait a few seconds";
     clock.advance(kDrawingCachesKeptFor + 0.1);
