@@ -3,6 +3,7 @@
 #include "app/pill/pill_view.h"
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/serious_timing.h"
+#include "app/surfaces/hidden_panel.h"
 #include "core/concurrency/main_thread.h"
 #include "core/settings/tovik_settings.h"
 #include "platform/screens/screens.h"
@@ -25,6 +26,7 @@ PillController::PillController(platform::Screens* screens)
     m_panel->setObjectName(QStringLiteral("PillPanel"));
     m_panel->resize(panelSize);
     m_panel->setClickThrough(true);
+    releaseWhileHidden(*m_panel);
     m_panel->host().watch(m_model.get(), &PillModel::changed);
     connect(m_model.get(), &PillModel::changed, this, &PillController::changed);
     m_model->onNoteActionTapped = [this, alive = LifeToken(m_alive)](PillNote::Action action) {

@@ -293,6 +293,8 @@ void AudioCapture::stop(std::optional<int> generation, std::function<void(std::o
         drainAndEmit();
         flushConverter();
         m_onChunk = {};
+        // The ring is taken again at the next start; an idle program does not hold it.
+        m_ring->release();
         // Ready for the next start; a changed device or graph waits for the next prepare() or start.
         if (!m_qaQueue)
             m_input->prepare();

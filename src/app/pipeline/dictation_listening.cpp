@@ -2,9 +2,11 @@
 
 #include "app/insertion/frontmost_context.h"
 #include "app/pipeline/cleaner_factory.h"
+#include "core/cleanup/cleanup_registry.h"
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/warmup.h"
+#include "core/providers/server_session.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/reference_date.h"
@@ -87,7 +89,11 @@ void DictationController::startListening(double now)
         session->pcm->forward(session->stream);
 
     QList<QUrl> warm;
-    if (const auto url = m_cleanupProvider ? m_cleanupProvider->warmURL() : std::nullopt)
+    // Only a host the dictation will reach: a cleanup model without its key (and no account)
+    // is never asked, and warming its host set up TLS and a connection for nothing.
+    const bool cleanupReaches =
+        ServerSession::current() || Providers::activeCleanup(m_cleanerProviderID) != QLatin1String("none");
+    if (const auto url = m_cleanupProvider && cleanupReaches ? m_cleanupProvider->warmURL() : std::nullopt)
         warm.append(*url);
     if (session->provider)
         if (const auto url = session->provider->warmURL())

@@ -1,4 +1,5 @@
 #include "app/surfaces/card_panel.h"
+#include "app/surfaces/hidden_panel.h"
 #include "app/design/svg_icon.h"
 #include "platform/screens/screens.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<ui::FloatingPanel> makeCardPanel(std::function<ui::View()> root)
     auto panel = std::make_unique<ui::FloatingPanel>(std::move(root));
     panel->setObjectName(QStringLiteral("CommandNotePanel"));
     panel->setClickThrough(true);
+    releaseWhileHidden(*panel);
     return panel;
 }
 

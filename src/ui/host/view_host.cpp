@@ -254,6 +254,17 @@ void ViewHost::renderNow()
     Q_EMIT rendered();
 }
 
+void ViewHost::releaseSurfaces()
+{
+    m_image = QImage();
+    // The root stays, so that queries before the next layout find an empty window.
+    std::vector<Placed>().swap(m_placed.children);
+    // The lazily built bodies of the last pass (the next pass builds its own).
+    std::unordered_map<QString, std::shared_ptr<const Node>>().swap(m_runtime.bodies());
+    m_accessTree.reset();
+    m_dirty = true;
+}
+
 QSizeF ViewHost::idealSize()
 {
     View root = m_root ? m_root() : EmptyView();

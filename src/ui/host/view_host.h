@@ -66,6 +66,9 @@ public:
     void renderNow();
     const Placed& placed() const { return m_placed; }
     const QImage& image() const { return m_image; }
+    // Drops the painted image and the placed tree (what a hidden window has no use for);
+    // the next paint lays out and paints the whole view again.
+    void releaseSurfaces();
     // The accessibility tree of the last layout (kept until the next one).
     const AccessibilityNode& accessibilityTree() const;
     // The ideal size of the root view (what a floating panel sizes itself to).

@@ -280,6 +280,13 @@ std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, con
     return made;
 }
 
+void TextLayout::forgetCached()
+{
+    LayoutCache& cache = layoutCache();
+    decltype(cache.buckets)().swap(cache.buckets); // the bucket table too
+    cache.count = 0;
+}
+
 std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, const Environment& env,
                                                     std::optional<double> width, std::optional<double> heightIn)
 {

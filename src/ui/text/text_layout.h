@@ -26,6 +26,8 @@ public:
                                                   std::optional<double> width, std::optional<double> height);
     // How many layouts the calling thread keeps at most; beyond that it starts afresh.
     static constexpr size_t kCacheLimit = 8192;
+    // Empties the calling thread's cache (when no window shows, nothing will ask for them).
+    static void forgetCached();
 
     QSizeF size() const { return m_size; }
     double firstBaseline() const { return m_firstBaseline; }

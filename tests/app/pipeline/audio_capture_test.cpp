@@ -134,6 +134,27 @@ TEST_F(AudioCaptureTest, ATakeKeepsEverySampleToItsEnd)
     }
 }
 
+// The ring is given back at each stop and taken again at the next start (FloatRing's own
+// test checks the release): a dictation right after the last one records as the first did,
+// and nothing of the idle time between.
+TEST_F(AudioCaptureTest, TheRingIsFreedBetweenTakesAndTheNextTakeRecordsInFull)
+{
+    AudioCapture capture(input, std::shared_ptr<QAAudioQueue>());
+    for (int take = 1; take <= 3; ++take) {
+        Chunks chunks;
+        const auto info = capture.start(chunks.sink());
+        input->deliver(stereoTone(48000, 1.0), 480);
+        capture.stopAsync(info.generation).await();
+        input->deliver(stereoTone(48000, 0.5), 480); // between takes: dropped
+        const auto samples = PCM::floats(chunks.pcm);
+        EXPECT_EQ(int(samples.size()), 16000) << take;
+        double sum = 0;
+        for (std::size_t i = 1000; i + 100 < samples.size(); ++i)
+            sum += double(samples[i]) * samples[i];
+        EXPECT_NEAR(std::sqrt(sum / double(samples.size() - 1100)), 0.3 / std::sqrt(2.0), 0.01) << take;
+    }
+}
+
 TEST_F(AudioCaptureTest, AStaleStopLeavesTheNewCaptureRunning)
 {
     AudioCapture capture(input, std::shared_ptr<QAAudioQueue>());

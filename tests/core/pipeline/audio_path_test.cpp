@@ -65,6 +65,39 @@ TEST(FloatRingTest, StrideTakesTheFirstChannelAndTheFirstWriteIsStamped)
     EXPECT_FALSE(ring.firstWriteUptime());
 }
 
+// Between takes the ring gives its buffer back; the next reset takes a fresh one that
+// works as the first did, wrapping included, and nothing written in between survives.
+TEST(FloatRingTest, AReleasedRingDropsWritesUntilTheNextReset)
+{
+    VirtualClock clock(10);
+    ScopedClock scoped(clock);
+    FloatRing ring(8);
+    const float take[] = {1, 2, 3};
+    ring.write(take, 3, 1);
+    ring.release();
+    EXPECT_FALSE(ring.holdsBuffer());
+    EXPECT_EQ(ring.count(), 0);
+    EXPECT_TRUE(ring.drain().empty());
+    ring.write(take, 3, 1); // a late buffer from the device after the stop
+    EXPECT_EQ(ring.count(), 0);
+    ring.reset();
+    EXPECT_TRUE(ring.holdsBuffer());
+    EXPECT_FALSE(ring.firstWriteUptime());
+    std::vector<float> next(10);
+    for (std::size_t i = 0; i < next.size(); ++i)
+        next[i] = float(100 + i);
+    clock.advance(1);
+    ring.write(next.data(), int(next.size()), 1);
+    EXPECT_EQ(ring.drain(), (std::vector<float>{102, 103, 104, 105, 106, 107, 108, 109}));
+    EXPECT_EQ(ring.firstWriteUptime(), 11.0);
+    ring.release();
+    ring.release(); // twice is harmless
+    ring.reset();
+    ring.reset(); // and a reset of a held ring keeps it
+    ring.write(take, 3, 1);
+    EXPECT_EQ(ring.drain(), (std::vector<float>{1, 2, 3}));
+}
+
 TEST(ResamplerTest, ChunksJoinWithoutASeam)
 {
     const auto input = sine(1000, 48000, 48000);

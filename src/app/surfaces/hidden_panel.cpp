@@ -1,0 +1,84 @@
+#include "app/surfaces/hidden_panel.h"
+
+#include "core/concurrency/main_timer.h"
+#include "core/memory/freed_heap.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/host/panels.h"
+#include "ui/host/view_host.h"
+#include "ui/text/text_layout.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QEvent>
+
+namespace tovik {
+
+namespace {
+
+bool anyWindowShows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
+}
+
+// One for the program: the caches are shared by every window, and each hide starts the wait again.
+MainTimer& cachesTimer()
+{
+    static MainTimer timer;
+    return timer;
+}
+
+void dropDrawingCachesUnlessShown()
+{
+    if (anyWindowShows())
+        return;
+    ui::blur_cache::clear();
+    ui::TextLayout::forgetCached();
+    FreedHeap::giveBack();
+}
+
+class HiddenPanelRelease final : public QObject {
+public:
+    explicit HiddenPanelRelease(ui::FloatingPanel& panel)
+        : QObject(&panel)
+        , m_panel(panel)
+    {
+        panel.installEventFilter(this);
+    }
+    ~HiddenPanelRelease() override { m_release.invalidate(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_panel)
+            return false;
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            m_release = MainTimer::once(0, [this] { release(); }); // once the hide has run its course
+        else if (event->type() == QEvent::Show)
+            m_release.invalidate();
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (m_panel.isVisible())
+            return;
+        m_panel.host().releaseSurfaces();
+        // The next paint of a shown panel sizes the store to the window again.
+        if (QBackingStore* store = m_panel.backingStore(); store && store->size() != QSize(1, 1))
+            store->resize(QSize(1, 1));
+        cachesTimer() = MainTimer::once(kDrawingCachesKeptFor, dropDrawingCachesUnlessShown);
+    }
+
+    ui::FloatingPanel& m_panel;
+    MainTimer m_release;
+};
+
+} // namespace
+
+void releaseWhileHidden(ui::FloatingPanel& panel)
+{
+    new HiddenPanelRelease(panel);
+}
+
+} // namespace tovik

@@ -1,0 +1,125 @@
+// A floating panel gives back what it painted while hidden and paints in full when it
+// shows again, on a real X server (the backing store is shared memory with the server).
+#include "app/surfaces/card_panel.h"
+#include "app/surfaces/hidden_panel.h"
+#include "core/concurrency/virtual_clock.h"
+#include "platform/linux/x11_display.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/host/panels.h"
+#include "ui/host/view_host.h"
+#include "ui/view/lazy.h"
+
+#include "support/test_support.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace tovik::test {
+namespace {
+
+class HiddenPanel : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs the X server of the test run";
+        x = platform::X11Display::open();
+        ASSERT_TRUE(x);
+        panel = makeCardPanel([this] {
+            // A shadowed card (its blur goes into the shared cache) in a body built lazily, as
+            // the moment card's is.
+            return ui::TimelineView(0, true, [this](double) {
+                return ui::ColorView(colour).frame(80, 50).shadow(ui::Color::black(0.4), 8).padding(30);
+            });
+        });
+        panel->setGeometry(100, 100, 140, 110);
+    }
+
+    // The colour the server shows at the middle of the panel.
+    QColor shownAtMiddle()
+    {
+        XSync(x->get(), False);
+        XImage* image = XGetImage(x->get(), Window(panel->winId()), 70, 55, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return QColor(int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff));
+    }
+
+    void showAndWaitFor(const QColor& expected)
+    {
+        panel->show();
+        EXPECT_TRUE(waitUntil([&] { return panel->isVisible() && shownAtMiddle() == expected; }))
+            << "shows " << qPrintable(shownAtMiddle().name()) << ", not " << qPrintable(expected.name());
+    }
+
+    // The hide's release runs on the main timer a turn after the hide.
+    void hideAndSettle()
+    {
+        panel->hide();
+        clock.advance(0.01);
+        waitUntil([&] { return panel->host().image().isNull(); }, std::chrono::seconds(2));
+    }
+
+    VirtualClock clock;
+    ScopedClock scoped{clock};
+    std::shared_ptr<platform::X11Display> x;
+    std::unique_ptr<ui::FloatingPanel> panel;
+    QColor colour = QColor(200, 30, 40);
+};
+
+TEST_F(HiddenPanel, GivesBackItsSurfacesWhileHiddenAndPaintsInFullWhenShown)
+{
+    showAndWaitFor(colour);
+    ASSERT_TRUE(panel->backingStore());
+    EXPECT_EQ(panel->backingStore()->size(), panel->size());
+    EXPECT_FALSE(panel->host().image().isNull());
+    EXPECT_FALSE(panel->host().runtime().bodies().empty());
+    EXPECT_GT(ui::blur_cache::stats().entries, 0u);
+
+    hideAndSettle();
+    EXPECT_TRUE(panel->host().image().isNull());
+    EXPECT_TRUE(panel->host().placed().children.empty());
+    EXPECT_TRUE(panel->host().runtime().bodies().empty());
+    EXPECT_EQ(panel->backingStore()->size(), QSize(1, 1));
+    EXPECT_GT(ui::blur_cache::stats().entries, 0u) << "the caches wait a few seconds";
+    clock.advance(kDrawingCachesKeptFor + 0.1);
+    EXPECT_TRUE(waitUntil([] { return ui::blur_cache::stats().entries == 0; }, std::chrono::seconds(2)));
+
+    // Shown again, with a change made while hidden: painted whole, at the panel's size.
+    colour = QColor(30, 160, 60);
+    panel->host().invalidate();
+    showAndWaitFor(colour);
+    EXPECT_EQ(panel->backingStore()->size(), panel->size());
+    EXPECT_FALSE(panel->host().placed().children.empty());
+
+    // And again: every hide releases, every show paints.
+    hideAndSettle();
+    EXPECT_EQ(panel->backingStore()->size(), QSize(1, 1));
+    colour = QColor(20, 40, 190);
+    panel->host().invalidate();
+    showAndWaitFor(colour);
+    panel->hide();
+}
+
+TEST_F(HiddenPanel, AWindowStillShowingKeepsTheDrawingCaches)
+{
+    showAndWaitFor(colour);
+    QWidget other;
+    other.setGeometry(400, 100, 60, 60);
+    other.show();
+    hideAndSettle();
+    EXPECT_EQ(panel->backingStore()->size(), QSize(1, 1));
+    clock.advance(kDrawingCachesKeptFor + 0.1);
+    QCoreApplication::processEvents();
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_GT(ui::blur_cache::stats().entries, 0u);
+}
+
+} // namespace
+} // namespace tovik::test
