@@ -1,5 +1,6 @@
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/settings_guide.h"
+#include "app/reveal/baked_shadow.h"
 #include "core/text/linux_reading.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -98,8 +99,7 @@ View AXPrompt()
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()});
     return ZStack(Alignment::topLeading(), {Shape::roundedRect(18).fill(Color::white()), message, buttons})
         .frame(430, 150)
-        .compositingGroup()
-        .shadow(Color::black(0.45), 30, 0, 24)
+        .background(BakedShadow(18, 30, Color::black(0.45), 0, 24, true))
         .accessibilityHidden();
 }
 
@@ -126,8 +126,7 @@ View MicPrompt(const QString& text)
         .padding(18)
         .frame(280, 214, Alignment::topLeading())
         .background(Shape::roundedRect(18).fill(Color::white()))
-        .compositingGroup()
-        .shadow(Color::black(0.45), 30, 0, 24)
+        .background(BakedShadow(18, 30, Color::black(0.45), 0, 24, true))
         .accessibilityHidden();
 }
 

@@ -1,5 +1,6 @@
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/settings_guide.h"
+#include "app/reveal/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 
@@ -188,8 +189,9 @@ View SettingsWindow(const QString& pane, const QString& line, const std::vector<
         .frame(560, 372)
         .clipShape(Shape::roundedRect(14))
         .overlay(Shape::roundedRect(14).strokeBorder(Color::black(0.25), 1))
-        .compositingGroup()
-        .shadow(Color::black(0.5), 35, 0, 30)
+        // Baked: blurring the whole window's silhouette made most of the permissions
+        // screen's first frame; the window is an opaque rounded card.
+        .background(BakedShadow(14, 35, Color::black(0.5), 0, 30, true))
         .accessibilityHidden();
 }
 

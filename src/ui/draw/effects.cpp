@@ -6,6 +6,7 @@
 
 #include "ui/draw/blur.h"
 #include "ui/draw/blur_cache.h"
+#include "ui/draw/clip_mask.h"
 #include "ui/render/damage.h"
 #include "ui/draw/shape.h"
 #include "ui/view/node.h"
@@ -165,19 +166,7 @@ private:
     static void drawMasked(DrawContext& dc, const Placed& self, const QPainterPath& path, const QRectF& rect)
     {
         DrawContext::Layer layer = dc.renderLayer(self, rect);
-        QImage alpha(layer.image.size(), QImage::Format_ARGB32_Premultiplied);
-        alpha.fill(Qt::transparent);
-        QPainter mask(&alpha);
-        mask.setRenderHint(QPainter::Antialiasing);
-        mask.scale(dc.scale(), dc.scale());
-        mask.translate(-layer.rect.topLeft());
-        mask.fillPath(path, Qt::black);
-        mask.end();
-        // Destination-in only acts where the source is drawn: apply the whole mask image.
-        QPainter apply(&layer.image);
-        apply.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        apply.drawImage(0, 0, alpha);
-        apply.end();
+        maskLayerToPath(layer.image, layer.rect.topLeft(), dc.scale(), path);
         dc.drawLayer(layer);
     }
 
