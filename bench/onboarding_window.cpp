@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <vector>
 
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/onboarding_model.h"
@@ -96,6 +97,9 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
 {
     double worst[2] = {0, 0};
     double at = 0;
+    // The second pass's frames, for a mean and a 95th percentile beside the single busiest
+    // frame, which a busy machine moves most.
+    std::vector<double> played;
     for (auto _ : state)
         for (int pass = 0; pass < 2; ++pass)
             for (double time = 0; time < onboarding::filmLength; time += 1.0 / 30) {
@@ -104,6 +108,8 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
                 const QImage image = ui::renderImage(onboarding::galleryPanel(scene, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}});
                 const double took = bench::threadCpuMs() - start;
                 benchmark::DoNotOptimize(image.constBits());
+                if (pass == 1)
+                    played.push_back(took);
                 if (took > worst[pass]) {
                     worst[pass] = took;
                     if (pass == 1)
@@ -113,6 +119,14 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     state.counters["first_pass_busiest_ms"] = worst[0];
     state.counters["busiest_frame_ms"] = worst[1];
     state.counters["busiest_at_s"] = at;
+    if (!played.empty()) {
+        double sum = 0;
+        for (const double ms : played)
+            sum += ms;
+        std::sort(played.begin(), played.end());
+        state.counters["mean_frame_ms"] = sum / double(played.size());
+        state.counters["p95_frame_ms"] = played[std::min(played.size() - 1, played.size() * 95 / 100)];
+    }
 }
 BENCHMARK(BM_GalleryBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

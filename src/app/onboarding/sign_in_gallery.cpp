@@ -38,6 +38,20 @@ double cubicOut(double p)
     return 1 - std::pow(1 - clamp01(p), 3);
 }
 
+// Springs made once: making one works out when it settles, thousands of steps, and the film
+// asked for one per dock icon and page dot on every frame.
+const Animation& dockSpring()
+{
+    static const Animation spring = Animation::spring(0.45, 0.7);
+    return spring;
+}
+
+const Animation& dotSpring()
+{
+    static const Animation spring = Animation::spring(0.4, 0.8);
+    return spring;
+}
+
 int groupOf(int scene)
 {
     return scene <= 3 ? 0 : scene == 4 ? 1 : 2;
@@ -174,7 +188,7 @@ View dock(int active, bool hidden)
                                {icon.frame(48, 48), Shape::circle().fill(OB::ivory().opacity(0.9)).frame(5, 5).offset(0, 9).opacity(lit ? 1 : 0)})
                             .scaleEffect(lit ? 1.06 : 1)
                             .offset(0, lit ? -9 : 0)
-                            .animation(Animation::spring(0.45, 0.7), lit));
+                            .animation(dockSpring(), lit));
     }
     // The dock's glass and its shadow stay the same: kept as one image.
     View plate = StillLayer(u"film-dock-plate"_s, shadowReach(20, 0, 18), [] {
@@ -265,7 +279,7 @@ View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start
                                    .opacity(on ? 1 : 0.38)
                                    .padding(4)
                                    .contentShape(Shape::rect())
-                                   .animation(Animation::spring(0.4, 0.8), on))
+                                   .animation(dotSpring(), on))
                                .accessibilityLabel(QStringLiteral("Slide ") + QString::number(i + 1)));
         }
         return ZStack(Alignment::bottom(),

@@ -85,14 +85,54 @@ QImage part(const QImage& image, const QRect& rect)
     return QImage(first, rect.width(), rect.height(), image.bytesPerLine(), image.format());
 }
 
+// The part of `rect` holding any pixel that is not fully transparent: a blur's far edge rounds
+// to nothing, and drawing nothing still costs a blend of every pixel.
+QRect drawnPart(const QImage& image, const QRect& rect)
+{
+    const auto rowDrawn = [&](int y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        return std::any_of(line + rect.left(), line + rect.right() + 1, [](QRgb p) { return qAlpha(p) != 0; });
+    };
+    const auto columnDrawn = [&](int x, int top, int bottom) {
+        for (int y = top; y <= bottom; ++y)
+            if (qAlpha(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]) != 0)
+                return true;
+        return false;
+    };
+    int top = rect.top(), bottom = rect.bottom();
+    while (top <= bottom && !rowDrawn(top))
+        ++top;
+    while (bottom >= top && !rowDrawn(bottom))
+        --bottom;
+    if (top > bottom)
+        return {};
+    int left = rect.left(), right = rect.right();
+    while (left <= right && !columnDrawn(left, top, bottom))
+        ++left;
+    while (right >= left && !columnDrawn(right, top, bottom))
+        --right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadius, double margin, double dx, double dy,
               bool underOpaque)
 {
     static QMutex lock;
     static QHash<QString, Pieces> cache;
     const QRect whole = image.rect();
-    if (!underOpaque || cornerRadius < 0)
-        return {image, {{image, whole}}};
+    if (!underOpaque || cornerRadius < 0) {
+        const QString key = QStringLiteral("%1|whole").arg(image.cacheKey());
+        const QMutexLocker held(&lock);
+        if (const auto it = cache.constFind(key); it != cache.constEnd())
+            return *it;
+        Pieces out{image, {}};
+        if (const QRect drawn = drawnPart(image, whole); !drawn.isEmpty())
+            out.bands.append({part(image, drawn), drawn});
+        if (cache.size() > 32)
+            cache.clear();
+        cache.insert(key, out);
+        return out;
+    }
     // The card's rectangle inside the image, less its rounded corners, in whole pixels.
     const double c = cornerRadius;
     const int left = int(std::ceil((margin - dx + c) * scale));
@@ -122,7 +162,8 @@ Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadiu
     };
     for (const QRect& band : bands)
         if (!band.isEmpty())
-            out.bands.append({part(image, band), band});
+            if (const QRect drawn = drawnPart(image, band); !drawn.isEmpty())
+                out.bands.append({part(image, drawn), drawn});
     if (cache.size() > 32)
         cache.clear();
     cache.insert(key, out);

@@ -1,7 +1,9 @@
 #include "app/reveal/fingerprint.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMutex>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -250,6 +252,65 @@ std::vector<Placed> placed(const QList<PrintStroke>& strokes, const Layout& layo
     return out;
 }
 
+namespace {
+
+void fillStroke(QPainter& painter, const PrintStroke& stroke, const Layout& l, const Placed& at, Palette palette, double base)
+{
+    const QColor color = paceColor(stroke.pace, palette);
+    for (const StrokeRun& run : strokeRuns(stroke, *l.sp, at.start, at.length, l.w, at.u1)) {
+        painter.setOpacity(base * run.opacity);
+        painter.setBrush(color);
+        painter.drawPolygon(run.polygon, Qt::WindingFill);
+    }
+}
+
+// The whole strokes of the print being drawn in, at one pixel scale: the reveal card shows one
+// print at a time, so one is kept.
+struct KeptStrokes {
+    const PrintStroke* strokes = nullptr;
+    qsizetype count = 0;
+    Palette palette = Palette::teal;
+    double side = 0;
+    int scale = 0;
+    QImage image;
+    qsizetype whole = 0; // strokes drawn into the image, from the first
+
+    bool holds(const QList<PrintStroke>& s, Palette p, double sd, int sc) const
+    {
+        return strokes == s.constData() && count == s.size() && palette == p && side == sd && scale == sc;
+    }
+};
+
+KeptStrokes& kept()
+{
+    static KeptStrokes k;
+    return k;
+}
+
+// The image holding the first `whole` strokes, drawn on from the last frame's where it can be.
+const QImage& keptStrokes(const QList<PrintStroke>& strokes, Palette palette, double side, int scale, const Layout& l,
+                          const std::vector<Placed>& at, qsizetype whole)
+{
+    KeptStrokes& k = kept();
+    if (!k.holds(strokes, palette, side, scale) || k.whole > whole) {
+        const int pixels = int(std::ceil(side * scale));
+        k = KeptStrokes{strokes.constData(), strokes.size(), palette, side, scale, QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied), 0};
+        k.image.fill(Qt::transparent);
+    }
+    if (k.whole < whole) {
+        QPainter painter(&k.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.scale(scale, scale);
+        for (qsizetype i = k.whole; i < whole; ++i)
+            fillStroke(painter, strokes[at[std::size_t(i)].index], l, at[std::size_t(i)], palette, 1);
+        k.whole = whole;
+    }
+    return k.image;
+}
+
+} // namespace
+
 void paint(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette palette, double drawn, double side,
            const QList<QList<PrintStroke>>& fitWith)
 {
@@ -261,18 +322,57 @@ void paint(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette pa
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const double base = painter.opacity();
-    for (const Placed& at : placed(strokes, l, drawn)) {
-        const QColor color = paceColor(strokes[at.index].pace, palette);
-        for (const StrokeRun& run : strokeRuns(strokes[at.index], *l.sp, at.start, at.length, l.w, at.u1)) {
-            painter.setOpacity(base * run.opacity);
-            painter.setBrush(color);
-            painter.drawPolygon(run.polygon, Qt::WindingFill);
-        }
+    for (const Placed& at : placed(strokes, l, drawn))
+        fillStroke(painter, strokes[at.index], l, at, palette, base);
+    painter.restore();
+}
+
+void paintDrawing(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette palette, double drawn, double side)
+{
+    if (strokes.isEmpty() || !(drawn > 0) || !(side > 0))
+        return;
+    QPainter& painter = g.painter();
+    const QTransform t = painter.deviceTransform();
+    const double factor = std::hypot(t.m11(), t.m12());
+    const int scale = int(std::max(std::ceil(factor - 1e-6), 1.0));
+    // At rest on a fractional scale an image would be resampled: the strokes are drawn as they are.
+    const bool wholeScale = std::abs(factor - scale) < 1e-6;
+    if (drawn >= 1 && !wholeScale) {
+        paint(g, strokes, palette, drawn, side);
+        return;
+    }
+    const Layout l = layout({strokes}, side);
+    const std::vector<Placed> at = placed(strokes, l, drawn);
+    qsizetype whole = 0;
+    while (whole < qsizetype(at.size()) && at[std::size_t(whole)].u1 >= 1)
+        ++whole;
+    const QImage& image = keptStrokes(strokes, palette, side, scale, l, at, whole);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !wholeScale);
+    painter.drawImage(QRectF(0, 0, double(image.width()) / scale, double(image.height()) / scale), image);
+    if (whole < qsizetype(at.size())) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const double base = painter.opacity();
+        for (std::size_t i = std::size_t(whole); i < at.size(); ++i)
+            fillStroke(painter, strokes[at[i].index], l, at[i], palette, base);
     }
     painter.restore();
 }
 
 } // namespace FingerprintDrawing
+
+ui::View DrawingFingerprint(QList<PrintStroke> strokes, FingerprintDrawing::Palette palette, double drawn)
+{
+    return ui::Canvas([strokes = std::move(strokes), palette, drawn](ui::GraphicsContext& g, QSizeF size) {
+               const double side = std::min(size.width(), size.height());
+               g.copy([&](ui::GraphicsContext& c) {
+                   c.translate((size.width() - side) / 2, (size.height() - side) / 2);
+                   FingerprintDrawing::paintDrawing(c, strokes, palette, drawn, side);
+               });
+           })
+        .accessibilityHidden(true);
+}
 
 ui::View Fingerprint(QList<PrintStroke> strokes, FingerprintDrawing::Palette palette, double drawn,
                      QList<QList<PrintStroke>> fitWith)

@@ -73,11 +73,21 @@ std::vector<Placed> placed(const QList<PrintStroke>& strokes, const Layout& layo
 void paint(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette palette, double drawn, double side,
            const QList<QList<PrintStroke>>& fitWith = {});
 
+// The same picture drawn from the kept image of its whole strokes (see `DrawingFingerprint`).
+void paintDrawing(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette palette, double drawn, double side);
+
 } // namespace FingerprintDrawing
 
 // The voiceprint as a view: centred in a square of the frame it is given, transparent where
 // nothing is drawn, hidden from accessibility.
 ui::View Fingerprint(QList<PrintStroke> strokes, FingerprintDrawing::Palette palette, double drawn,
                      QList<QList<PrintStroke>> fitWith = {});
+
+// The voiceprint as it draws itself in on the reveal card, the same picture as `Fingerprint`:
+// the strokes already whole are kept in an image at the device's pixel scale, so a frame adds
+// only the strokes finished since the one before and draws the one being drawn. At rest it is
+// kept only at whole pixel scales, where the image lands on the pixels the strokes would fill;
+// elsewhere it draws every stroke. Main thread only.
+ui::View DrawingFingerprint(QList<PrintStroke> strokes, FingerprintDrawing::Palette palette, double drawn);
 
 } // namespace tovik

@@ -71,7 +71,7 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f)
                       Shape::circle().fill(glass),
                       Shape::circle().strokeBorder(shade, 4).blur(2),
                       Shape::circle().strokeBorder(Color::black(0.5), 1),
-                      Fingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(114, 114),
+                      DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(114, 114),
                       Shape::rect()
                           .fill(glint)
                           .frame(28, 230)

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace tovik::test {
@@ -121,6 +123,48 @@ TEST(Fingerprint, NothingIsDrawnWithoutStrokesOrShare)
     EXPECT_EQ(drawn({}, 1), empty);
     EXPECT_EQ(drawn(strokes(5), 0), empty);
     EXPECT_NE(drawn(strokes(5), 1), empty);
+}
+
+// The print drawn at `scale` over an opaque ground, as the reveal card's glass lies under it.
+QImage onGround(const QList<PrintStroke>& list, double share, double scale, bool kept)
+{
+    QImage image(int(std::ceil(120 * scale)), int(std::ceil(120 * scale)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(21, 51, 46));
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    ui::Environment env;
+    ui::GraphicsContext g(painter, scale, env);
+    if (kept)
+        paintDrawing(g, list, Palette::teal, share, 120);
+    else
+        paint(g, list, Palette::teal, share, 120);
+    return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+// The drawing-in print keeps its whole strokes in an image and adds to it frame by frame; a
+// replay (a smaller share) starts it again. Every frame shows the print the strokes draw,
+// within the rounding of blending the kept strokes at once; on a fractional scale at rest it
+// draws the strokes themselves.
+TEST(Fingerprint, TheKeptStrokesShowThePrintFrameByFrame)
+{
+    const QList<PrintStroke> list = strokes(40, 2);
+    for (const double scale : {1.0, 2.0})
+        for (const double share : {0.1, 0.35, 0.36, 0.8, 1.0, 0.2, 0.5, 1.0, 1.0})
+            EXPECT_LE(largestDifference(onGround(list, share, scale, true), onGround(list, share, scale, false)), 1)
+                << "scale " << scale << ", share " << share;
+    EXPECT_EQ(onGround(list, 1, 1.5, true), onGround(list, 1, 1.5, false));
+    EXPECT_EQ(onGround(list, 0, 2, true), onGround(list, 0, 2, false));
 }
 
 } // namespace
