@@ -242,7 +242,8 @@ void ViewHost::renderNow()
         paintTree(m_image, m_placed, dpr, m_runtime, Qt::transparent);
         if (partialRepaint())
             damage::remember(m_placed);
-    } else if (!changed->isEmpty()) {
+    } else if (!changed->isEmpty() || verifyDamage()) {
+        // Verifying checks a frame found unchanged as well.
         repaintDamage(m_image, *changed, before, m_placed, dpr, m_runtime);
     }
     syncEditors();
