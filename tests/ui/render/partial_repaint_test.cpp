@@ -323,3 +323,29 @@ TEST(PartialRepaint, ACanvasWithInputsComparesThemWithoutDrawingAndRepaintsWhenT
         EXPECT_EQ(host.image(), wholePaint(host));
     }
 }
+
+TEST(ViewHost, AReplacedTreeIsFreedInTheNextTurnOrByTheNextFrame)
+{
+    int serial = 0;
+    ViewHost host([&] { return Text(QStringLiteral("Frame %1").arg(++serial)).padding(); });
+    host.resize(200, 80);
+    host.renderNow();
+    std::weak_ptr<const Node> first = host.placed().node;
+    host.invalidate();
+    host.renderNow();
+    EXPECT_FALSE(first.expired()); // kept until the frame is out
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first.expired());
+
+    // Frames with no turn between: each frees what the one before replaced.
+    std::weak_ptr<const Node> second = host.placed().node;
+    host.invalidate();
+    host.renderNow();
+    std::weak_ptr<const Node> third = host.placed().node;
+    host.invalidate();
+    host.renderNow();
+    EXPECT_TRUE(second.expired());
+    EXPECT_FALSE(third.expired());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(third.expired());
+}
