@@ -70,13 +70,14 @@ struct Window {
 };
 
 struct Timing {
-    double worst = 0, total = 0, worstCpu = 0;
+    double worst = 0, total = 0, worstCpu = 0, totalCpu = 0;
     int count = 0;
     void add(double wall, double cpu)
     {
         worst = std::max(worst, wall);
         worstCpu = std::max(worstCpu, cpu);
         total += wall;
+        totalCpu += cpu;
         ++count;
     }
     void report(benchmark::State& state) const
@@ -84,6 +85,8 @@ struct Timing {
         state.counters["worst_ms"] = worst;
         state.counters["worst_cpu_ms"] = worstCpu;
         state.counters["mean_ms"] = count ? total / count : 0;
+        // The main thread's own time: what a busy machine's other work does not add to.
+        state.counters["mean_cpu_ms"] = count ? totalCpu / count : 0;
     }
 };
 

@@ -76,7 +76,7 @@ std::optional<int> midi(double hz)
 
 View view(double semitones, double hz)
 {
-    const View wave = Canvas([semitones](GraphicsContext& ctx, QSizeF size) {
+    const View wave = Canvas(CanvasInputs(semitones), [semitones](GraphicsContext& ctx, QSizeF size) {
                           const double w = size.width(), h = size.height();
                           const double m = h / 2;
                           QPainterPath base;

@@ -66,7 +66,7 @@ QString caption(const QList<MapSpot>& spots, bool ready)
 
 View view(const QList<MapSpot>& spots, bool ready)
 {
-    const View map = Canvas([spots](GraphicsContext& ctx, QSizeF size) {
+    const View map = Canvas(CanvasInputs(spots), [spots](GraphicsContext& ctx, QSizeF size) {
                          const double s = std::min(size.width() / 400, size.height() / 260);
                          const double ox = (size.width() - 400 * s) / 2, oy = (size.height() - 260 * s) / 2;
                          const auto at = [=](double px, double py) { return QPointF(ox + s * px, oy + s * py); };

@@ -109,7 +109,8 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
     for (const auto& day : days)
         if (day)
             peak = std::max(peak, day->words);
-    const View drawing = Canvas([days, weekCount, peak, runStart, runEnd](GraphicsContext& ctx, QSizeF) {
+    const View drawing = Canvas(CanvasInputs(std::tuple(days, weekCount, peak, runStart, runEnd)),
+                                [days, weekCount, peak, runStart, runEnd](GraphicsContext& ctx, QSizeF) {
                              const std::vector<Color>& heat = InsightsLook::heat();
                              for (int w = 0; w < weekCount; ++w)
                                  for (int d = 0; d < 7; ++d) {

@@ -162,7 +162,7 @@ View view(const InsightsDeep& d)
                              .foregroundStyle(Calm::text3())
                              .frame({.minWidth = 36, .maxWidth = 36, .minHeight = 14, .maxHeight = 14,
                                      .alignment = Alignment::leading()}));
-    const View drawing = Canvas([grid, peak](GraphicsContext& ctx, QSizeF size) {
+    const View drawing = Canvas(CanvasInputs(std::tuple(grid, peak)), [grid, peak](GraphicsContext& ctx, QSizeF size) {
                              const double cw = cellWidth(size.width());
                              if (cw <= 0)
                                  return;

@@ -58,7 +58,7 @@ View view(const InsightsDeep& d, InsightsRange range, const std::optional<QDateT
     double top = 1;
     for (const Point& p : pts)
         top = std::max(top, double(p.words));
-    const View chart = Canvas([pts, top](GraphicsContext& ctx, QSizeF size) {
+    const View chart = Canvas(CanvasInputs(std::tuple(pts, top)), [pts, top](GraphicsContext& ctx, QSizeF size) {
                            const double w = size.width(), h = size.height();
                            QPainterPath grid;
                            for (double f : {0.25, 0.5, 0.75}) {

@@ -215,7 +215,10 @@ namespace {
 
 class CanvasNode final : public Node {
 public:
-    explicit CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body) : m_body(std::move(body)) {}
+    CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body, std::optional<CanvasInputs> inputs)
+        : m_body(std::move(body)), m_inputs(std::move(inputs))
+    {
+    }
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override { return p.replacingUnspecified(10); }
     void draw(DrawContext& dc, const Placed& self) const override
     {
@@ -249,6 +252,7 @@ public:
             return std::nullopt;
         return m_kept->recording;
     }
+    const std::optional<CanvasInputs>& inputs() const { return m_inputs; }
 
 private:
     struct Kept {
@@ -258,7 +262,19 @@ private:
     };
     mutable std::optional<Kept> m_kept;
     std::function<void(GraphicsContext&, QSizeF)> m_body;
+    std::optional<CanvasInputs> m_inputs;
 };
+
+// Whether two environments give a canvas body the same values to draw with: every field
+// but the animation of the change and the custom values (which a body puts in its inputs).
+bool drawsAlike(const Environment& a, const Environment& b)
+{
+    return &a == &b ||
+           (a.colorScheme == b.colorScheme && a.font == b.font && a.foreground == b.foreground && a.isEnabled == b.isEnabled &&
+            a.isSnapshot == b.isSnapshot && a.reduceMotion == b.reduceMotion && a.motionTime == b.motionTime &&
+            a.lineLimit == b.lineLimit && a.truncation == b.truncation && a.multilineAlignment == b.multilineAlignment &&
+            a.minimumScaleFactor == b.minimumScaleFactor && a.lineSpacing == b.lineSpacing && a.tracking == b.tracking);
+}
 
 // A canvas is compared by what it recorded when it was last shown: its body may read state
 // that has changed since (a model, a buffer), so recording the old node again would record
@@ -266,6 +282,12 @@ private:
 // past its frame (a glow, a shadow).
 const damage::Register<CanvasNode> kCanvasNode{
     {.same = [](const Placed& a, const Placed& b) {
+         // Canvases that name their inputs compare by them, at the same size (checked
+         // before), without drawing anything.
+         const auto& inputsA = static_cast<const CanvasNode&>(*a.node).inputs();
+         const auto& inputsB = static_cast<const CanvasNode&>(*b.node).inputs();
+         if (inputsA && inputsB)
+             return *inputsA == *inputsB && drawsAlike(a.environment(), b.environment());
          const std::optional<QByteArray> before = static_cast<const CanvasNode&>(*a.node).kept(a);
          const QByteArray& after = static_cast<const CanvasNode&>(*b.node).keep(b);
          return before && *before == after;
@@ -276,7 +298,12 @@ const damage::Register<CanvasNode> kCanvasNode{
 
 View Canvas(std::function<void(GraphicsContext&, QSizeF)> body)
 {
-    return View(std::make_shared<CanvasNode>(std::move(body)));
+    return View(std::make_shared<CanvasNode>(std::move(body), std::nullopt));
+}
+
+View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> body)
+{
+    return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs)));
 }
 
 } // namespace tovik::ui

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,8 +88,38 @@ private:
     bool m_recordedLayer = false;
 };
 
+// What a canvas's drawing depends on besides its size and the environment's own fields
+// (colour scheme, font, foreground...): any value with ==, most often a tuple of what the
+// body captures. Two passes whose canvases have equal inputs draw the same, so the canvas
+// is neither drawn again to be compared nor repainted. A body that reads anything else (a
+// model, a buffer, an image that is altered in place, a custom environment value) must put
+// it in the inputs, or take none and be compared by recording what it draws.
+class CanvasInputs {
+public:
+    template <typename T>
+        requires std::equality_comparable<T>
+    explicit CanvasInputs(T value)
+        : m_value(std::make_shared<const T>(std::move(value))),
+          m_type(&typeid(T)),
+          m_equal([](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); })
+    {
+    }
+
+    bool operator==(const CanvasInputs& other) const
+    {
+        return *m_type == *other.m_type && (m_value == other.m_value || m_equal(m_value.get(), other.m_value.get()));
+    }
+
+private:
+    std::shared_ptr<const void> m_value;
+    const std::type_info* m_type;
+    bool (*m_equal)(const void*, const void*);
+};
+
 // A view that fills its frame with immediate drawing; the body gets the context
 // and the size, with the origin at the view's top-left corner.
 View Canvas(std::function<void(GraphicsContext&, QSizeF)> body);
+// The same, drawing only from its inputs (see CanvasInputs).
+View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> body);
 
 } // namespace tovik::ui

@@ -93,6 +93,43 @@ QString rectText(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Trees that frames replaced, freed in the event loop's next turn: tearing down thousands of
+// nodes takes a good part of a frame, and the frame is shown first. A frame that begins
+// before that turn frees them itself, so they never pile up.
+struct Retired {
+    std::vector<Placed> trees;
+    bool posted = false;
+};
+
+Retired& retired()
+{
+    static Retired r; // the main thread's: every host renders there
+    return r;
+}
+
+void freeRetired()
+{
+    std::vector<Placed> trees = std::move(retired().trees);
+    retired().trees.clear();
+}
+
+void retire(Placed tree)
+{
+    if (!tree.node)
+        return;
+    Retired& r = retired();
+    r.trees.push_back(std::move(tree));
+    if (std::exchange(r.posted, true))
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            retired().posted = false;
+            freeRetired();
+        },
+        Qt::QueuedConnection);
+}
+
 void repaintDamage(QImage& image, const QRegion& region, const Placed& before, const Placed& root, double dpr, Runtime& runtime)
 {
     damage::repaint(image, region, root, dpr, runtime, Qt::transparent);
@@ -156,6 +193,7 @@ ViewHost::~ViewHost()
     for (const QPointer<QWidget>& editor : std::as_const(m_editors))
         delete editor.data();
     m_editors.clear();
+    freeRetired();
 }
 
 void ViewHost::setRoot(std::function<View()> root)
@@ -226,6 +264,7 @@ View ViewHost::buildRoot()
 void ViewHost::renderNow()
 {
     MainThread::assertCurrent("ViewHost::renderNow");
+    freeRetired();
     const View root = buildRoot();
     Placed placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
     const double dpr = devicePixelRatioF();
@@ -242,7 +281,8 @@ void ViewHost::renderNow()
         paintTree(m_image, m_placed, dpr, m_runtime, Qt::transparent);
         if (partialRepaint())
             damage::remember(m_placed);
-    } else if (!changed->isEmpty()) {
+    } else if (!changed->isEmpty() || verifyDamage()) {
+        // Verifying checks a frame found unchanged as well.
         repaintDamage(m_image, *changed, before, m_placed, dpr, m_runtime);
     }
     syncEditors();
@@ -251,6 +291,7 @@ void ViewHost::renderNow()
     if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
         m_clock.request();
     m_popups->sync(popupsIn(m_placed));
+    retire(std::move(before));
     Q_EMIT rendered();
 }
 

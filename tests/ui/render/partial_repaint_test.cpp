@@ -276,3 +276,76 @@ TEST(PartialRepaint, CanvasImagesAndLayersCompareByWhatTheyAre)
     EXPECT_FALSE(damage::between(before, host.placed(), 1, host.image().size()).value_or(QRegion(0, 0, 1, 1)).isEmpty());
     EXPECT_EQ(host.image(), wholePaint(host));
 }
+
+TEST(PartialRepaint, ACanvasWithInputsComparesThemWithoutDrawingAndRepaintsWhenTheyChange)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    int level = 2;
+    Color ink = Color::hex(u"#22C99A"_qs);
+    int drawn = 0;
+    ViewHost host([&] {
+        return VStack({Canvas(CanvasInputs(std::tuple(level, QStringList{QStringLiteral("a")})),
+                              [&drawn, level](GraphicsContext& g, QSizeF size) {
+                                  ++drawn;
+                                  QPainterPath bar;
+                                  bar.addRect(QRectF(0, 0, size.width() * level / 8, size.height()));
+                                  g.fill(bar, Color::white());
+                              })
+                           .frame(200, 20)
+                           .foregroundStyle(ink),
+                       Text(QStringLiteral("Below")).font(Font::system(14))})
+            .padding(10)
+            .background(ColorView(Color::hex(u"#10151B"_qs)));
+    });
+    host.resize(240, 120);
+    host.renderNow();
+    ASSERT_EQ(drawn, 1);
+
+    // The same inputs in a rebuilt tree: nothing to repaint, and the body is not run to
+    // find that out.
+    Placed before = host.placed();
+    host.invalidate();
+    host.renderNow();
+    drawn = 0;
+    EXPECT_TRUE(damage::between(before, host.placed(), 1, host.image().size()).value_or(QRegion(0, 0, 1, 1)).isEmpty());
+    EXPECT_EQ(drawn, 0);
+
+    // Changed inputs, then a changed environment value the body could read: repainted,
+    // as a whole paint draws it.
+    const auto changes = std::vector<std::function<void()>>{[&] { level = 5; }, [&] { ink = Color::hex(u"#FF8800"_qs); }};
+    for (const auto& change : changes) {
+        change();
+        before = host.placed();
+        host.invalidate();
+        host.renderNow();
+        const std::optional<QRegion> region = damage::between(before, host.placed(), 1, host.image().size());
+        EXPECT_FALSE(region.value_or(QRegion(0, 0, 1, 1)).isEmpty());
+        EXPECT_EQ(host.image(), wholePaint(host));
+    }
+}
+
+TEST(ViewHost, AReplacedTreeIsFreedInTheNextTurnOrByTheNextFrame)
+{
+    int serial = 0;
+    ViewHost host([&] { return Text(QStringLiteral("Frame %1").arg(++serial)).padding(); });
+    host.resize(200, 80);
+    host.renderNow();
+    std::weak_ptr<const Node> first = host.placed().node;
+    host.invalidate();
+    host.renderNow();
+    EXPECT_FALSE(first.expired()); // kept until the frame is out
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first.expired());
+
+    // Frames with no turn between: each frees what the one before replaced.
+    std::weak_ptr<const Node> second = host.placed().node;
+    host.invalidate();
+    host.renderNow();
+    std::weak_ptr<const Node> third = host.placed().node;
+    host.invalidate();
+    host.renderNow();
+    EXPECT_TRUE(second.expired());
+    EXPECT_FALSE(third.expired());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(third.expired());
+}
