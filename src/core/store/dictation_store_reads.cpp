@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace tovik {
 
@@ -48,17 +50,28 @@ template <class Fn>
 auto readStoppingWhenCancelled(DatabaseQueue& db, Fn&& fn)
 {
     return db.read([&fn](Connection& c) {
-        // The handler is the connection's: it is set for this access alone.
+        // The handler is the connection's: it is set for this access alone. It reads a flag
+        // the cancellation sets, not the token (whose check takes a lock).
         struct Asking {
             sqlite3* db;
             CancelToken token = this_task::token();
+            std::atomic<bool> cancelled{false};
+            std::uint64_t handler = 0;
             explicit Asking(sqlite3* handle)
                 : db(handle)
             {
-                sqlite3_progress_handler(db, 2000, &Asking::stop, this);
+                handler = token.onCancel([this] { cancelled.store(true, std::memory_order_relaxed); });
+                sqlite3_progress_handler(db, 1000, &Asking::stop, this);
             }
-            ~Asking() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
-            static int stop(void* self) { return static_cast<Asking*>(self)->token.isCancelled() ? 1 : 0; }
+            ~Asking()
+            {
+                sqlite3_progress_handler(db, 0, nullptr, nullptr);
+                token.removeHandler(handler);
+            }
+            static int stop(void* self)
+            {
+                return static_cast<Asking*>(self)->cancelled.load(std::memory_order_relaxed) ? 1 : 0;
+            }
         } asking(c.handle());
         try {
             return fn(c);
