@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QEvent>
+#include <algorithm>
 
 namespace tovik {
 
@@ -51,10 +52,12 @@ public:
     {
         if (watched != &m_panel)
             return false;
-        if (event->type() == QEvent::Hide && !event->spontaneous())
-            m_release = MainTimer::once(0, [this] { release(); }); // once the hide has run its course
-        else if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
             m_release.invalidate();
+            m_release = MainTimer::once(0, [this] { release(); }); // once the hide has run its course
+        } else if (event->type() == QEvent::Show) {
+            m_release.invalidate();
+        }
         return false;
     }
 
