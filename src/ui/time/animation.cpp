@@ -1,6 +1,7 @@
 #include "ui/time/animation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -53,6 +54,21 @@ Animation Animation::spring(double response, double dampingFraction)
     a.m_curve = Curve::Spring;
     a.m_response = std::max(response, 1e-4);
     a.m_damping = std::max(dampingFraction, 0.0);
+    // Views make their springs anew on every pass, and the search below takes up to 8,000
+    // steps: remember the last few answers, per thread since views also render on workers.
+    struct Settled {
+        double response = -1;
+        double damping = -1;
+        double settle = 0;
+    };
+    thread_local std::array<Settled, 16> settled;
+    thread_local std::size_t next = 0;
+    for (const Settled& s : settled)
+        if (s.response == a.m_response && s.damping == a.m_damping) {
+            a.m_settle = s.settle;
+            return a;
+        }
+
     // The time after which the spring stays within a thousandth of its target.
     const double step = a.m_response / 200;
     double last = 0;
@@ -60,6 +76,8 @@ Animation Animation::spring(double response, double dampingFraction)
         if (std::abs(1 - a.springValue(t)) >= 1e-3)
             last = t;
     a.m_settle = last + step;
+    settled[next] = {a.m_response, a.m_damping, a.m_settle};
+    next = (next + 1) % settled.size();
     return a;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "../support.h"
 #include "ui/time/animation.h"
@@ -68,6 +69,18 @@ TEST(Animation, SpringSettlesAsItsParametersSay)
             EXPECT_LE(s.progress(t), 1 + 1e-9);
         EXPECT_NEAR(s.progress(s.duration()), 1, 2e-3);
     }
+}
+
+TEST(Animation, ARememberedSpringSettlesWhereAFreshOneDoes)
+{
+    // More springs than are remembered, made twice over: the second round, partly answered
+    // from memory, settles exactly where the first did.
+    std::vector<double> first;
+    for (int i = 0; i < 24; ++i)
+        first.push_back(Animation::spring(0.2 + 0.05 * i, 0.5 + 0.02 * i).duration());
+    for (int round = 0; round < 2; ++round)
+        for (int i = 23; i >= 0; --i)
+            EXPECT_EQ(Animation::spring(0.2 + 0.05 * i, 0.5 + 0.02 * i).duration(), first[i]) << i;
 }
 
 TEST(Animation, AnimatedValuesFollowTheirTargetInFrameTime)
