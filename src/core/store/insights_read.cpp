@@ -36,17 +36,18 @@ enum Column {
     audioPathColumn,
 };
 
-// Every row, in the table's own order: a row found through the date index costs a seek in
-// the table, which made the whole read nearly twice as slow. Of the timed words only what
-// the seals read: their languages, when the languages column names no code (as
-// dictationInsightsCoding reads them).
-const QByteArray selectAll = QByteArrayLiteral(
+// Every row, in the table's own order from its end: a row found through the date index
+// costs a seek in the table, which made the whole read nearly twice as slow. Of the timed
+// words only what the seals read: their languages, when the languages column names no
+// code (as dictationInsightsCoding reads them).
+const QByteArray selectColumns = QByteArrayLiteral(
     R"(SELECT "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",)"
     R"( "audioDuration", "speechDetected", "rawText",)"
     R"( CASE WHEN "languages" GLOB '*[A-Za-z]*' THEN NULL ELSE "rawWordsJSON" END,)"
     R"( "languages", "insertedText", "latInserted", "voiceJSON", "audioPath" FROM "dictation")");
+const QByteArray selectAll = selectColumns + R"( ORDER BY "id" DESC)";
 // The newest rows of a longer history, through the index.
-const QByteArray selectNewest = selectAll + R"( ORDER BY "createdAt" DESC LIMIT ?)";
+const QByteArray selectNewest = selectColumns + R"( ORDER BY "createdAt" DESC LIMIT ?)";
 
 const char* const columnNames[] = {"id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",
                                    "audioDuration", "speechDetected", "rawText", "rawWordsJSON", "languages",
@@ -162,8 +163,8 @@ private:
     QString scratch_;
 };
 
-// The stored dates of rows read in the table's order, as the date index orders them: by
-// their text's bytes, equal texts by their place in the table (the row id).
+// The stored dates of rows read from the table's end, to be put in the date index's
+// descending order: by their text's bytes, equal texts the newest row (the higher id) first.
 class StoredDates {
 public:
     void reserve(qsizetype rows) { ends_.reserve(size_t(rows)); }
@@ -174,19 +175,19 @@ public:
         ends_.push_back(bytes_.size());
     }
 
-    // Row i before row j in the index's order.
+    // Row i (in the order read) comes before row j.
     bool before(size_t i, size_t j) const
     {
         const int order = date(i).compare(date(j));
-        return order < 0 || (order == 0 && i < j);
+        return order > 0 || (order == 0 && i < j);
     }
 
-    // True when the table's order is the index's already, as it is for a history written
-    // as the dictations came.
+    // True when the rows came in that order already, as they do from a history written as
+    // the dictations came.
     bool inOrder() const
     {
         for (size_t i = 1; i < ends_.size(); ++i)
-            if (date(i).compare(date(i - 1)) < 0)
+            if (date(i).compare(date(i - 1)) > 0)
                 return false;
         return true;
     }
@@ -202,16 +203,13 @@ private:
     std::vector<size_t> ends_;
 };
 
-// Rows in the table's order, put newest first as the date index's descending order gives
-// them, the newest `limit` kept.
+// The rows as read, newest first as the date index orders them, the newest `limit` kept.
 QList<InsightsRow> newestFirst(QList<InsightsRow> rows, const StoredDates& dates, int limit)
 {
-    if (dates.inOrder()) {
-        std::reverse(rows.begin(), rows.end());
-    } else {
+    if (!dates.inOrder()) {
         std::vector<size_t> order(size_t(rows.size()));
         std::iota(order.begin(), order.end(), size_t(0));
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dates.before(b, a); });
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dates.before(a, b); });
         QList<InsightsRow> sorted;
         sorted.reserve(rows.size());
         for (const size_t i : order)
