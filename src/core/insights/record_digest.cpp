@@ -52,6 +52,23 @@ DictationRecord sealRecord(const InsightsRow& row)
 
 } // namespace
 
+// The seals' clean take (SealRows::keptFillers) over the digest's word ids: the texts are
+// not cut into words a second time.
+bool HistoryDigest::cleanTake(const RecordDigest& d) const
+{
+    if (d.row->audioDuration < 30 || !d.row->rawText || d.heard.size() < 40)
+        return false;
+    for (const int id : d.heard)
+        if (filler(id) && !SealRows::keptFillers().contains(words_[id]))
+            return false;
+    for (const QString& kept : SealRows::keptFillers()) {
+        const int id = find(kept, hashOf(kept));
+        if (id >= 0 && std::count(d.heard.cbegin(), d.heard.cend(), id) > std::count(d.written.cbegin(), d.written.cend(), id))
+            return false;
+    }
+    return true;
+}
+
 const QList<SealRow>& HistoryDigest::sealRows() const
 {
     if (!sealRows_) {
@@ -60,7 +77,7 @@ const QList<SealRow>& HistoryDigest::sealRows() const
         rows.reserve(counted_.size());
         for (const RecordDigest& d : all_)
             if (d.counted)
-                rows.append(maker.row(sealRecord(*d.row)));
+                rows.append(maker.row(sealRecord(*d.row), d.words, cleanTake(d)));
         sealRows_ = std::move(rows);
     }
     return *sealRows_;
@@ -164,12 +181,17 @@ int HistoryDigest::find(QStringView word, quint64 hash) const
     }
 }
 
-int HistoryDigest::intern(QStringView word)
+quint64 HistoryDigest::hashOf(QStringView word)
 {
     quint64 hash = hashStart;
     for (const QChar c : word)
         hash = hashStep(hash, unicode::asciiLower(c.unicode()));
-    return intern(word, hash);
+    return hash;
+}
+
+int HistoryDigest::intern(QStringView word)
+{
+    return intern(word, hashOf(word));
 }
 
 int HistoryDigest::intern(QStringView word, quint64 hash)

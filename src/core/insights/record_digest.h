@@ -93,6 +93,7 @@ private:
 
     void digest(const Calendar* calendar);
     static quint64 hashStep(quint64 hash, char16_t c) { return (hash ^ c) * 0x100000001b3ull; }
+    static quint64 hashOf(QStringView word);
     // The id of the word, whose hash is given; -1 when it is not known yet.
     int find(QStringView word, quint64 hash) const;
     int intern(QStringView word);
@@ -101,6 +102,7 @@ private:
     // The text's tokens (see tokens()) as word ids; gives the text's wordCount().
     int tokenIds(const QString& text, std::vector<int>& out);
     void digestText(RecordDigest& d);
+    bool cleanTake(const RecordDigest& d) const;
 
     QList<InsightsRow> ownRows_; // only when made over records
     const QList<InsightsRow>* rows_;

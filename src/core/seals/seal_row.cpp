@@ -16,13 +16,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QSet<QString>& wordFillers()
-{
-    // Fillers that count against a clean take only when cleanup removed them.
-    static const QSet<QString> table{u"este"_s, u"eh"_s};
-    return table;
-}
-
 // Thirty seconds or more, 40 words or more heard, and no filler.
 bool cleanTake(const DictationRecord& record)
 {
@@ -32,10 +25,10 @@ bool cleanTake(const DictationRecord& record)
     if (raw.size() < 40)
         return false;
     for (const QString& token : raw)
-        if (InsightsEngine::fillers().contains(token) && !wordFillers().contains(token))
+        if (InsightsEngine::fillers().contains(token) && !SealRows::keptFillers().contains(token))
             return false;
     const QStringList inserted = InsightsEngine::tokens(record.insertedText.value_or(QString()));
-    for (const QString& filler : wordFillers())
+    for (const QString& filler : SealRows::keptFillers())
         if (raw.count(filler) > inserted.count(filler))
             return false;
     return true;
@@ -200,9 +193,14 @@ SealRow SealRowMaker::plainRow(const DictationRecord& record)
 
 SealRow SealRowMaker::row(const DictationRecord& record)
 {
+    return row(record, InsightsEngine::wordCount(record.insertedText), tovik::cleanTake(record));
+}
+
+SealRow SealRowMaker::row(const DictationRecord& record, qint64 insertedWords, bool cleanTake)
+{
     SealRow row = plainRow(record);
-    row.insertedWords = InsightsEngine::wordCount(record.insertedText);
-    row.cleanTake = tovik::cleanTake(record);
+    row.insertedWords = insertedWords;
+    row.cleanTake = cleanTake;
     row.bothTongues = Badges::switchesLanguage(record);
     if (record.rawText || record.insertedText)
         row.secrets = phrases_->said(record.rawText ? *record.rawText : *record.insertedText);
@@ -242,6 +240,12 @@ quint8 SealRowMaker::secrets(const SealRow& row)
 }
 
 namespace SealRows {
+
+const QSet<QString>& keptFillers()
+{
+    static const QSet<QString> table{u"este"_s, u"eh"_s};
+    return table;
+}
 
 QList<SealRow> of(const QList<DictationRecord>& records)
 {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     // The row of the record; counted or not (the callers that judge only counted records
     // leave the others out).
     SealRow row(const DictationRecord& record);
+    // The same, the inserted text's word count and the clean take given by a caller that
+    // has cut the texts into words already (the insights' digest).
+    SealRow row(const DictationRecord& record, qint64 insertedWords, bool cleanTake);
     // The row of a record that outlives it, its texts left to be judged when asked.
     SealRow heldRow(const DictationRecord& record);
 
@@ -64,6 +68,10 @@ private:
 };
 
 namespace SealRows {
+
+// A clean take is thirty seconds or more with 40 words or more heard and no filler among
+// them, but for these: heard, they spoil it only where cleanup took them out.
+const QSet<QString>& keptFillers();
 
 // The rows of the counted records, in the order given.
 QList<SealRow> of(const QList<DictationRecord>& records);

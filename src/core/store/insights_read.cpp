@@ -8,9 +8,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace tovik {
 namespace {
@@ -34,13 +36,18 @@ enum Column {
     audioPathColumn,
 };
 
-// Of the timed words only what the seals read: their languages, when the languages column
-// names no code (as dictationInsightsCoding reads them).
-constexpr const char* selectRows = R"(SELECT "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",)"
-                                   R"( "audioDuration", "speechDetected", "rawText",)"
-                                   R"( CASE WHEN "languages" GLOB '*[A-Za-z]*' THEN NULL ELSE "rawWordsJSON" END,)"
-                                   R"( "languages", "insertedText", "latInserted", "voiceJSON", "audioPath")"
-                                   R"( FROM "dictation" ORDER BY "createdAt" DESC LIMIT ?)";
+// Every row, in the table's own order from its end: a row found through the date index
+// costs a seek in the table, which made the whole read nearly twice as slow. Of the timed
+// words only what the seals read: their languages, when the languages column names no
+// code (as dictationInsightsCoding reads them).
+const QByteArray selectColumns = QByteArrayLiteral(
+    R"(SELECT "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",)"
+    R"( "audioDuration", "speechDetected", "rawText",)"
+    R"( CASE WHEN "languages" GLOB '*[A-Za-z]*' THEN NULL ELSE "rawWordsJSON" END,)"
+    R"( "languages", "insertedText", "latInserted", "voiceJSON", "audioPath" FROM "dictation")");
+const QByteArray selectAll = selectColumns + R"( ORDER BY "id" DESC)";
+// The newest rows of a longer history, through the index.
+const QByteArray selectNewest = selectColumns + R"( ORDER BY "createdAt" DESC LIMIT ?)";
 
 const char* const columnNames[] = {"id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",
                                    "audioDuration", "speechDetected", "rawText", "rawWordsJSON", "languages",
@@ -156,6 +163,64 @@ private:
     QString scratch_;
 };
 
+// The stored dates of rows read from the table's end, to be put in the date index's
+// descending order: by their text's bytes, equal texts the newest row (the higher id) first.
+class StoredDates {
+public:
+    void reserve(qsizetype rows) { ends_.reserve(size_t(rows)); }
+
+    void add(QByteArrayView text)
+    {
+        bytes_.append(text.data(), size_t(text.size()));
+        ends_.push_back(bytes_.size());
+    }
+
+    // Row i (in the order read) comes before row j.
+    bool before(size_t i, size_t j) const
+    {
+        const int order = date(i).compare(date(j));
+        return order > 0 || (order == 0 && i < j);
+    }
+
+    // True when the rows came in that order already, as they do from a history written as
+    // the dictations came.
+    bool inOrder() const
+    {
+        for (size_t i = 1; i < ends_.size(); ++i)
+            if (date(i).compare(date(i - 1)) > 0)
+                return false;
+        return true;
+    }
+
+private:
+    std::string_view date(size_t i) const
+    {
+        const size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(start, ends_[i] - start);
+    }
+
+    std::string bytes_;
+    std::vector<size_t> ends_;
+};
+
+// The rows as read, newest first as the date index orders them, the newest `limit` kept.
+QList<InsightsRow> newestFirst(QList<InsightsRow> rows, const StoredDates& dates, int limit)
+{
+    if (!dates.inOrder()) {
+        std::vector<size_t> order(size_t(rows.size()));
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return dates.before(a, b); });
+        QList<InsightsRow> sorted;
+        sorted.reserve(rows.size());
+        for (const size_t i : order)
+            sorted.append(std::move(rows[qsizetype(i)]));
+        rows = std::move(sorted);
+    }
+    if (rows.size() > limit)
+        rows.resize(limit);
+    return rows;
+}
+
 } // namespace
 
 QList<InsightsRow> DictationStore::insightsRows(int limit)
@@ -167,14 +232,22 @@ QList<InsightsRow> DictationStore::insightsRows(int limit)
         // and the list is sized once instead of growing as they come.
         auto count = c.cached(R"(SELECT count(*) FROM "dictation")");
         const qint64 rows = count.step() ? count.int64(0) : 0;
-        auto statement = c.cached(selectRows);
-        statement.bindAll({qint64(limit)});
+        const bool whole = rows <= limit;
+        auto statement = c.cached(whole ? selectAll : selectNewest);
+        if (!whole)
+            statement.bindAll({qint64(limit)});
         QList<InsightsRow> list;
         list.reserve(qsizetype(std::min<qint64>(rows, limit)));
         RowReader reader(statement);
-        while (statement.step())
+        StoredDates dates;
+        if (whole)
+            dates.reserve(list.capacity());
+        while (statement.step()) {
             reader.read(list.emplaceBack());
-        return list;
+            if (whole)
+                dates.add(statement.utf8(createdAtColumn));
+        }
+        return whole ? newestFirst(std::move(list), dates, limit) : list;
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/insights/snapshot_computation.h"
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
+#include "core/seals/seal_row.h"
 #include "core/store/dictation_store.h"
 #include "fakes/history_generator.h"
 #include "insights_test_support.h"
@@ -141,4 +142,45 @@ TEST(LeanRows, TheInsightsOfTheLeanRowsAreThoseOfTheWholeRecords)
             beforeMarch.append(record);
     EXPECT_EQ(recap(february, lean, std::nullopt, now, calendar),
               recap(february, whole, Badges::evaluate(beforeMarch, march, calendar), now, calendar));
+}
+
+// The digest judges the seals' clean take over its own word ids; each row is the one the
+// seals make of the record from its texts.
+TEST(LeanRows, TheDigestsSealRowsAreTheSealsOwn)
+{
+    const QString forty = QString(u"word "_s).repeated(40);
+    struct Case {
+        const char* name;
+        std::optional<QString> raw;
+        QString inserted;
+        double seconds = 30;
+    };
+    const Case cases[] = {
+        {"clean", forty, forty},
+        {"39 words heard", QString(u"word "_s).repeated(39), forty},
+        {"29.9 s", forty, forty, 29.9},
+        {"nothing heard kept", std::nullopt, forty},
+        {"a filler heard", forty + u"um"_s, forty},
+        {"a filler in capitals", forty + u"UM"_s, forty},
+        {"eh kept", forty + u"eh"_s, forty + u"Eh"_s},
+        {"eh taken out", forty + u"EH eh"_s, forty + u"eh"_s},
+        {"este taken out, beyond ASCII", forty + u"este café"_s, forty + u"café"_s},
+        {"a filler beyond ASCII", forty + u"señor um"_s, forty},
+        {"curly apostrophe", QString(u"word "_s).repeated(38) + u"don’t"_s, u"x"_s},
+        {"straight apostrophe", QString(u"word "_s).repeated(38) + u"don't"_s, u"x"_s},
+        {"a secret", u"open sesame "_s + forty, u"Open sesame."_s},
+    };
+    QList<DictationRecord> records;
+    for (const Case& c : cases) {
+        DictationRecord record = test::dictation(local("Europe/Berlin", 2026, 3, 2, 10, int(records.size())), c.inserted, c.seconds);
+        record.rawText = c.raw;
+        records.append(record);
+    }
+    const QList<SealRow> expected = SealRows::of(records);
+    const QList<SealRow> digested = HistoryDigest(records).sealRows();
+    ASSERT_EQ(digested.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(digested[i], expected[i]) << cases[i].name;
+    EXPECT_TRUE(expected[0].cleanTake); // the table reaches both answers
+    EXPECT_FALSE(expected[1].cleanTake);
 }

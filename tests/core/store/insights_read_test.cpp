@@ -82,3 +82,41 @@ TEST(InsightsRead, TheLeanRowsAreTheRowsOfTheWholeRecords)
     EXPECT_THROW(store.recentForInsights(50), RowDecodingError);
     EXPECT_THROW(store.insightsRows(50), RowDecodingError);
 }
+
+// A whole history is read in the table's order and put newest first as the date index
+// orders it: equal dates newest row first, and dates by their stored text (a "T" form orders
+// after a blank one of the same day), whether the table holds them in that order or not.
+TEST(InsightsRead, AWholeHistoryComesInTheDateIndexsOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> dates; // stored texts, in the table's order
+    };
+    const Case cases[] = {
+        {"in order with equal dates",
+         {"2025-06-01 08:00:00.000", "2025-06-02 10:00:00.000", "2025-06-02 10:00:00.000", "2025-06-03 09:00:00.000"}},
+        {"out of order, other forms",
+         {"2025-06-02 10:00:00.000", "2025-06-01", "2025-06-02T09:00", "2025-06-02 10:00:00.000", "2025-06-03 08:00:00.000",
+          "2025-06-02 10:00"}},
+    };
+    for (const Case& c : cases) {
+        DictationStore store;
+        for (size_t i = 0; i < c.dates.size(); ++i)
+            store.insert(dictation(utc(2025, 1, 1), "text"));
+        store.db().write([&](Connection& connection) {
+            for (size_t i = 0; i < c.dates.size(); ++i) {
+                auto update = connection.prepare(R"(UPDATE "dictation" SET "createdAt" = ? WHERE "id" = ?)");
+                update.bindAll({QString::fromLatin1(c.dates[i]), qint64(i + 1)});
+                update.run();
+            }
+        });
+        const auto ids = [](const auto& rows) {
+            QList<qint64> list;
+            for (const auto& row : rows)
+                list.append(*row.id);
+            return list;
+        };
+        for (int limit = 1; limit <= int(c.dates.size()) + 1; ++limit)
+            EXPECT_EQ(ids(store.insightsRows(limit)), ids(store.recentForInsights(limit))) << c.name << ", " << limit;
+    }
+}
