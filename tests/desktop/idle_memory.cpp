@@ -4,6 +4,8 @@
 // proportional and anonymous memory (from /proc/<pid>/smaps_rollup) 5 s after the start,
 // then makes one dictation in QA mode (a recording fed in place of the microphone while the
 // key is held) and prints the same 2 s after it and every 30 s up to five minutes after it.
+// A second dictation then shows what the idle program's given-back memory costs: the
+// history's microphone-ready and text-inserted times of both are printed.
 // Usage: [taskset -c N] tests/desktop/run_desktop.sh build/tests/desktop/idle_memory
 //          build/src/app/tovik <16 kHz mono WAV> [minutes after the dictation, default 5]
 // The figures are a measurement, not a test: the program exits 0 whatever they are.
@@ -24,6 +26,7 @@
 #include <QProcess>
 #include <X11/keysym.h>
 #include <cstdio>
+#include <optional>
 
 namespace tovik::desktop {
 namespace {
@@ -89,6 +92,40 @@ qint64 dictations(const QString& db)
     return sqlite.readAllStandardOutput().trimmed().toLongLong();
 }
 
+// Holds the trigger key over the recording, as a user would over their speech, and waits
+// until the program has saved the `count`th dictation.
+std::optional<QString> dictate(QAAudioQueue& queue, X11& x, const QString& wav, const QString& db, qint64 count)
+{
+    if (const auto error = queue.enqueue(wav))
+        return QStringLiteral("could not queue the recording: ") + *error;
+    const double seconds = double(std::max<qint64>(QFileInfo(wav).size() - 44, 0)) / 32000.0;
+    x.key(XK_Super_R, true);
+    pause(seconds + 0.4);
+    x.key(XK_Super_R, false);
+    if (!waitFor([&] { return dictations(db) >= count; }, 60))
+        return QStringLiteral("the dictation was not saved");
+    return std::nullopt;
+}
+
+// The first dictation and the one after the idle minutes, as the history recorded them.
+void printTimes(const QString& db)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-readonly"), db,
+                  QStringLiteral("SELECT latMicReady * 1000, latInserted * 1000 FROM dictation ORDER BY id")});
+    if (!sqlite.waitForFinished(20000))
+        return;
+    const QList<QByteArray> rows = sqlite.readAllStandardOutput().trimmed().split('\n');
+    const char* names[] = {"the first dictation", "the one after the idle"};
+    for (int i = 0; i < rows.size() && i < 2; ++i) {
+        const QList<QByteArray> fields = rows[i].split('|');
+        std::printf("[idle-memory] %-28s microphone ready %6.0f ms  text inserted %6.0f ms\n", names[i],
+                    fields.value(0).toDouble(), fields.value(1).toDouble());
+    }
+    std::fflush(stdout);
+}
+
 int refuse(const QString& why)
 {
     std::fprintf(stderr, "idle_memory: %s\n", qPrintable(why));
@@ -124,15 +161,9 @@ int run(const QString& tovik, const QString& wav, int minutes)
     print("5 s after the start", program.pid());
 
     QAAudioQueue queue(audio);
-    if (const auto error = queue.enqueue(wav))
-        return refuse(QStringLiteral("could not queue the recording: ") + *error);
     X11 x;
-    const double seconds = double(std::max<qint64>(QFileInfo(wav).size() - 44, 0)) / 32000.0;
-    x.key(XK_Super_R, true);
-    pause(seconds + 0.4);
-    x.key(XK_Super_R, false);
-    if (!waitFor([&] { return dictations(db) > 0; }, 60))
-        return refuse(QStringLiteral("the dictation was not saved"));
+    if (const auto refused = dictate(queue, x, wav, db, 1))
+        return refuse(*refused);
     QElapsedTimer sinceSaved;
     sinceSaved.start();
     pause(2);
@@ -144,6 +175,10 @@ int run(const QString& tovik, const QString& wav, int minutes)
     }
     if (!program.isRunning())
         return refuse(QStringLiteral("the program ended during the measurement"));
+    // What the idle program's given-back pages cost the next dictation.
+    if (const auto refused = dictate(queue, x, wav, db, 2))
+        return refuse(*refused);
+    printTimes(db);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/surfaces/hidden_panel.h"
 
 #include "core/concurrency/main_timer.h"
+#include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
 #include "ui/draw/blur_cache.h"
 #include "ui/host/panels.h"
@@ -29,6 +30,18 @@ MainTimer& cachesTimer()
     return timer;
 }
 
+MainTimer& coldPagesTimer()
+{
+    static MainTimer timer;
+    return timer;
+}
+
+void giveBackColdPagesUnlessShown()
+{
+    if (!anyWindowShows())
+        ColdPages::giveBack();
+}
+
 void dropDrawingCachesUnlessShown()
 {
     if (anyWindowShows())
@@ -36,6 +49,7 @@ void dropDrawingCachesUnlessShown()
     ui::blur_cache::clear();
     ui::TextLayout::forgetCached();
     FreedHeap::giveBack();
+    coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);
 }
 
 class HiddenPanelRelease final : public QObject {
@@ -57,6 +71,7 @@ public:
             m_release = MainTimer::once(0, [this] { release(); }); // once the hide has run its course
         } else if (event->type() == QEvent::Show) {
             m_release.invalidate();
+            coldPagesTimer().invalidate();
         }
         return false;
     }

@@ -11,11 +11,15 @@ class FloatingPanel;
 // and the window system's backing store (shared memory the panel's size) go a moment after
 // it hides and come back at its next paint. Once no window of the program has shown for a
 // few seconds, the drawing caches only those surfaces filled (blurred shadows, text
-// layouts) are emptied and the freed heap is handed back: between two dictations the
-// program sits in the tray. Main thread only; the panel owns what this installs.
+// layouts) are emptied and the freed heap is handed back, and after two minutes the file
+// pages only this program maps: between two dictations the program sits in the tray. Main thread only; the panel owns what this installs.
 void releaseWhileHidden(ui::FloatingPanel& panel);
 
 // Seconds without a window showing before the drawing caches go.
 inline constexpr double kDrawingCachesKeptFor = 5;
+// Seconds without a window showing before the file pages only this program maps (the code a
+// dictation ran, fonts, ICU's data) are handed back to the kernel: the tray icon runs little
+// of it, and dictations that follow each other within this time find it all still there.
+inline constexpr double kColdPagesKeptFor = 120;
 
 } // namespace tovik
