@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -115,7 +116,7 @@ QRect drawnPart(const QImage& image, const QRect& rect)
 }
 
 Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadius, double margin, double dx, double dy,
-              bool underOpaque)
+              bool underOpaque, bool onGrid)
 {
     static QMutex lock;
     static QHash<QString, Pieces> cache;
@@ -133,33 +134,63 @@ Pieces pieces(const QImage& image, QSizeF size, double scale, double cornerRadiu
         cache.insert(key, out);
         return out;
     }
-    // The card's rectangle inside the image, less its rounded corners, in whole pixels.
-    const double c = cornerRadius;
-    const int left = int(std::ceil((margin - dx + c) * scale));
-    const int top = int(std::ceil((margin - dy + c) * scale));
-    const int right = int(std::floor((margin - dx + size.width() - c) * scale));
-    const int bottom = int(std::floor((margin - dy + size.height() - c) * scale));
-    const QRect hidden = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(whole);
-    if (hidden.isEmpty())
+    // What the card hides, in whole pixels of the image. When the image's pixels are the
+    // device's, every pixel the card covers fully but its corners' squares (a continuous corner
+    // bends along 1.6 times its radius): a cross of two bars, so that under the card only the
+    // corners are drawn. An image that is resampled as it is drawn blends its pieces' edges, so
+    // there they stay where the card hides them: its rectangle less a corner radius all round.
+    QRect across, down;
+    if (onGrid) {
+        const QRectF card(QPointF(margin - dx, margin - dy) * scale, size * scale);
+        const double bend = std::min(1.6 * cornerRadius, std::min(size.width(), size.height()) / 2) * scale;
+        const auto inside = [](double from, double to) {
+            return std::pair{int(std::ceil(from - 1e-6)), int(std::floor(to + 1e-6)) - 1};
+        };
+        const auto [left, right] = inside(card.left(), card.right());
+        const auto [top, bottom] = inside(card.top(), card.bottom());
+        const auto [bentLeft, bentRight] = inside(card.left() + bend, card.right() - bend);
+        const auto [bentTop, bentBottom] = inside(card.top() + bend, card.bottom() - bend);
+        across = QRect(QPoint(left, bentTop), QPoint(right, bentBottom)).intersected(whole);
+        down = QRect(QPoint(bentLeft, top), QPoint(bentRight, bottom)).intersected(whole);
+    } else {
+        const double c = cornerRadius;
+        const int left = int(std::ceil((margin - dx + c) * scale));
+        const int top = int(std::ceil((margin - dy + c) * scale));
+        const int right = int(std::floor((margin - dx + size.width() - c) * scale));
+        const int bottom = int(std::floor((margin - dy + size.height() - c) * scale));
+        across = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(whole);
+    }
+    if (across.isEmpty() && down.isEmpty())
         return {image, {{image, whole}}};
-    const QString key = QStringLiteral("%1|%2x%3|%4,%5,%6,%7")
+    const QString key = QStringLiteral("%1|%2x%3|%4,%5,%6,%7|%8,%9,%10,%11")
                             .arg(image.cacheKey())
                             .arg(whole.width())
                             .arg(whole.height())
-                            .arg(hidden.left())
-                            .arg(hidden.top())
-                            .arg(hidden.width())
-                            .arg(hidden.height());
+                            .arg(across.left())
+                            .arg(across.top())
+                            .arg(across.width())
+                            .arg(across.height())
+                            .arg(down.left())
+                            .arg(down.top())
+                            .arg(down.width())
+                            .arg(down.height());
     const QMutexLocker held(&lock);
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     Pieces out{image, {}};
-    const QRect bands[] = {
-        QRect(0, 0, whole.width(), hidden.top()),
-        QRect(0, hidden.bottom() + 1, whole.width(), whole.height() - hidden.bottom() - 1),
-        QRect(0, hidden.top(), hidden.left(), hidden.height()),
-        QRect(hidden.right() + 1, hidden.top(), whole.width() - hidden.right() - 1, hidden.height()),
-    };
+    QList<QRect> bands;
+    if (down.isEmpty()) {
+        // Around one rectangle, in this order: a resampled image's pieces overlap by their
+        // blended edges, and the order they are laid in is in those pixels.
+        const QRect& hidden = across;
+        bands = {QRect(0, 0, whole.width(), hidden.top()),
+                 QRect(0, hidden.bottom() + 1, whole.width(), whole.height() - hidden.bottom() - 1),
+                 QRect(0, hidden.top(), hidden.left(), hidden.height()),
+                 QRect(hidden.right() + 1, hidden.top(), whole.width() - hidden.right() - 1, hidden.height())};
+    } else {
+        const QRegion shown = QRegion(whole).subtracted(QRegion(across)).subtracted(QRegion(down));
+        bands = QList<QRect>(shown.begin(), shown.end());
+    }
     for (const QRect& band : bands)
         if (!band.isEmpty())
             if (const QRect drawn = drawnPart(image, band); !drawn.isEmpty())
@@ -222,7 +253,12 @@ View BakedShadow(double cornerRadius, double radius, const Color& color, double 
                const QImage image = bakedShadowImage(size, scale, cornerRadius, radius, c);
                const double margin = 2 * radius;
                const QPointF origin(dx - margin, dy - margin);
-               for (const auto& [band, at] : pieces(image, size, scale, cornerRadius, margin, dx, dy, underOpaque).bands)
+               // Whether the image's pixels fall on the device's, so that the card's outline
+               // crosses the same pixels in both.
+               const QPointF device = t.map(origin);
+               const bool onGrid = t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) < 1e-9 && std::abs(t.m22() - scale) < 1e-9 &&
+                                   std::abs(device.x() - std::round(device.x())) < 1e-6 && std::abs(device.y() - std::round(device.y())) < 1e-6;
+               for (const auto& [band, at] : pieces(image, size, scale, cornerRadius, margin, dx, dy, underOpaque, onGrid).bands)
                    g.drawImage(band, QRectF(origin + QPointF(at.topLeft()) / scale, QSizeF(at.size()) / scale));
            })
         .allowsHitTesting(false)

@@ -12,23 +12,28 @@ using namespace tovik;
 using namespace tovik::ui;
 
 // Under an opaque card the shadow leaves out the part the card hides: the picture must be
-// the same to the pixel as with the whole shadow, at 1x and 2x, for a card or a small tile.
+// the same to the pixel as with the whole shadow, at 1x and 2x, for a card or a small tile,
+// with continuous or circular corners, on and off the pixel grid.
 TEST(BakedShadow, LeavingOutWhatAnOpaqueCardHidesChangesNoPixel)
 {
     struct Case {
         double width, height, corner, radius, dy, scale;
+        CornerStyle style = CornerStyle::Continuous;
+        double shift = 0; // the card's distance from the pixel grid, in points
     };
     for (const Case& c : {Case{300, 200, 24, 50, 40, 2}, Case{300, 200, 24, 50, 40, 1}, Case{60, 40, 6, 25, 24, 2},
-                          Case{30, 30, 20, 10, 3, 2}}) {
+                          Case{30, 30, 20, 10, 3, 2}, Case{300.5, 200.25, 24, 50, 40, 2, CornerStyle::Continuous, 0.5},
+                          Case{301.3, 199.7, 18, 30, 24, 1, CornerStyle::Continuous, 0.4},
+                          Case{300, 200, 24, 50, 40, 2, CornerStyle::Circular, 0.5}, Case{90, 40, 30, 20, 14, 2}}) {
         const auto card = [&](bool underOpaque) {
             RenderOptions options;
             options.scale = c.scale;
             options.background = Qt::white;
-            return renderImage(Shape::roundedRect(c.corner)
+            return renderImage(Shape::roundedRect(c.corner, c.style)
                                    .fill(Color::rgb(32, 35, 38))
                                    .frame(c.width, c.height)
                                    .background(BakedShadow(c.corner, c.radius, Color::black(0.55), 0, c.dy, underOpaque))
-                                   .padding(c.radius * 2 + c.dy),
+                                   .padding(EdgeInsets{c.radius * 2 + c.shift, c.radius * 2 + c.shift, c.radius * 2 + c.dy, c.radius * 2}),
                                options);
         };
         const QImage whole = card(false);
