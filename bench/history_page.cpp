@@ -14,6 +14,9 @@
 //   answer has come, as a user types; frames are drawn by the event loop after each change,
 //   as the window draws them: the worst time from a key to the frame that shows its first
 //   results (a letter whose results never show before the next key counts as that wait);
+//   between events the main thread blocks, as the window's loop does, and the keystroke
+//   benchmark's waits sleep when idle: a main thread polling without pause would hold the
+//   one core the read needs;
 // - scroll: one wheel step of the list and the frame that shows it;
 // - detail: opening a dictation with a 2-minute recording (the bars are computed off the
 //   main thread; their own time is reported apart);
@@ -22,12 +25,15 @@
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <cstdio>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "app/history_page/dictation_detail.h"
@@ -85,6 +91,17 @@ HistoryPaneSpec paneSpec(HistoryModel& model)
 double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// One turn of the main thread's event loop while a read is awaited. processEvents given a
+// time drops its wait flag and returns at once when nothing is queued: a loop of it polls
+// without pause and, on one core, takes the core from the read it waits for (and from the
+// threads that free the older lists). An idle turn sleeps a moment instead, as a window's
+// loop blocks.
+void mainTurn()
+{
+    if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+        QThread::usleep(200);
 }
 
 // Draws the host from the event loop after a change, as a shown window's update request
@@ -170,7 +187,7 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
         host.resize(1440, 900);
         model.reload();
         while (model.items().isEmpty() || !model.complete()) // the whole history loaded
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            mainTurn();
         host.renderNow();
         for (qsizetype n = 1; n <= kWord.size(); ++n) {
             const QString typed = kWord.left(n);
@@ -193,7 +210,7 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
             QMetaObject::Connection c = QObject::connect(&model, &HistoryModel::changed, [&] { published = true; });
             while (!published || &model.items() == shownBefore) {
                 const double turn = bench::threadCpuMs();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                mainTurn();
                 publishCpu = bench::threadCpuMs() - turn; // the last turn is the one that published
                 if (key.elapsed() > 10000)
                     break;
@@ -214,7 +231,7 @@ void BM_HistorySearchKeystroke(benchmark::State& state)
                 const double turn = bench::threadCpuMs();
                 QElapsedTimer busyTurn;
                 busyTurn.start();
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                mainTurn(); // the turn that completes has work: it does not sleep
                 if (model.complete()) {
                     const double turnCpu = bench::threadCpuMs() - turn;
                     const double turnMs = ms(busyTurn);
@@ -257,22 +274,31 @@ void BM_HistoryTyping(benchmark::State& state)
         QObject::connect(&model, &HistoryModel::changed, &frames, [&frames] { frames.request(); });
         model.reload();
         while (model.items().isEmpty() || !model.complete())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            mainTurn();
         host.renderNow();
         for (qsizetype n = 1; n <= kWord.size(); ++n) {
             const QString typed = kWord.left(n);
             QElapsedTimer key;
             key.start();
             std::optional<double> shown;
+            // The next letter comes at the pace; after the last, its results are awaited. The
+            // loop blocks between events as the window's does.
+            const qint64 until = n < kWord.size() ? pace : 10000;
+            QEventLoop waiting;
+            QTimer next;
+            next.setSingleShot(true);
+            next.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&next, &QTimer::timeout, &waiting, &QEventLoop::quit);
             frames.drawn = [&] {
-                if (!shown && model.shownSearch() == typed)
+                if (!shown && model.shownSearch() == typed) {
                     shown = ms(key);
+                    if (n == kWord.size())
+                        waiting.quit();
+                }
             };
             model.setSearch(typed);
-            // The next letter comes at the pace; after the last, its results are awaited.
-            const qint64 until = n < kWord.size() ? pace : 10000;
-            while (key.elapsed() < until && !(n == kWord.size() && shown))
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(until - key.elapsed()));
+            next.start(int(std::max<qint64>(0, until - key.elapsed())));
+            waiting.exec();
             if (qEnvironmentVariableIsSet("TOVIK_BENCH_EACH_KEY"))
                 std::fprintf(stderr, "typing %s: first results shown %s ms\n", qPrintable(typed),
                              shown ? qPrintable(QString::number(*shown, 'f', 1)) : "never");

@@ -51,6 +51,28 @@ DesktopFileIcons::DesktopFileIcons(QStringList dataFolders)
     for (const QString& folder : dataFolders.isEmpty() ? xdgDataFolders() : dataFolders)
         if (QDir::isAbsolutePath(folder)) // a relative entry would search the current folder
             m_applicationFolders << QDir(folder).filePath(QStringLiteral("applications"));
+    m_folderFiles.resize(m_applicationFolders.size());
+}
+
+const QList<DesktopFileIcons::DesktopFile>& DesktopFileIcons::filesOf(qsizetype folder)
+{
+    // A folder's time changes when a file is added, removed or renamed into it. That clock
+    // ticks coarsely, so a listing made within a second of the change may have missed a
+    // file written in the same tick: it is made again until it is older than that.
+    const QDateTime modified = QFileInfo(m_applicationFolders[folder]).lastModified();
+    std::optional<FolderFiles>& known = m_folderFiles[folder];
+    if (known && known->modified == modified && known->read > modified.addSecs(1))
+        return known->files;
+    FolderFiles listed{modified, QDateTime::currentDateTime(), {}};
+    const QFileInfoList files =
+        QDir(m_applicationFolders[folder]).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& f : files) {
+        const QString base = f.completeBaseName();
+        listed.files.append({f.absoluteFilePath(), base, base.section(QLatin1Char('.'), -1),
+                             entryValue(f.absoluteFilePath(), QStringLiteral("StartupWMClass"))});
+    }
+    known = std::move(listed);
+    return known->files;
 }
 
 std::optional<QString> DesktopFileIcons::applicationLocation(const QString& bundleID)
@@ -60,18 +82,12 @@ std::optional<QString> DesktopFileIcons::applicationLocation(const QString& bund
     // A file named after the id ("firefox.desktop", "org.gnome.Nautilus.desktop" for
     // "Nautilus"), else one that names the id as its window class.
     std::optional<QString> byClass;
-    for (const QString& folder : m_applicationFolders) {
-        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
-        for (const QFileInfo& f : files) {
-            const QString base = f.completeBaseName();
-            if (base.compare(bundleID, Qt::CaseInsensitive) == 0 ||
-                base.section(QLatin1Char('.'), -1).compare(bundleID, Qt::CaseInsensitive) == 0)
-                return f.absoluteFilePath();
-            if (!byClass) {
-                const std::optional<QString> wmClass = entryValue(f.absoluteFilePath(), QStringLiteral("StartupWMClass"));
-                if (wmClass && wmClass->compare(bundleID, Qt::CaseInsensitive) == 0)
-                    byClass = f.absoluteFilePath();
-            }
+    for (qsizetype folder = 0; folder < m_applicationFolders.size(); ++folder) {
+        for (const DesktopFile& f : filesOf(folder)) {
+            if (f.base.compare(bundleID, Qt::CaseInsensitive) == 0 || f.lastPart.compare(bundleID, Qt::CaseInsensitive) == 0)
+                return f.path;
+            if (!byClass && f.windowClass && f.windowClass->compare(bundleID, Qt::CaseInsensitive) == 0)
+                byClass = f.path;
         }
     }
     return byClass;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,7 +36,24 @@ public:
     static bool isSafeIconName(const QString& name);
 
 private:
+    // A folder's desktop files with their window classes, read again once the folder is
+    // modified: rows ask for ids with no desktop file on every frame, and reading every
+    // file of the folders each time took milliseconds of the main thread's frame.
+    struct DesktopFile {
+        QString path;
+        QString base; // the file name without ".desktop"
+        QString lastPart; // of the base, after its last "."
+        std::optional<QString> windowClass;
+    };
+    struct FolderFiles {
+        QDateTime modified;
+        QDateTime read; // when the files were listed
+        QList<DesktopFile> files;
+    };
+    const QList<DesktopFile>& filesOf(qsizetype folder);
+
     QStringList m_applicationFolders;
+    QList<std::optional<FolderFiles>> m_folderFiles;
 };
 
 } // namespace tovik::components

@@ -15,11 +15,6 @@
 #include <mutex>
 #include <thread>
 
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 namespace tovik {
 
 namespace {
@@ -97,18 +92,15 @@ QList<HistoryItem> merged(QList<DictationRecord> dictations, QList<CommandRecord
 }
 
 // Freeing tens of thousands of entries, or a listing of them, takes longer than a frame:
-// whoever lets go of one last, it is freed away from the main thread, at the lowest
-// priority, so that on one core it never delays the read or the frame that replaced it.
+// whoever lets go of one last, it is freed away from the main thread. The thread keeps the
+// normal priority: freeing takes the allocator's locks, and a thread of the lowest one
+// that a busy thread preempts while it holds one kept the read and the main thread waiting
+// on it for hundreds of milliseconds on one core.
 template <class T>
 std::shared_ptr<const T> freedAway(T value)
 {
     return std::shared_ptr<const T>(new T(std::move(value)), [](const T* done) {
-        std::thread([done] {
-#ifdef Q_OS_LINUX
-            setpriority(PRIO_PROCESS, id_t(gettid()), 19); // this thread alone
-#endif
-            delete done;
-        }).detach();
+        std::thread([done] { delete done; }).detach();
     });
 }
 
@@ -234,6 +226,9 @@ QList<HistoryItem> HistoryModel::read(DictationStore& store, const QString& sear
     this_task::checkCancellation();
     if (!commandsDone)
         c = commands(commandLimit);
+    // Merging and listing a whole answer takes a core for a good part of a frame or more:
+    // a read a newer one has replaced stops before it.
+    this_task::checkCancellation();
     return merged(std::move(d.rows), std::move(c.rows));
 }
 
@@ -316,7 +311,9 @@ void HistoryModel::reload()
                 std::unique_lock lock(taken->mutex);
                 taken->changed.wait_for(lock, std::chrono::milliseconds(100), [&taken] { return taken->taken; });
             };
-            post(read(*store, search, first), true);
+            QList<HistoryItem> whole = read(*store, search, first);
+            this_task::checkCancellation();
+            post(std::move(whole), true);
         } catch (const Cancelled&) {
             // A newer read has started.
         }

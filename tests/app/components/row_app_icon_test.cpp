@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QTemporaryDir>
 
+#include <ctime>
+#include <utime.h>
+
 #include "app/components/app_icon_workspace.h"
 #include "app/components/bundled_image.h"
 #include "app/components/row_app_icon.h"
@@ -169,4 +172,29 @@ TEST(DesktopFileIcons, FindsTheThemeIconOfTheDesktopFileAndRefusesPaths)
 
     QIcon::setThemeSearchPaths(searchBefore);
     QIcon::setThemeName(themeBefore);
+}
+
+TEST(DesktopFileIcons, AFolderChangedSinceItWasReadIsReadAgain)
+{
+    QTemporaryDir root;
+    const QString applications = root.filePath(QStringLiteral("share/applications"));
+    QDir().mkpath(applications);
+    const auto write = [&applications](const QString& name, const QByteArray& text) {
+        QFile f(applications + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("old.desktop"), "[Desktop Entry]\nName=Old\n");
+    // The folder last changed an hour ago: its listing is kept while it stays so.
+    const utimbuf hourAgo{time(nullptr) - 3600, time(nullptr) - 3600};
+    ASSERT_EQ(utime(QFile::encodeName(applications).constData(), &hourAgo), 0);
+    DesktopFileIcons icons({root.filePath(QStringLiteral("share"))});
+    EXPECT_TRUE(icons.applicationLocation(QStringLiteral("old")));
+    EXPECT_FALSE(icons.applicationLocation(QStringLiteral("Chat")));
+
+    // An application installed (its window class named), another removed.
+    write(QStringLiteral("org.example.Messenger.desktop"), "[Desktop Entry]\nName=Messenger\nStartupWMClass=Chat\n");
+    ASSERT_TRUE(QFile::remove(applications + QStringLiteral("/old.desktop")));
+    EXPECT_EQ(icons.applicationLocation(QStringLiteral("Chat")), applications + QStringLiteral("/org.example.Messenger.desktop"));
+    EXPECT_FALSE(icons.applicationLocation(QStringLiteral("old")));
 }
