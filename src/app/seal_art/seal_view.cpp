@@ -60,7 +60,9 @@ View SealView::body() const
 {
     const QString seal = id;
     const bool isEarned = earned;
-    return Canvas([seal, isEarned](GraphicsContext& g, QSizeF area) {
+    // The picture is the seal's alone: compared by what it shows, never recorded (a
+    // recording at one point a pixel would draw every seal again at that size).
+    return Canvas(CanvasInputs(std::tuple(seal, isEarned)), [seal, isEarned](GraphicsContext& g, QSizeF area) {
                const QTransform& t = g.painter().combinedTransform();
                const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
                const QSize pixels(qRound(area.width() * scale), qRound(area.height() * scale));
@@ -100,7 +102,8 @@ QStringList graphemes(const QString& text)
 View SealRing::body() const
 {
     const SealRing ring = *this;
-    return Canvas([ring](GraphicsContext& g, QSizeF area) {
+    return Canvas(CanvasInputs(std::tuple(ring.text, ring.color, ring.radius, ring.fontSize, ring.tracking)),
+                  [ring](GraphicsContext& g, QSizeF area) {
                QStringList pieces;
                for (const QString& piece : ring.text.split(separator)) {
                    const QString trimmed = piece.trimmed();

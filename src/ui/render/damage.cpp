@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cxxabi.h>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace tovik::ui::damage {
@@ -53,9 +54,41 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     return r;
 }
 
+// Device rows (the repaint spans whole rows) that changed areas cover for certain, so that
+// a walk can stop once more than kMostPartial of the surface has changed: a page replaced
+// whole would otherwise measure the reach of every node of both pages to learn that.
+class RowCover {
+public:
+    RowCover(double scale, QSize pixels) : m_scale(scale), m_surface(QPoint(0, 0), pixels) {}
+    // Adds an area (root points) that the changed region is known to hold; says whether the
+    // rows covered are now more than a partial repaint takes.
+    bool add(const QRectF& r)
+    {
+        const QRect rows =
+            QRectF(r.topLeft() * m_scale, r.size() * m_scale).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(m_surface);
+        if (rows.isEmpty())
+            return m_full;
+        m_rows += QRect(0, rows.top(), 1, rows.height());
+        double covered = 0;
+        for (const QRect& span : m_rows)
+            covered += span.height();
+        m_full = covered * m_surface.width() > kMostPartial * double(m_surface.width()) * m_surface.height();
+        return m_full;
+    }
+
+private:
+    double m_scale;
+    QRect m_surface;
+    QRegion m_rows; // one pixel wide: only the rows count
+    bool m_full = false;
+};
+
 struct Walk {
     std::vector<QRectF> changed;
     std::vector<QRectF> backdrops;
+    // Set for a comparison that may give up once too much has changed.
+    std::optional<RowCover> cover;
+    bool tooMuch = false;
 
     // Compares two placings of a subtree drawn under the outer transform (ancestors'
     // transforms, root points); adds what changed, in root points. Says whether anything did.
@@ -72,18 +105,26 @@ private:
     // As compare(), with the changed rectangles in the coordinates a is placed in.
     bool compareLocal(const Placed& a, const Placed& b, const QTransform& outer, std::vector<QRectF>& out)
     {
+        if (tooMuch)
+            return true;
         const Node& na = *a.node;
         const Node& nb = *b.node;
         const QTransform own = nb.renderTransform(b);
+        const Kind* kind = nullptr;
         if (typeid(na) != typeid(nb) || a.frame != b.frame || a.params != b.params ||
             a.children.size() != b.children.size() || na.zIndex() != nb.zIndex() ||
-            a.environment().colorScheme != b.environment().colorScheme || na.renderTransform(a) != own) {
-            out.push_back(reachOf(a));
-            out.push_back(reachOf(b));
-            return true;
-        }
-        const Kind* kind = kindOf(nb);
-        if (!kind || (kind->same && !kind->same(a, b))) {
+            a.environment().colorScheme != b.environment().colorScheme || na.renderTransform(a) != own ||
+            !(kind = kindOf(nb)) || (kind->same && !kind->same(a, b))) {
+            // Each reach holds the node's frame through its transform, so the frames tell
+            // first whether the walk can stop.
+            const QTransform ownA = na.renderTransform(a);
+            if (cover && outer.isAffine() && own.isAffine() && ownA.isAffine()) {
+                cover->add(outer.mapRect(ownA.mapRect(a.frame)));
+                if (cover->add(outer.mapRect(own.mapRect(b.frame)))) {
+                    tooMuch = true;
+                    return true;
+                }
+            }
             out.push_back(reachOf(a));
             out.push_back(reachOf(b));
             return true;
@@ -156,7 +197,10 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     if (!before.node || !after.node)
         return std::nullopt;
     Walk walk;
+    walk.cover.emplace(scale, pixels);
     walk.compare(before, after, QTransform());
+    if (walk.tooMuch)
+        return std::nullopt;
     QRegion region;
     const QRect surface(QPoint(0, 0), pixels);
     for (const QRectF& r : walk.changed) {

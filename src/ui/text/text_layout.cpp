@@ -102,52 +102,148 @@ QList<QTextLayout::FormatRange> formats(const Source& s, const Environment& env,
 }
 
 struct Laid {
-    std::unique_ptr<QTextLayout> layout;
+    std::shared_ptr<const QTextLayout> layout;
     int lines = 0;
     bool complete = true; // every character is on a shown line
     double width = 0;
     double height = 0;
 };
 
-// maxHeight < 0: no limit.
-Laid layOut(const Source& s, const Environment& env, double scale, std::optional<double> width, int maxLines,
-            double maxHeight)
+// A source laid out in a width as far as the line limit goes, with no height limit. A
+// height limit only stops at an earlier line and moves none, so the lines it keeps are the
+// first of these: a text a stack measures at several heights is shaped once, and so is a
+// truncation's candidate that two of them try.
+struct Lines {
+    struct Line {
+        double height;
+        double naturalWidth;
+        int end;
+    };
+    std::shared_ptr<QTextLayout> layout;
+    std::vector<Line> lines;
+};
+
+// Everything a source's lines are made from.
+struct LinesKey {
+    QString text;
+    std::vector<TextLayout::Span> spans;
+    Font font; // the environment's, for a source without runs
+    Paint foreground;
+    ColorScheme scheme;
+    double tracking;
+    double lineSpacing;
+    double scale;
+    std::optional<double> width;
+    int maxLines;
+
+    bool operator==(const LinesKey& o) const
+    {
+        const auto sameSpan = [](const TextLayout::Span& a, const TextLayout::Span& b) {
+            return a.start == b.start && a.length == b.length && a.monoDigits == b.monoDigits && a.run == b.run &&
+                   a.font == b.font;
+        };
+        return text == o.text && font == o.font && foreground == o.foreground && scheme == o.scheme &&
+               tracking == o.tracking && lineSpacing == o.lineSpacing && scale == o.scale && width == o.width &&
+               maxLines == o.maxLines &&
+               std::equal(spans.begin(), spans.end(), o.spans.begin(), o.spans.end(), sameSpan);
+    }
+    size_t hash() const
+    {
+        size_t h = qHash(text);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(qHash(width.value_or(-1)));
+        mix(qHash(scale));
+        mix(size_t(maxLines));
+        return h;
+    }
+};
+
+// Candidates of a truncation are many and short-lived: fewer are kept than whole layouts.
+constexpr size_t kLinesLimit = 1024;
+
+struct LinesCache {
+    std::unordered_map<size_t, std::vector<std::pair<LinesKey, std::shared_ptr<const Lines>>>> buckets;
+    size_t count = 0;
+};
+
+LinesCache& linesCache()
 {
-    Laid out;
+    // Never destroyed, as the layout cache below.
+    thread_local auto* cache = new LinesCache;
+    return *cache;
+}
+
+std::shared_ptr<const Lines> makeLines(const Source& s, const Environment& env, double scale, std::optional<double> width,
+                                       int maxLines)
+{
+    auto out = std::make_shared<Lines>();
     // QTextLayout breaks lines only at the Unicode line separator; a "\n" in a text is one
     // too. Same length, so every index into the text still holds.
     QString text = s.text;
     text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-    out.layout = std::make_unique<QTextLayout>(text, s.spans.empty() ? runFont({}, env.font, scale) : s.spans.front().font);
-    out.layout->setFormats(formats(s, env, scale, width));
+    out->layout = std::make_shared<QTextLayout>(text, s.spans.empty() ? runFont({}, env.font, scale) : s.spans.front().font);
+    out->layout->setFormats(formats(s, env, scale, width));
     QTextOption option;
     option.setWrapMode(width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
     option.setUseDesignMetrics(true);
-    out.layout->setTextOption(option);
-    out.layout->setCacheEnabled(true);
+    out->layout->setTextOption(option);
+    out->layout->setCacheEnabled(true);
     const double lineWidth = width && std::isfinite(*width) ? std::max(0.0, *width) : kUnlimited;
-    out.layout->beginLayout();
+    out->layout->beginLayout();
     double y = 0;
-    int end = 0;
-    while (true) {
-        QTextLine line = out.layout->createLine();
+    while (int(out->lines.size()) < maxLines) {
+        QTextLine line = out->layout->createLine();
         if (!line.isValid())
             break;
         line.setLeadingIncluded(true);
         line.setLineWidth(lineWidth);
-        if (out.lines > 0 && maxHeight >= 0 && y + line.height() > maxHeight + 0.5) {
+        line.setPosition(QPointF(0, y));
+        y += line.height() + env.lineSpacing;
+        out->lines.push_back({line.height(), line.naturalTextWidth(), line.textStart() + line.textLength()});
+    }
+    out->layout->endLayout();
+    return out;
+}
+
+std::shared_ptr<const Lines> linesOf(const Source& s, const Environment& env, double scale, std::optional<double> width,
+                                     int maxLines)
+{
+    LinesKey key{s.text, s.spans, env.font, env.foreground, env.colorScheme, env.tracking, env.lineSpacing,
+                 scale,  width,   maxLines};
+    LinesCache& cache = linesCache();
+    const size_t hash = key.hash();
+    for (const auto& [k, lines] : cache.buckets[hash])
+        if (k == key)
+            return lines;
+    std::shared_ptr<const Lines> made = makeLines(s, env, scale, width, maxLines);
+    if (cache.count >= kLinesLimit) {
+        cache.buckets.clear();
+        cache.count = 0;
+    }
+    cache.buckets[hash].emplace_back(std::move(key), made);
+    ++cache.count;
+    return made;
+}
+
+// maxHeight < 0: no limit.
+Laid layOut(const Source& s, const Environment& env, double scale, std::optional<double> width, int maxLines,
+            double maxHeight)
+{
+    const std::shared_ptr<const Lines> all = linesOf(s, env, scale, width, maxLines);
+    Laid out;
+    out.layout = all->layout;
+    double y = 0;
+    int end = 0;
+    for (const Lines::Line& line : all->lines) {
+        if (out.lines > 0 && maxHeight >= 0 && y + line.height > maxHeight + 0.5) {
             out.complete = false;
             break;
         }
-        line.setPosition(QPointF(0, y));
-        y += line.height() + env.lineSpacing;
-        out.width = std::max(out.width, line.naturalTextWidth());
-        end = line.textStart() + line.textLength();
+        y += line.height + env.lineSpacing;
+        out.width = std::max(out.width, line.naturalWidth);
+        end = line.end;
         ++out.lines;
-        if (out.lines >= maxLines)
-            break;
     }
-    out.layout->endLayout();
     if (end < s.text.size())
         out.complete = false;
     // Trailing line breaks make empty lines past the end; they still count as shown.
@@ -285,6 +381,9 @@ void TextLayout::forgetCached()
     LayoutCache& cache = layoutCache();
     decltype(cache.buckets)().swap(cache.buckets); // the bucket table too
     cache.count = 0;
+    LinesCache& lines = linesCache();
+    decltype(lines.buckets)().swap(lines.buckets);
+    lines.count = 0;
 }
 
 std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, const Environment& env,

@@ -56,7 +56,8 @@ private:
                                                    std::optional<double> width, std::optional<double> height);
     double lineOffset(int index, double width) const;
 
-    std::unique_ptr<QTextLayout> m_layout;
+    // Shared with the layouts of the same lines at other heights.
+    std::shared_ptr<const QTextLayout> m_layout;
     HAlign m_alignment = HAlign::Leading;
     std::vector<Span> m_spans;
     QString m_text;

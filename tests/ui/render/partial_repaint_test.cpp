@@ -349,3 +349,50 @@ TEST(ViewHost, AReplacedTreeIsFreedInTheNextTurnOrByTheNextFrame)
     QCoreApplication::processEvents();
     EXPECT_TRUE(third.expired());
 }
+
+// A change over more than about 60 % of the rows is painted whole; less is painted in part.
+// Rows count whole, so a tall narrow column changes them all.
+TEST(PartialRepaint, ChangesOverMostRowsArePaintedWhole)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    std::vector<bool> lit(10, false);
+    bool column = false;
+    ViewHost host([&] {
+        std::vector<View> bands;
+        for (size_t i = 0; i < lit.size(); ++i)
+            bands.push_back(ColorView(lit[i] ? Color::rgb(40, 160, 120) : Color::rgb(30, 30, 40)).frame(std::nullopt, 70.0));
+        return HStack(VAlign::Top, 0,
+                      {ColorView(column ? Color::rgb(200, 80, 80) : Color::rgb(30, 30, 40)).frame(20.0, 700.0),
+                       VStack(HAlign::Leading, 0, std::move(bands))});
+    });
+    host.resize(300, 700);
+    host.renderNow();
+
+    struct Case {
+        const char* what;
+        std::vector<int> bands;
+        bool column;
+        bool whole;
+    };
+    const std::vector<Case> cases{
+        {"three bands", {0, 1, 2}, false, false},
+        {"one band", {9}, false, false},
+        {"seven bands together", {0, 1, 2, 3, 4, 5, 6}, false, true},
+        {"seven bands apart", {0, 2, 3, 5, 6, 8, 9}, false, true},
+        {"a narrow column", {}, true, true},
+    };
+    for (const Case& c : cases) {
+        for (int i : c.bands)
+            lit[size_t(i)] = !lit[size_t(i)];
+        column = column != c.column;
+        const Placed before = host.placed();
+        host.invalidate();
+        host.renderNow();
+        const std::optional<QRegion> region = damage::between(before, host.placed(), 1, host.image().size());
+        EXPECT_EQ(!region.has_value(), c.whole) << c.what;
+        if (region) {
+            EXPECT_LT(region->boundingRect().height(), 300) << c.what;
+        }
+        EXPECT_EQ(host.image(), wholePaint(host)) << c.what;
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTextLayout>
 
 #include "../support.h"
@@ -205,4 +206,55 @@ TEST(TextLayout, RebuiltTextReusesItsLayoutOnlyForTheSameInputs)
     }
     // A narrower width really is laid out anew.
     EXPECT_GT(TextLayout::make(text, env, 60.0, std::nullopt)->lineCount(), first->lineCount());
+}
+
+TEST(TextLayout, AHeightKeepsTheLinesThatFitWhateverHeightsCameBefore)
+{
+    // A stack measures one text at several heights; each keeps as many whole lines as its
+    // height holds (always one), drops the rest behind an ellipsis, and draws the same
+    // whichever heights were asked first.
+    Environment e = env(14);
+    e.lineLimit = 3;
+    e.lineSpacing = 2;
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    const StyledText text(words + QStringLiteral("\nA second paragraph."));
+    const double width = 160;
+    const auto unlimited = TextLayout::make(text, e, width, std::nullopt);
+    ASSERT_EQ(unlimited->lineCount(), 3);
+    const double line = (unlimited->size().height() - 2 * e.lineSpacing) / 3;
+
+    struct Case {
+        double height;
+        int lines;
+    };
+    const std::vector<Case> cases{{0, 1}, {line * 1.5, 1}, {line * 2 + e.lineSpacing, 2}, {line * 3 + 2 * e.lineSpacing, 3}, {1e6, 3}};
+    auto draw = [&](const std::shared_ptr<const TextLayout>& l) {
+        QImage image(200, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        l->draw(p, QPointF(0, 0), QRectF(0, 0, width, 80), ColorScheme::Light);
+        return image;
+    };
+    std::vector<QImage> first;
+    for (const Case& c : cases) {
+        const auto l = TextLayout::make(text, e, width, c.height);
+        EXPECT_EQ(l->lineCount(), c.lines) << c.height;
+        EXPECT_TRUE(l->isTruncated()) << c.height;
+        EXPECT_TRUE(l->shownText().endsWith(QChar(0x2026))) << c.height;
+        EXPECT_NEAR(l->size().height(), line * c.lines + e.lineSpacing * (c.lines - 1), 0.01) << c.height;
+        first.push_back(draw(l));
+    }
+    // Afresh, the other way round.
+    TextLayout::forgetCached();
+    for (size_t i = cases.size(); i-- > 0;) {
+        const auto l = TextLayout::make(text, e, width, cases[i].height);
+        EXPECT_EQ(l->lineCount(), cases[i].lines) << cases[i].height;
+        EXPECT_EQ(draw(l), first[i]) << cases[i].height;
+    }
+    // The lines that fit are all the text shows: a text that fits its height whole is not cut.
+    const auto whole = TextLayout::make(StyledText(QStringLiteral("Short")), e, width, 0.0);
+    EXPECT_FALSE(whole->isTruncated());
+    EXPECT_EQ(whole->shownText(), QStringLiteral("Short"));
 }
