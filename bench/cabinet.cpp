@@ -164,7 +164,8 @@ BENCHMARK(BM_LayeredSeal)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::
 
 // The moment card at the busiest moments of its entrance (everything moving at once:
 // the card rising, the lines, the seal turning, the halo and the glint), laid out and
-// drawn at 2x; the worst frame is reported.
+// drawn at 2x; the worst frame is reported, by the main thread's CPU time and by all the
+// threads' (the raster engine's pool blends large fills).
 void BM_PopCardFrame(benchmark::State& state)
 {
     const Moment moments[] = {Moment::seals(QStringList{QStringLiteral("streak-30"), QStringLiteral("thousand")}),
@@ -175,15 +176,17 @@ void BM_PopCardFrame(benchmark::State& state)
     // Once untimed: the fonts, the drawn seal and the card's shadow are made on the first.
     for (const double t : times)
         benchmark::DoNotOptimize(ui::renderImage(MomentNote{content, t, std::nullopt, false, {}, {}, {}}.body(), {.scale = 2}).width());
-    double worst = 0, worstCpu = 0, worstAt = 0;
+    double worst = 0, worstCpu = 0, worstAllCpu = 0, worstAt = 0;
     for (auto _ : state) {
         for (const double t : times) {
             QElapsedTimer clock;
             clock.start();
             const double cpu = threadCpuMs();
+            const double allCpu = tovik::bench::processCpuMs();
             const QImage frame = ui::renderImage(MomentNote{content, t, std::nullopt, false, {}, {}, {}}.body(), {.scale = 2});
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
+            worstAllCpu = std::max(worstAllCpu, tovik::bench::processCpuMs() - allCpu);
             if (ms > worst) {
                 worst = ms;
                 worstAt = t;
@@ -193,6 +196,7 @@ void BM_PopCardFrame(benchmark::State& state)
     }
     state.counters["worst_ms"] = worst;
     state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["worst_all_threads_cpu_ms"] = worstAllCpu;
     state.counters["worst_at_s"] = worstAt;
     state.SetLabel(names[state.range(0)]);
 }

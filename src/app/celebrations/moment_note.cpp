@@ -23,8 +23,10 @@
 #include <QHash>
 #include <QLocale>
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tovik {
 
@@ -145,6 +147,60 @@ QHash<QPair<int, int>, QImage>& shadows()
     return made;
 }
 
+// The shadow as the last frame's transform put it on the device, apart from whole pixels.
+// Drawing the shadow resamples all of it (its pixels never line up with the device's), so
+// while frames repeat the transform (a card at rest, or the entrance's blurred layer) the
+// resampled pixels are kept and copied at a whole-pixel offset instead.
+struct PlacedShadow {
+    QSizeF size;
+    QTransform fraction; // the device transform less its whole-pixel translation
+    QPainter::RenderHints hints;
+    QImage image;        // made on the second frame with the same placement
+    QPoint offset;       // of the image's top-left corner, from the whole-pixel translation
+};
+
+std::optional<PlacedShadow>& placedShadow()
+{
+    static std::optional<PlacedShadow> placed;
+    return placed;
+}
+
+// Draws `image` into `rect` as the painter would, through the kept placement where the
+// frame before had the same one.
+void drawPlaced(QPainter& p, const QImage& image, const QRectF& rect, QSizeF size)
+{
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale || p.worldTransform() != t) {
+        p.drawImage(rect, image);
+        return;
+    }
+    const QPointF whole(std::floor(t.dx()), std::floor(t.dy()));
+    const QTransform fraction(t.m11(), 0, 0, t.m22(), t.dx() - whole.x(), t.dy() - whole.y());
+    std::optional<PlacedShadow>& kept = placedShadow();
+    if (!kept || kept->size != size || kept->fraction != fraction || kept->hints != p.renderHints()) {
+        kept = PlacedShadow{size, fraction, p.renderHints(), {}, {}};
+        p.drawImage(rect, image);
+        return;
+    }
+    if (kept->image.isNull()) {
+        // One pixel more on every side than the rectangle reaches, for its edge pixels.
+        const QRect device = fraction.mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
+        QImage placed(device.size(), QImage::Format_ARGB32_Premultiplied);
+        placed.fill(Qt::transparent);
+        QPainter q(&placed);
+        q.setRenderHints(p.renderHints());
+        q.setTransform(fraction * QTransform::fromTranslate(-device.left(), -device.top()));
+        q.drawImage(rect, image);
+        q.end();
+        kept->image = placed;
+        kept->offset = device.topLeft();
+    }
+    p.save();
+    p.setWorldTransform(QTransform());
+    p.drawImage(QPointF(whole) + QPointF(kept->offset), kept->image);
+    p.restore();
+}
+
 // The card's soft shadow: its shape inset 20 points, black at 70 %, blurred by 30 and 30
 // points lower. Blurred once per card size and kept while the card is up: it redraws every
 // frame.
@@ -168,7 +224,13 @@ View cardShadow()
                    gaussianBlur(image, sigmaForRadius(30) * kScale);
                    it = made.insert(key, image);
                }
-               g.drawImage(*it, QRectF(-kSpread, -kSpread + 30, size.width() + 2 * kSpread, size.height() + 2 * kSpread));
+               const QRectF rect(-kSpread, -kSpread + 30, size.width() + 2 * kSpread, size.height() + 2 * kSpread);
+               QPainter& p = g.painter();
+               // A recording for the repaint's comparison notes the image and where it goes.
+               if (p.device() && p.device()->devType() == QInternal::Picture)
+                   g.drawImage(*it, rect);
+               else
+                   drawPlaced(p, *it, rect, size);
            })
         .allowsHitTesting(false);
 }
@@ -178,11 +240,12 @@ View cardShadow()
 void MomentNote::forgetShadows()
 {
     shadows().clear();
+    placedShadow().reset();
 }
 
 qsizetype MomentNote::shadowsKept()
 {
-    return shadows().size();
+    return shadows().size() + (placedShadow() && !placedShadow()->image.isNull() ? 1 : 0);
 }
 
 View MomentNote::body() const

@@ -174,6 +174,45 @@ QPen strokePen(const QBrush& brush, const StrokeStyle& style)
 
 namespace {
 
+// A top-to-bottom gradient that fades to clear draws nothing in the rows past its clear
+// stops (a card's sheen lies along the top few percent of its outline): the rows where it
+// can show, with a margin for the colour table's steps. Only vertical gradients, under no
+// rotation: their colour is the same along a row, so clipping rows leaves every drawn pixel
+// as it was. None when every row can show.
+std::optional<std::pair<double, double>> shownRows(const QBrush& brush, const QPainter& p)
+{
+    const QGradient* g = brush.gradient();
+    if (!g || g->type() != QGradient::LinearGradient || g->spread() != QGradient::PadSpread ||
+        g->coordinateMode() != QGradient::LogicalMode || p.transform().type() > QTransform::TxScale)
+        return std::nullopt;
+    const auto* linear = static_cast<const QLinearGradient*>(g);
+    const QPointF a = linear->start(), b = linear->finalStop();
+    if (a.x() != b.x() || a.y() == b.y())
+        return std::nullopt;
+    const QGradientStops stops = g->stops();
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < stops.size(); ++i)
+        if (stops[i].second.alpha() != 0) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return std::pair(0.0, 0.0); // clear throughout
+    // Colours blend from the clear stop before the first shown one and to the one after the last.
+    const double from = first == 0 ? -kInfinity : stops[first - 1].first;
+    const double to = last == stops.size() - 1 ? kInfinity : stops[last + 1].first;
+    if (from == -kInfinity && to == kInfinity)
+        return std::nullopt;
+    const double length = std::abs(b.y() - a.y());
+    const double margin = length / 256 + 2;
+    // Along the gradient's own direction, which may run up the shape.
+    const double down = b.y() > a.y() ? 1 : -1;
+    const auto at = [&](double t) { return std::isinf(t) ? t * down : a.y() + t * (b.y() - a.y()); };
+    const double top = std::min(at(from), at(to)), bottom = std::max(at(from), at(to));
+    return std::pair(std::max(top - margin, -1e6), std::min(bottom + margin, 1e6));
+}
+
 class ShapeNode final : public Node {
 public:
     enum class Mode { Fill, Stroke, StrokeBorder };
@@ -196,11 +235,17 @@ public:
         const QPainterPath path = outline(self.frame);
         const QBrush brush = shownBrush(self, m_paint);
         QPainter& p = dc.painter();
-        if (m_mode == Mode::Fill) {
-            p.fillPath(path, brush);
-            return;
+        const std::optional<std::pair<double, double>> band = shownRows(brush, p);
+        if (band) {
+            p.save();
+            p.setClipRect(QRectF(QPointF(-1e6, band->first), QPointF(1e6, band->second)), Qt::IntersectClip);
         }
-        p.strokePath(path, strokePen(brush, m_style));
+        if (m_mode == Mode::Fill)
+            p.fillPath(path, brush);
+        else
+            p.strokePath(path, strokePen(brush, m_style));
+        if (band)
+            p.restore();
     }
 
     bool containsPoint(const Placed& self, const QPointF& pt) const override

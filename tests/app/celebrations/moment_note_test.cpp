@@ -7,6 +7,7 @@
 #include "platform/fake/fake_screens.h"
 #include "support/test_support.h"
 #include "ui/host/panels.h"
+#include "ui/render/offscreen.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -80,6 +81,37 @@ TEST(CardMotion, EntranceCloseAndReducedMotion)
     EXPECT_NEAR(reduced.opacity, 0.5, 1e-9);
     EXPECT_EQ(reduced.offset, 0);
     EXPECT_EQ(reduced.scale, 1);
+}
+
+// The card's shadow is copied from where the frame before placed it when the placement
+// repeats; the copy must come out as drawing the shadow afresh does, over any ground, at rest
+// and inside the entrance's blurred layer, at whole and fractional positions.
+TEST(CardShadow, AKeptPlacementDrawsAsAFreshOne)
+{
+    const MomentNoteContent content = MomentNoteContent::of(Moment::update(214), std::nullopt, std::nullopt);
+    struct Case {
+        double t, scale, dx, dy;
+        QColor ground;
+    };
+    const Case cases[] = {
+        {2.2, 2, 0, 0, Qt::transparent},
+        {2.2, 2, 0.3, 0.7, QColor(90, 120, 200)},
+        {0.3, 2, 0, 0, QColor(240, 240, 235)},
+        {2.2, 1.5, 0.25, 0.4, QColor(20, 20, 20, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "t " << c.t << " scale " << c.scale << " at " << c.dx << "," << c.dy);
+        const auto frame = [&] {
+            const ui::View card = MomentNote{content, c.t, std::nullopt, false, {}, {}, {}}.body().offset(c.dx, c.dy);
+            return ui::renderImage(card.padding(60), {.scale = c.scale, .background = c.ground});
+        };
+        MomentNote::forgetShadows();
+        const QImage fresh = frame();
+        const QImage kept = frame();
+        EXPECT_EQ(MomentNote::shadowsKept(), 2); // the shadow and where it was placed
+        EXPECT_EQ(kept, fresh);
+    }
+    MomentNote::forgetShadows();
 }
 
 TEST(PopController, ShowsHidesAndReportsItsEnd)

@@ -6,6 +6,7 @@
 
 #include "../support.h"
 #include "ui/draw/blur.h"
+#include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/render/surface.h"
 #include "ui/text/text_view.h"
@@ -122,6 +123,52 @@ TEST(Paint, GradientsResolveAcrossTheShape)
     const QImage a = renderImage(angular, {.scale = 1});
     EXPECT_GT(at(a, 60, 55, 1).red(), 200);  // just below +x: a few degrees in
     EXPECT_GT(at(a, 40, 50, 1).blue(), 200); // 180°: blue
+}
+
+// A vertical gradient that fades to clear is drawn only in the rows where it shows; every
+// pixel must come out as drawing the whole outline does, for fills and strokes, clear at
+// either end or both, at 1x and 2x, at fractional places, over a ground.
+TEST(Paint, AGradientFadingToClearDrawsAsTheWholeOutline)
+{
+    const std::vector<GradientStop> sheen{{Color::white(0.10), 0}, {Color::clear(), 0.06}};
+    const std::vector<GradientStop> rising{{Color::clear(), 0}, {Color::clear(), 0.7}, {Color::hex(u"#33CC99"_qs), 0.9}};
+    const std::vector<GradientStop> middle{{Color::clear(), 0.3}, {Color::white(0.5), 0.5}, {Color::clear(), 0.55}};
+    struct Case {
+        std::vector<GradientStop> stops;
+        UnitPoint start, end;
+        bool stroke;
+        double scale, dy;
+    };
+    const Case cases[] = {
+        {sheen, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}, true, 2, 0},
+        {sheen, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}, true, 1, 0.37},
+        {sheen, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}, false, 2, 0.5},
+        {rising, UnitPoint::top(), UnitPoint::bottom(), false, 2, 0.25},
+        {rising, UnitPoint::bottom(), UnitPoint::top(), true, 1.5, 0},
+        {middle, UnitPoint::top(), UnitPoint::bottom(), true, 2, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stroke " << c.stroke << " scale " << c.scale << " dy " << c.dy);
+        const Shape shape = Shape::roundedRect(22);
+        const LinearGradient paint{c.stops, c.start, c.end};
+        const View drawn = (c.stroke ? shape.strokeBorder(paint, 1.5) : shape.fill(paint)).frame(300, 211.3);
+        // The same outline and brush, drawn whole by the painter.
+        const View whole = Canvas([&](GraphicsContext& g, QSizeF size) {
+                               const QRectF r(QPointF(), size);
+                               const QBrush brush = Paint(paint).brush(r, ColorScheme::Dark);
+                               if (c.stroke)
+                                   g.painter().strokePath(shape.inset(0.75).path(r), QPen(brush, 1.5));
+                               else
+                                   g.painter().fillPath(shape.path(r), brush);
+                           })
+                               .frame(300, 211.3);
+        const RenderOptions options{.scale = c.scale, .background = QColor(40, 60, 90)};
+        const QImage mine = renderImage(drawn.offset(0, c.dy).padding(4), options);
+        const QImage theirs = renderImage(whole.offset(0, c.dy).padding(4), options);
+        EXPECT_EQ(mine, theirs);
+        // Not a blank frame: the gradient shows somewhere.
+        EXPECT_NE(mine, renderImage(ColorView(Color::clear()).frame(300, 211.3).offset(0, c.dy).padding(4), options));
+    }
 }
 
 TEST(Paint, DashedStrokeLeavesGaps)
