@@ -18,11 +18,13 @@ using namespace tovik::design;
 
 namespace {
 
-// A button style for the page's own controls: they draw their look themselves, from
-// whether the pointer is over them.
+// A button style for the page's own controls: they dress the button's label from whether
+// the pointer is over it. The style keeps no view of its own: it sits in the environment the
+// label is laid out in, and the label's environment modifiers keep that environment, so a
+// view held here would keep itself alive.
 struct HoverLook {
-    std::function<View(bool hovered)> look;
-    View body(const ButtonConfiguration& button) const { return look(button.isHovered); }
+    std::function<View(const View& label, bool hovered)> look;
+    View body(const ButtonConfiguration& button) const { return look(button.label, button.isHovered); }
 };
 
 } // namespace
@@ -106,7 +108,7 @@ View PhraseChip(const PhraseChipSpec& spec)
                            .frame(std::nullopt, height);
     const bool on = spec.on;
     const bool dashed = spec.dashed;
-    const HoverLook look{[title, on, dashed](bool hovered) {
+    const HoverLook look{[on, dashed](const View& title, bool hovered) {
         const Shape capsule = Shape::capsule();
         const Color fill = on ? Calm::actionOpen() : hovered ? Calm::hover() : Color::clear();
         const Color edge = on ? Color::white(0.28) : dashed ? Color::white(0.22) : Calm::fieldEdge();
@@ -114,17 +116,17 @@ View PhraseChip(const PhraseChipSpec& spec)
                                     : capsule.strokeBorder(edge, 1);
         return title.background(capsule.fill(fill)).overlay(outline).contentShape(capsule);
     }};
-    return Button(spec.action, EmptyView()).buttonStyle(look).accessibilityLabel(spec.title);
+    return Button(spec.action, title).buttonStyle(look).accessibilityLabel(spec.title);
 }
 
 View RowAction(const RowActionSpec& spec)
 {
     const View icon = CalmIcon(spec.icon, 18, 1.6).foregroundStyle(spec.color).frame(34, 34);
-    const HoverLook look{[icon](bool hovered) {
+    const HoverLook look{[](const View& icon, bool hovered) {
         const Shape plate = Shape::roundedRect(8);
         return icon.background(plate.fill(hovered ? Calm::actionHover() : Color::clear())).contentShape(plate);
     }};
-    return Button(spec.action, EmptyView()).buttonStyle(look).help(spec.label).accessibilityLabel(spec.label);
+    return Button(spec.action, icon).buttonStyle(look).help(spec.label).accessibilityLabel(spec.label);
 }
 
 const QString& aboutPlaceholder()

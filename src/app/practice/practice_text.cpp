@@ -127,7 +127,9 @@ void PracticeTextHandle::applyLineSpacing()
 
 bool PracticeTextHandle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress
+    // The kind first: the view's destructor still sends events through here, and reading
+    // the guarded pointer casts to an editor that is by then only a widget.
+    if (event->type() == QEvent::KeyPress && watched == m_view
         && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         // The paste changes the text while the key is handled; a paste that changed
         // nothing must not count the next edit.

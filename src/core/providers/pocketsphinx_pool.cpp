@@ -21,18 +21,21 @@ struct PocketSphinxPool::State : std::enable_shared_from_this<State> {
     {
         release.cancel();
         const std::weak_ptr<State> weak = weak_from_this();
-        release = Clock::current().after(idleSeconds, [weak] {
+        // The wait is judged on the clock that runs it. Asking for the current clock on the
+        // clock's thread could reach another one, installed since and perhaps being torn down.
+        Clock& clock = Clock::current();
+        release = clock.after(idleSeconds, [weak, &clock] {
             if (auto self = weak.lock())
-                self->releaseIfIdle();
+                self->releaseIfIdle(clock);
         });
     }
 
-    void releaseIfIdle()
+    void releaseIfIdle(const Clock& clock)
     {
         std::map<QString, std::vector<std::unique_ptr<PocketSphinxDecoder>>> freed;
         {
             std::lock_guard lock(mutex);
-            if (lent > 0 || Clock::current().uptime() < lastUse + idleSeconds)
+            if (lent > 0 || clock.uptime() < lastUse + idleSeconds)
                 return;
             freed.swap(idle);
         }

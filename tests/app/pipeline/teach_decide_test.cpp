@@ -49,6 +49,9 @@ TEST_F(TeachDecide, TheCommandModeOfferComesAtTenDictationsOrAThousandWordsAndOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TovikSettings::defaults().removePersistentDomain();
+        // The old fixture goes first: each installs its clock over the one before and puts
+        // that one back when it goes, so they must end in the order they began.
+        fixture.reset();
         fixture = std::make_unique<ControllerFixture>();
         TeachSteps teach(TovikSettings::defaults());
         teach.attach(*fixture->controller);

@@ -1,12 +1,14 @@
 #include "core/update/bundle_layout.h"
 #include "core/update/file_list.h"
 #include "core/update/release_builder.h"
+#include "core/update/zip_extractor.h"
 
 #include "fakes/fake_release_server.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,6 +38,9 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(fakes::testSigningKey().isEmpty()) << "the build made no test signing key";
+        // A sanitized build's program outgrows any release the updater agrees to unpack.
+        if (QFileInfo(strippedProgram()).size() > AppUpdate::maxUnpackedBytes)
+            GTEST_SKIP() << "the program is larger than any release the updater unpacks";
         const QString apps = temp.path() + QStringLiteral("/apps");
         QDir().mkpath(apps);
         bundle = ReleaseBuilder::make(strippedProgram(), 1, fakes::testSigningKey(), {}, apps).bundle;
