@@ -161,10 +161,38 @@ struct LinesKey {
 // Candidates of a truncation are many and short-lived: fewer are kept than whole layouts.
 constexpr size_t kLinesLimit = 1024;
 
-struct LinesCache {
-    std::unordered_map<size_t, std::vector<std::pair<LinesKey, std::shared_ptr<const Lines>>>> buckets;
+// Made values by their key, emptied whole when full: most entries of a full cache are of
+// frames long gone.
+template <class Key, class Value>
+struct KeyedCache {
+    std::unordered_map<size_t, std::vector<std::pair<Key, std::shared_ptr<const Value>>>> buckets;
     size_t count = 0;
+
+    template <class Make>
+    std::shared_ptr<const Value> get(Key key, size_t limit, Make&& make)
+    {
+        const size_t hash = key.hash();
+        for (const auto& [k, value] : buckets[hash])
+            if (k == key)
+                return value;
+        std::shared_ptr<const Value> made = make();
+        if (count >= limit) {
+            buckets.clear();
+            count = 0;
+        }
+        buckets[hash].emplace_back(std::move(key), made);
+        ++count;
+        return made;
+    }
+
+    void forget()
+    {
+        decltype(buckets)().swap(buckets); // the bucket table too
+        count = 0;
+    }
 };
+
+using LinesCache = KeyedCache<LinesKey, Lines>;
 
 LinesCache& linesCache()
 {
@@ -210,19 +238,7 @@ std::shared_ptr<const Lines> linesOf(const Source& s, const Environment& env, do
 {
     LinesKey key{s.text, s.spans, env.font, env.foreground, env.colorScheme, env.tracking, env.lineSpacing,
                  scale,  width,   maxLines};
-    LinesCache& cache = linesCache();
-    const size_t hash = key.hash();
-    for (const auto& [k, lines] : cache.buckets[hash])
-        if (k == key)
-            return lines;
-    std::shared_ptr<const Lines> made = makeLines(s, env, scale, width, maxLines);
-    if (cache.count >= kLinesLimit) {
-        cache.buckets.clear();
-        cache.count = 0;
-    }
-    cache.buckets[hash].emplace_back(std::move(key), made);
-    ++cache.count;
-    return made;
+    return linesCache().get(std::move(key), kLinesLimit, [&] { return makeLines(s, env, scale, width, maxLines); });
 }
 
 // maxHeight < 0: no limit.
@@ -341,10 +357,7 @@ struct LayoutKey {
     }
 };
 
-struct LayoutCache {
-    std::unordered_map<size_t, std::vector<std::pair<LayoutKey, std::shared_ptr<const TextLayout>>>> buckets;
-    size_t count = 0;
-};
+using LayoutCache = KeyedCache<LayoutKey, TextLayout>;
 
 LayoutCache& layoutCache()
 {
@@ -360,30 +373,13 @@ std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, con
 {
     LayoutKey key{styled,          env.font,           env.foreground, env.colorScheme, env.lineLimit, env.truncation,
                   env.multilineAlignment, env.minimumScaleFactor, env.lineSpacing, env.tracking, width, height};
-    LayoutCache& cache = layoutCache();
-    const size_t hash = key.hash();
-    auto& bucket = cache.buckets[hash];
-    for (const auto& [k, layout] : bucket)
-        if (k == key)
-            return layout;
-    std::shared_ptr<const TextLayout> made = build(styled, env, width, height);
-    if (cache.count >= kCacheLimit) {
-        cache.buckets.clear();
-        cache.count = 0;
-    }
-    cache.buckets[hash].emplace_back(std::move(key), made);
-    ++cache.count;
-    return made;
+    return layoutCache().get(std::move(key), kCacheLimit, [&] { return build(styled, env, width, height); });
 }
 
 void TextLayout::forgetCached()
 {
-    LayoutCache& cache = layoutCache();
-    decltype(cache.buckets)().swap(cache.buckets); // the bucket table too
-    cache.count = 0;
-    LinesCache& lines = linesCache();
-    decltype(lines.buckets)().swap(lines.buckets);
-    lines.count = 0;
+    layoutCache().forget();
+    linesCache().forget();
 }
 
 std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, const Environment& env,
