@@ -130,9 +130,11 @@ TEST(OnDeviceStream, CancelAndDropFreeTheDecoderAndTwoStreamsNeverShareOne)
     EXPECT_EQ(recognizer->loadedDecoders(), 1);
     EXPECT_EQ(recognizer->lentDecoders(), 0);
 
-    // A cancel while finish() waits answers it at once.
+    // A cancel while finish() waits answers it at once. Its decoder is borrowed first, so
+    // that the wait below for none lent is not met before the borrowing.
     auto waiting = engine.openStream(options);
     sendAll(*waiting, speech);
+    ASSERT_TRUE(eventually([&] { return waiting->finishTiming().ready.has_value(); }));
     const Task<Transcript> finishing = Task<Transcript>::run([waiting] { return waiting->finish(); });
     waiting->cancel();
     EXPECT_THROW(finishing.await(), STTError);
