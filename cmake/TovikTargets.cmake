@@ -26,8 +26,8 @@ function(tovik_compile_options target)
 endfunction()
 
 # tovik_add_module(<name> [EXCLUDE <file>...] LIBS <lib>...)
-# A static library of every source under the current folder. New files are
-# picked up at the next build without editing any list.
+# A static library (shared with TOVIK_SHARED_MODULES) of every source under the current
+# folder. New files are picked up at the next build without editing any list.
 function(tovik_add_module name)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -35,7 +35,12 @@ function(tovik_add_module name)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
-  add_library(${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  if(TOVIK_SHARED_MODULES)
+    set(kind SHARED)
+  else()
+    set(kind STATIC)
+  endif()
+  add_library(${name} ${kind} ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   # Moc's step depends only on the headers it already knows, so a Q_OBJECT header added
   # to an existing build folder would be missed: when the file list changes, drop the
   # step's stamp and it runs again.

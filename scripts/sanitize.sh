@@ -10,7 +10,10 @@
 #
 # Any report fails the program that made it. Suppressions live in scripts/sanitizers/ and
 # cover only reports that lie wholly inside Qt, glib or libstdc++; each says why.
-# Builds use TOVIK_JOBS jobs (default 2): sanitized compiles are heavy.
+# Builds use TOVIK_JOBS jobs (default: one per 2 GB of free memory, as a sanitized compile takes
+# about 1.5 GB), link TOVIK_LINK_JOBS programs at once (default 1) and run TOVIK_TEST_JOBS
+# programs at once (default 2). The modules are shared libraries here, so each sanitized
+# program carries only its own code.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-all}"
@@ -24,6 +27,16 @@ export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=true
 export CCACHE_COMPILERCHECK=content
 
+default_jobs() {
+  local available_kb jobs
+  available_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)"
+  jobs=$((available_kb / (2 * 1024 * 1024)))
+  ((jobs > $(nproc))) && jobs="$(nproc)"
+  ((jobs < 1)) && jobs=1
+  echo "$jobs"
+}
+jobs="${TOVIK_JOBS:-$(default_jobs)}"
+
 configure() { # folder, extra cmake arguments...
   local build="$1"
   shift
@@ -32,7 +45,7 @@ configure() { # folder, extra cmake arguments...
     # debug information outgrows 50 GB.
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_BUILD_BENCH=OFF \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-      -DTOVIK_WERROR=OFF "$@" >/dev/null
+      -DTOVIK_WERROR=OFF -DTOVIK_SHARED_MODULES=ON -DTOVIK_LINK_JOBS="${TOVIK_LINK_JOBS:-1}" "$@" >/dev/null
   fi
 }
 
@@ -54,27 +67,27 @@ start_display() {
 run_asan() {
   local build="$here/build-asan"
   configure "$build" -DTOVIK_ASAN=ON
-  cmake --build "$build" -j "${TOVIK_JOBS:-2}"
+  cmake --build "$build" -j "$jobs"
   start_display
   # No strict_string_checks: with it, strndup is checked up to the first NUL rather than its
   # length, which reports libxkbcommon-x11 copying a counted, unterminated atom name.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
   export LSAN_OPTIONS="suppressions=$here/scripts/sanitizers/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/scripts/sanitizers/ubsan.supp"
-  (cd "$build" && dbus-run-session -- ctest --output-on-failure -j 2 "$@")
+  (cd "$build" && dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" "$@")
 }
 
 run_tsan() {
   local build="$here/build-tsan"
   configure "$build" -DTOVIK_TSAN=ON
-  cmake --build "$build" -j "${TOVIK_JOBS:-2}" --target "${tsan_programs[@]}"
+  cmake --build "$build" -j "$jobs" --target "${tsan_programs[@]}"
   start_display
   # Death tests fork a threaded process; the child only checks how it ends.
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/scripts/sanitizers/tsan.supp"
   local pattern
   pattern="^($(IFS='|'; echo "${tsan_programs[*]}"))\$"
   # ThreadSanitizer needs the narrow address layout that a randomised one may not give.
-  (cd "$build" && setarch "$(uname -m)" -R dbus-run-session -- ctest --output-on-failure -j 2 -R "$pattern" "$@")
+  (cd "$build" && setarch "$(uname -m)" -R dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" -R "$pattern" "$@")
 }
 
 case "$kind" in
