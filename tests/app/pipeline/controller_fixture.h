@@ -231,10 +231,20 @@ struct ControllerFixture {
         keySource.send({platform::KeyEventKind::KeyDown, keyCode, keySym, keyboard.modifiers(), false, false, Clock::current().uptime()});
         settle();
     }
+    // Waits until the capture queue has handed the audio to the dictation (all but the
+    // converter's last few samples): a loaded machine may drain it later than the advance.
     void speak(const std::vector<float>& samples)
     {
+        const auto session = controller->session();
+        const qsizetype before = session ? session->pcm->size() : 0;
+        const bool running = microphone->isRunning();
         microphone->deliver(samples, 160);
         advance(0.05);
+        const AudioHardwareFormat format = microphone->hardwareFormat();
+        const double frames = double(samples.size()) / std::max(1, format.channels);
+        const qsizetype expected = before + 2 * (qsizetype(frames * 16000 / std::max(1, format.sampleRate)) - 320);
+        if (session && running && controller->session() == session)
+            until([&] { return session->pcm->size() >= expected || controller->session() != session; }, 0);
     }
     // Holds the key, speaks, lets go and waits until the dictation is stored.
     void dictate(const std::vector<float>& samples)
