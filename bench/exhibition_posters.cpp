@@ -146,13 +146,18 @@ void BM_WalkCrossSlideFrame2x(benchmark::State& state)
     Environment env;
     const QSizeF size = rootSize(card, ProposedSize(), runtime, env);
     QImage image = makeSurface((size * 2).toSize());
+    double allThreads = 0;
     for (auto _ : state) {
         const double start = bench::threadCpuMs();
+        const double allStart = bench::processCpuMs();
         const Placed placed = layoutRoot(GalleryViewer(model, [] {}), QRectF(QPointF(), size), runtime, env);
         paintTree(image, placed, 2, runtime, Qt::transparent);
         benchmark::DoNotOptimize(image.constBits());
         state.SetIterationTime((bench::threadCpuMs() - start) / 1000);
+        allThreads += bench::processCpuMs() - allStart;
     }
+    // Qt's raster engine hands large fills to its thread pool, which the main thread's clock leaves out.
+    state.counters["all_threads_cpu_ms"] = benchmark::Counter(allThreads, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WalkCrossSlideFrame2x)->UseManualTime()->Unit(benchmark::kMillisecond);
 

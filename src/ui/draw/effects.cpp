@@ -26,6 +26,7 @@ class OpacityNode final : public ModifierNode {
 public:
     OpacityNode(View child, double alpha) : ModifierNode(std::move(child)), m_alpha(alpha) {}
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -124,6 +125,7 @@ public:
     {
     }
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     std::optional<QPainterPath> hitClip(const Placed& self) const override { return m_shape.path(self.frame); }
     void draw(DrawContext& dc, const Placed& self) const override
     {
@@ -187,6 +189,7 @@ class MaskNode final : public ModifierNode {
 public:
     MaskNode(View child, View mask) : ModifierNode(std::move(child)), m_mask(std::move(mask)) {}
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ctx.placeChild(self, m_child, 0, self.frame, self.proposal);
@@ -230,6 +233,7 @@ public:
     {
     }
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         const double sigma = sigmaForRadius(m_radius);
@@ -262,6 +266,7 @@ class BlurNode final : public ModifierNode {
 public:
     BlurNode(View child, double radius, bool opaque) : ModifierNode(std::move(child)), m_radius(radius), m_opaque(opaque) {}
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -296,6 +301,7 @@ public:
     {
     }
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         QPainter& p = dc.painter();
@@ -339,6 +345,7 @@ public:
     {
     }
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         DrawContext::Layer layer = dc.renderLayer(self, subtreeBounds(self));
@@ -363,6 +370,7 @@ class GroupLayerNode final : public ModifierNode {
 public:
     GroupLayerNode(View child, QPainter::CompositionMode mode) : ModifierNode(std::move(child)), m_mode(mode) {}
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         dc.drawLayer(dc.renderLayer(self, subtreeBounds(self)), m_mode);
@@ -383,6 +391,7 @@ public:
     {
     }
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
@@ -420,6 +429,7 @@ public:
     {
     }
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);

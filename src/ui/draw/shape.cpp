@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/draw/convex_fill.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
 #include "ui/render/damage.h"
@@ -37,7 +38,7 @@ Shape Shape::rect()
         QPainterPath p;
         p.addRect(insetRect(r, inset));
         return p;
-    });
+    }, true);
 }
 
 Shape Shape::roundedRect(double radius, CornerStyle style)
@@ -53,7 +54,7 @@ Shape Shape::unevenRoundedRect(CornerRadii radii, CornerStyle style)
                                {less(radii.topLeading), less(radii.bottomLeading), less(radii.bottomTrailing),
                                 less(radii.topTrailing)},
                                style);
-    });
+    }, true);
 }
 
 Shape Shape::capsule(CornerStyle style)
@@ -62,7 +63,7 @@ Shape Shape::capsule(CornerStyle style)
         const QRectF in = insetRect(r, inset);
         const double radius = std::min(in.width(), in.height()) / 2;
         return roundedRectPath(in, {radius, radius, radius, radius}, style);
-    });
+    }, true);
 }
 
 Shape Shape::circle()
@@ -71,7 +72,7 @@ Shape Shape::circle()
         QPainterPath p;
         p.addEllipse(insetRect(centredSquare(r), inset));
         return p;
-    });
+    }, true);
 }
 
 Shape Shape::ellipse()
@@ -80,7 +81,7 @@ Shape Shape::ellipse()
         QPainterPath p;
         p.addEllipse(insetRect(r, inset));
         return p;
-    });
+    }, true);
 }
 
 Shape Shape::path(std::function<QPainterPath(const QRectF&)> fn)
@@ -240,12 +241,24 @@ public:
             p.save();
             p.setClipRect(QRectF(QPointF(-1e6, band->first), QPointF(1e6, band->second)), Qt::IntersectClip);
         }
-        if (m_mode == Mode::Fill)
+        if (m_mode == Mode::Fill && m_shape.isConvex())
+            fillConvexPath(p, path, brush);
+        else if (m_mode == Mode::Fill)
             p.fillPath(path, brush);
         else
             p.strokePath(path, strokePen(brush, m_style));
         if (band)
             p.restore();
+    }
+
+    QRectF opaqueCover(const Placed& self) const override
+    {
+        if (m_mode != Mode::Fill || !m_shape.isConvex())
+            return {};
+        const QBrush brush = shownBrush(self, m_paint);
+        if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255)
+            return {};
+        return straightBand(outline(self.frame)).value_or(QRectF());
     }
 
     bool containsPoint(const Placed& self, const QPointF& pt) const override

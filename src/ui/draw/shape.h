@@ -50,6 +50,8 @@ public:
     Shape inset(double amount) const;
     Shape trim(double from, double to) const;
     bool isTrimmed() const { return m_trim.has_value(); }
+    // Rectangles, rounded ones, capsules and ellipses: every row crosses the inside once.
+    bool isConvex() const { return m_convex && !m_trim; }
 
     // Shape views: fill with a paint (or the foreground), stroke centred on the
     // outline, or stroke inside the outline so that the shape does not grow.
@@ -60,9 +62,10 @@ public:
     View strokeBorder(std::optional<Paint> paint, double lineWidth) const;
 
 private:
-    explicit Shape(PathFn fn) : m_fn(std::move(fn)) {}
+    explicit Shape(PathFn fn, bool convex = false) : m_fn(std::move(fn)), m_convex(convex) {}
 
     PathFn m_fn;
+    bool m_convex = false;
     double m_inset = 0;
     std::optional<std::pair<double, double>> m_trim;
 };

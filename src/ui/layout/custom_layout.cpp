@@ -106,6 +106,7 @@ class ScrollNode final : public Node {
 public:
     ScrollNode(View content, bool indicators) : m_content(std::move(content)), m_indicators(indicators) {}
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {

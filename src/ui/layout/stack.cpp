@@ -70,6 +70,7 @@ public:
     void place(Placed& self, const LayoutContext& ctx) const override { placeAnimatedColor(self, ctx, m_paint); }
     void draw(DrawContext& dc, const Placed& self) const override;
     bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override;
+    QRectF opaqueCover(const Placed& self) const override { return opensWithOpaqueFill(self, self.frame) ? self.frame : QRectF(); }
     bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
     QBrush brush(const Placed& self) const { return shownBrush(self, m_paint); }
 

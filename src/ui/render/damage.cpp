@@ -1,5 +1,7 @@
 #include "ui/render/damage.h"
 
+#include "ui/render/surface.h"
+
 #include <QHash>
 #include <QPainter>
 #include <cmath>
@@ -243,12 +245,9 @@ void repaint(QImage& target, const QRegion& region, const Placed& root, double s
 {
     if (region.isEmpty() || !root.node)
         return;
+    clearAround(target, region, coveredPixels(root.node->opaqueCover(root), scale), background);
     QPainter p(&target);
     p.setClipRegion(region);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : region)
-        p.fillRect(r, background);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     p.scale(scale, scale);
     // Nodes whose paint cannot reach the region are skipped; the reach of each subtree is

@@ -42,9 +42,10 @@ Placed layoutRoot(const View& root, const QRectF& rect, Runtime& runtime, const 
 
 void paintTree(QImage& target, const Placed& root, double scale, Runtime& runtime, const QColor& background)
 {
-    // A ground of one opaque colour over the whole target paints every pixel anyway.
+    // A ground of one opaque colour over the whole target paints every pixel anyway, and so
+    // does an opaque fill drawn later where it lies.
     if (!root.node || !root.node->opensWithOpaqueFill(root, QRectF(QPointF(), QSizeF(target.size()) / scale)))
-        target.fill(background);
+        clearAround(target, QRegion(target.rect()), root.node ? coveredPixels(root.node->opaqueCover(root), scale) : QRect(), background);
     QPainter p(&target);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     p.scale(scale, scale);
@@ -71,7 +72,7 @@ QImage renderImage(const View& view, const RenderOptions& options)
         env.motionTime = options.time;
     const QSizeF size = rootSize(root, options.size, runtime, env);
     const Placed placed = layoutRoot(root, QRectF(QPointF(0, 0), size), runtime, env);
-    QImage image = makeSurface(QSize(int(std::ceil(size.width() * options.scale - 1e-6)),
+    QImage image = makeUnclearedSurface(QSize(int(std::ceil(size.width() * options.scale - 1e-6)),
                                      int(std::ceil(size.height() * options.scale - 1e-6))));
     paintTree(image, placed, options.scale, runtime, options.background);
     return image;

@@ -20,6 +20,7 @@ class TransitionNode final : public ModifierNode {
 public:
     TransitionNode(View child, Transition t) : ModifierNode(std::move(child)), m_t(std::move(t)) {}
     bool opensWithOpaqueFill(const Placed&, const QRectF&) const override { return false; }
+    QRectF opaqueCover(const Placed&) const override { return {}; }
 
     bool hasTransition() const override { return true; }
 

@@ -30,6 +30,21 @@ bool Node::opensWithOpaqueFill(const Placed& self, const QRectF& area) const
     return first && first->node->opensWithOpaqueFill(*first, area);
 }
 
+QRectF Node::opaqueCover(const Placed& self) const
+{
+    const auto area = [](const QRectF& r) { return r.isEmpty() ? 0.0 : r.width() * r.height(); };
+    QRectF best;
+    for (const Placed& c : self.children) {
+        // A child's cover lies within its frame: one no larger than the best so far can't win.
+        if (area(c.frame) <= area(best))
+            continue;
+        const QRectF r = c.node->opaqueCover(c);
+        if (area(r) > area(best))
+            best = r;
+    }
+    return best;
+}
+
 std::optional<double> Node::firstBaseline(const QSizeF&, const LayoutContext&) const
 {
     return std::nullopt;

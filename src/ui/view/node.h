@@ -42,6 +42,12 @@ public:
     // first child drawn. Nodes whose draw() changes the painter or paints before their
     // children answer false.
     virtual bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const;
+    // A rectangle (root points) that draw() is sure to paint with one opaque colour, straight
+    // onto the painter as the parent left it, at some moment while it draws: whatever lies
+    // there before is painted over, so a target needs no clearing there. Empty when there is
+    // none. The default takes the largest of its children's (what drawChildren() draws); nodes
+    // whose draw() changes the painter answer empty, as for opensWithOpaqueFill().
+    virtual QRectF opaqueCover(const Placed& self) const;
 
     // Distance of the first / last text baseline from the top at the given size;
     // none when the view has no text (stacks then use its bottom edge).
