@@ -77,12 +77,13 @@ private:
         for (const Entry& e : m_cache)
             if (e.layout && e.env == env && e.w == w && e.h == h)
                 return e.layout;
-        // The text as it is, unwrapped, answers every proposal it fits in.
+        // The text as it is, unwrapped, answers every proposal it fits in (a long text
+        // already wider than the proposal at its start is not laid out so).
         if (m_natural.layout && m_natural.env == env) {
             const QSizeF n = m_natural.layout->size();
             if ((!w || n.width() <= *w + 1e-6) && (!h || n.height() <= *h + 1e-6))
                 return m_natural.layout;
-        } else {
+        } else if (!w || !TextLayout::surelyWiderThan(m_text, *env, *w)) {
             m_natural = {env, std::nullopt, std::nullopt, TextLayout::make(m_text, *env, std::nullopt, std::nullopt)};
             if (!w && !h)
                 return m_natural.layout;
