@@ -108,6 +108,7 @@ struct Laid {
     double width = 0;
     double height = 0;
     int end = 0; // where the shown lines end in the text
+    double widthSum = 0; // of the shown lines
 };
 
 // A source laid out in a width as far as the line limit goes, with no height limit. A
@@ -303,6 +304,7 @@ Laid layOut(const Source& s, const Environment& env, double scale, std::optional
         }
         y += line.height + env.lineSpacing;
         out.width = std::max(out.width, line.naturalWidth);
+        out.widthSum += line.naturalWidth;
         end = line.end;
         ++out.lines;
     }
@@ -515,9 +517,12 @@ std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, co
         auto fits = [&](size_t keep) {
             return layOut(truncated(source, bounds, keep, env.truncation), env, scale, width, maxLines, heightLimit).complete;
         };
-        // Guess that about what the shown lines hold is kept, then search near the guess
-        // (the whole range only when the guess is far off).
-        const size_t guess = size_t(std::upper_bound(bounds.begin(), bounds.end(), laid.end) - bounds.begin()) - 1;
+        // Guess how many graphemes the room holds from the width of those shown, then
+        // search near the guess (the whole range only when the guess is far off).
+        const size_t shown = size_t(std::upper_bound(bounds.begin(), bounds.end(), laid.end) - bounds.begin()) - 1;
+        const double room = width ? *width * std::max(1, std::min(maxLines, laid.lines)) : 0;
+        const double perGrapheme = laid.widthSum > 0 && shown > 0 ? laid.widthSum / double(shown) : 1;
+        const size_t guess = std::min(total, size_t(std::max(0.0, room / std::max(perGrapheme, 1e-3))));
         size_t lo = guess > 6 ? guess - 6 : 0, hi = std::min(total, guess + 6);
         if (lo > 0 && !fits(lo)) {
             hi = lo - 1;
