@@ -28,6 +28,8 @@ Folded fold(const QString& text)
 {
     Folded out;
     out.text.reserve(text.size());
+    out.from.reserve(size_t(text.size()));
+    out.until.reserve(size_t(text.size()));
     qsizetype i = 0;
     while (i < text.size()) {
         // One character: a base and the marks that follow it.
@@ -39,6 +41,15 @@ Folded fold(const QString& text)
             if (!isMark(next))
                 break;
             end += next > 0xFFFF ? 2 : 1;
+        }
+        if (end == i + 1 && text.at(i).unicode() < 0x80) {
+            // Plain ASCII without marks folds to itself in lower case (most of a text).
+            const char16_t c = text.at(i).unicode();
+            out.text += QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+            out.from.push_back(i);
+            out.until.push_back(end);
+            i = end;
+            continue;
         }
         const QString decomposed = text.mid(i, end - i).normalized(QString::NormalizationForm_D);
         QString kept;

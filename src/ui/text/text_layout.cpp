@@ -107,6 +107,8 @@ struct Laid {
     bool complete = true; // every character is on a shown line
     double width = 0;
     double height = 0;
+    int end = 0; // where the shown lines end in the text
+    double widthSum = 0; // of the shown lines
 };
 
 // A source laid out in a width as far as the line limit goes, with no height limit. A
@@ -201,8 +203,31 @@ LinesCache& linesCache()
     return *cache;
 }
 
-std::shared_ptr<const Lines> makeLines(const Source& s, const Environment& env, double scale, std::optional<double> width,
-                                       int maxLines)
+// About how wide a character of a font is, for how much of a text to lay out: half its
+// size (an estimate only; a wrong one costs time, never a different result).
+double typicalAdvance(const QFont& font)
+{
+    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4 / 3;
+    return std::max(1.0, size / 2);
+}
+
+// The whole text, or its start up to a grapheme boundary at or before `length`.
+Source head(const Source& s, int length)
+{
+    if (length >= s.text.size())
+        return s;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s.text);
+    f.setPosition(length);
+    if (!f.isAtBoundary())
+        f.toPreviousBoundary();
+    Source out;
+    appendSlice(out, s, 0, int(std::max<qsizetype>(0, f.position())));
+    return out;
+}
+
+// Lays a source out in a QTextLayout, `limit` lines at most.
+std::shared_ptr<Lines> layLines(const Source& s, const Environment& env, double scale, std::optional<double> width,
+                                int limit)
 {
     auto out = std::make_shared<Lines>();
     // QTextLayout breaks lines only at the Unicode line separator; a "\n" in a text is one
@@ -219,7 +244,7 @@ std::shared_ptr<const Lines> makeLines(const Source& s, const Environment& env, 
     const double lineWidth = width && std::isfinite(*width) ? std::max(0.0, *width) : kUnlimited;
     out->layout->beginLayout();
     double y = 0;
-    while (int(out->lines.size()) < maxLines) {
+    while (int(out->lines.size()) < limit) {
         QTextLine line = out->layout->createLine();
         if (!line.isValid())
             break;
@@ -231,6 +256,28 @@ std::shared_ptr<const Lines> makeLines(const Source& s, const Environment& env, 
     }
     out->layout->endLayout();
     return out;
+}
+
+std::shared_ptr<const Lines> makeLines(const Source& s, const Environment& env, double scale, std::optional<double> width,
+                                       int maxLines)
+{
+    // A long text wrapped in a few lines shows only its start: that start is laid out, so
+    // long enough that two more lines follow the last one kept. A line's break depends only
+    // on the text up to the word that did not fit, which then begins the next line; a
+    // further whole line puts that word inside the start too.
+    constexpr int kSpare = 2;
+    if (width && std::isfinite(*width) && *width > 0 && maxLines < 64 && !s.spans.empty()) {
+        const double perLine = *width / typicalAdvance(s.spans.front().font);
+        for (double length = (maxLines + kSpare) * perLine * 1.5 + 16; length < s.text.size(); length *= 2) {
+            const Source start = head(s, int(length));
+            std::shared_ptr<Lines> lines = layLines(start, env, scale, width, maxLines + kSpare);
+            if (int(lines->lines.size()) < maxLines + kSpare)
+                continue;
+            lines->lines.resize(size_t(maxLines));
+            return lines;
+        }
+    }
+    return layLines(s, env, scale, width, maxLines);
 }
 
 std::shared_ptr<const Lines> linesOf(const Source& s, const Environment& env, double scale, std::optional<double> width,
@@ -257,14 +304,30 @@ Laid layOut(const Source& s, const Environment& env, double scale, std::optional
         }
         y += line.height + env.lineSpacing;
         out.width = std::max(out.width, line.naturalWidth);
+        out.widthSum += line.naturalWidth;
         end = line.end;
         ++out.lines;
     }
+    out.end = end;
     if (end < s.text.size())
         out.complete = false;
     // Trailing line breaks make empty lines past the end; they still count as shown.
     out.height = out.lines > 0 ? y - env.lineSpacing : 0;
     return out;
+}
+
+// Whether the text unwrapped is surely wider than `width`, found from its start: one of
+// its first lines already is. A long text proposed a narrower width is then not shaped
+// whole unwrapped.
+bool surelyWider(const Source& s, const Environment& env, double width, int maxLines)
+{
+    if (s.spans.empty())
+        return false;
+    const double length = 2 * std::max(0.0, width) / typicalAdvance(s.spans.front().font) + 16;
+    if (length >= s.text.size())
+        return false; // the whole text costs little more
+    // A margin for the kerning lost at the cut.
+    return layOut(head(s, int(length)), env, 1, std::nullopt, maxLines, -1).width > width + 1;
 }
 
 std::vector<int> graphemeBounds(const QString& text)
@@ -376,6 +439,11 @@ std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, con
     return layoutCache().get(std::move(key), kCacheLimit, [&] { return build(styled, env, width, height); });
 }
 
+bool TextLayout::surelyWiderThan(const StyledText& text, const Environment& env, double width)
+{
+    return surelyWider(buildSource(text, env.font, 1), env, width, env.lineLimit.value_or(1 << 20));
+}
+
 void TextLayout::forgetCached()
 {
     layoutCache().forget();
@@ -418,12 +486,14 @@ std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, co
         result->m_layout = std::move(laid.layout);
         return result;
     }
-    // Most texts fit their proposal as they are: one layout without wrapping answers
-    // that, and tells how much a truncated text can keep.
-    Laid natural = layOut(source, env, 1, std::nullopt, maxLines, heightLimit);
+    // Most texts fit their proposal as they are: one layout without wrapping answers that,
+    // unless the text's start already shows it does not.
     Laid laid;
-    if (natural.complete && (!width || natural.width <= *width + 1e-6))
-        laid = std::move(natural);
+    std::optional<Laid> natural;
+    if (!width || !surelyWider(source, env, *width, maxLines))
+        natural = layOut(source, env, 1, std::nullopt, maxLines, heightLimit);
+    if (natural && natural->complete && (!width || natural->width <= *width + 1e-6))
+        laid = std::move(*natural);
     else
         laid = layOut(source, env, 1, width, maxLines, heightLimit);
     if (!laid.complete && env.minimumScaleFactor < 1) {
@@ -440,7 +510,6 @@ std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, co
         }
         scale = lo;
         std::tie(source, laid) = attempt(scale);
-        natural = layOut(source, env, scale, std::nullopt, maxLines, heightLimit);
     }
     if (!laid.complete) {
         const std::vector<int> bounds = graphemeBounds(source.text);
@@ -448,10 +517,11 @@ std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, co
         auto fits = [&](size_t keep) {
             return layOut(truncated(source, bounds, keep, env.truncation), env, scale, width, maxLines, heightLimit).complete;
         };
-        // Guess how many graphemes the room holds from the natural width, then search
-        // near the guess (the whole range only when the guess is far off).
+        // Guess how many graphemes the room holds from the width of those shown, then
+        // search near the guess (the whole range only when the guess is far off).
+        const size_t shown = size_t(std::upper_bound(bounds.begin(), bounds.end(), laid.end) - bounds.begin()) - 1;
         const double room = width ? *width * std::max(1, std::min(maxLines, laid.lines)) : 0;
-        const double perGrapheme = natural.width > 0 && total > 0 ? natural.width / double(total) : 1;
+        const double perGrapheme = laid.widthSum > 0 && shown > 0 ? laid.widthSum / double(shown) : 1;
         const size_t guess = std::min(total, size_t(std::max(0.0, room / std::max(perGrapheme, 1e-3))));
         size_t lo = guess > 6 ? guess - 6 : 0, hi = std::min(total, guess + 6);
         if (lo > 0 && !fits(lo)) {

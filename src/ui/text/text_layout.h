@@ -24,6 +24,9 @@ public:
     // (a scrolled list) lays its text out once. Each thread keeps its own.
     static std::shared_ptr<const TextLayout> make(const StyledText& text, const Environment& env,
                                                   std::optional<double> width, std::optional<double> height);
+    // Whether the text laid out unwrapped is surely wider than `width`, told from its start
+    // alone: a long text need not be shaped whole to know it.
+    static bool surelyWiderThan(const StyledText& text, const Environment& env, double width);
     // How many layouts the calling thread keeps at most; beyond that it starts afresh.
     static constexpr size_t kCacheLimit = 8192;
     // Empties the calling thread's cache (when no window shows, nothing will ask for them).

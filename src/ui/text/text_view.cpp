@@ -77,12 +77,13 @@ private:
         for (const Entry& e : m_cache)
             if (e.layout && e.env == env && e.w == w && e.h == h)
                 return e.layout;
-        // The text as it is, unwrapped, answers every proposal it fits in.
+        // The text as it is, unwrapped, answers every proposal it fits in (a long text
+        // already wider than the proposal at its start is not laid out so).
         if (m_natural.layout && m_natural.env == env) {
             const QSizeF n = m_natural.layout->size();
             if ((!w || n.width() <= *w + 1e-6) && (!h || n.height() <= *h + 1e-6))
                 return m_natural.layout;
-        } else {
+        } else if (!w || !surelyWider(env, *w)) {
             m_natural = {env, std::nullopt, std::nullopt, TextLayout::make(m_text, *env, std::nullopt, std::nullopt)};
             if (!w && !h)
                 return m_natural.layout;
@@ -95,6 +96,18 @@ private:
         return slot.layout;
     }
 
+    // Whether the text unwrapped is surely wider than w; a width it was found wider than
+    // is remembered, as narrower proposals follow.
+    bool surelyWider(const std::shared_ptr<const Environment>& env, double w) const
+    {
+        if (m_widerThan && m_widerThan->first == env && w <= m_widerThan->second)
+            return true;
+        if (!TextLayout::surelyWiderThan(m_text, *env, w))
+            return false;
+        m_widerThan = {env, w};
+        return true;
+    }
+
     struct Entry {
         std::shared_ptr<const Environment> env; // held, so that its address cannot be reused
         std::optional<double> w, h;
@@ -103,6 +116,7 @@ private:
     StyledText m_text;
     mutable std::array<Entry, 6> m_cache;
     mutable Entry m_natural;
+    mutable std::optional<std::pair<std::shared_ptr<const Environment>, double>> m_widerThan;
     mutable size_t m_next = 0;
 };
 

@@ -70,6 +70,7 @@ TEST(Highlight, MarksEveryMatchIgnoringCaseAndAccents)
         {"aaa",            "aa", {{0, 2}}},
         {"a b",            " ",  {{1, 2}}},
         {"Café",           "cafe", {{0, 4}}},
+        {"Zoë ZOË zoe",    "zoe", {{0, 3}, {4, 7}, {8, 11}}},
         {"nothing",        "zz", {}},
         {"text",           "",   {}},
     };

@@ -258,3 +258,98 @@ TEST(TextLayout, AHeightKeepsTheLinesThatFitWhateverHeightsCameBefore)
     EXPECT_FALSE(whole->isTruncated());
     EXPECT_EQ(whole->shownText(), QStringLiteral("Short"));
 }
+
+TEST(TextLayout, ALongTextInAFewLinesShowsWhatItsStartShows)
+{
+    // Only the start of a long text can show in a few lines: the whole text and any start
+    // of it long enough to run past them show the same, line for line.
+    Environment e = env(14);
+    e.lineSpacing = 3;
+    QString words;
+    for (int i = 0; i < 60; ++i)
+        words += QStringLiteral("word%1 and more ").arg(i * 7);
+    const QString unbroken = QStringLiteral("a ") + QString(400, u'm') + QStringLiteral(" tail");
+    const QString paragraphs = QStringLiteral("First line\nsecond one goes on\n\n") + words;
+    const QString spaced = QString(words).replace(u' ', QStringLiteral("   "));
+    TextRun mark{words.mid(30, 9)};
+    mark.background = Color::rgb(0, 120, 0);
+    const std::vector<std::pair<const char*, StyledText>> texts{
+        {"words", StyledText(words)},
+        {"marked runs", StyledText(std::vector<TextRun>{{words.left(30)}, mark, {words.mid(39)}})},
+        {"a word longer than a line", StyledText(unbroken)},
+        {"paragraphs", StyledText(paragraphs)},
+        {"wide spaces", StyledText(spaced)},
+        {"wide letters", StyledText(QStringLiteral("WMW MWWMW WW MMWMMWM W WMWM ").repeated(30))},
+    };
+    auto draw = [](const std::shared_ptr<const TextLayout>& l) {
+        QImage image(240, 90, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        l->draw(p, QPointF(0, 0), QRectF(0, 0, 240, 90), ColorScheme::Light);
+        return image;
+    };
+    for (const auto& [name, text] : texts) {
+        for (const int lines : {1, 2, 3}) {
+            for (const double width : {90.0, 220.0}) {
+                Environment limited = e;
+                limited.lineLimit = lines;
+                const auto whole = TextLayout::make(text, limited, width, std::nullopt);
+                ASSERT_TRUE(whole->isTruncated()) << name;
+                int compared = 0;
+                for (qsizetype cut = 12; cut < text.plain().size(); cut += 13) {
+                    std::vector<TextRun> runs;
+                    qsizetype at = 0;
+                    for (const TextRun& r : text.runs()) {
+                        if (at < cut)
+                            runs.push_back(r), runs.back().text = r.text.left(cut - at);
+                        at += r.text.size();
+                    }
+                    const StyledText start{std::move(runs)};
+                    // Starts that end within the shown lines or the next are not settled yet.
+                    if (TextLayout::make(start, e, width, std::nullopt)->lineCount() < lines + 2)
+                        continue;
+                    const auto l = TextLayout::make(start, limited, width, std::nullopt);
+                    const QString where = QStringLiteral("%1, %2 lines at %3, cut at %4").arg(QString::fromUtf8(name)).arg(lines).arg(width).arg(cut);
+                    EXPECT_EQ(l->shownText(), whole->shownText()) << qPrintable(where);
+                    EXPECT_EQ(l->size(), whole->size()) << qPrintable(where);
+                    EXPECT_EQ(l->lineCount(), whole->lineCount()) << qPrintable(where);
+                    EXPECT_EQ(draw(l), draw(whole)) << qPrintable(where);
+                    ++compared;
+                }
+                EXPECT_GT(compared, 0) << name;
+            }
+        }
+    }
+}
+
+TEST(TextLayout, ATextIsSurelyWiderOnlyWhenItsUnwrappedWidthIs)
+{
+    // Told from the start alone, the answer may be "not surely" for a wide text, but never
+    // "surely" for a text that fits.
+    const QString longLine = QStringLiteral("a sentence that goes on and on ").repeated(30);
+    const struct {
+        const char* name;
+        QString text;
+        std::optional<int> lines;
+        double width;
+        bool wider;
+    } cases[] = {
+        {"short", QStringLiteral("Short"), {}, 200, false},
+        {"long, narrow", longLine, {}, 200, true},
+        {"long, wide enough", longLine, {}, 1e5, false},
+        {"short first line, one line shown", QStringLiteral("Short\n") + longLine, 1, 200, false},
+        {"short first line, all shown", QStringLiteral("Short\n") + longLine, {}, 200, true},
+    };
+    for (const auto& c : cases) {
+        Environment e = env(14);
+        e.lineLimit = c.lines;
+        const StyledText text(c.text);
+        EXPECT_EQ(TextLayout::surelyWiderThan(text, e, c.width), c.wider) << c.name;
+        if (!c.wider)
+            continue;
+        EXPECT_GT(TextLayout::make(text, e, std::nullopt, std::nullopt)->size().width(), c.width) << c.name;
+        // Laid out in the width, it is the same as before: wrapped, cut where it was.
+        const auto l = TextLayout::make(text, e, c.width, std::nullopt);
+        EXPECT_LE(l->size().width(), c.width) << c.name;
+    }
+}
