@@ -7,7 +7,12 @@
 //   numbers count it, after the model's whole reload (numbers_ms), and the longest single
 //   turn of the main thread meanwhile (longest_turn_ms: the publishing and every redraw),
 //   and of that turn's CPU time the publishing alone (longest_publish_cpu_ms: the events
-//   handled) and the window's redraw alone (longest_frame_cpu_ms).
+//   handled) and the window's redraw alone (longest_frame_cpu_ms);
+// - new_dictation_shown: the same on a window shown as the main window is (split frames),
+//   painted by its own paint events, so that each turn of the event loop is measured as
+//   the app has it: the publishing, the layout, the paint and the frames the page's
+//   animations ask for between them; reflected_ms and numbers_ms end with the paint that
+//   shows the row and the numbers.
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -191,6 +196,88 @@ void BM_HomeNewDictation(benchmark::State& state)
     state.counters["longest_frame_cpu_ms"] = longestFrameCpu;
 }
 BENCHMARK(BM_HomeNewDictation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HomeNewDictationShown(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
+    Account account;
+    MainModel model(store, account, services());
+    waitLoaded(model);
+    model.setSection(MainSection::home);
+    ui::ViewHost host([&] { return MainView(model, account, {}); });
+    host.watch(&model, &MainModel::changed);
+    host.setSplitFrames(true);
+    host.resize(1440, 900);
+    host.show();
+    // The first frames (the rows' second batch, the stage's entrance) come and go.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::usleep(500);
+    }
+    bool painted = false;
+    // The numbers show in the first frame laid out after their publishing: the next paint,
+    // or the one after when a frame laid out before was waiting for its paint.
+    qint64 wordsBefore = 0;
+    int paintsToNumbers = 0;
+    bool numbersPainted = false;
+    QObject::connect(&model, &MainModel::changed, [&] {
+        if (!paintsToNumbers && !numbersPainted && model.home().allTimeWords > wordsBefore)
+            paintsToNumbers = host.framePending() ? 2 : 1;
+    });
+    QObject::connect(&host, &ui::ViewHost::rendered, [&] {
+        painted = true;
+        if (paintsToNumbers && --paintsToNumbers == 0)
+            numbersPainted = true;
+    });
+    double reflected = 0;
+    double numbers = 0;
+    double longestTurn = 0;
+    double longestTurnCpu = 0;
+    int n = 0;
+    for (auto _ : state) {
+        DictationRecord record(QDateTime::currentDateTimeUtc(), 4.0, true);
+        record.insertedText = record.cleanedText = record.rawText =
+            QStringLiteral("Benchmark dictation %1: the numbers for Thursday are in the shared folder.").arg(++n);
+        record.appName = QStringLiteral("Slack");
+        wordsBefore = model.home().allTimeWords;
+        numbersPainted = false;
+        const qint64 id = *store->insert(record).id;
+        const QString row = QStringLiteral("home-row-") + QString::number(id);
+        QElapsedTimer save;
+        save.start();
+        model.reload();
+        std::optional<double> shown;
+        std::optional<double> counted;
+        while (!counted) {
+            painted = false;
+            QElapsedTimer turn;
+            turn.start();
+            const double cpu = bench::threadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longestTurnCpu = std::max(longestTurnCpu, bench::threadCpuMs() - cpu);
+            longestTurn = std::max(longestTurn, ms(turn));
+            // What the painted frame shows, read after the turn is measured.
+            if (painted && !shown && ui::findAccessible(host.accessibilityTree(), row))
+                shown = ms(save);
+            if (numbersPainted && shown)
+                counted = ms(save);
+            if (save.elapsed() > 20000) {
+                state.SkipWithError("the dictation never showed");
+                break;
+            }
+            QThread::usleep(500);
+        }
+        reflected = std::max(reflected, shown.value_or(ms(save)));
+        numbers = std::max(numbers, counted.value_or(ms(save)));
+    }
+    state.counters["reflected_ms"] = reflected;
+    state.counters["numbers_ms"] = numbers;
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
+}
+BENCHMARK(BM_HomeNewDictationShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

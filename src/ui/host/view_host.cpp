@@ -79,6 +79,12 @@ bool partialRepaint()
     return qgetenv("TOVIK_PARTIAL_REPAINT") != kOff;
 }
 
+bool splitFrames(bool asked)
+{
+    static const QByteArray kOff("0");
+    return asked && qgetenv("TOVIK_SPLIT_FRAMES") != kOff;
+}
+
 // TOVIK_VERIFY_DAMAGE=1 paints every partial repaint whole as well and says where they differ;
 // TOVIK_VERIFY_DAMAGE_TREE=1 adds the nodes of both trees there, TOVIK_VERIFY_DAMAGE_DIR=<folder>
 // keeps both pictures and the repainted region.
@@ -264,30 +270,47 @@ View ViewHost::buildRoot()
 void ViewHost::renderNow()
 {
     MainThread::assertCurrent("ViewHost::renderNow");
+    prepareFrame();
+    paintPrepared();
+}
+
+void ViewHost::prepareFrame()
+{
     freeRetired();
     const View root = buildRoot();
-    Placed placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
-    const double dpr = devicePixelRatioF();
-    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    // Only what changed since the last frame is painted again, over the image kept from it.
-    std::optional<QRegion> changed;
-    if (m_image.size() == pixels && property(kPaintScale).toDouble() == dpr && partialRepaint())
-        changed = damage::between(m_placed, placed, dpr, pixels);
-    else
-        m_image = makeSurface(pixels);
-    setProperty(kPaintScale, dpr);
-    Placed before = std::exchange(m_placed, std::move(placed));
-    if (!changed) {
-        paintTree(m_image, m_placed, dpr, m_runtime, Qt::transparent);
+    PreparedFrame frame;
+    frame.placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
+    frame.dpr = devicePixelRatioF();
+    frame.pixels = QSize(int(std::ceil(width() * frame.dpr)), int(std::ceil(height() * frame.dpr)));
+    frame.keepsImage =
+        m_image.size() == frame.pixels && property(kPaintScale).toDouble() == frame.dpr && partialRepaint();
+    // Only what changed since the last painted frame is painted again, over the image kept from it.
+    if (frame.keepsImage)
+        frame.changed = damage::between(m_placed, frame.placed, frame.dpr, frame.pixels);
+    m_pending = std::move(frame);
+    m_dirty = false;
+}
+
+void ViewHost::paintPrepared()
+{
+    if (!m_pending)
+        return;
+    PreparedFrame frame = std::move(*m_pending);
+    m_pending.reset();
+    if (!frame.keepsImage)
+        m_image = makeSurface(frame.pixels);
+    setProperty(kPaintScale, frame.dpr);
+    Placed before = std::exchange(m_placed, std::move(frame.placed));
+    if (!frame.changed) {
+        paintTree(m_image, m_placed, frame.dpr, m_runtime, Qt::transparent);
         if (partialRepaint())
             damage::remember(m_placed);
-    } else if (!changed->isEmpty() || verifyDamage()) {
+    } else if (!frame.changed->isEmpty() || verifyDamage()) {
         // Verifying checks a frame found unchanged as well.
-        repaintDamage(m_image, *changed, before, m_placed, dpr, m_runtime);
+        repaintDamage(m_image, *frame.changed, before, m_placed, frame.dpr, m_runtime);
     }
     syncEditors();
     m_accessTree.reset();
-    m_dirty = false;
     if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
         m_clock.request();
     m_popups->sync(popupsIn(m_placed));
@@ -302,6 +325,7 @@ void ViewHost::releaseSurfaces()
     std::vector<Placed>().swap(m_placed.children);
     // The lazily built bodies of the last pass (the next pass builds its own).
     std::unordered_map<QString, std::shared_ptr<const Node>>().swap(m_runtime.bodies());
+    m_pending.reset();
     m_accessTree.reset();
     m_dirty = true;
 }
@@ -321,8 +345,34 @@ const AccessibilityNode& ViewHost::accessibilityTree() const
 
 void ViewHost::paintEvent(QPaintEvent*)
 {
-    if (m_dirty || m_image.isNull())
+    if (m_image.isNull() || (m_dirty && !splitFrames(m_splitFrames))) {
         renderNow();
+    } else if (m_dirty && !m_paintPosted) {
+        // (With a paint on its way, the change is laid out after it, in a turn of its own.)
+        prepareFrame();
+        // A new size or scale cannot show the last frame; a frame that changed nothing
+        // has nothing to wait for.
+        if (!m_pending->keepsImage || (m_pending->changed && m_pending->changed->isEmpty()))
+            paintPrepared();
+        else if (!std::exchange(m_paintPosted, true))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    paintPrepared();
+                    // A paint event queued behind this one shows the frame; the next change
+                    // is laid out in a later turn.
+                    update();
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            m_paintPosted = false;
+                            if (m_dirty)
+                                update();
+                        },
+                        Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+    }
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QRectF(rect()), m_image);

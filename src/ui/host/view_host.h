@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -64,6 +65,14 @@ public:
 
     // Lays out and paints now (also what a paint event does when something changed).
     void renderNow();
+    // With split frames on, a paint event that finds the view changed lays it out and
+    // works out what changed in that turn, and paints in the next one (the window shows
+    // the last frame meanwhile): no single turn of a big window both lays out and paints.
+    // A first frame, a new size or scale is still laid out and painted at once.
+    // TOVIK_SPLIT_FRAMES=0 (read at every frame) turns it off.
+    void setSplitFrames(bool on) { m_splitFrames = on; }
+    // Whether a frame is laid out and waits for its paint.
+    bool framePending() const { return m_pending.has_value(); }
     const Placed& placed() const { return m_placed; }
     const QImage& image() const { return m_image; }
     // Drops the painted image and the placed tree (what a hidden window has no use for);
@@ -108,6 +117,10 @@ protected:
 
 private:
     View buildRoot();
+    // The two halves of a frame: the layout and what it changes against the painted
+    // tree, then the paint that makes it the shown one.
+    void prepareFrame();
+    void paintPrepared();
     void syncEditors();
     void updateHover(const QPointF& p);
     void tellHover(const QString& id, bool inside) const;
@@ -119,9 +132,19 @@ private:
     SteadyTimeSource m_steady;
     Runtime m_runtime;
     FrameClock m_clock;
-    Placed m_placed;
+    Placed m_placed; // the tree painted in the image
     QImage m_image;
     bool m_dirty = true;
+    struct PreparedFrame {
+        Placed placed;
+        std::optional<QRegion> changed; // none: paint all of it
+        bool keepsImage = false;        // same size and scale as the image painted last
+        double dpr = 1;
+        QSize pixels;
+    };
+    std::optional<PreparedFrame> m_pending;
+    bool m_splitFrames = false;
+    bool m_paintPosted = false;
     std::optional<Modal> m_modal;
     int m_modalSerial = 0;
 

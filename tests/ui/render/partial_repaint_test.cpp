@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QThread>
 #include <QWheelEvent>
 
 #include "../support.h"
@@ -348,6 +349,78 @@ TEST(ViewHost, AReplacedTreeIsFreedInTheNextTurnOrByTheNextFrame)
     EXPECT_FALSE(third.expired());
     QCoreApplication::processEvents();
     EXPECT_TRUE(third.expired());
+}
+
+// With split frames, a paint event lays a change out and the next turn paints it: until
+// then the window shows (and takes input on) the last painted frame. A change made while a
+// paint is on its way is laid out after it, against what was painted; a new size paints at once.
+TEST(ViewHost, ASplitFrameIsLaidOutInOneTurnAndPaintedInTheNext)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    QString title = u"Cards"_qs;
+    int lit = -1;
+    ViewHost host([&] { return page(title, lit); });
+    host.setSplitFrames(true);
+    host.resize(420, 700);
+    host.show();
+    const auto settle = [] {
+        for (int i = 0; i < 40; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    };
+    // The first frame, laid out and painted at once, when the window is exposed.
+    for (int i = 0; i < 200 && host.image().isNull(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_FALSE(host.image().isNull());
+    settle();
+    EXPECT_FALSE(host.framePending());
+    EXPECT_EQ(host.image(), wholePaint(host));
+
+    const std::vector<std::function<void()>> steps = {
+        [&] { lit = 2; },
+        [&] { title = u"More cards"_qs; },
+        [&] { lit = -1; },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const QImage shown = host.image();
+        const std::shared_ptr<const Node> painted = host.placed().node;
+        steps[i]();
+        host.invalidate();
+        host.repaint();
+        ASSERT_TRUE(host.framePending()) << "step " << i;
+        EXPECT_EQ(host.image(), shown) << "step " << i;
+        EXPECT_EQ(host.placed().node, painted) << "step " << i;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(host.framePending()) << "step " << i;
+        EXPECT_NE(host.placed().node, painted) << "step " << i;
+        EXPECT_EQ(host.image(), wholePaint(host)) << "step " << i;
+        settle();
+    }
+
+    // Two changes, the second while the first waits for its paint: both end up shown.
+    lit = 1;
+    host.invalidate();
+    host.repaint();
+    ASSERT_TRUE(host.framePending());
+    lit = 4;
+    title = u"Last cards"_qs;
+    host.invalidate();
+    host.repaint();
+    settle();
+    EXPECT_FALSE(host.framePending());
+    ViewHost plain([&] { return page(title, lit); });
+    plain.resize(420, 700);
+    plain.renderNow();
+    EXPECT_EQ(host.image(), plain.image());
+
+    host.resize(380, 640);
+    host.repaint();
+    EXPECT_FALSE(host.framePending());
+    EXPECT_EQ(host.image().size(), QSize(380, 640) * host.devicePixelRatioF());
+    EXPECT_EQ(host.image(), wholePaint(host));
 }
 
 // A change over more than about 60 % of the rows is painted whole; less is painted in part.
