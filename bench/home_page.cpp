@@ -52,6 +52,16 @@ const QString& homeHistoryFile()
     return file;
 }
 
+// The n-th dictation a benchmark saves, made now.
+DictationRecord newDictation(int n)
+{
+    DictationRecord record(QDateTime::currentDateTimeUtc(), 4.0, true);
+    record.insertedText = record.cleanedText = record.rawText =
+        QStringLiteral("Benchmark dictation %1: the numbers for Thursday are in the shared folder.").arg(n);
+    record.appName = QStringLiteral("Slack");
+    return record;
+}
+
 double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
@@ -145,10 +155,7 @@ void BM_HomeNewDictation(benchmark::State& state)
     double longestFrameCpu = 0;
     int n = 0;
     for (auto _ : state) {
-        DictationRecord record(QDateTime::currentDateTimeUtc(), 4.0, true);
-        record.insertedText = record.cleanedText = record.rawText =
-            QStringLiteral("Benchmark dictation %1: the numbers for Thursday are in the shared folder.").arg(++n);
-        record.appName = QStringLiteral("Slack");
+        const DictationRecord record = newDictation(++n);
         QElapsedTimer save;
         save.start();
         const qint64 wordsBefore = model.home().allTimeWords;
@@ -237,10 +244,7 @@ void BM_HomeNewDictationShown(benchmark::State& state)
     double longestTurnCpu = 0;
     int n = 0;
     for (auto _ : state) {
-        DictationRecord record(QDateTime::currentDateTimeUtc(), 4.0, true);
-        record.insertedText = record.cleanedText = record.rawText =
-            QStringLiteral("Benchmark dictation %1: the numbers for Thursday are in the shared folder.").arg(++n);
-        record.appName = QStringLiteral("Slack");
+        const DictationRecord record = newDictation(++n);
         wordsBefore = model.home().allTimeWords;
         numbersPainted = false;
         const qint64 id = *store->insert(record).id;
