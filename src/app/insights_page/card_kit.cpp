@@ -5,6 +5,7 @@
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/view/lazy.h"
+#include "ui/view/local_state.h"
 #include "ui/view/popup.h"
 #include "ui/text/text_view.h"
 
@@ -118,7 +119,8 @@ View TipCard(const QString& text, double width)
 
 View InfoLine(InfoLineSpec spec)
 {
-    return WithState<bool>(false, [spec](Binding<bool> hover) {
+    // Hovering lights the icon and opens the tip in the host's panel: the row keeps its size.
+    return WithLocalState<bool>(false, [spec](Binding<bool> hover) {
         return EnvironmentReader([spec, hover](const Environment& env) {
             const bool hovered = hover();
             const View icon = CalmIcon(SVGIcon::info(), 15, 1.5)

@@ -10,6 +10,7 @@
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/local_state.h"
 #include "ui/view/popup.h"
 
 #include <algorithm>
@@ -130,7 +131,8 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
                              .frame(kPitch * weekCount - 4, 150)
                              .accessibilityHidden();
     // One hover target per day, over its cell: the gaps and the days to come show nothing.
-    return WithState<std::optional<int>>(std::nullopt, [=](Binding<std::optional<int>> pointed) {
+    // The day pointed at changes only which tip the host's panel shows.
+    return WithLocalState<std::optional<int>>(std::nullopt, [=](Binding<std::optional<int>> pointed) {
         return EnvironmentReader([=](const Environment& env) {
             std::vector<View> targets;
             for (int i = 0; i < weekCount * 7; ++i) {
@@ -157,7 +159,7 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
                                       })
                                       .modifier(tip)
                                       .offset(kPitch * col, kPitch * (i % 7))
-                                      .zIndex(open ? 10 : 0));
+                                      .zIndex(open && env.isSnapshot ? 10 : 0));
             }
             return ZStack(Alignment::topLeading(), {drawing, ZStack(Alignment::topLeading(), std::move(targets))})
                 .frame({.minWidth = kPitch * weekCount - 4, .maxWidth = kPitch * weekCount - 4, .minHeight = 150,

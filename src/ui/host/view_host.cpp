@@ -17,10 +17,12 @@
 #include "ui/host/popup_presenter.h"
 #include "ui/interact/handlers.h"
 #include "ui/interact/text_field_request.h"
+#include "ui/layout/preferences.h"
 #include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/transition.h"
+#include "ui/view/local_state.h"
 
 namespace tovik::ui {
 
@@ -188,7 +190,16 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_runtime.setLiveEditors(true);
     installAccessibleBridge();
-    m_runtime.setInvalidateHandler([this] { invalidate(); });
+    m_runtime.setInvalidateHandler([this] {
+        // A change of local state asks for its view alone; anything else for the whole root.
+        if (const std::optional<QString> scope = invalidatingScope(m_runtime)) {
+            m_localScopes.push_back(*scope);
+            m_dirty = true;
+            update();
+        } else {
+            invalidate();
+        }
+    });
     connect(&m_clock, &FrameClock::tick, this, [this](double) { invalidate(); });
 }
 
@@ -224,6 +235,7 @@ void ViewHost::invalidate()
 {
     MainThread::assertCurrent("ViewHost::invalidate");
     m_dirty = true;
+    m_wholeDirty = true;
     update();
 }
 
@@ -277,6 +289,8 @@ void ViewHost::renderNow()
 void ViewHost::prepareFrame()
 {
     freeRetired();
+    if (!m_wholeDirty && prepareLocalFrame())
+        return;
     const View root = buildRoot();
     PreparedFrame frame;
     frame.placed = layoutRoot(root, QRectF(QPointF(0, 0), QSizeF(size())), m_runtime, m_env);
@@ -289,6 +303,112 @@ void ViewHost::prepareFrame()
         frame.changed = damage::between(m_placed, frame.placed, frame.dpr, frame.pixels);
     m_pending = std::move(frame);
     m_dirty = false;
+    m_wholeDirty = false;
+    m_localScopes.clear();
+    m_backdrops.reset();
+}
+
+namespace {
+
+// The path from the root to the placed local scope of an identity (the scope last), or none.
+std::vector<Placed*> pathTo(Placed& root, const QString& id)
+{
+    std::vector<Placed*> path;
+    std::function<bool(Placed&)> find = [&](Placed& n) {
+        path.push_back(&n);
+        if (n.id == id && isLocalScope(*n.node))
+            return true;
+        for (Placed& c : n.children)
+            if (c.id.isEmpty() || inScope(id, c.id))
+                if (find(c))
+                    return true;
+        path.pop_back();
+        return false;
+    };
+    if (!find(root))
+        path.clear();
+    return path;
+}
+
+} // namespace
+
+bool ViewHost::prepareLocalFrame()
+{
+    std::vector<QString> scopes;
+    for (const QString& s : m_localScopes)
+        if (!LocalPass::covers(scopes, s)) {
+            std::erase_if(scopes, [&](const QString& inner) { return inScope(inner, s); });
+            scopes.push_back(s);
+        }
+    const double dpr = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    // Something moving outside the scopes needs its whole frames.
+    if (scopes.empty() || !m_placed.node || m_pending || !partialRepaint() || m_image.size() != pixels ||
+        property(kPaintScale).toDouble() != dpr || m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
+        return false;
+    std::vector<std::vector<Placed*>> sites;
+    for (const QString& s : scopes) {
+        std::vector<Placed*> path = pathTo(m_placed, s);
+        if (path.empty())
+            return false;
+        // A view above that reads what the scope passes up would be left stale.
+        const std::vector<int> keys = preferenceKeysIn(*path.back());
+        for (size_t i = 0; i + 1 < path.size(); ++i)
+            if (readsPreferences(*path[i]->node, keys))
+                return false;
+        sites.push_back(std::move(path));
+    }
+    std::vector<Placed> fresh;
+    bool fits = true;
+    {
+        const LocalPass pass(m_runtime, scopes);
+        m_runtime.beginPass();
+        // The text fields of the scopes ask for their editors again in this pass.
+        std::erase_if(m_runtime.editorRequests(), [&](const std::any& item) {
+            const auto* req = std::any_cast<TextFieldRequest>(&item);
+            return req && LocalPass::covers(scopes, req->id);
+        });
+        for (const std::vector<Placed*>& path : sites) {
+            const Placed& old = *path.back();
+            fresh.push_back(Placed{old.node, old.frame, old.env, old.id, {}, old.proposal});
+            fits = placeLocalScope(fresh.back(), m_runtime) && fits;
+        }
+        m_runtime.endPass();
+    }
+    for (auto& f : m_runtime.takeAfterLayout())
+        f();
+    for (size_t i = 0; i < sites.size() && fits; ++i) {
+        const std::vector<int> keys = preferenceKeysIn(fresh[i]);
+        for (size_t a = 0; a + 1 < sites[i].size() && fits; ++a)
+            fits = !readsPreferences(*sites[i][a]->node, keys);
+    }
+    if (!fits)
+        return false;
+    if (!m_backdrops)
+        m_backdrops = damage::backdropReaches(m_placed);
+    PreparedFrame frame;
+    frame.dpr = dpr;
+    frame.pixels = pixels;
+    frame.keepsImage = true;
+    frame.inPlace = true;
+    frame.changed = QRegion();
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const std::vector<const Placed*> ancestors(sites[i].begin(), sites[i].end() - 1);
+        const std::optional<QRegion> region =
+            damage::betweenWithin(ancestors, *sites[i].back(), fresh[i], dpr, pixels, *m_backdrops);
+        if (frame.changed && region)
+            *frame.changed += *region;
+        else
+            frame.changed.reset();
+    }
+    for (size_t i = 0; i < sites.size(); ++i) {
+        std::swap(*sites[i].back(), fresh[i]);
+        frame.replaced.push_back(std::move(fresh[i]));
+    }
+    m_pending = std::move(frame);
+    m_dirty = false;
+    m_localScopes.clear();
+    return true;
 }
 
 void ViewHost::paintPrepared()
@@ -300,14 +420,14 @@ void ViewHost::paintPrepared()
     if (!frame.keepsImage)
         m_image = makeSurface(frame.pixels);
     setProperty(kPaintScale, frame.dpr);
-    Placed before = std::exchange(m_placed, std::move(frame.placed));
+    Placed before = frame.inPlace ? Placed() : std::exchange(m_placed, std::move(frame.placed));
     if (!frame.changed) {
         paintTree(m_image, m_placed, frame.dpr, m_runtime, Qt::transparent);
         if (partialRepaint())
             damage::remember(m_placed);
     } else if (!frame.changed->isEmpty() || verifyDamage()) {
         // Verifying checks a frame found unchanged as well.
-        repaintDamage(m_image, *frame.changed, before, m_placed, frame.dpr, m_runtime);
+        repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime);
     }
     syncEditors();
     m_accessTree.reset();
@@ -315,6 +435,8 @@ void ViewHost::paintPrepared()
         m_clock.request();
     m_popups->sync(popupsIn(m_placed));
     retire(std::move(before));
+    for (Placed& replaced : frame.replaced)
+        retire(std::move(replaced));
     Q_EMIT rendered();
 }
 
@@ -328,6 +450,7 @@ void ViewHost::releaseSurfaces()
     m_pending.reset();
     m_accessTree.reset();
     m_dirty = true;
+    m_wholeDirty = true;
 }
 
 QSizeF ViewHost::idealSize()

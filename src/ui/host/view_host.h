@@ -120,6 +120,10 @@ private:
     // The two halves of a frame: the layout and what it changes against the painted
     // tree, then the paint that makes it the shown one.
     void prepareFrame();
+    // A frame for changes of local state only (WithLocalState): those views are laid out
+    // again in place in the painted tree, and only what they changed is compared. False when
+    // the frame needs a whole pass instead.
+    bool prepareLocalFrame();
     void paintPrepared();
     void syncEditors();
     void updateHover(const QPointF& p);
@@ -135,12 +139,22 @@ private:
     Placed m_placed; // the tree painted in the image
     QImage m_image;
     bool m_dirty = true;
+    // Whether the next frame must build and lay out the whole root, or may lay out again
+    // only the views whose local state changed (their identities).
+    bool m_wholeDirty = true;
+    std::vector<QString> m_localScopes;
+    // Where the painted tree reads its backdrop (root points), worked out when a local frame
+    // first needs it after a whole one.
+    std::optional<std::vector<QRectF>> m_backdrops;
     struct PreparedFrame {
         Placed placed;
         std::optional<QRegion> changed; // none: paint all of it
         bool keepsImage = false;        // same size and scale as the image painted last
         double dpr = 1;
         QSize pixels;
+        // Laid out in place in the painted tree: what it replaced, freed after the paint.
+        bool inPlace = false;
+        std::vector<Placed> replaced;
     };
     std::optional<PreparedFrame> m_pending;
     bool m_splitFrames = false;

@@ -1,6 +1,8 @@
 #include "ui/layout/preferences.h"
 #include "ui/render/damage.h"
 
+#include <algorithm>
+
 namespace tovik::ui {
 
 int nextPreferenceId()
@@ -38,6 +40,7 @@ public:
     {
         values.add(m_key, m_value(self), m_reduce);
     }
+    int key() const { return m_key; }
 
 private:
     int m_key;
@@ -50,15 +53,17 @@ public:
     PreferenceReaderNode(View child, std::function<std::any(const Placed&)> read,
                          std::function<View(const std::any&)> overlay, bool behind,
                          std::function<void(const std::any&)> changed,
-                         std::function<bool(const std::any&, const std::any&)> equal)
+                         std::function<bool(const std::any&, const std::any&)> equal, int key)
         : ModifierNode(std::move(child))
         , m_read(std::move(read))
         , m_overlay(std::move(overlay))
         , m_behind(behind)
         , m_changed(std::move(changed))
         , m_equal(std::move(equal))
+        , m_key(key)
     {
     }
+    int key() const { return m_key; }
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {
@@ -86,6 +91,7 @@ private:
     bool m_behind;
     std::function<void(const std::any&)> m_changed;
     std::function<bool(const std::any&, const std::any&)> m_equal;
+    int m_key;
 };
 
 class GeometryReaderNode final : public Node {
@@ -113,6 +119,26 @@ const damage::Register<GeometryReaderNode> kGeometryReaderNode{damage::Kind{}};
 
 } // namespace
 
+std::vector<int> preferenceKeysIn(const Placed& subtree)
+{
+    std::vector<int> keys;
+    const std::function<void(const Placed&)> walk = [&](const Placed& p) {
+        if (const auto* setter = dynamic_cast<const PreferenceNode*>(p.node.get()))
+            if (std::find(keys.begin(), keys.end(), setter->key()) == keys.end())
+                keys.push_back(setter->key());
+        for (const Placed& c : p.children)
+            walk(c);
+    };
+    walk(subtree);
+    return keys;
+}
+
+bool readsPreferences(const Node& node, const std::vector<int>& keys)
+{
+    const auto* reader = dynamic_cast<const PreferenceReaderNode*>(&node);
+    return reader && (reader->key() == 0 || std::find(keys.begin(), keys.end(), reader->key()) != keys.end());
+}
+
 PreferenceValues collectPreferences(const Placed& subtree)
 {
     PreferenceValues values;
@@ -129,10 +155,10 @@ View preferenceView(const View& child, int key, std::function<std::any(const Pla
 View preferenceReader(const View& child, std::function<std::any(const Placed&)> read,
                       std::function<View(const std::any&)> overlay, bool behind,
                       std::function<void(const std::any&)> changed,
-                      std::function<bool(const std::any&, const std::any&)> equal)
+                      std::function<bool(const std::any&, const std::any&)> equal, int key)
 {
     return View(std::make_shared<PreferenceReaderNode>(child, std::move(read), std::move(overlay), behind,
-                                                       std::move(changed), std::move(equal)));
+                                                       std::move(changed), std::move(equal), key));
 }
 
 View GeometryReader(std::function<View(const GeometryProxy&)> content)

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
@@ -64,10 +65,17 @@ T preferenceValue(const Placed& subtree, const PreferenceKey<T>& key)
 // Type-erased building blocks of the templates below.
 View preferenceView(const View& child, int key, std::function<std::any(const Placed&)> value,
                     std::function<void(std::any&, const std::any&)> reduce);
+// `key` is the one the reader reads (0: it may read any).
 View preferenceReader(const View& child, std::function<std::any(const Placed&)> read,
                       std::function<View(const std::any&)> overlay, bool behind,
                       std::function<void(const std::any&)> changed,
-                      std::function<bool(const std::any&, const std::any&)> equal = nullptr);
+                      std::function<bool(const std::any&, const std::any&)> equal = nullptr, int key = 0);
+
+// The keys a placed subtree passes values up for.
+std::vector<int> preferenceKeysIn(const Placed& subtree);
+// Whether a node reads, while it is placed, values passed up for any of these keys (a subtree
+// placed again alone below it would leave it stale).
+bool readsPreferences(const Node& node, const std::vector<int>& keys);
 
 template <typename T>
 View preference(const View& v, const PreferenceKey<T>& key, T value)
@@ -97,7 +105,7 @@ View onPreferenceChange(const View& v, const PreferenceKey<T>& key, std::functio
         equal = [](const std::any& a, const std::any& b) { return std::any_cast<T>(a) == std::any_cast<T>(b); };
     return preferenceReader(
         v, [key](const Placed& p) { return std::any(preferenceValue(p, key)); }, nullptr, false,
-        [action](const std::any& a) { action(std::any_cast<T>(a)); }, equal);
+        [action](const std::any& a) { action(std::any_cast<T>(a)); }, equal, key.id);
 }
 
 // Lays a view built from the subtree's combined value over (or under) the view,
@@ -113,7 +121,7 @@ View overlayPreferenceValue(const View& v, const PreferenceKey<T>& key,
             const auto& [value, proxy] = *std::any_cast<std::pair<T, GeometryProxy>>(&a);
             return build(value, proxy);
         },
-        behind, nullptr);
+        behind, nullptr, nullptr, key.id);
 }
 
 // A view that takes all it is offered and builds its content from its size.

@@ -103,7 +103,6 @@ struct Walk {
         return any;
     }
 
-private:
     // As compare(), with the changed rectangles in the coordinates a is placed in.
     bool compareLocal(const Placed& a, const Placed& b, const QTransform& outer, std::vector<QRectF>& out)
     {
@@ -194,18 +193,16 @@ QStringList explain(const Placed& before, const Placed& after, const QRectF& are
 const DrawFilter* exchangeDrawFilter(const DrawFilter* filter) { return std::exchange(t_filter, filter); }
 const DrawFilter* drawFilter() { return t_filter; }
 
-std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels)
+namespace {
+
+// The rows of the changed rectangles (root points) to repaint; none when a backdrop reader
+// is near them or they cover too much.
+std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vector<QRectF>& backdrops, double scale,
+                              const QSize& pixels)
 {
-    if (!before.node || !after.node)
-        return std::nullopt;
-    Walk walk;
-    walk.cover.emplace(scale, pixels);
-    walk.compare(before, after, QTransform());
-    if (walk.tooMuch)
-        return std::nullopt;
     QRegion region;
     const QRect surface(QPoint(0, 0), pixels);
-    for (const QRectF& r : walk.changed) {
+    for (const QRectF& r : changed) {
         const QRectF device(r.topLeft() * scale, r.size() * scale);
         QRect rows = device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(surface);
         // Qt steps gradients and transformed images along each row from where its clip
@@ -221,7 +218,7 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     if (region.isEmpty())
         return region;
     // A blur of what lies beneath reads pixels a partial repaint would leave stale.
-    for (const QRectF& r : walk.backdrops)
+    for (const QRectF& r : backdrops)
         if (region.intersects(QRectF(r.topLeft() * scale, r.size() * scale).toAlignedRect()))
             return std::nullopt;
     double area = 0;
@@ -230,6 +227,80 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     if (area > kMostPartial * double(pixels.width()) * pixels.height())
         return std::nullopt;
     return region;
+}
+
+void collectBackdrops(const Placed& n, const QTransform& outer, std::vector<QRectF>& out)
+{
+    const Kind* kind = kindOf(*n.node);
+    if (kind && kind->readsBackdrop) {
+        const QRectF r = reachOf(n);
+        out.push_back(outer.isIdentity() ? r : outer.mapRect(r));
+    }
+    const QTransform own = n.node->renderTransform(n);
+    const QTransform inner = own.isIdentity() ? outer : own * outer;
+    for (const Placed& c : n.children)
+        collectBackdrops(c, inner, out);
+}
+
+} // namespace
+
+std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels)
+{
+    if (!before.node || !after.node)
+        return std::nullopt;
+    Walk walk;
+    walk.cover.emplace(scale, pixels);
+    walk.compare(before, after, QTransform());
+    if (walk.tooMuch)
+        return std::nullopt;
+    return rowsOf(walk.changed, walk.backdrops, scale, pixels);
+}
+
+std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors, const Placed& before, const Placed& after,
+                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops)
+{
+    if (!before.node || !after.node)
+        return std::nullopt;
+    QTransform outer;
+    for (const Placed* a : ancestors) {
+        // An ancestor of a kind the kit does not know may draw from its content anyhow.
+        if (!kindOf(*a->node))
+            return std::nullopt;
+        const QTransform own = a->node->renderTransform(*a);
+        if (!own.isIdentity())
+            outer = own * outer;
+    }
+    Walk walk;
+    walk.cover.emplace(scale, pixels);
+    std::vector<QRectF> changed;
+    walk.compareLocal(before, after, outer, changed);
+    if (walk.tooMuch)
+        return std::nullopt;
+    // Up through the ancestors as the whole comparison goes: each spreads what changed
+    // below it as far as its drawing does, then takes it through its transform.
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        const Placed& a = **it;
+        const Kind* kind = kindOf(*a.node);
+        const double spread = kind->reach ? kind->reach(a) : 0.0;
+        const QTransform own = a.node->renderTransform(a);
+        for (QRectF& r : changed) {
+            if (spread > 0)
+                r.adjust(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
+            if (!own.isIdentity())
+                r = own.mapRect(r);
+        }
+    }
+    std::vector<QRectF> readers = backdrops;
+    readers.insert(readers.end(), walk.backdrops.begin(), walk.backdrops.end());
+    return rowsOf(changed, readers, scale, pixels);
+}
+
+std::vector<QRectF> backdropReaches(const Placed& root)
+{
+    std::vector<QRectF> out;
+    if (root.node)
+        collectBackdrops(root, QTransform(), out);
+    return out;
 }
 
 void remember(const Placed& root)

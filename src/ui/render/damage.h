@@ -37,6 +37,13 @@ struct Register {
 // the tree after; none when all of it must be repainted.
 std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels);
 
+// The same for a subtree placed again in the same frame under the same ancestors (root
+// first, its parent last), drawn on a tree whose backdrop readers reach `backdrops`.
+std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors, const Placed& before, const Placed& after,
+                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops);
+// Where the nodes of a tree that read what lies beneath them reach, in root points.
+std::vector<QRectF> backdropReaches(const Placed& root);
+
 // After a whole paint: lets each node keep what it needs to compare with the next pass
 // (a canvas its recording).
 void remember(const Placed& root);

@@ -1,6 +1,7 @@
 #include "ui/view/runtime.h"
 
 #include "core/concurrency/main_thread.h"
+#include "ui/view/local_state.h"
 
 #include <cmath>
 
@@ -18,6 +19,13 @@ void Runtime::beginPass()
         m_now = m_time->now();
     m_transaction = std::exchange(m_nextTransaction, std::nullopt);
     m_bodies.clear();
+    if (const std::vector<QString>* scopes = LocalPass::scopesOf(*this)) {
+        // Only the scopes are laid out: the rest stays seen, its frame requests and editors
+        // stand (the host takes back the editors of the scopes).
+        m_lastSeen = m_seen;
+        m_seen.removeIf([scopes](const auto& entry) { return LocalPass::covers(*scopes, entry.key()); });
+        return;
+    }
     m_lastSeen = std::move(m_seen);
     m_seen.clear();
     m_frameRequested = false;
@@ -43,8 +51,10 @@ void Runtime::endPass()
         }
     }
     // A property, state slot or transition not laid out in this pass belongs to a view
-    // that left: it goes with the view.
-    std::erase_if(m_tracks, [this](const auto& entry) { return entry.second.lastPass != m_pass; });
+    // that left: it goes with the view. A local pass laid out its scopes only.
+    const std::vector<QString>* scopes = LocalPass::scopesOf(*this);
+    const auto laidOut = [scopes](const QString& key) { return !scopes || LocalPass::covers(*scopes, key); };
+    std::erase_if(m_tracks, [&](const auto& entry) { return entry.second.lastPass != m_pass && laidOut(entry.first); });
     std::erase_if(m_state, [this](const auto& entry) { return !m_seen.contains(entry.first); });
     std::erase_if(m_retained,
                   [this](const auto& entry) { return !m_seen.contains(entry.first + QStringLiteral("#retained")); });
