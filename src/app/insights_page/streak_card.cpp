@@ -131,40 +131,38 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
                              .frame(kPitch * weekCount - 4, 150)
                              .accessibilityHidden();
     // One hover target per day, over its cell: the gaps and the days to come show nothing.
-    // The day pointed at changes only which tip the host's panel shows.
-    return WithLocalState<std::optional<int>>(std::nullopt, [=](Binding<std::optional<int>> pointed) {
-        return EnvironmentReader([=](const Environment& env) {
-            std::vector<View> targets;
-            for (int i = 0; i < weekCount * 7; ++i) {
-                const auto& entry = days.value(i);
-                if (!entry)
-                    continue;
-                const int col = i / 7;
-                const bool open = env.isSnapshot ? heat == i : pointed() == i;
-                Popup tip = Popup::tooltip(open, open ? DayTip(*entry, calendar) : EmptyView());
-                tip.placement = {.edge = col < weekCount - 6 ? PopupEdge::Trailing : PopupEdge::Leading,
-                                 .along = PopupAlign::Leading,
-                                 .gap = 12};
+    // Each keeps whether it is pointed at, which changes only the tip the host's panel shows:
+    // a step of the pointer lays out the two targets it leaves and enters.
+    return EnvironmentReader([=](const Environment& env) {
+        std::vector<View> targets;
+        for (int i = 0; i < weekCount * 7; ++i) {
+            const auto& entry = days.value(i);
+            if (!entry)
+                continue;
+            const int col = i / 7;
+            const bool snapshot = env.isSnapshot;
+            const bool rendered = snapshot && heat == i;
+            const DayFact fact = *entry;
+            const PopupEdge edge = col < weekCount - 6 ? PopupEdge::Trailing : PopupEdge::Leading;
+            const View target = WithLocalState<bool>(false, [=](Binding<bool> pointed) {
+                const bool open = snapshot ? rendered : pointed();
+                Popup tip = Popup::tooltip(open, open ? DayTip(fact, calendar) : EmptyView());
+                tip.placement = {.edge = edge, .along = PopupAlign::Leading, .gap = 12};
                 tip.delay = 0.05;
-                targets.push_back(ColorView(Color::clear())
-                                      .frame(kCell, kCell)
-                                      .contentShape(Shape::rect())
-                                      .onHover([pointed, i, snapshot = env.isSnapshot](bool inside) {
-                                          if (snapshot)
-                                              return;
-                                          if (inside)
-                                              pointed.set(i);
-                                          else if (pointed() == i)
-                                              pointed.set(std::nullopt);
-                                      })
-                                      .modifier(tip)
-                                      .offset(kPitch * col, kPitch * (i % 7))
-                                      .zIndex(open && env.isSnapshot ? 10 : 0));
-            }
-            return ZStack(Alignment::topLeading(), {drawing, ZStack(Alignment::topLeading(), std::move(targets))})
-                .frame({.minWidth = kPitch * weekCount - 4, .maxWidth = kPitch * weekCount - 4, .minHeight = 150,
-                        .maxHeight = 150, .alignment = Alignment::topLeading()});
-        });
+                return ColorView(Color::clear())
+                    .frame(kCell, kCell)
+                    .contentShape(Shape::rect())
+                    .onHover([pointed, snapshot](bool inside) {
+                        if (!snapshot)
+                            pointed.set(inside);
+                    })
+                    .modifier(tip);
+            });
+            targets.push_back(target.offset(kPitch * col, kPitch * (i % 7)).zIndex(rendered ? 10 : 0));
+        }
+        return ZStack(Alignment::topLeading(), {drawing, ZStack(Alignment::topLeading(), std::move(targets))})
+            .frame({.minWidth = kPitch * weekCount - 4, .maxWidth = kPitch * weekCount - 4, .minHeight = 150,
+                    .maxHeight = 150, .alignment = Alignment::topLeading()});
     });
 }
 
