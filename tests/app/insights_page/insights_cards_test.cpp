@@ -12,6 +12,9 @@
 #include "app/insights_page/when_you_talk_cards.h"
 #include "app/insights_page/word_peak_cards.h"
 #include "app/insights_page/words_line_card.h"
+#include "ui/host/view_host.h"
+#include "ui/render/offscreen.h"
+#include "ui/view/popup.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -147,6 +150,46 @@ TEST_F(InsightsCards, StreakTitlesLevelsAndMonths)
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[0], (StreakCalendar::MonthLabel{2, QStringLiteral("Mar")})); // Feb at 0 gave way
     EXPECT_EQ(labels[1].label, QStringLiteral("Apr"));
+}
+
+TEST_F(InsightsCards, StreakDaysShowTheirOwnTipOneAtATimeWithoutRebuildingTheCalendar)
+{
+    StreakCalendar::Days days;
+    const QDateTime start = calendar.startOfWeek(at(2026, 3, 1));
+    for (int i = 0; i < 14; ++i)
+        days.append(DayFact{calendar.addDays(start, i), 10 * (i + 1), 1 + i % 3, 1, std::nullopt});
+    int builds = 0;
+    ui::ViewHost host([&] {
+        ++builds;
+        return StreakCalendar::view(days, std::nullopt, std::nullopt, calendar).frame(400, 170, ui::Alignment::topLeading());
+    });
+    host.resize(400, 170);
+    host.renderNow();
+    const int built = builds;
+    const auto shown = [&] {
+        std::vector<ui::PresentedPopup> open;
+        for (const ui::PresentedPopup& p : ui::popupsIn(host.placed()))
+            if (p.popup.isPresented)
+                open.push_back(p);
+        return open;
+    };
+    // Two weeks fit: day i is in column i / 7, row i % 7, after the weekdays and under the months.
+    for (const int day : {10, 3, 11}) {
+        host.pointerMove(QPointF(28 + 8 + 22 * (day / 7) + 9, 16 + 4 + 22 * (day % 7) + 9));
+        host.renderNow();
+        const std::vector<ui::PresentedPopup> open = shown();
+        ASSERT_EQ(open.size(), 1u) << "day " << day;
+        EXPECT_EQ(ui::renderImage(open[0].popup.content), ui::renderImage(DayTip(*days[day], calendar))) << "day " << day;
+    }
+    // Between two cells, and off the card: no tip.
+    host.pointerMove(QPointF(28 + 8 + 22 + 20, 16 + 4 + 9));
+    host.renderNow();
+    EXPECT_TRUE(shown().empty());
+    host.pointerMove(QPointF(28 + 8 + 9, 16 + 4 + 9));
+    host.pointerLeave();
+    host.renderNow();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(builds, built);
 }
 
 TEST_F(InsightsCards, WhenYouTalkSentencesAndHourGrid)
