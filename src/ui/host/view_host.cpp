@@ -288,6 +288,10 @@ void ViewHost::renderNow()
 
 void ViewHost::prepareFrame()
 {
+    // A local frame changed the painted tree in place: it is painted before the tree moves on,
+    // so that the next comparison starts from what the image shows.
+    if (m_pending && m_pending->inPlace)
+        paintPrepared();
     freeRetired();
     if (!m_wholeDirty && prepareLocalFrame())
         return;

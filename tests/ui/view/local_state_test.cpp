@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 
 #include "../support.h"
 #include "ui/draw/shape.h"
@@ -140,4 +142,33 @@ TEST(LocalState, AChangeThatMovesItsViewOrPassesUpWhatIsReadAboveLaysOutTheWhole
         EXPECT_EQ(frameOf(host.placed(), u"swatch1"_qs).height(), grow ? 60 : 40);
         EXPECT_EQ(host.image(), wholePaint(host)) << "grow " << grow;
     }
+}
+
+TEST(LocalState, AWholeFrameBeforeALocalOneIsPaintedStartsFromWhatItChanged)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    Page page;
+    ViewHost host([&] { return page.root(); });
+    host.setSplitFrames(true);
+    host.resize(400, 500);
+    host.show();
+    for (int i = 0; i < 200 && host.image().isNull(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_FALSE(host.image().isNull());
+    ASSERT_TRUE(page.counter);
+
+    // The hover's frame waits for its paint when a change elsewhere lays out the whole root.
+    host.pointerMove(frameOf(host.placed(), u"swatch2"_qs).center());
+    host.repaint();
+    ASSERT_TRUE(host.framePending());
+    page.counter->set(5);
+    host.renderNow();
+    for (int i = 0; i < 40; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(host.framePending());
+    EXPECT_EQ(host.image(), wholePaint(host));
 }
