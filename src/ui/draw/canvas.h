@@ -62,6 +62,8 @@ public:
 
     const Environment& environment() const { return m_env; }
     QPainter& painter();
+    // Device pixels per point of the surface drawn on (the render scale, not the transform's).
+    double pixelScale() const { return m_scale; }
 
 private:
     GraphicsContext(GraphicsContext& parent);
