@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/draw/row_bands.h"
 #include "ui/render/damage.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
@@ -71,7 +72,7 @@ public:
         kept->tree = self;
         p.save();
         p.resetTransform();
-        p.drawImage(kept->at, kept->image);
+        drawImageInRowBands(p, QRectF(kept->at, kept->image.size()), kept->image);
         p.restore();
     }
 
