@@ -69,7 +69,7 @@ public:
             kept->image = layer.image;
             kept->at = t.map(layer.rect.topLeft()).toPoint();
         }
-        kept->tree = self;
+        // The tree compared stays the one the image was made from: it draws what the image holds.
         p.save();
         p.resetTransform();
         drawImageInRowBands(p, QRectF(kept->at, kept->image.size()), kept->image);
