@@ -19,7 +19,7 @@ void drawImageInRowBands(QPainter& painter, const QRectF& target, const QImage& 
     const QRectF device = t.mapRect(target);
     const int top = int(std::floor(device.top()));
     const int bottom = int(std::ceil(device.bottom()));
-    if (t.type() > QTransform::TxScale || bottom - top <= kRows || !painter.device()) {
+    if (t.type() > QTransform::TxScale || bottom - top <= kRows || !painter.device() || painter.device()->devType() != QInternal::Image) {
         painter.drawImage(target, image);
         return;
     }
