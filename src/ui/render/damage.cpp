@@ -233,6 +233,19 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     return region;
 }
 
+bool drawsSame(const Placed& before, const Placed& after)
+{
+    if (!before.node || !after.node)
+        return false;
+    Walk walk;
+    return !walk.compare(before, after, QTransform()) && walk.backdrops.empty();
+}
+
+QRectF reach(const Placed& subtree)
+{
+    return reachOf(subtree);
+}
+
 void remember(const Placed& root)
 {
     if (!root.node)

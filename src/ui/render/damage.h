@@ -37,6 +37,13 @@ struct Register {
 // the tree after; none when all of it must be repainted.
 std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels);
 
+// Whether a subtree placed again (at the same place) draws what it drew before, compared as
+// between() compares; never for a subtree holding a blur of what lies beneath it.
+bool drawsSame(const Placed& before, const Placed& after);
+// Where a placed subtree can leave paint, in root points: its frames and what its effects
+// spread past them.
+QRectF reach(const Placed& subtree);
+
 // After a whole paint: lets each node keep what it needs to compare with the next pass
 // (a canvas its recording).
 void remember(const Placed& root);
