@@ -97,6 +97,9 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
 {
     double worst[2] = {0, 0};
     double at = 0;
+    // Qt hands the blending of large fills and images to its thread pool, which the calling
+    // thread's clock leaves out: the busiest frame of all threads is counted beside it.
+    double worstAll = 0;
     // The second pass's frames, for a mean and a 95th percentile beside the single busiest
     // frame, which a busy machine moves most.
     std::vector<double> played;
@@ -105,11 +108,15 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
             for (double time = 0; time < onboarding::filmLength; time += 1.0 / 30) {
                 const auto [scene, t] = onboarding::locateScene(time);
                 const double start = bench::threadCpuMs();
+                const double startAll = bench::processCpuMs();
                 const QImage image = ui::renderImage(onboarding::galleryPanel(scene, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}});
                 const double took = bench::threadCpuMs() - start;
+                const double tookAll = bench::processCpuMs() - startAll;
                 benchmark::DoNotOptimize(image.constBits());
-                if (pass == 1)
+                if (pass == 1) {
                     played.push_back(took);
+                    worstAll = std::max(worstAll, tookAll);
+                }
                 if (took > worst[pass]) {
                     worst[pass] = took;
                     if (pass == 1)
@@ -119,6 +126,7 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     state.counters["first_pass_busiest_ms"] = worst[0];
     state.counters["busiest_frame_ms"] = worst[1];
     state.counters["busiest_at_s"] = at;
+    state.counters["busiest_all_threads_ms"] = worstAll;
     if (!played.empty()) {
         double sum = 0;
         for (const double ms : played)

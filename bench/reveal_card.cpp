@@ -27,6 +27,7 @@
 
 using namespace tovik;
 using namespace tovik::ui;
+using tovik::bench::processCpuMs;
 using tovik::bench::threadCpuMs;
 
 namespace {
@@ -90,15 +91,21 @@ void revealFrames(benchmark::State& state, bool update)
                                   QRectF(0, 0, 1160, 840), runtime, env),
               2, runtime, Qt::transparent);
     double busiest = 0, total = 0, busiestAt = 0;
+    // All threads: the raster engine's pool blends large fills, and on one core its time is the frame's too.
+    double busiestAll = 0, totalAll = 0;
     int frames = 0;
     for (auto _ : state) {
         for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60) {
+            const double all = processCpuMs();
             const double cpu = threadCpuMs();
             const View view = ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold));
             const Placed placed = layoutRoot(view, QRectF(0, 0, 1160, 840), runtime, env);
             paintTree(surface, placed, 2, runtime, Qt::transparent);
             benchmark::DoNotOptimize(surface.constBits());
             const double spent = threadCpuMs() - cpu;
+            const double spentAll = processCpuMs() - all;
+            busiestAll = std::max(busiestAll, spentAll);
+            totalAll += spentAll;
             if (spent > busiest) {
                 busiest = spent;
                 busiestAt = t;
@@ -110,6 +117,8 @@ void revealFrames(benchmark::State& state, bool update)
     state.counters["busiest_frame_cpu_ms"] = busiest;
     state.counters["busiest_at_s"] = busiestAt;
     state.counters["mean_frame_cpu_ms"] = total / std::max(frames, 1);
+    state.counters["busiest_frame_all_cpu_ms"] = busiestAll;
+    state.counters["mean_frame_all_cpu_ms"] = totalAll / std::max(frames, 1);
     state.counters["strokes"] = double(spec.fold.strokes.size());
 }
 

@@ -2,15 +2,18 @@
 
 #include <ctime>
 
+#include "ui/render/fill_thread.h"
+
 namespace tovik::bench {
 
-// The calling thread's own CPU time in milliseconds: on a loaded machine a turn's wall
-// time also holds the time the thread waited for a core.
+// The calling thread's own CPU time in milliseconds, with what the thread frames are
+// painted on spent for it: on a loaded machine a turn's wall time also holds the time the
+// thread waited for a core.
 inline double threadCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6 + double(ui::fill_thread::cpuNsForCaller()) / 1e6;
 }
 
 // The whole process's CPU time in milliseconds: Qt's raster engine hands the blending of

@@ -8,6 +8,7 @@
 #include "app/posters/poster_text.h"
 #include "app/reveal/baked_shadow.h"
 #include "core/text/linux_reading.h"
+#include "ui/draw/drawn_once.h"
 #include "ui/draw/image_view.h"
 #include "ui/layout/preferences.h"
 #include "ui/render/offscreen.h"
@@ -108,6 +109,29 @@ const QImage& still(const GalleryModel& model, int index, double since)
     return *found;
 }
 
+// Where the room on show hangs on the wall, in root points: the rooms are laid over the
+// card there, so that the card (which stays still while they slide) is drawn once.
+const PreferenceKey<std::optional<Anchor>>& posterPlace()
+{
+    static const PreferenceKey<std::optional<Anchor>> key(std::nullopt, [](std::optional<Anchor>& value, const std::optional<Anchor>& next) {
+        if (next)
+            value = next;
+    });
+    return key;
+}
+
+// The room's place on the wall: its shadow, and what the room's picture says.
+View posterSlot(const GalleryModel& model, const GalleryWalk::Now& now)
+{
+    return anchorPreference<std::optional<Anchor>>(ColorView(Color::clear()).frame(454, 567), posterPlace(),
+                                                   [](const Anchor& a) { return std::optional<Anchor>(a); })
+        .background(BakedShadow(6, 25, Color::black(0.5), 0, 24, true))
+        .accessibilityElement(AccessibilityChildren::Ignore)
+        .accessibilityLabel(QStringLiteral("Room ") + QString::number(now.cur + 1) + QStringLiteral(" of ")
+                            + QString::number(model.count()) + QStringLiteral(": ") + model.roomName(now.cur));
+}
+
+// The rooms in their place: the room on show, or during a move both rooms sliding.
 View posterStack(const GalleryModel& model, const GalleryWalk::Now& now)
 {
     const GalleryWalk::Slide slide = GalleryWalk::slide(now);
@@ -125,10 +149,7 @@ View posterStack(const GalleryModel& model, const GalleryWalk::Now& now)
     return ZStack(Alignment::center(), std::move(layers))
         .frame(454, 567)
         .clipShape(Shape::roundedRect(6))
-        .background(BakedShadow(6, 25, Color::black(0.5), 0, 24, true))
-        .accessibilityElement(AccessibilityChildren::Ignore)
-        .accessibilityLabel(QStringLiteral("Room ") + QString::number(now.cur + 1) + QStringLiteral(" of ")
-                            + QString::number(model.count()) + QStringLiteral(": ") + model.roomName(now.cur));
+        .accessibilityHidden();
 }
 
 View wall(GalleryModel& model, const GalleryWalk::Now& now)
@@ -140,7 +161,7 @@ View wall(GalleryModel& model, const GalleryWalk::Now& now)
         dots.push_back(Shape::circle().fill(Color::white(i == cur ? 0.9 : 0.2)).frame(6, 6));
     return VStack(HAlign::Center, 14,
                   {
-                      posterStack(model, now),
+                      posterSlot(model, now),
                       HStack(VAlign::Center, 16,
                              {
                                  arrow(true, cur >= 1, [&model, cur] { model.go(cur - 1, cur); }),
@@ -235,16 +256,27 @@ View GalleryViewer(GalleryModel& model, std::function<void()> onClose)
         return EmptyView();
     return EnvironmentReader([&model, onClose](const Environment& env) {
         const bool reduce = env.reduceMotion;
-        return TimelineView(0, !model.walking(reduce), [&model, reduce](double) {
+        return TimelineView(0, !model.walking(reduce), [&model, onClose, reduce](double) {
                    const GalleryWalk::Now now = model.frame(reduce);
-                   return HStack(VAlign::Top, 36, {wall(model, now), side(model, now, reduce)});
+                   const View card = HStack(VAlign::Top, 36, {wall(model, now), side(model, now, reduce)})
+                                         .padding(28)
+                                         .frame(1080, std::nullopt, Alignment::topLeading())
+                                         .background(Shape::roundedRect(24).fill(Color::hex(QStringLiteral("#202326"))))
+                                         .overlay(Shape::roundedRect(24).strokeBorder(Color::white(0.1), 1))
+                                         .overlay(closeButton(onClose).padding(16), Alignment::topTrailing())
+                                         .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
+                   // Nothing of the card overlaps the room, so the room is laid over all of it.
+                   return overlayPreferenceValue<std::optional<Anchor>>(
+                       DrawnOnce(card), posterPlace(), [&model, now](const std::optional<Anchor>& place, const GeometryProxy& proxy) {
+                           if (!place)
+                               return EmptyView();
+                           const QRectF r = proxy.resolve(*place);
+                           return posterStack(model, now)
+                               .frame(r.width(), r.height())
+                               .padding(EdgeInsets{r.top(), r.left(), 0, 0})
+                               .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+                       });
                })
-            .padding(28)
-            .frame(1080, std::nullopt, Alignment::topLeading())
-            .background(Shape::roundedRect(24).fill(Color::hex(QStringLiteral("#202326"))))
-            .overlay(Shape::roundedRect(24).strokeBorder(Color::white(0.1), 1))
-            .overlay(closeButton(onClose).padding(16), Alignment::topTrailing())
-            .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true))
             .colorScheme(ColorScheme::Dark)
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(model.title().isEmpty() ? QStringLiteral("Exhibition") : QStringLiteral("Exhibition: ") + model.title())

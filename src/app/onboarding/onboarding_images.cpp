@@ -154,7 +154,7 @@ View MarkLoops()
 View OBGalleryWash()
 {
     // The whole wash is still: one image per size, copied by every frame of the film.
-    return StillLayer(QStringLiteral("ob-wash"), {}, [] {
+    return OpaqueStillLayer(QStringLiteral("ob-wash"), [] {
         View painting;
         if (const std::optional<QImage> art = blurredPainting())
             painting = ImageView(*art, {.mode = ContentMode::Fill}).scaleEffect(1.25).opacity(0.92);

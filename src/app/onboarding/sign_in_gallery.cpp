@@ -5,6 +5,8 @@
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
 #include "core/concurrency/clock.h"
+#include "ui/render/offscreen.h"
+#include "ui/time/time_source.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -99,16 +101,39 @@ View pill(double t, double growAt, double markUntil, double talkUntil, double ri
     return p.offset(400 - 91.25 / 2, 588 - 37.5 / 2);
 }
 
-// The windows' shadow is the same on every frame: blurred once, drawn under the live window.
+// The windows' shadow is the same on every frame: blurred once. The turn's layer the window
+// moves in holds its frame alone, so only the part inside the frame has ever shown (around the
+// rounded corners); the picture keeps that part.
 View windowShadow()
 {
-    return StillLayer(u"film-window-shadow"_s, shadowReach(40, 0, 34),
-                      [] { return Shape::roundedRect(12).fill(Color::black(0.55)).blur(40).offset(0, 34); });
+    return StillLayer(u"film-window-shadow"_s, {}, [] { return Shape::roundedRect(12).fill(Color::black(0.55)).blur(40).offset(0, 34); });
 }
 
-View placedWindow(View vignette, double t, double outAt, double opacity = 1)
+// A look of a demo window: the name of its picture and how to draw it.
+struct Look {
+    QString key;
+    std::function<View()> make;
+};
+
+// The look over its shadow, as one picture: what the turn's layer holds on every frame.
+Look shadowed(const Look& look)
 {
-    return WindowMotion(ZStack({windowShadow().opacity(opacity), vignette.opacity(opacity)}).frame(600, 340), t, outAt).offset(100, 196);
+    return {u"film-window|"_s + look.key, [make = look.make] { return ZStack({windowShadow(), make()}); }};
+}
+
+View still(const Look& look)
+{
+    return StillLayer(look.key, {}, look.make);
+}
+
+View moving(View window, double t, double outAt)
+{
+    return WindowMotion(window.frame(600, 340), t, outAt).offset(100, 196);
+}
+
+View placedWindow(const Look& look, double t, double outAt)
+{
+    return moving(still(shadowed(look)), t, outAt);
 }
 
 View appVignette(int app, bool landed, double t)
@@ -145,15 +170,51 @@ View appScene(int app, double t)
     // Between the message landing and the caret's blink a window has four looks: each is
     // kept as an image, and the frames only move, turn and fade it.
     const bool caretOn = std::fmod(t, 1.05) < 0.525;
-    const QString key = QStringLiteral("film-app|%1|%2|%3").arg(app).arg(landed ? 1 : 0).arg(caretOn ? 1 : 0);
-    View vignette = StillLayer(key, {}, [app, landed, caretOn] { return appVignette(app, landed, caretOn ? 0.0 : 0.6); }).frame(600, 340);
-    return ZStack(Alignment::topLeading(), {placedWindow(vignette, t, 4.5), pill(t, 0.95, 1.4, 3.35, 3.85, false)});
+    const Look look{QStringLiteral("film-app|%1|%2|%3").arg(app).arg(landed ? 1 : 0).arg(caretOn ? 1 : 0),
+                    [app, landed, caretOn] { return appVignette(app, landed, caretOn ? 0.0 : 0.6); }};
+    return ZStack(Alignment::topLeading(), {placedWindow(look, t, 4.5), pill(t, 0.95, 1.4, 3.35, 3.85, false)});
+}
+
+const QString kAsked = QStringLiteral("Send me the deck by Friday.");
+const QString kRewritten = QStringLiteral("Hey Maya! Could you send me the deck by Friday? Thanks so much.");
+
+// Where the unsent message lies in the chat before the rewrite: the selection sweeps over it.
+QRectF askedFrame()
+{
+    static const QRectF frame = [] {
+        QRectF found;
+        ManualTimeSource clock(0);
+        Runtime runtime(&clock);
+        layoutRoot(MessagesVignette(kAsked, 1, [&found](const QRectF& f) { found = f; }).frame(600, 340), QRectF(0, 0, 600, 340), runtime,
+                   RenderOptions::snapshotEnvironment());
+        return found;
+    }();
+    return frame;
+}
+
+// The chat has three looks (before the selection, selected, rewritten), each kept as an image;
+// while the selection sweeps over the message, the selected look shows through the part swept.
+View chatWindow(bool rewritten, double selection, double t, double opacity)
+{
+    const QString text = rewritten ? kRewritten : kAsked;
+    const auto look = [&](bool selected) {
+        return Look{QStringLiteral("film-chat|%1|%2").arg(rewritten ? 1 : 0).arg(selected ? 1 : 0),
+                    [text, selected] { return MessagesVignette(text, selected ? 1 : 0); }};
+    };
+    // A fade reaches every piece of the chat on its own, as they are drawn.
+    if (opacity < 1)
+        return moving(ZStack({windowShadow().opacity(opacity), MessagesVignette(text, selection).opacity(opacity)}), t, 7.0);
+    if (selection <= 0 || selection >= 1)
+        return placedWindow(look(selection >= 1), t, 7.0);
+    const Look from = shadowed(look(false)), to = shadowed(look(true));
+    const QRectF message = askedFrame();
+    const View sweep = StillSweep(from.key, from.make, to.key, to.make, QRectF(message.left(), message.top(), message.width() * selection, message.height()));
+    return moving(sweep, t, 7.0);
 }
 
 View commandScene(double t)
 {
     const bool rewritten = t >= 4.29;
-    const QString text = rewritten ? QStringLiteral("Hey Maya! Could you send me the deck by Friday? Thanks so much.") : QStringLiteral("Send me the deck by Friday.");
     const double selection = rewritten ? 0 : cubicOut((t - 0.95) / 0.38);
     const double opacity = rewritten ? 0.3 + 0.7 * cubicOut((t - 4.29) / 0.45) : 1;
     const double u = 1 - clamp01((t - 2.05) / 0.4);
@@ -165,7 +226,7 @@ View commandScene(double t)
     const double noteRise = t < 4.55 ? 10 : 10 * v * v * v;
     return ZStack(Alignment::topLeading(),
                   {
-                      placedWindow(MessagesVignette(text, selection), t, 7.0, opacity),
+                      chatWindow(rewritten, selection, t, opacity),
                       pill(t, 1.5, 1.85, 3.75, 4.25, true),
                       Text(QStringLiteral("\u201Cmake it warmer\u201D"))
                           .font(uiFont(15, FontWeight::Regular).italic())

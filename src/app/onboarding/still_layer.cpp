@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <cmath>
+#include <tuple>
 
 namespace tovik::onboarding {
 
@@ -69,20 +70,63 @@ EdgeInsets shadowReach(double radius, double dx, double dy)
     return {side(-dy), side(-dx), side(dy), side(dx)};
 }
 
-View StillLayer(const QString& key, EdgeInsets overhang, std::function<View()> make)
+namespace {
+
+// Whole pixel scales: a piece scaled while it fades keeps its image.
+double pixelScale(GraphicsContext& g)
 {
-    return Canvas([key, overhang, make = std::move(make)](GraphicsContext& g, QSizeF size) {
-               if (size.isEmpty())
-                   return;
-               // Whole pixel scales: a piece scaled while it fades keeps its image.
-               const QTransform t = g.painter().deviceTransform();
-               const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
-               const QImage image = picture(key, size, scale, overhang, make, g.environment());
-               g.drawImage(image, QRectF(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
-                                         size.height() + overhang.top + overhang.bottom));
-           })
+    const QTransform t = g.painter().deviceTransform();
+    return std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
+}
+
+View still(const QString& key, EdgeInsets overhang, std::function<View()> make, bool opaque)
+{
+    auto body = [key, overhang, make = std::move(make)](GraphicsContext& g, QSizeF size) {
+        if (size.isEmpty())
+            return;
+        const QImage image = picture(key, size, pixelScale(g), overhang, make, g.environment());
+        g.drawImage(image, QRectF(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
+                                  size.height() + overhang.top + overhang.bottom));
+    };
+    // The picture is the key's at every size: two frames with the same key draw the same.
+    CanvasInputs inputs(std::tuple(key, overhang));
+    return (opaque ? OpaqueCanvas(std::move(inputs), std::move(body)) : Canvas(std::move(inputs), std::move(body)))
         .allowsHitTesting(false)
         .accessibilityHidden(true);
+}
+
+} // namespace
+
+View StillLayer(const QString& key, EdgeInsets overhang, std::function<View()> make)
+{
+    return still(key, overhang, std::move(make), false);
+}
+
+View OpaqueStillLayer(const QString& key, std::function<View()> make)
+{
+    return still(key, {}, std::move(make), true);
+}
+
+View StillSweep(const QString& underKey, std::function<View()> under, const QString& overKey, std::function<View()> over, QRectF part)
+{
+    auto body = [=](GraphicsContext& g, QSizeF size) {
+        const QRectF frame(QPointF(0, 0), size);
+        if (size.isEmpty())
+            return;
+        const double scale = pixelScale(g);
+        g.drawImage(picture(underKey, size, scale, {}, under, g.environment()), frame);
+        const QRectF shown = part.intersected(frame);
+        if (shown.isEmpty())
+            return;
+        // An antialiased fill of the part with the other look as its texture, pixel for pixel:
+        // its edges blend the two looks by how much of a pixel they cover, as a shape drawn
+        // there would.
+        const QImage top = picture(overKey, size, scale, {}, over, g.environment());
+        QBrush brush(top);
+        brush.setTransform(QTransform::fromScale(size.width() / top.width(), size.height() / top.height()));
+        g.painter().fillRect(shown, brush);
+    };
+    return Canvas(CanvasInputs(std::tuple(underKey, overKey, part)), std::move(body)).allowsHitTesting(false).accessibilityHidden(true);
 }
 
 } // namespace tovik::onboarding

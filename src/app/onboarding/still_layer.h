@@ -3,6 +3,7 @@
 #include "ui/layout/geometry.h"
 #include "ui/view/view.h"
 
+#include <QRectF>
 #include <QString>
 #include <functional>
 
@@ -15,6 +16,14 @@ namespace tovik::onboarding {
 // it draws past its frame on each side (a shadow's reach), in points. The view fills the frame
 // it is given.
 ui::View StillLayer(const QString& key, ui::EdgeInsets overhang, std::function<ui::View()> make);
+// The same for a piece with no transparency anywhere in its frame (a wash): the frame under it
+// is not cleared first.
+ui::View OpaqueStillLayer(const QString& key, std::function<ui::View()> make);
+
+// Two kept looks of one piece at once, as a sweep from one to the other shows them: `under`
+// over the whole frame, `over` only inside `part` (points, from the frame's top-left corner).
+ui::View StillSweep(const QString& underKey, std::function<ui::View()> under, const QString& overKey, std::function<ui::View()> over,
+                    QRectF part);
 
 // Lets the kept images go (tens of megabytes while the film plays): the onboarding window
 // calls it when it closes.

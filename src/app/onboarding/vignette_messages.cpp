@@ -86,18 +86,20 @@ View sidebar()
                    TrafficLights(11).padding(EdgeInsets{17, 15, 0, 0})});
 }
 
-View messageField(const QString& text, double selection)
+View messageField(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame)
 {
     const double chosen = std::clamp(selection, 0.0, 1.0);
     // One highlight over the chosen fraction of the whole laid-out block, not one per line.
     View highlight = Shape::rect().fill(kBlue.opacity(0.28)).scaleEffect(std::max(chosen, 1e-3), 1, UnitPoint::leading()).opacity(chosen > 0 ? 1 : 0);
     View message = Text(text).font(vignetteFont(14)).foregroundStyle(kInk).fixedSize(false, true).background(highlight);
+    if (messageFrame)
+        message = message.readFrame(messageFrame);
     return HStack(VAlign::Top, std::nullopt, {message, Spacer(), CalmIcon(SVGIcon::mic(), 15, 1.6).foregroundStyle(kGrey)})
         .padding(EdgeInsets{8, 12, 8, 12})
         .overlay(Shape::roundedRect(17).strokeBorder(Color::rgb(209, 209, 214), 1));
 }
 
-View pane(const QString& text, double selection)
+View pane(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame)
 {
     const StyledText to = StyledText(QStringLiteral("To:  ")).font(vignetteFont(13)).color(kGrey)
                           + StyledText(kContact).font(vignetteFont(13, FontWeight::Bold)).color(kInk);
@@ -111,16 +113,16 @@ View pane(const QString& text, double selection)
                    Text(QStringLiteral("iMessage \u00B7 Today 9:14 AM")).font(vignetteFont(11)).foregroundStyle(kGrey).padding(Edge::Bottom, 8),
                    bubble(QStringLiteral("Morning! How\u2019s the launch prep going?"), false),
                    bubble(QStringLiteral("Good! Pricing slide is almost done."), true).padding(Edge::Top, 8),
-                   HStack(VAlign::Bottom, 8, {plus, messageField(text, selection)}).padding(12)})
+                   HStack(VAlign::Bottom, 8, {plus, messageField(text, selection, messageFrame)}).padding(12)})
         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
         .background(ColorView(Color::white()));
 }
 
 } // namespace
 
-View MessagesVignette(const QString& text, double selection)
+View MessagesVignette(const QString& text, double selection, std::function<void(const QRectF&)> messageFrame)
 {
-    return HStack(VAlign::Center, 0, {sidebar(), pane(text, selection)}).frame(600, 340).clipShape(Shape::roundedRect(12));
+    return HStack(VAlign::Center, 0, {sidebar(), pane(text, selection, messageFrame)}).frame(600, 340).clipShape(Shape::roundedRect(12));
 }
 
 } // namespace tovik::onboarding

@@ -3,7 +3,9 @@
 #include "ui/text/font.h"
 #include "ui/view/view.h"
 
+#include <QRectF>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tovik::onboarding {
@@ -16,7 +18,9 @@ ui::View MailVignette(const std::optional<QString>& body, const QString& name, d
 ui::View MessengerVignette(const std::optional<QString>& reply, double t);
 ui::View AIChatVignette(const std::optional<QString>& prompt, const std::optional<QString>& name, double t);
 // The command scene's chat: `selection` (0 to 1) of the unsent message's width is shown selected.
-ui::View MessagesVignette(const QString& text, double selection);
+// `messageFrame` is told where the unsent message lies (the whole selection's rectangle) at
+// each layout.
+ui::View MessagesVignette(const QString& text, double selection, std::function<void(const QRectF&)> messageFrame = {});
 
 // The vignettes set their texts in the system face, as the applications they imitate do.
 inline ui::Font vignetteFont(double size, ui::FontWeight weight = ui::FontWeight::Regular)

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tovik {
 
@@ -245,7 +246,9 @@ QImage bakedShadowImage(QSizeF size, double scale, double cornerRadius, double r
 
 View BakedShadow(double cornerRadius, double radius, const Color& color, double dx, double dy, bool underOpaque)
 {
-    return Canvas([=](GraphicsContext& g, QSizeF size) {
+    // It draws from nothing but these (its size and place are compared apart), so a frame
+    // compares them instead of recording the drawing again.
+    return Canvas(CanvasInputs(std::tuple(cornerRadius, radius, color, dx, dy, underOpaque)), [=](GraphicsContext& g, QSizeF size) {
                // Whole pixel scales only: a view scaled or turned while it animates reuses the image.
                const QTransform t = g.painter().deviceTransform();
                const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);

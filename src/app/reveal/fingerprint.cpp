@@ -265,7 +265,9 @@ void fillStroke(QPainter& painter, const PrintStroke& stroke, const Layout& l, c
 }
 
 // The whole strokes of the print being drawn in, at one pixel scale: the reveal card shows one
-// print at a time, so one is kept.
+// print at a time, kept at the few scales it is drawn at (at rest and while its seal stamps
+// down, scaled). Each also keeps the image as it was first made: a run played again starts
+// from there (an update's old strokes) instead of drawing them all again.
 struct KeptStrokes {
     const PrintStroke* strokes = nullptr;
     qsizetype count = 0;
@@ -274,6 +276,8 @@ struct KeptStrokes {
     int scale = 0;
     QImage image;
     qsizetype whole = 0; // strokes drawn into the image, from the first
+    QImage first;
+    qsizetype firstWhole = 0;
 
     bool holds(const QList<PrintStroke>& s, Palette p, double sd, int sc) const
     {
@@ -281,29 +285,57 @@ struct KeptStrokes {
     }
 };
 
-KeptStrokes& kept()
+std::vector<KeptStrokes>& kept()
 {
-    static KeptStrokes k;
+    static std::vector<KeptStrokes> k;
     return k;
+}
+
+void drawStrokes(QImage& image, int scale, const QList<PrintStroke>& strokes, Palette palette, const Layout& l,
+                 const std::vector<Placed>& at, qsizetype from, qsizetype to)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.scale(scale, scale);
+    for (qsizetype i = from; i < to; ++i)
+        fillStroke(painter, strokes[at[std::size_t(i)].index], l, at[std::size_t(i)], palette, 1);
 }
 
 // The image holding the first `whole` strokes, drawn on from the last frame's where it can be.
 const QImage& keptStrokes(const QList<PrintStroke>& strokes, Palette palette, double side, int scale, const Layout& l,
                           const std::vector<Placed>& at, qsizetype whole)
 {
-    KeptStrokes& k = kept();
-    if (!k.holds(strokes, palette, side, scale) || k.whole > whole) {
+    std::vector<KeptStrokes>& all = kept();
+    auto it = std::find_if(all.begin(), all.end(), [&](const KeptStrokes& k) { return k.holds(strokes, palette, side, scale); });
+    if (it == all.end()) {
+        if (all.size() >= 3)
+            all.erase(all.begin());
         const int pixels = int(std::ceil(side * scale));
-        k = KeptStrokes{strokes.constData(), strokes.size(), palette, side, scale, QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied), 0};
-        k.image.fill(Qt::transparent);
+        all.push_back(KeptStrokes{strokes.constData(), strokes.size(), palette, side, scale,
+                                  QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied), 0, {}, 0});
+        it = all.end() - 1;
+        it->image.fill(Qt::transparent);
+        drawStrokes(it->image, scale, strokes, palette, l, at, 0, whole);
+        it->whole = whole;
+        it->first = it->image;
+        it->firstWhole = whole;
+        return it->image;
+    }
+    KeptStrokes& k = *it;
+    if (k.whole > whole) {
+        // Back to fewer strokes: from the first image when it holds no more than these.
+        if (k.firstWhole > whole) {
+            k.first = QImage(k.image.size(), QImage::Format_ARGB32_Premultiplied);
+            k.first.fill(Qt::transparent);
+            drawStrokes(k.first, scale, strokes, palette, l, at, 0, whole);
+            k.firstWhole = whole;
+        }
+        k.image = k.first;
+        k.whole = k.firstWhole;
     }
     if (k.whole < whole) {
-        QPainter painter(&k.image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.scale(scale, scale);
-        for (qsizetype i = k.whole; i < whole; ++i)
-            fillStroke(painter, strokes[at[std::size_t(i)].index], l, at[std::size_t(i)], palette, 1);
+        drawStrokes(k.image, scale, strokes, palette, l, at, k.whole, whole);
         k.whole = whole;
     }
     return k.image;

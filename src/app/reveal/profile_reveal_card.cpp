@@ -2,6 +2,7 @@
 
 #include "app/components/stage_controls.h"
 #include "app/reveal/baked_shadow.h"
+#include "app/reveal/kept_picture.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
@@ -131,6 +132,21 @@ View background()
         const QTransform t = g.painter().deviceTransform();
         const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
         g.drawImage(face(size, scale), QRectF(QPointF(), size));
+    });
+}
+
+// The card's ground: the shadow, the face clipped to the card's corners and the outline. Nothing
+// on the card reaches its corners or its outline, so the ground is drawn from one kept image
+// under the content instead of clipping the content with it.
+View ground()
+{
+    return KeptPicture(u"reveal-card-ground"_s, 2 * 50 + 40, [](QSizeF size) {
+        const Shape shape = Shape::roundedRect(24);
+        return background()
+            .frame(size.width(), size.height())
+            .clipShape(shape)
+            .overlay(shape.strokeBorder(Color::white(0.1), 1))
+            .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
     });
 }
 
@@ -264,12 +280,8 @@ View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Fram
                                 })
                              .padding(EdgeInsets{36, 40, 32, 40})
                              .frame({.minWidth = 1080, .maxWidth = 1080, .alignment = Alignment::topLeading()});
-    const Shape shape = Shape::roundedRect(24);
-    return content.background(background())
-        .clipShape(shape)
-        .overlay(shape.strokeBorder(Color::white(0.1), 1))
-        .overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing())
-        .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true))
+    return content.overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing())
+        .background(ground())
         .colorScheme(ColorScheme::Dark)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(fold.name);

@@ -4,6 +4,7 @@
 #include "app/design/typography.h"
 #include "app/reveal/baked_shadow.h"
 #include "app/reveal/fingerprint.h"
+#include "app/reveal/kept_picture.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -53,7 +54,15 @@ View rim()
                                           {Color::rgb(124, 134, 139), 1.0}},
                                 .startAngle = 120,
                                 .endAngle = 480};
-    return Shape::circle().fill(metal).frame(136, 136).background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
+    // The metal and its shadow never change: kept in an image while the seal stands still.
+    return KeptPicture(u"reveal-seal-rim"_s, 2 * 20 + 18,
+                       [metal](QSizeF size) {
+                           return Shape::circle()
+                               .fill(metal)
+                               .frame(size.width(), size.height())
+                               .background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
+                       })
+        .frame(136, 136);
 }
 
 View disc(const FoldContent& fold, const FoldTimeline::Frame& f)
@@ -66,11 +75,19 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f)
     const LinearGradient glint{.stops = evenStops({Color::white(0), Color::white(0.22), Color::white(0)}),
                                .start = UnitPoint::leading(),
                                .end = UnitPoint::trailing()};
+    // The glass and its shading never change: kept in an image, drawn into the disc's clip.
+    const View still = KeptPicture(u"reveal-seal-glass"_s, 8, [glass, shade](QSizeF size) {
+        return ZStack(Alignment::center(),
+                      {
+                          Shape::circle().fill(glass),
+                          Shape::circle().strokeBorder(shade, 4).blur(2),
+                          Shape::circle().strokeBorder(Color::black(0.5), 1),
+                      })
+            .frame(size.width(), size.height());
+    });
     return ZStack(Alignment::center(),
                   {
-                      Shape::circle().fill(glass),
-                      Shape::circle().strokeBorder(shade, 4).blur(2),
-                      Shape::circle().strokeBorder(Color::black(0.5), 1),
+                      still,
                       DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(114, 114),
                       Shape::rect()
                           .fill(glint)

@@ -215,11 +215,13 @@ namespace {
 
 class CanvasNode final : public Node {
 public:
-    CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body, std::optional<CanvasInputs> inputs)
-        : m_body(std::move(body)), m_inputs(std::move(inputs))
+    CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body, std::optional<CanvasInputs> inputs, bool opaque = false)
+        : m_body(std::move(body)), m_inputs(std::move(inputs)), m_opaque(opaque)
     {
     }
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override { return p.replacingUnspecified(10); }
+    bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override { return m_opaque && self.frame.contains(area); }
+    QRectF opaqueCover(const Placed& self) const override { return m_opaque ? self.frame : QRectF(); }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         GraphicsContext ctx(dc.painter(), dc.scale(), self.environment());
@@ -263,6 +265,7 @@ private:
     mutable std::optional<Kept> m_kept;
     std::function<void(GraphicsContext&, QSizeF)> m_body;
     std::optional<CanvasInputs> m_inputs;
+    bool m_opaque;
 };
 
 // Whether two environments give a canvas body the same values to draw with: every field
@@ -304,6 +307,11 @@ View Canvas(std::function<void(GraphicsContext&, QSizeF)> body)
 View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> body)
 {
     return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs)));
+}
+
+View OpaqueCanvas(std::optional<CanvasInputs> inputs, std::function<void(GraphicsContext&, QSizeF)> body)
+{
+    return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs), true));
 }
 
 } // namespace tovik::ui

@@ -62,6 +62,8 @@ public:
 
     const Environment& environment() const { return m_env; }
     QPainter& painter();
+    // Device pixels per point of the surface drawn on (the render scale, not the transform's).
+    double pixelScale() const { return m_scale; }
 
 private:
     GraphicsContext(GraphicsContext& parent);
@@ -121,5 +123,9 @@ private:
 View Canvas(std::function<void(GraphicsContext&, QSizeF)> body);
 // The same, drawing only from its inputs (see CanvasInputs).
 View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> body);
+// A canvas whose body paints every pixel of its frame with opaque colour (a picture without
+// transparency drawn over the whole frame): what lies under it is neither cleared first nor
+// needed, as under an opaque fill.
+View OpaqueCanvas(std::optional<CanvasInputs> inputs, std::function<void(GraphicsContext&, QSizeF)> body);
 
 } // namespace tovik::ui

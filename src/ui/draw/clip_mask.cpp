@@ -91,15 +91,33 @@ QList<QRect> clipMaskRects(const QPainterPath& path, QSize pixels, QPointF topLe
     return QList<QRect>(masked.begin(), masked.end());
 }
 
-void maskLayerToPath(QImage& layer, QPointF topLeft, double scale, const QPainterPath& path)
+namespace {
+
+// The masks of the layers masked last, kept per thread (posters render off the main one): a
+// clip drawn on every frame at the same place (a sliding picture's rounded frame) finds the
+// rectangles and masks it made before instead of testing cells and filling paths again.
+struct Masks {
+    QPainterPath path;
+    QSize pixels;
+    QPointF topLeft;
+    double scale = 0;
+    QList<std::pair<QRect, QImage>> pieces;
+};
+constexpr size_t kKeptMasks = 8;
+// A layer masked whole (lettering) would keep a mask as large as itself: those are not kept.
+constexpr qsizetype kMostKeptBytes = qsizetype(1) << 20;
+
+QList<std::pair<QRect, QImage>> masksFor(const QPainterPath& path, QSize pixels, QPointF topLeft, double scale)
 {
-    const QList<QRect> rects = clipMaskRects(path, layer.size(), topLeft, scale);
-    if (rects.isEmpty())
-        return;
-    QPainter apply(&layer);
-    // Destination-in only acts where the source is drawn: each mask covers its whole rectangle.
-    apply.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    for (const QRect& rect : rects) {
+    thread_local std::vector<Masks> kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->pixels == pixels && it->topLeft == topLeft && it->scale == scale && it->path == path) {
+            std::rotate(kept.begin(), it, it + 1);
+            return kept.front().pieces;
+        }
+    Masks made{path, pixels, topLeft, scale, {}};
+    qsizetype bytes = 0;
+    for (const QRect& rect : clipMaskRects(path, pixels, topLeft, scale)) {
         QImage alpha(rect.size(), QImage::Format_ARGB32_Premultiplied);
         alpha.fill(Qt::transparent);
         QPainter mask(&alpha);
@@ -109,8 +127,29 @@ void maskLayerToPath(QImage& layer, QPointF topLeft, double scale, const QPainte
         mask.translate(-topLeft);
         mask.fillPath(path, Qt::black);
         mask.end();
-        apply.drawImage(rect.topLeft(), alpha);
+        made.pieces.append({rect, alpha});
+        bytes += alpha.sizeInBytes();
     }
+    if (bytes > kMostKeptBytes)
+        return made.pieces;
+    if (kept.size() == kKeptMasks)
+        kept.pop_back();
+    kept.insert(kept.begin(), std::move(made));
+    return kept.front().pieces;
+}
+
+} // namespace
+
+void maskLayerToPath(QImage& layer, QPointF topLeft, double scale, const QPainterPath& path)
+{
+    const QList<std::pair<QRect, QImage>> pieces = masksFor(path, layer.size(), topLeft, scale);
+    if (pieces.isEmpty())
+        return;
+    QPainter apply(&layer);
+    // Destination-in only acts where the source is drawn: each mask covers its whole rectangle.
+    apply.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    for (const auto& [rect, alpha] : pieces)
+        apply.drawImage(rect.topLeft(), alpha);
 }
 
 } // namespace tovik::ui

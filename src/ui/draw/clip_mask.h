@@ -18,6 +18,8 @@ QList<QRect> clipMaskRects(const QPainterPath& path, QSize pixels, QPointF topLe
 // covers. The same as one mask image the layer's size applied destination-in, pixel for
 // pixel, but only the rectangles above are masked, each by an image its own size (a mask
 // as large as a modal cost its first frame the allocation and the fills of both images).
+// The masks of the last few layers masked on a thread are kept and used again for the same
+// path, layer size, place and scale (a clip drawn at the same place on every frame).
 void maskLayerToPath(QImage& layer, QPointF topLeft, double scale, const QPainterPath& path);
 
 } // namespace tovik::ui

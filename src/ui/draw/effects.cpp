@@ -438,8 +438,10 @@ public:
     QTransform renderTransform(const Placed& self) const override { return projection(self, self.frame); }
     void draw(DrawContext& dc, const Placed& self) const override
     {
-        const DrawContext::Layer layer = dc.renderLayer(self, subtreeBounds(self));
         QPainter& p = dc.painter();
+        if (drawsUnturned(dc, self))
+            return;
+        const DrawContext::Layer layer = dc.renderLayer(self, subtreeBounds(self));
         p.save();
         p.setTransform(projection(self, layer.rect), true);
         p.drawImage(layer.rect, layer.image);
@@ -447,6 +449,31 @@ public:
     }
 
 private:
+    // Unturned, the layer would be copied back pixel for pixel where it was drawn: the content
+    // is drawn straight, cut to the layer's rectangle as the layer would cut it, when nothing
+    // must reach it as one picture (an opacity, a blend) and the painter only scales by the
+    // drawing scale and moves by whole pixels (the layer's grid is the target's).
+    bool drawsUnturned(DrawContext& dc, const Placed& self) const
+    {
+        QPainter& p = dc.painter();
+        const QTransform device = p.transform();
+        const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+        if (std::fmod(self.params[0], 360.0) != 0 || p.opacity() < 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+            device.type() > QTransform::TxScale || std::abs(device.m11() - dc.scale()) > 1e-9 || std::abs(device.m22() - dc.scale()) > 1e-9 ||
+            !whole(device.dx()) || !whole(device.dy()))
+            return false;
+        // The layer's rectangle: whole device pixels, as DrawContext::renderLayer rounds it.
+        const QRectF bounds = subtreeBounds(self);
+        const double k = dc.scale();
+        const double left = std::floor(bounds.left() * k + 1e-6), top = std::floor(bounds.top() * k + 1e-6);
+        const double right = std::max(left + 1, std::ceil(bounds.right() * k - 1e-6)), bottom = std::max(top + 1, std::ceil(bounds.bottom() * k - 1e-6));
+        p.save();
+        p.setClipRect(QRectF(left / k, top / k, (right - left) / k, (bottom - top) / k), Qt::IntersectClip);
+        dc.drawChildren(self);
+        p.restore();
+        return true;
+    }
+
     // Rotates the rectangle's corners about the axis through the anchor and projects
     // them toward an eye at a distance of the frame's larger side over the perspective.
     QTransform projection(const Placed& self, const QRectF& rect) const

@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
+#include "ui/draw/row_bands.h"
 #include "ui/view/node.h"
 #include "ui/render/damage.h"
 
@@ -50,7 +51,7 @@ public:
             if (m_options.mode == ContentMode::Fill)
                 p.setClipRect(f, Qt::IntersectClip);
         }
-        p.drawImage(target, m_image);
+        drawImageInRowBands(p, target, m_image);
         p.restore();
     }
 

@@ -1,5 +1,6 @@
 #include "ui/render/damage.h"
 
+#include "ui/render/fill_thread.h"
 #include "ui/render/surface.h"
 
 #include <QHash>
@@ -303,6 +304,19 @@ std::vector<QRectF> backdropReaches(const Placed& root)
     return out;
 }
 
+bool drawsSame(const Placed& before, const Placed& after)
+{
+    if (!before.node || !after.node)
+        return false;
+    Walk walk;
+    return !walk.compare(before, after, QTransform()) && walk.backdrops.empty();
+}
+
+QRectF reach(const Placed& subtree)
+{
+    return reachOf(subtree);
+}
+
 void remember(const Placed& root)
 {
     if (!root.node)
@@ -316,23 +330,25 @@ void repaint(QImage& target, const QRegion& region, const Placed& root, double s
 {
     if (region.isEmpty() || !root.node)
         return;
-    clearAround(target, region, coveredPixels(root.node->opaqueCover(root), scale), background);
-    QPainter p(&target);
-    p.setClipRegion(region);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    p.scale(scale, scale);
-    // Nodes whose paint cannot reach the region are skipped; the reach of each subtree is
-    // worked out once.
-    QHash<const Placed*, QRectF> memo;
-    const QRect bounds = region.boundingRect();
-    const DrawFilter filter = [&](const Placed& n, const QPainter& painter) {
-        const QRect device = painter.transform().mapRect(reachOf(n, &memo)).toAlignedRect();
-        return device.intersects(bounds) && region.intersects(device);
-    };
-    const DrawFilter* saved = exchangeDrawFilter(&filter);
-    DrawContext dc(p, scale, runtime, &target);
-    dc.draw(root);
-    exchangeDrawFilter(saved);
+    fill_thread::run([&] {
+        clearAround(target, region, coveredPixels(root.node->opaqueCover(root), scale), background);
+        QPainter p(&target);
+        p.setClipRegion(region);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        p.scale(scale, scale);
+        // Nodes whose paint cannot reach the region are skipped; the reach of each subtree is
+        // worked out once.
+        QHash<const Placed*, QRectF> memo;
+        const QRect bounds = region.boundingRect();
+        const DrawFilter filter = [&](const Placed& n, const QPainter& painter) {
+            const QRect device = painter.transform().mapRect(reachOf(n, &memo)).toAlignedRect();
+            return device.intersects(bounds) && region.intersects(device);
+        };
+        const DrawFilter* saved = exchangeDrawFilter(&filter);
+        DrawContext dc(p, scale, runtime, &target);
+        dc.draw(root);
+        exchangeDrawFilter(saved);
+    });
 }
 
 } // namespace tovik::ui::damage

@@ -43,6 +43,12 @@ std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors
                                      double scale, const QSize& pixels, const std::vector<QRectF>& backdrops);
 // Where the nodes of a tree that read what lies beneath them reach, in root points.
 std::vector<QRectF> backdropReaches(const Placed& root);
+// Whether a subtree placed again (at the same place) draws what it drew before, compared as
+// between() compares; never for a subtree holding a blur of what lies beneath it.
+bool drawsSame(const Placed& before, const Placed& after);
+// Where a placed subtree can leave paint, in root points: its frames and what its effects
+// spread past them.
+QRectF reach(const Placed& subtree);
 
 // After a whole paint: lets each node keep what it needs to compare with the next pass
 // (a canvas its recording).

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/render/fill_thread.h"
 #include "ui/render/surface.h"
 #include "ui/view/popup.h"
 
@@ -42,15 +43,18 @@ Placed layoutRoot(const View& root, const QRectF& rect, Runtime& runtime, const 
 
 void paintTree(QImage& target, const Placed& root, double scale, Runtime& runtime, const QColor& background)
 {
-    // A ground of one opaque colour over the whole target paints every pixel anyway, and so
-    // does an opaque fill drawn later where it lies.
-    if (!root.node || !root.node->opensWithOpaqueFill(root, QRectF(QPointF(), QSizeF(target.size()) / scale)))
-        clearAround(target, QRegion(target.rect()), root.node ? coveredPixels(root.node->opaqueCover(root), scale) : QRect(), background);
-    QPainter p(&target);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    p.scale(scale, scale);
-    DrawContext dc(p, scale, runtime, &target);
-    dc.draw(root);
+    fill_thread::run([&] {
+        // A ground of one opaque colour over the whole target paints every pixel anyway, and
+        // so does an opaque fill drawn later where it lies.
+        if (!root.node || !root.node->opensWithOpaqueFill(root, QRectF(QPointF(), QSizeF(target.size()) / scale)))
+            clearAround(target, QRegion(target.rect()),
+                        root.node ? coveredPixels(root.node->opaqueCover(root), scale) : QRect(), background);
+        QPainter p(&target);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        p.scale(scale, scale);
+        DrawContext dc(p, scale, runtime, &target);
+        dc.draw(root);
+    });
 }
 
 Environment RenderOptions::snapshotEnvironment()

@@ -1,5 +1,7 @@
 #include "ui/text/text_layout.h"
 
+#include "ui/render/fill_thread.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -446,8 +448,13 @@ bool TextLayout::surelyWiderThan(const StyledText& text, const Environment& env,
 
 void TextLayout::forgetCached()
 {
-    layoutCache().forget();
-    linesCache().forget();
+    const auto forget = [] {
+        layoutCache().forget();
+        linesCache().forget();
+    };
+    forget();
+    // The thread frames are painted on keeps its own, for the texts canvases draw.
+    fill_thread::runIfStarted(forget);
 }
 
 std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, const Environment& env,

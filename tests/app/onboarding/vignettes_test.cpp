@@ -1,8 +1,11 @@
+#include "app/onboarding/still_layer.h"
 #include "app/onboarding/vignettes.h"
 #include "ui/render/offscreen.h"
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -81,6 +84,33 @@ TEST(Vignettes, TheMessageSelectionCoversItsFractionOfTheText)
     const int all = selectedPixels(1);
     EXPECT_GT(all, 1000);
     EXPECT_NEAR(double(half) / all, 0.5, 0.1);
+}
+
+// The film keeps the chat's two looks as images and sweeps between them: a frame of the sweep
+// is the chat drawn with that much of its message selected, but for rounding at the sweep's edge.
+TEST(Vignettes, ASweepBetweenTheChatsLooksIsThePartlySelectedChat)
+{
+    const QString text = QStringLiteral("Send me the deck by Friday.");
+    QRectF message;
+    ui::RenderOptions options;
+    options.scale = 2;
+    options.size = ui::ProposedSize{600.0, 340.0};
+    ui::renderImage(MessagesVignette(text, 1, [&message](const QRectF& f) { message = f; }).frame(600, 340), options);
+    ASSERT_FALSE(message.isEmpty());
+    for (const double chosen : {0.137, 0.5, 0.81}) {
+        const QImage live = ui::renderImage(MessagesVignette(text, chosen).frame(600, 340), options);
+        const ui::View swept = onboarding::StillSweep(
+            QStringLiteral("test-chat|0"), [text] { return MessagesVignette(text, 0); }, QStringLiteral("test-chat|1"),
+            [text] { return MessagesVignette(text, 1); }, QRectF(message.left(), message.top(), message.width() * chosen, message.height()));
+        const QImage kept = ui::renderImage(swept.frame(600, 340), options);
+        ASSERT_EQ(kept.size(), live.size());
+        int most = 0;
+        for (int y = 0; y < live.height(); ++y)
+            for (int x = 0; x < live.width() * 4; ++x)
+                most = std::max(most, std::abs(int(live.constScanLine(y)[x]) - int(kept.constScanLine(y)[x])));
+        EXPECT_LE(most, 2) << chosen;
+    }
+    onboarding::releaseStillLayers();
 }
 
 } // namespace

@@ -165,6 +165,13 @@ TEST(Fingerprint, TheKeptStrokesShowThePrintFrameByFrame)
                 << "scale " << scale << ", share " << share;
     EXPECT_EQ(onGround(list, 1, 1.5, true), onGround(list, 1, 1.5, false));
     EXPECT_EQ(onGround(list, 0, 2, true), onGround(list, 0, 2, false));
+    // Runs played again while the print is drawn at two scales in turn (a seal stamping down,
+    // then at rest): each scale's image goes back to its first state, or below it.
+    const std::pair<double, double> turns[] = {{3, 0.3}, {3, 0.4}, {2, 0.6}, {2, 1.0}, {3, 0.3}, {3, 0.5},
+                                               {2, 0.6}, {2, 0.2}, {2, 1.0}, {3, 0.35}, {2, 0.9}};
+    for (const auto& [scale, share] : turns)
+        EXPECT_LE(largestDifference(onGround(list, share, scale, true), onGround(list, share, scale, false)), 1)
+            << "scale " << scale << ", share " << share;
 }
 
 } // namespace

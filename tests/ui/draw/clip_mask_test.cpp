@@ -81,7 +81,12 @@ TEST(ClipMask, MaskingOnlyThePartsTheOutlineCrossesEqualsTheWholeMask)
         {"circle", Shape::circle(), QRectF(3, 3.3, 28, 28), QRectF(3, 3.3, 28, 28), 2},
         {"one rounded corner", Shape::unevenRoundedRect({.bottomTrailing = 30}), card, card, 2},
         {"notched card", Shape::path(notched), card, card, 2},
+        // The same clip over a layer a fraction of a point lower: masks kept for the one
+        // above must not serve it.
+        {"top band, lower", Shape::roundedRect(20), QRectF(40, 30, 620, 452), QRectF(40, 30.5, 620, 20), 2},
     };
+    // Each case twice: the second time its masks are the ones kept from the first.
+    for (int round = 0; round < 2; ++round)
     for (const Case& c : cases) {
         const QPainterPath path = c.shape.path(c.frame);
         // The layer in whole pixels around its part, as the view kit lays one out.
@@ -98,7 +103,7 @@ TEST(ClipMask, MaskingOnlyThePartsTheOutlineCrossesEqualsTheWholeMask)
             for (int x = 0; x < whole.width(); ++x)
                 if (parts.pixel(x, y) != whole.pixel(x, y) && wrong++ == 0)
                     first = {x, y};
-        EXPECT_EQ(wrong, 0) << c.name << ": first at " << first.x() << ", " << first.y();
+        EXPECT_EQ(wrong, 0) << c.name << " (round " << round << "): first at " << first.x() << ", " << first.y();
     }
 }
 

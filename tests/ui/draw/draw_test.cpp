@@ -301,3 +301,28 @@ TEST(Effects, RotationsTurnTheLayer)
     EXPECT_GT(at(r, 20, 5, 1).red(), 200);
     EXPECT_LT(at(r, 5, 20, 1).red(), 10);
 }
+
+// A turn at rest draws its content straight, yet shows what its layer would: a shadow past the
+// frame is cut as when turning, and an opacity fades the content as one picture.
+TEST(Effects, AnUnturnedTurnShowsWhatItsLayerWould)
+{
+    const View squares = ZStack(Alignment::topLeading(), {ColorView(Color::rgb(255, 0, 0)).frame(60, 60),
+                                                          ColorView(Color::rgb(0, 0, 255)).frame(30, 30).offset(20, 20)})
+                             .frame(60, 60, Alignment::topLeading())
+                             .shadow(Color::white(), 6, 0, 0);
+    for (const double degrees : {0.0, 360.0, 0.5})
+        for (const double scale : {1.0, 2.0}) {
+            const QImage img = renderImage(onBlack(squares.rotation3DEffect(degrees, 0, 1, 0).opacity(0.5).padding(20)), {.scale = scale});
+            SCOPED_TRACE(testing::Message() << degrees << " degrees at " << scale);
+            // Where the blue square lies over the red one, the red does not show through.
+            EXPECT_LT(at(img, 20 + 35, 20 + 35, scale).red(), 8);
+            EXPECT_NEAR(at(img, 20 + 35, 20 + 35, scale).blue(), 128, 3);
+            // The shadow's glow past the frame is cut off with the layer.
+            EXPECT_EQ(at(img, 20 + 63, 20 + 30, scale), QColor(Qt::black));
+        }
+    // Unturned and unfaded, it is the content itself, cut to its frame.
+    const View card = ZStack({ColorView(Color::rgb(30, 200, 90)), Text(QStringLiteral("Turned")).font(Font::system(13))}).frame(90, 40);
+    for (const double scale : {1.0, 2.0})
+        EXPECT_EQ(renderImage(onBlack(card.rotation3DEffect(0, 0, 1, 0).padding(10)), {.scale = scale}),
+                  renderImage(onBlack(card.padding(10)), {.scale = scale}));
+}

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
@@ -45,6 +46,17 @@ QImage paintedOver(const View& view, double scale, const QColor& before)
     return target;
 }
 
+// An opaque picture the canvas's size: no pixel of its frame left transparent.
+void picture(GraphicsContext& g, QSizeF size)
+{
+    QImage image(QSize(64, 48), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.fillRect(image.rect(), QColor(40, 90, 160));
+    p.fillRect(QRect(8, 8, 30, 20), QColor(230, 200, 60));
+    p.end();
+    g.drawImage(image, QRectF(QPointF(0, 0), size));
+}
+
 } // namespace
 
 // Whatever the target held, the picture is the same: the clearing is left out only under an
@@ -62,6 +74,9 @@ TEST(OpaqueCover, WhatTheTargetHeldBeforeLeavesNoTrace)
         {"under a transform", card(ink).scaleEffect(0.9), false},
         {"with a shadow", card(ink).shadow(Color::black(0.4), 10, 0, 4), false},
         {"beside another", HStack(VAlign::Top, 4, {card(ink).frame(150, 200), ColorView(Color::hex(QStringLiteral("#FF0000"))).frame(40, 40)}), true},
+        {"an opaque picture as the ground", ZStack({OpaqueCanvas(std::nullopt, picture), card(Color::black(0.5))}), true},
+        {"an opaque picture moved", OpaqueCanvas(std::nullopt, picture).frame(200, 150).offset(30.5, 12.25), true},
+        {"a picture under an opacity", OpaqueCanvas(std::nullopt, picture).frame(200, 150).opacity(0.5), false},
     };
     for (const Case& c : cases)
         for (const double scale : {1.0, 2.0}) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/view/view.h"
+
+#include <QSizeF>
+#include <QString>
+#include <functional>
+
+namespace tovik {
+
+// A picture that stays the same from frame to frame, drawn from an image of it made once.
+// `picture` gives the view for a size (the frame this is put in); it may draw up to `reach`
+// points past that frame (a shadow). Where the painter only scales by the render scale and
+// moves, the picture is painted once for its key, size, scale and place between the device's
+// pixels, onto a clear image lying on those pixels, and the image is laid down on later
+// frames: over a clear surface the pixels are the ones the picture paints itself. Elsewhere
+// (a turned or scaled ancestor, a fading one) the picture is painted as it is. Main thread only.
+ui::View KeptPicture(QString key, double reach, std::function<ui::View(QSizeF)> picture);
+
+} // namespace tovik
