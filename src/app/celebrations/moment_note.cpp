@@ -16,6 +16,7 @@
 #include "core/seals/badges.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/kept_image.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -140,6 +141,11 @@ View entering(View line, double t, double delay, bool reduced)
     return line.offset(0, 8 * (1 - e)).opacity(std::clamp(e, 0.0, 1.0));
 }
 
+// The card's shadow, fill and edges: still while the card rises, copied whole once at rest.
+const QString kCardGround = QStringLiteral("moment-card-ground");
+// How far the shadow reaches past the card: 45 points around it, 30 of them lower.
+constexpr EdgeInsets kShadowReach{15, 45, 75, 45};
+
 // Card size -> its blurred shadow (main thread only).
 QHash<QPair<int, int>, QImage>& shadows()
 {
@@ -241,11 +247,12 @@ void MomentNote::forgetShadows()
 {
     shadows().clear();
     placedShadow().reset();
+    kept_images::forget(kCardGround);
 }
 
 qsizetype MomentNote::shadowsKept()
 {
-    return shadows().size() + (placedShadow() && !placedShadow()->image.isNull() ? 1 : 0);
+    return shadows().size() + (placedShadow() && !placedShadow()->image.isNull() ? 1 : 0) + kept_images::count(kCardGround);
 }
 
 View MomentNote::body() const
@@ -313,12 +320,14 @@ View MomentNote::body() const
                 HStack(VAlign::Center, 8, {main, later}).padding(Edge::Top, 6)})
             .padding(EdgeInsets{20, 22, 18, 20})
             .frame(448, std::nullopt, Alignment::leading())
-            .background(ZStack({cardShadow(),
-                                Shape::roundedRect(22).fill(Color::hex(QStringLiteral("#202326"))),
-                                Shape::roundedRect(22).strokeBorder(Color::white(0.06), StrokeStyle{.lineWidth = 1}),
-                                Shape::roundedRect(22).strokeBorder(
-                                    LinearGradient{{{Color::white(0.10), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
-                                    StrokeStyle{.lineWidth = 1})}));
+            .background(keptImage(
+                ZStack({cardShadow(),
+                        Shape::roundedRect(22).fill(Color::hex(QStringLiteral("#202326"))),
+                        Shape::roundedRect(22).strokeBorder(Color::white(0.06), StrokeStyle{.lineWidth = 1}),
+                        Shape::roundedRect(22).strokeBorder(
+                            LinearGradient{{{Color::white(0.10), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
+                            StrokeStyle{.lineWidth = 1})}),
+                kCardGround, kShadowReach));
     const Motion m = motion(t, closing, reduced);
     View moved = card;
     if (m.blur > 0.05)
