@@ -75,6 +75,14 @@ Store& store()
     return *s;
 }
 
+// TOVIK_KEPT_IMAGES=0 draws every piece each time, to compare with.
+bool keeping()
+{
+    bool set = false;
+    const int value = qEnvironmentVariableIntValue("TOVIK_KEPT_IMAGES", &set);
+    return !set || value != 0;
+}
+
 class KeptImageNode final : public ModifierNode {
 public:
     KeptImageNode(View child, QString key, EdgeInsets reach) : ModifierNode(std::move(child)), m_key(std::move(key)), m_reach(reach) {}
@@ -84,7 +92,7 @@ public:
         QPainter& p = dc.painter();
         const QTransform t = p.deviceTransform();
         const double s = dc.scale();
-        if (m_key.isEmpty() || t.type() > QTransform::TxScale || p.worldTransform() != t || std::abs(t.m11() - s) > 1e-9 ||
+        if (m_key.isEmpty() || !keeping() || t.type() > QTransform::TxScale || p.worldTransform() != t || std::abs(t.m11() - s) > 1e-9 ||
             std::abs(t.m22() - s) > 1e-9 || p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
             !p.device() || p.device()->devType() != QInternal::Image) {
             dc.drawChildren(self);
@@ -104,8 +112,10 @@ public:
         {
             std::lock_guard lock(store().mutex);
             image = store().find(placement);
+            // Content standing on whole pixels (at rest, or in a layer) is kept at once, so that
+            // its first frame is already the copy's; at a fraction, once it stands there again.
             if (!image)
-                make = store().missedTwice(placement);
+                make = store().missedTwice(placement) || placement.fraction.isNull();
         }
         if (!image && !make) {
             dc.drawChildren(self);

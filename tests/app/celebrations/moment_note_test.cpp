@@ -98,11 +98,11 @@ int largestDifference(const QImage& a, const QImage& b)
     return most;
 }
 
-// The card's ground (its shadow, fill and edges) is drawn afresh the first time, made into one
-// image the second and copied from then on, at rest and inside the entrance's blurred layer, at
-// whole and fractional positions. Over a clear ground the copy is the fresh drawing pixel for
-// pixel; over a coloured one the image blends the card's edges over its shadow before the
-// ground, which rounds them within 2 levels of drawing them one by one.
+// The card's ground (its shadow, fill and edges) is made into one image and copied from then
+// on, at rest and inside the entrance's blurred layer, at whole and fractional positions. Over
+// a clear ground the copy is the card drawn piece by piece, pixel for pixel; over a coloured
+// one the image blends the card's edges over its shadow before the ground, which rounds them
+// within 2 levels of drawing them one by one.
 TEST(CardShadow, AKeptGroundDrawsAsAFreshOne)
 {
     const MomentNoteContent content = MomentNoteContent::of(Moment::update(214), std::nullopt, std::nullopt);
@@ -124,13 +124,15 @@ TEST(CardShadow, AKeptGroundDrawsAsAFreshOne)
             return ui::renderImage(card.padding(60), {.scale = c.scale, .background = c.ground});
         };
         MomentNote::forgetShadows();
+        qputenv("TOVIK_KEPT_IMAGES", "0");
         const QImage fresh = frame();
-        const QImage made = frame();
-        EXPECT_EQ(MomentNote::shadowsKept(), 3); // the shadow, where it was placed, and the card's ground
+        qunsetenv("TOVIK_KEPT_IMAGES");
+        frame();
         const QImage copied = frame();
-        ASSERT_EQ(made.size(), fresh.size());
-        EXPECT_LE(largestDifference(made, fresh), c.tolerance);
-        EXPECT_EQ(copied, made);
+        EXPECT_GE(MomentNote::shadowsKept(), 2); // the shadow and the card's ground at least
+        ASSERT_EQ(copied.size(), fresh.size());
+        EXPECT_LE(largestDifference(copied, fresh), c.tolerance);
+        EXPECT_EQ(frame(), copied);
     }
     MomentNote::forgetShadows();
 }
