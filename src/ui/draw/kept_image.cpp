@@ -47,8 +47,15 @@ struct Store {
             }
         return std::nullopt;
     }
-    // Whether the placement was the key's last miss too (then worth an image); notes it.
-    bool missedTwice(const Placement& p)
+    // The key's first image is made at once, so that its first frame is already the copy's;
+    // another only where the key's last miss stood too (content come to rest, not moving).
+    bool worthMaking(const Placement& p)
+    {
+        const bool none = std::none_of(images.begin(), images.end(), [&](const Kept& k) { return k.placement.key == p.key; });
+        return missedAgain(p) || none;
+    }
+    // Whether the placement was the key's last miss too; notes it.
+    bool missedAgain(const Placement& p)
     {
         for (auto it = noted.begin(); it != noted.end(); ++it)
             if (it->key == p.key) {
@@ -112,10 +119,8 @@ public:
         {
             std::lock_guard lock(store().mutex);
             image = store().find(placement);
-            // Content standing on whole pixels (at rest, or in a layer) is kept at once, so that
-            // its first frame is already the copy's; at a fraction, once it stands there again.
             if (!image)
-                make = store().missedTwice(placement) || placement.fraction.isNull();
+                make = store().worthMaking(placement);
         }
         if (!image && !make) {
             dc.drawChildren(self);

@@ -13,9 +13,9 @@ namespace tovik::ui {
 // at the drawing scale and full opacity, whole pixels away from where the image was made (the
 // card at rest, or inside a layer of its own), the image is copied there: one plain copy of
 // memory instead of every fill and stroke handed to the raster engine's pool. Anywhere else the
-// content draws as it is. The image is made at once where the content stands on whole pixels,
-// else the second time in a row the same placement is asked for, so content moving by
-// fractions of a pixel never makes one.
+// content draws as it is. A key's first image is made at once; another only when the same
+// placement is asked for twice in a row, so content moving by fractions of a pixel makes no
+// more.
 //
 // The image is the content drawn as a group: over a clear ground (what the content is first
 // drawn on) exactly the pixels it would draw. `key` names everything the content draws from;
