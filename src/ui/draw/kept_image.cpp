@@ -47,11 +47,14 @@ struct Store {
             }
         return std::nullopt;
     }
-    // The key's first image is made at once, so that its first frame is already the copy's;
-    // another only where the key's last miss stood too (content come to rest, not moving).
+    // The first image of a key at a size and scale is made at once, so that its first frame is
+    // already the copy's; another only where the key's last miss stood too (content come to
+    // rest, not moving).
     bool worthMaking(const Placement& p)
     {
-        const bool none = std::none_of(images.begin(), images.end(), [&](const Kept& k) { return k.placement.key == p.key; });
+        const bool none = std::none_of(images.begin(), images.end(), [&](const Kept& k) {
+            return k.placement.key == p.key && k.placement.size == p.size && k.placement.scale == p.scale;
+        });
         return missedAgain(p) || none;
     }
     // Whether the placement was the key's last miss too; notes it.

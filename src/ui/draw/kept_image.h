@@ -13,7 +13,7 @@ namespace tovik::ui {
 // at the drawing scale and full opacity, whole pixels away from where the image was made (the
 // card at rest, or inside a layer of its own), the image is copied there: one plain copy of
 // memory instead of every fill and stroke handed to the raster engine's pool. Anywhere else the
-// content draws as it is. A key's first image is made at once; another only when the same
+// content draws as it is. A key's first image at a size and scale is made at once; another only when the same
 // placement is asked for twice in a row, so content moving by fractions of a pixel makes no
 // more.
 //
