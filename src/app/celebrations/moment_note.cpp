@@ -16,6 +16,7 @@
 #include "core/seals/badges.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/convex_fill.h"
 #include "ui/draw/kept_image.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -24,6 +25,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -207,6 +209,26 @@ void drawPlaced(QPainter& p, const QImage& image, const QRectF& rect, QSizeF siz
     p.restore();
 }
 
+// The device pixels the shadow can show in: all but those the card's opaque fill, drawn next at
+// full opacity, paints whole (a pixel in from its straight-sided rows). None when the painter
+// draws through an opacity, a blend mode or more than a scale and a move.
+std::optional<QRegion> outsideCard(const QPainter& p, QSizeF size)
+{
+    const QTransform t = p.deviceTransform();
+    if (p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver || t.type() > QTransform::TxScale ||
+        p.worldTransform() != t || !p.device())
+        return std::nullopt;
+    const std::optional<QRectF> band = straightBand(roundedRectPath(QRectF(QPointF(), size), CornerRadii{22, 22, 22, 22}, CornerStyle::Continuous));
+    if (!band)
+        return std::nullopt;
+    const QRectF device = t.mapRect(*band);
+    const QRect inner(QPoint(int(std::ceil(device.left())) + 1, int(std::ceil(device.top())) + 1),
+                      QPoint(int(std::floor(device.right())) - 2, int(std::floor(device.bottom())) - 2));
+    if (inner.isEmpty())
+        return std::nullopt;
+    return QRegion(QRect(QPoint(), QSize(p.device()->width(), p.device()->height()))).subtracted(QRegion(inner));
+}
+
 // The card's soft shadow: its shape inset 20 points, black at 70 %, blurred by 30 and 30
 // points lower. Blurred once per card size and kept while the card is up: it redraws every
 // frame.
@@ -233,10 +255,21 @@ View cardShadow()
                const QRectF rect(-kSpread, -kSpread + 30, size.width() + 2 * kSpread, size.height() + 2 * kSpread);
                QPainter& p = g.painter();
                // A recording for the repaint's comparison notes the image and where it goes.
-               if (p.device() && p.device()->devType() == QInternal::Picture)
+               if (p.device() && p.device()->devType() == QInternal::Picture) {
                    g.drawImage(*it, rect);
-               else
-                   drawPlaced(p, *it, rect, size);
+                   return;
+               }
+               const std::optional<QRegion> shown = outsideCard(p, size);
+               if (shown) {
+                   p.save();
+                   const QTransform kept = p.worldTransform();
+                   p.setWorldTransform(QTransform());
+                   p.setClipRegion(*shown, Qt::IntersectClip);
+                   p.setWorldTransform(kept);
+               }
+               drawPlaced(p, *it, rect, size);
+               if (shown)
+                   p.restore();
            })
         .allowsHitTesting(false);
 }
