@@ -16,6 +16,8 @@
 #include "core/seals/badges.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/convex_fill.h"
+#include "ui/draw/kept_image.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -23,6 +25,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -140,6 +143,11 @@ View entering(View line, double t, double delay, bool reduced)
     return line.offset(0, 8 * (1 - e)).opacity(std::clamp(e, 0.0, 1.0));
 }
 
+// The card's shadow, fill and edges: still while the card rises, copied whole once at rest.
+const QString kCardGround = QStringLiteral("moment-card-ground");
+// How far the shadow reaches past the card: 45 points around it, 30 of them lower.
+constexpr EdgeInsets kShadowReach{15, 45, 75, 45};
+
 // Card size -> its blurred shadow (main thread only).
 QHash<QPair<int, int>, QImage>& shadows()
 {
@@ -201,6 +209,26 @@ void drawPlaced(QPainter& p, const QImage& image, const QRectF& rect, QSizeF siz
     p.restore();
 }
 
+// The device pixels the shadow can show in: all but those the card's opaque fill, drawn next at
+// full opacity, paints whole (a pixel in from its straight-sided rows). None when the painter
+// draws through an opacity, a blend mode or more than a scale and a move.
+std::optional<QRegion> outsideCard(const QPainter& p, QSizeF size)
+{
+    const QTransform t = p.deviceTransform();
+    if (p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver || t.type() > QTransform::TxScale ||
+        p.worldTransform() != t || !p.device())
+        return std::nullopt;
+    const std::optional<QRectF> band = straightBand(roundedRectPath(QRectF(QPointF(), size), CornerRadii{22, 22, 22, 22}, CornerStyle::Continuous));
+    if (!band)
+        return std::nullopt;
+    const QRectF device = t.mapRect(*band);
+    const QRect inner(QPoint(int(std::ceil(device.left())) + 1, int(std::ceil(device.top())) + 1),
+                      QPoint(int(std::floor(device.right())) - 2, int(std::floor(device.bottom())) - 2));
+    if (inner.isEmpty())
+        return std::nullopt;
+    return QRegion(QRect(QPoint(), QSize(p.device()->width(), p.device()->height()))).subtracted(QRegion(inner));
+}
+
 // The card's soft shadow: its shape inset 20 points, black at 70 %, blurred by 30 and 30
 // points lower. Blurred once per card size and kept while the card is up: it redraws every
 // frame.
@@ -227,10 +255,21 @@ View cardShadow()
                const QRectF rect(-kSpread, -kSpread + 30, size.width() + 2 * kSpread, size.height() + 2 * kSpread);
                QPainter& p = g.painter();
                // A recording for the repaint's comparison notes the image and where it goes.
-               if (p.device() && p.device()->devType() == QInternal::Picture)
+               if (p.device() && p.device()->devType() == QInternal::Picture) {
                    g.drawImage(*it, rect);
-               else
-                   drawPlaced(p, *it, rect, size);
+                   return;
+               }
+               const std::optional<QRegion> shown = outsideCard(p, size);
+               if (shown) {
+                   p.save();
+                   const QTransform kept = p.worldTransform();
+                   p.setWorldTransform(QTransform());
+                   p.setClipRegion(*shown, Qt::IntersectClip);
+                   p.setWorldTransform(kept);
+               }
+               drawPlaced(p, *it, rect, size);
+               if (shown)
+                   p.restore();
            })
         .allowsHitTesting(false);
 }
@@ -241,11 +280,12 @@ void MomentNote::forgetShadows()
 {
     shadows().clear();
     placedShadow().reset();
+    kept_images::forget(kCardGround);
 }
 
 qsizetype MomentNote::shadowsKept()
 {
-    return shadows().size() + (placedShadow() && !placedShadow()->image.isNull() ? 1 : 0);
+    return shadows().size() + (placedShadow() && !placedShadow()->image.isNull() ? 1 : 0) + kept_images::count(kCardGround);
 }
 
 View MomentNote::body() const
@@ -313,12 +353,14 @@ View MomentNote::body() const
                 HStack(VAlign::Center, 8, {main, later}).padding(Edge::Top, 6)})
             .padding(EdgeInsets{20, 22, 18, 20})
             .frame(448, std::nullopt, Alignment::leading())
-            .background(ZStack({cardShadow(),
-                                Shape::roundedRect(22).fill(Color::hex(QStringLiteral("#202326"))),
-                                Shape::roundedRect(22).strokeBorder(Color::white(0.06), StrokeStyle{.lineWidth = 1}),
-                                Shape::roundedRect(22).strokeBorder(
-                                    LinearGradient{{{Color::white(0.10), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
-                                    StrokeStyle{.lineWidth = 1})}));
+            .background(keptImage(
+                ZStack({cardShadow(),
+                        Shape::roundedRect(22).fill(Color::hex(QStringLiteral("#202326"))),
+                        Shape::roundedRect(22).strokeBorder(Color::white(0.06), StrokeStyle{.lineWidth = 1}),
+                        Shape::roundedRect(22).strokeBorder(
+                            LinearGradient{{{Color::white(0.10), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
+                            StrokeStyle{.lineWidth = 1})}),
+                kCardGround, kShadowReach));
     const Motion m = motion(t, closing, reduced);
     View moved = card;
     if (m.blur > 0.05)

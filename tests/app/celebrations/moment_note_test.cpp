@@ -10,7 +10,9 @@
 #include "ui/render/offscreen.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tovik::test {
@@ -83,21 +85,37 @@ TEST(CardMotion, EntranceCloseAndReducedMotion)
     EXPECT_EQ(reduced.scale, 1);
 }
 
-// The card's shadow is copied from where the frame before placed it when the placement
-// repeats; the copy must come out as drawing the shadow afresh does, over any ground, at rest
-// and inside the entrance's blurred layer, at whole and fractional positions.
-TEST(CardShadow, AKeptPlacementDrawsAsAFreshOne)
+// The largest difference of any channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                             std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+// The card's ground (its shadow, fill and edges) is made into one image and copied from then
+// on, at rest and inside the entrance's blurred layer, at whole and fractional positions. Over
+// a clear ground the copy is the card drawn piece by piece, pixel for pixel; over a coloured
+// one the image blends the card's edges over its shadow before the ground, which rounds them
+// within 2 levels of drawing them one by one.
+TEST(CardShadow, AKeptGroundDrawsAsAFreshOne)
 {
     const MomentNoteContent content = MomentNoteContent::of(Moment::update(214), std::nullopt, std::nullopt);
     struct Case {
         double t, scale, dx, dy;
         QColor ground;
+        int tolerance;
     };
     const Case cases[] = {
-        {2.2, 2, 0, 0, Qt::transparent},
-        {2.2, 2, 0.3, 0.7, QColor(90, 120, 200)},
-        {0.3, 2, 0, 0, QColor(240, 240, 235)},
-        {2.2, 1.5, 0.25, 0.4, QColor(20, 20, 20, 128)},
+        {2.2, 2, 0, 0, Qt::transparent, 0},
+        {2.2, 2, 0.3, 0.7, QColor(90, 120, 200), 2},
+        {0.3, 2, 0, 0, QColor(240, 240, 235), 2},
+        {2.2, 1.5, 0.25, 0.4, QColor(20, 20, 20, 128), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t " << c.t << " scale " << c.scale << " at " << c.dx << "," << c.dy);
@@ -106,10 +124,15 @@ TEST(CardShadow, AKeptPlacementDrawsAsAFreshOne)
             return ui::renderImage(card.padding(60), {.scale = c.scale, .background = c.ground});
         };
         MomentNote::forgetShadows();
+        qputenv("TOVIK_KEPT_IMAGES", "0");
         const QImage fresh = frame();
-        const QImage kept = frame();
-        EXPECT_EQ(MomentNote::shadowsKept(), 2); // the shadow and where it was placed
-        EXPECT_EQ(kept, fresh);
+        qunsetenv("TOVIK_KEPT_IMAGES");
+        frame();
+        const QImage copied = frame();
+        EXPECT_GE(MomentNote::shadowsKept(), 2); // the shadow and the card's ground at least
+        ASSERT_EQ(copied.size(), fresh.size());
+        EXPECT_LE(largestDifference(copied, fresh), c.tolerance);
+        EXPECT_EQ(frame(), copied);
     }
     MomentNote::forgetShadows();
 }
