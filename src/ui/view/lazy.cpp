@@ -1,9 +1,22 @@
 #include "ui/view/lazy.h"
+
 #include "ui/render/damage.h"
+#include "ui/view/pass_body.h"
 
 #include <cmath>
 
 namespace tovik::ui {
+
+View passBody(const LayoutContext& ctx, const std::function<View(const LayoutContext&)>& build)
+{
+    auto& bodies = ctx.runtime().bodies();
+    const QString id = ctx.identity();
+    if (auto it = bodies.find(id); it != bodies.end())
+        return View(it->second);
+    View v = build(ctx);
+    bodies.emplace(id, v.nodePtr());
+    return v;
+}
 
 namespace {
 
@@ -32,16 +45,7 @@ public:
     }
 
 private:
-    View body(const LayoutContext& ctx) const
-    {
-        auto& bodies = ctx.runtime().bodies();
-        const QString id = ctx.identity();
-        if (auto it = bodies.find(id); it != bodies.end())
-            return View(it->second);
-        View v = m_build(ctx);
-        bodies.emplace(id, v.nodePtr());
-        return v;
-    }
+    View body(const LayoutContext& ctx) const { return passBody(ctx, m_build); }
 
     std::function<View(const LayoutContext&)> m_build;
 };

@@ -1,6 +1,7 @@
 #include "ui/view/local_state.h"
 
 #include "ui/render/damage.h"
+#include "ui/view/pass_body.h"
 #include "ui/view/scroll_to.h"
 
 #include <algorithm>
@@ -101,16 +102,7 @@ public:
     }
 
 private:
-    View body(const LayoutContext& ctx) const
-    {
-        auto& bodies = ctx.runtime().bodies();
-        const QString id = ctx.identity();
-        if (auto it = bodies.find(id); it != bodies.end())
-            return View(it->second);
-        View v = m_build(ctx);
-        bodies.emplace(id, v.nodePtr());
-        return v;
-    }
+    View body(const LayoutContext& ctx) const { return passBody(ctx, m_build); }
 
     std::function<View(const LayoutContext&)> m_build;
 };
