@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include "app/insights_page/insights_ui.h"
@@ -93,6 +94,10 @@ struct Timing {
 template <class F>
 void measure(Timing& timing, ui::ViewHost& host, F&& change)
 {
+    // Each change comes in a turn of its own, as a pointer move or a click does: what the
+    // last frame left for the next turn (the tree it replaced) is done before it.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const double cpu = threadCpuMs();
     QElapsedTimer t;
     t.start();
@@ -198,6 +203,8 @@ void BM_TalkerMapFrame(benchmark::State& state)
     profile.x = 0.3;
     profile.y = 0.7;
     const ui::View map = ProfileMap(profile, false, true).frame(400, 260);
+    // Once untimed: the process's first drawing loads the fonts and makes the glyphs.
+    benchmark::DoNotOptimize(ui::renderImage(map, {.scale = 2}).width());
     Timing timing;
     for (auto _ : state)
         for (int frame = 0; frame < 240; ++frame) {
