@@ -18,36 +18,34 @@ View passBody(const LayoutContext& ctx, const std::function<View(const LayoutCon
     return v;
 }
 
+QSizeF PassBodyNode::sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const
+{
+    const View b = body(ctx);
+    return b.node().sizeThatFits(p, ctx.child(b, 0));
+}
+
+void PassBodyNode::place(Placed& self, const LayoutContext& ctx) const
+{
+    ctx.placeChild(self, body(ctx), 0, self.frame, self.proposal);
+}
+
+std::optional<double> PassBodyNode::firstBaseline(const QSizeF& size, const LayoutContext& ctx) const
+{
+    const View b = body(ctx);
+    return b.node().firstBaseline(size, ctx.child(b, 0));
+}
+
+std::optional<double> PassBodyNode::lastBaseline(const QSizeF& size, const LayoutContext& ctx) const
+{
+    const View b = body(ctx);
+    return b.node().lastBaseline(size, ctx.child(b, 0));
+}
+
 namespace {
 
-class LazyNode final : public Node {
+class LazyNode final : public PassBodyNode {
 public:
-    explicit LazyNode(std::function<View(const LayoutContext&)> build) : m_build(std::move(build)) {}
-
-    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
-    {
-        const View b = body(ctx);
-        return b.node().sizeThatFits(p, ctx.child(b, 0));
-    }
-    void place(Placed& self, const LayoutContext& ctx) const override
-    {
-        ctx.placeChild(self, body(ctx), 0, self.frame, self.proposal);
-    }
-    std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
-    {
-        const View b = body(ctx);
-        return b.node().firstBaseline(size, ctx.child(b, 0));
-    }
-    std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override
-    {
-        const View b = body(ctx);
-        return b.node().lastBaseline(size, ctx.child(b, 0));
-    }
-
-private:
-    View body(const LayoutContext& ctx) const { return passBody(ctx, m_build); }
-
-    std::function<View(const LayoutContext&)> m_build;
+    using PassBodyNode::PassBodyNode;
 };
 
 class AnimationValueNode final : public ModifierNode {

@@ -28,30 +28,15 @@ QString originKey(const QString& identity)
     return identity + QStringLiteral("#origin");
 }
 
-class LocalScopeNode final : public Node {
+class LocalScopeNode final : public PassBodyNode {
 public:
-    explicit LocalScopeNode(std::function<View(const LayoutContext&)> build) : m_build(std::move(build)) {}
+    using PassBodyNode::PassBodyNode;
 
-    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
-    {
-        const View b = body(ctx);
-        return b.node().sizeThatFits(p, ctx.child(b, 0));
-    }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         Runtime& rt = ctx.runtime();
         rt.state<Origin>(originKey(ctx.identity()), {}) = {ctx.stackAxis(), rt.visibleRect(), EnclosingScroll::current(rt)};
-        ctx.placeChild(self, body(ctx), 0, self.frame, self.proposal);
-    }
-    std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
-    {
-        const View b = body(ctx);
-        return b.node().firstBaseline(size, ctx.child(b, 0));
-    }
-    std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override
-    {
-        const View b = body(ctx);
-        return b.node().lastBaseline(size, ctx.child(b, 0));
+        PassBodyNode::place(self, ctx);
     }
 
     bool placeAgain(Placed& fresh, Runtime& rt) const
@@ -101,10 +86,6 @@ public:
         return std::abs(size.width() - fresh.frame.width()) < 1e-6 && std::abs(size.height() - fresh.frame.height()) < 1e-6;
     }
 
-private:
-    View body(const LayoutContext& ctx) const { return passBody(ctx, m_build); }
-
-    std::function<View(const LayoutContext&)> m_build;
 };
 
 // It draws nothing itself.
