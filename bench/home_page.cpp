@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <optional>
+
 #include "app/components/modal_presentation.h"
 #include "app/home/home_view.h"
 #include "app/main_window/main_model.h"
@@ -87,13 +89,24 @@ void waitLoaded(MainModel& model)
     }
 }
 
+// The window's model over the generated history, loaded, on the given section.
+struct LoadedHome {
+    explicit LoadedHome(std::optional<MainSection> section = MainSection::home)
+    {
+        waitLoaded(model);
+        if (section)
+            model.setSection(*section);
+    }
+    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(homeHistoryFile());
+    Account account;
+    MainModel model{store, account, services()};
+};
+
 void BM_HomeFirstFrame(benchmark::State& state)
 {
-    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
-    Account account;
-    MainModel model(store, account, services());
-    waitLoaded(model);
-    model.setSection(MainSection::home);
+    LoadedHome home;
+    Account& account = home.account;
+    MainModel& model = home.model;
     double worst = 0;
     for (auto _ : state) {
         QElapsedTimer frame;
@@ -113,10 +126,8 @@ BENCHMARK(BM_HomeFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The page alone, without the window's sidebar and top bar: Home's own share of the frame.
 void BM_HomePageAlone(benchmark::State& state)
 {
-    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
-    Account account;
-    MainModel model(store, account, services());
-    waitLoaded(model);
+    LoadedHome home(std::nullopt);
+    MainModel& model = home.model;
     double worst = 0;
     double cpuWorst = 0;
     for (auto _ : state) {
@@ -138,11 +149,10 @@ BENCHMARK(BM_HomePageAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HomeNewDictation(benchmark::State& state)
 {
-    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
-    Account account;
-    MainModel model(store, account, services());
-    waitLoaded(model);
-    model.setSection(MainSection::home);
+    LoadedHome home;
+    const std::shared_ptr<DictationStore>& store = home.store;
+    Account& account = home.account;
+    MainModel& model = home.model;
     ui::ViewHost host([&] { return MainView(model, account, {}); });
     host.watch(&model, &MainModel::changed);
     host.resize(1440, 900);
@@ -206,11 +216,10 @@ BENCHMARK(BM_HomeNewDictation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HomeNewDictationShown(benchmark::State& state)
 {
-    const auto store = std::make_shared<DictationStore>(homeHistoryFile());
-    Account account;
-    MainModel model(store, account, services());
-    waitLoaded(model);
-    model.setSection(MainSection::home);
+    LoadedHome home;
+    const std::shared_ptr<DictationStore>& store = home.store;
+    Account& account = home.account;
+    MainModel& model = home.model;
     ui::ViewHost host([&] { return MainView(model, account, {}); });
     host.watch(&model, &MainModel::changed);
     host.setSplitFrames(true);
