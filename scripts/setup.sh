@@ -62,10 +62,16 @@ if ! ls "$fonts"/GeistMono*.ttf >/dev/null 2>&1 && ! ls "$fonts"/GeistMono*.otf 
   tmp="$(mktemp -d)"
   if command -v npm >/dev/null && (cd "$tmp" && npm pack --silent geist >/dev/null 2>&1); then
     tar -xzf "$tmp"/geist-*.tgz -C "$tmp"
-    find "$tmp/package" -iname 'GeistMono*.ttf' -exec cp {} "$fonts/" \; || true
-    find "$tmp/package" -iname 'GeistMono*.otf' -exec cp {} "$fonts/" \; || true
+    # The static faces only: a variable file names the same faces again, and which of the two
+    # a lookup gets is not fixed, so text would differ between builds.
+    find "$tmp/package" \( -iname 'GeistMono*.ttf' -o -iname 'GeistMono*.otf' \) \
+      ! -iname '*Variable*' ! -name '*\[*' -exec cp {} "$fonts/" \; || true
   else
     echo "setup: could not fetch the geist font package; the monospaced font falls back to the system's" >&2
   fi
   rm -rf "$tmp"
+fi
+# Folders filled before kept the variable files beside the static ones.
+if [ -e "$fonts/GeistMono-Regular.ttf" ]; then
+  find "$fonts" -maxdepth 1 \( -iname 'GeistMono*Variable*' -o -name 'GeistMono*\[*' \) -delete
 fi

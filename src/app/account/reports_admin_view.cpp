@@ -23,7 +23,7 @@ namespace {
 
 View bodyLine(const QString& text, const Color& color)
 {
-    return Text(text).font(Fonts::calmBody()).foregroundStyle(color).modifier(CalmLineHeight{1.5, 16});
+    return Text(text).modifier(CalmBodyText{color});
 }
 
 View caption(const QString& text)

@@ -252,7 +252,7 @@ View upNext(const Milestone& m, const CabinetFacts& facts, const QDateTime& now)
 
 View bodyText(const QString& text, const Color& color)
 {
-    return Text(text).font(Fonts::calmBody()).foregroundStyle(color).modifier(CalmLineHeight{1.5, 16}).fixedSize(false, true);
+    return Text(text).modifier(CalmBodyText{color}).fixedSize(false, true);
 }
 
 View row(const BadgeState& state, const std::optional<CabinetFacts::Receipt>& receipt)

@@ -22,9 +22,7 @@ namespace {
 View bodyText(const QString& text, const Color& color)
 {
     return Text(text)
-        .font(Fonts::calmBody())
-        .foregroundStyle(color)
-        .modifier(CalmLineHeight{1.5, 16})
+        .modifier(CalmBodyText{color})
         .fixedSize(false, true)
         .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
 }

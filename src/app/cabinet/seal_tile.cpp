@@ -15,19 +15,6 @@ namespace tovik {
 using namespace tovik::ui;
 using namespace tovik::design;
 
-namespace {
-
-std::vector<QSizeF> idealSizes(std::vector<LayoutSubview>& subviews)
-{
-    std::vector<QSizeF> sizes;
-    sizes.reserve(subviews.size());
-    for (LayoutSubview& s : subviews)
-        sizes.push_back(s.sizeThatFits(ProposedSize::unspecified()));
-    return sizes;
-}
-
-} // namespace
-
 View SealTile(const BadgeState& state, bool on, std::function<void()> action)
 {
     const QString title = state.badge.secret() && !state.earned() ? QStringLiteral("Unsaid") : state.badge.title;

@@ -196,9 +196,7 @@ View ShelfView(const CabinetFacts& facts)
                                     .foregroundStyle(Calm::text1())
                                     .fixedSize(false, true),
                                 Text(Shelf::nextLine(*next, facts, Clock::current().now()))
-                                    .font(Fonts::calmBody())
-                                    .foregroundStyle(Calm::text2())
-                                    .modifier(CalmLineHeight{1.5, 16})
+                                    .modifier(CalmBodyText{Calm::text2()})
                                     .fixedSize(false, true)})
                             .frame({.maxWidth = 680, .alignment = Alignment::leading()})
                             .padding(Edge::Top, 32));

@@ -20,7 +20,7 @@ namespace {
 
 View body(const QString& text, const Color& color)
 {
-    return Text(text).font(Fonts::calmBody()).foregroundStyle(color).modifier(CalmLineHeight{1.5, 16}).fixedSize(false, true);
+    return Text(text).modifier(CalmBodyText{color}).fixedSize(false, true);
 }
 
 View quiet(const QString& text)

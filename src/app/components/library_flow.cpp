@@ -4,19 +4,6 @@ namespace tovik::components {
 
 using namespace tovik::ui;
 
-namespace {
-
-std::vector<QSizeF> idealSizes(std::vector<LayoutSubview>& subviews)
-{
-    std::vector<QSizeF> sizes;
-    sizes.reserve(subviews.size());
-    for (LayoutSubview& s : subviews)
-        sizes.push_back(s.sizeThatFits(ProposedSize::unspecified()));
-    return sizes;
-}
-
-} // namespace
-
 std::vector<LibraryFlow::Row> LibraryFlow::arrange(const std::vector<QSizeF>& sizes, double width) const
 {
     std::vector<Row> rows(1);

@@ -29,7 +29,7 @@ View message(const std::optional<QString>& text)
 {
     if (!text)
         return EmptyView();
-    return Text(*text).font(Fonts::calmBody()).foregroundStyle(Calm::text2()).modifier(CalmLineHeight{1.5, 16}).fixedSize(false, true);
+    return Text(*text).modifier(CalmBodyText{Calm::text2()}).fixedSize(false, true);
 }
 
 View plainLayout(const PremiumModal& card, const DismissModalAction& dismiss)

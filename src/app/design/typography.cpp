@@ -1,5 +1,7 @@
 #include "app/design/typography.h"
 
+#include "app/design/calm.h"
+
 #include <QFontMetricsF>
 #include <algorithm>
 
@@ -142,6 +144,11 @@ View CalmLineHeight::body(View text) const
 {
     const double e = extra();
     return text.lineSpacing(e).padding(Edge::Vertical, e / 2);
+}
+
+View CalmBodyText::body(View text) const
+{
+    return text.font(Fonts::calmBody()).foregroundStyle(style).modifier(CalmLineHeight{1.5, 16});
 }
 
 } // namespace tovik::design

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ui/draw/paint.h"
 #include "ui/text/font.h"
 #include "ui/text/styled_text.h"
 #include "ui/view/view.h"
@@ -53,6 +54,12 @@ struct CalmLineHeight {
     double multiple;
     double size;
     double extra() const;
+    ui::View body(ui::View text) const;
+};
+
+// Body text: the calm body face in the given colour, at a line height of 1.5 × 16 points.
+struct CalmBodyText {
+    ui::Paint style;
     ui::View body(ui::View text) const;
 };
 

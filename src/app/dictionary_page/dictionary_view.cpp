@@ -106,9 +106,7 @@ View list(DictionaryPageModel& page)
     const QList<Entry> shown = page.shown();
     if (shown.isEmpty())
         return Text(page.emptyLine())
-            .font(Fonts::calmBody())
-            .foregroundStyle(Calm::text3())
-            .modifier(CalmLineHeight{1.5, 16})
+            .modifier(CalmBodyText{Calm::text3()})
             .fixedSize(false, true)
             .padding(Edge::Horizontal, 20)
             .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});

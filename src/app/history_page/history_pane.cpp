@@ -91,9 +91,7 @@ View filterBar(HistoryModel& model, const HistoryListing& listing)
 View emptyText(const QString& text)
 {
     return Text(text)
-        .font(Fonts::calmBody())
-        .foregroundStyle(Calm::text3())
-        .modifier(CalmLineHeight{1.5, 16})
+        .modifier(CalmBodyText{Calm::text3()})
         .fixedSize(false, true)
         .padding(Edge::Horizontal, 16)
         .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});

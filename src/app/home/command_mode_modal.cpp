@@ -74,7 +74,7 @@ View stepColumn(const QString& number, const QString& text)
 {
     return VStack(HAlign::Leading, 8,
                   {Text(number).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::mintText()),
-                   Text(text).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).modifier(CalmLineHeight{1.5, 16}).fixedSize(false, true)})
+                   Text(text).modifier(CalmBodyText{Calm::text1()}).fixedSize(false, true)})
         .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()});
 }
 

@@ -58,7 +58,7 @@ View emptyState(const HomeFacts& facts)
                                : QStringLiteral("Everything you've said is in History.");
     return VStack(HAlign::Leading, 4,
                   {Text(title).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()),
-                   Text(hint).font(Fonts::calmBody()).foregroundStyle(Calm::text2()).modifier(CalmLineHeight{1.5, 16})})
+                   Text(hint).modifier(CalmBodyText{Calm::text2()})})
         .padding(EdgeInsets{20, 16, 20, 16});
 }
 
@@ -164,9 +164,7 @@ View HomeRow(const DictationRecord& record, bool sameDayAsLabel, MainModel& mode
                           .frame({.minWidth = 92, .maxWidth = 92, .alignment = Alignment::leading()})
                           .padding(Edge::Top, 3);
     const View preview = Text(HomeRowTexts::preview(landed))
-                             .font(Fonts::calmBody())
-                             .foregroundStyle(Calm::text1())
-                             .modifier(CalmLineHeight{1.5, 16})
+                             .modifier(CalmBodyText{Calm::text1()})
                              .lineLimit(2)
                              .fixedSize(false, true)
                              .frame({.maxWidth = 680, .alignment = Alignment::leading()});

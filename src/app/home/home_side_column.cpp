@@ -56,9 +56,7 @@ View profileCard(const MainModel& model, bool pinnedRevealed)
                           {Text(QStringLiteral("Your talker profile")).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()),
                            Spacer(8), ProfileGlyph().frame(36, 36)}),
                    Text(state.line)
-                       .font(Fonts::calmBody())
-                       .foregroundStyle(Calm::text2())
-                       .modifier(CalmLineHeight{1.5, 16})
+                       .modifier(CalmBodyText{Calm::text2()})
                        .fixedSize(false, true),
                    VStack(HAlign::Leading, 8,
                           {progressBar(state.progress),

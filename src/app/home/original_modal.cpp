@@ -31,9 +31,7 @@ View OriginalModal(const DictationRecord& record, std::function<void(const QStri
     const Shape well = Shape::roundedRect(16);
     modal.content = EnvironmentReader([text, well](const Environment& env) {
         const View body = Text(text)
-                              .font(Fonts::calmBody())
-                              .foregroundStyle(Calm::text1())
-                              .modifier(CalmLineHeight{1.5, 16})
+                              .modifier(CalmBodyText{Calm::text1()})
                               .fixedSize(false, true)
                               .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
                               .padding(24);

@@ -57,9 +57,7 @@ View row(const DictationRecord& record)
                        .padding(Edge::Top, 3)
                        .frame(72, std::nullopt, Alignment::topLeading()),
                    Text(record.insertedText.value_or(QString()))
-                       .font(Fonts::calmBody())
-                       .foregroundStyle(Calm::text1())
-                       .modifier(CalmLineHeight{1.5, 16})
+                       .modifier(CalmBodyText{Calm::text1()})
                        .lineLimit(2)
                        .frame({.maxWidth = 680, .alignment = Alignment::leading()})
                        .layoutPriority(1),
@@ -106,9 +104,7 @@ View side()
                                   {
                                       Text(QStringLiteral("Your talker profile")).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()),
                                       Text(QStringLiteral("Ready at 2,000 words. Tovik is learning how you talk."))
-                                          .font(Fonts::calmBody())
-                                          .foregroundStyle(Calm::text2())
-                                          .modifier(CalmLineHeight{1.5, 16})
+                                          .modifier(CalmBodyText{Calm::text2()})
                                           .fixedSize(false, true),
                                       VStack(HAlign::Leading, 8,
                                              {

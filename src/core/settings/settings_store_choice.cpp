@@ -1,4 +1,8 @@
+#include <QDir>
+#include <QLockFile>
 #include <QSet>
+
+#include <memory>
 
 #include "core/brand/brand.h"
 #include "core/log/log.h"
@@ -38,6 +42,37 @@ std::recursive_mutex& scratchLock()
 {
     static std::recursive_mutex lock;
     return lock;
+}
+
+namespace {
+// Both guarded by scratchLock(): how deep the bodies of this process are nested, and the
+// lock file the outermost one holds.
+int scratchDepth = 0;
+std::unique_ptr<QLockFile> scratchFile;
+} // namespace
+
+ScratchHold::ScratchHold()
+{
+    scratchLock().lock();
+    if (scratchDepth++ > 0)
+        return;
+    const QString folder = DefaultsStore::folder();
+    QDir().mkpath(folder);
+    auto file = std::make_unique<QLockFile>(QDir(folder).filePath(scratchDomain() + QStringLiteral(".lock")));
+    // A body may run for minutes (a render set); only a holder that has gone frees it early.
+    file->setStaleLockTime(0);
+    if (file->lock())
+        scratchFile = std::move(file);
+    else
+        Log::error(QStringLiteral("Could not lock the scratch settings (error %1); going on without the lock")
+                       .arg(int(file->error())));
+}
+
+ScratchHold::~ScratchHold()
+{
+    if (--scratchDepth == 0)
+        scratchFile.reset();
+    scratchLock().unlock();
 }
 
 const TaskLocal<Swapped>& swapped()

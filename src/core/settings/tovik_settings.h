@@ -36,6 +36,16 @@ QString scratchDomain();
 
 namespace detail {
 std::recursive_mutex& scratchLock();
+// Held while a withDefaults body runs: this process's bodies one at a time, and through a
+// lock file beside the domain files other processes' bodies over the same folder too (two
+// render runs at once would otherwise empty and fill each other's scratch store).
+class ScratchHold {
+public:
+    ScratchHold();
+    ~ScratchHold();
+    ScratchHold(const ScratchHold&) = delete;
+    ScratchHold& operator=(const ScratchHold&) = delete;
+};
 const TaskLocal<Swapped>& swapped();
 // The store rules after the scratch store, over the given environment value and
 // bundle identifier.
@@ -44,12 +54,13 @@ DefaultsStore chooseDefaults(const std::optional<QString>& suiteVariable, const 
 
 // Runs body with an empty scratch store in place of defaults() for the body and the
 // tasks it starts; other threads keep the real store. Bodies run one at a time across
-// the process (a body may nest another on its own thread). The scratch domain is
+// the process and across processes sharing the settings folder (a body may nest another
+// on its own thread). The scratch domain is
 // emptied before and after, also when body throws; the body's result or error passes on.
 template <class Body>
 decltype(auto) withDefaults(Body&& body)
 {
-    std::lock_guard lock(detail::scratchLock());
+    const detail::ScratchHold hold;
     DefaultsStore::removePersistentDomain(scratchDomain());
     struct EmptyAfter {
         ~EmptyAfter() { DefaultsStore::removePersistentDomain(scratchDomain()); }

@@ -198,6 +198,15 @@ const damage::Register<ScrollNode> kScrollNode{{.same = [](const Placed& a, cons
 
 } // namespace
 
+std::vector<QSizeF> idealSizes(const std::vector<LayoutSubview>& subviews)
+{
+    std::vector<QSizeF> sizes;
+    sizes.reserve(subviews.size());
+    for (const LayoutSubview& s : subviews)
+        sizes.push_back(s.sizeThatFits(ProposedSize::unspecified()));
+    return sizes;
+}
+
 View CustomLayout(std::shared_ptr<const Layout> layout, std::vector<View> children)
 {
     return View(std::make_shared<CustomLayoutNode>(std::move(layout), std::move(children)));

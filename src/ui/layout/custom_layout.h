@@ -24,6 +24,9 @@ private:
     const LayoutContext* m_ctx;
 };
 
+// Each subview's ideal size (offered nothing), in order.
+std::vector<QSizeF> idealSizes(const std::vector<LayoutSubview>& subviews);
+
 // The custom layout hook: the same two questions a stack answers, written by the
 // view (the flow layout of the library pages). Both are given the same subviews.
 class Layout {

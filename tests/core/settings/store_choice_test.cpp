@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QThread>
 #include <stdexcept>
 
@@ -103,4 +105,24 @@ TEST(WithDefaults, TasksOfTheBodySeeTheScratchStoreOtherThreadsDoNot)
         other->wait();
         EXPECT_EQ(seenElsewhere, 0);
     });
+}
+
+// Another process's body (a second render run) waits for the lock file beside the domain
+// files; a nested body keeps it, and a body that throws lets it go.
+TEST(WithDefaults, HoldsTheScratchLockFileWhileABodyRuns)
+{
+    const QString path = QDir(DefaultsStore::folder()).filePath(QStringLiteral("com.kelm.tovik.tests.lock"));
+    const auto takenElsewhere = [&] {
+        QLockFile other(path);
+        other.setStaleLockTime(0);
+        return other.tryLock(0);
+    };
+    TS::withDefaults([&] {
+        EXPECT_FALSE(takenElsewhere());
+        TS::withDefaults([] {});
+        EXPECT_FALSE(takenElsewhere());
+    });
+    EXPECT_TRUE(takenElsewhere());
+    EXPECT_THROW(TS::withDefaults([] { throw std::runtime_error("body failed"); }), std::runtime_error);
+    EXPECT_TRUE(takenElsewhere());
 }
