@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/draw/row_bands.h"
 #include "ui/render/damage.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
@@ -72,7 +71,7 @@ public:
         // The tree compared stays the one the image was made from: it draws what the image holds.
         p.save();
         p.resetTransform();
-        drawImageInRowBands(p, QRectF(kept->at, kept->image.size()), kept->image);
+        p.drawImage(QRectF(kept->at, kept->image.size()), kept->image);
         p.restore();
     }
 

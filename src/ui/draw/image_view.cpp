@@ -6,7 +6,6 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
-#include "ui/draw/row_bands.h"
 #include "ui/view/node.h"
 #include "ui/render/damage.h"
 
@@ -51,7 +50,7 @@ public:
             if (m_options.mode == ContentMode::Fill)
                 p.setClipRect(f, Qt::IntersectClip);
         }
-        drawImageInRowBands(p, target, m_image);
+        p.drawImage(target, m_image);
         p.restore();
     }
 

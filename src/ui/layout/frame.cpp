@@ -83,7 +83,14 @@ class FlexFrameNode final : public ModifierNode {
 public:
     FlexFrameNode(View child, FlexFrame f) : ModifierNode(std::move(child)), m_f(f) {}
 
-    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override { return settle(p, ctx).size; }
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        // Equal limits on both axes choose the size whatever the child answers: it is
+        // measured only where it is placed.
+        if (m_f.minWidth && m_f.minWidth == m_f.maxWidth && m_f.minHeight && m_f.minHeight == m_f.maxHeight)
+            return {*m_f.minWidth, *m_f.minHeight};
+        return settle(p, ctx).size;
+    }
 
     void place(Placed& self, const LayoutContext& ctx) const override
     {

@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "ui/draw/drawn_once.h"
-#include "ui/draw/row_bands.h"
 #include "ui/draw/shape.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
@@ -93,44 +92,5 @@ TEST(DrawnOnce, FramesFromTheKeptImageMatchDirectDrawing)
         const std::vector<QImage> direct = paintFrames(frames, false, c.scale, c.ground);
         for (size_t i = 0; i < frames.size(); ++i)
             EXPECT_LE(maxChannelDifference(kept[i], direct[i]), c.tolerance) << c.name << ", frame " << i;
-    }
-}
-
-// Drawing an image a band of rows at a time gives QPainter's own pixels, wherever the
-// image lands: between pixels, stretched, through an opacity, or turned (drawn whole).
-TEST(RowBands, BandsGiveTheImageAsDrawnWhole)
-{
-    QImage picture(300, 410, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgba((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255, 255));
-    struct Case {
-        const char* name;
-        QTransform transform;
-        QRectF target;
-        double opacity;
-    };
-    const Case cases[] = {
-        {"between pixels at 2x", QTransform::fromScale(2, 2), QRectF(10.37, 4, 150, 205), 0.58},
-        {"on pixels", QTransform(), QRectF(12, 9, 300, 410), 1},
-        {"stretched at 1.5x", QTransform::fromScale(1.5, 1.5), QRectF(3.3, 2.1, 190, 230.6), 1},
-        {"turned", QTransform().rotate(7), QRectF(40, 10, 150, 205), 0.8},
-    };
-    for (const Case& c : cases) {
-        const auto paint = [&](bool banded) {
-            QImage target = makeSurface(QSize(480, 660));
-            target.fill(QColor(22, 24, 26));
-            QPainter p(&target);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            p.setTransform(c.transform);
-            p.setOpacity(c.opacity);
-            p.setClipRect(QRectF(8, 6, 200, 260));
-            if (banded)
-                drawImageInRowBands(p, c.target, picture);
-            else
-                p.drawImage(c.target, picture);
-            return target;
-        };
-        EXPECT_EQ(maxChannelDifference(paint(true), paint(false)), 0) << c.name;
     }
 }
