@@ -173,6 +173,27 @@ std::optional<PlacedShadow>& placedShadow()
     return placed;
 }
 
+// The shadow of a card growing into place, drawn through a transform no frame repeats. Its image
+// is so soft (blurred by 30 device pixels) that neighbouring pixels differ by 3 levels at most:
+// taking the nearest pixel instead of blending four changes none by more than that, at a scale
+// within a tenth of the image's own, and the raster engine copies instead of interpolating every
+// pixel. At the image's own scale (a card at rest) it is blended as the kept copy was.
+void drawMoving(QPainter& p, const QImage& image, const QRectF& rect)
+{
+    const double ratio = p.deviceTransform().m11() * rect.width() / image.width();
+    const bool near = p.deviceTransform().type() <= QTransform::TxScale && ratio > 0.9 && ratio < 1.1 &&
+                      std::abs(ratio - 1) > 1e-6 &&
+                      std::abs(p.deviceTransform().m22() * rect.height() / image.height() - ratio) < 1e-3;
+    // Through an opacity the engine's nearest-pixel scaling is the slower of the two.
+    if (!near || p.opacity() != 1.0 || !p.testRenderHint(QPainter::SmoothPixmapTransform)) {
+        p.drawImage(rect, image);
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rect, image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
 // Draws `image` into `rect` as the painter would, through the kept placement where the
 // frame before had the same one.
 void drawPlaced(QPainter& p, const QImage& image, const QRectF& rect, QSizeF size)
@@ -187,7 +208,7 @@ void drawPlaced(QPainter& p, const QImage& image, const QRectF& rect, QSizeF siz
     std::optional<PlacedShadow>& kept = placedShadow();
     if (!kept || kept->size != size || kept->fraction != fraction || kept->hints != p.renderHints()) {
         kept = PlacedShadow{size, fraction, p.renderHints(), {}, {}};
-        p.drawImage(rect, image);
+        drawMoving(p, image, rect);
         return;
     }
     if (kept->image.isNull()) {

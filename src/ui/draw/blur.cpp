@@ -128,9 +128,17 @@ void boxColumns(quint32* pixels, int w, int h, int stride, int radius, std::vect
 
 } // namespace
 
+bool blurChangesNothing(double sigma)
+{
+    if (!(sigma >= 0.2))
+        return true;
+    const std::array<int, 3> boxes = boxesFor(sigma);
+    return std::all_of(boxes.begin(), boxes.end(), [](int box) { return box <= 1; });
+}
+
 void gaussianBlur(QImage& image, double sigma)
 {
-    if (sigma < 0.2 || image.isNull())
+    if (image.isNull() || blurChangesNothing(sigma))
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

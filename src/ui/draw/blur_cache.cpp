@@ -82,11 +82,10 @@ Cache& cache()
 
 QImage blurred(const QImage& source, double sigma)
 {
+    // Nothing to blur: neither hashed nor kept (a blur easing out passes through such sizes).
+    if (source.isNull() || blurChangesNothing(sigma))
+        return source;
     QImage out = source;
-    if (source.isNull() || sigma < 0.2) {
-        gaussianBlur(out, sigma);
-        return out;
-    }
     const size_t key = keyOf(source, sigma);
     Cache& c = cache();
     {

@@ -6,6 +6,7 @@
 
 #include "../support.h"
 #include "ui/draw/blur.h"
+#include "ui/draw/blur_cache.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/render/surface.h"
@@ -203,6 +204,30 @@ TEST(Effects, BlurSpreadsAsItsRadiusSays)
     const QImage b = renderImage(onBlack(square), {.scale = 1});
     EXPECT_GT(at(b, 18, 30, 1).red(), 20);
     EXPECT_LT(at(b, 6, 30, 1).red(), 5);
+}
+
+TEST(Effects, BlurTooSmallToReachANeighbourLeavesThePixelsAndTheCacheAlone)
+{
+    // One lit pixel: a deviation whose boxes all stay one pixel wide leaves it alone, the
+    // smallest that widens one spreads it; neither answer may disagree with the blur itself.
+    QImage dot = makeSurface(QSize(9, 9));
+    dot.setPixelColor(4, 4, QColor(255, 255, 255, 255));
+    for (const double sigma : {0.0, 0.19, 0.2, 0.45, 0.57, 0.6, 1.0, 3.0}) {
+        QImage blurred = dot.copy();
+        gaussianBlur(blurred, sigma);
+        EXPECT_EQ(blurChangesNothing(sigma), blurred == dot) << sigma;
+    }
+    EXPECT_TRUE(blurChangesNothing(0.45));
+    EXPECT_FALSE(blurChangesNothing(0.6));
+
+    // Such a blur is not looked up nor kept: the same image comes back.
+    blur_cache::clear();
+    const QImage same = blur_cache::blurred(dot, 0.45);
+    EXPECT_EQ(same.constBits(), dot.constBits());
+    EXPECT_EQ(blur_cache::stats().misses, 0u);
+    EXPECT_EQ(blur_cache::stats().entries, 0u);
+    EXPECT_NE(blur_cache::blurred(dot, 1.0), dot);
+    EXPECT_EQ(blur_cache::stats().misses, 1u);
 }
 
 TEST(Effects, ShadowOpacityClipAndBlend)
