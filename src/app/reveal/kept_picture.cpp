@@ -49,6 +49,21 @@ bool onPixels(const QPainter& p, double scale)
 
 } // namespace
 
+QImage paintedPicture(const View& picture, QSizeF size, double reach, double scale, const Environment& env)
+{
+    const QSizeF whole = size + QSizeF(2 * reach, 2 * reach);
+    QImage image(QSize(int(std::ceil(whole.width() * scale)), int(std::ceil(whole.height() * scale))).expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter ip(&image);
+    ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    ip.scale(scale, scale);
+    ip.translate(reach, reach);
+    DrawContext dc(ip, scale, pictureRuntime(), &image);
+    dc.draw(layOut(picture, QRectF(QPointF(), size), env));
+    return image;
+}
+
 View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture)
 {
     return Canvas(CanvasInputs(std::tuple(key, reach)), [key, reach, picture = std::move(picture)](GraphicsContext& g, QSizeF size) {

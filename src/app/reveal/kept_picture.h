@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/view/environment.h"
 #include "ui/view/view.h"
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -16,5 +18,10 @@ namespace tovik {
 // frames: over a clear surface the pixels are the ones the picture paints itself. Elsewhere
 // (a turned or scaled ancestor, a fading one) the picture is painted as it is. Main thread only.
 ui::View KeptPicture(QString key, double reach, std::function<ui::View(QSizeF)> picture);
+
+// The picture for `size` painted once onto a clear image at `scale` pixels per point, with
+// `reach` points of room on every side: the image covers (-reach, -reach) to size + reach
+// in the picture's points. Main thread only.
+QImage paintedPicture(const ui::View& picture, QSizeF size, double reach, double scale, const ui::Environment& env);
 
 } // namespace tovik

@@ -10,6 +10,7 @@
 #include "ui/text/text_view.h"
 
 #include <QLocale>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -43,7 +44,10 @@ View halo(const FoldTimeline::Frame& f)
     return Shape::circle().fill(glow).frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
 }
 
-View rim()
+// The seal's metal with its shadow, reaching 2 × 20 + 18 points past its frame.
+constexpr double kRimReach = 2 * 20 + 18;
+
+View metal(QSizeF size)
 {
     const AngularGradient metal{.stops = {{Color::rgb(124, 134, 139), 0},
                                           {Color::rgb(244, 247, 248), 0.18},
@@ -54,49 +58,100 @@ View rim()
                                           {Color::rgb(124, 134, 139), 1.0}},
                                 .startAngle = 120,
                                 .endAngle = 480};
-    // The metal and its shadow never change: kept in an image while the seal stands still.
-    return KeptPicture(u"reveal-seal-rim"_s, 2 * 20 + 18,
-                       [metal](QSizeF size) {
-                           return Shape::circle()
-                               .fill(metal)
-                               .frame(size.width(), size.height())
-                               .background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
-                       })
-        .frame(136, 136);
+    return Shape::circle()
+        .fill(metal)
+        .frame(size.width(), size.height())
+        .background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
 }
 
-View disc(const FoldContent& fold, const FoldTimeline::Frame& f)
+// The glass and its shading, reaching 8 points past its frame.
+View glass(QSizeF size)
 {
     const RadialGradient glass{.stops = {{Color::rgb(21, 51, 46), 0}, {Color::rgb(13, 18, 19), 0.72}},
                                .center = UnitPoint{0.5, 0.45},
                                .startRadius = 0,
                                .endRadius = 64};
     const LinearGradient shade{.stops = {{Color::black(0.6), 0}, {Color::black(0), 0.5}}};
+    return ZStack(Alignment::center(),
+                  {
+                      Shape::circle().fill(glass),
+                      Shape::circle().strokeBorder(shade, 4).blur(2),
+                      Shape::circle().strokeBorder(Color::black(0.5), 1),
+                  })
+        .frame(size.width(), size.height());
+}
+
+View rim()
+{
+    // The metal and its shadow never change: kept in an image while the seal stands still.
+    return KeptPicture(u"reveal-seal-rim"_s, kRimReach, metal).frame(136, 136);
+}
+
+// The seal's metal and glass in one image at `scale` pixels per point, made once per
+// scale and colour scheme.
+const QImage& stampImage(double scale, const Environment& env)
+{
+    static QImage kept;
+    static double keptScale = 0;
+    static ColorScheme keptScheme = ColorScheme::Light;
+    if (kept.isNull() || keptScale != scale || keptScheme != env.colorScheme) {
+        const View still = ZStack(Alignment::center(),
+                                  {
+                                      metal(QSizeF(136, 136)),
+                                      glass(QSizeF(128, 128)).clipShape(Shape::circle()),
+                                  })
+                               .frame(136, 136);
+        kept = paintedPicture(still, QSizeF(136, 136), kRimReach, scale, env);
+        keptScale = scale;
+        keptScheme = env.colorScheme;
+    }
+    return kept;
+}
+
+// The largest scale the seal stamps down from: its image is made at it, so that the stamp
+// only ever shrinks it.
+double stampScale(const GraphicsContext& g)
+{
+    return g.pixelScale() * FoldTimeline::Seal{}.scale;
+}
+
+// While the seal stamps down (scaled and turned), its metal and glass are laid down from
+// one image made at the stamp's largest scale: drawing the shadow and the blurred glass
+// afresh takes most of a frame.
+View stampedStill()
+{
+    return Canvas([](GraphicsContext& g, QSizeF size) {
+        const QImage& image = stampImage(stampScale(g), g.environment());
+        QPainter& p = g.painter();
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(-kRimReach, -kRimReach, size.width() + 2 * kRimReach, size.height() + 2 * kRimReach), image);
+        p.restore();
+    });
+}
+
+// Makes the stamp's image on a frame before the stamp (the card's first), drawing nothing.
+View stampReady()
+{
+    return Canvas([](GraphicsContext& g, QSizeF) { stampImage(stampScale(g), g.environment()); });
+}
+
+View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
+{
     const LinearGradient glint{.stops = evenStops({Color::white(0), Color::white(0.22), Color::white(0)}),
                                .start = UnitPoint::leading(),
                                .end = UnitPoint::trailing()};
+    std::vector<View> layers;
     // The glass and its shading never change: kept in an image, drawn into the disc's clip.
-    const View still = KeptPicture(u"reveal-seal-glass"_s, 8, [glass, shade](QSizeF size) {
-        return ZStack(Alignment::center(),
-                      {
-                          Shape::circle().fill(glass),
-                          Shape::circle().strokeBorder(shade, 4).blur(2),
-                          Shape::circle().strokeBorder(Color::black(0.5), 1),
-                      })
-            .frame(size.width(), size.height());
-    });
-    return ZStack(Alignment::center(),
-                  {
-                      still,
-                      DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(114, 114),
-                      Shape::rect()
-                          .fill(glint)
-                          .frame(28, 230)
-                          .rotationEffect(20 * std::numbers::pi / 180)
-                          .offset(f.sweep - 50, 0),
-                  })
-        .frame(128, 128)
-        .clipShape(Shape::circle());
+    if (withGlass)
+        layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
+    layers.push_back(DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(114, 114));
+    layers.push_back(Shape::rect()
+                         .fill(glint)
+                         .frame(28, 230)
+                         .rotationEffect(20 * std::numbers::pi / 180)
+                         .offset(f.sweep - 50, 0));
+    return ZStack(Alignment::center(), layers).frame(128, 128).clipShape(Shape::circle());
 }
 
 } // namespace
@@ -143,11 +198,14 @@ double fillWidth(double progress, double fill, double track)
 
 View seal(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
-    return ZStack(Alignment::center(), {halo(f), rim(), disc(fold, f)})
-        .frame(136, 136)
+    const bool still = f.seal.scale == 1 && f.seal.rotation == 0;
+    const View body = still ? ZStack(Alignment::center(), {halo(f), rim(), disc(fold, f, true)})
+                            : ZStack(Alignment::center(), {halo(f), stampedStill().frame(136, 136), disc(fold, f, false)});
+    return body.frame(136, 136)
         .scaleEffect(f.seal.scale)
         .rotationEffect(f.seal.rotation * std::numbers::pi / 180)
         .opacity(f.seal.opacity)
+        .background(stampReady())
         .accessibilityHidden(true);
 }
 
