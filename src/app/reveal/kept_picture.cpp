@@ -64,9 +64,9 @@ QImage paintedPicture(const View& picture, QSizeF size, double reach, double sca
     return image;
 }
 
-View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture)
+View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture, std::optional<double> opaqueInset)
 {
-    return Canvas(CanvasInputs(std::tuple(key, reach)), [key, reach, picture = std::move(picture)](GraphicsContext& g, QSizeF size) {
+    auto body = [key, reach, picture = std::move(picture)](GraphicsContext& g, QSizeF size) {
         QPainter& p = g.painter();
         const double scale = g.pixelScale();
         const Environment& env = g.environment();
@@ -108,7 +108,11 @@ View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture)
         p.resetTransform();
         p.drawImage(k.at, k.image);
         p.restore();
-    });
+    };
+    CanvasInputs inputs(std::tuple(key, reach));
+    if (opaqueInset)
+        return OpaqueCanvas(std::move(inputs), *opaqueInset, std::move(body));
+    return Canvas(std::move(inputs), std::move(body));
 }
 
 } // namespace tovik

@@ -87,53 +87,69 @@ View rim()
     return KeptPicture(u"reveal-seal-rim"_s, kRimReach, metal).frame(136, 136);
 }
 
-// The seal's metal and glass in one image at `scale` pixels per point, made once per
-// scale and colour scheme.
-const QImage& stampImage(double scale, const Environment& env)
+// The seal's metal (with its shadow) and its glass (in the disc's clip), each in an image at
+// `scale` pixels per point with the metal's reach around the seal's frame, made once per scale
+// and colour scheme. Two images, not one: while the seal fades in, the metal shows through the
+// fading glass as it does when each is drawn at the seal's opacity.
+struct StampImages {
+    QImage metal;
+    QImage glass;
+};
+
+const StampImages& stampImages(double scale, const Environment& env)
 {
-    static QImage kept;
+    static StampImages kept;
     static double keptScale = 0;
     static ColorScheme keptScheme = ColorScheme::Light;
-    if (kept.isNull() || keptScale != scale || keptScheme != env.colorScheme) {
-        const View still = ZStack(Alignment::center(),
-                                  {
-                                      metal(QSizeF(136, 136)),
-                                      glass(QSizeF(128, 128)).clipShape(Shape::circle()),
-                                  })
-                               .frame(136, 136);
-        kept = paintedPicture(still, QSizeF(136, 136), kRimReach, scale, env);
+    if (kept.metal.isNull() || keptScale != scale || keptScheme != env.colorScheme) {
+        const QSizeF seal(136, 136);
+        kept.metal = paintedPicture(metal(seal), seal, kRimReach, scale, env);
+        kept.glass = paintedPicture(glass(QSizeF(128, 128)).clipShape(Shape::circle()).frame(136, 136), seal, kRimReach,
+                                    scale, env);
         keptScale = scale;
         keptScheme = env.colorScheme;
     }
     return kept;
 }
 
-// The largest scale the seal stamps down from: its image is made at it, so that the stamp
-// only ever shrinks it.
+// The largest scale the seal stamps down from: its images are made at it, so that the stamp
+// only ever shrinks them.
 double stampScale(const GraphicsContext& g)
 {
     return g.pixelScale() * FoldTimeline::Seal{}.scale;
 }
 
 // While the seal stamps down (scaled and turned), its metal and glass are laid down from
-// one image made at the stamp's largest scale: drawing the shadow and the blurred glass
-// afresh takes most of a frame.
+// images made at the stamp's largest scale: drawing the shadow and the blurred glass afresh
+// takes most of a frame.
 View stampedStill()
 {
     return Canvas([](GraphicsContext& g, QSizeF size) {
-        const QImage& image = stampImage(stampScale(g), g.environment());
+        const StampImages& images = stampImages(stampScale(g), g.environment());
+        const QRectF whole(-kRimReach, -kRimReach, size.width() + 2 * kRimReach, size.height() + 2 * kRimReach);
         QPainter& p = g.painter();
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(-kRimReach, -kRimReach, size.width() + 2 * kRimReach, size.height() + 2 * kRimReach), image);
+        p.drawImage(whole, images.metal);
+        p.drawImage(whole, images.glass);
         p.restore();
     });
 }
 
-// Makes the stamp's image on a frame before the stamp (the card's first), drawing nothing.
-View stampReady()
+// The voiceprint's side in the seal's disc.
+constexpr double kPrintSide = 114;
+
+// Makes the stamp's images on a frame before the stamp (the card's first), drawing nothing:
+// the metal and glass, and the voiceprint's strokes as whole as they are when the stamp
+// begins (an update's old rings). The disc's clip draws the voiceprint into a layer at the
+// drawing's own scale, turned and scaled with the layer, so its strokes are kept at that scale.
+View stampReady(const FoldContent& fold)
 {
-    return Canvas([](GraphicsContext& g, QSizeF) { stampImage(stampScale(g), g.environment()); });
+    return Canvas([strokes = fold.strokes, drawn = fold.isUpdate() ? fold.oldShare : 0.0](GraphicsContext& g, QSizeF) {
+        stampImages(stampScale(g), g.environment());
+        FingerprintDrawing::prepareDrawing(strokes, FingerprintDrawing::Palette::teal, drawn, kPrintSide,
+                                           int(std::max(std::ceil(g.pixelScale() - 1e-6), 1.0)));
+    });
 }
 
 View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
@@ -145,7 +161,7 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
     // The glass and its shading never change: kept in an image, drawn into the disc's clip.
     if (withGlass)
         layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
-    layers.push_back(DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(114, 114));
+    layers.push_back(DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide));
     layers.push_back(Shape::rect()
                          .fill(glint)
                          .frame(28, 230)
@@ -205,7 +221,7 @@ View seal(const FoldContent& fold, const FoldTimeline::Frame& f)
         .scaleEffect(f.seal.scale)
         .rotationEffect(f.seal.rotation * std::numbers::pi / 180)
         .opacity(f.seal.opacity)
-        .background(stampReady())
+        .background(stampReady(fold))
         .accessibilityHidden(true);
 }
 
