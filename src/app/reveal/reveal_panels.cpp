@@ -91,9 +91,37 @@ View rim()
 // `scale` pixels per point with the metal's reach around the seal's frame, made once per scale
 // and colour scheme. Two images, not one: while the seal fades in, the metal shows through the
 // fading glass as it does when each is drawn at the seal's opacity.
+struct StampImage {
+    QImage image;
+    QRectF rect; // where it lies, in the seal's points
+};
+
+// The picture painted at `scale` with `reach` points of room, trimmed to what it paints (with
+// a clear pixel around it, so that resampling it blends its edges with nothing): a turned image
+// is resampled over all of it.
+StampImage trimmed(const View& picture, QSizeF size, double reach, double scale, const Environment& env)
+{
+    const QImage image = paintedPicture(picture, size, reach, scale, env);
+    QRect used;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first >= 0)
+            used |= QRect(QPoint(first, y), QPoint(last, y));
+    }
+    const QRect kept = used.adjusted(-1, -1, 1, 1).intersected(image.rect());
+    return {image.copy(kept), QRectF(QPointF(kept.topLeft()) / scale - QPointF(reach, reach), QSizeF(kept.size()) / scale)};
+}
+
 struct StampImages {
-    QImage metal;
-    QImage glass;
+    StampImage metal;
+    StampImage glass;
 };
 
 const StampImages& stampImages(double scale, const Environment& env)
@@ -101,11 +129,10 @@ const StampImages& stampImages(double scale, const Environment& env)
     static StampImages kept;
     static double keptScale = 0;
     static ColorScheme keptScheme = ColorScheme::Light;
-    if (kept.metal.isNull() || keptScale != scale || keptScheme != env.colorScheme) {
+    if (kept.metal.image.isNull() || keptScale != scale || keptScheme != env.colorScheme) {
         const QSizeF seal(136, 136);
-        kept.metal = paintedPicture(metal(seal), seal, kRimReach, scale, env);
-        kept.glass = paintedPicture(glass(QSizeF(128, 128)).clipShape(Shape::circle()).frame(136, 136), seal, kRimReach,
-                                    scale, env);
+        kept.metal = trimmed(metal(seal), seal, kRimReach, scale, env);
+        kept.glass = trimmed(glass(QSizeF(128, 128)).clipShape(Shape::circle()).frame(136, 136), seal, kRimReach, scale, env);
         keptScale = scale;
         keptScheme = env.colorScheme;
     }
@@ -124,14 +151,13 @@ double stampScale(const GraphicsContext& g)
 // takes most of a frame.
 View stampedStill()
 {
-    return Canvas([](GraphicsContext& g, QSizeF size) {
+    return Canvas([](GraphicsContext& g, QSizeF) {
         const StampImages& images = stampImages(stampScale(g), g.environment());
-        const QRectF whole(-kRimReach, -kRimReach, size.width() + 2 * kRimReach, size.height() + 2 * kRimReach);
         QPainter& p = g.painter();
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(whole, images.metal);
-        p.drawImage(whole, images.glass);
+        p.drawImage(images.metal.rect, images.metal.image);
+        p.drawImage(images.glass.rect, images.glass.image);
         p.restore();
     });
 }
