@@ -203,17 +203,14 @@ View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
                              .frame(600, 380)
                              .accessibilityElement(AccessibilityChildren::Ignore)
                              .accessibilityLabel(revealMapLabel(fold));
-    // The plate's glass and edges never change: kept in an image under the map.
-    const View glass = KeptPicture(u"reveal-card-plate"_s, 1, [shape](QSizeF size) {
-        return ZStack(Alignment::topLeading(),
-                      {
-                          shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
-                          shape.strokeBorder(Color::white(0.08), 1),
-                          shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
-                      })
-            .frame(size.width(), size.height());
-    });
-    const View layers = ZStack(Alignment::topLeading(), {glass, drawing.offset(8, 10)}).frame(640, 400, Alignment::topLeading());
+    const View layers = ZStack(Alignment::topLeading(),
+                               {
+                                   shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
+                                   shape.strokeBorder(Color::white(0.08), 1),
+                                   shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
+                                   drawing.offset(8, 10),
+                               })
+                            .frame(640, 400, Alignment::topLeading());
     return layers.overlay(RevealPanels::seal(fold, f).offset(26, 34), Alignment::bottomTrailing());
 }
 
