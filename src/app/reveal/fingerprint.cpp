@@ -341,7 +341,37 @@ const QImage& keptStrokes(const QList<PrintStroke>& strokes, Palette palette, do
     return k.image;
 }
 
+qsizetype wholeStrokes(const std::vector<Placed>& at)
+{
+    qsizetype whole = 0;
+    while (whole < qsizetype(at.size()) && at[std::size_t(whole)].u1 >= 1)
+        ++whole;
+    return whole;
+}
+
 } // namespace
+
+void prepareDrawing(const QList<PrintStroke>& strokes, Palette palette, double drawn, double side, int scale)
+{
+    if (strokes.isEmpty() || !(side > 0) || scale < 1)
+        return;
+    const Layout l = layout({strokes}, side);
+    const std::vector<Placed> at = placed(strokes, l, drawn);
+    const qsizetype whole = wholeStrokes(at);
+    std::vector<KeptStrokes>& all = kept();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const KeptStrokes& k) { return k.holds(strokes, palette, side, scale); });
+    if (it == all.end()) {
+        keptStrokes(strokes, palette, side, scale, l, at, whole);
+        return;
+    }
+    // Another run over the same strokes (a first profile, then its update) starts elsewhere.
+    if (it->firstWhole != whole) {
+        it->first = QImage(it->image.size(), QImage::Format_ARGB32_Premultiplied);
+        it->first.fill(Qt::transparent);
+        drawStrokes(it->first, scale, strokes, palette, l, at, 0, whole);
+        it->firstWhole = whole;
+    }
+}
 
 void paint(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette palette, double drawn, double side,
            const QList<QList<PrintStroke>>& fitWith)
@@ -375,9 +405,7 @@ void paintDrawing(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Pal
     }
     const Layout l = layout({strokes}, side);
     const std::vector<Placed> at = placed(strokes, l, drawn);
-    qsizetype whole = 0;
-    while (whole < qsizetype(at.size()) && at[std::size_t(whole)].u1 >= 1)
-        ++whole;
+    const qsizetype whole = wholeStrokes(at);
     const QImage& image = keptStrokes(strokes, palette, side, scale, l, at, whole);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !wholeScale);

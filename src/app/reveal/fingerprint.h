@@ -75,6 +75,10 @@ void paint(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette pa
 
 // The same picture drawn from the kept image of its whole strokes (see `DrawingFingerprint`).
 void paintDrawing(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Palette palette, double drawn, double side);
+// Makes the kept image `paintDrawing` uses at a whole pixel scale, holding the strokes whole at
+// `drawn`, unless there is one already: a frame that first draws at that scale then only adds
+// the strokes finished since.
+void prepareDrawing(const QList<PrintStroke>& strokes, Palette palette, double drawn, double side, int scale);
 
 } // namespace FingerprintDrawing
 

@@ -49,9 +49,24 @@ bool onPixels(const QPainter& p, double scale)
 
 } // namespace
 
-View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture)
+QImage paintedPicture(const View& picture, QSizeF size, double reach, double scale, const Environment& env)
 {
-    return Canvas(CanvasInputs(std::tuple(key, reach)), [key, reach, picture = std::move(picture)](GraphicsContext& g, QSizeF size) {
+    const QSizeF whole = size + QSizeF(2 * reach, 2 * reach);
+    QImage image(QSize(int(std::ceil(whole.width() * scale)), int(std::ceil(whole.height() * scale))).expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter ip(&image);
+    ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    ip.scale(scale, scale);
+    ip.translate(reach, reach);
+    DrawContext dc(ip, scale, pictureRuntime(), &image);
+    dc.draw(layOut(picture, QRectF(QPointF(), size), env));
+    return image;
+}
+
+View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture, std::optional<double> opaqueInset)
+{
+    auto body = [key, reach, picture = std::move(picture)](GraphicsContext& g, QSizeF size) {
         QPainter& p = g.painter();
         const double scale = g.pixelScale();
         const Environment& env = g.environment();
@@ -93,7 +108,11 @@ View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture)
         p.resetTransform();
         p.drawImage(k.at, k.image);
         p.restore();
-    });
+    };
+    CanvasInputs inputs(std::tuple(key, reach));
+    if (opaqueInset)
+        return OpaqueCanvas(std::move(inputs), *opaqueInset, std::move(body));
+    return Canvas(std::move(inputs), std::move(body));
 }
 
 } // namespace tovik

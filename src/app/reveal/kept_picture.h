@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/view/environment.h"
 #include "ui/view/view.h"
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tovik {
 
@@ -14,7 +17,15 @@ namespace tovik {
 // moves, the picture is painted once for its key, size, scale and place between the device's
 // pixels, onto a clear image lying on those pixels, and the image is laid down on later
 // frames: over a clear surface the pixels are the ones the picture paints itself. Elsewhere
-// (a turned or scaled ancestor, a fading one) the picture is painted as it is. Main thread only.
-ui::View KeptPicture(QString key, double reach, std::function<ui::View(QSizeF)> picture);
+// (a turned or scaled ancestor, a fading one) the picture is painted as it is. A picture that
+// paints its frame opaque inside `opaqueInset` points of its edges says so: nothing under it
+// there is cleared first. Main thread only.
+ui::View KeptPicture(QString key, double reach, std::function<ui::View(QSizeF)> picture,
+                     std::optional<double> opaqueInset = std::nullopt);
+
+// The picture for `size` painted once onto a clear image at `scale` pixels per point, with
+// `reach` points of room on every side: the image covers (-reach, -reach) to size + reach
+// in the picture's points. Main thread only.
+QImage paintedPicture(const ui::View& picture, QSizeF size, double reach, double scale, const ui::Environment& env);
 
 } // namespace tovik

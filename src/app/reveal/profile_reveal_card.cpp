@@ -137,9 +137,12 @@ View background()
 
 // The card's ground: the shadow, the face clipped to the card's corners and the outline. Nothing
 // on the card reaches its corners or its outline, so the ground is drawn from one kept image
-// under the content instead of clipping the content with it.
+// under the content instead of clipping the content with it. The face is opaque but for its
+// corners, so nothing under the card is cleared first.
 View ground()
 {
+    // The corners' arcs lie outside the card's frame inset by 24 (1 - 1/sqrt 2) < 8 points.
+    constexpr double opaqueInset = 8;
     return KeptPicture(u"reveal-card-ground"_s, 2 * 50 + 40, [](QSizeF size) {
         const Shape shape = Shape::roundedRect(24);
         return background()
@@ -147,7 +150,7 @@ View ground()
             .clipShape(shape)
             .overlay(shape.strokeBorder(Color::white(0.1), 1))
             .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
-    });
+    }, opaqueInset);
 }
 
 View head(const FoldContent& fold, const FoldTimeline::Frame& f)

@@ -10,6 +10,7 @@
 #include "ui/text/text_view.h"
 
 #include <QLocale>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -43,7 +44,10 @@ View halo(const FoldTimeline::Frame& f)
     return Shape::circle().fill(glow).frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
 }
 
-View rim()
+// The seal's metal with its shadow, reaching 2 × 20 + 18 points past its frame.
+constexpr double kRimReach = 2 * 20 + 18;
+
+View metal(QSizeF size)
 {
     const AngularGradient metal{.stops = {{Color::rgb(124, 134, 139), 0},
                                           {Color::rgb(244, 247, 248), 0.18},
@@ -54,49 +58,142 @@ View rim()
                                           {Color::rgb(124, 134, 139), 1.0}},
                                 .startAngle = 120,
                                 .endAngle = 480};
-    // The metal and its shadow never change: kept in an image while the seal stands still.
-    return KeptPicture(u"reveal-seal-rim"_s, 2 * 20 + 18,
-                       [metal](QSizeF size) {
-                           return Shape::circle()
-                               .fill(metal)
-                               .frame(size.width(), size.height())
-                               .background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
-                       })
-        .frame(136, 136);
+    return Shape::circle()
+        .fill(metal)
+        .frame(size.width(), size.height())
+        .background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
 }
 
-View disc(const FoldContent& fold, const FoldTimeline::Frame& f)
+// The glass and its shading, reaching 8 points past its frame.
+View glass(QSizeF size)
 {
     const RadialGradient glass{.stops = {{Color::rgb(21, 51, 46), 0}, {Color::rgb(13, 18, 19), 0.72}},
                                .center = UnitPoint{0.5, 0.45},
                                .startRadius = 0,
                                .endRadius = 64};
     const LinearGradient shade{.stops = {{Color::black(0.6), 0}, {Color::black(0), 0.5}}};
+    return ZStack(Alignment::center(),
+                  {
+                      Shape::circle().fill(glass),
+                      Shape::circle().strokeBorder(shade, 4).blur(2),
+                      Shape::circle().strokeBorder(Color::black(0.5), 1),
+                  })
+        .frame(size.width(), size.height());
+}
+
+View rim()
+{
+    // The metal and its shadow never change: kept in an image while the seal stands still.
+    return KeptPicture(u"reveal-seal-rim"_s, kRimReach, metal).frame(136, 136);
+}
+
+// The seal's metal (with its shadow) and its glass (in the disc's clip), each in an image at
+// `scale` pixels per point with the metal's reach around the seal's frame, made once per scale
+// and colour scheme. Two images, not one: while the seal fades in, the metal shows through the
+// fading glass as it does when each is drawn at the seal's opacity.
+struct StampImage {
+    QImage image;
+    QRectF rect; // where it lies, in the seal's points
+};
+
+// The picture painted at `scale` with `reach` points of room, trimmed to what it paints (with
+// a clear pixel around it, so that resampling it blends its edges with nothing): a turned image
+// is resampled over all of it.
+StampImage trimmed(const View& picture, QSizeF size, double reach, double scale, const Environment& env)
+{
+    const QImage image = paintedPicture(picture, size, reach, scale, env);
+    QRect used;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first >= 0)
+            used |= QRect(QPoint(first, y), QPoint(last, y));
+    }
+    const QRect kept = used.adjusted(-1, -1, 1, 1).intersected(image.rect());
+    return {image.copy(kept), QRectF(QPointF(kept.topLeft()) / scale - QPointF(reach, reach), QSizeF(kept.size()) / scale)};
+}
+
+struct StampImages {
+    StampImage metal;
+    StampImage glass;
+};
+
+const StampImages& stampImages(double scale, const Environment& env)
+{
+    static StampImages kept;
+    static double keptScale = 0;
+    static ColorScheme keptScheme = ColorScheme::Light;
+    if (kept.metal.image.isNull() || keptScale != scale || keptScheme != env.colorScheme) {
+        const QSizeF seal(136, 136);
+        kept.metal = trimmed(metal(seal), seal, kRimReach, scale, env);
+        kept.glass = trimmed(glass(QSizeF(128, 128)).clipShape(Shape::circle()).frame(136, 136), seal, kRimReach, scale, env);
+        keptScale = scale;
+        keptScheme = env.colorScheme;
+    }
+    return kept;
+}
+
+// The largest scale the seal stamps down from: its images are made at it, so that the stamp
+// only ever shrinks them.
+double stampScale(const GraphicsContext& g)
+{
+    return g.pixelScale() * FoldTimeline::Seal{}.scale;
+}
+
+// While the seal stamps down (scaled and turned), its metal and glass are laid down from
+// images made at the stamp's largest scale: drawing the shadow and the blurred glass afresh
+// takes most of a frame.
+View stampedStill()
+{
+    return Canvas([](GraphicsContext& g, QSizeF) {
+        const StampImages& images = stampImages(stampScale(g), g.environment());
+        QPainter& p = g.painter();
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(images.metal.rect, images.metal.image);
+        p.drawImage(images.glass.rect, images.glass.image);
+        p.restore();
+    });
+}
+
+// The voiceprint's side in the seal's disc.
+constexpr double kPrintSide = 114;
+
+// Makes the stamp's images on a frame before the stamp (the card's first), drawing nothing:
+// the metal and glass, and the voiceprint's strokes as whole as they are when the stamp
+// begins (an update's old rings). The disc's clip draws the voiceprint into a layer at the
+// drawing's own scale, turned and scaled with the layer, so its strokes are kept at that scale.
+View stampReady(const FoldContent& fold)
+{
+    return Canvas([strokes = fold.strokes, drawn = fold.isUpdate() ? fold.oldShare : 0.0](GraphicsContext& g, QSizeF) {
+        stampImages(stampScale(g), g.environment());
+        FingerprintDrawing::prepareDrawing(strokes, FingerprintDrawing::Palette::teal, drawn, kPrintSide,
+                                           int(std::max(std::ceil(g.pixelScale() - 1e-6), 1.0)));
+    });
+}
+
+View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
+{
     const LinearGradient glint{.stops = evenStops({Color::white(0), Color::white(0.22), Color::white(0)}),
                                .start = UnitPoint::leading(),
                                .end = UnitPoint::trailing()};
+    std::vector<View> layers;
     // The glass and its shading never change: kept in an image, drawn into the disc's clip.
-    const View still = KeptPicture(u"reveal-seal-glass"_s, 8, [glass, shade](QSizeF size) {
-        return ZStack(Alignment::center(),
-                      {
-                          Shape::circle().fill(glass),
-                          Shape::circle().strokeBorder(shade, 4).blur(2),
-                          Shape::circle().strokeBorder(Color::black(0.5), 1),
-                      })
-            .frame(size.width(), size.height());
-    });
-    return ZStack(Alignment::center(),
-                  {
-                      still,
-                      DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(114, 114),
-                      Shape::rect()
-                          .fill(glint)
-                          .frame(28, 230)
-                          .rotationEffect(20 * std::numbers::pi / 180)
-                          .offset(f.sweep - 50, 0),
-                  })
-        .frame(128, 128)
-        .clipShape(Shape::circle());
+    if (withGlass)
+        layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
+    layers.push_back(DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide));
+    layers.push_back(Shape::rect()
+                         .fill(glint)
+                         .frame(28, 230)
+                         .rotationEffect(20 * std::numbers::pi / 180)
+                         .offset(f.sweep - 50, 0));
+    return ZStack(Alignment::center(), layers).frame(128, 128).clipShape(Shape::circle());
 }
 
 } // namespace
@@ -143,11 +240,14 @@ double fillWidth(double progress, double fill, double track)
 
 View seal(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
-    return ZStack(Alignment::center(), {halo(f), rim(), disc(fold, f)})
-        .frame(136, 136)
+    const bool still = f.seal.scale == 1 && f.seal.rotation == 0;
+    const View body = still ? ZStack(Alignment::center(), {halo(f), rim(), disc(fold, f, true)})
+                            : ZStack(Alignment::center(), {halo(f), stampedStill().frame(136, 136), disc(fold, f, false)});
+    return body.frame(136, 136)
         .scaleEffect(f.seal.scale)
         .rotationEffect(f.seal.rotation * std::numbers::pi / 180)
         .opacity(f.seal.opacity)
+        .background(stampReady(fold))
         .accessibilityHidden(true);
 }
 

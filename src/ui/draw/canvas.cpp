@@ -215,13 +215,17 @@ namespace {
 
 class CanvasNode final : public Node {
 public:
-    CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body, std::optional<CanvasInputs> inputs, bool opaque = false)
-        : m_body(std::move(body)), m_inputs(std::move(inputs)), m_opaque(opaque)
+    CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body, std::optional<CanvasInputs> inputs,
+               std::optional<double> opaqueInset = std::nullopt)
+        : m_body(std::move(body)), m_inputs(std::move(inputs)), m_opaque(opaqueInset)
     {
     }
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override { return p.replacingUnspecified(10); }
-    bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override { return m_opaque && self.frame.contains(area); }
-    QRectF opaqueCover(const Placed& self) const override { return m_opaque ? self.frame : QRectF(); }
+    bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override { return opaqueCover(self).contains(area); }
+    QRectF opaqueCover(const Placed& self) const override
+    {
+        return m_opaque ? self.frame.adjusted(*m_opaque, *m_opaque, -*m_opaque, -*m_opaque) : QRectF();
+    }
     void draw(DrawContext& dc, const Placed& self) const override
     {
         GraphicsContext ctx(dc.painter(), dc.scale(), self.environment());
@@ -265,7 +269,7 @@ private:
     mutable std::optional<Kept> m_kept;
     std::function<void(GraphicsContext&, QSizeF)> m_body;
     std::optional<CanvasInputs> m_inputs;
-    bool m_opaque;
+    std::optional<double> m_opaque; // the opaque part's inset from the frame, when there is one
 };
 
 // Whether two environments give a canvas body the same values to draw with: every field
@@ -311,7 +315,12 @@ View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> b
 
 View OpaqueCanvas(std::optional<CanvasInputs> inputs, std::function<void(GraphicsContext&, QSizeF)> body)
 {
-    return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs), true));
+    return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs), 0.0));
+}
+
+View OpaqueCanvas(std::optional<CanvasInputs> inputs, double inset, std::function<void(GraphicsContext&, QSizeF)> body)
+{
+    return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs), std::max(inset, 0.0)));
 }
 
 } // namespace tovik::ui

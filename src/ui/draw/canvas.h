@@ -127,5 +127,8 @@ View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> b
 // transparency drawn over the whole frame): what lies under it is neither cleared first nor
 // needed, as under an opaque fill.
 View OpaqueCanvas(std::optional<CanvasInputs> inputs, std::function<void(GraphicsContext&, QSizeF)> body);
+// The same for a body that paints opaque every pixel of its frame inset by `inset` points on
+// each side (an opaque picture with rounded corners, a soft edge or a shadow around it).
+View OpaqueCanvas(std::optional<CanvasInputs> inputs, double inset, std::function<void(GraphicsContext&, QSizeF)> body);
 
 } // namespace tovik::ui

@@ -174,5 +174,23 @@ TEST(Fingerprint, TheKeptStrokesShowThePrintFrameByFrame)
             << "scale " << scale << ", share " << share;
 }
 
+// The card readies the kept strokes for a run's start (none, or an update's old rings) on its
+// first frame; runs over the same strokes that start elsewhere (a first profile, then its
+// update) still show the print the strokes draw on every frame.
+TEST(Fingerprint, ReadiedStrokesShowThePrintOfEveryRun)
+{
+    const QList<PrintStroke> list = strokes(30, 2);
+    const struct {
+        double start; // the run's first share, readied before it
+        std::vector<double> frames;
+    } runs[] = {{0.6, {1.0, 0.6, 0.7}}, {0, {0.1, 0.5}}, {0.6, {0.6, 0.9}}, {0.2, {0.2, 1.0}}};
+    for (const auto& run : runs) {
+        prepareDrawing(list, Palette::teal, run.start, 120, 2);
+        for (const double share : run.frames)
+            EXPECT_LE(largestDifference(onGround(list, share, 2, true), onGround(list, share, 2, false)), 1)
+                << "run from " << run.start << ", share " << share;
+    }
+}
+
 } // namespace
 } // namespace tovik::test

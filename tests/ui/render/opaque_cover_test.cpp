@@ -57,6 +57,21 @@ void picture(GraphicsContext& g, QSizeF size)
     g.drawImage(image, QRectF(QPointF(0, 0), size));
 }
 
+// An opaque picture with round corners and a soft, see-through edge: opaque only inside
+// 6 points of its frame's edges.
+void roundedPicture(GraphicsContext& g, QSizeF size)
+{
+    QPainter& p = g.painter();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawRect(QRectF(QPointF(), size));
+    p.setBrush(QColor(40, 90, 160));
+    p.drawRoundedRect(QRectF(QPointF(2, 2), size - QSizeF(4, 4)), 10, 10);
+    p.restore();
+}
+
 } // namespace
 
 // Whatever the target held, the picture is the same: the clearing is left out only under an
@@ -77,6 +92,7 @@ TEST(OpaqueCover, WhatTheTargetHeldBeforeLeavesNoTrace)
         {"an opaque picture as the ground", ZStack({OpaqueCanvas(std::nullopt, picture), card(Color::black(0.5))}), true},
         {"an opaque picture moved", OpaqueCanvas(std::nullopt, picture).frame(200, 150).offset(30.5, 12.25), true},
         {"a picture under an opacity", OpaqueCanvas(std::nullopt, picture).frame(200, 150).opacity(0.5), false},
+        {"a picture opaque inside its edge", OpaqueCanvas(std::nullopt, 6, roundedPicture).frame(200, 150).offset(20.5, 9), true},
     };
     for (const Case& c : cases)
         for (const double scale : {1.0, 2.0}) {
@@ -86,6 +102,17 @@ TEST(OpaqueCover, WhatTheTargetHeldBeforeLeavesNoTrace)
             const Placed placed = layoutRoot(c.view, QRectF(0, 0, 320, 280), runtime, Environment());
             EXPECT_EQ(!placed.node->opaqueCover(placed).isEmpty(), c.covered) << c.name;
         }
+}
+
+// A picture opaque only inside an inset covers that inset alone.
+TEST(OpaqueCover, AnInsetPictureCoversItsInsideOnly)
+{
+    const View view = OpaqueCanvas(std::nullopt, 6, roundedPicture).frame(200, 150);
+    Runtime runtime;
+    const Placed placed = layoutRoot(view, QRectF(0, 0, 320, 280), runtime, Environment());
+    EXPECT_EQ(placed.node->opaqueCover(placed), placed.frame.adjusted(6, 6, -6, -6));
+    EXPECT_FALSE(placed.node->opensWithOpaqueFill(placed, placed.frame));
+    EXPECT_TRUE(placed.node->opensWithOpaqueFill(placed, placed.frame.adjusted(6, 6, -6, -6)));
 }
 
 // A partial repaint clears its region the same way.
