@@ -1,5 +1,6 @@
 #include "ui/draw/turned_image.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,10 @@ std::vector<uint32_t>& scratch(int which)
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn)
 {
     const QTransform device = painter.worldTransform();
+    // The turned pixels sit in a buffer kept for the next turn: only a raster engine, which
+    // blends them at once, may have them (a recording would keep a picture that changes).
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
     if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || turn.eye <= 0 ||
         image.format() != QImage::Format_ARGB32_Premultiplied || image.width() < 2 || image.height() < 2 || rect.isEmpty())
         return false;

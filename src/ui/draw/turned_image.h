@@ -21,9 +21,9 @@ struct UprightTurn {
 // per channel. A turn about an upright axis keeps every column of the image upright, scaled
 // as a whole about the axis's height: each device column is one source column scaled, which
 // is sampled here in two plain passes instead of the raster engine's per-pixel perspective
-// path (ten times slower). False, drawing nothing, where the painter does more than scale and
-// move, the image is not premultiplied ARGB, or the turn is too wide to keep the picture in
-// front of the eye: draw through the transform then.
+// path. False, drawing nothing, where the painter does more than scale and move or does not
+// paint on a raster surface, the image is not premultiplied ARGB, or the turn is too wide to
+// keep the picture in front of the eye: draw through the transform then.
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
 
 } // namespace tovik::ui

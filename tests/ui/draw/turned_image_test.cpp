@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPicture>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -151,4 +152,8 @@ TEST(UprightTurn, DeclinesWhatItCannotDraw)
         EXPECT_EQ(target.pixel(300, 200), qRgba(0, 0, 0, 0));
         EXPECT_EQ(target.pixel(100, 100), qRgba(0, 0, 0, 0));
     }
+    // A recording keeps what it is given: the turned pixels' reused buffer must not reach one.
+    QPicture recording;
+    QPainter p(&recording);
+    EXPECT_FALSE(drawUprightTurn(p, source, rect, {150, 102, 10, 300}));
 }
