@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -25,13 +26,58 @@ QMutex& lock()
     return mutex;
 }
 
-QHash<QString, QImage>& cache()
+// A kept picture and the part of it that holds anything: a letter of the film's phrase is
+// kept in a frame far larger than its ink, and every frame turns the whole image, clear
+// pixels and all, through the raster engine's rotated sampling.
+struct Kept {
+    QImage image;
+    QImage ink;    // the pixels of `inked`, cut out
+    QRect inked;   // where anything is drawn, with a clear margin; the whole image when most is
+};
+
+// The clear margin keeps the cut-out's sampling and edges as the whole image's: past the cut,
+// a sample or an antialiased edge meets clear pixels either way.
+constexpr int kClearMargin = 2;
+
+QRect inkedPart(const QImage& image)
 {
-    static QHash<QString, QImage> images;
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (bottom < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kClearMargin, -kClearMargin, kClearMargin, kClearMargin).intersected(image.rect());
+}
+
+Kept kept(QImage image)
+{
+    Kept out{image, image, image.rect()};
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return out;
+    const QRect inked = inkedPart(image);
+    // Worth a second image only when it leaves out a good part of the first.
+    if (!inked.isEmpty() && qint64(inked.width()) * inked.height() < qint64(image.width()) * image.height() * 3 / 4) {
+        out.ink = image.copy(inked);
+        out.inked = inked;
+    }
+    return out;
+}
+
+QHash<QString, Kept>& cache()
+{
+    static QHash<QString, Kept> images;
     return images;
 }
 
-QImage picture(const QString& key, QSizeF size, double scale, const EdgeInsets& overhang, const std::function<View()>& make,
+Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& overhang, const std::function<View()>& make,
                const Environment& env)
 {
     const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
@@ -46,7 +92,7 @@ QImage picture(const QString& key, QSizeF size, double scale, const EdgeInsets& 
     const double height = size.height() + overhang.top + overhang.bottom;
     options.size = ProposedSize{width, height};
     options.environment = env;
-    const QImage image = renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options);
+    const Kept image = kept(renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options));
     const QMutexLocker held(&lock());
     if (cache().size() >= kMostImages)
         cache().clear();
@@ -84,9 +130,13 @@ View still(const QString& key, EdgeInsets overhang, std::function<View()> make, 
     auto body = [key, overhang, make = std::move(make)](GraphicsContext& g, QSizeF size) {
         if (size.isEmpty())
             return;
-        const QImage image = picture(key, size, pixelScale(g), overhang, make, g.environment());
-        g.drawImage(image, QRectF(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
-                                  size.height() + overhang.top + overhang.bottom));
+        const Kept image = picture(key, size, pixelScale(g), overhang, make, g.environment());
+        const QRectF whole(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
+                           size.height() + overhang.top + overhang.bottom);
+        // The inked part where the whole image would put it.
+        const double perX = whole.width() / image.image.width(), perY = whole.height() / image.image.height();
+        g.drawImage(image.ink, QRectF(whole.left() + image.inked.x() * perX, whole.top() + image.inked.y() * perY,
+                                      image.inked.width() * perX, image.inked.height() * perY));
     };
     // The picture is the key's at every size: two frames with the same key draw the same.
     CanvasInputs inputs(std::tuple(key, overhang));
@@ -114,14 +164,14 @@ View StillSweep(const QString& underKey, std::function<View()> under, const QStr
         if (size.isEmpty())
             return;
         const double scale = pixelScale(g);
-        g.drawImage(picture(underKey, size, scale, {}, under, g.environment()), frame);
+        g.drawImage(picture(underKey, size, scale, {}, under, g.environment()).image, frame);
         const QRectF shown = part.intersected(frame);
         if (shown.isEmpty())
             return;
         // An antialiased fill of the part with the other look as its texture, pixel for pixel:
         // its edges blend the two looks by how much of a pixel they cover, as a shape drawn
         // there would.
-        const QImage top = picture(overKey, size, scale, {}, over, g.environment());
+        const QImage top = picture(overKey, size, scale, {}, over, g.environment()).image;
         QBrush brush(top);
         brush.setTransform(QTransform::fromScale(size.width() / top.width(), size.height() / top.height()));
         g.painter().fillRect(shown, brush);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "ui/draw/blur.h"
 #include "ui/draw/blur_cache.h"
 #include "ui/draw/clip_mask.h"
 #include "ui/render/damage.h"
 #include "ui/draw/shape.h"
+#include "ui/draw/turned_image.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
 
@@ -442,6 +444,8 @@ public:
         if (drawsUnturned(dc, self))
             return;
         const DrawContext::Layer layer = dc.renderLayer(self, subtreeBounds(self));
+        if (const std::optional<UprightTurn> turn = upright(self); turn && drawUprightTurn(p, layer.image, layer.rect, *turn))
+            return;
         p.save();
         p.setTransform(projection(self, layer.rect), true);
         p.drawImage(layer.rect, layer.image);
@@ -472,6 +476,19 @@ private:
         dc.drawChildren(self);
         p.restore();
         return true;
+    }
+
+    // The turn about an upright axis, which keeps every column upright: the common one (a
+    // window swinging in), drawn far cheaper than through a perspective transform.
+    std::optional<UprightTurn> upright(const Placed& self) const
+    {
+        // TOVIK_UPRIGHT_TURNS=0 draws every turn through the transform (to compare).
+        static const bool on = qgetenv("TOVIK_UPRIGHT_TURNS") != "0";
+        if (!on || m_axis[0] != 0 || m_axis[2] != 0 || m_axis[1] == 0 || m_perspective <= 0)
+            return std::nullopt;
+        const QPointF a = m_anchor.in(self.frame);
+        return UprightTurn{a.x(), a.y(), m_axis[1] > 0 ? self.params[0] : -self.params[0],
+                           std::max(self.frame.width(), self.frame.height()) / m_perspective};
     }
 
     // Rotates the rectangle's corners about the axis through the anchor and projects

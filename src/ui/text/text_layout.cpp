@@ -3,6 +3,7 @@
 #include "ui/render/fill_thread.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -601,8 +602,9 @@ void TextLayout::draw(QPainter& painter, const QPointF& origin, const QRectF& bo
             painter.fillRect(QRectF(dx + x0, line.y(), x1 - x0, line.height()), sp.run.background->resolve(scheme));
         }
     }
-    for (int i = 0; i < m_lines; ++i)
-        m_layout->lineAt(i).draw(&painter, QPointF(lineOffset(i, width), 0));
+    if (!drawFaded(painter, bounds, scheme))
+        for (int i = 0; i < m_lines; ++i)
+            m_layout->lineAt(i).draw(&painter, QPointF(lineOffset(i, width), 0));
     for (const Span& sp : m_spans) {
         if (!sp.run.strikethrough && sp.run.underline == LineStyle::None)
             continue;
@@ -637,6 +639,46 @@ void TextLayout::draw(QPainter& painter, const QPointF& origin, const QRectF& bo
         }
     }
     painter.restore();
+}
+
+bool TextLayout::drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme scheme) const
+{
+    // The raster engine draws glyphs under a painter opacity on a slow path (seven times the
+    // time of the same glyphs in a colour with that alpha): text in plain colours is drawn at
+    // full opacity in its colours faded instead, within a level of what the opacity gives.
+    // TOVIK_FADED_TEXT=0 draws it through the opacity (to compare).
+    static const bool on = qgetenv("TOVIK_FADED_TEXT") != "0";
+    const double opacity = painter.opacity();
+    if (!on || opacity >= 1 || opacity <= 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    std::vector<QColor> colours;
+    colours.reserve(m_spans.size());
+    for (const Span& sp : m_spans) {
+        const QBrush brush = sp.run.color.value_or(m_foreground).brush(bounds, scheme);
+        if (brush.style() != Qt::SolidPattern)
+            return false;
+        QColor c = brush.color();
+        c.setAlphaF(float(c.alphaF() * opacity));
+        colours.push_back(c);
+    }
+    painter.save();
+    painter.setOpacity(1);
+    for (int i = 0; i < m_lines; ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        const QPointF at(lineOffset(i, bounds.width()), 0);
+        for (size_t k = 0; k < m_spans.size(); ++k) {
+            const Span& sp = m_spans[k];
+            const int a = std::max(sp.start, line.textStart());
+            const int b = std::min(sp.start + sp.length, line.textStart() + line.textLength());
+            if (b <= a)
+                continue;
+            painter.setPen(colours[k]);
+            for (const QGlyphRun& run : line.glyphRuns(a, b - a))
+                painter.drawGlyphRun(at, run);
+        }
+    }
+    painter.restore();
+    return true;
 }
 
 QString TextLayout::linkAt(const QPointF& local) const

@@ -55,6 +55,9 @@ public:
     };
 
 private:
+    // Draws the lines' glyphs in their colours times the painter's opacity, at full opacity;
+    // false, drawing nothing, where that would not draw the same (a gradient, a blend).
+    bool drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme scheme) const;
     static std::shared_ptr<const TextLayout> build(const StyledText& text, const Environment& env,
                                                    std::optional<double> width, std::optional<double> height);
     double lineOffset(int index, double width) const;

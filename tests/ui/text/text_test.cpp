@@ -353,3 +353,88 @@ TEST(TextLayout, ATextIsSurelyWiderOnlyWhenItsUnwrappedWidthIs)
         EXPECT_LE(l->size().width(), c.width) << c.name;
     }
 }
+
+namespace {
+
+// How two images of one size differ: the largest difference of any channel, how many pixels
+// differ, and the mean of every pixel's largest channel difference.
+struct Difference {
+    int most = 0;
+    int pixels = 0;
+    double mean = 0;
+};
+
+Difference difference(const QImage& a, const QImage& b)
+{
+    int most = 0, pixels = 0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                    std::abs(qBlue(pa[x]) - qBlue(pb[x])), std::abs(qAlpha(pa[x]) - qAlpha(pb[x]))});
+            most = std::max(most, d);
+            pixels += d > 0;
+            sum += d;
+        }
+    }
+    return {most, pixels, sum / (double(a.width()) * a.height())};
+}
+
+} // namespace
+
+// Text under an opacity is drawn in its colours faded rather than through the painter's
+// opacity: over an opaque ground it must look as the painter's opacity made it look (drawn here
+// in a blend that keeps the opacity's own way and, over an opaque ground, paints the same),
+// every line where it belongs and every run in its own colour.
+TEST(TextFade, LooksAsThePaintersOpacityDrew)
+{
+    const QColor ground(40, 30, 24);
+    struct Case {
+        const char* name;
+        StyledText text;
+        QColor ink;
+        std::optional<double> width;
+        HAlign align;
+        double opacity;
+    };
+    const StyledText runs(std::vector<TextRun>{
+        TextRun{.text = QStringLiteral("Hey Maya! "), .font = Font::system(15, FontWeight::Bold), .color = Paint(Color::rgb(69, 240, 188))},
+        TextRun{.text = QStringLiteral("Could you send me the deck by Friday? Thanks so much."), .font = Font::system(15)}});
+    const Case cases[] = {
+        {"one line, ivory", StyledText(QStringLiteral("Send me the deck by Friday.")), QColor(240, 232, 220), std::nullopt, HAlign::Leading, 0.3},
+        {"translucent ink", StyledText(QStringLiteral("Undo puts the original back.")), QColor(255, 255, 255, 153), std::nullopt, HAlign::Leading, 0.82},
+        {"centred lines of two runs in two colours", runs, QColor(240, 232, 220), 180.0, HAlign::Center, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment e = env(15);
+        e.foreground = Color(c.ink);
+        e.multilineAlignment = c.align;
+        const auto layout = TextLayout::make(c.text, e, c.width, std::nullopt);
+        const auto draw = [&](QPainter::CompositionMode mode, double opacity) {
+            QImage image(QSize(440, 160), QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            QPainter p(&image);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            p.scale(2, 2);
+            p.setCompositionMode(mode);
+            p.setOpacity(opacity);
+            const QPointF at(6, 6);
+            layout->draw(p, at, QRectF(at, layout->size()), ColorScheme::Dark);
+            return image;
+        };
+        const QImage faded = draw(QPainter::CompositionMode_SourceOver, c.opacity);
+        const QImage expected = draw(QPainter::CompositionMode_SourceAtop, c.opacity);
+        const Difference d = difference(faded, expected);
+        // The two ways rasterise glyph edges a little differently (up to a few tens of levels on
+        // edge pixels, not to be told apart by eye); a glyph astray or a wrong colour is far more.
+        EXPECT_LE(d.most, 48);
+        EXPECT_LT(d.mean, 1.0);
+        // The text is there at all, and fainter than whole.
+        const QImage whole = draw(QPainter::CompositionMode_SourceOver, 1);
+        EXPECT_GT(difference(whole, expected).pixels, 100);
+        EXPECT_GT(difference(whole, faded).most, 20);
+    }
+}

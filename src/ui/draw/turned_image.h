@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+namespace tovik::ui {
+
+// A turn about an upright axis, seen in perspective: the axis's x and the height the picture
+// does not move at (both in the painter's coordinates), the angle and the eye's distance.
+struct UprightTurn {
+    double axisX = 0;
+    double axisY = 0;
+    double degrees = 0;
+    double eye = 0;
+};
+
+// Draws an image that covers `rect`, turned as `turn` says, as QPainter draws it through the
+// turn's perspective transform (bilinear samples, antialiased edges) to within a level or two
+// per channel. A turn about an upright axis keeps every column of the image upright, scaled
+// as a whole about the axis's height: each device column is one source column scaled, which
+// is sampled here in two plain passes instead of the raster engine's per-pixel perspective
+// path. False, drawing nothing, where the painter does more than scale and move or does not
+// paint on a raster surface, the image is not premultiplied ARGB, or the turn is too wide to
+// keep the picture in front of the eye: draw through the transform then.
+bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
+
+} // namespace tovik::ui

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPicture>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "ui/draw/turned_image.h"
+
+using namespace tovik::ui;
+
+namespace {
+
+// A window-like picture at 2x: a rounded card with lines of text, over a translucent band,
+// so that sharp edges, text and partial alpha all pass through the sampling.
+QImage picture()
+{
+    QImage image(QSize(600, 340), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    p.fillRect(QRectF(0, 150, 300, 20), QColor(0, 0, 0, 90));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(238, 236, 230));
+    p.drawRoundedRect(QRectF(10, 6, 280, 140), 10, 10);
+    p.setPen(QColor(20, 22, 24));
+    QFont font;
+    font.setPixelSize(11);
+    p.setFont(font);
+    for (int i = 0; i < 7; ++i)
+        p.drawText(QPointF(22, 28 + i * 16), QStringLiteral("Hey Maya! Could you send me the deck by Friday?"));
+    return image;
+}
+
+struct Case {
+    const char* name;
+    double degrees;
+    QPointF at;          // where the picture's frame stands, in points
+    double scale;        // device pixels per point
+    double opacity = 1;
+    std::optional<QRect> clip; // device pixels
+};
+
+// The perspective the view kit's turn draws through: the frame's corners turned about the
+// axis and projected toward the eye, as one transform.
+QTransform perspective(const QRectF& rect, const UprightTurn& turn)
+{
+    const double theta = turn.degrees * std::numbers::pi / 180;
+    const auto project = [&](QPointF p) {
+        const double x = p.x() - turn.axisX, y = p.y() - turn.axisY;
+        const double k = turn.eye / (turn.eye + std::sin(theta) * x);
+        return QPointF(turn.axisX + std::cos(theta) * x * k, turn.axisY + y * k);
+    };
+    QTransform out;
+    QTransform::quadToQuad(QPolygonF({rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()}),
+                           QPolygonF({project(rect.topLeft()), project(rect.topRight()), project(rect.bottomRight()), project(rect.bottomLeft())}), out);
+    return out;
+}
+
+QImage drawn(const Case& c, bool upright)
+{
+    const QImage source = picture();
+    const QRectF rect(0, 0, 300, 170);
+    const UprightTurn turn{150, 102, c.degrees, 300};
+    QImage target(QSize(int(480 * c.scale), int(280 * c.scale)), QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(52, 40, 31));
+    QPainter p(&target);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (c.clip)
+        p.setClipRect(*c.clip);
+    p.scale(c.scale, c.scale);
+    p.translate(c.at);
+    p.setOpacity(c.opacity);
+    if (upright) {
+        EXPECT_TRUE(drawUprightTurn(p, source, rect, turn));
+    } else {
+        p.setTransform(perspective(rect, turn), true);
+        p.drawImage(rect, source);
+    }
+    p.end();
+    return target;
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+} // namespace
+
+// A turn about an upright axis drawn column by column looks as the raster engine's perspective
+// drawing of it does: every pixel within a few levels, edges, text and clip included.
+TEST(UprightTurn, LooksAsThePerspectiveTransformDrawsIt)
+{
+    const Case cases[] = {
+        {"swung far out", -24, {90, 50}, 2},
+        {"nearly square on", 0.5, {90, 50}, 2},
+        {"the other way, off whole pixels", 15, {90.25, 49.6}, 2},
+        {"at 1x, faded", -8, {90, 50}, 1, 0.6},
+        {"cut by a clip", -16, {90, 50}, 2, 1, QRect(300, 120, 500, 260)},
+        {"partly past the surface", -20, {-80, 160}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = drawn(c, false);
+        const QImage turned = drawn(c, true);
+        EXPECT_LE(largestDifference(turned, expected), 4);
+        // The picture is there at all.
+        QImage ground(expected.size(), expected.format());
+        ground.fill(QColor(52, 40, 31));
+        EXPECT_GT(largestDifference(turned, ground), 100);
+    }
+}
+
+// Where it cannot keep every column upright and whole it draws nothing and says so, for the
+// caller to draw through the transform.
+TEST(UprightTurn, DeclinesWhatItCannotDraw)
+{
+    const QImage source = picture();
+    const QRectF rect(0, 0, 300, 170);
+    QImage target(QSize(600, 400), QImage::Format_ARGB32_Premultiplied);
+    const struct {
+        const char* name;
+        QTransform painter;
+        QImage image;
+        UprightTurn turn;
+    } cases[] = {
+        {"a rotated painter", QTransform().rotate(10), source, {150, 102, 10, 300}},
+        {"a mirrored painter", QTransform::fromScale(-1, 1), source, {150, 102, 10, 300}},
+        {"an image not premultiplied", QTransform(), source.convertToFormat(QImage::Format_ARGB32), {150, 102, 10, 300}},
+        {"turned edge on", QTransform(), source, {150, 102, 89, 300}},
+        {"an edge behind the eye", QTransform(), source, {150, 102, -60, 100}},
+        {"no perspective", QTransform(), source, {150, 102, 10, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.fill(Qt::transparent);
+        QPainter p(&target);
+        p.setWorldTransform(c.painter);
+        EXPECT_FALSE(drawUprightTurn(p, c.image, rect, c.turn));
+        p.end();
+        EXPECT_EQ(target.pixel(300, 200), qRgba(0, 0, 0, 0));
+        EXPECT_EQ(target.pixel(100, 100), qRgba(0, 0, 0, 0));
+    }
+    // A recording keeps what it is given: the turned pixels' reused buffer must not reach one.
+    QPicture recording;
+    QPainter p(&recording);
+    EXPECT_FALSE(drawUprightTurn(p, source, rect, {150, 102, 10, 300}));
+}
