@@ -18,20 +18,28 @@ struct Partial {
     double decay;
 };
 
-// A sine with a linear attack and an exponential decay, stopped after seven time
-// constants: past that it is inaudible, and the buffer is mostly silence for it.
-void addPartial(std::vector<float>& out, const Partial& p, double sampleRate)
-{
-    if (p.frequency >= sampleRate / 2)
-        return;
-    const auto length = static_cast<std::size_t>(sampleRate * (7 * p.decay + p.attack));
-    const std::size_t end = std::min(out.size(), length);
-    for (std::size_t i = 0; i < end; ++i) {
-        const double t = double(i) / sampleRate;
-        const double envelope = t < p.attack ? p.amplitude * t / p.attack : p.amplitude * std::exp(-(t - p.attack) / p.decay);
-        out[i] += float(envelope * std::sin(kTwoPi * p.frequency * t));
+// A sine and a decaying exponential stepped by rotation and multiplication instead of
+// computed per sample (a chime is millions of samples); both are set exactly again at
+// the start of each block, so rounding never builds up over the seconds.
+constexpr std::size_t kExactEvery = 1024;
+
+struct Rotor {
+    double sinStep, cosStep, s = 0, c = 1;
+    explicit Rotor(double radiansPerSample) : sinStep(std::sin(radiansPerSample)), cosStep(std::cos(radiansPerSample)) {}
+    void setPhase(double radians)
+    {
+        s = std::sin(radians);
+        c = std::cos(radians);
     }
-}
+    double next()
+    {
+        const double value = s;
+        const double ns = s * cosStep + c * sinStep;
+        c = c * cosStep - s * sinStep;
+        s = ns;
+        return value;
+    }
+};
 
 std::vector<Partial> partials(double f, Voice voice)
 {
@@ -60,13 +68,19 @@ std::vector<Partial> partials(double f, Voice voice)
 void addElectricTone(std::vector<float>& out, double f, double sampleRate)
 {
     const std::size_t end = std::min(out.size(), static_cast<std::size_t>(8 * sampleRate));
+    const double w = kTwoPi * f / sampleRate;
+    Rotor modulator(w);
     double phase = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        const double t = double(i) / sampleRate;
-        const double index = 0.25 + 1.95 * std::exp(-t / 0.35);
-        phase += kTwoPi * (f + f * index * std::sin(kTwoPi * f * t)) / sampleRate;
-        const double envelope = t < 0.004 ? t / 0.004 : std::exp(-(t - 0.004) / 1.6);
-        out[i] += float(envelope * std::sin(phase));
+    for (std::size_t block = 0; block < end; block += kExactEvery) {
+        const std::size_t blockEnd = std::min(end, block + kExactEvery);
+        modulator.setPhase(w * double(block));
+        for (std::size_t i = block; i < blockEnd; ++i) {
+            const double t = double(i) / sampleRate;
+            const double index = 0.25 + 1.95 * std::exp(-t / 0.35);
+            phase += w * (1 + index * modulator.next());
+            const double envelope = t < 0.004 ? t / 0.004 : std::exp(-(t - 0.004) / 1.6);
+            out[i] += float(envelope * std::sin(phase));
+        }
     }
 }
 
@@ -102,13 +116,39 @@ float peak(const std::vector<float>& samples)
 
 } // namespace
 
+void addPartial(std::vector<float>& out, double frequency, double amplitude, double attack, double decay,
+                double sampleRate)
+{
+    if (frequency >= sampleRate / 2)
+        return;
+    const auto length = static_cast<std::size_t>(sampleRate * (7 * decay + attack));
+    const std::size_t end = std::min(out.size(), length);
+    const double w = kTwoPi * frequency / sampleRate;
+    const double fall = std::exp(-1 / (sampleRate * decay));
+    Rotor sine(w);
+    for (std::size_t block = 0; block < end; block += kExactEvery) {
+        const std::size_t blockEnd = std::min(end, block + kExactEvery);
+        sine.setPhase(w * double(block));
+        std::size_t i = block;
+        for (; i < blockEnd && double(i) / sampleRate < attack; ++i)
+            out[i] += float(amplitude * (double(i) / sampleRate) / attack * sine.next());
+        if (i == blockEnd)
+            continue;
+        double envelope = amplitude * std::exp(-(double(i) / sampleRate - attack) / decay);
+        for (; i < blockEnd; ++i) {
+            out[i] += float(envelope * sine.next());
+            envelope *= fall;
+        }
+    }
+}
+
 std::vector<float> voiceSamples(double frequency, Voice voice, int n, double sampleRate)
 {
     std::vector<float> out(std::size_t(std::max(n, 0)), 0.0f);
     if (voice == Voice::ep)
         addElectricTone(out, frequency, sampleRate);
     for (const Partial& p : partials(frequency, voice))
-        addPartial(out, p, sampleRate);
+        addPartial(out, p.frequency, p.amplitude, p.attack, p.decay, sampleRate);
     addThump(out, sampleRate);
     return out;
 }

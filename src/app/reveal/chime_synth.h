@@ -13,6 +13,12 @@ enum class Voice : std::uint8_t { piano, mallet, harp, ep };
 // the same in every call.
 std::vector<float> voiceSamples(double frequency, Voice voice, int n, double sampleRate);
 
+// Adds a sine of `frequency` hertz to `out`: a linear attack to `amplitude` over `attack`
+// seconds, then an exponential decay with time constant `decay`, stopped after seven time
+// constants. Nothing sounds at or above half the rate.
+void addPartial(std::vector<float>& out, double frequency, double amplitude, double attack, double decay,
+                double sampleRate);
+
 struct Stereo {
     std::vector<float> left;
     std::vector<float> right;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace tovik::test {
 namespace {
@@ -52,6 +53,30 @@ TEST(ChimeSynth, EveryVoiceRendersFourPointTwoSecondsPeakingAtPointThreeTwoAndFa
     }
     // The same inputs give the same samples, the thump's noise included.
     EXPECT_EQ(ChimeSynth::render(47, Voice::ep, rate).left, ChimeSynth::render(47, Voice::ep, rate).left);
+}
+
+// The partial is stepped, not computed per sample: over the whole 4.2 s it stays on the
+// exact curve, for a low and a high tone, a slow and a quick decay, and an attack that
+// ends inside a block.
+TEST(ChimeSynth, APartialFollowsItsExactCurveToTheEnd)
+{
+    struct Case {
+        double frequency, amplitude, attack, decay;
+    };
+    constexpr double rate = 44100;
+    for (const Case c : {Case{146.8, 1.0, 0.002, 1.7}, Case{20000, 0.3, 0.003, 2.1}, Case{1234.5, 0.1, 0.05, 0.03}}) {
+        std::vector<float> out(185220, 0.0f);
+        ChimeSynth::addPartial(out, c.frequency, c.amplitude, c.attack, c.decay, rate);
+        const auto last = std::size_t(rate * (7 * c.decay + c.attack));
+        double worst = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double t = double(i) / rate;
+            const double envelope = t < c.attack ? c.amplitude * t / c.attack : c.amplitude * std::exp(-(t - c.attack) / c.decay);
+            const double exact = i < last ? envelope * std::sin(2 * std::numbers::pi * c.frequency * t) : 0;
+            worst = std::max(worst, std::abs(double(out[i]) - exact));
+        }
+        EXPECT_LT(worst, 1e-6) << c.frequency;
+    }
 }
 
 TEST(ChimeSynth, PartialsAboveHalfTheRateAreLeftOut)
