@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include "support/image_difference.h"
 
 namespace tovik::test {
 namespace {
@@ -85,19 +86,6 @@ TEST(CardMotion, EntranceCloseAndReducedMotion)
     EXPECT_EQ(reduced.scale, 1);
 }
 
-// The largest difference of any channel between two images of one size.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                             std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
-}
-
 // The card's ground (its shadow, fill and edges) is made into one image and copied from then
 // on, at rest and inside the entrance's blurred layer, at whole and fractional positions. Over
 // a clear ground the copy is the card drawn piece by piece, pixel for pixel; over a coloured
@@ -131,7 +119,7 @@ TEST(CardShadow, AKeptGroundDrawsAsAFreshOne)
         const QImage copied = frame();
         EXPECT_GE(MomentNote::shadowsKept(), 2); // the shadow and the card's ground at least
         ASSERT_EQ(copied.size(), fresh.size());
-        EXPECT_LE(largestDifference(copied, fresh), c.tolerance);
+        EXPECT_LE(tovik::test::imageDifference(copied, fresh, tovik::test::Channels::colourAndAlpha).most, c.tolerance);
         EXPECT_EQ(frame(), copied);
     }
     MomentNote::forgetShadows();

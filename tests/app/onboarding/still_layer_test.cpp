@@ -7,6 +7,7 @@
 #include <QImage>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include "support/image_difference.h"
 
 namespace tovik {
 namespace {
@@ -49,18 +50,11 @@ TEST(StillLayer, DrawsOnlyItsInkWhereTheWholeImageWould)
         const QImage expected =
             renderImage(place(ImageView(image, {.resizable = true, .mode = ContentMode::Stretch, .highQuality = true})));
         ASSERT_EQ(kept.size(), expected.size());
-        int most = 0, differing = 0;
-        for (int y = 0; y < kept.height(); ++y)
-            for (int x = 0; x < kept.width(); ++x) {
-                const QRgb p = kept.pixel(x, y), q = expected.pixel(x, y);
-                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-                most = std::max(most, d);
-                differing += d > 0;
-            }
+        const tovik::test::ImageDifference d = tovik::test::imageDifference(kept, expected, tovik::test::Channels::colour);
         // Rotated sampling from the cut's own origin rounds a little differently on a few edge
         // pixels; a cut drawn astray would differ by far more, over far more pixels.
-        EXPECT_LE(most, 16);
-        EXPECT_LT(differing, 200);
+        EXPECT_LE(d.most, 16);
+        EXPECT_LT(d.pixels, 200);
     }
     onboarding::releaseStillLayers();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include "support/image_difference.h"
 
 namespace tovik::test {
 namespace {
@@ -141,17 +142,6 @@ QImage onGround(const QList<PrintStroke>& list, double share, double scale, bool
     return image;
 }
 
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return most;
-}
-
 // The drawing-in print keeps its whole strokes in an image and adds to it frame by frame; a
 // replay (a smaller share) starts it again. Every frame shows the print the strokes draw,
 // within the rounding of blending the kept strokes at once; on a fractional scale at rest it
@@ -161,7 +151,7 @@ TEST(Fingerprint, TheKeptStrokesShowThePrintFrameByFrame)
     const QList<PrintStroke> list = strokes(40, 2);
     for (const double scale : {1.0, 2.0})
         for (const double share : {0.1, 0.35, 0.36, 0.8, 1.0, 0.2, 0.5, 1.0, 1.0})
-            EXPECT_LE(largestDifference(onGround(list, share, scale, true), onGround(list, share, scale, false)), 1)
+            EXPECT_LE(tovik::test::imageDifference(onGround(list, share, scale, true), onGround(list, share, scale, false), tovik::test::Channels::colour).most, 1)
                 << "scale " << scale << ", share " << share;
     EXPECT_EQ(onGround(list, 1, 1.5, true), onGround(list, 1, 1.5, false));
     EXPECT_EQ(onGround(list, 0, 2, true), onGround(list, 0, 2, false));
@@ -170,7 +160,7 @@ TEST(Fingerprint, TheKeptStrokesShowThePrintFrameByFrame)
     const std::pair<double, double> turns[] = {{3, 0.3}, {3, 0.4}, {2, 0.6}, {2, 1.0}, {3, 0.3}, {3, 0.5},
                                                {2, 0.6}, {2, 0.2}, {2, 1.0}, {3, 0.35}, {2, 0.9}};
     for (const auto& [scale, share] : turns)
-        EXPECT_LE(largestDifference(onGround(list, share, scale, true), onGround(list, share, scale, false)), 1)
+        EXPECT_LE(tovik::test::imageDifference(onGround(list, share, scale, true), onGround(list, share, scale, false), tovik::test::Channels::colour).most, 1)
             << "scale " << scale << ", share " << share;
 }
 
@@ -187,7 +177,7 @@ TEST(Fingerprint, ReadiedStrokesShowThePrintOfEveryRun)
     for (const auto& run : runs) {
         prepareDrawing(list, Palette::teal, run.start, 120, 2);
         for (const double share : run.frames)
-            EXPECT_LE(largestDifference(onGround(list, share, 2, true), onGround(list, share, 2, false)), 1)
+            EXPECT_LE(tovik::test::imageDifference(onGround(list, share, 2, true), onGround(list, share, 2, false), tovik::test::Channels::colour).most, 1)
                 << "run from " << run.start << ", share " << share;
     }
 }

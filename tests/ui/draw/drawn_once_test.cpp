@@ -9,6 +9,7 @@
 #include "ui/text/text_view.h"
 #include "ui/view/runtime.h"
 #include "ui/view/view.h"
+#include "support/image_difference.h"
 
 using namespace tovik::ui;
 
@@ -54,18 +55,6 @@ std::vector<QImage> paintFrames(const std::vector<Frame>& frames, bool drawnOnce
     return out;
 }
 
-int maxChannelDifference(const QImage& a, const QImage& b)
-{
-    int most = a.size() == b.size() ? 0 : 255;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                             std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
-}
-
 } // namespace
 
 // Frames drawn from the kept image look as frames drawn directly: while the card stays,
@@ -91,6 +80,6 @@ TEST(DrawnOnce, FramesFromTheKeptImageMatchDirectDrawing)
         const std::vector<QImage> kept = paintFrames(frames, true, c.scale, c.ground);
         const std::vector<QImage> direct = paintFrames(frames, false, c.scale, c.ground);
         for (size_t i = 0; i < frames.size(); ++i)
-            EXPECT_LE(maxChannelDifference(kept[i], direct[i]), c.tolerance) << c.name << ", frame " << i;
+            EXPECT_LE(tovik::test::imageDifference(kept[i], direct[i], tovik::test::Channels::colourAndAlpha).most, c.tolerance) << c.name << ", frame " << i;
     }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ui/draw/turned_image.h"
+#include "support/image_difference.h"
 
 using namespace tovik::ui;
 
@@ -85,17 +86,6 @@ QImage drawn(const Case& c, bool upright)
     return target;
 }
 
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return most;
-}
-
 } // namespace
 
 // A turn about an upright axis drawn column by column looks as the raster engine's perspective
@@ -114,11 +104,11 @@ TEST(UprightTurn, LooksAsThePerspectiveTransformDrawsIt)
         SCOPED_TRACE(c.name);
         const QImage expected = drawn(c, false);
         const QImage turned = drawn(c, true);
-        EXPECT_LE(largestDifference(turned, expected), 4);
+        EXPECT_LE(tovik::test::imageDifference(turned, expected, tovik::test::Channels::colour).most, 4);
         // The picture is there at all.
         QImage ground(expected.size(), expected.format());
         ground.fill(QColor(52, 40, 31));
-        EXPECT_GT(largestDifference(turned, ground), 100);
+        EXPECT_GT(tovik::test::imageDifference(turned, ground, tovik::test::Channels::colour).most, 100);
     }
 }
 
@@ -157,3 +147,4 @@ TEST(UprightTurn, DeclinesWhatItCannotDraw)
     QPainter p(&recording);
     EXPECT_FALSE(drawUprightTurn(p, source, rect, {150, 102, 10, 300}));
 }
+
