@@ -4,6 +4,7 @@
 #include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
 #include "ui/draw/blur_cache.h"
+#include "ui/draw/turned_image.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 #include "ui/text/text_layout.h"
@@ -48,6 +49,7 @@ void dropDrawingCachesUnlessShown()
         return;
     ui::blur_cache::clear();
     ui::TextLayout::forgetCached();
+    ui::forgetUprightTurnBuffers();
     FreedHeap::giveBack();
     coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);
 }

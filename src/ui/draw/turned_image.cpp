@@ -1,5 +1,7 @@
 #include "ui/draw/turned_image.h"
 
+#include "ui/render/fill_thread.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
@@ -82,7 +84,24 @@ std::vector<uint32_t>& scratch(int which)
     return buffers[which];
 }
 
+void freeScratch()
+{
+    for (int which : {0, 1})
+        std::vector<uint32_t>().swap(scratch(which));
+}
+
 } // namespace
+
+void forgetUprightTurnBuffers()
+{
+    freeScratch();
+    fill_thread::runIfStarted(freeScratch);
+}
+
+std::size_t uprightTurnBytesKept()
+{
+    return (scratch(0).capacity() + scratch(1).capacity()) * sizeof(uint32_t);
+}
 
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn)
 {

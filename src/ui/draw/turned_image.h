@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <cstddef>
 
 class QPainter;
 
@@ -25,5 +26,11 @@ struct UprightTurn {
 // paint on a raster surface, the image is not premultiplied ARGB, or the turn is too wide to
 // keep the picture in front of the eye: draw through the transform then.
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
+
+// The turn keeps its working buffers between frames on each thread that draws one (frames
+// are painted on one kept thread): frees them there and on this thread, for a program whose
+// windows have all gone. The bytes this thread keeps, for tests.
+void forgetUprightTurnBuffers();
+std::size_t uprightTurnBytesKept();
 
 } // namespace tovik::ui

@@ -148,3 +148,14 @@ TEST(UprightTurn, DeclinesWhatItCannotDraw)
     EXPECT_FALSE(drawUprightTurn(p, source, rect, {150, 102, 10, 300}));
 }
 
+// The buffers a turn keeps for the next frame go when the windows have gone, and a turn
+// after that draws as before.
+TEST(UprightTurn, ForgetsItsBuffersAndDrawsTheSameAfter)
+{
+    const Case c{"swung far out", -24, {90, 50}, 2};
+    const QImage before = drawn(c, true);
+    EXPECT_GT(uprightTurnBytesKept(), 0u);
+    forgetUprightTurnBuffers();
+    EXPECT_EQ(uprightTurnBytesKept(), 0u);
+    EXPECT_EQ(drawn(c, true), before);
+}
