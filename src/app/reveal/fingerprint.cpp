@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <tuple>
 
 namespace tovik {
 
@@ -424,7 +425,8 @@ void paintDrawing(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Pal
 
 ui::View DrawingFingerprint(QList<PrintStroke> strokes, FingerprintDrawing::Palette palette, double drawn)
 {
-    return ui::Canvas([strokes = std::move(strokes), palette, drawn](ui::GraphicsContext& g, QSizeF size) {
+    ui::CanvasInputs inputs(std::tuple(strokes, int(palette), drawn));
+    return ui::Canvas(std::move(inputs), [strokes = std::move(strokes), palette, drawn](ui::GraphicsContext& g, QSizeF size) {
                const double side = std::min(size.width(), size.height());
                g.copy([&](ui::GraphicsContext& c) {
                    c.translate((size.width() - side) / 2, (size.height() - side) / 2);

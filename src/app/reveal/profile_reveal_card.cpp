@@ -19,6 +19,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tovik {
 
@@ -128,7 +129,7 @@ QImage face(QSizeF size, double scale)
 
 View background()
 {
-    return Canvas([](GraphicsContext& g, QSizeF size) {
+    return Canvas(CanvasInputs(0), [](GraphicsContext& g, QSizeF size) {
         const QTransform t = g.painter().deviceTransform();
         const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
         g.drawImage(face(size, scale), QRectF(QPointF(), size));
@@ -197,7 +198,11 @@ View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
     const Shape shape = Shape::roundedRect(18);
     const CrosshairMap::Frame map = f.map;
     const InsightsProfile::Kind kind = fold.kind;
-    const View drawing = Canvas([map, kind](GraphicsContext& g, QSizeF size) {
+    // What the map draws from its frame, so that frames alike are not recorded to be compared.
+    const auto drawn = std::tuple(map.plate, map.axes, map.ends, map.quads, map.lit, map.dotAlpha, map.dotScale, map.dot,
+                                  map.halo, map.from, map.trail, map.fromAlpha, map.fromLabel, map.to, map.glow,
+                                  map.ripple, map.wash, int(kind));
+    const View drawing = Canvas(CanvasInputs(drawn), [map, kind](GraphicsContext& g, QSizeF size) {
                              CrosshairMap::draw(map, kind, CrosshairMap::Style::card(), g, size, 14);
                          })
                              .frame(600, 380)

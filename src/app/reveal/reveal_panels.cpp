@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace tovik::RevealPanels {
 
@@ -151,7 +152,7 @@ double stampScale(const GraphicsContext& g)
 // takes most of a frame.
 View stampedStill()
 {
-    return Canvas([](GraphicsContext& g, QSizeF) {
+    return Canvas(CanvasInputs(0), [](GraphicsContext& g, QSizeF) {
         const StampImages& images = stampImages(stampScale(g), g.environment());
         QPainter& p = g.painter();
         p.save();
@@ -171,7 +172,8 @@ constexpr double kPrintSide = 114;
 // drawing's own scale, turned and scaled with the layer, so its strokes are kept at that scale.
 View stampReady(const FoldContent& fold)
 {
-    return Canvas([strokes = fold.strokes, drawn = fold.isUpdate() ? fold.oldShare : 0.0](GraphicsContext& g, QSizeF) {
+    const double drawn = fold.isUpdate() ? fold.oldShare : 0.0;
+    return Canvas(CanvasInputs(std::tuple(fold.strokes, drawn)), [strokes = fold.strokes, drawn](GraphicsContext& g, QSizeF) {
         stampImages(stampScale(g), g.environment());
         FingerprintDrawing::prepareDrawing(strokes, FingerprintDrawing::Palette::teal, drawn, kPrintSide,
                                            int(std::max(std::ceil(g.pixelScale() - 1e-6), 1.0)));
@@ -316,7 +318,7 @@ View column(const FoldContent& fold, const FoldTimeline::Frame& f)
 View bar(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     const double progress = fold.progress, fill = f.fill;
-    const View track = Canvas([progress, fill](GraphicsContext& g, QSizeF size) {
+    const View track = Canvas(CanvasInputs(std::tuple(progress, fill)), [progress, fill](GraphicsContext& g, QSizeF size) {
                            QPainterPath whole;
                            whole.addRoundedRect(QRectF(QPointF(), size), 3, 3);
                            g.fill(whole, Color::white(0.1));
