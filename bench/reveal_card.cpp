@@ -22,6 +22,7 @@
 #include "core/insights/record_digest.h"
 #include "core/insights/snapshot_computation.h"
 #include "fakes/history_generator.h"
+#include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 
@@ -77,7 +78,8 @@ void BM_RevealContent50k(benchmark::State& state)
 }
 
 // Every frame of one run at 60 fps, each rebuilt from its frame, laid out and painted at
-// 2x into the host's surface; the busiest frame's thread time is the figure that counts.
+// 2x into the host's surface (only what changed since the frame before, as the host paints);
+// the busiest frame's thread time is the figure that counts.
 void revealFrames(benchmark::State& state, bool update)
 {
     RevealCardSpec spec;
@@ -90,6 +92,11 @@ void revealFrames(benchmark::State& state, bool update)
     paintTree(surface, layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
                                   QRectF(0, 0, 1160, 840), runtime, env),
               2, runtime, Qt::transparent);
+    // Each frame is compared with the one before and only what changed is painted again over
+    // the kept surface, as the host does.
+    Placed before = layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
+                               QRectF(0, 0, 1160, 840), runtime, env);
+    damage::remember(before);
     double busiest = 0, total = 0, busiestAt = 0;
     // All threads: the raster engine's pool blends large fills, and on one core its time is the frame's too.
     double busiestAll = 0, totalAll = 0;
@@ -99,8 +106,14 @@ void revealFrames(benchmark::State& state, bool update)
             const double all = processCpuMs();
             const double cpu = threadCpuMs();
             const View view = ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold));
-            const Placed placed = layoutRoot(view, QRectF(0, 0, 1160, 840), runtime, env);
-            paintTree(surface, placed, 2, runtime, Qt::transparent);
+            Placed placed = layoutRoot(view, QRectF(0, 0, 1160, 840), runtime, env);
+            const std::optional<QRegion> changed = damage::between(before, placed, 2, surface.size());
+            if (!changed) {
+                paintTree(surface, placed, 2, runtime, Qt::transparent);
+                damage::remember(placed);
+            } else if (!changed->isEmpty()) {
+                damage::repaint(surface, *changed, placed, 2, runtime, Qt::transparent);
+            }
             benchmark::DoNotOptimize(surface.constBits());
             const double spent = threadCpuMs() - cpu;
             const double spentAll = processCpuMs() - all;
@@ -112,6 +125,8 @@ void revealFrames(benchmark::State& state, bool update)
             }
             total += spent;
             ++frames;
+            // The tree replaced is freed after the frame, as the host frees it.
+            std::swap(before, placed);
         }
     }
     state.counters["busiest_frame_cpu_ms"] = busiest;

@@ -93,6 +93,13 @@ double fitted(double fs, const QSizeF& size)
     }
 }
 
+QRectF quadrant(InsightsProfile::Kind kind, const QRectF& P)
+{
+    static const QPointF origins[] = {{0, 0.5}, {0.5, 0.5}, {0, 0}, {0.5, 0}};
+    const QPointF o = origins[int(kind)];
+    return QRectF(P.left() + o.x() * P.width(), P.top() + o.y() * P.height(), P.width() / 2, P.height() / 2);
+}
+
 QPointF screen(const QPointF& point, const QRectF& p, double f)
 {
     const double m = std::min((1.25 * f + 10 + 8) / p.height(), 0.3);
@@ -152,9 +159,7 @@ void draw(const Frame& frame, std::optional<InsightsProfile::Kind> kind, const S
 
     // 4. The wash of the user's quadrant.
     if (frame.wash > 0 && frame.lit > 0 && kind) {
-        static const QPointF origins[] = {{0, 0.5}, {0.5, 0.5}, {0, 0}, {0.5, 0}};
-        const QPointF o = origins[int(*kind)];
-        const QRectF quad(P.left() + o.x() * w, P.top() + o.y() * h, w / 2, h / 2);
+        const QRectF quad = quadrant(*kind, P);
         const QPointF light = dot.value_or(quad.center());
         ctx.copy([&](GraphicsContext& c) {
             c.clip(roundedRectPath(P.adjusted(1, 1, -1, -1), {9, 9, 9, 9}, CornerStyle::Continuous));

@@ -72,6 +72,8 @@ QRectF plate(const QSizeF& size, double fs);
 // The largest size, not above fs, in half-point steps and never under 8, at which the
 // quadrant names fit the plate.
 double fitted(double fs, const QSizeF& size);
+// The quadrant of a talker kind inside a plate.
+QRectF quadrant(InsightsProfile::Kind kind, const QRectF& plate);
 // A map point on screen inside a plate drawn at font size f.
 QPointF screen(const QPointF& point, const QRectF& plate, double f);
 void draw(const Frame& frame, std::optional<InsightsProfile::Kind> kind, const Style& style, ui::GraphicsContext& ctx,

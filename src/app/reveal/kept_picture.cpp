@@ -110,9 +110,12 @@ View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture,
         p.restore();
     };
     CanvasInputs inputs(std::tuple(key, reach));
+    // Laid down on whole pixels, a repaint of part of it gives the pixels a whole one does;
+    // painted as it is elsewhere, it is under a transform, which the damage walk sees.
+    const CanvasBounds bounds{.reach = reach + 1, .exactInPart = true};
     if (opaqueInset)
-        return OpaqueCanvas(std::move(inputs), *opaqueInset, std::move(body));
-    return Canvas(std::move(inputs), std::move(body));
+        return OpaqueCanvas(std::move(inputs), *opaqueInset, bounds, std::move(body));
+    return Canvas(std::move(inputs), bounds, std::move(body));
 }
 
 } // namespace tovik

@@ -193,19 +193,90 @@ View head(const FoldContent& fold, const FoldTimeline::Frame& f)
     return HStack(VAlign::Bottom, 40, {title, rise(HStack(VAlign::Top, 28, columns).padding(Edge::Bottom, 4), f.proof)});
 }
 
+constexpr QSizeF kMapSize(600, 380);
+constexpr double kMapFont = 14;
+
+// One step of the map's drawing in a canvas of its own over `area` (map points): the map drawn
+// whole at the map's origin with only that step's parts shown. The steps lie over each other
+// in the map's order, so together they draw what the map draws; each is compared and
+// repainted apart, so the moving dot repaints around the dot, not the whole map.
+View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const QRectF& area, bool exactInPart)
+{
+    // What the map draws from its frame, so that frames alike are not recorded to be compared.
+    const auto drawn = std::tuple(step.plate, step.axes, step.ends, step.quads, step.lit, step.dotAlpha, step.dotScale,
+                                  step.dot, step.halo, step.from, step.trail, step.fromAlpha, step.fromLabel, step.to,
+                                  step.glow, step.ripple, step.wash, int(kind), area);
+    const QPointF at = area.topLeft();
+    return Canvas(CanvasInputs(drawn), CanvasBounds{.reach = 1, .exactInPart = exactInPart},
+                  [step, kind, at](GraphicsContext& g, QSizeF) {
+                      g.translate(-at.x(), -at.y());
+                      CrosshairMap::draw(step, kind, CrosshairMap::Style::card(), g, kMapSize, kMapFont);
+                  })
+        .frame(area.width(), area.height())
+        .padding(EdgeInsets{at.y(), at.x(), 0, 0});
+}
+
+// The map in its steps: the plate with its axes and end labels, the wash of the user's
+// quadrant (a radial gradient, in the quadrant), the quadrant names, the earlier spot with
+// its trail, and the dot with its halo and ripple (around the dot).
+View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
+{
+    const double font = CrosshairMap::fitted(kMapFont, kMapSize);
+    const QRectF P = CrosshairMap::plate(kMapSize, font);
+    // Each step is given what it draws from and nothing else, so that it changes only when its
+    // own drawing does.
+    CrosshairMap::Frame none;
+    none.plate = none.axes = none.ends = none.ticks = none.quads = none.lit = none.dotAlpha = none.dotScale = none.halo =
+        none.trail = none.fromAlpha = none.glow = none.wash = none.measure = 0;
+    std::vector<View> steps;
+    CrosshairMap::Frame lines = none;
+    lines.plate = map.plate;
+    lines.axes = map.axes;
+    lines.ends = map.ends;
+    steps.push_back(mapStep(lines, kind, QRectF(QPointF(), kMapSize), true));
+    if (map.wash > 0 && map.lit > 0) {
+        CrosshairMap::Frame wash = none;
+        wash.wash = map.wash;
+        wash.lit = map.lit;
+        wash.dot = map.dot; // its light follows the dot
+        // Clipped to the plate, inside the quadrant.
+        steps.push_back(mapStep(wash, kind, CrosshairMap::quadrant(kind, P).toAlignedRect(), false));
+    }
+    CrosshairMap::Frame names = none;
+    names.quads = map.quads;
+    names.lit = map.lit > 0.5 ? 1 : 0; // the user's name is set apart past half the light
+    steps.push_back(mapStep(names, kind, QRectF(QPointF(), kMapSize), true));
+    if (map.from) {
+        CrosshairMap::Frame from = none;
+        from.from = map.from;
+        from.to = map.to;
+        from.fromAlpha = map.fromAlpha;
+        from.fromLabel = map.fromLabel;
+        from.trail = map.trail;
+        from.dot = map.dot;
+        steps.push_back(mapStep(from, kind, QRectF(QPointF(), kMapSize), true));
+    }
+    if (map.dot && map.dotAlpha > 0.001 && map.dotScale > 0.001) {
+        CrosshairMap::Frame dot = none;
+        dot.dot = map.dot;
+        dot.dotAlpha = map.dotAlpha;
+        dot.dotScale = map.dotScale;
+        dot.ripple = map.ripple;
+        dot.halo = map.halo;
+        dot.glow = map.glow;
+        // The ripple's ring is the widest part: 38 points and its stroke at most.
+        const QPointF p = CrosshairMap::screen(*map.dot, P, font);
+        const QRectF around = QRectF(p - QPointF(42, 42), QSizeF(84, 84)).toAlignedRect();
+        steps.push_back(mapStep(dot, kind, around, true));
+    }
+    return ZStack(Alignment::topLeading(), steps);
+}
+
 View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     const Shape shape = Shape::roundedRect(18);
-    const CrosshairMap::Frame map = f.map;
-    const InsightsProfile::Kind kind = fold.kind;
-    // What the map draws from its frame, so that frames alike are not recorded to be compared.
-    const auto drawn = std::tuple(map.plate, map.axes, map.ends, map.quads, map.lit, map.dotAlpha, map.dotScale, map.dot,
-                                  map.halo, map.from, map.trail, map.fromAlpha, map.fromLabel, map.to, map.glow,
-                                  map.ripple, map.wash, int(kind));
-    const View drawing = Canvas(CanvasInputs(drawn), [map, kind](GraphicsContext& g, QSizeF size) {
-                             CrosshairMap::draw(map, kind, CrosshairMap::Style::card(), g, size, 14);
-                         })
-                             .frame(600, 380)
+    const View drawing = mapLayers(f.map, fold.kind)
+                             .frame(kMapSize.width(), kMapSize.height(), Alignment::topLeading())
                              .accessibilityElement(AccessibilityChildren::Ignore)
                              .accessibilityLabel(revealMapLabel(fold));
     const View layers = ZStack(Alignment::topLeading(),

@@ -152,7 +152,7 @@ double stampScale(const GraphicsContext& g)
 // takes most of a frame.
 View stampedStill()
 {
-    return Canvas(CanvasInputs(0), [](GraphicsContext& g, QSizeF) {
+    return Canvas(CanvasInputs(0), CanvasBounds{.reach = kRimReach + 1}, [](GraphicsContext& g, QSizeF) {
         const StampImages& images = stampImages(stampScale(g), g.environment());
         QPainter& p = g.painter();
         p.save();
@@ -173,7 +173,9 @@ constexpr double kPrintSide = 114;
 View stampReady(const FoldContent& fold)
 {
     const double drawn = fold.isUpdate() ? fold.oldShare : 0.0;
-    return Canvas(CanvasInputs(std::tuple(fold.strokes, drawn)), [strokes = fold.strokes, drawn](GraphicsContext& g, QSizeF) {
+    // It draws nothing.
+    const CanvasBounds bounds{.reach = 0, .exactInPart = true};
+    return Canvas(CanvasInputs(std::tuple(fold.strokes, drawn)), bounds, [strokes = fold.strokes, drawn](GraphicsContext& g, QSizeF) {
         stampImages(stampScale(g), g.environment());
         FingerprintDrawing::prepareDrawing(strokes, FingerprintDrawing::Palette::teal, drawn, kPrintSide,
                                            int(std::max(std::ceil(g.pixelScale() - 1e-6), 1.0)));
@@ -318,7 +320,9 @@ View column(const FoldContent& fold, const FoldTimeline::Frame& f)
 View bar(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     const double progress = fold.progress, fill = f.fill;
-    const View track = Canvas(CanvasInputs(std::tuple(progress, fill)), [progress, fill](GraphicsContext& g, QSizeF size) {
+    // Two plain rounded bars inside its frame.
+    const CanvasBounds bounds{.reach = 1, .exactInPart = true};
+    const View track = Canvas(CanvasInputs(std::tuple(progress, fill)), bounds, [progress, fill](GraphicsContext& g, QSizeF size) {
                            QPainterPath whole;
                            whole.addRoundedRect(QRectF(QPointF(), size), 3, 3);
                            g.fill(whole, Color::white(0.1));

@@ -216,10 +216,11 @@ namespace {
 class CanvasNode final : public Node {
 public:
     CanvasNode(std::function<void(GraphicsContext&, QSizeF)> body, std::optional<CanvasInputs> inputs,
-               std::optional<double> opaqueInset = std::nullopt)
-        : m_body(std::move(body)), m_inputs(std::move(inputs)), m_opaque(opaqueInset)
+               std::optional<double> opaqueInset = std::nullopt, CanvasBounds bounds = {})
+        : m_body(std::move(body)), m_inputs(std::move(inputs)), m_opaque(opaqueInset), m_bounds(bounds)
     {
     }
+    const CanvasBounds& bounds() const { return m_bounds; }
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext&) const override { return p.replacingUnspecified(10); }
     bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override { return opaqueCover(self).contains(area); }
     QRectF opaqueCover(const Placed& self) const override
@@ -270,6 +271,7 @@ private:
     std::function<void(GraphicsContext&, QSizeF)> m_body;
     std::optional<CanvasInputs> m_inputs;
     std::optional<double> m_opaque; // the opaque part's inset from the frame, when there is one
+    CanvasBounds m_bounds;
 };
 
 // Whether two environments give a canvas body the same values to draw with: every field
@@ -299,7 +301,8 @@ const damage::Register<CanvasNode> kCanvasNode{
          const QByteArray& after = static_cast<const CanvasNode&>(*b.node).keep(b);
          return before && *before == after;
      },
-     .reach = [](const Placed&) { return 96.0; }}};
+     .reach = [](const Placed& self) { return static_cast<const CanvasNode&>(*self.node).bounds().reach; },
+     .exactInPart = [](const Placed& self) { return static_cast<const CanvasNode&>(*self.node).bounds().exactInPart; }}};
 
 } // namespace
 
@@ -311,6 +314,17 @@ View Canvas(std::function<void(GraphicsContext&, QSizeF)> body)
 View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> body)
 {
     return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs)));
+}
+
+View Canvas(CanvasInputs inputs, CanvasBounds bounds, std::function<void(GraphicsContext&, QSizeF)> body)
+{
+    return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs), std::nullopt, bounds));
+}
+
+View OpaqueCanvas(std::optional<CanvasInputs> inputs, double inset, CanvasBounds bounds,
+                  std::function<void(GraphicsContext&, QSizeF)> body)
+{
+    return View(std::make_shared<CanvasNode>(std::move(body), std::move(inputs), std::max(inset, 0.0), bounds));
 }
 
 View OpaqueCanvas(std::optional<CanvasInputs> inputs, std::function<void(GraphicsContext&, QSizeF)> body)

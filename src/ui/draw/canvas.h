@@ -118,11 +118,21 @@ private:
     bool (*m_equal)(const void*, const void*);
 };
 
+// How far a canvas's drawing goes: up to `reach` points past its frame (a glow, a shadow), and
+// whether it draws only what comes out the same when a repaint clips its rows short (plain
+// colours, glyphs, images laid on whole device pixels; no gradient, no resampled image).
+struct CanvasBounds {
+    double reach = 96;
+    bool exactInPart = false;
+};
+
 // A view that fills its frame with immediate drawing; the body gets the context
 // and the size, with the origin at the view's top-left corner.
 View Canvas(std::function<void(GraphicsContext&, QSizeF)> body);
 // The same, drawing only from its inputs (see CanvasInputs).
 View Canvas(CanvasInputs inputs, std::function<void(GraphicsContext&, QSizeF)> body);
+// The same, drawing within its bounds.
+View Canvas(CanvasInputs inputs, CanvasBounds bounds, std::function<void(GraphicsContext&, QSizeF)> body);
 // A canvas whose body paints every pixel of its frame with opaque colour (a picture without
 // transparency drawn over the whole frame): what lies under it is neither cleared first nor
 // needed, as under an opaque fill.
@@ -130,5 +140,8 @@ View OpaqueCanvas(std::optional<CanvasInputs> inputs, std::function<void(Graphic
 // The same for a body that paints opaque every pixel of its frame inset by `inset` points on
 // each side (an opaque picture with rounded corners, a soft edge or a shadow around it).
 View OpaqueCanvas(std::optional<CanvasInputs> inputs, double inset, std::function<void(GraphicsContext&, QSizeF)> body);
+// The same, drawing within its bounds.
+View OpaqueCanvas(std::optional<CanvasInputs> inputs, double inset, CanvasBounds bounds,
+                  std::function<void(GraphicsContext&, QSizeF)> body);
 
 } // namespace tovik::ui

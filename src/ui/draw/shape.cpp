@@ -282,6 +282,20 @@ public:
         return shownBrush(self, m_paint) == shownBrush(otherSelf, other.m_paint) &&
                outline(self.frame) == other.outline(otherSelf.frame);
     }
+    // Whether each of its rows is drawn in one colour: a plain colour (or nothing), or a
+    // gradient running straight down, whose colour is the same along a row.
+    bool plain(const Placed& self) const
+    {
+        const QBrush brush = shownBrush(self, m_paint);
+        if (brush.style() == Qt::SolidPattern || brush.style() == Qt::NoBrush)
+            return true;
+        const QGradient* g = brush.gradient();
+        if (!g || g->type() != QGradient::LinearGradient || g->coordinateMode() != QGradient::LogicalMode ||
+            !brush.transform().isIdentity())
+            return false;
+        const auto* linear = static_cast<const QLinearGradient*>(g);
+        return linear->start().x() == linear->finalStop().x();
+    }
     // How far a stroke reaches past the frame (a mitred corner the furthest).
     double strokeReach() const
     {
@@ -306,7 +320,8 @@ const damage::Register<ShapeNode> kShapeNode{
     {.same = [](const Placed& a, const Placed& b) {
          return static_cast<const ShapeNode&>(*a.node).drawsLike(a, static_cast<const ShapeNode&>(*b.node), b);
      },
-     .reach = [](const Placed& self) { return static_cast<const ShapeNode&>(*self.node).strokeReach(); }}};
+     .reach = [](const Placed& self) { return static_cast<const ShapeNode&>(*self.node).strokeReach(); },
+     .exactInPart = [](const Placed& self) { return static_cast<const ShapeNode&>(*self.node).plain(self); }}};
 
 } // namespace
 

@@ -86,6 +86,9 @@ const damage::Register<StackNode> kStackNode{damage::Kind{}};
 const damage::Register<ZStackNode> kZStackNode{damage::Kind{}};
 const damage::Register<ColorNode> kColorNode{{.same = [](const Placed& a, const Placed& b) {
     return static_cast<const ColorNode&>(*a.node).brush(a) == static_cast<const ColorNode&>(*b.node).brush(b);
+}, .exactInPart = [](const Placed& self) {
+    const Qt::BrushStyle style = static_cast<const ColorNode&>(*self.node).brush(self).style();
+    return style == Qt::SolidPattern || style == Qt::NoBrush;
 }}};
 
 } // namespace

@@ -57,32 +57,38 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     return r;
 }
 
-// Device rows (the repaint spans whole rows) that changed areas cover for certain, so that
-// a walk can stop once more than kMostPartial of the surface has changed: a page replaced
-// whole would otherwise measure the reach of every node of both pages to learn that.
+// Device pixels that changed areas cover for certain (whole rows of them when the repaint
+// spans whole rows), so that a walk can stop once more than kMostPartial of the surface has
+// changed: a page replaced whole would otherwise measure the reach of every node of both
+// pages to learn that.
 class RowCover {
 public:
-    RowCover(double scale, QSize pixels) : m_scale(scale), m_surface(QPoint(0, 0), pixels) {}
+    RowCover(double scale, QSize pixels, bool wholeRows) : m_scale(scale), m_surface(QPoint(0, 0), pixels), m_wholeRows(wholeRows) {}
     // Adds an area (root points) that the changed region is known to hold; says whether the
-    // rows covered are now more than a partial repaint takes.
+    // pixels covered are now more than a partial repaint takes.
     bool add(const QRectF& r)
     {
-        const QRect rows =
+        QRect area =
             QRectF(r.topLeft() * m_scale, r.size() * m_scale).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(m_surface);
-        if (rows.isEmpty())
+        if (area.isEmpty())
             return m_full;
-        m_rows += QRect(0, rows.top(), 1, rows.height());
+        if (m_wholeRows)
+            area = QRect(0, area.top(), 1, area.height());
+        m_covered += area;
         double covered = 0;
-        for (const QRect& span : m_rows)
-            covered += span.height();
-        m_full = covered * m_surface.width() > kMostPartial * double(m_surface.width()) * m_surface.height();
+        for (const QRect& part : m_covered)
+            covered += double(part.width()) * part.height();
+        if (m_wholeRows)
+            covered *= m_surface.width();
+        m_full = covered > kMostPartial * double(m_surface.width()) * m_surface.height();
         return m_full;
     }
 
 private:
     double m_scale;
     QRect m_surface;
-    QRegion m_rows; // one pixel wide: only the rows count
+    bool m_wholeRows;
+    QRegion m_covered; // one pixel wide when only the rows count
     bool m_full = false;
 };
 
@@ -196,23 +202,65 @@ const DrawFilter* drawFilter() { return t_filter; }
 
 namespace {
 
-// The rows of the changed rectangles (root points) to repaint; none when a backdrop reader
-// is near them or they cover too much.
+// Where the nodes of a tree whose drawing depends on where a clip starts their rows reach,
+// in device pixels (see Kind::exactInPart).
+void collectRowBound(const Placed& n, const QTransform& outer, double scale, const QRect& surface, std::vector<QRect>& out,
+                     QHash<const Placed*, QRectF>& memo)
+{
+    const Kind* kind = kindOf(*n.node);
+    const QTransform own = n.node->renderTransform(n);
+    const QTransform inner = own.isIdentity() ? outer : own * outer;
+    // Under a turn or a scale of its own a node is resampled or drawn otherwise: none counts as exact there.
+    const bool moved = inner.type() > QTransform::TxTranslate;
+    if (!kind || (kind->same && (moved || !(kind->exactInPart && kind->exactInPart(n))))) {
+        // A node of a kind the kit does not know may draw anything, its children included.
+        const QRectF r = reachOf(n, &memo);
+        const QRectF root = outer.isIdentity() ? r : outer.mapRect(r);
+        const QRect device = QRectF(root.topLeft() * scale, root.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1) & surface;
+        if (!device.isEmpty())
+            out.push_back(device);
+        if (!kind)
+            return;
+    }
+    for (const Placed& c : n.children)
+        collectRowBound(c, inner, scale, surface, out, memo);
+}
+
+// The changed rectangles (root points) to repaint, in device pixels; none when a backdrop
+// reader is near them or they cover too much. Qt steps gradients and transformed images along
+// each row from where its clip lets the row start, and finishes a row's tail in other code
+// than its body: a row of such a node repainted in part comes out a unit off here and there.
+// So each rectangle spans the whole width of every such node of `painted` (the tree to be
+// drawn) it meets, or the whole rows without that tree.
 std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vector<QRectF>& backdrops, double scale,
-                              const QSize& pixels)
+                              const QSize& pixels, const Placed* painted = nullptr)
 {
     QRegion region;
     const QRect surface(QPoint(0, 0), pixels);
+    std::vector<QRect> bound;
+    if (painted && !changed.empty()) {
+        QHash<const Placed*, QRectF> memo;
+        collectRowBound(*painted, QTransform(), scale, surface, bound, memo);
+    }
     for (const QRectF& r : changed) {
         const QRectF device(r.topLeft() * scale, r.size() * scale);
         QRect rows = device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(surface);
-        // Qt steps gradients and transformed images along each row from where its clip
-        // lets the row start, and finishes a row's tail in other code than its body: a row
-        // repainted in part comes out a unit off here and there. Rows repainted whole come
-        // out as a whole paint does.
-        if (!rows.isEmpty()) {
+        if (rows.isEmpty())
+            continue;
+        if (!painted) {
             rows.setLeft(0);
             rows.setRight(surface.right());
+        } else {
+            // Widening may meet more such nodes along the same rows.
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (const QRect& b : bound)
+                    if (b.intersects(rows) && (b.left() < rows.left() || b.right() > rows.right())) {
+                        rows.setLeft(std::min(rows.left(), b.left()));
+                        rows.setRight(std::max(rows.right(), b.right()));
+                        grew = true;
+                    }
+            }
         }
         region += rows;
     }
@@ -250,11 +298,11 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     if (!before.node || !after.node)
         return std::nullopt;
     Walk walk;
-    walk.cover.emplace(scale, pixels);
+    walk.cover.emplace(scale, pixels, false);
     walk.compare(before, after, QTransform());
     if (walk.tooMuch)
         return std::nullopt;
-    return rowsOf(walk.changed, walk.backdrops, scale, pixels);
+    return rowsOf(walk.changed, walk.backdrops, scale, pixels, &after);
 }
 
 std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors, const Placed& before, const Placed& after,
@@ -272,7 +320,7 @@ std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors
             outer = own * outer;
     }
     Walk walk;
-    walk.cover.emplace(scale, pixels);
+    walk.cover.emplace(scale, pixels, true);
     std::vector<QRectF> changed;
     walk.compareLocal(before, after, outer, changed);
     if (walk.tooMuch)

@@ -24,6 +24,11 @@ struct Kind {
     std::function<double(const Placed&)> reach;
     // Reads what lies painted beneath it (a backdrop blur): a change near it repaints all.
     bool readsBackdrop = false;
+    // Whether the node's own drawing comes out the same when a clip cuts its rows short (plain
+    // colours, glyphs, images laid on whole pixels). Null or false for one that draws itself:
+    // Qt steps gradients and resampled images along a row from where the clip starts it, so
+    // a repaint over such a node spans all of its width.
+    std::function<bool(const Placed&)> exactInPart;
 };
 
 void registerKind(std::type_index type, Kind kind);

@@ -641,6 +641,14 @@ void TextLayout::draw(QPainter& painter, const QPointF& origin, const QRectF& bo
     painter.restore();
 }
 
+bool TextLayout::inPlainColours(ColorScheme scheme) const
+{
+    for (const Span& sp : m_spans)
+        if (sp.run.color.value_or(m_foreground).brush(QRectF(0, 0, 1, 1), scheme).style() != Qt::SolidPattern)
+            return false;
+    return true;
+}
+
 bool TextLayout::drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme scheme) const
 {
     // The raster engine draws glyphs under a painter opacity on a slow path (seven times the

@@ -45,6 +45,8 @@ public:
     void draw(QPainter& painter, const QPointF& origin, const QRectF& bounds, ColorScheme scheme) const;
     // The link under a point given relative to the text's origin.
     QString linkAt(const QPointF& local) const;
+    // Whether every run is drawn in a plain colour (no gradient).
+    bool inPlainColours(ColorScheme scheme) const;
 
     struct Span {
         int start = 0;

@@ -125,7 +125,11 @@ const damage::Register<TextNode> kTextNode{
     {.same = [](const Placed& a, const Placed& b) {
          return static_cast<const TextNode&>(*a.node).shownLayout(a) == static_cast<const TextNode&>(*b.node).shownLayout(b);
      },
-     .reach = [](const Placed& self) { return self.environment().font.size() / 2; }}};
+     .reach = [](const Placed& self) { return self.environment().font.size() / 2; },
+     .exactInPart = [](const Placed& self) {
+         const TextLayout* l = static_cast<const TextNode&>(*self.node).shownLayout(self);
+         return !l || l->inPlainColours(self.environment().colorScheme);
+     }}};
 
 } // namespace
 
