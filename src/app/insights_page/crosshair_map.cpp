@@ -4,6 +4,7 @@
 #include "app/insights_page/map_motion.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,16 @@ Style Style::card()
 
 double labelWidth(const QString& text, double fs)
 {
+    // Asked again for every map drawn (its fit and its plate): each thread keeps what it measured.
+    thread_local QHash<std::pair<QString, double>, double> measured;
+    if (const auto it = measured.constFind({text, fs}); it != measured.constEnd())
+        return *it;
     const QFontMetricsF metrics(Fonts::ui(fs, FontWeight::Regular).qfont());
-    return std::ceil(metrics.horizontalAdvance(text));
+    const double width = std::ceil(metrics.horizontalAdvance(text));
+    if (measured.size() > 256)
+        measured.clear();
+    measured.insert({text, fs}, width);
+    return width;
 }
 
 QRectF plate(const QSizeF& size, double fs)

@@ -423,8 +423,8 @@ TEST(ViewHost, ASplitFrameIsLaidOutInOneTurnAndPaintedInTheNext)
     EXPECT_EQ(host.image(), wholePaint(host));
 }
 
-// A change over more than about 60 % of the rows is painted whole; less is painted in part.
-// Rows count whole, so a tall narrow column changes them all.
+// A change over more than about 60 % of the surface is painted whole; less is painted in part,
+// a tall narrow column over its own width.
 TEST(PartialRepaint, ChangesOverMostRowsArePaintedWhole)
 {
     qputenv("TOVIK_PARTIAL_REPAINT", "1");
@@ -452,7 +452,7 @@ TEST(PartialRepaint, ChangesOverMostRowsArePaintedWhole)
         {"one band", {9}, false, false},
         {"seven bands together", {0, 1, 2, 3, 4, 5, 6}, false, true},
         {"seven bands apart", {0, 2, 3, 5, 6, 8, 9}, false, true},
-        {"a narrow column", {}, true, true},
+        {"a narrow column", {}, true, false},
     };
     for (const Case& c : cases) {
         for (int i : c.bands)
@@ -463,9 +463,66 @@ TEST(PartialRepaint, ChangesOverMostRowsArePaintedWhole)
         host.renderNow();
         const std::optional<QRegion> region = damage::between(before, host.placed(), 1, host.image().size());
         EXPECT_EQ(!region.has_value(), c.whole) << c.what;
-        if (region) {
+        if (region && c.column) {
+            EXPECT_LT(region->boundingRect().width(), 60) << c.what;
+        } else if (region) {
             EXPECT_LT(region->boundingRect().height(), 300) << c.what;
         }
         EXPECT_EQ(host.image(), wholePaint(host)) << c.what;
+    }
+}
+
+// A repaint clipped across the rows of a gradient that runs across them, or of an image drawn
+// scaled, would start Qt's steps along each row elsewhere than a whole paint: a change over
+// one is repainted over all of its width. Over plain colours, glyphs and a gradient running
+// straight down, only around the change.
+TEST(PartialRepaint, ARepaintSpansTheWidthOfWhatRowsAreSteppedAcross)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    QImage photo(64, 64, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgba(x * 4, y * 4, 255 - x * 2, 255));
+    const std::vector<Color> colours{Color::hex(u"#3A1D4F"_qs), Color::hex(u"#8E2F6B"_qs), Color::hex(u"#22C99A"_qs)};
+    struct Case {
+        const char* what;
+        std::function<View()> ground;
+        bool spans;
+    };
+    const std::vector<Case> cases{
+        {"a plain colour", [] { return ColorView(Color::hex(u"#1E2630"_qs)); }, false},
+        {"a gradient running down",
+         [&] { return Shape::rect().fill(LinearGradient{evenStops(colours), UnitPoint::top(), UnitPoint::bottom()}); }, false},
+        {"a gradient running across",
+         [&] { return Shape::rect().fill(LinearGradient{evenStops(colours), UnitPoint::leading(), UnitPoint::trailing()}); },
+         true},
+        {"a radial gradient", [&] { return Shape::circle().fill(RadialGradient{.stops = evenStops(colours), .endRadius = 200}); },
+         true},
+        {"an image drawn scaled", [&] {
+             return Canvas(CanvasInputs(1), [&photo](GraphicsContext& g, QSizeF size) { g.drawImage(photo, QRectF(QPointF(), size)); });
+         }, true},
+    };
+    for (const Case& c : cases) {
+        int step = 0;
+        ViewHost host([&] {
+            const View chip = Text(QStringLiteral("Chip %1").arg(step)).font(Font::system(13)).frame(80, 30).background(
+                Shape::capsule().fill(Color::white(step % 2 ? 0.3 : 0.15)));
+            return ZStack(Alignment::topLeading(), {c.ground().frame(400, 300), chip.padding(EdgeInsets{120, 150, 0, 0})});
+        });
+        host.resize(400, 300);
+        host.renderNow();
+        for (step = 1; step < 4; ++step) {
+            const Placed before = host.placed();
+            host.invalidate();
+            host.renderNow();
+            const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+            ASSERT_TRUE(region.has_value()) << c.what;
+            const double width = region->boundingRect().width() / host.devicePixelRatioF();
+            if (c.spans)
+                EXPECT_GE(width, 300) << c.what;
+            else
+                EXPECT_LT(width, 200) << c.what;
+            EXPECT_EQ(host.image(), wholePaint(host)) << c.what << " step " << step;
+        }
     }
 }
