@@ -7,6 +7,7 @@
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/insights_page/crosshair_map.h"
+#include "app/insights_page/map_motion.h"
 #include "app/reveal/reveal_panels.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/canvas.h"
@@ -216,6 +217,27 @@ View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const 
         .padding(EdgeInsets{at.y(), at.x(), 0, 0});
 }
 
+// Where the earlier spot, its label and the trail from it to the dot are drawn, in map points.
+QRectF fromArea(const CrosshairMap::Frame& map, const QRectF& P, double font)
+{
+    const QPointF F = CrosshairMap::screen(*map.from, P, font);
+    QRectF area(F, QSizeF(0, 0));
+    const auto add = [&](const QPointF& p) { area = area.united(QRectF(p, QSizeF(0, 0))); };
+    if (map.to)
+        for (int i = 0; i <= 40; ++i)
+            add(CrosshairMap::screen(MapMotion::point(std::max(map.trail, 0.0) * i / 40.0, *map.from, *map.to), P, font));
+    if (map.dot)
+        add(CrosshairMap::screen(*map.dot, P, font));
+    // The ring and the dashes' round caps, and the label on either side of the ring.
+    area.adjust(-8, -8, 8, 8);
+    if (map.fromLabel) {
+        const double lf = 0.92 * font;
+        const double reach = std::max(0.36 * font, 3.5) + 7 + 1.2 * CrosshairMap::labelWidth(*map.fromLabel, lf) + 4;
+        area = area.united(QRectF(F.x() - reach, F.y() - lf - 4, 2 * reach, 2 * lf + 8));
+    }
+    return area.toAlignedRect();
+}
+
 // The map in its steps: the plate with its axes and end labels, the wash of the user's
 // quadrant (a radial gradient, in the quadrant), the quadrant names, the earlier spot with
 // its trail, and the dot with its halo and ripple (around the dot).
@@ -254,7 +276,7 @@ View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
         from.fromLabel = map.fromLabel;
         from.trail = map.trail;
         from.dot = map.dot;
-        steps.push_back(mapStep(from, kind, QRectF(QPointF(), kMapSize), true));
+        steps.push_back(mapStep(from, kind, fromArea(map, P, font), true));
     }
     if (map.dot && map.dotAlpha > 0.001 && map.dotScale > 0.001) {
         CrosshairMap::Frame dot = none;
