@@ -104,14 +104,21 @@ struct Placed {
 class LayoutContext {
 public:
     LayoutContext(Runtime& runtime, std::shared_ptr<const Environment> env);
+    // A copy refers to the environment its source refers to, owning it only when the
+    // source owned it: contexts are made for every measurement, and counting references
+    // to the environment each time cost more than the measuring.
+    LayoutContext(const LayoutContext& other);
+    LayoutContext& operator=(const LayoutContext&) = delete;
 
     // The context of a child at an index (or at its explicit id).
     LayoutContext child(const View& view, int index) const;
     LayoutContext withEnvironment(std::shared_ptr<const Environment> env) const;
+    // The same with an environment its holder keeps for as long as the context lives.
+    LayoutContext withHeldEnvironment(const std::shared_ptr<const Environment>& env) const;
     LayoutContext inStack(std::optional<Axis> axis) const;
 
-    const Environment& env() const { return *m_env; }
-    const std::shared_ptr<const Environment>& envPtr() const { return m_env; }
+    const Environment& env() const { return **m_env; }
+    const std::shared_ptr<const Environment>& envPtr() const { return *m_env; }
     Runtime& runtime() const { return *m_runtime; }
     std::optional<Axis> stackAxis() const { return m_stackAxis; }
     QString identity() const;
@@ -125,8 +132,15 @@ public:
     Placed& placeSame(Placed& parent, const View& child, const QRectF& frame) const;
 
 private:
+    LayoutContext(const LayoutContext& parent, const View& view, int index, std::optional<Axis> axis);
+    // A copy of other but for its environment.
+    LayoutContext(const LayoutContext& other, const std::shared_ptr<const Environment>* env);
+
     Runtime* m_runtime;
-    std::shared_ptr<const Environment> m_env;
+    // Set only for a context that brought a new environment; m_env points at it or at
+    // the one of an enclosing context (which outlives this one, as m_parent does).
+    std::shared_ptr<const Environment> m_ownEnv;
+    const std::shared_ptr<const Environment>* m_env;
     const LayoutContext* m_parent = nullptr;
     int m_index = 0;
     const QString* m_key = nullptr;
