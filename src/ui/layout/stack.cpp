@@ -284,13 +284,15 @@ StackNode::StackNode(Axis axis, Alignment alignment, double spacing, std::vector
 {
 }
 
-StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const LayoutContext& ctx) const
+std::shared_ptr<const StackNode::Arrangement> StackNode::arrange(const ProposedSize& proposal,
+                                                                 const LayoutContext& ctx) const
 {
     const int pass = ctx.runtime().pass();
     for (const Cached& c : m_cache)
         if (c.arrangement && c.pass == pass && c.env == ctx.envPtr() && c.axis == ctx.stackAxis() && c.proposal == proposal)
-            return *c.arrangement;
-    Arrangement a;
+            return c.arrangement;
+    auto made = std::make_shared<Arrangement>();
+    Arrangement& a = *made;
     const std::vector<QSizeF> sizes = distribute(m_axis, m_children, m_spacing, proposal, ctx, &a.offered);
     const Axis cross = crossAxis(m_axis);
     a.frames.resize(sizes.size());
@@ -326,19 +328,19 @@ StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const La
         pos += along(sizes[i], m_axis);
     }
     a.size = sizeOn(m_axis, std::max(pos, 0.0), crossLength);
-    m_cache[m_nextCache++ % m_cache.size()] =
-        Cached{pass, ctx.envPtr(), ctx.stackAxis(), proposal, std::make_shared<const Arrangement>(a)};
-    return a;
+    m_cache[m_nextCache++ % m_cache.size()] = Cached{pass, ctx.envPtr(), ctx.stackAxis(), proposal, made};
+    return made;
 }
 
 QSizeF StackNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const
 {
-    return arrange(proposal, ctx).size;
+    return arrange(proposal, ctx)->size;
 }
 
 void StackNode::place(Placed& self, const LayoutContext& ctx) const
 {
-    const Arrangement a = arrange(self.proposal, ctx);
+    const std::shared_ptr<const Arrangement> kept = arrange(self.proposal, ctx);
+    const Arrangement& a = *kept;
     self.children.reserve(m_children.size());
     const LayoutContext inner = ctx.inStack(m_axis);
     // The content is centred when the frame is larger than the stack chose.
@@ -352,7 +354,8 @@ std::optional<double> StackNode::firstBaseline(const QSizeF& size, const LayoutC
 {
     if (m_children.empty())
         return std::nullopt;
-    const Arrangement a = arrange(ProposedSize::of(size), ctx);
+    const std::shared_ptr<const Arrangement> kept = arrange(ProposedSize::of(size), ctx);
+    const Arrangement& a = *kept;
     const double dy = (size.height() - a.size.height()) / 2;
     const QRectF& f = a.frames.front();
     return dy + f.top() + childBaseline(VAlign::FirstTextBaseline, m_children.front(), f.size(), ctx).value_or(f.height());
@@ -362,7 +365,8 @@ std::optional<double> StackNode::lastBaseline(const QSizeF& size, const LayoutCo
 {
     if (m_children.empty())
         return std::nullopt;
-    const Arrangement a = arrange(ProposedSize::of(size), ctx);
+    const std::shared_ptr<const Arrangement> kept = arrange(ProposedSize::of(size), ctx);
+    const Arrangement& a = *kept;
     const double dy = (size.height() - a.size.height()) / 2;
     const QRectF& f = a.frames.back();
     return dy + f.top() + childBaseline(VAlign::LastTextBaseline, m_children.back(), f.size(), ctx).value_or(f.height());

@@ -26,8 +26,10 @@ void Runtime::beginPass()
         m_seen.removeIf([scopes](const auto& entry) { return LocalPass::covers(*scopes, entry.key()); });
         return;
     }
-    m_lastSeen = std::move(m_seen);
-    m_seen.clear();
+    // Emptied entry by entry, the table keeps its storage: a pass sees about as many
+    // identities as the last, and growing the table anew each pass cost as much as the rest.
+    std::swap(m_lastSeen, m_seen);
+    m_seen.removeIf([](const auto&) { return true; });
     m_frameRequested = false;
     m_editorRequests.clear();
 }
