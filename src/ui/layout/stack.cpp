@@ -201,19 +201,29 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
         bool spacer;
     };
     std::vector<Entry> order;
+    order.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const StackChild& c = children[i];
         const double lo = along(inner.size(c.view, c.index, proposal.with(axis, 0.0)), axis);
         const double hi = along(inner.size(c.view, c.index, proposal.with(axis, kInfinity)), axis);
         order.push_back({i, c.view.node().layoutPriority(), lo, hi - lo, c.view.node().spacerMinLength().has_value()});
     }
-    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+    const auto before = [](const Entry& a, const Entry& b) {
         if (a.priority != b.priority)
             return a.priority > b.priority;
         if (a.spacer != b.spacer)
             return b.spacer;
         return a.flexibility < b.flexibility;
-    });
+    };
+    // A stable order is one order: a stack's few children are put in it by insertion,
+    // without the buffer std::stable_sort takes.
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i)
+            for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
+    } else {
+        std::stable_sort(order.begin(), order.end(), before);
+    }
 
     double remaining = *proposal.on(axis) - spacing * double(n - 1);
     size_t k = 0;
