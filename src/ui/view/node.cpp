@@ -7,6 +7,7 @@
 
 #include "ui/render/damage.h"
 #include "ui/render/surface.h"
+#include "ui/view/measure_once.h"
 #include "ui/view/runtime.h"
 
 namespace tovik::ui {
@@ -127,6 +128,7 @@ LayoutContext LayoutContext::inStack(std::optional<Axis> axis) const
 
 QString LayoutContext::identity() const
 {
+    measure_once::noteIdentityRead();
     if (m_hasIdentity)
         return m_identity;
     QString id;
@@ -146,7 +148,7 @@ QString LayoutContext::identity() const
 QSizeF LayoutContext::size(const View& child, int index, const ProposedSize& proposal) const
 {
     const LayoutContext c(*this, child, index, m_stackAxis);
-    return child.node().sizeThatFits(proposal, c);
+    return measure_once::size(child, *this, proposal, [&] { return child.node().sizeThatFits(proposal, c); });
 }
 
 Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, const QRectF& frame,

@@ -2,6 +2,7 @@
 
 #include "core/concurrency/main_thread.h"
 #include "ui/view/local_state.h"
+#include "ui/view/measure_once.h"
 
 #include <cmath>
 
@@ -14,6 +15,7 @@ Runtime::Runtime(const TimeSource* time)
 
 void Runtime::beginPass()
 {
+    measure_once::forget(*this);
     ++m_pass;
     if (m_time)
         m_now = m_time->now();
@@ -45,6 +47,7 @@ QList<QString> Runtime::vanished() const
 
 void Runtime::endPass()
 {
+    measure_once::forget(*this);
     for (const QString& id : vanished()) {
         if (auto it = m_disappear.find(id); it != m_disappear.end()) {
             auto action = *it;
