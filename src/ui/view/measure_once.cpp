@@ -38,6 +38,9 @@ size_t hashOf(const Node* node, const Environment* env, int axis, const std::opt
 // sizes, and allocating for each cost as much as the measuring it saved.
 constexpr size_t kSlots = 1 << 13;
 constexpr size_t kMostKept = kSlots / 2;
+// After this many questions, fewer than one in kRarelyFound found stops the looking.
+constexpr size_t kTrial = 2048;
+constexpr size_t kRarelyFound = 8;
 
 struct Measurements {
     const Runtime* runtime = nullptr;
@@ -49,9 +52,15 @@ struct Measurements {
     std::vector<std::shared_ptr<const Node>> nodes;
     std::vector<std::shared_ptr<const Environment>> envs;
     std::unordered_set<const Node*> plainBodies;
+    // A pass that finds little asked again (a long list measured row by row) stops looking.
+    size_t asked = 0;
+    size_t found = 0;
+    bool off = false;
 
     void clear()
     {
+        asked = found = 0;
+        off = false;
         if (kept == 0)
             return;
         ++generation;
@@ -91,6 +100,12 @@ const QSizeF* find(const View& child, const LayoutContext& ctx, const ProposedSi
         m.runtime = &rt;
         m.pass = rt.pass();
     }
+    if (m.off)
+        return nullptr;
+    if (++m.asked == kTrial && m.found * kRarelyFound < m.asked) {
+        m.off = true;
+        return nullptr;
+    }
     const std::optional<Axis> axis = ctx.stackAxis();
     const Node* node = &child.node();
     const Environment* env = ctx.envPtr().get();
@@ -100,8 +115,10 @@ const QSizeF* find(const View& child, const LayoutContext& ctx, const ProposedSi
             const Slot& s = m.slots[i];
             if (s.generation != m.generation)
                 break;
-            if (s.node == node && s.env == env && s.axis == a && s.width == proposal.width && s.height == proposal.height)
+            if (s.node == node && s.env == env && s.axis == a && s.width == proposal.width && s.height == proposal.height) {
+                ++m.found;
                 return &s.size;
+            }
         }
     }
     ticket = {node, env, a, proposal.width, proposal.height, t_identityReads, m.kept < kMostKept};

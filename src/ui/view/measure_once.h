@@ -17,7 +17,8 @@ struct ProposedSize;
 // otherwise measure the leaves below them many times over. Only a measurement that read
 // no identity is kept (what the subtree shows then cannot depend on where it stands);
 // it is keyed by the node, the environment object, the stack axis and the proposal, and
-// forgotten when the pass ends. TOVIK_MEASURE_ONCE=0 measures every time (to compare).
+// forgotten when the pass ends. A pass that finds few of its questions asked before stops
+// looking. TOVIK_MEASURE_ONCE=0 measures every time (to compare).
 namespace measure_once {
 
 // What a measurement is kept under, with the reads counted when it began.

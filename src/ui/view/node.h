@@ -197,22 +197,41 @@ QRectF subtreeBounds(const Placed& node);
 // Helpers for nodes wrapping one child.
 class ModifierNode : public Node {
 public:
-    explicit ModifierNode(View child) : m_child(std::move(child)) {}
+    explicit ModifierNode(View child)
+        : m_child(std::move(child))
+        , m_childId(m_child.node().explicitId())
+        , m_childSpacer(m_child.node().spacerMinLength())
+        , m_childPriority(m_child.node().layoutPriority())
+        , m_childZ(m_child.node().zIndex())
+        , m_childTransition(m_child.node().hasTransition())
+        , m_childEmpty(m_child.isEmpty())
+    {
+    }
     QSizeF sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const override;
     void place(Placed& self, const LayoutContext& ctx) const override;
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override;
     std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override;
-    double layoutPriority() const override { return m_child.node().layoutPriority(); }
-    std::optional<double> spacerMinLength() const override { return m_child.node().spacerMinLength(); }
-    const QString* explicitId() const override { return m_child.node().explicitId(); }
-    double zIndex() const override { return m_child.node().zIndex(); }
-    bool hasTransition() const override { return m_child.node().hasTransition(); }
-    bool isEmpty() const override { return m_child.isEmpty(); }
+    double layoutPriority() const override { return m_childPriority; }
+    std::optional<double> spacerMinLength() const override { return m_childSpacer; }
+    const QString* explicitId() const override { return m_childId; }
+    double zIndex() const override { return m_childZ; }
+    bool hasTransition() const override { return m_childTransition; }
+    bool isEmpty() const override { return m_childEmpty; }
 
     const View& child() const { return m_child; }
 
 protected:
     View m_child;
+
+private:
+    // What the child answers, asked once: a chain of modifiers is asked for these at every
+    // measurement and would otherwise forward each question down the whole chain.
+    const QString* m_childId;
+    std::optional<double> m_childSpacer;
+    double m_childPriority;
+    double m_childZ;
+    bool m_childTransition;
+    bool m_childEmpty;
 };
 
 } // namespace tovik::ui
