@@ -64,25 +64,27 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {
-        return ctx.withEnvironment(derived(ctx)).size(m_child, 0, p);
+        return ctx.withHeldEnvironment(derived(ctx)).size(m_child, 0, p);
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        ctx.withEnvironment(derived(ctx)).placeChild(self, m_child, 0, self.frame, self.proposal);
+        ctx.withHeldEnvironment(derived(ctx)).placeChild(self, m_child, 0, self.frame, self.proposal);
     }
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
     {
-        const LayoutContext c = ctx.withEnvironment(derived(ctx));
+        const LayoutContext c = ctx.withHeldEnvironment(derived(ctx));
         return m_child.node().firstBaseline(size, c.child(m_child, 0));
     }
     std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override
     {
-        const LayoutContext c = ctx.withEnvironment(derived(ctx));
+        const LayoutContext c = ctx.withHeldEnvironment(derived(ctx));
         return m_child.node().lastBaseline(size, c.child(m_child, 0));
     }
 
 private:
-    std::shared_ptr<const Environment> derived(const LayoutContext& ctx) const
+    // The result is held here until a layout call under another parent environment, which
+    // no context made from it outlives (a node is never inside itself).
+    const std::shared_ptr<const Environment>& derived(const LayoutContext& ctx) const
     {
         if (m_parent != ctx.envPtr()) {
             auto env = std::make_shared<Environment>(ctx.env());

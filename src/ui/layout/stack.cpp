@@ -204,19 +204,29 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
         bool spacer;
     };
     std::vector<Entry> order;
+    order.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const StackChild& c = children[i];
         const double lo = along(inner.size(c.view, c.index, proposal.with(axis, 0.0)), axis);
         const double hi = along(inner.size(c.view, c.index, proposal.with(axis, kInfinity)), axis);
         order.push_back({i, c.view.node().layoutPriority(), lo, hi - lo, c.view.node().spacerMinLength().has_value()});
     }
-    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+    const auto before = [](const Entry& a, const Entry& b) {
         if (a.priority != b.priority)
             return a.priority > b.priority;
         if (a.spacer != b.spacer)
             return b.spacer;
         return a.flexibility < b.flexibility;
-    });
+    };
+    // A stable order is one order: a stack's few children are put in it by insertion,
+    // without the buffer std::stable_sort takes.
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i)
+            for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
+    } else {
+        std::stable_sort(order.begin(), order.end(), before);
+    }
 
     double remaining = *proposal.on(axis) - spacing * double(n - 1);
     size_t k = 0;
@@ -287,13 +297,15 @@ StackNode::StackNode(Axis axis, Alignment alignment, double spacing, std::vector
 {
 }
 
-StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const LayoutContext& ctx) const
+std::shared_ptr<const StackNode::Arrangement> StackNode::arrange(const ProposedSize& proposal,
+                                                                 const LayoutContext& ctx) const
 {
     const int pass = ctx.runtime().pass();
     for (const Cached& c : m_cache)
         if (c.arrangement && c.pass == pass && c.env == ctx.envPtr() && c.axis == ctx.stackAxis() && c.proposal == proposal)
-            return *c.arrangement;
-    Arrangement a;
+            return c.arrangement;
+    auto made = std::make_shared<Arrangement>();
+    Arrangement& a = *made;
     const std::vector<QSizeF> sizes = distribute(m_axis, m_children, m_spacing, proposal, ctx, &a.offered);
     const Axis cross = crossAxis(m_axis);
     a.frames.resize(sizes.size());
@@ -329,19 +341,19 @@ StackNode::Arrangement StackNode::arrange(const ProposedSize& proposal, const La
         pos += along(sizes[i], m_axis);
     }
     a.size = sizeOn(m_axis, std::max(pos, 0.0), crossLength);
-    m_cache[m_nextCache++ % m_cache.size()] =
-        Cached{pass, ctx.envPtr(), ctx.stackAxis(), proposal, std::make_shared<const Arrangement>(a)};
-    return a;
+    m_cache[m_nextCache++ % m_cache.size()] = Cached{pass, ctx.envPtr(), ctx.stackAxis(), proposal, made};
+    return made;
 }
 
 QSizeF StackNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const
 {
-    return arrange(proposal, ctx).size;
+    return arrange(proposal, ctx)->size;
 }
 
 void StackNode::place(Placed& self, const LayoutContext& ctx) const
 {
-    const Arrangement a = arrange(self.proposal, ctx);
+    const std::shared_ptr<const Arrangement> kept = arrange(self.proposal, ctx);
+    const Arrangement& a = *kept;
     self.children.reserve(m_children.size());
     const LayoutContext inner = ctx.inStack(m_axis);
     // The content is centred when the frame is larger than the stack chose.
@@ -355,7 +367,8 @@ std::optional<double> StackNode::firstBaseline(const QSizeF& size, const LayoutC
 {
     if (m_children.empty())
         return std::nullopt;
-    const Arrangement a = arrange(ProposedSize::of(size), ctx);
+    const std::shared_ptr<const Arrangement> kept = arrange(ProposedSize::of(size), ctx);
+    const Arrangement& a = *kept;
     const double dy = (size.height() - a.size.height()) / 2;
     const QRectF& f = a.frames.front();
     return dy + f.top() + childBaseline(VAlign::FirstTextBaseline, m_children.front(), f.size(), ctx).value_or(f.height());
@@ -365,7 +378,8 @@ std::optional<double> StackNode::lastBaseline(const QSizeF& size, const LayoutCo
 {
     if (m_children.empty())
         return std::nullopt;
-    const Arrangement a = arrange(ProposedSize::of(size), ctx);
+    const std::shared_ptr<const Arrangement> kept = arrange(ProposedSize::of(size), ctx);
+    const Arrangement& a = *kept;
     const double dy = (size.height() - a.size.height()) / 2;
     const QRectF& f = a.frames.back();
     return dy + f.top() + childBaseline(VAlign::LastTextBaseline, m_children.back(), f.size(), ctx).value_or(f.height());

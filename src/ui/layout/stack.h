@@ -39,7 +39,8 @@ private:
         std::vector<ProposedSize> offered;
         QSizeF size;
     };
-    Arrangement arrange(const ProposedSize& proposal, const LayoutContext& ctx) const;
+    // The one kept for this pass (shared, not copied: sizing asks for it again and again).
+    std::shared_ptr<const Arrangement> arrange(const ProposedSize& proposal, const LayoutContext& ctx) const;
 
     // The last arrangements of this pass: sizing and placing ask the same questions.
     // The environment is held, not only compared by address: a freed one's address can

@@ -176,16 +176,25 @@ struct KeyedCache {
     template <class Make>
     std::shared_ptr<const Value> get(Key key, size_t limit, Make&& make)
     {
-        const size_t hash = key.hash();
-        for (const auto& [k, value] : buckets[hash])
-            if (k == key)
-                return value;
+        return find(key, limit, [&] { return std::move(key); }, make);
+    }
+
+    // Looks a value up by a query that compares with keys and hashes as they do; the key
+    // is made from the query only when a value is made (a hit copies nothing).
+    template <class Query, class MakeKey, class Make>
+    std::shared_ptr<const Value> find(const Query& query, size_t limit, MakeKey&& makeKey, Make&& make)
+    {
+        const size_t hash = query.hash();
+        if (const auto it = buckets.find(hash); it != buckets.end())
+            for (const auto& [k, value] : it->second)
+                if (query == k)
+                    return value;
         std::shared_ptr<const Value> made = make();
         if (count >= limit) {
             buckets.clear();
             count = 0;
         }
-        buckets[hash].emplace_back(std::move(key), made);
+        buckets[hash].emplace_back(makeKey(), made);
         ++count;
         return made;
     }
@@ -408,17 +417,41 @@ struct LayoutKey {
     std::optional<double> width;
     std::optional<double> height;
     bool operator==(const LayoutKey&) const = default;
+};
 
+// A layout asked for: the same fields as its key, by reference.
+struct LayoutQuery {
+    const StyledText& text;
+    const Environment& env;
+    std::optional<double> width;
+    std::optional<double> height;
+
+    bool operator==(const LayoutKey& k) const
+    {
+        return width == k.width && height == k.height && env.lineLimit == k.lineLimit &&
+               env.truncation == k.truncation && env.multilineAlignment == k.alignment &&
+               env.minimumScaleFactor == k.minimumScaleFactor && env.lineSpacing == k.lineSpacing &&
+               env.tracking == k.tracking && env.colorScheme == k.scheme && env.font == k.font &&
+               env.foreground == k.foreground && text == k.text;
+    }
+    LayoutKey key() const
+    {
+        return {text,        env.font,          env.foreground,        env.colorScheme,
+                env.lineLimit, env.truncation,  env.multilineAlignment, env.minimumScaleFactor,
+                env.lineSpacing, env.tracking,  width,                 height};
+    }
     size_t hash() const
     {
-        size_t h = qHash(text.plain());
+        size_t h = 0;
+        for (const TextRun& r : text.runs())
+            h = qHash(r.text, h);
         auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        mix(qHash(font.size()));
-        mix(qHash(font.face()));
-        mix(size_t(font.fontWeight()));
+        mix(qHash(env.font.size()));
+        mix(qHash(env.font.face()));
+        mix(size_t(env.font.fontWeight()));
         mix(qHash(width.value_or(-1)));
         mix(qHash(height.value_or(-1)));
-        mix(size_t(lineLimit.value_or(-1)));
+        mix(size_t(env.lineLimit.value_or(-1)));
         return h;
     }
 };
@@ -437,9 +470,9 @@ LayoutCache& layoutCache()
 std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, const Environment& env,
                                                    std::optional<double> width, std::optional<double> height)
 {
-    LayoutKey key{styled,          env.font,           env.foreground, env.colorScheme, env.lineLimit, env.truncation,
-                  env.multilineAlignment, env.minimumScaleFactor, env.lineSpacing, env.tracking, width, height};
-    return layoutCache().get(std::move(key), kCacheLimit, [&] { return build(styled, env, width, height); });
+    const LayoutQuery query{styled, env, width, height};
+    return layoutCache().find(query, kCacheLimit, [&] { return query.key(); },
+                              [&] { return build(styled, env, width, height); });
 }
 
 bool TextLayout::surelyWiderThan(const StyledText& text, const Environment& env, double width)

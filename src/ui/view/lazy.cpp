@@ -1,6 +1,7 @@
 #include "ui/view/lazy.h"
 
 #include "ui/render/damage.h"
+#include "ui/view/measure_once.h"
 #include "ui/view/pass_body.h"
 
 #include <cmath>
@@ -10,10 +11,17 @@ namespace tovik::ui {
 View passBody(const LayoutContext& ctx, const std::function<View(const LayoutContext&)>& build)
 {
     auto& bodies = ctx.runtime().bodies();
+    // The identity read to find the kept body does not decide what it is; building it may.
+    const unsigned reads = measure_once::identityReads();
     const QString id = ctx.identity();
-    if (auto it = bodies.find(id); it != bodies.end())
+    measure_once::restoreIdentityReads(reads);
+    if (auto it = bodies.find(id); it != bodies.end()) {
+        if (!measure_once::isPlainBody(it->second.get()))
+            measure_once::noteIdentityRead();
         return View(it->second);
+    }
     View v = build(ctx);
+    measure_once::noteBuiltBody(v.nodePtr().get(), measure_once::identityReads() != reads);
     bodies.emplace(id, v.nodePtr());
     return v;
 }

@@ -7,6 +7,7 @@
 
 #include "ui/render/damage.h"
 #include "ui/render/surface.h"
+#include "ui/view/measure_once.h"
 #include "ui/view/runtime.h"
 
 namespace tovik::ui {
@@ -64,27 +65,58 @@ bool Node::containsPoint(const Placed&, const QPointF&) const
 
 LayoutContext::LayoutContext(Runtime& runtime, std::shared_ptr<const Environment> env)
     : m_runtime(&runtime)
-    , m_env(std::move(env))
+    , m_ownEnv(std::move(env))
+    , m_env(&m_ownEnv)
+{
+}
+
+LayoutContext::LayoutContext(const LayoutContext& other)
+    : LayoutContext(other, other.m_env)
+{
+    if (other.m_env == &other.m_ownEnv) {
+        m_ownEnv = other.m_ownEnv;
+        m_env = &m_ownEnv;
+    }
+}
+
+LayoutContext::LayoutContext(const LayoutContext& other, const std::shared_ptr<const Environment>* env)
+    : m_runtime(other.m_runtime)
+    , m_env(env)
+    , m_parent(other.m_parent)
+    , m_index(other.m_index)
+    , m_key(other.m_key)
+    , m_stackAxis(other.m_stackAxis)
+    , m_identity(other.m_identity)
+    , m_hasIdentity(other.m_hasIdentity)
+{
+}
+
+LayoutContext::LayoutContext(const LayoutContext& parent, const View& view, int index, std::optional<Axis> axis)
+    : m_runtime(parent.m_runtime)
+    , m_env(parent.m_env)
+    , m_parent(&parent)
+    , m_index(index)
+    , m_key(view.node().explicitId())
+    , m_stackAxis(axis)
 {
 }
 
 LayoutContext LayoutContext::child(const View& view, int index) const
 {
-    LayoutContext c = *this;
-    c.m_parent = this;
-    c.m_index = index;
-    c.m_key = view.node().explicitId();
-    c.m_stackAxis.reset();
-    c.m_hasIdentity = false;
-    c.m_identity.clear();
-    return c;
+    return LayoutContext(*this, view, index, std::nullopt);
 }
 
 LayoutContext LayoutContext::withEnvironment(std::shared_ptr<const Environment> env) const
 {
-    LayoutContext c = *this;
-    c.m_env = std::move(env);
+    LayoutContext c(*this, nullptr);
+    c.m_ownEnv = std::move(env);
+    c.m_env = &c.m_ownEnv;
     return c;
+}
+
+LayoutContext LayoutContext::withHeldEnvironment(const std::shared_ptr<const Environment>& env) const
+{
+    return LayoutContext(*this, &env);
 }
 
 LayoutContext LayoutContext::inStack(std::optional<Axis> axis) const
@@ -96,6 +128,7 @@ LayoutContext LayoutContext::inStack(std::optional<Axis> axis) const
 
 QString LayoutContext::identity() const
 {
+    measure_once::noteIdentityRead();
     if (m_hasIdentity)
         return m_identity;
     QString id;
@@ -114,16 +147,16 @@ QString LayoutContext::identity() const
 
 QSizeF LayoutContext::size(const View& child, int index, const ProposedSize& proposal) const
 {
-    const LayoutContext c = this->child(child, index).inStack(m_stackAxis);
-    return child.node().sizeThatFits(proposal, c);
+    const LayoutContext c(*this, child, index, m_stackAxis);
+    return measure_once::size(child, *this, proposal, [&] { return child.node().sizeThatFits(proposal, c); });
 }
 
 Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, const QRectF& frame,
                                   std::optional<ProposedSize> proposal) const
 {
-    const LayoutContext c = this->child(child, index).inStack(m_stackAxis);
+    const LayoutContext c(*this, child, index, m_stackAxis);
     parent.children.push_back(
-        Placed{child.nodePtr(), frame, m_env, c.identity(), {}, proposal.value_or(ProposedSize::of(frame.size()))});
+        Placed{child.nodePtr(), frame, envPtr(), c.identity(), {}, proposal.value_or(ProposedSize::of(frame.size()))});
     Placed& placed = parent.children.back();
     child.node().place(placed, c);
     return placed;
@@ -131,7 +164,7 @@ Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, 
 
 Placed& LayoutContext::placeSame(Placed& parent, const View& child, const QRectF& frame) const
 {
-    parent.children.push_back(Placed{child.nodePtr(), frame, m_env, parent.id, {}, parent.proposal});
+    parent.children.push_back(Placed{child.nodePtr(), frame, envPtr(), parent.id, {}, parent.proposal});
     Placed& placed = parent.children.back();
     child.node().place(placed, *this);
     return placed;

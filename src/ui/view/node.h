@@ -104,14 +104,21 @@ struct Placed {
 class LayoutContext {
 public:
     LayoutContext(Runtime& runtime, std::shared_ptr<const Environment> env);
+    // A copy refers to the environment its source refers to, owning it only when the
+    // source owned it: contexts are made for every measurement, and counting references
+    // to the environment each time cost more than the measuring.
+    LayoutContext(const LayoutContext& other);
+    LayoutContext& operator=(const LayoutContext&) = delete;
 
     // The context of a child at an index (or at its explicit id).
     LayoutContext child(const View& view, int index) const;
     LayoutContext withEnvironment(std::shared_ptr<const Environment> env) const;
+    // The same with an environment its holder keeps for as long as the context lives.
+    LayoutContext withHeldEnvironment(const std::shared_ptr<const Environment>& env) const;
     LayoutContext inStack(std::optional<Axis> axis) const;
 
-    const Environment& env() const { return *m_env; }
-    const std::shared_ptr<const Environment>& envPtr() const { return m_env; }
+    const Environment& env() const { return **m_env; }
+    const std::shared_ptr<const Environment>& envPtr() const { return *m_env; }
     Runtime& runtime() const { return *m_runtime; }
     std::optional<Axis> stackAxis() const { return m_stackAxis; }
     QString identity() const;
@@ -125,8 +132,15 @@ public:
     Placed& placeSame(Placed& parent, const View& child, const QRectF& frame) const;
 
 private:
+    LayoutContext(const LayoutContext& parent, const View& view, int index, std::optional<Axis> axis);
+    // A copy of other but for its environment.
+    LayoutContext(const LayoutContext& other, const std::shared_ptr<const Environment>* env);
+
     Runtime* m_runtime;
-    std::shared_ptr<const Environment> m_env;
+    // Set only for a context that brought a new environment; m_env points at it or at
+    // the one of an enclosing context (which outlives this one, as m_parent does).
+    std::shared_ptr<const Environment> m_ownEnv;
+    const std::shared_ptr<const Environment>* m_env;
     const LayoutContext* m_parent = nullptr;
     int m_index = 0;
     const QString* m_key = nullptr;
@@ -183,22 +197,41 @@ QRectF subtreeBounds(const Placed& node);
 // Helpers for nodes wrapping one child.
 class ModifierNode : public Node {
 public:
-    explicit ModifierNode(View child) : m_child(std::move(child)) {}
+    explicit ModifierNode(View child)
+        : m_child(std::move(child))
+        , m_childId(m_child.node().explicitId())
+        , m_childSpacer(m_child.node().spacerMinLength())
+        , m_childPriority(m_child.node().layoutPriority())
+        , m_childZ(m_child.node().zIndex())
+        , m_childTransition(m_child.node().hasTransition())
+        , m_childEmpty(m_child.isEmpty())
+    {
+    }
     QSizeF sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const override;
     void place(Placed& self, const LayoutContext& ctx) const override;
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override;
     std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override;
-    double layoutPriority() const override { return m_child.node().layoutPriority(); }
-    std::optional<double> spacerMinLength() const override { return m_child.node().spacerMinLength(); }
-    const QString* explicitId() const override { return m_child.node().explicitId(); }
-    double zIndex() const override { return m_child.node().zIndex(); }
-    bool hasTransition() const override { return m_child.node().hasTransition(); }
-    bool isEmpty() const override { return m_child.isEmpty(); }
+    double layoutPriority() const override { return m_childPriority; }
+    std::optional<double> spacerMinLength() const override { return m_childSpacer; }
+    const QString* explicitId() const override { return m_childId; }
+    double zIndex() const override { return m_childZ; }
+    bool hasTransition() const override { return m_childTransition; }
+    bool isEmpty() const override { return m_childEmpty; }
 
     const View& child() const { return m_child; }
 
 protected:
     View m_child;
+
+private:
+    // What the child answers, asked once: a chain of modifiers is asked for these at every
+    // measurement and would otherwise forward each question down the whole chain.
+    const QString* m_childId;
+    std::optional<double> m_childSpacer;
+    double m_childPriority;
+    double m_childZ;
+    bool m_childTransition;
+    bool m_childEmpty;
 };
 
 } // namespace tovik::ui

@@ -2,6 +2,7 @@
 
 #include "core/concurrency/main_thread.h"
 #include "ui/view/local_state.h"
+#include "ui/view/measure_once.h"
 
 #include <cmath>
 
@@ -14,6 +15,7 @@ Runtime::Runtime(const TimeSource* time)
 
 void Runtime::beginPass()
 {
+    measure_once::forget(*this);
     ++m_pass;
     if (m_time)
         m_now = m_time->now();
@@ -26,8 +28,10 @@ void Runtime::beginPass()
         m_seen.removeIf([scopes](const auto& entry) { return LocalPass::covers(*scopes, entry.key()); });
         return;
     }
-    m_lastSeen = std::move(m_seen);
-    m_seen.clear();
+    // Emptied entry by entry, the table keeps its storage: a pass sees about as many
+    // identities as the last, and growing the table anew each pass cost as much as the rest.
+    std::swap(m_lastSeen, m_seen);
+    m_seen.removeIf([](const auto&) { return true; });
     m_frameRequested = false;
     m_editorRequests.clear();
 }
@@ -43,6 +47,7 @@ QList<QString> Runtime::vanished() const
 
 void Runtime::endPass()
 {
+    measure_once::forget(*this);
     for (const QString& id : vanished()) {
         if (auto it = m_disappear.find(id); it != m_disappear.end()) {
             auto action = *it;

@@ -164,3 +164,34 @@ TEST(Layout, TextKeepsTheRoomItHas)
     EXPECT_EQ(size.width(), 100);
     EXPECT_GT(size.height(), rootSize(word, ProposedSize::unspecified(), rt, Environment{}).height() * 1.5);
 }
+
+// One view value shown in two places under different environments: each place lays it
+// out and places it in its own, though the modifier inside it keeps only the environment
+// it made for the last parent environment it saw.
+TEST(Layout, SharedViewTakesEachPlacesEnvironment)
+{
+    const auto leaf = [](const Placed* p) {
+        while (p && !p->children.empty())
+            p = &p->children.front();
+        return p;
+    };
+    const View label = Text(u"Shared label"_qs).font(Font::system(12)).tracking(0);
+    for (const bool measureBetween : {false, true}) {
+        SCOPED_TRACE(measureBetween ? "measured in between" : "placed in turn");
+        std::vector<View> rows = {label.colorScheme(ColorScheme::Light).lineLimit(1).id(u"light"_qs),
+                                  label.colorScheme(ColorScheme::Dark).id(u"dark"_qs)};
+        if (measureBetween)
+            rows.insert(rows.begin() + 1, label.lineLimit(2).frame({.maxWidth = kInfinity}).id(u"between"_qs));
+        const auto laid = lay(VStack(HAlign::Leading, 0, rows), {300, 200});
+        const Placed* light = leaf(find(laid->root, u"light"_qs));
+        const Placed* dark = leaf(find(laid->root, u"dark"_qs));
+        ASSERT_TRUE(light && dark);
+        EXPECT_EQ(light->environment().colorScheme, ColorScheme::Light);
+        EXPECT_EQ(light->environment().lineLimit, 1);
+        EXPECT_EQ(dark->environment().colorScheme, ColorScheme::Dark);
+        EXPECT_EQ(dark->environment().lineLimit, std::nullopt);
+        EXPECT_EQ(light->environment().font.size(), 12);
+        EXPECT_EQ(dark->environment().font.size(), 12);
+        EXPECT_EQ(light->frame.size(), dark->frame.size());
+    }
+}

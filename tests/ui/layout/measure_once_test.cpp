@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "ui/render/offscreen.h"
+#include "ui/view/node.h"
+#include "ui/view/runtime.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace tovik::ui;
+
+namespace {
+
+// A leaf that counts how often it is measured; one that reads its identity grows with
+// the state kept under it.
+class Counted final : public Node {
+public:
+    Counted(int* calls, std::vector<QString>* seen) : m_calls(calls), m_seen(seen) {}
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        ++*m_calls;
+        if (!m_seen)
+            return {p.width.value_or(10), 10};
+        const QString id = ctx.identity();
+        if (std::find(m_seen->begin(), m_seen->end(), id) == m_seen->end())
+            m_seen->push_back(id);
+        return {10 + ctx.runtime().state<double>(id + u"#extra"_qs, 0.0), 10};
+    }
+
+private:
+    int* m_calls;
+    std::vector<QString>* m_seen;
+};
+
+View counted(int* calls, std::vector<QString>* seen = nullptr)
+{
+    return View(std::make_shared<Counted>(calls, seen));
+}
+
+} // namespace
+
+// Within a pass a subtree is measured once per proposal and environment; a changed
+// proposal, environment or stack axis, or a new pass, measures it again.
+TEST(MeasureOnce, MeasuresAgainOnlyWhatChanged)
+{
+    int calls = 0;
+    const View leaf = counted(&calls).padding(2);
+    Runtime rt;
+    const auto env = std::make_shared<Environment>();
+    rt.beginPass();
+    const LayoutContext ctx(rt, env);
+    EXPECT_EQ(ctx.size(leaf, 0, {50.0, 20.0}), QSizeF(50, 14));
+    EXPECT_EQ(ctx.size(leaf, 0, {50.0, 20.0}), QSizeF(50, 14));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ctx.size(leaf, 0, {60.0, 20.0}), QSizeF(60, 14));
+    EXPECT_EQ(ctx.size(leaf, 0, {std::nullopt, 20.0}), QSizeF(14, 14));
+    EXPECT_EQ(calls, 3);
+    auto other = std::make_shared<Environment>();
+    other->lineLimit = 1;
+    const LayoutContext otherCtx(rt, other);
+    otherCtx.size(leaf, 0, {50.0, 20.0});
+    EXPECT_EQ(calls, 4) << "another environment";
+    ctx.inStack(Axis::Horizontal).size(leaf, 0, {50.0, 20.0});
+    EXPECT_EQ(calls, 5) << "inside a stack";
+    rt.endPass();
+
+    rt.beginPass();
+    const LayoutContext next(rt, env);
+    next.size(leaf, 0, {50.0, 20.0});
+    EXPECT_EQ(calls, 6) << "a new pass";
+    rt.endPass();
+}
+
+// A measurement that read an identity is not kept: one view shown in two places with
+// different state under each is measured in each, and so is what holds it.
+TEST(MeasureOnce, KeepsNothingThatReadAnIdentity)
+{
+    int calls = 0;
+    std::vector<QString> seen;
+    const View shared = counted(&calls, &seen).padding(1);
+    const View tree = VStack(HAlign::Leading, 0, {shared.id(u"a"_qs), shared.id(u"b"_qs)}).fixedSize();
+    Runtime rt;
+    const auto widths = [&] {
+        const Placed root = layoutRoot(tree, QRectF(0, 0, 400, 400), rt, Environment{});
+        std::vector<double> out;
+        std::function<void(const Placed&)> walk = [&](const Placed& p) {
+            if (p.id.endsWith(u"#a"_qs) || p.id.endsWith(u"#b"_qs))
+                out.push_back(p.frame.width());
+            else
+                for (const Placed& c : p.children)
+                    walk(c);
+        };
+        walk(root);
+        return out;
+    };
+    EXPECT_EQ(widths(), (std::vector<double>{12, 12}));
+    ASSERT_EQ(seen.size(), 2u);
+    const int once = calls;
+    // The state under the second place changes (its slot lives on, read in the last pass).
+    const QString second = seen[0].contains(u"#b"_qs) ? seen[0] : seen[1];
+    rt.state<double>(second + u"#extra"_qs, 0.0) = 30;
+    EXPECT_EQ(widths(), (std::vector<double>{12, 42}));
+    EXPECT_EQ(calls, 2 * once) << "measured as often as in the first pass";
+}
