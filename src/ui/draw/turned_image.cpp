@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -97,7 +98,6 @@ struct Target {
     uchar* bits = nullptr;
     qsizetype stride = 0;
     QPoint origin; // the box's top-left corner in `bits`
-    int opacity = 256;
 };
 
 inline __m128i load2(const uchar* p)
@@ -131,57 +131,92 @@ int coverOf(const Column& col, int r)
     return (col.cover * int(std::lround(inside * 256))) >> 8;
 }
 
-// One box row, columns [lo, hi): every pixel sampled from its four source pixels, weighed by
-// the edges and the opacity, and blended over what is there, two at a time.
-void turnRow(const Buffers& b, int r, int lo, int hi, const uchar* bits, qsizetype stride, int lastRow, uint32_t* out, int opacity)
+// What a row's pixels share.
+struct Sampling {
+    const Column* columns;
+    const uint64_t* weights;
+    const uint64_t* rests;
+    const uchar* bits;
+    qsizetype stride;
+    int lastRow;
+};
+
+// Two sampled pixels, [a, c], from the 8-byte pairs above and below them, weighed across by
+// their columns' weights and down by `down` (both of 256).
+[[gnu::always_inline]] inline __m128i sample(const uchar* a, const uchar* c, qsizetype stride, __m128i rx, __m128i wx, __m128i down)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(256);
-    const __m128i opaque = _mm_set1_epi16(255);
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i faded = _mm_set1_epi16(short(opacity));
-    for (int i = lo; i < hi; i += 2) {
-        const bool pair = i + 1 < hi;
-        const int j = pair ? i + 1 : i;
-        const Column& a = b.columns[size_t(i)];
-        const Column& c = b.columns[size_t(j)];
-        int wa, wc;
-        const uchar* pa = rowAt(a, r, bits, stride, lastRow, wa);
-        const uchar* pc = rowAt(c, r, bits, stride, lastRow, wc);
-        // [left a, left c] and [right a, right c], above and below.
-        const __m128i above = _mm_unpacklo_epi32(load2(pa), load2(pc));
-        const __m128i below = _mm_unpacklo_epi32(load2(pa + stride), load2(pc + stride));
-        __m128i wx, rx;
-        if (pair) {
-            wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.weights.data() + i));
-            rx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.rests.data() + i));
-        } else {
-            wx = _mm_set1_epi64x(int64_t(b.weights[size_t(i)]));
-            rx = _mm_set1_epi64x(int64_t(b.rests[size_t(i)]));
-        }
-        const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(above, zero), rx),
-                                                         _mm_mullo_epi16(_mm_unpackhi_epi8(above, zero), wx)), 8);
-        const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), rx),
-                                                            _mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), wx)), 8);
-        const __m128i wy = lanes(wa, wc);
-        __m128i px = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(full, wy)), _mm_mullo_epi16(bottom, wy)), 8);
-        const bool edge = r < a.innerFirst || r >= a.innerEnd || r < c.innerFirst || r >= c.innerEnd;
-        if (edge)
-            px = _mm_srli_epi16(_mm_mullo_epi16(px, lanes((coverOf(a, r) * opacity) >> 8, (coverOf(c, r) * opacity) >> 8)), 8);
-        else if (opacity != 256)
-            px = _mm_srli_epi16(_mm_mullo_epi16(px, faded), 8);
-        // Source over: what is there, times what the pixel leaves of it, rounded as x / 255.
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
-        uint32_t* to = out + i;
-        const __m128i there = pair ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to)) : _mm_cvtsi32_si128(int(*to));
-        __m128i kept = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(there, zero), _mm_sub_epi16(opaque, alpha)), half);
-        kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
-        const __m128i result = _mm_packus_epi16(_mm_add_epi16(kept, px), zero);
-        if (pair)
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), result);
-        else
-            *to = uint32_t(_mm_cvtsi128_si32(result));
+    // [left a, left c, right a, right c], above and below.
+    const __m128i above = _mm_unpacklo_epi32(load2(a), load2(c));
+    const __m128i below = _mm_unpacklo_epi32(load2(a + stride), load2(c + stride));
+    const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(above, zero), rx),
+                                                     _mm_mullo_epi16(_mm_unpackhi_epi8(above, zero), wx)), 8);
+    const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), rx),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), wx)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), down)), _mm_mullo_epi16(bottom, down)), 8);
+}
+
+// Source over: what is there times what the two pixels leave of it, rounded as x / 255.
+[[gnu::always_inline]] inline __m128i over(__m128i px, __m128i there)
+{
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
+    __m128i kept = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(there, _mm_setzero_si128()), _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
+                                 _mm_set1_epi16(128));
+    kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+    return _mm_packus_epi16(_mm_add_epi16(kept, px), _mm_setzero_si128());
+}
+
+// Pixels (i, r) and (j, r) where either lies on an edge of the picture or samples past the
+// image's top or bottom row: held inside the image and weighed by how much of them it covers.
+[[gnu::noinline]] void edgePair(const Sampling& s, int i, int j, int r, uint32_t* out, bool pair)
+{
+    const Column& a = s.columns[i];
+    const Column& c = s.columns[j];
+    int wa, wc;
+    const uchar* pa = rowAt(a, r, s.bits, s.stride, s.lastRow, wa);
+    const uchar* pc = rowAt(c, r, s.bits, s.stride, s.lastRow, wc);
+    const __m128i rx = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.rests + i)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.rests + j)));
+    const __m128i wx = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.weights + i)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.weights + j)));
+    __m128i px = sample(pa, pc, s.stride, rx, wx, lanes(wa, wc));
+    px = _mm_srli_epi16(_mm_mullo_epi16(px, lanes(coverOf(a, r), coverOf(c, r))), 8);
+    uint32_t* to = out + i;
+    if (pair) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), over(px, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to))));
+    } else {
+        *to = uint32_t(_mm_cvtsi128_si32(over(px, _mm_cvtsi32_si128(int(*to)))));
     }
+}
+
+// One box row, columns [lo, hi): every pixel sampled from its four source pixels (the
+// columns' weights carry the opacity), weighed by the edges and blended over what is there,
+// two at a time.
+void turnRow(const Sampling& s, int r, int lo, int hi, uint32_t* out)
+{
+    const Column* columns = s.columns;
+    const uchar* bits = s.bits;
+    const qsizetype stride = s.stride;
+    const auto inner = [r](const Column& col) { return r >= col.innerFirst && r < col.innerEnd; };
+    int i = lo;
+    for (; i + 1 < hi; i += 2) {
+        const Column& a = columns[i];
+        const Column& c = columns[i + 1];
+        if (!inner(a) || !inner(c)) [[unlikely]] {
+            edgePair(s, i, i + 1, r, out, true);
+            continue;
+        }
+        // Inside, every sample lies between the image's first and last rows.
+        const int va = a.row0 + r * a.step, vc = c.row0 + r * c.step;
+        const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.weights + i));
+        const __m128i rx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.rests + i));
+        const __m128i px = sample(bits + (va >> 16) * stride + a.source, bits + (vc >> 16) * stride + c.source, stride, rx, wx,
+                                  lanes((va >> 8) & 0xff, (vc >> 8) & 0xff));
+        uint32_t* to = out + i;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), over(px, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to))));
+    }
+    if (i < hi)
+        edgePair(s, i, i, r, out, false);
 }
 
 } // namespace
@@ -244,13 +279,13 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         return true;
 
     const int width = box.width(), height = box.height();
+    const int opacityOf = inPlace ? opacity : 256;
     const int sw = image.width(), sh = image.height();
     const double perX = sw / rect.width(), perY = sh / rect.height();
     Buffers& b = buffers();
     b.columns.resize(size_t(width));
     b.weights.resize(size_t(width));
     b.rests.resize(size_t(width));
-    int firstRow = height, endRow = 0;
     for (int i = 0; i < width; ++i) {
         // A device column's centre, back through the turn to the source column it shows.
         const int onDevice = box.left() + i;
@@ -260,8 +295,9 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         Column& col = b.columns[size_t(i)];
         const auto [source, weight] = between((turn.axisX + x - rect.left()) * perX - 0.5, sw);
         col.source = 4 * source;
-        b.weights[size_t(i)] = 0x0001000100010001ull * uint64_t(weight);
-        b.rests[size_t(i)] = 0x0001000100010001ull * uint64_t(256 - weight);
+        // The opacity goes in with the weights across: one multiply fewer for every pixel.
+        b.weights[size_t(i)] = 0x0001000100010001ull * uint64_t((weight * opacityOf) >> 8);
+        b.rests[size_t(i)] = 0x0001000100010001ull * uint64_t(((256 - weight) * opacityOf) >> 8);
         const double inside = std::clamp(std::min(onDevice + 1.0, sideR) - std::max(double(onDevice), sideL), 0.0, 1.0);
         col.cover = int(std::lround(inside * 256));
         const double y0 = (box.top() + 0.5 - dy) / sy;
@@ -272,39 +308,80 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         col.bottom = float(sy * (turn.axisY + (rect.bottom() - turn.axisY) * k) + dy - box.top());
         col.firstRow = std::clamp(int(std::floor(col.top)), 0, height);
         col.endRow = col.cover ? std::clamp(int(std::ceil(col.bottom)), col.firstRow, height) : col.firstRow;
-        const bool whole = col.cover == 256;
-        col.innerFirst = whole ? col.firstRow + 1 : height;
-        col.innerEnd = whole ? col.endRow - 1 : 0;
-        if (col.endRow > col.firstRow) {
-            firstRow = std::min(firstRow, col.firstRow);
-            endRow = std::max(endRow, col.endRow);
-        }
+        // Rows inside its edges whose samples need no holding inside the image: from the first
+        // at or past its top row to the last before its bottom one.
+        const int64_t last = (int64_t(sh - 1) << 16) - 1;
+        const int64_t fromTop = col.row0 >= 0 ? 0 : (-int64_t(col.row0) + col.step - 1) / std::max(col.step, 1);
+        const int64_t toBottom = col.row0 > last ? -1 : (last - col.row0) / std::max(col.step, 1);
+        const bool whole = col.cover == 256 && col.step > 0;
+        col.innerFirst = whole ? int(std::max<int64_t>(col.firstRow + 1, fromTop)) : height;
+        col.innerEnd = whole ? int(std::min<int64_t>(col.endRow - 1, toBottom + 1)) : 0;
     }
 
     Target target;
     if (inPlace) {
         // Written as the raster engine writes: into the pixels it paints, shared or not.
-        target = {const_cast<uchar*>(onto->constBits()), onto->bytesPerLine(), box.topLeft(), opacity};
+        target = {const_cast<uchar*>(onto->constBits()), onto->bytesPerLine(), box.topLeft()};
     } else {
         b.turned.assign(size_t(width) * size_t(height), 0);
-        target = {reinterpret_cast<uchar*>(b.turned.data()), qsizetype(width) * 4, QPoint(0, 0), 256};
+        target = {reinterpret_cast<uchar*>(b.turned.data()), qsizetype(width) * 4, QPoint(0, 0)};
     }
     const uchar* bits = image.constBits();
     const qsizetype stride = image.bytesPerLine();
-    // Row by row, each over the columns that reach it (the picture's outline is convex: they
-    // lie together); a row's samples stay near one source row.
+    // Down strips of columns, row by row over the columns of the strip that reach it (the
+    // picture's outline is convex: they lie together). Across a whole row the source rows
+    // sampled drift by a hundred or more, a page apart each; down a narrow strip they stay
+    // within a few rows, which the caches and the page tables keep.
     const auto covers = [&](int i, int r) {
         const Column& col = b.columns[size_t(i)];
         return r >= col.firstRow && r < col.endRow;
     };
-    for (int r = firstRow; r < endRow; ++r) {
-        int lo = 0, hi = width;
-        while (lo < hi && !covers(lo, r))
-            ++lo;
-        while (hi > lo && !covers(hi - 1, r))
-            --hi;
-        auto* out = reinterpret_cast<uint32_t*>(target.bits + (target.origin.y() + r) * target.stride) + target.origin.x();
-        turnRow(b, r, lo, hi, bits, stride, sh - 2, out, target.opacity);
+    const Sampling sampling{b.columns.data(), b.weights.data(), b.rests.data(), bits, stride, sh - 2};
+    // Strips as wide as keep the source rows a strip's row samples within a few of each other:
+    // the whole width for a turn of a degree or two, where rows run straight and the hardware
+    // reads ahead along them; narrower the further it turns, each row then a page on from the
+    // last, so the pixels a few rows on are asked for ahead.
+    double drift = 0;
+    {
+        const Column& l = b.columns.front();
+        const Column& rt = b.columns.back();
+        for (const int r : {0, height - 1})
+            drift = std::max(drift, std::abs(double(l.row0 - rt.row0) + double(r) * double(l.step - rt.step)) / 65536);
+    }
+    constexpr double kDrift = 6;
+    const int strip = drift <= kDrift ? width : std::max(64, int(width * kDrift / drift) & ~15);
+    const int ahead = strip < width ? 4 : 0;
+    for (int from = 0; from < width; from += strip) {
+        const int to = std::min(width, from + strip);
+        int first = height, end = 0;
+        for (int i = from; i < to; ++i) {
+            const Column& col = b.columns[size_t(i)];
+            if (col.endRow > col.firstRow) {
+                first = std::min(first, col.firstRow);
+                end = std::max(end, col.endRow);
+            }
+        }
+        for (int r = first; r < end; ++r) {
+            if (ahead > 0 && r + ahead < end) {
+                const int onward = r + ahead;
+                const uchar* there = target.bits + (target.origin.y() + onward) * target.stride + (target.origin.x() + from) * 4;
+                for (int k = 0; k < (to - from) * 4; k += 64)
+                    _mm_prefetch(reinterpret_cast<const char*>(there + k), _MM_HINT_T0);
+                for (int i = from; i < to; i += 16) {
+                    const Column& col = b.columns[size_t(i)];
+                    const int y = std::clamp(((col.row0 + onward * col.step) >> 16) + 1, 0, sh - 1);
+                    _mm_prefetch(reinterpret_cast<const char*>(bits + y * stride + col.source), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(bits + y * stride + col.source + 64), _MM_HINT_T0);
+                }
+            }
+            int lo = from, hi = to;
+            while (lo < hi && !covers(lo, r))
+                ++lo;
+            while (hi > lo && !covers(hi - 1, r))
+                --hi;
+            auto* out = reinterpret_cast<uint32_t*>(target.bits + (target.origin.y() + r) * target.stride) + target.origin.x();
+            turnRow(sampling, r, lo, hi, out);
+        }
     }
     if (!inPlace) {
         const QImage result(reinterpret_cast<const uchar*>(b.turned.data()), width, height, qsizetype(width) * 4,
