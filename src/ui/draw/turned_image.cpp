@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <emmintrin.h>
-#include <xmmintrin.h>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -19,8 +17,9 @@ namespace tovik::ui {
 
 namespace {
 
-// Sampled positions are kept in 16.16 fixed point in 32 bits.
-constexpr int kLargestSide = 16384;
+// Sampled positions are kept in 16.16 fixed point in 32 bits, with room for the rows above
+// and below the picture a box row may sample.
+constexpr int kLargestSide = 8192;
 
 // What one device column takes from the image. A column is one source column scaled as a
 // whole: its rows step evenly down the image.
@@ -30,8 +29,8 @@ struct Column {
     int step = 0;       // and the step per box row
     int firstRow = 0;   // the box rows it covers, [firstRow, endRow)
     int endRow = 0;
-    int innerFirst = 0; // the rows it covers whole, [innerFirst, innerEnd): no edge to weigh
-    int innerEnd = 0;
+    int innerFirst = 0; // the rows it covers whole and samples inside the image, [innerFirst,
+    int innerEnd = 0;   // innerEnd): no edge to weigh, no sample to hold
     int cover = 0;      // how much of the column lies inside the picture's sides, of 256
     float top = 0;      // where the picture's top and bottom edges cross it (box pixels)
     float bottom = 0;
