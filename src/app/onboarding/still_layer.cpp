@@ -60,8 +60,23 @@ QRect inkedPart(const QImage& image)
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kClearMargin, -kClearMargin, kClearMargin, kClearMargin).intersected(image.rect());
 }
 
-Kept kept(QImage image)
+bool everyPixelOpaque(const QImage& image)
 {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+Kept kept(QImage image, bool opaque)
+{
+    // A picture said to be opaque (the wash), and opaque to its edges, is marked so: Qt copies
+    // its rows instead of blending each pixel, with the same result.
+    if (opaque && image.format() == QImage::Format_ARGB32_Premultiplied && !image.isNull() && everyPixelOpaque(image))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
     Kept out{image, image, image.rect()};
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         return out;
@@ -81,7 +96,7 @@ QHash<QString, Kept>& cache()
 }
 
 Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& overhang, const std::function<View()>& make,
-               const Environment& env)
+               const Environment& env, bool opaque = false)
 {
     const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
     {
@@ -95,7 +110,7 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
     const double height = size.height() + overhang.top + overhang.bottom;
     options.size = ProposedSize{width, height};
     options.environment = env;
-    const Kept image = kept(renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options));
+    const Kept image = kept(renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options), opaque);
     const QMutexLocker held(&lock());
     if (cache().size() >= kMostImages)
         cache().clear();
@@ -138,10 +153,10 @@ QRectF inkedRect(const Kept& image, const QRectF& whole)
 
 View still(const QString& key, EdgeInsets overhang, std::function<View()> make, bool opaque)
 {
-    auto body = [key, overhang, make = std::move(make)](GraphicsContext& g, QSizeF size) {
+    auto body = [key, overhang, make = std::move(make), opaque](GraphicsContext& g, QSizeF size) {
         if (size.isEmpty())
             return;
-        const Kept image = picture(key, size, pixelScale(g), overhang, make, g.environment());
+        const Kept image = picture(key, size, pixelScale(g), overhang, make, g.environment(), opaque);
         const QRectF whole(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
                            size.height() + overhang.top + overhang.bottom);
         g.drawImage(image.ink, inkedRect(image, whole));

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include "support/image_difference.h"
 
@@ -55,6 +56,47 @@ TEST(StillLayer, DrawsOnlyItsInkWhereTheWholeImageWould)
         // pixels; a cut drawn astray would differ by far more, over far more pixels.
         EXPECT_LE(d.most, 16);
         EXPECT_LT(d.pixels, 200);
+    }
+    onboarding::releaseStillLayers();
+}
+
+// An opaque kept piece (the wash) draws as its whole image does, at rest, faded and off whole
+// pixels, whether its picture turns out opaque to the edges or not.
+TEST(StillLayer, OpaqueDrawsAsItsWholeImage)
+{
+    const auto wash = [] {
+        return ZStack({ColorView(Color::rgb(70, 40, 24)),
+                       Shape::circle().fill(Color::rgb(200, 160, 60, 0.5)).frame(60, 60).offset(10, 20)});
+    };
+    const auto holed = [] { return Shape::roundedRect(30).fill(Color::rgb(70, 40, 24)); };
+    struct Case {
+        const char* name;
+        std::function<View()> make;
+        double opacity;
+        QPointF at;
+    };
+    const Case cases[] = {
+        {"at rest", wash, 1, {0, 0}},
+        {"faded", wash, 0.55, {0, 0}},
+        {"faded, off whole pixels", wash, 0.7, {5.3, 3.75}},
+        {"clear corners", holed, 1, {4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderOptions whole;
+        whole.size = ProposedSize{120.0, 160.0};
+        const QImage image = renderImage(c.make().frame(120, 160), whole);
+        const auto place = [&](View v) {
+            return ZStack(Alignment::topLeading(),
+                          {ColorView(Color::rgb(20, 90, 140)), v.frame(120, 160).opacity(c.opacity).offset(c.at.x(), c.at.y())})
+                .frame(140, 180);
+        };
+        const QImage kept = renderImage(place(onboarding::OpaqueStillLayer(QStringLiteral("test-wash|") + QString::fromLatin1(c.name), c.make)));
+        const QImage expected =
+            renderImage(place(ImageView(image, {.resizable = true, .mode = ContentMode::Stretch, .highQuality = true})));
+        ASSERT_EQ(kept.size(), expected.size());
+        const tovik::test::ImageDifference d = tovik::test::imageDifference(kept, expected, tovik::test::Channels::colour);
+        EXPECT_LE(d.most, 1);
     }
     onboarding::releaseStillLayers();
 }
