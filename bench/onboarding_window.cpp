@@ -24,7 +24,10 @@
 #include "support/test_support.h"
 #include "thread_cpu.h"
 #include "ui/host/view_host.h"
+#include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
+#include "ui/time/time_source.h"
 
 using namespace tovik;
 
@@ -90,29 +93,57 @@ void BM_ScreenFirstFrames(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Each busiest frame is counted twice: over the first pass, where a still piece (a wash,
-// a window's shadow, a prompt) is drawn into its kept image the first time it shows, and
-// over a second pass, the film or loop as it plays on from then on.
+// The film as the window plays it: each frame laid out, compared with the frame before and
+// only what changed painted again over the kept 2x surface, as the host does (a whole paint
+// when the comparison gives up). The clock the scene changes animate by is the film's.
+// The busiest frame counts twice: over the first pass, where a still piece (a wash, a
+// window's shadow, a prompt) is drawn into its kept image the first time it shows, and over
+// a second pass, the film as it plays on from then on. Beside it, the busiest frame rendered
+// whole into a fresh image each time, as a snapshot renders.
 void BM_GalleryBusiestFrame(benchmark::State& state)
 {
+    const QRectF rect(0, 0, 800, 844);
+    const double scale = 2;
+    ui::ManualTimeSource clock(0);
+    ui::Runtime runtime(&clock);
+    const ui::Environment env;
+    QImage surface = ui::makeSurface(QSize(int(rect.width() * scale), int(rect.height() * scale)));
+    ui::Placed before;
     double worst[2] = {0, 0};
     double at = 0;
-    // Qt hands the blending of large fills and images to its thread pool, which the calling
+    // Qt may hand the blending of large fills and images to its thread pool, which the calling
     // thread's clock leaves out: the busiest frame of all threads is counted beside it.
     double worstAll = 0;
+    int wholePaints = 0;
     // The second pass's frames, for a mean and a 95th percentile beside the single busiest
     // frame, which a busy machine moves most.
     std::vector<double> played;
     for (auto _ : state)
         for (int pass = 0; pass < 2; ++pass)
-            for (double time = 0; time < onboarding::filmLength; time += 1.0 / 30) {
+            for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
+                const double time = frame * (1.0 / 30);
+                clock.set(pass * onboarding::filmLength + time);
                 const auto [scene, t] = onboarding::locateScene(time);
                 const double start = bench::threadCpuMs();
                 const double startAll = bench::processCpuMs();
-                const QImage image = ui::renderImage(onboarding::galleryPanel(scene, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}});
+                ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t), rect, runtime, env);
+                const std::optional<QRegion> changed =
+                    before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
+                if (!changed) {
+                    ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
+                    ui::damage::remember(placed);
+                    if (pass == 1)
+                        ++wholePaints;
+                } else if (!changed->isEmpty()) {
+                    ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
+                }
+                benchmark::DoNotOptimize(surface.constBits());
+                // The tree replaced is freed within the frame (the host frees it as the next
+                // frame begins, if its queued free has not run by then).
+                std::swap(before, placed);
+                placed = ui::Placed();
                 const double took = bench::threadCpuMs() - start;
                 const double tookAll = bench::processCpuMs() - startAll;
-                benchmark::DoNotOptimize(image.constBits());
                 if (pass == 1) {
                     played.push_back(took);
                     worstAll = std::max(worstAll, tookAll);
@@ -123,10 +154,23 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
                         at = time;
                 }
             }
+    // The same frames rendered whole into a fresh image, after a pass that fills the kept images.
+    double worstFresh = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
+            const auto [scene, t] = onboarding::locateScene(frame * (1.0 / 30));
+            const double start = bench::threadCpuMs();
+            const QImage image = ui::renderImage(onboarding::galleryPanel(scene, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}});
+            benchmark::DoNotOptimize(image.constBits());
+            if (pass == 1)
+                worstFresh = std::max(worstFresh, bench::threadCpuMs() - start);
+        }
     state.counters["first_pass_busiest_ms"] = worst[0];
     state.counters["busiest_frame_ms"] = worst[1];
     state.counters["busiest_at_s"] = at;
     state.counters["busiest_all_threads_ms"] = worstAll;
+    state.counters["whole_paints"] = wholePaints;
+    state.counters["fresh_image_busiest_ms"] = worstFresh;
     if (!played.empty()) {
         double sum = 0;
         for (const double ms : played)

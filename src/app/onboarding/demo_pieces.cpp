@@ -86,15 +86,41 @@ View Caret(double height, const Color& color, double t)
     return Shape::rect().fill(color).frame(1.5, height).opacity(on ? 1 : 0);
 }
 
-View WindowMotion(View content, double t, double outAt)
+namespace {
+
+// Where a swinging window stands at t.
+struct Swing {
+    double scale, degrees, shift, opacity;
+};
+
+constexpr UnitPoint kSwingAnchor{0.5, 0.6};
+
+Swing swingAt(double t, double outAt)
 {
     const double in = cubicOut(t / 0.8);
     const double out = t < outAt ? 0 : std::min(2 * (t - outAt), 1.0);
     const double o = out * out * out;
-    return content.scaleEffect(0.94 + 0.06 * in - 0.06 * o, 0.94 + 0.06 * in - 0.06 * o, UnitPoint{0.5, 0.6})
-        .rotation3DEffect(24 * o - 24 * (1 - in), 0, 1, 0)
-        .offset(90 * (1 - in) - 90 * o, 0)
-        .opacity((1 - o) * in);
+    return {0.94 + 0.06 * in - 0.06 * o, 24 * o - 24 * (1 - in), 90 * (1 - in) - 90 * o, (1 - o) * in};
+}
+
+} // namespace
+
+View WindowMotion(View content, double t, double outAt)
+{
+    const Swing swing = swingAt(t, outAt);
+    return content.scaleEffect(swing.scale, swing.scale, kSwingAnchor)
+        .rotation3DEffect(swing.degrees, 0, 1, 0)
+        .offset(swing.shift, 0)
+        .opacity(swing.opacity);
+}
+
+View StillWindowMotion(const QString& key, std::function<View()> make, QSizeF size, double t, double outAt)
+{
+    const Swing swing = swingAt(t, outAt);
+    return SwungStillLayer(key, std::move(make), swing.scale, kSwingAnchor, swing.degrees)
+        .frame(size.width(), size.height())
+        .offset(swing.shift, 0)
+        .opacity(swing.opacity);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include "ui/view/view.h"
 
+#include <QSizeF>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tovik::onboarding {
@@ -15,6 +17,8 @@ ui::View DemoPill(DemoPillPhase phase, bool spark, double t);
 ui::View Caret(double height, const ui::Color& color, double t);
 // A demo window swinging in over 0.8 s and out over 0.5 s from outAt.
 ui::View WindowMotion(ui::View content, double t, double outAt);
+// The same for a window that is one still piece (see StillLayer), drawn from its kept image.
+ui::View StillWindowMotion(const QString& key, std::function<ui::View()> make, QSizeF size, double t, double outAt);
 // "Stop typing. Start talking." rolling along a wide arc, with the pill.
 ui::View PhraseArc(double t);
 // The Keep/Undo note after a command.

@@ -121,19 +121,16 @@ Look shadowed(const Look& look)
     return {u"film-window|"_s + look.key, [make = look.make] { return ZStack({windowShadow(), make()}); }};
 }
 
-View still(const Look& look)
-{
-    return StillLayer(look.key, {}, look.make);
-}
-
 View moving(View window, double t, double outAt)
 {
     return WindowMotion(window.frame(600, 340), t, outAt).offset(100, 196);
 }
 
+// Scaled and turned straight from its kept image: one resampling, no layer.
 View placedWindow(const Look& look, double t, double outAt)
 {
-    return moving(still(shadowed(look)), t, outAt);
+    const Look window = shadowed(look);
+    return StillWindowMotion(window.key, window.make, QSizeF(600, 340), t, outAt).offset(100, 196);
 }
 
 View appVignette(int app, bool landed, double t)

@@ -1,13 +1,16 @@
 #include "app/onboarding/still_layer.h"
 
 #include "ui/draw/canvas.h"
+#include "ui/draw/turned_image.h"
 #include "ui/render/offscreen.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 
 namespace tovik::onboarding {
@@ -57,8 +60,23 @@ QRect inkedPart(const QImage& image)
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kClearMargin, -kClearMargin, kClearMargin, kClearMargin).intersected(image.rect());
 }
 
-Kept kept(QImage image)
+bool everyPixelOpaque(const QImage& image)
 {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+Kept kept(QImage image, bool opaque)
+{
+    // A picture said to be opaque (the wash), and opaque to its edges, is marked so: Qt copies
+    // its rows instead of blending each pixel, with the same result.
+    if (opaque && image.format() == QImage::Format_ARGB32_Premultiplied && !image.isNull() && everyPixelOpaque(image))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
     Kept out{image, image, image.rect()};
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         return out;
@@ -78,7 +96,7 @@ QHash<QString, Kept>& cache()
 }
 
 Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& overhang, const std::function<View()>& make,
-               const Environment& env)
+               const Environment& env, bool opaque = false)
 {
     const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
     {
@@ -92,7 +110,7 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
     const double height = size.height() + overhang.top + overhang.bottom;
     options.size = ProposedSize{width, height};
     options.environment = env;
-    const Kept image = kept(renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options));
+    const Kept image = kept(renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options), opaque);
     const QMutexLocker held(&lock());
     if (cache().size() >= kMostImages)
         cache().clear();
@@ -125,18 +143,23 @@ double pixelScale(GraphicsContext& g)
     return std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
 }
 
+// Where the inked part lies when the whole image covers `whole`.
+QRectF inkedRect(const Kept& image, const QRectF& whole)
+{
+    const double perX = whole.width() / image.image.width(), perY = whole.height() / image.image.height();
+    return QRectF(whole.left() + image.inked.x() * perX, whole.top() + image.inked.y() * perY, image.inked.width() * perX,
+                  image.inked.height() * perY);
+}
+
 View still(const QString& key, EdgeInsets overhang, std::function<View()> make, bool opaque)
 {
-    auto body = [key, overhang, make = std::move(make)](GraphicsContext& g, QSizeF size) {
+    auto body = [key, overhang, make = std::move(make), opaque](GraphicsContext& g, QSizeF size) {
         if (size.isEmpty())
             return;
-        const Kept image = picture(key, size, pixelScale(g), overhang, make, g.environment());
+        const Kept image = picture(key, size, pixelScale(g), overhang, make, g.environment(), opaque);
         const QRectF whole(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
                            size.height() + overhang.top + overhang.bottom);
-        // The inked part where the whole image would put it.
-        const double perX = whole.width() / image.image.width(), perY = whole.height() / image.image.height();
-        g.drawImage(image.ink, QRectF(whole.left() + image.inked.x() * perX, whole.top() + image.inked.y() * perY,
-                                      image.inked.width() * perX, image.inked.height() * perY));
+        g.drawImage(image.ink, inkedRect(image, whole));
     };
     // The picture is the key's at every size: two frames with the same key draw the same.
     CanvasInputs inputs(std::tuple(key, overhang));
@@ -155,6 +178,57 @@ View StillLayer(const QString& key, EdgeInsets overhang, std::function<View()> m
 View OpaqueStillLayer(const QString& key, std::function<View()> make)
 {
     return still(key, {}, std::move(make), true);
+}
+
+namespace {
+
+// The perspective a turn about the upright axis through `turn` is seen in, as one transform
+// of `rect`: its corners turned and projected toward the eye.
+QTransform uprightPerspective(const QRectF& rect, const UprightTurn& turn)
+{
+    const double theta = turn.degrees * std::numbers::pi / 180;
+    const auto project = [&](QPointF p) {
+        const double x = p.x() - turn.axisX, y = p.y() - turn.axisY;
+        const double k = turn.eye / std::max(turn.eye + std::sin(theta) * x, 1e-3);
+        return QPointF(turn.axisX + std::cos(theta) * x * k, turn.axisY + y * k);
+    };
+    QTransform out;
+    QTransform::quadToQuad(QPolygonF({rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()}),
+                           QPolygonF({project(rect.topLeft()), project(rect.topRight()), project(rect.bottomRight()), project(rect.bottomLeft())}),
+                           out);
+    return out;
+}
+
+} // namespace
+
+View SwungStillLayer(const QString& key, std::function<View()> make, double scale, UnitPoint anchor, double degrees)
+{
+    auto body = [key, make = std::move(make), scale, anchor, degrees](GraphicsContext& g, QSizeF size) {
+        if (size.isEmpty() || scale <= 0)
+            return;
+        const QRectF frame(QPointF(0, 0), size);
+        const Kept image = picture(key, size, pixelScale(g), {}, make, g.environment());
+        const QRectF inked = inkedRect(image, frame);
+        const QPointF a = anchor.in(frame);
+        const QRectF rect(a.x() + (inked.left() - a.x()) * scale, a.y() + (inked.top() - a.y()) * scale, inked.width() * scale,
+                          inked.height() * scale);
+        if (std::fmod(degrees, 360.0) == 0) {
+            g.drawImage(image.ink, rect);
+            return;
+        }
+        const UprightTurn turn{size.width() / 2, size.height() / 2, degrees, std::max(size.width(), size.height())};
+        QPainter& p = g.painter();
+        // TOVIK_UPRIGHT_TURNS=0 draws every turn through the transform (to compare).
+        static const bool upright = qgetenv("TOVIK_UPRIGHT_TURNS") != "0";
+        if (upright && drawUprightTurn(p, image.ink, rect, turn))
+            return;
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(uprightPerspective(rect, turn), true);
+        p.drawImage(rect, image.ink);
+        p.restore();
+    };
+    return Canvas(CanvasInputs(std::tuple(key, scale, anchor, degrees)), std::move(body)).allowsHitTesting(false).accessibilityHidden(true);
 }
 
 View StillSweep(const QString& underKey, std::function<View()> under, const QString& overKey, std::function<View()> over, QRectF part)

@@ -25,6 +25,13 @@ ui::View OpaqueStillLayer(const QString& key, std::function<ui::View()> make);
 ui::View StillSweep(const QString& underKey, std::function<ui::View()> under, const QString& overKey, std::function<ui::View()> over,
                     QRectF part);
 
+// A still piece as a demo window swinging in or out shows it: its kept image scaled by `scale`
+// about `anchor` of the frame, turned by `degrees` about the upright line through the frame's
+// centre with the eye as far as the frame's larger side, as scaleEffect and rotation3DEffect
+// would draw it, but sampled from the image once instead of drawn into a layer per effect.
+// The turned picture stays within a canvas's reach past its frame up to about 30 degrees.
+ui::View SwungStillLayer(const QString& key, std::function<ui::View()> make, double scale, ui::UnitPoint anchor, double degrees);
+
 // Lets the kept images go (tens of megabytes while the film plays): the onboarding window
 // calls it when it closes.
 void releaseStillLayers();

@@ -4,114 +4,243 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <emmintrin.h>
 #include <numbers>
-#include <tuple>
+#include <optional>
 #include <vector>
 
 namespace tovik::ui {
 
 namespace {
 
-// Two premultiplied pixels as eight 16-bit channels: a weighted sum of two of them at 8-bit
-// weights fits a channel, as in the raster engine's own bilinear sampling.
-typedef uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef uint16_t Lanes __attribute__((vector_size(16)));
+// Sampled positions are kept in 16.16 fixed point in 32 bits, with room for the rows above
+// and below the picture a box row may sample.
+constexpr int kLargestSide = 8192;
 
-Lanes widen(uint64_t twoPixels)
-{
-    Bytes8 b;
-    std::memcpy(&b, &twoPixels, 8);
-    return __builtin_convertvector(b, Lanes);
-}
-
-uint64_t narrow(Lanes v)
-{
-    const Bytes8 b = __builtin_convertvector(v, Bytes8);
-    uint64_t out;
-    std::memcpy(&out, &b, 8);
-    return out;
-}
-
-Lanes weights(uint16_t a, uint16_t b)
-{
-    return Lanes{a, a, a, a, b, b, b, b};
-}
-
-// (a * (256 - w) + b * w) / 256 per channel, truncated as the raster engine does.
-Lanes mix(Lanes a, Lanes b, Lanes w)
-{
-    return (a * (Lanes{} + 256 - w) + b * w) >> 8;
-}
-
-// A position between pixel centres as the first of the two pixels and the second's weight,
-// held inside [0, n): past an edge the edge pixel repeats, as the engine's sampling does.
-[[gnu::always_inline]] inline std::pair<int, uint16_t> between(float at, int n)
-{
-    at = std::clamp(at, -2.0f, float(n + 1));
-    // Rounded down without a call to floor (a per-pixel cost on plain x86-64), and held
-    // without branches.
-    const int first = std::clamp(int(at + 4.0f) - 4, 0, n - 2);
-    const int weight = std::clamp(int((at - float(first)) * 256), 0, 256);
-    return {first, uint16_t(weight)};
-}
-
-constexpr uint64_t kLanes1 = 0x00FF00FF00FF00FFull;
-inline uint64_t spread1(uint32_t p) { return (p & 0x00FF00FFu) | (uint64_t(p & 0xFF00FF00u) << 24); }
-inline uint32_t gather1(uint64_t x) { return uint32_t(x) | uint32_t(x >> 24); }
-
-// What one device column takes from the image.
+// What one device column takes from the image. A column is one source column scaled as a
+// whole: its rows step evenly down the image.
 struct Column {
-    int source = 0;       // the left one of the two source columns sampled
-    int firstRow = 0;     // the box rows it covers, [firstRow, endRow)
+    int source = 0;     // the byte offset of the left one of the two source columns sampled
+    int row0 = 0;       // the source row sampled by box row 0 (16.16, less half a pixel)
+    int step = 0;       // and the step per box row
+    int firstRow = 0;   // the box rows it covers, [firstRow, endRow)
     int endRow = 0;
-    uint16_t weight = 0;  // the right source column's weight
-    uint16_t cover = 0;   // how much of the column lies inside the picture's sides, of 256
-    float top = 0;        // where the picture's top and bottom edges cross it (box pixels)
+    int innerFirst = 0; // the rows it covers whole and samples inside the image, [innerFirst,
+    int innerEnd = 0;   // innerEnd): no edge to weigh, no sample to hold
+    int cover = 0;      // how much of the column lies inside the picture's sides, of 256
+    float top = 0;      // where the picture's top and bottom edges cross it (box pixels)
     float bottom = 0;
-    float row0 = 0;       // the source row sampled by box row 0, and the step per row
-    float step = 0;
 };
 
-// Kept between frames: a turn that plays asks for buffers of about the same size 30 times a
-// second, and fresh memory costs a page fault per 4 KB.
-std::vector<uint32_t>& scratch(int which)
+// A position between pixel centres as the first of the two pixels and the second's weight,
+// held inside [0, n): past an edge the edge pixel repeats, as the raster engine's sampling does.
+std::pair<int, int> between(double at, int n)
 {
-    thread_local std::vector<uint32_t> buffers[2];
-    return buffers[which];
+    at = std::clamp(at, -2.0, double(n + 1));
+    const int first = std::clamp(int(std::floor(at)), 0, n - 2);
+    return {first, std::clamp(int((at - first) * 256), 0, 256)};
 }
 
-void freeScratch()
+// Kept between frames: a turn that plays asks for them 30 times a second.
+struct Buffers {
+    std::vector<Column> columns;
+    std::vector<uint64_t> weights;  // per column, its right source column's weight in four lanes
+    std::vector<uint64_t> rests;    // and the left one's
+    std::vector<uint32_t> turned;   // the turned pixels, where they cannot be blended in place
+    std::size_t bytes() const
+    {
+        return columns.capacity() * sizeof(Column) + (weights.capacity() + rests.capacity()) * 8 + turned.capacity() * 4;
+    }
+};
+
+Buffers& buffers()
 {
-    for (int which : {0, 1})
-        std::vector<uint32_t>().swap(scratch(which));
+    thread_local Buffers kept;
+    return kept;
+}
+
+void freeBuffers()
+{
+    buffers() = Buffers();
+}
+
+// The clip as whole device pixels, when it is one rectangle on the pixel grid.
+std::optional<QRect> rectangularClip(const QPainter& painter)
+{
+    const QPainterPath path = painter.deviceTransform().map(painter.clipPath());
+    const QRectF bounds = path.boundingRect();
+    const QRect whole = bounds.toRect();
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    if (!near(whole.left(), bounds.left()) || !near(whole.top(), bounds.top()) || !near(whole.x() + whole.width(), bounds.right()) ||
+        !near(whole.y() + whole.height(), bounds.bottom()) || path.elementCount() > 5)
+        return std::nullopt;
+    for (int k = 0; k < path.elementCount(); ++k) {
+        const QPainterPath::Element e = path.elementAt(k);
+        if (!e.isMoveTo() && !e.isLineTo())
+            return std::nullopt;
+        if (k > 0) {
+            const QPainterPath::Element before = path.elementAt(k - 1);
+            if (!near(before.x, e.x) && !near(before.y, e.y))
+                return std::nullopt; // a slanted side
+        }
+    }
+    return whole;
+}
+
+// Where the turned pixels go: straight onto the painter's image, blended with its opacity as
+// the raster engine's source-over blends, or onto a clear buffer for the painter to draw.
+struct Target {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    QPoint origin; // the box's top-left corner in `bits`
+};
+
+inline __m128i load2(const uchar* p)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+// Two 8-bit weights, each in the four channels of one pixel.
+inline __m128i lanes(int a, int b)
+{
+    __m128i v = _mm_cvtsi32_si128(a | (b << 16));
+    v = _mm_unpacklo_epi16(v, v);
+    return _mm_unpacklo_epi32(v, v);
+}
+
+// The source row and the weight of the row below it that box row r of a column samples.
+inline const uchar* rowAt(const Column& col, int r, const uchar* bits, qsizetype stride, int lastRow, int& weight)
+{
+    const int v = col.row0 + r * col.step;
+    const int y = std::clamp(v >> 16, 0, lastRow);
+    weight = std::clamp((v - (y << 16)) >> 8, 0, 256);
+    return bits + y * stride + col.source;
+}
+
+// How much of box pixel (column, r) the picture covers, of 256.
+int coverOf(const Column& col, int r)
+{
+    if (r < col.firstRow || r >= col.endRow)
+        return 0;
+    const float inside = std::clamp(std::min(float(r + 1), col.bottom) - std::max(float(r), col.top), 0.0f, 1.0f);
+    return (col.cover * int(std::lround(inside * 256))) >> 8;
+}
+
+// What a row's pixels share.
+struct Sampling {
+    const Column* columns;
+    const uint64_t* weights;
+    const uint64_t* rests;
+    const uchar* bits;
+    qsizetype stride;
+    int lastRow;
+};
+
+// Two sampled pixels, [a, c], from the 8-byte pairs above and below them, weighed across by
+// their columns' weights and down by `down` (both of 256).
+[[gnu::always_inline]] inline __m128i sample(const uchar* a, const uchar* c, qsizetype stride, __m128i rx, __m128i wx, __m128i down)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // [left a, left c, right a, right c], above and below.
+    const __m128i above = _mm_unpacklo_epi32(load2(a), load2(c));
+    const __m128i below = _mm_unpacklo_epi32(load2(a + stride), load2(c + stride));
+    const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(above, zero), rx),
+                                                     _mm_mullo_epi16(_mm_unpackhi_epi8(above, zero), wx)), 8);
+    const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), rx),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), wx)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), down)), _mm_mullo_epi16(bottom, down)), 8);
+}
+
+// Source over: what is there times what the two pixels leave of it, rounded as x / 255.
+[[gnu::always_inline]] inline __m128i over(__m128i px, __m128i there)
+{
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
+    __m128i kept = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(there, _mm_setzero_si128()), _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
+                                 _mm_set1_epi16(128));
+    kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+    return _mm_packus_epi16(_mm_add_epi16(kept, px), _mm_setzero_si128());
+}
+
+// Pixels (i, r) and (j, r) where either lies on an edge of the picture or samples past the
+// image's top or bottom row: held inside the image and weighed by how much of them it covers.
+[[gnu::noinline]] void edgePair(const Sampling& s, int i, int j, int r, uint32_t* out, bool pair)
+{
+    const Column& a = s.columns[i];
+    const Column& c = s.columns[j];
+    int wa, wc;
+    const uchar* pa = rowAt(a, r, s.bits, s.stride, s.lastRow, wa);
+    const uchar* pc = rowAt(c, r, s.bits, s.stride, s.lastRow, wc);
+    const __m128i rx = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.rests + i)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.rests + j)));
+    const __m128i wx = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.weights + i)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.weights + j)));
+    __m128i px = sample(pa, pc, s.stride, rx, wx, lanes(wa, wc));
+    px = _mm_srli_epi16(_mm_mullo_epi16(px, lanes(coverOf(a, r), coverOf(c, r))), 8);
+    uint32_t* to = out + i;
+    if (pair) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), over(px, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to))));
+    } else {
+        *to = uint32_t(_mm_cvtsi128_si32(over(px, _mm_cvtsi32_si128(int(*to)))));
+    }
+}
+
+// One box row, columns [lo, hi): every pixel sampled from its four source pixels (the
+// columns' weights carry the opacity), weighed by the edges and blended over what is there,
+// two at a time.
+void turnRow(const Sampling& s, int r, int lo, int hi, uint32_t* out)
+{
+    const Column* columns = s.columns;
+    const uchar* bits = s.bits;
+    const qsizetype stride = s.stride;
+    const auto inner = [r](const Column& col) { return r >= col.innerFirst && r < col.innerEnd; };
+    int i = lo;
+    for (; i + 1 < hi; i += 2) {
+        const Column& a = columns[i];
+        const Column& c = columns[i + 1];
+        if (!inner(a) || !inner(c)) [[unlikely]] {
+            edgePair(s, i, i + 1, r, out, true);
+            continue;
+        }
+        // Inside, every sample lies between the image's first and last rows.
+        const int va = a.row0 + r * a.step, vc = c.row0 + r * c.step;
+        const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.weights + i));
+        const __m128i rx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.rests + i));
+        const __m128i px = sample(bits + (va >> 16) * stride + a.source, bits + (vc >> 16) * stride + c.source, stride, rx, wx,
+                                  lanes((va >> 8) & 0xff, (vc >> 8) & 0xff));
+        uint32_t* to = out + i;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), over(px, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to))));
+    }
+    if (i < hi)
+        edgePair(s, i, i, r, out, false);
 }
 
 } // namespace
 
 void forgetUprightTurnBuffers()
 {
-    freeScratch();
-    fill_thread::runIfStarted(freeScratch);
+    freeBuffers();
+    fill_thread::runIfStarted(freeBuffers);
 }
 
 std::size_t uprightTurnBytesKept()
 {
-    return (scratch(0).capacity() + scratch(1).capacity()) * sizeof(uint32_t);
+    return buffers().bytes();
 }
 
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn)
 {
     const QTransform device = painter.worldTransform();
-    // The turned pixels sit in a buffer kept for the next turn: only a raster engine, which
-    // blends them at once, may have them (a recording would keep a picture that changes).
+    // The turned pixels are blended at once or sit in a buffer kept for the next turn: only a
+    // raster engine may have them (a recording would keep a picture that changes).
     if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
         return false;
     if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 || turn.eye <= 0 ||
-        image.format() != QImage::Format_ARGB32_Premultiplied || image.width() < 2 || image.height() < 2 || rect.isEmpty())
+        image.format() != QImage::Format_ARGB32_Premultiplied || image.width() < 2 || image.height() < 2 || image.width() > kLargestSide ||
+        image.height() > kLargestSide || rect.isEmpty())
         return false;
     const double theta = turn.degrees * std::numbers::pi / 180;
     const double c = std::cos(theta), s = std::sin(theta), eye = turn.eye;
@@ -128,95 +257,139 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     const double bottom = std::max(deviceY(rect.bottom(), left), deviceY(rect.bottom(), right));
     QRect box(QPoint(int(std::floor(sideL)), int(std::floor(top))), QPoint(int(std::ceil(sideR)) - 1, int(std::ceil(bottom)) - 1));
     QRect limit(QPoint(0, 0), QSize(painter.device()->width(), painter.device()->height()));
-    if (painter.hasClipping())
-        limit &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+
+    // Blended in place where the painter paints a plain premultiplied image, source over, cut
+    // by no more than a rectangle on the pixel grid; else turned onto a clear buffer and drawn.
+    QImage* onto = painter.device()->devType() == QInternal::Image ? static_cast<QImage*>(painter.device()) : nullptr;
+    bool inPlace = onto && onto->format() == QImage::Format_ARGB32_Premultiplied && onto->devicePixelRatio() == 1 &&
+                   painter.deviceTransform() == device && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (painter.hasClipping()) {
+        const std::optional<QRect> clip = inPlace ? rectangularClip(painter) : std::nullopt;
+        if (clip)
+            limit &= *clip;
+        else {
+            inPlace = false;
+            limit &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+        }
+    }
     box &= limit;
-    if (box.isEmpty())
+    const int opacity = int(std::lround(std::clamp(painter.opacity(), 0.0, 1.0) * 256));
+    if (box.isEmpty() || (inPlace && opacity == 0))
         return true;
 
-    const int width = (box.width() + 1) & ~1; // columns go in pairs
-    const int height = box.height();
+    const int width = box.width(), height = box.height();
+    const int opacityOf = inPlace ? opacity : 256;
     const int sw = image.width(), sh = image.height();
     const double perX = sw / rect.width(), perY = sh / rect.height();
-    std::vector<Column> columns(static_cast<size_t>(width));
+    Buffers& b = buffers();
+    b.columns.resize(size_t(width));
+    b.weights.resize(size_t(width));
+    b.rests.resize(size_t(width));
     for (int i = 0; i < width; ++i) {
         // A device column's centre, back through the turn to the source column it shows.
-        const int onDevice = box.left() + std::min(i, box.width() - 1);
+        const int onDevice = box.left() + i;
         const double q = (onDevice + 0.5 - dx) / sx - turn.axisX;
         const double x = q * eye / (c * eye - q * s);
         const double k = scaleAt(x);
-        Column& col = columns[size_t(i)];
-        std::tie(col.source, col.weight) = between(float((turn.axisX + x - rect.left()) * perX - 0.5), sw);
-        const double inside = i < box.width() ? std::clamp(std::min(onDevice + 1.0, sideR) - std::max(double(onDevice), sideL), 0.0, 1.0) : 0.0;
-        col.cover = uint16_t(std::lround(inside * 256));
+        Column& col = b.columns[size_t(i)];
+        const auto [source, weight] = between((turn.axisX + x - rect.left()) * perX - 0.5, sw);
+        col.source = 4 * source;
+        // The opacity goes in with the weights across: one multiply fewer for every pixel.
+        b.weights[size_t(i)] = 0x0001000100010001ull * uint64_t((weight * opacityOf) >> 8);
+        b.rests[size_t(i)] = 0x0001000100010001ull * uint64_t(((256 - weight) * opacityOf) >> 8);
+        const double inside = std::clamp(std::min(onDevice + 1.0, sideR) - std::max(double(onDevice), sideL), 0.0, 1.0);
+        col.cover = int(std::lround(inside * 256));
         const double y0 = (box.top() + 0.5 - dy) / sy;
-        col.row0 = float((turn.axisY + (y0 - turn.axisY) / k - rect.top()) * perY - 0.5);
-        col.step = float(perY / (sy * k));
+        // 16.16 as the raster engine steps.
+        col.row0 = int(std::llround(((turn.axisY + (y0 - turn.axisY) / k - rect.top()) * perY - 0.5) * 65536));
+        col.step = int(std::llround(perY / (sy * k) * 65536));
         col.top = float(sy * (turn.axisY + (rect.top() - turn.axisY) * k) + dy - box.top());
         col.bottom = float(sy * (turn.axisY + (rect.bottom() - turn.axisY) * k) + dy - box.top());
         col.firstRow = std::clamp(int(std::floor(col.top)), 0, height);
         col.endRow = col.cover ? std::clamp(int(std::ceil(col.bottom)), col.firstRow, height) : col.firstRow;
+        // Rows inside its edges whose samples need no holding inside the image: from the first
+        // at or past its top row to the last before its bottom one.
+        const int64_t last = (int64_t(sh - 1) << 16) - 1;
+        const int64_t fromTop = col.row0 >= 0 ? 0 : (-int64_t(col.row0) + col.step - 1) / std::max(col.step, 1);
+        const int64_t toBottom = col.row0 > last ? -1 : (last - col.row0) / std::max(col.step, 1);
+        const bool whole = col.cover == 256 && col.step > 0;
+        col.innerFirst = whole ? int(std::max<int64_t>(col.firstRow + 1, fromTop)) : height;
+        col.innerEnd = whole ? int(std::min<int64_t>(col.endRow - 1, toBottom + 1)) : 0;
     }
 
-    // First every source row is sampled at the device columns' source positions, kept column by
-    // column; then every device column takes its rows from its own column of those, scaled.
-    std::vector<uint32_t>& across = scratch(0);
-    across.resize(size_t(width) * size_t(sh));
-    std::vector<uint32_t>& turned = scratch(1);
-    turned.resize(size_t(width) * size_t(height));
+    Target target;
+    if (inPlace) {
+        // Written as the raster engine writes: into the pixels it paints, shared or not.
+        target = {const_cast<uchar*>(onto->constBits()), onto->bytesPerLine(), box.topLeft()};
+    } else {
+        b.turned.assign(size_t(width) * size_t(height), 0);
+        target = {reinterpret_cast<uchar*>(b.turned.data()), qsizetype(width) * 4, QPoint(0, 0)};
+    }
     const uchar* bits = image.constBits();
     const qsizetype stride = image.bytesPerLine();
-    const size_t tall = size_t(sh);
-    for (int y = 0; y < sh; ++y) {
-        const uchar* row = bits + y * stride;
-        uint32_t* out = across.data() + size_t(y);
-        for (int i = 0; i < width; i += 2) {
-            const Column& a = columns[size_t(i)];
-            const Column& b = columns[size_t(i + 1)];
-            uint64_t pa, pb;
-            std::memcpy(&pa, row + 4 * a.source, 8);
-            std::memcpy(&pb, row + 4 * b.source, 8);
-            const uint64_t lefts = (pa & 0xffffffffu) | (pb << 32);
-            const uint64_t rights = (pa >> 32) | (pb & 0xffffffff00000000ull);
-            const uint64_t mixed = narrow(mix(widen(lefts), widen(rights), weights(a.weight, b.weight)));
-            out[size_t(i) * tall] = uint32_t(mixed);
-            out[size_t(i + 1) * tall] = uint32_t(mixed >> 32);
-        }
-    }
-    const auto coverOf = [](const Column& col, int r) -> uint32_t {
-        if (r < col.firstRow || r >= col.endRow)
-            return 0;
-        const float inside = std::clamp(std::min(float(r + 1), col.bottom) - std::max(float(r), col.top), 0.0f, 1.0f);
-        return (uint32_t(col.cover) * uint32_t(std::lround(inside * 256))) >> 8;
+    // Down strips of columns, row by row over the columns of the strip that reach it (the
+    // picture's outline is convex: they lie together). Across a whole row the source rows
+    // sampled drift by a hundred or more, a page apart each; down a narrow strip they stay
+    // within a few rows, which the caches and the page tables keep.
+    const auto covers = [&](int i, int r) {
+        const Column& col = b.columns[size_t(i)];
+        return r >= col.firstRow && r < col.endRow;
     };
-    // Column by column: the rows a column takes step evenly through its own run of the first
-    // pass, in 16.16 fixed point as the raster engine steps.
-    std::memset(turned.data(), 0, turned.size() * 4);
-    const int64_t last = int64_t(sh - 2) << 16;
-    for (int i = 0; i < box.width(); ++i) {
-        const Column& col = columns[size_t(i)];
-        const uint32_t* run = across.data() + size_t(i) * tall;
-        const int64_t stepFix = int64_t(std::llround(double(col.step) * 65536));
-        int64_t v = int64_t(std::llround(double(col.row0) * 65536)) + stepFix * col.firstRow;
-        uint32_t* out = turned.data() + i;
-        for (int r = col.firstRow; r < col.endRow; ++r, v += stepFix) {
-            const int64_t held = std::clamp<int64_t>(v, 0, last + 65536);
-            const int64_t base = std::min(held, last);
-            const uint32_t y = uint32_t(base >> 16);
-            const uint32_t w = uint32_t(std::min<int64_t>((held - (int64_t(y) << 16)) >> 8, 256));
-            const uint64_t a = spread1(run[y]), b = spread1(run[y + 1]);
-            uint64_t px = ((a * (256 - w) + b * w) >> 8) & kLanes1;
-            if (r == col.firstRow || r + 1 >= col.endRow || col.cover != 256)
-                px = ((px * coverOf(col, r)) >> 8) & kLanes1;
-            out[size_t(r) * size_t(width)] = gather1(px);
+    const Sampling sampling{b.columns.data(), b.weights.data(), b.rests.data(), bits, stride, sh - 2};
+    // Strips as wide as keep the source rows a strip's row samples within a few of each other:
+    // the whole width for a turn of a degree or two, where rows run straight and the hardware
+    // reads ahead along them; narrower the further it turns, each row then a page on from the
+    // last, so the pixels a few rows on are asked for ahead.
+    double drift = 0;
+    {
+        const Column& l = b.columns.front();
+        const Column& rt = b.columns.back();
+        for (const int r : {0, height - 1})
+            drift = std::max(drift, std::abs(double(l.row0 - rt.row0) + double(r) * double(l.step - rt.step)) / 65536);
+    }
+    constexpr double kDrift = 6;
+    const int strip = drift <= kDrift ? width : std::max(64, int(width * kDrift / drift) & ~15);
+    const int ahead = strip < width ? 4 : 0;
+    for (int from = 0; from < width; from += strip) {
+        const int to = std::min(width, from + strip);
+        int first = height, end = 0;
+        for (int i = from; i < to; ++i) {
+            const Column& col = b.columns[size_t(i)];
+            if (col.endRow > col.firstRow) {
+                first = std::min(first, col.firstRow);
+                end = std::max(end, col.endRow);
+            }
+        }
+        for (int r = first; r < end; ++r) {
+            if (ahead > 0 && r + ahead < end) {
+                const int onward = r + ahead;
+                const uchar* there = target.bits + (target.origin.y() + onward) * target.stride + (target.origin.x() + from) * 4;
+                for (int k = 0; k < (to - from) * 4; k += 64)
+                    _mm_prefetch(reinterpret_cast<const char*>(there + k), _MM_HINT_T0);
+                for (int i = from; i < to; i += 16) {
+                    const Column& col = b.columns[size_t(i)];
+                    const int y = std::clamp(((col.row0 + onward * col.step) >> 16) + 1, 0, sh - 1);
+                    _mm_prefetch(reinterpret_cast<const char*>(bits + y * stride + col.source), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(bits + y * stride + col.source + 64), _MM_HINT_T0);
+                }
+            }
+            int lo = from, hi = to;
+            while (lo < hi && !covers(lo, r))
+                ++lo;
+            while (hi > lo && !covers(hi - 1, r))
+                --hi;
+            auto* out = reinterpret_cast<uint32_t*>(target.bits + (target.origin.y() + r) * target.stride) + target.origin.x();
+            turnRow(sampling, r, lo, hi, out);
         }
     }
-    const QImage result(reinterpret_cast<const uchar*>(turned.data()), box.width(), height, qsizetype(width) * 4,
-                        QImage::Format_ARGB32_Premultiplied);
-    painter.save();
-    painter.setWorldTransform(QTransform());
-    painter.drawImage(box.topLeft(), result);
-    painter.restore();
+    if (!inPlace) {
+        const QImage result(reinterpret_cast<const uchar*>(b.turned.data()), width, height, qsizetype(width) * 4,
+                            QImage::Format_ARGB32_Premultiplied);
+        painter.save();
+        painter.setWorldTransform(QTransform());
+        painter.drawImage(box.topLeft(), result);
+        painter.restore();
+    }
     return true;
 }
 

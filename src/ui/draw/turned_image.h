@@ -20,11 +20,15 @@ struct UprightTurn {
 // Draws an image that covers `rect`, turned as `turn` says, as QPainter draws it through the
 // turn's perspective transform (bilinear samples, antialiased edges) to within a level or two
 // per channel. A turn about an upright axis keeps every column of the image upright, scaled
-// as a whole about the axis's height: each device column is one source column scaled, which
-// is sampled here in two plain passes instead of the raster engine's per-pixel perspective
-// path. False, drawing nothing, where the painter does more than scale and move or does not
-// paint on a raster surface, the image is not premultiplied ARGB, or the turn is too wide to
-// keep the picture in front of the eye: draw through the transform then.
+// as a whole about the axis's height: each device column is one source column scaled, so
+// every pixel is sampled in one pass from its column's source position and row step, instead
+// of the raster engine's per-pixel perspective path. On a premultiplied image painted source
+// over, cut by at most a rectangle on the pixel grid, the pixels are blended in place with the
+// painter's opacity; elsewhere they are turned onto a buffer the painter then draws. `rect`
+// may be any size: a picture scaled as it turns is sampled once. False, drawing nothing,
+// where the painter does more than scale and move or does not paint on a raster surface, the
+// image is not premultiplied ARGB, or the turn is too wide to keep the picture in front of
+// the eye: draw through the transform then.
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
 
 // The turn keeps its working buffers between frames on each thread that draws one (frames

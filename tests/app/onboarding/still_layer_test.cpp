@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include "support/image_difference.h"
 
@@ -55,6 +56,101 @@ TEST(StillLayer, DrawsOnlyItsInkWhereTheWholeImageWould)
         // pixels; a cut drawn astray would differ by far more, over far more pixels.
         EXPECT_LE(d.most, 16);
         EXPECT_LT(d.pixels, 200);
+    }
+    onboarding::releaseStillLayers();
+}
+
+// An opaque kept piece (the wash) draws as its whole image does, at rest, faded and off whole
+// pixels, whether its picture turns out opaque to the edges or not.
+TEST(StillLayer, OpaqueDrawsAsItsWholeImage)
+{
+    const auto wash = [] {
+        return ZStack({ColorView(Color::rgb(70, 40, 24)),
+                       Shape::circle().fill(Color::rgb(200, 160, 60, 0.5)).frame(60, 60).offset(10, 20)});
+    };
+    const auto holed = [] { return Shape::roundedRect(30).fill(Color::rgb(70, 40, 24)); };
+    struct Case {
+        const char* name;
+        std::function<View()> make;
+        double opacity;
+        QPointF at;
+    };
+    const Case cases[] = {
+        {"at rest", wash, 1, {0, 0}},
+        {"faded", wash, 0.55, {0, 0}},
+        {"faded, off whole pixels", wash, 0.7, {5.3, 3.75}},
+        {"clear corners", holed, 1, {4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderOptions whole;
+        whole.size = ProposedSize{120.0, 160.0};
+        const QImage image = renderImage(c.make().frame(120, 160), whole);
+        const auto place = [&](View v) {
+            return ZStack(Alignment::topLeading(),
+                          {ColorView(Color::rgb(20, 90, 140)), v.frame(120, 160).opacity(c.opacity).offset(c.at.x(), c.at.y())})
+                .frame(140, 180);
+        };
+        const QImage kept = renderImage(place(onboarding::OpaqueStillLayer(QStringLiteral("test-wash|") + QString::fromLatin1(c.name), c.make)));
+        const QImage expected =
+            renderImage(place(ImageView(image, {.resizable = true, .mode = ContentMode::Stretch, .highQuality = true})));
+        ASSERT_EQ(kept.size(), expected.size());
+        const tovik::test::ImageDifference d = tovik::test::imageDifference(kept, expected, tovik::test::Channels::colour);
+        EXPECT_LE(d.most, 1);
+    }
+    onboarding::releaseStillLayers();
+}
+
+// A swung piece is drawn from its kept image in one resampling where the view kit's scale and
+// turn resample twice through layers: it stands where they put it, turned the same way, and
+// differs only by that rounding at its edges.
+TEST(StillLayer, SwungLooksAsScaledAndTurnedByTheViewKit)
+{
+    RenderOptions whole;
+    whole.size = ProposedSize{120.0, 160.0};
+    whole.scale = 2;
+    const QImage image = renderImage(letter().frame(120, 160), whole);
+    struct Case {
+        const char* name;
+        double scale;
+        double degrees;
+        double opacity;
+    };
+    const Case cases[] = {
+        {"at rest", 1, 0, 1},
+        {"shrunk, turned far out, faded", 0.94, -24, 0.6},
+        {"turned in the other way", 0.97, 14, 1},
+    };
+    const UnitPoint anchor{0.5, 0.6};
+    RenderOptions options;
+    options.scale = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto place = [&](View v) {
+            return ZStack(Alignment::topLeading(), {ColorView(Color::rgb(70, 40, 24)), v.frame(120, 160).opacity(c.opacity).offset(30, 20)})
+                .frame(180, 200);
+        };
+        const QImage swung = renderImage(place(onboarding::SwungStillLayer(QStringLiteral("test-swung"), letter, c.scale, anchor, c.degrees)),
+                                         options);
+        const QImage expected = renderImage(place(ImageView(image, {.resizable = true, .mode = ContentMode::Stretch, .highQuality = true})
+                                                      .frame(120, 160)
+                                                      .scaleEffect(c.scale, c.scale, anchor)
+                                                      .rotation3DEffect(c.degrees, 0, 1, 0)),
+                                            options);
+        ASSERT_EQ(swung.size(), expected.size());
+        int far = 0;
+        for (int y = 0; y < swung.height(); ++y)
+            for (int x = 0; x < swung.width(); ++x) {
+                const QRgb a = swung.pixel(x, y), b = expected.pixel(x, y);
+                far += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 24;
+            }
+        // The letter's edges come out a little sharper (about a hundred pixels, as Qt's own
+        // perspective drawing of the image once differs too); a piece out of place or turned
+        // the wrong way differs over a thousand.
+        EXPECT_LT(far, 300);
+        if (c.degrees == 0 && c.scale == 1) {
+            EXPECT_EQ(tovik::test::imageDifference(swung, expected, tovik::test::Channels::colour).most, 0);
+        }
     }
     onboarding::releaseStillLayers();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPicture>
 #include <QPolygonF>
 #include <algorithm>
@@ -44,6 +45,9 @@ struct Case {
     double scale;        // device pixels per point
     double opacity = 1;
     std::optional<QRect> clip; // device pixels
+    bool roundClip = false;    // the clip's ellipse rather than its rectangle
+    double shrink = 1;         // the picture drawn smaller than its pixels, about (150, 102)
+    QImage::Format onto = QImage::Format_ARGB32_Premultiplied;
 };
 
 // The perspective the view kit's turn draws through: the frame's corners turned about the
@@ -65,14 +69,19 @@ QTransform perspective(const QRectF& rect, const UprightTurn& turn)
 QImage drawn(const Case& c, bool upright)
 {
     const QImage source = picture();
-    const QRectF rect(0, 0, 300, 170);
+    const QRectF rect(150 - 150 * c.shrink, 102 - 102 * c.shrink, 300 * c.shrink, 170 * c.shrink);
     const UprightTurn turn{150, 102, c.degrees, 300};
-    QImage target(QSize(int(480 * c.scale), int(280 * c.scale)), QImage::Format_ARGB32_Premultiplied);
+    QImage target(QSize(int(480 * c.scale), int(280 * c.scale)), c.onto);
     target.fill(QColor(52, 40, 31));
     QPainter p(&target);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    if (c.clip)
+    if (c.clip && c.roundClip) {
+        QPainterPath round;
+        round.addEllipse(QRectF(*c.clip));
+        p.setClipPath(round);
+    } else if (c.clip) {
         p.setClipRect(*c.clip);
+    }
     p.scale(c.scale, c.scale);
     p.translate(c.at);
     p.setOpacity(c.opacity);
@@ -99,6 +108,10 @@ TEST(UprightTurn, LooksAsThePerspectiveTransformDrawsIt)
         {"at 1x, faded", -8, {90, 50}, 1, 0.6},
         {"cut by a clip", -16, {90, 50}, 2, 1, QRect(300, 120, 500, 260)},
         {"partly past the surface", -20, {-80, 160}, 2},
+        {"its picture shrunk as it turns, faded", -18, {90, 50}, 2, 0.7, {}, false, 0.94},
+        {"its picture larger than its pixels", 12, {90, 50}, 2, 1, {}, false, 1.3},
+        {"cut by a round clip", -16, {90, 50}, 2, 0.8, QRect(260, 100, 560, 300), true},
+        {"onto an opaque image", -16, {90, 50}, 2, 0.8, {}, false, 1, QImage::Format_RGB32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
