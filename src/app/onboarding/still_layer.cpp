@@ -7,10 +7,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <tuple>
 
 namespace tovik::onboarding {
@@ -180,27 +178,6 @@ View OpaqueStillLayer(const QString& key, std::function<View()> make)
     return still(key, {}, std::move(make), true);
 }
 
-namespace {
-
-// The perspective a turn about the upright axis through `turn` is seen in, as one transform
-// of `rect`: its corners turned and projected toward the eye.
-QTransform uprightPerspective(const QRectF& rect, const UprightTurn& turn)
-{
-    const double theta = turn.degrees * std::numbers::pi / 180;
-    const auto project = [&](QPointF p) {
-        const double x = p.x() - turn.axisX, y = p.y() - turn.axisY;
-        const double k = turn.eye / std::max(turn.eye + std::sin(theta) * x, 1e-3);
-        return QPointF(turn.axisX + std::cos(theta) * x * k, turn.axisY + y * k);
-    };
-    QTransform out;
-    QTransform::quadToQuad(QPolygonF({rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()}),
-                           QPolygonF({project(rect.topLeft()), project(rect.topRight()), project(rect.bottomRight()), project(rect.bottomLeft())}),
-                           out);
-    return out;
-}
-
-} // namespace
-
 View SwungStillLayer(const QString& key, std::function<View()> make, double scale, UnitPoint anchor, double degrees)
 {
     auto body = [key, make = std::move(make), scale, anchor, degrees](GraphicsContext& g, QSizeF size) {
@@ -217,16 +194,7 @@ View SwungStillLayer(const QString& key, std::function<View()> make, double scal
             return;
         }
         const UprightTurn turn{size.width() / 2, size.height() / 2, degrees, std::max(size.width(), size.height())};
-        QPainter& p = g.painter();
-        // TOVIK_UPRIGHT_TURNS=0 draws every turn through the transform (to compare).
-        static const bool upright = qgetenv("TOVIK_UPRIGHT_TURNS") != "0";
-        if (upright && drawUprightTurn(p, image.ink, rect, turn))
-            return;
-        p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setTransform(uprightPerspective(rect, turn), true);
-        p.drawImage(rect, image.ink);
-        p.restore();
+        drawTurnedImage(g.painter(), image.ink, rect, turn);
     };
     return Canvas(CanvasInputs(std::tuple(key, scale, anchor, degrees)), std::move(body)).allowsHitTesting(false).accessibilityHidden(true);
 }

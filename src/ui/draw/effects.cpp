@@ -482,9 +482,7 @@ private:
     // window swinging in), drawn far cheaper than through a perspective transform.
     std::optional<UprightTurn> upright(const Placed& self) const
     {
-        // TOVIK_UPRIGHT_TURNS=0 draws every turn through the transform (to compare).
-        static const bool on = qgetenv("TOVIK_UPRIGHT_TURNS") != "0";
-        if (!on || m_axis[0] != 0 || m_axis[2] != 0 || m_axis[1] == 0 || m_perspective <= 0)
+        if (!uprightTurnsOn() || m_axis[0] != 0 || m_axis[2] != 0 || m_axis[1] == 0 || m_perspective <= 0)
             return std::nullopt;
         const QPointF a = m_anchor.in(self.frame);
         return UprightTurn{a.x(), a.y(), m_axis[1] > 0 ? self.params[0] : -self.params[0],

@@ -5,6 +5,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -391,6 +393,45 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         painter.restore();
     }
     return true;
+}
+
+bool uprightTurnsOn()
+{
+    static const bool on = qgetenv("TOVIK_UPRIGHT_TURNS") != "0";
+    return on;
+}
+
+namespace {
+
+// The perspective the turn is seen in, as one transform of `rect`: its corners turned about
+// the upright axis and projected toward the eye.
+QTransform uprightPerspective(const QRectF& rect, const UprightTurn& turn)
+{
+    const double theta = turn.degrees * std::numbers::pi / 180;
+    const auto project = [&](QPointF p) {
+        const double x = p.x() - turn.axisX, y = p.y() - turn.axisY;
+        const double k = turn.eye / std::max(turn.eye + std::sin(theta) * x, 1e-3);
+        return QPointF(turn.axisX + std::cos(theta) * x * k, turn.axisY + y * k);
+    };
+    QTransform out;
+    QTransform::quadToQuad(QPolygonF({rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()}),
+                           QPolygonF({project(rect.topLeft()), project(rect.topRight()), project(rect.bottomRight()),
+                                      project(rect.bottomLeft())}),
+                           out);
+    return out;
+}
+
+} // namespace
+
+void drawTurnedImage(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn)
+{
+    if (uprightTurnsOn() && drawUprightTurn(painter, image, rect, turn))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(uprightPerspective(rect, turn), true);
+    painter.drawImage(rect, image);
+    painter.restore();
 }
 
 } // namespace tovik::ui

@@ -31,6 +31,13 @@ struct UprightTurn {
 // the eye: draw through the transform then.
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
 
+// Whether upright turns are drawn by drawUprightTurn; TOVIK_UPRIGHT_TURNS=0 draws every turn
+// through the perspective transform (to compare).
+bool uprightTurnsOn();
+// Draws the image over `rect` turned as `turn` says: by drawUprightTurn where it can, else
+// smoothly through the turn's perspective transform.
+void drawTurnedImage(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
+
 // The turn keeps its working buffers between frames on each thread that draws one (frames
 // are painted on one kept thread): frees them there and on this thread, for a program whose
 // windows have all gone. The bytes this thread keeps, for tests.
