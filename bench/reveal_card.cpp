@@ -4,6 +4,8 @@
 // goal: under 4 ms on one core), the chime rendered as the worker does (under 50 ms), and
 // the share poster rendered at 1080 x 1350 (under 150 ms).
 // Run: taskset -c 0 build/bench/bench_reveal_card
+// (TOVIK_BENCH_SLOW_FRAMES=1 lists the frames over 4 ms; TOVIK_BENCH_VERIFY=1 checks each
+// partial repaint against a whole paint of the frame.)
 #include "thread_cpu.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,9 @@
 #include <QApplication>
 #include <QTimeZone>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "app/reveal/chime_synth.h"
 #include "app/reveal/fold_content.h"
@@ -32,6 +37,9 @@ using tovik::bench::processCpuMs;
 using tovik::bench::threadCpuMs;
 
 namespace {
+
+// The frame budget the card's busiest frame is held to.
+constexpr double kGoalMs = 4;
 
 struct History {
     InsightsSnapshot snapshot;
@@ -59,6 +67,25 @@ const History& history()
         return h;
     }();
     return made;
+}
+
+// The largest channel difference between two images of one size, and how many pixels differ.
+std::pair<int, long long> difference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    long long pixels = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (ra[x] == rb[x])
+                continue;
+            ++pixels;
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int((ra[x] >> shift) & 0xff) - int((rb[x] >> shift) & 0xff)));
+        }
+    }
+    return {most, pixels};
 }
 
 FoldContent content(bool update)
@@ -101,13 +128,31 @@ void revealFrames(benchmark::State& state, bool update)
     // All threads: the raster engine's pool blends large fills, and on one core its time is the frame's too.
     double busiestAll = 0, totalAll = 0;
     int frames = 0;
+    // The frames over the goal in the last round (time, thread ms, share of the surface
+    // repainted): how many there are says whether one frame or a stretch is the problem.
+    struct Slow {
+        double t, ms, dirty, layout, compare;
+    };
+    std::vector<Slow> slow;
+    const double surfaceArea = double(surface.width()) * surface.height();
+    // TOVIK_BENCH_VERIFY=1 paints every frame whole as well and tells where the repaint differs.
+    const bool verify = std::getenv("TOVIK_BENCH_VERIFY") != nullptr;
     for (auto _ : state) {
+        slow.clear();
         for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60) {
             const double all = processCpuMs();
             const double cpu = threadCpuMs();
             const View view = ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold));
             Placed placed = layoutRoot(view, QRectF(0, 0, 1160, 840), runtime, env);
+            const double laidOut = threadCpuMs();
             const std::optional<QRegion> changed = damage::between(before, placed, 2, surface.size());
+            const double compared = threadCpuMs();
+            double dirty = 1;
+            if (changed) {
+                dirty = 0;
+                for (const QRect& r : *changed)
+                    dirty += double(r.width()) * r.height() / surfaceArea;
+            }
             if (!changed) {
                 paintTree(surface, placed, 2, runtime, Qt::transparent);
                 damage::remember(placed);
@@ -117,6 +162,14 @@ void revealFrames(benchmark::State& state, bool update)
             benchmark::DoNotOptimize(surface.constBits());
             const double spent = threadCpuMs() - cpu;
             const double spentAll = processCpuMs() - all;
+            if (verify) {
+                QImage whole = makeSurface(surface.size());
+                paintTree(whole, placed, 2, runtime, Qt::transparent);
+                const auto [most, pixels] = difference(surface, whole);
+                if (most > 0)
+                    std::fprintf(stderr, "%s t=%.3f s: repaint differs from a whole paint by up to %d in %lld pixels\n",
+                                 update ? "update" : "first", t, most, pixels);
+            }
             busiestAll = std::max(busiestAll, spentAll);
             totalAll += spentAll;
             if (spent > busiest) {
@@ -125,6 +178,8 @@ void revealFrames(benchmark::State& state, bool update)
             }
             total += spent;
             ++frames;
+            if (spent > kGoalMs)
+                slow.push_back({t, spent, dirty, laidOut - cpu, compared - laidOut});
             // The tree replaced is freed after the frame, as the host frees it.
             std::swap(before, placed);
         }
@@ -135,6 +190,11 @@ void revealFrames(benchmark::State& state, bool update)
     state.counters["busiest_frame_all_cpu_ms"] = busiestAll;
     state.counters["mean_frame_all_cpu_ms"] = totalAll / std::max(frames, 1);
     state.counters["strokes"] = double(spec.fold.strokes.size());
+    state.counters["frames_over_4ms"] = double(slow.size());
+    if (std::getenv("TOVIK_BENCH_SLOW_FRAMES"))
+        for (const Slow& s : slow)
+            std::fprintf(stderr, "%s t=%.3f s  %.2f ms  dirty %.1f %%  (view and layout %.2f, compare %.2f, paint %.2f)\n",
+                         update ? "update" : "first", s.t, s.ms, 100 * s.dirty, s.layout, s.compare, s.ms - s.layout - s.compare);
 }
 
 void BM_RevealCardFrames2x(benchmark::State& state)
