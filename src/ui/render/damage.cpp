@@ -42,16 +42,18 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     if (memo)
         if (auto it = memo->constFind(&n); it != memo->constEnd())
             return *it;
-    QRectF r = n.frame;
-    for (const Placed& c : n.children)
-        r = r.united(reachOf(c, memo));
     const Kind* kind = kindOf(*n.node);
     // A kind the kit does not know may draw anywhere near its frame.
     const double spread = kind ? (kind->reach ? kind->reach(n) : 0.0) : 96.0;
-    r.adjust(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
+    // Its own drawing with the safety margin, once: each child's reach holds its own margin,
+    // spread as far as this node spreads what is drawn in it (a shadow, a blur).
+    QRectF r = n.frame.adjusted(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
+    for (const Placed& c : n.children)
+        r = r.united(reachOf(c, memo).adjusted(-spread, -spread, spread, spread));
     const QTransform t = n.node->renderTransform(n);
+    // Rounding through a transform gets its margin again, outside it.
     if (!t.isIdentity())
-        r = t.mapRect(r);
+        r = t.mapRect(r).adjusted(-kSafety, -kSafety, kSafety, kSafety);
     if (memo)
         memo->insert(&n, r);
     return r;

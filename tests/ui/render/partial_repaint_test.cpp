@@ -526,3 +526,33 @@ TEST(PartialRepaint, ARepaintSpansTheWidthOfWhatRowsAreSteppedAcross)
         }
     }
 }
+
+// A change deep in a tree of modifiers repaints around what changed, not a margin more for
+// each ancestor; under a turn the repaint still covers all that moved.
+TEST(PartialRepaint, ADeepChangeRepaintsAroundItselfWhateverItsDepth)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    for (const bool turned : {false, true}) {
+        int step = 0;
+        ViewHost host([&] {
+            View chip = ColorView(step % 2 ? Color::rgb(200, 80, 80) : Color::rgb(40, 160, 120)).frame(20, 20);
+            for (int i = 0; i < 16; ++i)
+                chip = chip.padding(0).opacity(1);
+            if (turned)
+                chip = chip.rotationEffect(0.3 + 0.1 * step);
+            return ZStack(Alignment::center(), {ColorView(Color::rgb(30, 30, 40)), chip});
+        });
+        host.resize(300, 300);
+        host.renderNow();
+        for (step = 1; step < 3; ++step) {
+            const Placed before = host.placed();
+            host.invalidate();
+            host.renderNow();
+            const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+            ASSERT_TRUE(region.has_value());
+            const double width = region->boundingRect().width() / host.devicePixelRatioF();
+            EXPECT_LT(width, turned ? 56 : 30) << "turned " << turned;
+            EXPECT_EQ(host.image(), wholePaint(host)) << "turned " << turned << " step " << step;
+        }
+    }
+}
