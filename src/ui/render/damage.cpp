@@ -35,6 +35,12 @@ const Kind* kindOf(const Node& node)
     return it == table.end() ? nullptr : &it->second;
 }
 
+// Where a node that confines its children's paint lets it reach (with the safety margin).
+QRectF confinedTo(const Kind& kind, const Placed& n)
+{
+    return kind.confines(n).adjusted(-kSafety, -kSafety, kSafety, kSafety);
+}
+
 // Where a placed subtree can leave paint, in root points: its frames, what its effects
 // spread past them, through the transforms it draws with.
 QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
@@ -48,8 +54,13 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     // Its own drawing with the safety margin, once: each child's reach holds its own margin,
     // spread as far as this node spreads what is drawn in it (a shadow, a blur).
     QRectF r = n.frame.adjusted(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
+    QRectF inner;
     for (const Placed& c : n.children)
-        r = r.united(reachOf(c, memo).adjusted(-spread, -spread, spread, spread));
+        inner = inner.united(reachOf(c, memo).adjusted(-spread, -spread, spread, spread));
+    // A clip keeps its children's paint inside it.
+    if (kind && kind->confines)
+        inner = inner.intersected(confinedTo(*kind, n));
+    r = r.united(inner);
     const QTransform t = n.node->renderTransform(n);
     // Rounding through a transform gets its margin again, outside it.
     if (!t.isIdentity())
@@ -100,6 +111,8 @@ struct Walk {
     // Set for a comparison that may give up once too much has changed.
     std::optional<RowCover> cover;
     bool tooMuch = false;
+    // The clips the walk is inside, in root points: what they hide does not count as covered.
+    QRectF clip = QRectF(-1e9, -1e9, 2e9, 2e9);
 
     // Compares two placings of a subtree drawn under the outer transform (ancestors'
     // transforms, root points); adds what changed, in root points. Says whether anything did.
@@ -129,8 +142,8 @@ struct Walk {
             // first whether the walk can stop.
             const QTransform ownA = na.renderTransform(a);
             if (cover && outer.isAffine() && own.isAffine() && ownA.isAffine()) {
-                cover->add(outer.mapRect(ownA.mapRect(a.frame)));
-                if (cover->add(outer.mapRect(own.mapRect(b.frame)))) {
+                cover->add(outer.mapRect(ownA.mapRect(a.frame)).intersected(clip));
+                if (cover->add(outer.mapRect(own.mapRect(b.frame)).intersected(clip))) {
                     tooMuch = true;
                     return true;
                 }
@@ -146,15 +159,23 @@ struct Walk {
         const QTransform inner = own.isIdentity() ? outer : own * outer;
         std::vector<QRectF> below;
         bool any = false;
+        const QRectF saved = clip;
+        if (kind->confines && inner.isAffine())
+            clip = clip.intersected(inner.mapRect(confinedTo(*kind, b)));
         for (size_t i = 0; i < a.children.size(); ++i)
             any = compareLocal(a.children[i], b.children[i], inner, below) || any;
+        clip = saved;
         if (below.empty())
             return any;
-        // A node that spreads its content (a shadow, a blur) spreads each change as far.
+        // A node that spreads its content (a shadow, a blur) spreads each change as far; a
+        // clip keeps it inside.
         const double spread = kind->reach ? kind->reach(b) : 0.0;
+        const std::optional<QRectF> confined = kind->confines ? std::optional(confinedTo(*kind, b)) : std::nullopt;
         for (QRectF r : below) {
             if (spread > 0)
                 r.adjust(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
+            if (confined && (r = r.intersected(*confined)).isEmpty())
+                continue;
             out.push_back(own.isIdentity() ? r : own.mapRect(r));
         }
         return true;
@@ -212,6 +233,13 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
     const Kind* kind = kindOf(*n.node);
     const QTransform own = n.node->renderTransform(n);
     const QTransform inner = own.isIdentity() ? outer : own * outer;
+    // Under a clip, only what lies inside it is painted.
+    QRect within = surface;
+    if (kind && kind->confines) {
+        const QRectF r = confinedTo(*kind, n);
+        const QRectF root = inner.isIdentity() ? r : inner.mapRect(r);
+        within = QRectF(root.topLeft() * scale, root.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1) & surface;
+    }
     // Under a turn or a scale of its own a node is resampled or drawn otherwise: none counts as exact there.
     const bool moved = inner.type() > QTransform::TxTranslate;
     if (!kind || (kind->same && (moved || !(kind->exactInPart && kind->exactInPart(n))))) {
@@ -225,7 +253,7 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
             return;
     }
     for (const Placed& c : n.children)
-        collectRowBound(c, inner, scale, surface, out, memo);
+        collectRowBound(c, inner, scale, within, out, memo);
 }
 
 // The changed rectangles (root points) to repaint, in device pixels; none when a backdrop

@@ -29,6 +29,9 @@ struct Kind {
     // Qt steps gradients and resampled images along a row from where the clip starts it, so
     // a repaint over such a node spans all of its width.
     std::function<bool(const Placed&)> exactInPart;
+    // Where the node confines what its children draw (a clip's bounds), in the coordinates its
+    // frame is in; null for one that lets them draw anywhere.
+    std::function<QRectF(const Placed&)> confines;
 };
 
 void registerKind(std::type_index type, Kind kind);

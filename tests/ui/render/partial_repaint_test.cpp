@@ -556,3 +556,41 @@ TEST(PartialRepaint, ADeepChangeRepaintsAroundItselfWhateverItsDepth)
         }
     }
 }
+
+// What a clip hides is not painted: a change inside a clip, of a shape far larger than it
+// (a sweep across a disc), repaints within the clip, also across the rows of a gradient.
+TEST(PartialRepaint, AChangeInsideAClipRepaintsWithinIt)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    const std::vector<Color> colours{Color::white(0), Color::white(0.4), Color::white(0)};
+    for (const bool turned : {false, true}) {
+        double sweep = -40;
+        ViewHost host([&] {
+            View disc = ZStack(Alignment::center(),
+                               {ColorView(Color::rgb(20, 60, 50)),
+                                Shape::rect()
+                                    .fill(LinearGradient{evenStops(colours), UnitPoint::leading(), UnitPoint::trailing()})
+                                    .frame(20, 400)
+                                    .rotationEffect(0.35)
+                                    .offset(sweep, 0)})
+                            .frame(60, 60)
+                            .clipShape(Shape::circle());
+            if (turned)
+                disc = disc.rotationEffect(0.2);
+            return ZStack(Alignment::center(), {ColorView(Color::rgb(30, 30, 40)), disc});
+        });
+        host.resize(400, 400);
+        host.renderNow();
+        for (sweep = -20; sweep <= 40; sweep += 20) {
+            const Placed before = host.placed();
+            host.invalidate();
+            host.renderNow();
+            const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+            ASSERT_TRUE(region.has_value());
+            const QSizeF bounds = QSizeF(region->boundingRect().size()) / host.devicePixelRatioF();
+            EXPECT_LT(bounds.height(), 100) << "turned " << turned << " sweep " << sweep;
+            EXPECT_LT(bounds.width(), 100) << "turned " << turned << " sweep " << sweep;
+            EXPECT_EQ(host.image(), wholePaint(host)) << "turned " << turned << " sweep " << sweep;
+        }
+    }
+}
