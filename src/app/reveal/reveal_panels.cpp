@@ -125,6 +125,14 @@ struct StampImages {
     StampImage glass;
 };
 
+// Where the stamp's images lie, in the seal's points, once they are made (on the card's first
+// frame, before the stamp): the stamp repaints around what it paints, not its whole reach.
+std::optional<QRectF>& stampExtent()
+{
+    static std::optional<QRectF> extent;
+    return extent;
+}
+
 const StampImages& stampImages(double scale, const Environment& env)
 {
     static StampImages kept;
@@ -136,6 +144,10 @@ const StampImages& stampImages(double scale, const Environment& env)
         kept.glass = trimmed(glass(QSizeF(128, 128)).clipShape(Shape::circle()).frame(136, 136), seal, kRimReach, scale, env);
         keptScale = scale;
         keptScheme = env.colorScheme;
+        // A pixel more on each side: made at another scale, their edges fall a pixel apart.
+        const QRectF used = kept.metal.rect.united(kept.glass.rect);
+        const QRectF& before = stampExtent().value_or(used);
+        stampExtent() = used.united(before).adjusted(-1 / scale, -1 / scale, 1 / scale, 1 / scale);
     }
     return kept;
 }
@@ -150,17 +162,23 @@ double stampScale(const GraphicsContext& g)
 // While the seal stamps down (scaled and turned), its metal and glass are laid down from
 // images made at the stamp's largest scale: drawing the shadow and the blurred glass afresh
 // takes most of a frame.
+// The canvas lies over the images' extent in the seal's frame (its whole reach before they are made).
 View stampedStill()
 {
-    return Canvas(CanvasInputs(0), CanvasBounds{.reach = kRimReach + 1}, [](GraphicsContext& g, QSizeF) {
-        const StampImages& images = stampImages(stampScale(g), g.environment());
-        QPainter& p = g.painter();
-        p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(images.metal.rect, images.metal.image);
-        p.drawImage(images.glass.rect, images.glass.image);
-        p.restore();
-    });
+    const QRectF seal(0, 0, 136, 136);
+    const QRectF extent = stampExtent().value_or(seal.adjusted(-kRimReach, -kRimReach, kRimReach, kRimReach));
+    const QPointF at = extent.topLeft();
+    return Canvas(CanvasInputs(extent), CanvasBounds{.reach = 1}, [at](GraphicsContext& g, QSizeF) {
+               const StampImages& images = stampImages(stampScale(g), g.environment());
+               QPainter& p = g.painter();
+               p.save();
+               p.setRenderHint(QPainter::SmoothPixmapTransform);
+               p.drawImage(images.metal.rect.translated(-at), images.metal.image);
+               p.drawImage(images.glass.rect.translated(-at), images.glass.image);
+               p.restore();
+           })
+        .frame(extent.width(), extent.height())
+        .padding(EdgeInsets{extent.top(), extent.left(), seal.bottom() - extent.bottom(), seal.right() - extent.right()});
 }
 
 // The voiceprint's side in the seal's disc.
@@ -246,7 +264,7 @@ View seal(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     const bool still = f.seal.scale == 1 && f.seal.rotation == 0;
     const View body = still ? ZStack(Alignment::center(), {halo(f), rim(), disc(fold, f, true)})
-                            : ZStack(Alignment::center(), {halo(f), stampedStill().frame(136, 136), disc(fold, f, false)});
+                            : ZStack(Alignment::center(), {halo(f), stampedStill(), disc(fold, f, false)});
     return body.frame(136, 136)
         .scaleEffect(f.seal.scale)
         .rotationEffect(f.seal.rotation * std::numbers::pi / 180)
