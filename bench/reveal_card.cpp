@@ -5,7 +5,7 @@
 // the share poster rendered at 1080 x 1350 (under 150 ms).
 // Run: taskset -c 0 build/bench/bench_reveal_card
 // (TOVIK_BENCH_SLOW_FRAMES=1 lists the frames over 4 ms; TOVIK_BENCH_VERIFY=1 checks each
-// partial repaint against a whole paint of the frame.)
+// partial repaint against a whole paint of the frame; TOVIK_BENCH_SAVE=<folder> keeps a few.)
 #include "thread_cpu.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +33,7 @@
 
 using namespace tovik;
 using namespace tovik::ui;
+using namespace Qt::StringLiterals;
 using tovik::bench::processCpuMs;
 using tovik::bench::threadCpuMs;
 
@@ -137,6 +138,8 @@ void revealFrames(benchmark::State& state, bool update)
     const double surfaceArea = double(surface.width()) * surface.height();
     // TOVIK_BENCH_VERIFY=1 paints every frame whole as well and tells where the repaint differs.
     const bool verify = std::getenv("TOVIK_BENCH_VERIFY") != nullptr;
+    // TOVIK_BENCH_SAVE=<folder> writes the surface at 1.8, 2.0, 2.4, 2.5 and 2.7 s as repainted and as painted whole.
+    const QString saveTo = qEnvironmentVariable("TOVIK_BENCH_SAVE");
     for (auto _ : state) {
         slow.clear();
         for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60) {
@@ -162,6 +165,15 @@ void revealFrames(benchmark::State& state, bool update)
             benchmark::DoNotOptimize(surface.constBits());
             const double spent = threadCpuMs() - cpu;
             const double spentAll = processCpuMs() - all;
+            if (!saveTo.isEmpty())
+                for (const double at : {1.8, 2.0, 2.4, 2.5, 2.7})
+                    if (std::abs(t - at) < 0.5 / 60) {
+                        const QString name = QStringLiteral("%1/%2-%3").arg(saveTo, update ? u"update"_s : u"first"_s).arg(at);
+                        surface.save(name + u"-repaint.png"_s);
+                        QImage whole = makeSurface(surface.size());
+                        paintTree(whole, placed, 2, runtime, Qt::transparent);
+                        whole.save(name + u"-whole.png"_s);
+                    }
             if (verify) {
                 QImage whole = makeSurface(surface.size());
                 paintTree(whole, placed, 2, runtime, Qt::transparent);

@@ -95,6 +95,7 @@ View rim()
 struct StampImage {
     QImage image;
     QRectF rect; // where it lies, in the seal's points
+    QPoint at;   // and in the pixels of the picture it was trimmed from
 };
 
 // The picture painted at `scale` with `reach` points of room, trimmed to what it paints (with
@@ -117,13 +118,30 @@ StampImage trimmed(const View& picture, QSizeF size, double reach, double scale,
             used |= QRect(QPoint(first, y), QPoint(last, y));
     }
     const QRect kept = used.adjusted(-1, -1, 1, 1).intersected(image.rect());
-    return {image.copy(kept), QRectF(QPointF(kept.topLeft()) / scale - QPointF(reach, reach), QSizeF(kept.size()) / scale)};
+    return {image.copy(kept), QRectF(QPointF(kept.topLeft()) / scale - QPointF(reach, reach), QSizeF(kept.size()) / scale),
+            kept.topLeft()};
 }
 
 struct StampImages {
     StampImage metal;
     StampImage glass;
+    // The glass laid over the metal, pixel on pixel (both are trimmed from pictures of the
+    // same pixels): what the two draw at full opacity.
+    StampImage both;
 };
+
+StampImage over(const StampImage& under, const StampImage& above, double scale)
+{
+    const QRect whole = QRect(under.at, under.image.size()) | QRect(above.at, above.image.size());
+    QImage image(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.drawImage(under.at - whole.topLeft(), under.image);
+    p.drawImage(above.at - whole.topLeft(), above.image);
+    p.end();
+    const QPointF origin = under.rect.topLeft() - QPointF(under.at - whole.topLeft()) / scale;
+    return {image, QRectF(origin, QSizeF(whole.size()) / scale), whole.topLeft()};
+}
 
 // Where the stamp's images lie, in the seal's points, once they are made (on the card's first
 // frame, before the stamp): the stamp repaints around what it paints, not its whole reach.
@@ -142,10 +160,11 @@ const StampImages& stampImages(double scale, const Environment& env)
         const QSizeF seal(136, 136);
         kept.metal = trimmed(metal(seal), seal, kRimReach, scale, env);
         kept.glass = trimmed(glass(QSizeF(128, 128)).clipShape(Shape::circle()).frame(136, 136), seal, kRimReach, scale, env);
+        kept.both = over(kept.metal, kept.glass, scale);
         keptScale = scale;
         keptScheme = env.colorScheme;
         // A pixel more on each side: made at another scale, their edges fall a pixel apart.
-        const QRectF used = kept.metal.rect.united(kept.glass.rect);
+        const QRectF used = kept.both.rect;
         const QRectF& before = stampExtent().value_or(used);
         stampExtent() = used.united(before).adjusted(-1 / scale, -1 / scale, 1 / scale, 1 / scale);
     }
@@ -162,6 +181,14 @@ double stampScale(const GraphicsContext& g)
 // While the seal stamps down (scaled and turned), its metal and glass are laid down from
 // images made at the stamp's largest scale: drawing the shadow and the blurred glass afresh
 // takes most of a frame.
+// Whether the stamp lays down its glass and metal as one image once it has faded in;
+// TOVIK_STAMP_AS_ONE=0 draws the two (to compare).
+bool stampAsOne()
+{
+    static const bool on = qgetenv("TOVIK_STAMP_AS_ONE") != "0";
+    return on;
+}
+
 // The canvas lies over the images' extent in the seal's frame (its whole reach before they are made).
 View stampedStill()
 {
@@ -173,8 +200,14 @@ View stampedStill()
                QPainter& p = g.painter();
                p.save();
                p.setRenderHint(QPainter::SmoothPixmapTransform);
-               p.drawImage(images.metal.rect.translated(-at), images.metal.image);
-               p.drawImage(images.glass.rect.translated(-at), images.glass.image);
+               // Once the seal has faded in, the glass over the metal is one picture: one image
+               // resampled instead of two.
+               if (p.opacity() >= 1 && !images.both.image.isNull() && stampAsOne()) {
+                   p.drawImage(images.both.rect.translated(-at), images.both.image);
+               } else {
+                   p.drawImage(images.metal.rect.translated(-at), images.metal.image);
+                   p.drawImage(images.glass.rect.translated(-at), images.glass.image);
+               }
                p.restore();
            })
         .frame(extent.width(), extent.height())
