@@ -2,7 +2,9 @@
 #include "app/reveal/reveal_panels.h"
 #include "core/concurrency/virtual_clock.h"
 #include "ui/access/accessibility.h"
+#include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -130,6 +132,39 @@ TEST(RevealCard, TheCardExposesItsButtonsAndHidesTheMedallion)
     for (const QString& label : {u"Play again"_s, u"See it in Insights"_s, u"Share the cover"_s, u"Fold away"_s})
         EXPECT_TRUE(ui::findAccessible(tree, label)) << label.toStdString();
     EXPECT_TRUE(ui::findAccessible(tree, u"Your dot on the talker map: The Diplomat"_s));
+}
+
+// While the seal stamps down, scaled, turned and fading in, each frame repainted only where it
+// changed over the one before gives what painting it whole gives: the stamp's repaint covers
+// all it paints, as one image or as two.
+TEST(RevealCard, StampFramesRepaintedInPartMatchWholePaints)
+{
+    RevealCardSpec spec = card(std::nullopt);
+    spec.fold.name = u"The Diplomat"_s;
+    ui::Runtime runtime;
+    const ui::Environment env = ui::RenderOptions::snapshotEnvironment();
+    const QRectF area(0, 0, 1160, 840);
+    QImage surface = ui::makeSurface(QSize(2 * 1160, 2 * 840));
+    ui::Placed before = ui::layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(0, spec.fold)), area, runtime, env);
+    ui::paintTree(surface, before, 2, runtime, Qt::transparent);
+    ui::damage::remember(before);
+    int partial = 0;
+    for (double t = 2.3; t < 3.0; t += 1.0 / 30) {
+        ui::Placed after = ui::layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold)), area, runtime, env);
+        const std::optional<QRegion> changed = ui::damage::between(before, after, 2, surface.size());
+        if (changed) {
+            ++partial;
+            ui::damage::repaint(surface, *changed, after, 2, runtime, Qt::transparent);
+        } else {
+            ui::paintTree(surface, after, 2, runtime, Qt::transparent);
+            ui::damage::remember(after);
+        }
+        QImage whole = ui::makeSurface(surface.size());
+        ui::paintTree(whole, after, 2, runtime, Qt::transparent);
+        EXPECT_TRUE(surface == whole) << "t " << t;
+        std::swap(before, after);
+    }
+    EXPECT_GT(partial, 10);
 }
 
 } // namespace
