@@ -130,12 +130,14 @@ struct StampImages {
     StampImage both;
 };
 
-StampImage over(const StampImage& under, const StampImage& above, double scale)
+// Each laid down at `opacity`, as the seal's fade lays them down on the card.
+StampImage over(const StampImage& under, const StampImage& above, double scale, double opacity = 1)
 {
     const QRect whole = QRect(under.at, under.image.size()) | QRect(above.at, above.image.size());
     QImage image(whole.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    p.setOpacity(opacity);
     p.drawImage(under.at - whole.topLeft(), under.image);
     p.drawImage(above.at - whole.topLeft(), above.image);
     p.end();
@@ -200,10 +202,22 @@ View stampedStill()
                QPainter& p = g.painter();
                p.save();
                p.setRenderHint(QPainter::SmoothPixmapTransform);
-               // Once the seal has faded in, the glass over the metal is one picture: one image
-               // resampled instead of two.
+               // The glass over the metal is one picture: one image resampled instead of two. Once
+               // the seal has faded in it is made once; while it fades, the two are laid one over
+               // the other at the fade's opacity first (the metal shows through the fading glass).
                if (p.opacity() >= 1 && !images.both.image.isNull() && stampAsOne()) {
                    p.drawImage(images.both.rect.translated(-at), images.both.image);
+               } else if (!images.both.image.isNull() && stampAsOne()) {
+                   static StampImage fading;
+                   static double fadingAt = -1;
+                   static qint64 fadingOf = 0;
+                   if (fadingAt != p.opacity() || fadingOf != images.both.image.cacheKey()) {
+                       fading = over(images.metal, images.glass, stampScale(g), p.opacity());
+                       fadingAt = p.opacity();
+                       fadingOf = images.both.image.cacheKey();
+                   }
+                   p.setOpacity(1);
+                   p.drawImage(fading.rect.translated(-at), fading.image);
                } else {
                    p.drawImage(images.metal.rect.translated(-at), images.metal.image);
                    p.drawImage(images.glass.rect.translated(-at), images.glass.image);
