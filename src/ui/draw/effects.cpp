@@ -21,7 +21,9 @@ namespace {
 // Animatable values follow their target under the environment's animation.
 double animated(const Placed& self, const LayoutContext& ctx, const char16_t* name, double target)
 {
-    return ctx.runtime().animate(self.id + QString::fromUtf16(name), target, ctx.env().animation);
+    QString key = self.id; // one allocation for the key: every animatable node asks every pass
+    key.append(QStringView(name));
+    return ctx.runtime().animate(key, target, ctx.env().animation);
 }
 
 class OpacityNode final : public ModifierNode {

@@ -140,8 +140,11 @@ void placeAnimatedColor(Placed& self, const LayoutContext& ctx, const std::optio
     Runtime& rt = ctx.runtime();
     const float channels[4] = {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
     static const char16_t* names[4] = {u"#r", u"#g", u"#b", u"#a"};
-    for (size_t i = 0; i < 4; ++i)
-        self.params[i] = rt.animate(self.id + QString::fromUtf16(names[i]), channels[i], env.animation);
+    for (size_t i = 0; i < 4; ++i) {
+        QString key = self.id; // one allocation for the key
+        key.append(QStringView(names[i]));
+        self.params[i] = rt.animate(key, channels[i], env.animation);
+    }
 }
 
 QBrush shownBrush(const Placed& self, const std::optional<Paint>& paint)

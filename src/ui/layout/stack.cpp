@@ -179,21 +179,25 @@ std::vector<StackChild> flattenChildren(const std::vector<View>& children)
     return out;
 }
 
-std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& children, double spacing,
-                               const ProposedSize& proposal, const LayoutContext& ctx,
-                               std::vector<ProposedSize>* offered)
+namespace {
+
+// distribute() writing each child's size into frames[i] (at the origin) and what it was
+// offered into offered[i]: a stack's arrangement keeps both, and sizing every stack of a
+// pass through vectors of its own cost more allocations than the stack had children.
+void distributeTo(Axis axis, const std::vector<StackChild>& children, double spacing, const ProposedSize& proposal,
+                  const LayoutContext& ctx, QRectF* frames, ProposedSize* offered)
 {
     const size_t n = children.size();
-    std::vector<QSizeF> sizes(n);
-    if (offered)
-        offered->assign(n, proposal);
+    const auto setSize = [frames](size_t i, const QSizeF& s) { frames[i] = QRectF(QPointF(), s); };
+    for (size_t i = 0; i < n; ++i)
+        offered[i] = proposal;
     const LayoutContext inner = ctx.inStack(axis);
     if (n == 0)
-        return sizes;
+        return;
     if (!proposal.on(axis)) {
         for (size_t i = 0; i < n; ++i)
-            sizes[i] = inner.size(children[i].view, children[i].index, proposal);
-        return sizes;
+            setSize(i, inner.size(children[i].view, children[i].index, proposal));
+        return;
     }
 
     struct Entry {
@@ -203,13 +207,18 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
         double flexibility;
         bool spacer;
     };
-    std::vector<Entry> order;
-    order.reserve(n);
+    // A stack's few children are ordered in place.
+    constexpr size_t kInPlace = 16;
+    std::array<Entry, kInPlace> few;
+    std::vector<Entry> many;
+    if (n > kInPlace)
+        many.resize(n);
+    Entry* order = n > kInPlace ? many.data() : few.data();
     for (size_t i = 0; i < n; ++i) {
         const StackChild& c = children[i];
         const double lo = along(inner.size(c.view, c.index, proposal.with(axis, 0.0)), axis);
         const double hi = along(inner.size(c.view, c.index, proposal.with(axis, kInfinity)), axis);
-        order.push_back({i, c.view.node().layoutPriority(), lo, hi - lo, c.view.node().spacerMinLength().has_value()});
+        order[i] = {i, c.view.node().layoutPriority(), lo, hi - lo, c.view.node().spacerMinLength().has_value()};
     }
     const auto before = [](const Entry& a, const Entry& b) {
         if (a.priority != b.priority)
@@ -220,23 +229,23 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
     };
     // A stable order is one order: a stack's few children are put in it by insertion,
     // without the buffer std::stable_sort takes.
-    if (n <= 16) {
+    if (n <= kInPlace) {
         for (size_t i = 1; i < n; ++i)
             for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j)
                 std::swap(order[j], order[j - 1]);
     } else {
-        std::stable_sort(order.begin(), order.end(), before);
+        std::stable_sort(many.begin(), many.end(), before);
     }
 
     double remaining = *proposal.on(axis) - spacing * double(n - 1);
     size_t k = 0;
-    while (k < order.size()) {
+    while (k < n) {
         size_t end = k;
-        while (end < order.size() && order[end].priority == order[k].priority)
+        while (end < n && order[end].priority == order[k].priority)
             ++end;
         // Lower priorities keep at least their minimum lengths.
         double reserved = 0;
-        for (size_t j = end; j < order.size(); ++j)
+        for (size_t j = end; j < n; ++j)
             reserved += order[j].minimum;
         // Spacers share what the others leave, keeping their minimum lengths meanwhile,
         // so a text beside a spacer is offered its whole width first.
@@ -252,17 +261,34 @@ std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& childre
         }
         double left = remaining - reserved;
         for (size_t j = k; j < end; ++j) {
-            const StackChild& c = children[order[j].i];
+            const size_t i = order[j].i;
+            const StackChild& c = children[i];
             const double share = order[j].spacer ? std::max(0.0, left / double(spacers--))
                                                  : std::max(0.0, (left - spacersMinimum) / double(others--));
-            sizes[order[j].i] = inner.size(c.view, c.index, proposal.with(axis, share));
-            if (offered)
-                (*offered)[order[j].i] = proposal.with(axis, share);
-            left -= along(sizes[order[j].i], axis);
-            remaining -= along(sizes[order[j].i], axis);
+            const QSizeF size = inner.size(c.view, c.index, proposal.with(axis, share));
+            setSize(i, size);
+            offered[i] = proposal.with(axis, share);
+            left -= along(size, axis);
+            remaining -= along(size, axis);
         }
         k = end;
     }
+}
+
+} // namespace
+
+std::vector<QSizeF> distribute(Axis axis, const std::vector<StackChild>& children, double spacing,
+                               const ProposedSize& proposal, const LayoutContext& ctx,
+                               std::vector<ProposedSize>* offered)
+{
+    std::vector<QRectF> frames(children.size());
+    std::vector<ProposedSize> shares(children.size());
+    distributeTo(axis, children, spacing, proposal, ctx, frames.data(), shares.data());
+    if (offered)
+        *offered = std::move(shares);
+    std::vector<QSizeF> sizes(children.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        sizes[i] = frames[i].size();
     return sizes;
 }
 
@@ -306,39 +332,46 @@ std::shared_ptr<const StackNode::Arrangement> StackNode::arrange(const ProposedS
             return c.arrangement;
     auto made = std::make_shared<Arrangement>();
     Arrangement& a = *made;
-    const std::vector<QSizeF> sizes = distribute(m_axis, m_children, m_spacing, proposal, ctx, &a.offered);
+    const size_t n = m_children.size();
+    a.frames.resize(n);
+    a.offered.resize(n);
+    // The children's sizes first, at the origin; their places follow in the same frames.
+    distributeTo(m_axis, m_children, m_spacing, proposal, ctx, a.frames.data(), a.offered.data());
     const Axis cross = crossAxis(m_axis);
-    a.frames.resize(sizes.size());
 
     // Cross positions: by alignment, or by lining up the text baselines.
-    std::vector<double> crossPos(sizes.size(), 0.0);
-    double crossLength = 0;
     const bool baseline = m_axis == Axis::Horizontal && (m_alignment.vertical == VAlign::FirstTextBaseline ||
                                                           m_alignment.vertical == VAlign::LastTextBaseline);
+    double crossLength = 0;
     if (baseline) {
-        std::vector<double> b(sizes.size());
+        // Each frame's top holds its baseline until the highest is known.
         double top = 0;
-        for (size_t i = 0; i < sizes.size(); ++i) {
-            b[i] = childBaseline(m_alignment.vertical, m_children[i], sizes[i], ctx).value_or(sizes[i].height());
-            top = std::max(top, b[i]);
+        for (size_t i = 0; i < n; ++i) {
+            const QSizeF size = a.frames[i].size();
+            const double b = childBaseline(m_alignment.vertical, m_children[i], size, ctx).value_or(size.height());
+            a.frames[i].moveTop(b);
+            top = std::max(top, b);
         }
-        for (size_t i = 0; i < sizes.size(); ++i) {
-            crossPos[i] = top - b[i];
-            crossLength = std::max(crossLength, crossPos[i] + sizes[i].height());
+        for (size_t i = 0; i < n; ++i) {
+            a.frames[i].moveTop(top - a.frames[i].top());
+            crossLength = std::max(crossLength, a.frames[i].top() + a.frames[i].height());
         }
     } else {
-        for (const QSizeF& s : sizes)
-            crossLength = std::max(crossLength, along(s, cross));
-        for (size_t i = 0; i < sizes.size(); ++i)
-            crossPos[i] = crossOffset(m_alignment, cross, crossLength, sizes[i], m_children[i], ctx);
+        for (const QRectF& f : a.frames)
+            crossLength = std::max(crossLength, along(f.size(), cross));
+        for (size_t i = 0; i < n; ++i) {
+            const double at = crossOffset(m_alignment, cross, crossLength, a.frames[i].size(), m_children[i], ctx);
+            a.frames[i].moveTopLeft(pointOn(m_axis, 0, at));
+        }
     }
 
     double pos = 0;
-    for (size_t i = 0; i < sizes.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         if (i > 0)
             pos += m_spacing;
-        a.frames[i] = QRectF(pointOn(m_axis, pos, crossPos[i]), sizes[i]);
-        pos += along(sizes[i], m_axis);
+        const QSizeF size = a.frames[i].size();
+        a.frames[i].moveTopLeft(pointOn(m_axis, pos, along(a.frames[i].topLeft(), cross)));
+        pos += along(size, m_axis);
     }
     a.size = sizeOn(m_axis, std::max(pos, 0.0), crossLength);
     m_cache[m_nextCache++ % m_cache.size()] = Cached{pass, ctx.envPtr(), ctx.stackAxis(), proposal, made};

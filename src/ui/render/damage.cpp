@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QPainter>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cxxabi.h>
 #include <mutex>
@@ -28,11 +30,32 @@ constexpr double kMostPartial = 0.6;
 
 thread_local const DrawFilter* t_filter = nullptr;
 
+// Bumped when a kind is registered, so that what a thread remembers of the table is asked again.
+std::atomic<unsigned> g_registered{0};
+
 const Kind* kindOf(const Node& node)
 {
+    // Every node of every walk asks, and hashing a type hashes its name: each thread
+    // remembers the answers by the type's address (a table entry stays where it is).
+    struct Remembered {
+        const std::type_info* type = nullptr;
+        const Kind* kind = nullptr;
+    };
+    thread_local std::array<Remembered, 64> remembered{};
+    thread_local unsigned seen = 0;
+    const unsigned registered = g_registered.load(std::memory_order_acquire);
+    if (seen != registered) {
+        remembered = {};
+        seen = registered;
+    }
+    const std::type_info& type = typeid(node);
+    Remembered& slot = remembered[(reinterpret_cast<uintptr_t>(&type) >> 4) % remembered.size()];
+    if (slot.type == &type)
+        return slot.kind;
     const auto& table = kinds();
-    auto it = table.find(std::type_index(typeid(node)));
-    return it == table.end() ? nullptr : &it->second;
+    auto it = table.find(std::type_index(type));
+    slot = {&type, it == table.end() ? nullptr : &it->second};
+    return slot.kind;
 }
 
 // Where a node that confines its children's paint lets it reach (with the safety margin).
@@ -189,6 +212,7 @@ void registerKind(std::type_index type, Kind kind)
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     kinds()[type] = std::move(kind);
+    g_registered.fetch_add(1, std::memory_order_release);
 }
 
 QStringList explain(const Placed& before, const Placed& after, const QRectF& area)

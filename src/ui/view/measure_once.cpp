@@ -1,6 +1,9 @@
 #include "ui/view/measure_once.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include <unordered_set>
@@ -12,42 +15,62 @@ namespace tovik::ui::measure_once {
 
 namespace {
 
-struct Slot {
+// A kept size. Layout runs on caches the frame's painting has just swept, so what is read
+// while looking must be small: the table holds only a fingerprint and the place of the entry,
+// and the entries lie in the order they were kept (those of this pass, still warm).
+struct Entry {
     const Node* node = nullptr;
     const Environment* env = nullptr;
     int axis = -1;
     std::optional<double> width;
     std::optional<double> height;
     QSizeF size;
-    unsigned generation = 0; // empty unless the table's
 };
 
-size_t hashOf(const Node* node, const Environment* env, int axis, const std::optional<double>& w,
-              const std::optional<double>& h)
+// Equal proposals give equal hashes (0 and -0 alike).
+std::uint64_t bitsOf(const std::optional<double>& v, std::uint64_t none)
 {
-    size_t x = size_t(reinterpret_cast<uintptr_t>(node)) * 0x9e3779b97f4a7c15ULL;
-    const auto mix = [&x](size_t v) { x = (x ^ v) * 0xff51afd7ed558ccdULL; };
-    mix(size_t(reinterpret_cast<uintptr_t>(env)));
-    mix(size_t(axis + 1));
-    mix(w ? std::hash<double>()(*w) : 1);
-    mix(h ? std::hash<double>()(*h) : 2);
+    if (!v)
+        return none;
+    return *v == 0 ? 0 : std::bit_cast<std::uint64_t>(*v);
+}
+
+std::uint64_t hashOf(const Node* node, const Environment* env, int axis, const std::optional<double>& w,
+                     const std::optional<double>& h)
+{
+    std::uint64_t x = std::uint64_t(reinterpret_cast<uintptr_t>(node)) * 0x9e3779b97f4a7c15ULL;
+    const auto mix = [&x](std::uint64_t v) {
+        x = (x ^ v) * 0xff51afd7ed558ccdULL;
+        x ^= x >> 32;
+    };
+    mix(std::uint64_t(reinterpret_cast<uintptr_t>(env)));
+    mix(std::uint64_t(axis + 1));
+    mix(bitsOf(w, 0x7ff4000000000001ULL));
+    mix(bitsOf(h, 0x7ff4000000000002ULL));
     return x ^ (x >> 29);
 }
 
-// An open table emptied by moving to the next generation: a pass keeps a few thousand
-// sizes, and allocating for each cost as much as the measuring it saved.
+// An open table of slots emptied at the end of a pass: a pass keeps a few thousand sizes,
+// and allocating for each cost as much as the measuring it saved. A slot is the entry's
+// place plus one in its low bits (zero: empty) and the hash's top bits above them.
 constexpr size_t kSlots = 1 << 13;
 constexpr size_t kMostKept = kSlots / 2;
+constexpr std::uint32_t kPlaceBits = 16;
+static_assert(kMostKept < (1u << kPlaceBits));
 // After this many questions, fewer than one in kRarelyFound found stops the looking.
 constexpr size_t kTrial = 2048;
 constexpr size_t kRarelyFound = 8;
 
+std::uint32_t fingerprintOf(std::uint64_t hash)
+{
+    return std::uint32_t(hash >> (64 - (32 - kPlaceBits))) << kPlaceBits;
+}
+
 struct Measurements {
     const Runtime* runtime = nullptr;
     int pass = -1;
-    std::vector<Slot> slots = std::vector<Slot>(kSlots);
-    unsigned generation = 1;
-    size_t kept = 0;
+    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(kSlots);
+    std::vector<Entry> entries;
     // Held so that no address kept can come back for another node or environment.
     std::vector<std::shared_ptr<const Node>> nodes;
     std::vector<std::shared_ptr<const Environment>> envs;
@@ -57,16 +80,38 @@ struct Measurements {
     size_t found = 0;
     bool off = false;
 
+    Measurements() { entries.reserve(kMostKept); }
+
     void clear()
     {
         asked = found = 0;
         off = false;
-        if (kept == 0)
+        if (entries.empty())
             return;
-        ++generation;
-        kept = 0;
+        std::fill(slots.begin(), slots.end(), 0u);
+        entries.clear();
         nodes.clear();
         envs.clear();
+    }
+
+    // The entry for a key, or the empty slot where it would go.
+    const Entry* lookup(std::uint64_t hash, const Node* node, const Environment* env, int axis,
+                        const std::optional<double>& w, const std::optional<double>& h, size_t* emptySlot) const
+    {
+        const std::uint32_t print = fingerprintOf(hash);
+        for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            const std::uint32_t slot = slots[i];
+            if (slot == 0) {
+                if (emptySlot)
+                    *emptySlot = i;
+                return nullptr;
+            }
+            if ((slot & ~((1u << kPlaceBits) - 1)) != print)
+                continue;
+            const Entry& e = entries[(slot & ((1u << kPlaceBits) - 1)) - 1];
+            if (e.node == node && e.env == env && e.axis == axis && e.width == w && e.height == h)
+                return &e;
+        }
     }
 };
 
@@ -110,18 +155,14 @@ const QSizeF* find(const View& child, const LayoutContext& ctx, const ProposedSi
     const Node* node = &child.node();
     const Environment* env = ctx.envPtr().get();
     const int a = axis ? int(*axis) : -1;
-    if (m.kept > 0) {
-        for (size_t i = hashOf(node, env, a, proposal.width, proposal.height) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-            const Slot& s = m.slots[i];
-            if (s.generation != m.generation)
-                break;
-            if (s.node == node && s.env == env && s.axis == a && s.width == proposal.width && s.height == proposal.height) {
-                ++m.found;
-                return &s.size;
-            }
+    if (!m.entries.empty()) {
+        const std::uint64_t hash = hashOf(node, env, a, proposal.width, proposal.height);
+        if (const Entry* e = m.lookup(hash, node, env, a, proposal.width, proposal.height, nullptr)) {
+            ++m.found;
+            return &e->size;
         }
     }
-    ticket = {node, env, a, proposal.width, proposal.height, t_identityReads, m.kept < kMostKept};
+    ticket = {node, env, a, proposal.width, proposal.height, t_identityReads, m.entries.size() < kMostKept};
     return nullptr;
 }
 
@@ -131,18 +172,14 @@ void keep(const Ticket& ticket, const View& child, const LayoutContext& ctx, con
     const Runtime& rt = ctx.runtime();
     // Not when it read an identity, nor when a pass of another runtime inside it forgot
     // what this one kept, nor past half the table.
-    if (t_identityReads != ticket.reads || m.runtime != &rt || m.pass != rt.pass() || m.kept >= kMostKept)
+    if (t_identityReads != ticket.reads || m.runtime != &rt || m.pass != rt.pass() || m.entries.size() >= kMostKept)
         return;
-    size_t i = hashOf(ticket.node, ticket.env, ticket.axis, ticket.width, ticket.height) & (kSlots - 1);
-    while (m.slots[i].generation == m.generation) {
-        const Slot& s = m.slots[i];
-        if (s.node == ticket.node && s.env == ticket.env && s.axis == ticket.axis && s.width == ticket.width &&
-            s.height == ticket.height)
-            return; // kept by a measurement inside this one
-        i = (i + 1) & (kSlots - 1);
-    }
-    m.slots[i] = {ticket.node, ticket.env, ticket.axis, ticket.width, ticket.height, size, m.generation};
-    ++m.kept;
+    const std::uint64_t hash = hashOf(ticket.node, ticket.env, ticket.axis, ticket.width, ticket.height);
+    size_t at = 0;
+    if (m.lookup(hash, ticket.node, ticket.env, ticket.axis, ticket.width, ticket.height, &at))
+        return; // kept by a measurement inside this one
+    m.entries.push_back({ticket.node, ticket.env, ticket.axis, ticket.width, ticket.height, size});
+    m.slots[at] = fingerprintOf(hash) | std::uint32_t(m.entries.size());
     m.nodes.push_back(child.nodePtr());
     if (m.envs.empty() || m.envs.back() != ctx.envPtr())
         m.envs.push_back(ctx.envPtr());

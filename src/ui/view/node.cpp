@@ -133,12 +133,29 @@ QString LayoutContext::identity() const
         return m_identity;
     QString id;
     if (m_parent) {
-        id = m_parent->identity();
+        // One allocation of the whole length: every placed node asks for its identity.
+        const QString parent = m_parent->identity();
+        char16_t digits[12];
+        qsizetype count = 0;
+        if (!m_key) {
+            unsigned v = m_index < 0 ? 0u - unsigned(m_index) : unsigned(m_index);
+            do {
+                digits[count++] = char16_t(u'0' + v % 10);
+                v /= 10;
+            } while (v);
+            if (m_index < 0)
+                digits[count++] = u'-';
+            std::reverse(digits, digits + count);
+        }
+        id.reserve(parent.size() + 2 + (m_key ? m_key->size() : count));
+        id += parent;
         id += u'/';
-        if (m_key)
-            id += u'#' + *m_key;
-        else
-            id += QString::number(m_index);
+        if (m_key) {
+            id += u'#';
+            id += *m_key;
+        } else {
+            id.append(reinterpret_cast<const QChar*>(digits), count);
+        }
     }
     m_identity = id;
     m_hasIdentity = true;

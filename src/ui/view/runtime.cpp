@@ -8,6 +8,13 @@
 
 namespace tovik::ui {
 
+namespace {
+
+// Animations asked for by a runtime that runs no passes are not ordered past this.
+constexpr size_t kMostOrdered = 1 << 16;
+
+} // namespace
+
 Runtime::Runtime(const TimeSource* time)
     : m_time(time)
 {
@@ -17,6 +24,7 @@ void Runtime::beginPass()
 {
     measure_once::forget(*this);
     ++m_pass;
+    m_trackCursor = 0;
     if (m_time)
         m_now = m_time->now();
     m_transaction = std::exchange(m_nextTransaction, std::nullopt);
@@ -59,6 +67,16 @@ void Runtime::endPass()
     // that left: it goes with the view. A local pass laid out its scopes only.
     const std::vector<QString>* scopes = LocalPass::scopesOf(*this);
     const auto laidOut = [scopes](const QString& key) { return !scopes || LocalPass::covers(*scopes, key); };
+    // The order of this pass's tracks, for the next; what was asked for outside the pass may go below.
+    m_lastTrackOrder.clear();
+    for (TrackEntry* entry : m_trackOrder)
+        if (entry->second.lastPass == m_pass) {
+            entry->second.orderPass = m_pass;
+            entry->second.order = m_lastTrackOrder.size();
+            m_lastTrackOrder.push_back(entry);
+        }
+    m_trackOrder.clear();
+    m_lastOrderPass = m_pass;
     std::erase_if(m_tracks, [&](const auto& entry) { return entry.second.lastPass != m_pass && laidOut(entry.first); });
     std::erase_if(m_state, [this](const auto& entry) { return !m_seen.contains(entry.first); });
     std::erase_if(m_retained,
@@ -70,8 +88,20 @@ void Runtime::endPass()
 double Runtime::animate(const QString& key, double target, const std::optional<Animation>& animation,
                         std::optional<double> initial)
 {
-    auto [it, inserted] = m_tracks.try_emplace(key);
-    Track& t = it->second;
+    TrackEntry* entry = nullptr;
+    bool inserted = false;
+    if (m_trackCursor < m_lastTrackOrder.size() && m_lastTrackOrder[m_trackCursor]->first == key) {
+        entry = m_lastTrackOrder[m_trackCursor];
+    } else {
+        auto [it, added] = m_tracks.try_emplace(key);
+        entry = &*it;
+        inserted = added;
+    }
+    Track& t = entry->second;
+    if (!inserted && t.orderPass == m_lastOrderPass)
+        m_trackCursor = t.order + 1;
+    if (m_trackOrder.size() < kMostOrdered)
+        m_trackOrder.push_back(entry);
     auto shown = [this](const Track& tr) {
         if (!tr.animation)
             return tr.to;

@@ -24,6 +24,9 @@ class Runtime {
 public:
     explicit Runtime(const TimeSource* time = nullptr);
     virtual ~Runtime() = default;
+    // It points into its own tables.
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
 
     // The time of the current pass, in seconds (read once per pass).
     double now() const { return m_now; }
@@ -127,13 +130,24 @@ private:
         double start = 0;
         std::optional<Animation> animation;
         int lastPass = -1;
+        // Its place among the tracks the last pass asked for, if it was asked then.
+        int orderPass = -1;
+        size_t order = 0;
     };
+    using TrackEntry = std::pair<const QString, Track>;
 
     const TimeSource* m_time;
     double m_now = 0;
     int m_pass = 0;
     std::unordered_map<QString, std::any> m_state;
     std::unordered_map<QString, Track> m_tracks;
+    // A pass asks for its animated properties in about the order the last one did: each is
+    // looked for first where the last pass's order puts it, without hashing its identity.
+    // Entries stay where they are until endPass() erases those no pass asked for.
+    std::vector<TrackEntry*> m_trackOrder;
+    std::vector<TrackEntry*> m_lastTrackOrder;
+    int m_lastOrderPass = -1;
+    size_t m_trackCursor = 0;
     std::unordered_map<QString, std::shared_ptr<const Node>> m_bodies;
     std::unordered_map<QString, std::vector<Retained>> m_retained;
     std::vector<std::function<void()>> m_after;

@@ -195,3 +195,21 @@ TEST(Layout, SharedViewTakesEachPlacesEnvironment)
         EXPECT_EQ(light->frame.size(), dark->frame.size());
     }
 }
+
+// A placed node is known by its parent's identity and its index, or its id; state is
+// kept under these names, so they must come out the same in every pass.
+TEST(Layout, IdentitiesNameIndexesAndIds)
+{
+    std::vector<View> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back(ColorView(Color::white(1)).frame(10, 10));
+    rows[11] = rows[11].id(u"last"_qs);
+    const auto laid = lay(VStack(HAlign::Leading, 0, {Spacer(), VStack(HAlign::Leading, 0, rows)}), {100, 400});
+    const Placed& inner = laid->root.children.at(1);
+    EXPECT_EQ(inner.id, u"/1"_qs);
+    ASSERT_EQ(inner.children.size(), 12u);
+    EXPECT_EQ(inner.children[0].id, u"/1/0"_qs);
+    EXPECT_EQ(inner.children[9].id, u"/1/9"_qs);
+    EXPECT_EQ(inner.children[10].id, u"/1/10"_qs);
+    EXPECT_EQ(inner.children[11].id, u"/1/#last"_qs);
+}

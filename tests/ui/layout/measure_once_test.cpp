@@ -102,3 +102,31 @@ TEST(MeasureOnce, KeepsNothingThatReadAnIdentity)
     EXPECT_EQ(widths(), (std::vector<double>{12, 42}));
     EXPECT_EQ(calls, 2 * once) << "measured as often as in the first pass";
 }
+
+// Proposals are told apart exactly (none from zero, zero from the smallest length, a finite
+// length from an infinite one; zero and negative zero are one), and a pass asking more than
+// can be kept still gets each answer right.
+TEST(MeasureOnce, TellsProposalsApartAndOutgrowsItsTable)
+{
+    int calls = 0;
+    const View leaf = counted(&calls);
+    Runtime rt;
+    rt.beginPass();
+    const LayoutContext ctx(rt, std::make_shared<Environment>());
+    const struct {
+        std::optional<double> width;
+        double shown;
+    } cases[] = {{std::nullopt, 10}, {0.0, 0}, {-0.0, 0}, {4.9e-324, 4.9e-324}, {1.0, 1}, {kInfinity, kInfinity}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+            EXPECT_EQ(ctx.size(leaf, 0, {c.width, 5.0}).width(), c.shown);
+    EXPECT_EQ(calls, 5) << "zero and negative zero are one proposal";
+
+    calls = 0;
+    for (int w = 0; w < 10000; ++w)
+        for (int round = 0; round < 2; ++round)
+            ASSERT_EQ(ctx.size(leaf, 0, {100.0 + w, 5.0}).width(), 100.0 + w);
+    EXPECT_GT(calls, 10000) << "past what is kept, measured again";
+    EXPECT_LT(calls, 20000) << "what was kept is found";
+    rt.endPass();
+}

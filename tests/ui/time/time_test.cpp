@@ -107,6 +107,30 @@ TEST(Animation, AnimatedValuesFollowTheirTargetInFrameTime)
     EXPECT_FALSE(rt.hasRunningAnimations());
 }
 
+// Each property keeps its own track whatever order a pass asks in: reordered, one new,
+// one asked twice, one left out (it goes, and comes back fresh).
+TEST(Animation, TracksFollowTheirKeysInAnyOrder)
+{
+    ManualTimeSource clock(10);
+    Runtime rt(&clock);
+    using Asks = std::vector<std::pair<QString, double>>;
+    auto pass = [&](const Asks& asks, std::optional<Animation> a) {
+        rt.beginPass();
+        std::vector<double> shown;
+        for (const auto& [key, target] : asks)
+            shown.push_back(rt.animate(key, target, a));
+        rt.endPass();
+        return shown;
+    };
+    const QString a = u"/0#a"_qs, b = u"/0#b"_qs, c = u"/1#a"_qs, d = u"/2#a"_qs;
+    EXPECT_EQ(pass({{a, 1}, {b, 2}, {c, 3}}, std::nullopt), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(pass({{c, 13}, {a, 11}, {b, 12}}, Animation::linear(1)), (std::vector<double>{3, 1, 2}));
+    clock.advance(0.5);
+    EXPECT_EQ(pass({{b, 12}, {d, 4}, {a, 11}, {a, 11}}, std::nullopt), (std::vector<double>{7, 4, 6, 6}));
+    EXPECT_EQ(pass({{a, 11}, {c, 5}, {b, 12}, {d, 4}}, Animation::linear(1)), (std::vector<double>{6, 5, 7, 4}))
+        << "the property left out starts again from its target";
+}
+
 TEST(Animation, ValueKeyedAnimationAndTransitionsOfIdentities)
 {
     ManualTimeSource clock(0);
