@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/onboarding/key_test.h"
@@ -100,6 +102,23 @@ BENCHMARK(BM_ScreenFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 // window's shadow, a prompt) is drawn into its kept image the first time it shows, and over
 // a second pass, the film as it plays on from then on. Beside it, the busiest frame rendered
 // whole into a fresh image each time, as a snapshot renders.
+//
+// The frames of the second pass over 4 ms are counted by kind: a whole paint or a partial
+// one, while a demo window turns in or out, while the last scene's chat fades back in, or
+// neither (the times are the film's: a window swings in over its first 0.8 s and out over
+// 0.5 s from when it leaves).
+enum class FilmFrame { turning, fading, other };
+
+FilmFrame filmFrameKind(int scene, double t)
+{
+    const double outAt = scene <= 3 ? 4.5 : scene == 5 ? 7.0 : -1;
+    if (outAt > 0 && (t < 0.8 || (t >= outAt && t < outAt + 0.5)))
+        return FilmFrame::turning;
+    if (scene == 5 && t >= 4.29 && t < 4.74)
+        return FilmFrame::fading;
+    return FilmFrame::other;
+}
+
 void BM_GalleryBusiestFrame(benchmark::State& state)
 {
     const QRectF rect(0, 0, 800, 844);
@@ -118,6 +137,10 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     // The second pass's frames, for a mean and a 95th percentile beside the single busiest
     // frame, which a busy machine moves most.
     std::vector<double> played;
+    constexpr double kBudgetMs = 4;
+    int over[2][3] = {}; // [whole paint][kind]
+    // BENCH_FILM_FRAMES=1 lists every frame of the second pass on stderr.
+    const bool list = qEnvironmentVariableIntValue("BENCH_FILM_FRAMES") == 1;
     for (auto _ : state)
         for (int pass = 0; pass < 2; ++pass)
             for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
@@ -129,7 +152,8 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
                 ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t), rect, runtime, env);
                 const std::optional<QRegion> changed =
                     before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
-                if (!changed) {
+                const bool whole = !changed;
+                if (whole) {
                     ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
                     ui::damage::remember(placed);
                     if (pass == 1)
@@ -146,6 +170,11 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
                 const double tookAll = bench::processCpuMs() - startAll;
                 if (pass == 1) {
                     played.push_back(took);
+                    if (took > kBudgetMs)
+                        ++over[whole ? 1 : 0][int(filmFrameKind(scene, t))];
+                    if (list)
+                        std::fprintf(stderr, "%6.3f s  scene %d  %-7s  %s  %6.2f ms\n", time, scene, whole ? "whole" : "partial",
+                                     (const char*[]){"turning", "fading", "other"}[int(filmFrameKind(scene, t))], took);
                     worstAll = std::max(worstAll, tookAll);
                 }
                 if (took > worst[pass]) {
@@ -171,6 +200,10 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     state.counters["busiest_all_threads_ms"] = worstAll;
     state.counters["whole_paints"] = wholePaints;
     state.counters["fresh_image_busiest_ms"] = worstFresh;
+    const char* kinds[3] = {"turning", "fading", "other"};
+    for (int whole = 0; whole < 2; ++whole)
+        for (int kind = 0; kind < 3; ++kind)
+            state.counters[std::string("over4ms_") + (whole ? "whole_" : "partial_") + kinds[kind]] = over[whole][kind];
     if (!played.empty()) {
         double sum = 0;
         for (const double ms : played)
