@@ -160,13 +160,13 @@ View still(const QString& key, EdgeInsets overhang, std::function<View()> make, 
         g.drawImage(image.ink, inkedRect(image, whole));
     };
     // The picture is the key's at every size: two frames with the same key draw the same. It
-    // reaches no further than its overhang (and a pixel of resampling). An opaque one (a wash)
-    // is a plain copy of its image where it lies on whole pixels, which a repaint may cut
-    // anywhere: a change beside it repaints only around itself, not whole rows of the wash.
+    // reaches no further than its overhang (and a pixel of resampling). On whole pixels it is a
+    // plain copy of its image, which a repaint may cut anywhere: a change beside a wash or a
+    // headline repaints only around itself, not whole rows of them.
     CanvasInputs inputs(std::tuple(key, overhang));
-    const double reach = std::max({overhang.top, overhang.leading, overhang.bottom, overhang.trailing, 0.0}) + 1;
-    return (opaque ? OpaqueCanvas(std::move(inputs), 0, CanvasBounds{.reach = reach, .exactInPart = true}, std::move(body))
-                   : Canvas(std::move(inputs), CanvasBounds{.reach = reach}, std::move(body)))
+    const CanvasBounds bounds{.reach = std::max({overhang.top, overhang.leading, overhang.bottom, overhang.trailing, 0.0}) + 1,
+                              .exactOnWholePixels = true};
+    return (opaque ? OpaqueCanvas(std::move(inputs), 0, bounds, std::move(body)) : Canvas(std::move(inputs), bounds, std::move(body)))
         .allowsHitTesting(false)
         .accessibilityHidden(true);
 }

@@ -29,6 +29,9 @@ struct Kind {
     // Qt steps gradients and resampled images along a row from where the clip starts it, so
     // a repaint over such a node spans all of its width.
     std::function<bool(const Placed&)> exactInPart;
+    // The same, but only while the node's frame lies on whole device pixels (a picture of its
+    // frame's size in pixels, copied as it is): off them it is resampled.
+    std::function<bool(const Placed&)> exactOnWholePixels;
 };
 
 void registerKind(std::type_index type, Kind kind);
