@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/onboarding/key_test.h"
@@ -100,15 +103,56 @@ BENCHMARK(BM_ScreenFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 // window's shadow, a prompt) is drawn into its kept image the first time it shows, and over
 // a second pass, the film as it plays on from then on. Beside it, the busiest frame rendered
 // whole into a fresh image each time, as a snapshot renders.
-void BM_GalleryBusiestFrame(benchmark::State& state)
+//
+// The frames of the second pass over 4 ms are counted by kind: a whole paint or a partial
+// one, while a demo window turns in or out, while the last scene's chat fades back in, or
+// neither (the times are the film's: a window swings in over its first 0.8 s and out over
+// 0.5 s from when it leaves).
+enum class FilmFrame { turning, fading, other };
+
+FilmFrame filmFrameKind(int scene, double t)
 {
-    const QRectF rect(0, 0, 800, 844);
-    const double scale = 2;
-    ui::ManualTimeSource clock(0);
-    ui::Runtime runtime(&clock);
+    const double outAt = scene <= 3 ? 4.5 : scene == 5 ? 7.0 : -1;
+    if (outAt > 0 && (t < 0.8 || (t >= outAt && t < outAt + 0.5)))
+        return FilmFrame::turning;
+    if (scene == 5 && t >= 4.29 && t < 4.74)
+        return FilmFrame::fading;
+    return FilmFrame::other;
+}
+
+// The film playing over a kept 2x surface, as the window's host paints it.
+struct FilmPlayer {
+    static constexpr double scale = 2;
+    const QRectF rect{0, 0, 800, 844};
+    ui::ManualTimeSource clock{0};
+    ui::Runtime runtime{&clock};
     const ui::Environment env;
     QImage surface = ui::makeSurface(QSize(int(rect.width() * scale), int(rect.height() * scale)));
     ui::Placed before;
+
+    // Lays out, compares and paints one frame; says whether it was painted whole. The tree
+    // replaced is freed within the frame (the host frees it as the next frame begins, if its
+    // queued free has not run by then).
+    bool play(int scene, double t)
+    {
+        ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t), rect, runtime, env);
+        const std::optional<QRegion> changed = before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
+        if (!changed) {
+            ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
+            ui::damage::remember(placed);
+        } else if (!changed->isEmpty()) {
+            ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
+        }
+        benchmark::DoNotOptimize(surface.constBits());
+        std::swap(before, placed);
+        placed = ui::Placed();
+        return !changed;
+    }
+};
+
+void BM_GalleryBusiestFrame(benchmark::State& state)
+{
+    FilmPlayer film;
     double worst[2] = {0, 0};
     double at = 0;
     // Qt may hand the blending of large fills and images to its thread pool, which the calling
@@ -118,34 +162,30 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     // The second pass's frames, for a mean and a 95th percentile beside the single busiest
     // frame, which a busy machine moves most.
     std::vector<double> played;
+    constexpr double kBudgetMs = 4;
+    int over[2][3] = {}; // [whole paint][kind]
+    // BENCH_FILM_FRAMES=1 lists every frame of the second pass on stderr.
+    const bool list = qEnvironmentVariableIntValue("BENCH_FILM_FRAMES") == 1;
     for (auto _ : state)
         for (int pass = 0; pass < 2; ++pass)
             for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
                 const double time = frame * (1.0 / 30);
-                clock.set(pass * onboarding::filmLength + time);
+                film.clock.set(pass * onboarding::filmLength + time);
                 const auto [scene, t] = onboarding::locateScene(time);
                 const double start = bench::threadCpuMs();
                 const double startAll = bench::processCpuMs();
-                ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t), rect, runtime, env);
-                const std::optional<QRegion> changed =
-                    before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
-                if (!changed) {
-                    ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
-                    ui::damage::remember(placed);
-                    if (pass == 1)
-                        ++wholePaints;
-                } else if (!changed->isEmpty()) {
-                    ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
-                }
-                benchmark::DoNotOptimize(surface.constBits());
-                // The tree replaced is freed within the frame (the host frees it as the next
-                // frame begins, if its queued free has not run by then).
-                std::swap(before, placed);
-                placed = ui::Placed();
+                const bool whole = film.play(scene, t);
+                if (whole && pass == 1)
+                    ++wholePaints;
                 const double took = bench::threadCpuMs() - start;
                 const double tookAll = bench::processCpuMs() - startAll;
                 if (pass == 1) {
                     played.push_back(took);
+                    if (took > kBudgetMs)
+                        ++over[whole ? 1 : 0][int(filmFrameKind(scene, t))];
+                    if (list)
+                        std::fprintf(stderr, "%6.3f s  scene %d  %-7s  %s  %6.2f ms\n", time, scene, whole ? "whole" : "partial",
+                                     (const char*[]){"turning", "fading", "other"}[int(filmFrameKind(scene, t))], took);
                     worstAll = std::max(worstAll, tookAll);
                 }
                 if (took > worst[pass]) {
@@ -171,6 +211,10 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     state.counters["busiest_all_threads_ms"] = worstAll;
     state.counters["whole_paints"] = wholePaints;
     state.counters["fresh_image_busiest_ms"] = worstFresh;
+    const char* kinds[3] = {"turning", "fading", "other"};
+    for (int whole = 0; whole < 2; ++whole)
+        for (int kind = 0; kind < 3; ++kind)
+            state.counters[std::string("over4ms_") + (whole ? "whole_" : "partial_") + kinds[kind]] = over[whole][kind];
     if (!played.empty()) {
         double sum = 0;
         for (const double ms : played)
@@ -181,6 +225,57 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GalleryBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Not a time: the kept surface after every frame of the film, most of them partial repaints,
+// against the same frame painted whole onto a clear surface. A repaint that leaves a stale or
+// a differently sampled pixel shows here: the largest channel difference and the pixels that
+// differ, over the frames of the film and in the worst one.
+void BM_GalleryPartialMatchesWhole(benchmark::State& state)
+{
+    FilmPlayer film;
+    int worstDifference = 0, framesDiffering = 0, partialFrames = 0;
+    qint64 pixelsDiffering = 0, worstFramePixels = 0;
+    double worstAt = -1;
+    for (auto _ : state)
+        for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
+            const double time = frame * (1.0 / 30);
+            film.clock.set(time);
+            const auto [scene, t] = onboarding::locateScene(time);
+            if (film.play(scene, t))
+                continue;
+            ++partialFrames;
+            QImage whole = ui::makeSurface(film.surface.size());
+            ui::paintTree(whole, film.before, FilmPlayer::scale, film.runtime, Qt::transparent);
+            int most = 0;
+            qint64 pixels = 0;
+            for (int y = 0; y < whole.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(film.surface.constScanLine(y));
+                for (int x = 0; x < whole.width(); ++x)
+                    if (a[x] != b[x]) {
+                        ++pixels;
+                        for (int shift = 0; shift < 32; shift += 8)
+                            most = std::max(most, std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff)));
+                    }
+            }
+            if (pixels == 0)
+                continue;
+            ++framesDiffering;
+            pixelsDiffering += pixels;
+            if (most > worstDifference || (most == worstDifference && pixels > worstFramePixels)) {
+                worstDifference = most;
+                worstFramePixels = pixels;
+                worstAt = time;
+            }
+        }
+    state.counters["partial_frames"] = partialFrames;
+    state.counters["frames_differing"] = framesDiffering;
+    state.counters["max_channel_difference"] = worstDifference;
+    state.counters["pixels_differing"] = double(pixelsDiffering);
+    state.counters["worst_frame_pixels"] = double(worstFramePixels);
+    state.counters["worst_frame_at_s"] = worstAt;
+}
+BENCHMARK(BM_GalleryPartialMatchesWhole)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GuideBusiestFrame(benchmark::State& state)
 {

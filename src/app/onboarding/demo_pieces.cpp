@@ -117,8 +117,7 @@ View WindowMotion(View content, double t, double outAt)
 View StillWindowMotion(const QString& key, std::function<View()> make, QSizeF size, double t, double outAt)
 {
     const Swing swing = swingAt(t, outAt);
-    return SwungStillLayer(key, std::move(make), swing.scale, kSwingAnchor, swing.degrees)
-        .frame(size.width(), size.height())
+    return SwungStillLayer(key, std::move(make), size, swing.scale, kSwingAnchor, swing.degrees)
         .offset(swing.shift, 0)
         .opacity(swing.opacity);
 }

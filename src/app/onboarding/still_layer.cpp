@@ -159,9 +159,14 @@ View still(const QString& key, EdgeInsets overhang, std::function<View()> make, 
                            size.height() + overhang.top + overhang.bottom);
         g.drawImage(image.ink, inkedRect(image, whole));
     };
-    // The picture is the key's at every size: two frames with the same key draw the same.
+    // The picture is the key's at every size: two frames with the same key draw the same. It
+    // reaches no further than its overhang (and a pixel of resampling). On whole pixels it is a
+    // plain copy of its image, which a repaint may cut anywhere: a change beside a wash or a
+    // headline repaints only around itself, not whole rows of them.
     CanvasInputs inputs(std::tuple(key, overhang));
-    return (opaque ? OpaqueCanvas(std::move(inputs), std::move(body)) : Canvas(std::move(inputs), std::move(body)))
+    const CanvasBounds bounds{.reach = std::max({overhang.top, overhang.leading, overhang.bottom, overhang.trailing, 0.0}) + 1,
+                              .exactOnWholePixels = true};
+    return (opaque ? OpaqueCanvas(std::move(inputs), 0, bounds, std::move(body)) : Canvas(std::move(inputs), bounds, std::move(body)))
         .allowsHitTesting(false)
         .accessibilityHidden(true);
 }
@@ -178,7 +183,30 @@ View OpaqueStillLayer(const QString& key, std::function<View()> make)
     return still(key, {}, std::move(make), true);
 }
 
-View SwungStillLayer(const QString& key, std::function<View()> make, double scale, UnitPoint anchor, double degrees)
+namespace {
+
+// How far the swung picture can reach past a frame of `size`: the frame's corners scaled about
+// the anchor, turned and projected as the turn draws them, and a pixel for the antialiased edges.
+double swungReach(QSizeF size, double scale, UnitPoint anchor, double degrees)
+{
+    const QRectF frame(QPointF(0, 0), size);
+    const QPointF a = anchor.in(frame);
+    const UprightTurn turn{size.width() / 2, size.height() / 2, degrees, std::max(size.width(), size.height())};
+    const double theta = degrees * M_PI / 180, c = std::cos(theta), s = std::sin(theta);
+    double reach = 0;
+    for (const QPointF corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()}) {
+        const QPointF p = a + (corner - a) * scale;
+        const double x = p.x() - turn.axisX;
+        const double k = turn.eye / std::max(turn.eye + s * x, 1e-3);
+        const QPointF shown(turn.axisX + c * x * k, turn.axisY + (p.y() - turn.axisY) * k);
+        reach = std::max({reach, -shown.x(), -shown.y(), shown.x() - size.width(), shown.y() - size.height()});
+    }
+    return std::ceil(reach) + 1;
+}
+
+} // namespace
+
+View SwungStillLayer(const QString& key, std::function<View()> make, QSizeF size, double scale, UnitPoint anchor, double degrees)
 {
     auto body = [key, make = std::move(make), scale, anchor, degrees](GraphicsContext& g, QSizeF size) {
         if (size.isEmpty() || scale <= 0)
@@ -196,7 +224,13 @@ View SwungStillLayer(const QString& key, std::function<View()> make, double scal
         const UprightTurn turn{size.width() / 2, size.height() / 2, degrees, std::max(size.width(), size.height())};
         drawTurnedImage(g.painter(), image.ink, rect, turn);
     };
-    return Canvas(CanvasInputs(std::tuple(key, scale, anchor, degrees)), std::move(body)).allowsHitTesting(false).accessibilityHidden(true);
+    // The turned picture reaches only as far as its corners go: a swing repaints around the
+    // window, not a canvas's default reach around it.
+    const CanvasBounds bounds{.reach = swungReach(size, scale, anchor, degrees)};
+    return Canvas(CanvasInputs(std::tuple(key, scale, anchor, degrees)), bounds, std::move(body))
+        .frame(size.width(), size.height())
+        .allowsHitTesting(false)
+        .accessibilityHidden(true);
 }
 
 View StillSweep(const QString& underKey, std::function<View()> under, const QString& overKey, std::function<View()> over, QRectF part)

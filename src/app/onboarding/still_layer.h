@@ -29,8 +29,9 @@ ui::View StillSweep(const QString& underKey, std::function<ui::View()> under, co
 // about `anchor` of the frame, turned by `degrees` about the upright line through the frame's
 // centre with the eye as far as the frame's larger side, as scaleEffect and rotation3DEffect
 // would draw it, but sampled from the image once instead of drawn into a layer per effect.
-// The turned picture stays within a canvas's reach past its frame up to about 30 degrees.
-ui::View SwungStillLayer(const QString& key, std::function<ui::View()> make, double scale, ui::UnitPoint anchor, double degrees);
+// The view takes the frame `size`; its reach past it is where the turned corners go.
+ui::View SwungStillLayer(const QString& key, std::function<ui::View()> make, QSizeF size, double scale, ui::UnitPoint anchor,
+                         double degrees);
 
 // Lets the kept images go (tens of megabytes while the film plays): the onboarding window
 // calls it when it closes.

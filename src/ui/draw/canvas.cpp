@@ -302,7 +302,8 @@ const damage::Register<CanvasNode> kCanvasNode{
          return before && *before == after;
      },
      .reach = [](const Placed& self) { return static_cast<const CanvasNode&>(*self.node).bounds().reach; },
-     .exactInPart = [](const Placed& self) { return static_cast<const CanvasNode&>(*self.node).bounds().exactInPart; }}};
+     .exactInPart = [](const Placed& self) { return static_cast<const CanvasNode&>(*self.node).bounds().exactInPart; },
+     .exactOnWholePixels = [](const Placed& self) { return static_cast<const CanvasNode&>(*self.node).bounds().exactOnWholePixels; }}};
 
 } // namespace
 

@@ -121,9 +121,12 @@ private:
 // How far a canvas's drawing goes: up to `reach` points past its frame (a glow, a shadow), and
 // whether it draws only what comes out the same when a repaint clips its rows short (plain
 // colours, glyphs, images laid on whole device pixels; no gradient, no resampled image).
+// `exactOnWholePixels`: the same, but only while the frame lies on whole device pixels (a
+// picture of the frame's size in pixels, copied).
 struct CanvasBounds {
     double reach = 96;
     bool exactInPart = false;
+    bool exactOnWholePixels = false;
 };
 
 // A view that fills its frame with immediate drawing; the body gets the context

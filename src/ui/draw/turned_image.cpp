@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 #include <numbers>
 #include <optional>
@@ -263,24 +264,34 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     // Blended in place where the painter paints a plain premultiplied image, source over, cut
     // by no more than a rectangle on the pixel grid; else turned onto a clear buffer and drawn.
     QImage* onto = painter.device()->devType() == QInternal::Image ? static_cast<QImage*>(painter.device()) : nullptr;
-    bool inPlace = onto && onto->format() == QImage::Format_ARGB32_Premultiplied && onto->devicePixelRatio() == 1 &&
-                   painter.deviceTransform() == device && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const bool plain = onto && onto->format() == QImage::Format_ARGB32_Premultiplied && onto->devicePixelRatio() == 1 &&
+                       painter.deviceTransform() == device && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    bool inPlace = plain;
+    // Under any other clip (a repaint's region, a rounded cut) on such an image, the pixels
+    // there are copied out, blended over in the buffer just as in place and put back through
+    // the clip: inside it they come out as the unclipped turn leaves them, so a repaint
+    // matches a whole paint.
+    bool overCopy = false;
     if (painter.hasClipping()) {
         const std::optional<QRect> clip = inPlace ? rectangularClip(painter) : std::nullopt;
         if (clip)
             limit &= *clip;
         else {
+            overCopy = inPlace;
             inPlace = false;
             limit &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
         }
     }
+    // The rows are stepped from the unclipped top row, so that a row comes out the same however
+    // much a clip or the surface's edge cuts above it.
+    const int rowOrigin = box.top();
     box &= limit;
     const int opacity = int(std::lround(std::clamp(painter.opacity(), 0.0, 1.0) * 256));
-    if (box.isEmpty() || (inPlace && opacity == 0))
+    if (box.isEmpty() || ((inPlace || overCopy) && opacity == 0))
         return true;
 
     const int width = box.width(), height = box.height();
-    const int opacityOf = inPlace ? opacity : 256;
+    const int opacityOf = inPlace || overCopy ? opacity : 256;
     const int sw = image.width(), sh = image.height();
     const double perX = sw / rect.width(), perY = sh / rect.height();
     Buffers& b = buffers();
@@ -301,10 +312,11 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         b.rests[size_t(i)] = 0x0001000100010001ull * uint64_t(((256 - weight) * opacityOf) >> 8);
         const double inside = std::clamp(std::min(onDevice + 1.0, sideR) - std::max(double(onDevice), sideL), 0.0, 1.0);
         col.cover = int(std::lround(inside * 256));
-        const double y0 = (box.top() + 0.5 - dy) / sy;
+        const double y0 = (rowOrigin + 0.5 - dy) / sy;
         // 16.16 as the raster engine steps.
-        col.row0 = int(std::llround(((turn.axisY + (y0 - turn.axisY) / k - rect.top()) * perY - 0.5) * 65536));
         col.step = int(std::llround(perY / (sy * k) * 65536));
+        col.row0 = int(std::llround(((turn.axisY + (y0 - turn.axisY) / k - rect.top()) * perY - 0.5) * 65536)) +
+                   (box.top() - rowOrigin) * col.step;
         col.top = float(sy * (turn.axisY + (rect.top() - turn.axisY) * k) + dy - box.top());
         col.bottom = float(sy * (turn.axisY + (rect.bottom() - turn.axisY) * k) + dy - box.top());
         col.firstRow = std::clamp(int(std::floor(col.top)), 0, height);
@@ -324,7 +336,14 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         // Written as the raster engine writes: into the pixels it paints, shared or not.
         target = {const_cast<uchar*>(onto->constBits()), onto->bytesPerLine(), box.topLeft()};
     } else {
-        b.turned.assign(size_t(width) * size_t(height), 0);
+        if (overCopy) {
+            b.turned.resize(size_t(width) * size_t(height));
+            for (int r = 0; r < height; ++r)
+                std::memcpy(b.turned.data() + size_t(r) * size_t(width), onto->constScanLine(box.top() + r) + box.left() * 4,
+                            size_t(width) * 4);
+        } else {
+            b.turned.assign(size_t(width) * size_t(height), 0);
+        }
         target = {reinterpret_cast<uchar*>(b.turned.data()), qsizetype(width) * 4, QPoint(0, 0)};
     }
     const uchar* bits = image.constBits();
@@ -389,6 +408,10 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
                             QImage::Format_ARGB32_Premultiplied);
         painter.save();
         painter.setWorldTransform(QTransform());
+        if (overCopy) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setOpacity(1);
+        }
         painter.drawImage(box.topLeft(), result);
         painter.restore();
     }

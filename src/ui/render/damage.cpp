@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <array>
 #include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <cxxabi.h>
 #include <mutex>
@@ -27,6 +28,8 @@ std::unordered_map<std::type_index, Kind>& kinds()
 constexpr double kSafety = 3;
 // A changed area bigger than this share of the surface is painted whole.
 constexpr double kMostPartial = 0.6;
+// A changed region is repainted as its bounding rectangle when that is at most this much larger.
+constexpr double kMostMerged = 1.05;
 
 thread_local const DrawFilter* t_filter = nullptr;
 
@@ -266,7 +269,14 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
     }
     // Under a turn or a scale of its own a node is resampled or drawn otherwise: none counts as exact there.
     const bool moved = inner.type() > QTransform::TxTranslate;
-    if (!kind || (kind->same && (moved || !(kind->exactInPart && kind->exactInPart(n))))) {
+    const auto onWholePixels = [&] {
+        const QRectF device(inner.map(n.frame.topLeft()) * scale, n.frame.size() * scale);
+        const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+        return whole(device.left()) && whole(device.top()) && whole(device.width()) && whole(device.height());
+    };
+    const bool exact = kind && ((kind->exactInPart && kind->exactInPart(n)) ||
+                                (kind->exactOnWholePixels && kind->exactOnWholePixels(n) && onWholePixels()));
+    if (!kind || (kind->same && (moved || !exact))) {
         // A node of a kind the kit does not know may draw anything, its children included.
         const QRectF r = reachOf(n, &memo);
         const QRectF root = outer.isIdentity() ? r : outer.mapRect(r);
@@ -320,13 +330,24 @@ std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vec
     }
     if (region.isEmpty())
         return region;
+    double area = 0;
+    for (const QRect& r : region)
+        area += double(r.width()) * r.height();
+    // A region hardly larger as one rectangle (a piece moved a little: its old and new places)
+    // is repainted as that rectangle, unless that would meet a node whose rows it must span:
+    // under one rectangle Qt copies and blends whole rows where a region's bands go span by span.
+    const QRect bounds = region.boundingRect();
+    if (region.rectCount() > 1 && double(bounds.width()) * bounds.height() <= kMostMerged * area &&
+        std::none_of(bound.begin(), bound.end(), [&](const QRect& b) {
+            return b.intersects(bounds) && (b.left() < bounds.left() || b.right() > bounds.right());
+        })) {
+        region = QRegion(bounds);
+        area = double(bounds.width()) * bounds.height();
+    }
     // A blur of what lies beneath reads pixels a partial repaint would leave stale.
     for (const QRectF& r : backdrops)
         if (region.intersects(QRectF(r.topLeft() * scale, r.size() * scale).toAlignedRect()))
             return std::nullopt;
-    double area = 0;
-    for (const QRect& r : region)
-        area += double(r.width()) * r.height();
     if (area > kMostPartial * double(pixels.width()) * pixels.height())
         return std::nullopt;
     return region;
@@ -435,7 +456,12 @@ void repaint(QImage& target, const QRegion& region, const Placed& root, double s
     fill_thread::run([&] {
         clearAround(target, region, coveredPixels(root.node->opaqueCover(root), scale), background);
         QPainter p(&target);
-        p.setClipRegion(region);
+        // One rectangle is set as a rectangle: a painter reports it back exactly (a region comes
+        // back through the transform rounded), so a drawing that fills in place sees its bounds.
+        if (region.rectCount() == 1)
+            p.setClipRect(region.boundingRect());
+        else
+            p.setClipRegion(region);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         p.scale(scale, scale);
         // Nodes whose paint cannot reach the region are skipped; the reach of each subtree is

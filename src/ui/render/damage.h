@@ -32,6 +32,9 @@ struct Kind {
     // Where the node confines what its children draw (a clip's bounds), in the coordinates its
     // frame is in; null for one that lets them draw anywhere.
     std::function<QRectF(const Placed&)> confines;
+    // The same, but only while the node's frame lies on whole device pixels (a picture of its
+    // frame's size in pixels, copied as it is): off them it is resampled.
+    std::function<bool(const Placed&)> exactOnWholePixels;
 };
 
 void registerKind(std::type_index type, Kind kind);

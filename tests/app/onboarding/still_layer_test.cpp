@@ -130,7 +130,7 @@ TEST(StillLayer, SwungLooksAsScaledAndTurnedByTheViewKit)
             return ZStack(Alignment::topLeading(), {ColorView(Color::rgb(70, 40, 24)), v.frame(120, 160).opacity(c.opacity).offset(30, 20)})
                 .frame(180, 200);
         };
-        const QImage swung = renderImage(place(onboarding::SwungStillLayer(QStringLiteral("test-swung"), letter, c.scale, anchor, c.degrees)),
+        const QImage swung = renderImage(place(onboarding::SwungStillLayer(QStringLiteral("test-swung"), letter, QSizeF(120, 160), c.scale, anchor, c.degrees)),
                                          options);
         const QImage expected = renderImage(place(ImageView(image, {.resizable = true, .mode = ContentMode::Stretch, .highQuality = true})
                                                       .frame(120, 160)

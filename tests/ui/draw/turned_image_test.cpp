@@ -172,3 +172,40 @@ TEST(UprightTurn, ForgetsItsBuffersAndDrawsTheSameAfter)
     EXPECT_EQ(uprightTurnBytesKept(), 0u);
     EXPECT_EQ(drawn(c, true), before);
 }
+
+// A repaint clips to a region of a few rectangles: what it turns there must be what a whole
+// paint turns, pixel for pixel, or a run of repaints leaves seams; and nothing past them.
+TEST(UprightTurn, DrawsUnderARegionAsWhole)
+{
+    const QImage source = picture();
+    const QRectF rect(0, 0, 300, 170);
+    const UprightTurn turn{150, 102, -20, 300};
+    const auto draw = [&](const std::optional<QRegion>& region, double opacity) {
+        QImage target(QSize(960, 560), QImage::Format_ARGB32_Premultiplied);
+        target.fill(QColor(52, 40, 31));
+        QPainter p(&target);
+        if (region)
+            p.setClipRegion(*region);
+        p.scale(2, 2);
+        p.translate(90.25, 50);
+        p.setOpacity(opacity);
+        EXPECT_TRUE(drawUprightTurn(p, source, rect, turn));
+        return target;
+    };
+    QRegion region(QRect(150, 90, 301, 120));
+    region += QRect(520, 300, 200, 141); // beside and below, on odd pixels
+    region += QRect(0, 460, 960, 30);
+    for (const double opacity : {1.0, 0.55}) {
+        SCOPED_TRACE(opacity);
+        const QImage whole = draw(std::nullopt, opacity);
+        const QImage cut = draw(region, opacity);
+        QImage expected(whole.size(), whole.format());
+        expected.fill(QColor(52, 40, 31));
+        QPainter p(&expected);
+        p.setClipRegion(region);
+        p.drawImage(0, 0, whole);
+        p.end();
+        EXPECT_EQ(tovik::test::imageDifference(cut, expected, tovik::test::Channels::colourAndAlpha).most, 0);
+        EXPECT_GT(tovik::test::imageDifference(cut, draw(QRegion(), opacity), tovik::test::Channels::colour).most, 100);
+    }
+}

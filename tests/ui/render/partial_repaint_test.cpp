@@ -472,6 +472,22 @@ TEST(PartialRepaint, ChangesOverMostRowsArePaintedWhole)
     }
 }
 
+namespace {
+
+// A canvas that copies `photo` stretched once to its frame's size in pixels, `shift` points
+// right of its place.
+View pictureOfItsSize(const QImage& photo, double shift)
+{
+    return Canvas(CanvasInputs(shift), CanvasBounds{.reach = 0, .exactOnWholePixels = true}, [&photo](GraphicsContext& g, QSizeF size) {
+               const double scale = g.pixelScale();
+               const QImage picture = photo.scaled(QSize(int(size.width() * scale), int(size.height() * scale)));
+               g.drawImage(picture, QRectF(QPointF(), size));
+           })
+        .offset(shift, 0);
+}
+
+} // namespace
+
 // A repaint clipped across the rows of a gradient that runs across them, or of an image drawn
 // scaled, would start Qt's steps along each row elsewhere than a whole paint: a change over
 // one is repainted over all of its width. Over plain colours, glyphs and a gradient running
@@ -501,6 +517,10 @@ TEST(PartialRepaint, ARepaintSpansTheWidthOfWhatRowsAreSteppedAcross)
         {"an image drawn scaled", [&] {
              return Canvas(CanvasInputs(1), [&photo](GraphicsContext& g, QSizeF size) { g.drawImage(photo, QRectF(QPointF(), size)); });
          }, true},
+        // A picture of its frame's size in pixels, said to be exact on whole pixels: copied there,
+        // resampled half a point off them.
+        {"a picture of its size, on whole pixels", [&] { return pictureOfItsSize(photo, 0); }, false},
+        {"a picture of its size, off whole pixels", [&] { return pictureOfItsSize(photo, 0.5); }, true},
     };
     for (const Case& c : cases) {
         int step = 0;
@@ -592,5 +612,42 @@ TEST(PartialRepaint, AChangeInsideAClipRepaintsWithinIt)
             EXPECT_LT(bounds.width(), 100) << "turned " << turned << " sweep " << sweep;
             EXPECT_EQ(host.image(), wholePaint(host)) << "turned " << turned << " sweep " << sweep;
         }
+    }
+}
+
+// A piece moved a little leaves a region of its old and new places, a few bands of rectangles:
+// repainted as the one rectangle around them. Pieces apart keep their own rectangles.
+TEST(PartialRepaint, APieceMovedALittleRepaintsOneRectangle)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    double at = 40;
+    double far = 40;
+    ViewHost host([&] {
+        return ZStack(Alignment::topLeading(),
+                      {ColorView(Color::hex(u"#1E2630"_qs)),
+                       Shape::roundedRect(10).fill(Color::hex(u"#22C99A"_qs)).frame(120, 80).offset(at, at * 0.75),
+                       Shape::circle().fill(Color::hex(u"#8E2F6B"_qs)).frame(30, 30).offset(far, 300)});
+    });
+    host.resize(400, 360);
+    host.renderNow();
+    const struct {
+        const char* what;
+        double move, moveFar;
+        bool oneRectangle;
+    } cases[] = {
+        {"moved by two points", 2, 0, true},
+        {"moved by half a point", 0.5, 0, true},
+        {"both pieces moved, far apart", 2, 200, false},
+    };
+    for (const auto& c : cases) {
+        at += c.move;
+        far += c.moveFar;
+        const Placed before = host.placed();
+        host.invalidate();
+        host.renderNow();
+        const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+        ASSERT_TRUE(region.has_value()) << c.what;
+        EXPECT_EQ(region->rectCount() == 1, c.oneRectangle) << c.what;
+        EXPECT_EQ(host.image(), wholePaint(host)) << c.what;
     }
 }
