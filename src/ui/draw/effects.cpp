@@ -175,6 +175,7 @@ private:
     }
 
 public:
+    QRectF bound(const Placed& self) const { return m_shape.path(self.frame).boundingRect(); }
     bool drawsLike(const Placed& self, const ClipNode& other, const Placed& otherSelf) const
     {
         return m_antialiased == other.m_antialiased && m_rect == other.m_rect &&
@@ -540,7 +541,8 @@ const damage::Register<MaskNode> kMaskNode{damage::Kind{}};
 const damage::Register<TransformNode> kTransformNode{damage::Kind{}};
 const damage::Register<Rotation3DNode> kRotation3DNode{damage::Kind{}};
 const damage::Register<ClipNode> kClipNode{
-    {.same = [](const Placed& a, const Placed& b) { return as<ClipNode>(a).drawsLike(a, as<ClipNode>(b), b); }}};
+    {.same = [](const Placed& a, const Placed& b) { return as<ClipNode>(a).drawsLike(a, as<ClipNode>(b), b); },
+     .bound = [](const Placed& self) { return as<ClipNode>(self).bound(self); }}};
 const damage::Register<ShadowNode> kShadowNode{
     {.same = [](const Placed& a, const Placed& b) { return as<ShadowNode>(a).drawsLike(a, as<ShadowNode>(b), b); },
      .reach = [](const Placed& self) { return as<ShadowNode>(self).reach(); }}};

@@ -35,6 +35,12 @@ const Kind* kindOf(const Node& node)
     return it == table.end() ? nullptr : &it->second;
 }
 
+// Where a clipping node lets its children's paint show, antialiased edges included.
+QRectF boundOf(const Kind& kind, const Placed& n)
+{
+    return kind.bound(n).adjusted(-kSafety, -kSafety, kSafety, kSafety);
+}
+
 // Where a placed subtree can leave paint, in root points: its frames, what its effects
 // spread past them, through the transforms it draws with.
 QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
@@ -46,6 +52,8 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     for (const Placed& c : n.children)
         r = r.united(reachOf(c, memo));
     const Kind* kind = kindOf(*n.node);
+    if (kind && kind->bound)
+        r = r.intersected(boundOf(*kind, n));
     // A kind the kit does not know may draw anywhere near its frame.
     const double spread = kind ? (kind->reach ? kind->reach(n) : 0.0) : 96.0;
     r.adjust(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
@@ -150,7 +158,12 @@ struct Walk {
             return any;
         // A node that spreads its content (a shadow, a blur) spreads each change as far.
         const double spread = kind->reach ? kind->reach(b) : 0.0;
+        const std::optional<QRectF> cut = kind->bound ? std::optional(boundOf(*kind, b)) : std::nullopt;
         for (QRectF r : below) {
+            if (cut)
+                r = r.intersected(*cut);
+            if (r.isEmpty())
+                continue;
             if (spread > 0)
                 r.adjust(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
             out.push_back(own.isIdentity() ? r : own.mapRect(r));

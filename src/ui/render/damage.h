@@ -29,6 +29,9 @@ struct Kind {
     // Qt steps gradients and resampled images along a row from where the clip starts it, so
     // a repaint over such a node spans all of its width.
     std::function<bool(const Placed&)> exactInPart;
+    // Where the node cuts off what its children draw (a clip), in the coordinates it is placed
+    // in: their reach, and what changes beneath it, stop there. Null: it cuts nothing off.
+    std::function<QRectF(const Placed&)> bound;
 };
 
 void registerKind(std::type_index type, Kind kind);

@@ -526,3 +526,42 @@ TEST(PartialRepaint, ARepaintSpansTheWidthOfWhatRowsAreSteppedAcross)
         }
     }
 }
+
+// A clip cuts off what its children draw: a change beneath it repaints no row past the clip,
+// however far a child (a canvas, said to reach 96 points past its frame) may draw.
+TEST(PartialRepaint, AChangeUnderAClipRepaintsNoRowPastIt)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    int step = 0;
+    bool clipped = true;
+    ViewHost host([&] {
+        View spot = Canvas(CanvasInputs(step), [s = step](GraphicsContext& g, QSizeF size) {
+                        g.painter().fillRect(QRectF(QPointF(), size), QColor::fromHsv(40 * s % 360, 200, 220));
+                    }).frame(60, 20);
+        if (clipped)
+            spot = spot.clipped();
+        return ZStack(Alignment::topLeading(), {ColorView(Color::hex(u"#10151B"_qs)).frame(300, 400), spot.padding(EdgeInsets{190, 40, 0, 0})});
+    });
+    host.resize(300, 400);
+    host.renderNow();
+    struct Case {
+        bool clipped;
+        double mostRows;
+    };
+    for (const Case& c : {Case{true, 30}, Case{false, 400}}) {
+        clipped = c.clipped;
+        host.invalidate();
+        host.renderNow();
+        ++step;
+        const Placed before = host.placed();
+        host.invalidate();
+        host.renderNow();
+        const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+        const double rows = region ? region->boundingRect().height() / host.devicePixelRatioF() : 400;
+        EXPECT_LE(rows, c.mostRows) << (c.clipped ? "clipped" : "not clipped");
+        if (!c.clipped) {
+            EXPECT_GT(rows, 100) << "a canvas is taken to draw past its frame";
+        }
+        EXPECT_EQ(host.image(), wholePaint(host)) << (c.clipped ? "clipped" : "not clipped");
+    }
+}
