@@ -1,0 +1,115 @@
+// Stretches of the sign-in film played as the window plays them (as BM_GalleryBusiestFrame
+// does, at 2x over a kept surface), for the frames that fade or roll pieces rather than turn
+// a window: the command scene's chat fading in with its rewrite, and the phrase rolling along
+// its arc. Each stretch is played once to fill the kept images, then counted over five
+// plays; the busiest frame and the mean. FADE_FRAMES=1 prints each counted frame's time.
+// Run: taskset -c 0 build/bench/bench_onboarding_fade
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/onboarding/sign_in_gallery.h"
+#include "support/test_support.h"
+#include "thread_cpu.h"
+#include "ui/render/damage.h"
+#include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
+#include "ui/time/time_source.h"
+
+using namespace tovik;
+
+namespace {
+
+// Plays the film's frames of `scene` from `from` to `to` seconds into it, from a few frames
+// before (uncounted), so that the first counted frame repaints what changed since the last.
+void playStretch(benchmark::State& state, int scene, double from, double to)
+{
+    const QRectF rect(0, 0, 800, 844);
+    const double scale = 2;
+    ui::ManualTimeSource clock(0);
+    ui::Runtime runtime(&clock);
+    const ui::Environment env;
+    QImage surface = ui::makeSurface(QSize(int(rect.width() * scale), int(rect.height() * scale)));
+    const bool print = qEnvironmentVariableIsSet("FADE_FRAMES");
+    double worst = 0, sum = 0, worstAt = 0;
+    int counted = 0;
+    double clockAt = 0;
+    // FADE_PLAYS sets how many plays (for a profile).
+    const int plays = qEnvironmentVariableIsSet("FADE_PLAYS") ? qEnvironmentVariableIntValue("FADE_PLAYS") : 6;
+    for (auto _ : state)
+        for (int play = 0; play < plays; ++play) {
+            ui::Placed before;
+            for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
+                const auto [s, t] = onboarding::locateScene(frame * (1.0 / 30));
+                if (s != scene || t < from - 0.1 || t > to)
+                    continue;
+                clockAt += 1.0 / 30;
+                clock.set(clockAt);
+                const double start = bench::threadCpuMs();
+                ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(s, t), rect, runtime, env);
+                const std::optional<QRegion> changed =
+                    before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
+                if (!changed) {
+                    ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
+                    ui::damage::remember(placed);
+                } else if (!changed->isEmpty()) {
+                    ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
+                }
+                benchmark::DoNotOptimize(surface.constBits());
+                if (qEnvironmentVariableIsSet("FADE_EXPLAIN") && before.node && std::abs(t - qEnvironmentVariable("FADE_EXPLAIN").toDouble()) < 0.01)
+                    for (const QString& line : ui::damage::explain(before, placed, QRectF(0, 0, 800, 844)))
+                        std::fprintf(stderr, "%s\n", qPrintable(line));
+                std::swap(before, placed);
+                placed = ui::Placed();
+                const double took = bench::threadCpuMs() - start;
+                if (play == 0 || t < from)
+                    continue;
+                if (print) {
+                    double area = 0;
+                    if (changed)
+                        for (const QRect& r : *changed)
+                            area += double(r.width()) * r.height();
+                    const QRect box = changed ? changed->boundingRect() : QRect();
+                    std::fprintf(stderr, "scene %d t %.3f %.3f ms  %s %.0f%% rows %d-%d\n", s, t, took, changed ? "part" : "whole",
+                                 100 * area / (surface.width() * surface.height()), box.top(), box.bottom());
+                }
+                ++counted;
+                sum += took;
+                if (took > worst) {
+                    worst = took;
+                    worstAt = t;
+                }
+            }
+        }
+    state.counters["busiest_frame_ms"] = worst;
+    state.counters["busiest_at_s"] = worstAt;
+    state.counters["mean_frame_ms"] = counted ? sum / counted : 0;
+}
+
+void BM_ChatFade(benchmark::State& state)
+{
+    playStretch(state, 5, 4.25, 4.8);
+}
+BENCHMARK(BM_ChatFade)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PhraseArc(benchmark::State& state)
+{
+    playStretch(state, 4, 0.9, 4.0);
+}
+BENCHMARK(BM_PhraseArc)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::isolateUserFolders();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
