@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/onboarding/sign_in_gallery.h"
 #include "support/test_support.h"
@@ -34,6 +36,8 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
     const ui::Environment env;
     QImage surface = ui::makeSurface(QSize(int(rect.width() * scale), int(rect.height() * scale)));
     const bool print = qEnvironmentVariableIsSet("FADE_FRAMES");
+    const std::optional<QString> dump =
+        qEnvironmentVariableIsSet("FADE_DUMP") ? std::optional(qEnvironmentVariable("FADE_DUMP")) : std::nullopt;
     double worst = 0, sum = 0, worstAt = 0;
     int counted = 0;
     double clockAt = 0;
@@ -59,12 +63,17 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                     ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
                 }
                 benchmark::DoNotOptimize(surface.constBits());
-                if (qEnvironmentVariableIsSet("FADE_EXPLAIN") && before.node && std::abs(t - qEnvironmentVariable("FADE_EXPLAIN").toDouble()) < 0.01)
-                    for (const QString& line : ui::damage::explain(before, placed, QRectF(0, 0, 800, 844)))
-                        std::fprintf(stderr, "%s\n", qPrintable(line));
                 std::swap(before, placed);
                 placed = ui::Placed();
                 const double took = bench::threadCpuMs() - start;
+                // FADE_DUMP=<folder> writes each counted frame of the second play as painted over the
+                // kept surface and as rendered whole, to compare builds.
+                if (dump && play == 1 && t >= from) {
+                    const QString name = QStringLiteral("%1/s%2-%3").arg(*dump).arg(s).arg(int(std::round(t * 1000)), 4, 10, QChar(u'0'));
+                    surface.save(name + QStringLiteral("-kept.png"));
+                    ui::renderImage(onboarding::galleryPanel(s, t), {.scale = 2, .size = ui::ProposedSize{800.0, 844.0}})
+                        .save(name + QStringLiteral("-whole.png"));
+                }
                 if (play == 0 || t < from)
                     continue;
                 if (print) {

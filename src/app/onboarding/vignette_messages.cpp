@@ -1,4 +1,3 @@
-#include "app/onboarding/faded_by_depth.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/vignettes.h"
 #include "ui/draw/shape.h"
@@ -35,121 +34,95 @@ const Convo kConvos[] = {
     {QStringLiteral("SC"), QStringLiteral("Sam Carter"), QStringLiteral("Sunday"), QStringLiteral("Sounds good, talk Th\u2026"), false},
 };
 
-// Each piece of the chat is tagged with how many pieces lie under it, for drawing the chat
-// faded as layers (see FadedByDepth): the grounds, what lies on them, what lies on that.
-// `only` keeps the pieces of one depth and hides the rest, laid out alike; all when negative.
-struct Pieces {
-    int only = -1;
-    View at(int depth, View piece) const { return only < 0 || only == depth ? piece : piece.opacity(0); }
-};
-
-constexpr int kDepths = 4;
-
-View convo(const Convo& c, const Pieces& d)
+View convo(const Convo& c)
 {
     const Color ink = c.on ? Color::white() : kInk;
-    // On the lit row everything lies on its highlight.
-    const int on = c.on ? 1 : 0;
-    View avatar = d.at(2 + on, Text(c.initials).font(vignetteFont(12, FontWeight::Semibold)).foregroundStyle(Color::white()))
+    View avatar = Text(c.initials)
+                      .font(vignetteFont(12, FontWeight::Semibold))
+                      .foregroundStyle(Color::white())
                       .frame(36, 36)
-                      .background(d.at(1 + on, Shape::circle().fill(LinearGradient{evenStops({Color::rgb(163, 163, 170), Color::rgb(134, 134, 141)})})));
+                      .background(Shape::circle().fill(LinearGradient{evenStops({Color::rgb(163, 163, 170), Color::rgb(134, 134, 141)})}));
     View text = VStack(HAlign::Leading, 1,
                        {HStack(VAlign::Center, std::nullopt,
-                               {d.at(1 + on, Text(c.name).font(vignetteFont(13, FontWeight::Semibold))), Spacer(),
-                                d.at(1 + on, Text(c.time).font(vignetteFont(11)))}),
-                        d.at(1 + on, Text(c.preview).font(vignetteFont(12)).lineLimit(1))})
+                               {Text(c.name).font(vignetteFont(13, FontWeight::Semibold)), Spacer(), Text(c.time).font(vignetteFont(11))}),
+                        Text(c.preview).font(vignetteFont(12)).lineLimit(1)})
                     .foregroundStyle(ink);
     return HStack(VAlign::Center, 9, {avatar, text})
         .padding(EdgeInsets{7, 8, 7, 8})
-        .background(d.at(1, Shape::roundedRect(8).fill(c.on ? kBlue : Color::clear())));
+        .background(Shape::roundedRect(8).fill(c.on ? kBlue : Color::clear()));
 }
 
-View bubble(const QString& text, bool mine, const Pieces& d)
+View bubble(const QString& text, bool mine)
 {
-    return d.at(2, Text(text).font(vignetteFont(14)).foregroundStyle(mine ? Color::white() : kInk))
+    return Text(text)
+        .font(vignetteFont(14))
+        .foregroundStyle(mine ? Color::white() : kInk)
         .fixedSize(false, true)
         .padding(EdgeInsets{7, 12, 7, 12})
-        .background(d.at(1, Shape::capsule().fill(mine ? kBlue : Color::rgb(233, 233, 235))))
+        .background(Shape::capsule().fill(mine ? kBlue : Color::rgb(233, 233, 235)))
         .frame({.maxWidth = kInfinity, .alignment = mine ? Alignment::trailing() : Alignment::leading()})
         .padding(Edge::Horizontal, 14);
 }
 
-View sidebar(const Pieces& d)
+View sidebar()
 {
     std::vector<View> column{
-        HStack(VAlign::Center, std::nullopt, {Spacer(), d.at(1, CalmIcon(SVGIcon::edit(), 15, 1.6).foregroundStyle(kGrey))})
-            .frame(std::nullopt, 22)
-            .padding(Edge::Top, 10),
-        HStack(VAlign::Center, 6, {d.at(2, CalmIcon(SVGIcon::search(), 12, 1.6)), d.at(2, Text(QStringLiteral("Search")).font(vignetteFont(13))), Spacer()})
+        HStack(VAlign::Center, std::nullopt, {Spacer(), CalmIcon(SVGIcon::edit(), 15, 1.6).foregroundStyle(kGrey)}).frame(std::nullopt, 22).padding(Edge::Top, 10),
+        HStack(VAlign::Center, 6, {CalmIcon(SVGIcon::search(), 12, 1.6), Text(QStringLiteral("Search")).font(vignetteFont(13)), Spacer()})
             .foregroundStyle(kGrey)
             .padding(Edge::Horizontal, 8)
             .frame({.maxWidth = kInfinity, .minHeight = 26, .maxHeight = 26})
-            .background(d.at(1, Shape::roundedRect(7).fill(Color::black(0.06))))
+            .background(Shape::roundedRect(7).fill(Color::black(0.06)))
             .padding(Edge::Bottom, 6),
     };
     for (const Convo& c : kConvos)
-        column.push_back(convo(c, d));
+        column.push_back(convo(c));
     column.push_back(Spacer());
     return ZStack(Alignment::topLeading(),
                   {VStack(HAlign::Leading, 4, std::move(column))
                        .padding(Edge::Horizontal, 10)
                        .frame({.minWidth = 218, .maxWidth = 218, .maxHeight = kInfinity})
-                       .background(d.at(0, ColorView(Color::rgb(238, 238, 240)))),
-                   d.at(1, TrafficLights(11)).padding(EdgeInsets{17, 15, 0, 0})});
+                       .background(ColorView(Color::rgb(238, 238, 240))),
+                   TrafficLights(11).padding(EdgeInsets{17, 15, 0, 0})});
 }
 
-View messageField(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame, const Pieces& d)
+View messageField(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame)
 {
     const double chosen = std::clamp(selection, 0.0, 1.0);
     // One highlight over the chosen fraction of the whole laid-out block, not one per line.
     View highlight = Shape::rect().fill(kBlue.opacity(0.28)).scaleEffect(std::max(chosen, 1e-3), 1, UnitPoint::leading()).opacity(chosen > 0 ? 1 : 0);
-    View message = d.at(2, Text(text).font(vignetteFont(14)).foregroundStyle(kInk)).fixedSize(false, true).background(d.at(1, highlight));
+    View message = Text(text).font(vignetteFont(14)).foregroundStyle(kInk).fixedSize(false, true).background(highlight);
     if (messageFrame)
         message = message.readFrame(messageFrame);
-    return HStack(VAlign::Top, std::nullopt, {message, Spacer(), d.at(1, CalmIcon(SVGIcon::mic(), 15, 1.6).foregroundStyle(kGrey))})
+    return HStack(VAlign::Top, std::nullopt, {message, Spacer(), CalmIcon(SVGIcon::mic(), 15, 1.6).foregroundStyle(kGrey)})
         .padding(EdgeInsets{8, 12, 8, 12})
-        .overlay(d.at(1, Shape::roundedRect(17).strokeBorder(Color::rgb(209, 209, 214), 1)));
+        .overlay(Shape::roundedRect(17).strokeBorder(Color::rgb(209, 209, 214), 1));
 }
 
-View pane(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame, const Pieces& d)
+View pane(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame)
 {
     const StyledText to = StyledText(QStringLiteral("To:  ")).font(vignetteFont(13)).color(kGrey)
                           + StyledText(kContact).font(vignetteFont(13, FontWeight::Bold)).color(kInk);
-    View header = HStack(VAlign::Center, std::nullopt,
-                         {Spacer(), d.at(1, Text(to)), Spacer(), d.at(1, CalmIcon(SVGIcon::info(), 15, 1.6).foregroundStyle(kGrey))})
+    View header = HStack(VAlign::Center, std::nullopt, {Spacer(), Text(to), Spacer(), CalmIcon(SVGIcon::info(), 15, 1.6).foregroundStyle(kGrey)})
                       .padding(Edge::Horizontal, 14)
                       .frame({.maxWidth = kInfinity, .minHeight = 44, .maxHeight = 44})
-                      .overlay(d.at(1, Shape::rect().fill(Color::rgb(229, 229, 229))).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}),
-                               Alignment::bottom());
-    View plus = d.at(2, CalmIcon(SVGIcon::plus(), 13, 1.8).foregroundStyle(kGrey))
-                    .frame(20, 20)
-                    .background(d.at(1, Shape::circle().fill(Color::black(0.06))));
+                      .overlay(Shape::rect().fill(Color::rgb(229, 229, 229)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}), Alignment::bottom());
+    View plus = CalmIcon(SVGIcon::plus(), 13, 1.8).foregroundStyle(kGrey).frame(20, 20).background(Shape::circle().fill(Color::black(0.06)));
     return VStack(HAlign::Center, 0,
                   {header, Spacer(),
-                   d.at(1, Text(QStringLiteral("iMessage \u00B7 Today 9:14 AM")).font(vignetteFont(11)).foregroundStyle(kGrey)).padding(Edge::Bottom, 8),
-                   bubble(QStringLiteral("Morning! How\u2019s the launch prep going?"), false, d),
-                   bubble(QStringLiteral("Good! Pricing slide is almost done."), true, d).padding(Edge::Top, 8),
-                   HStack(VAlign::Bottom, 8, {plus, messageField(text, selection, messageFrame, d)}).padding(12)})
+                   Text(QStringLiteral("iMessage \u00B7 Today 9:14 AM")).font(vignetteFont(11)).foregroundStyle(kGrey).padding(Edge::Bottom, 8),
+                   bubble(QStringLiteral("Morning! How\u2019s the launch prep going?"), false),
+                   bubble(QStringLiteral("Good! Pricing slide is almost done."), true).padding(Edge::Top, 8),
+                   HStack(VAlign::Bottom, 8, {plus, messageField(text, selection, messageFrame)}).padding(12)})
         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-        .background(d.at(0, ColorView(Color::white())));
-}
-
-View chat(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame, const Pieces& d)
-{
-    return HStack(VAlign::Center, 0, {sidebar(d), pane(text, selection, messageFrame, d)}).frame(600, 340).clipShape(Shape::roundedRect(12));
+        .background(ColorView(Color::white()));
 }
 
 } // namespace
 
 View MessagesVignette(const QString& text, double selection, std::function<void(const QRectF&)> messageFrame)
 {
-    View whole = chat(text, selection, messageFrame, {});
-    if (messageFrame)
-        return whole;
-    // Faded, the chat fades each piece on its own; no piece of a depth overlaps another of it,
-    // so each depth can be laid down as one image at the fade's opacity, the same as its pieces.
-    return FadedByDepth(std::move(whole), QStringLiteral("film-chat-depths|%1|%2").arg(text).arg(selection), kDepths,
-                        [text, selection](int depth) { return chat(text, selection, {}, Pieces{depth}); });
+    return HStack(VAlign::Center, 0, {sidebar(), pane(text, selection, messageFrame)}).frame(600, 340).clipShape(Shape::roundedRect(12));
 }
 
 } // namespace tovik::onboarding
