@@ -160,10 +160,11 @@ struct Walk {
         const double spread = kind->reach ? kind->reach(b) : 0.0;
         const std::optional<QRectF> cut = kind->bound ? std::optional(boundOf(*kind, b)) : std::nullopt;
         for (QRectF r : below) {
-            if (cut)
+            if (cut) {
                 r = r.intersected(*cut);
-            if (r.isEmpty())
-                continue;
+                if (r.isEmpty())
+                    continue;
+            }
             if (spread > 0)
                 r.adjust(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
             out.push_back(own.isIdentity() ? r : own.mapRect(r));
