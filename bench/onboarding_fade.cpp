@@ -1,7 +1,7 @@
 // Stretches of the sign-in film played as the window plays them (as BM_GalleryBusiestFrame
 // does, at 2x over a kept surface), for the frames that fade or roll pieces rather than turn
-// a window: the command scene's chat fading in with its rewrite, and the phrase rolling along
-// its arc. Each stretch is played once to fill the kept images, then counted over five
+// a window: the command scene's chat fading in with its rewrite, a window at rest, and the
+// phrase rolling along its arc. Each stretch is played once to fill the kept images, then counted over five
 // plays; the busiest frame and the mean. FADE_FRAMES=1 prints each counted frame's time.
 // Run: taskset -c 0 build/bench/bench_onboarding_fade
 
@@ -103,6 +103,13 @@ void BM_ChatFade(benchmark::State& state)
     playStretch(state, 5, 4.25, 4.8);
 }
 BENCHMARK(BM_ChatFade)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A window at rest over the team chat scene: its caret blinks and its message lands.
+void BM_WindowAtRest(benchmark::State& state)
+{
+    playStretch(state, 0, 0.9, 4.4);
+}
+BENCHMARK(BM_WindowAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PhraseArc(benchmark::State& state)
 {
