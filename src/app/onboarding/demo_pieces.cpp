@@ -108,7 +108,10 @@ Swing swingAt(double t, double outAt)
 View WindowMotion(View content, double t, double outAt)
 {
     const Swing swing = swingAt(t, outAt);
-    return content.scaleEffect(swing.scale, swing.scale, kSwingAnchor)
+    // Nothing of a window draws past its frame (its shadow is kept inside it): cut there, a
+    // change to it repaints its rows alone.
+    return content.clipped()
+        .scaleEffect(swing.scale, swing.scale, kSwingAnchor)
         .rotation3DEffect(swing.degrees, 0, 1, 0)
         .offset(swing.shift, 0)
         .opacity(swing.opacity);
@@ -117,8 +120,12 @@ View WindowMotion(View content, double t, double outAt)
 View StillWindowMotion(const QString& key, std::function<View()> make, QSizeF size, double t, double outAt)
 {
     const Swing swing = swingAt(t, outAt);
-    return SwungStillLayer(key, std::move(make), size, swing.scale, kSwingAnchor, swing.degrees)
-        .offset(swing.shift, 0)
+    View window = SwungStillLayer(key, std::move(make), size, swing.scale, kSwingAnchor, swing.degrees);
+    // Upright and no larger than its frame, the window draws nothing past it: cut there, a
+    // change to it (a caret's blink) repaints its rows alone.
+    if (swing.degrees == 0 && swing.scale <= 1)
+        window = window.clipped();
+    return window.offset(swing.shift, 0)
         .opacity(swing.opacity);
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/render/damage.h"
 #include "ui/render/fill_thread.h"
 #include "ui/render/surface.h"
 #include "ui/view/popup.h"
@@ -53,7 +54,11 @@ void paintTree(QImage& target, const Placed& root, double scale, Runtime& runtim
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         p.scale(scale, scale);
         DrawContext dc(p, scale, runtime, &target);
+        // A whole paint skips nothing, even made while a partial repaint runs on this thread
+        // (a picture first drawn inside it).
+        const damage::DrawFilter* filter = damage::exchangeDrawFilter(nullptr);
         dc.draw(root);
+        damage::exchangeDrawFilter(filter);
     });
 }
 

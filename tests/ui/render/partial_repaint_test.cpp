@@ -16,6 +16,7 @@
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/text/text_view.h"
+#include "ui/time/time_source.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
 #include "ui/view/view.h"
@@ -650,4 +651,75 @@ TEST(PartialRepaint, APieceMovedALittleRepaintsOneRectangle)
         EXPECT_EQ(region->rectCount() == 1, c.oneRectangle) << c.what;
         EXPECT_EQ(host.image(), wholePaint(host)) << c.what;
     }
+}
+
+// A clip cuts off what its children draw: a change beneath it repaints no row past the clip,
+// however far a child (a canvas, said to reach 96 points past its frame) may draw.
+TEST(PartialRepaint, AChangeUnderAClipRepaintsNoRowPastIt)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    int step = 0;
+    bool clipped = true;
+    ViewHost host([&] {
+        View spot = Canvas(CanvasInputs(step), [s = step](GraphicsContext& g, QSizeF size) {
+                        g.painter().fillRect(QRectF(QPointF(), size), QColor::fromHsv(40 * s % 360, 200, 220));
+                    }).frame(60, 20);
+        if (clipped)
+            spot = spot.clipped();
+        return ZStack(Alignment::topLeading(), {ColorView(Color::hex(u"#10151B"_qs)).frame(300, 400), spot.padding(EdgeInsets{190, 40, 0, 0})});
+    });
+    host.resize(300, 400);
+    host.renderNow();
+    struct Case {
+        bool clipped;
+        double mostRows;
+    };
+    for (const Case& c : {Case{true, 30}, Case{false, 400}}) {
+        clipped = c.clipped;
+        host.invalidate();
+        host.renderNow();
+        ++step;
+        const Placed before = host.placed();
+        host.invalidate();
+        host.renderNow();
+        const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+        const double rows = region ? region->boundingRect().height() / host.devicePixelRatioF() : 400;
+        EXPECT_LE(rows, c.mostRows) << (c.clipped ? "clipped" : "not clipped");
+        if (!c.clipped) {
+            EXPECT_GT(rows, 100) << "a canvas is taken to draw past its frame";
+        }
+        EXPECT_EQ(host.image(), wholePaint(host)) << (c.clipped ? "clipped" : "not clipped");
+    }
+}
+
+// A picture rendered offscreen while a partial repaint runs (a still piece drawn into its
+// image the first time it shows) holds all of its content, not only what meets the region.
+TEST(PartialRepaint, APictureRenderedDuringARepaintIsWhole)
+{
+    const auto picture = [] {
+        return VStack(HAlign::Leading, 0, {ColorView(Color::rgb(200, 60, 60)).frame(200, 50), ColorView(Color::rgb(60, 60, 200)).frame(200, 150)});
+    };
+    QImage made;
+    const auto tree = [&](int step) {
+        View chip = ColorView(step % 2 ? Color::rgb(40, 160, 120) : Color::rgb(30, 30, 40)).frame(40, 20);
+        View canvas = Canvas(CanvasInputs(step), CanvasBounds{.reach = 0}, [&made, &picture, step](GraphicsContext&, QSizeF) {
+                          if (step == 1)
+                              made = renderImage(picture(), {.scale = 1, .size = ProposedSize{200.0, 200.0}});
+                      }).frame(200, 20);
+        return VStack(HAlign::Leading, 0, {canvas, chip, ColorView(Color::rgb(10, 10, 10)).frame(200, 360)});
+    };
+    ManualTimeSource clock(0);
+    Runtime runtime(&clock);
+    const QRectF rect(0, 0, 200, 400);
+    QImage surface = makeSurface(QSize(200, 400));
+    const Placed before = layoutRoot(tree(0), rect, runtime, Environment());
+    paintTree(surface, before, 1, runtime, Qt::transparent);
+    damage::remember(before);
+    const Placed after = layoutRoot(tree(1), rect, runtime, Environment());
+    const std::optional<QRegion> region = damage::between(before, after, 1, surface.size());
+    ASSERT_TRUE(region.has_value());
+    ASSERT_LT(region->boundingRect().height(), 60);
+    damage::repaint(surface, *region, after, 1, runtime, Qt::transparent);
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(made, renderImage(picture(), {.scale = 1, .size = ProposedSize{200.0, 200.0}}));
 }
