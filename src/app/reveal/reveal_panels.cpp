@@ -165,10 +165,10 @@ const StampImages& stampImages(double scale, const Environment& env)
         kept.both = over(kept.metal, kept.glass, scale);
         keptScale = scale;
         keptScheme = env.colorScheme;
-        // A pixel more on each side: made at another scale, their edges fall a pixel apart.
-        const QRectF used = kept.both.rect;
-        const QRectF& before = stampExtent().value_or(used);
-        stampExtent() = used.united(before).adjusted(-1 / scale, -1 / scale, 1 / scale, 1 / scale);
+        // A pixel more on each side: made at another scale, their edges fall a pixel apart. The
+        // margin goes on each make's own extent, so making them again does not widen it more.
+        const QRectF used = kept.both.rect.adjusted(-1 / scale, -1 / scale, 1 / scale, 1 / scale);
+        stampExtent() = stampExtent() ? stampExtent()->united(used) : used;
     }
     return kept;
 }
@@ -180,9 +180,6 @@ double stampScale(const GraphicsContext& g)
     return g.pixelScale() * FoldTimeline::Seal{}.scale;
 }
 
-// While the seal stamps down (scaled and turned), its metal and glass are laid down from
-// images made at the stamp's largest scale: drawing the shadow and the blurred glass afresh
-// takes most of a frame.
 // Whether the stamp lays down its glass and metal as one image once it has faded in;
 // TOVIK_STAMP_AS_ONE=0 draws the two (to compare).
 bool stampAsOne()
@@ -191,7 +188,10 @@ bool stampAsOne()
     return on;
 }
 
-// The canvas lies over the images' extent in the seal's frame (its whole reach before they are made).
+// While the seal stamps down (scaled and turned), its metal and glass are laid down from
+// images made at the stamp's largest scale: drawing the shadow and the blurred glass afresh
+// takes most of a frame. The canvas lies over the images' extent in the seal's frame (its
+// whole reach before they are made).
 View stampedStill()
 {
     const QRectF seal(0, 0, 136, 136);
