@@ -3,13 +3,18 @@
 #include "app/design/calm_mark.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
+#include "ui/draw/canvas.h"
 #include "ui/draw/paint.h"
+#include "ui/render/offscreen.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 
 #include <algorithm>
 #include <array>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+#include <QPainter>
 #include <cmath>
 
 namespace tovik::onboarding {
@@ -154,6 +159,108 @@ const std::vector<Glyph>& phraseGlyphs()
 
 } // namespace
 
+namespace {
+
+// A letter is set in a box of its advance and 60 points by 200, its ink in the middle: the
+// turn goes about the box's centre.
+QSizeF letterBox(const Glyph& g)
+{
+    return {g.width + 60, 200};
+}
+
+View letterText(const Glyph& g)
+{
+    return Text(QString(g.c)).font(garamond(156, g.italic)).foregroundStyle(OB::ivory()).fixedSize();
+}
+
+// The letter's box drawn at a pixel scale, and the part of it that holds ink (with a clear
+// margin, so that sampling past the cut meets clear pixels as it would in the box).
+struct LetterInk {
+    QImage ink;
+    QRectF at; // where the ink lies in the box, in points
+};
+
+constexpr int kInkMargin = 2;
+
+LetterInk inkOf(const QImage& box, QSizeF size)
+{
+    int top = box.height(), bottom = -1, left = box.width(), right = -1;
+    for (int y = 0; y < box.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(box.constScanLine(y));
+        for (int x = 0; x < box.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (bottom < 0)
+        return {};
+    const QRect inked = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin).intersected(box.rect());
+    const double perX = size.width() / box.width(), perY = size.height() / box.height();
+    return {box.copy(inked), QRectF(inked.x() * perX, inked.y() * perY, inked.width() * perX, inked.height() * perY)};
+}
+
+QMutex& letterLock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Kept for the film's whole life: a score of small images (the ink alone), a few megabytes.
+QHash<QString, LetterInk>& letterImages()
+{
+    static QHash<QString, LetterInk> images;
+    return images;
+}
+
+LetterInk letterInk(const Glyph& g, double scale, const Environment& env)
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(g.c).arg(g.italic ? 1 : 0).arg(scale).arg(int(env.colorScheme));
+    {
+        const QMutexLocker held(&letterLock());
+        if (const auto it = letterImages().constFind(key); it != letterImages().constEnd())
+            return *it;
+    }
+    const QSizeF size = letterBox(g);
+    RenderOptions options;
+    options.scale = scale;
+    options.size = ProposedSize{size.width(), size.height()};
+    options.environment = env;
+    const LetterInk ink = inkOf(renderImage(letterText(g).frame(size.width(), size.height()), options), size);
+    const QMutexLocker held(&letterLock());
+    letterImages().insert(key, ink);
+    return ink;
+}
+
+// Where a letter's ink can lie in its box at any pixel scale: its ink at twice, and a point
+// around it for what antialiasing at another scale puts past that.
+QRectF inkBounds(const Glyph& g)
+{
+    return letterInk(g, 2, RenderOptions::snapshotEnvironment()).at.adjusted(-1, -1, 1, 1);
+}
+
+// A letter of the phrase, framed by its ink: a turn repaints around the glyph, not around
+// its box, and the image turned is the glyph's. Drawn from the letter's image at the drawing's
+// pixel scale, where the box would put it.
+View letterLayer(const Glyph& g, QRectF bounds)
+{
+    auto body = [g, bounds](GraphicsContext& gc, QSizeF) {
+        const QTransform device = gc.painter().deviceTransform();
+        const double scale = std::max(std::ceil(std::hypot(device.m11(), device.m12()) - 1e-6), 1.0);
+        const LetterInk ink = letterInk(g, scale, gc.environment());
+        if (!ink.ink.isNull())
+            gc.drawImage(ink.ink, ink.at.translated(-bounds.topLeft()));
+    };
+    return Canvas(CanvasInputs(std::tuple(g.c, g.italic, bounds)), CanvasBounds{.reach = 1}, std::move(body))
+        .frame(bounds.width(), bounds.height())
+        .allowsHitTesting(false)
+        .accessibilityHidden(true);
+}
+
+} // namespace
+
 View PhraseArc(double t)
 {
     const std::vector<Glyph>& glyphs = phraseGlyphs();
@@ -170,17 +277,19 @@ View PhraseArc(double t)
         before += g.width;
         const double x = 400 + 946.8 * std::sin(theta);
         const double y = 1240 - 946.8 * std::cos(theta);
-        if (x < -200 || x > 1000 || y > 1050)
-            continue; // off the frame: nothing to draw
-        // Each letter is set once and turned as an image on every frame.
-        const QString key = QStringLiteral("film-letter|%1|%2").arg(g.c).arg(g.italic ? 1 : 0);
-        layers.push_back(StillLayer(key, {},
-                                    [c = g.c, italic = g.italic] {
-                                        return Text(QString(c)).font(garamond(156, italic)).foregroundStyle(OB::ivory()).fixedSize();
-                                    })
-                             .frame(g.width + 60, 200)
-                             .rotationEffect(theta)
-                             .offset(x - (g.width + 60) / 2, y - 100));
+        const QRectF ink = inkBounds(g);
+        if (ink.isEmpty())
+            continue; // a space
+        // Off the frame: nothing to draw. It keeps its place among the layers, so that a letter
+        // coming in or going out changes that layer alone, not the count of them all.
+        if (x < -200 || x > 1000 || y > 1050) {
+            layers.push_back(Shape::rect().fill(Color::white(0)).frame(0, 0));
+            continue;
+        }
+        // Each letter is set once and turned as an image on every frame, about its box's centre.
+        const QSizeF box = letterBox(g);
+        const UnitPoint centre{(box.width() / 2 - ink.x()) / ink.width(), (box.height() / 2 - ink.y()) / ink.height()};
+        layers.push_back(letterLayer(g, ink).rotationEffect(theta, centre).offset(x - box.width() / 2 + ink.x(), y - box.height() / 2 + ink.y()));
     }
     const DemoPillPhase phase = t < 0.25 ? DemoPillPhase::hidden : t < 0.6 ? DemoPillPhase::mark : t < 4.7 ? DemoPillPhase::talking : DemoPillPhase::hidden;
     layers.push_back(DemoPill(phase, false, t).offset(706 - 91.25 / 2, 64 - 37.5 / 2));
