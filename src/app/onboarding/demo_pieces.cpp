@@ -7,6 +7,7 @@
 #include "ui/draw/paint.h"
 #include "ui/render/offscreen.h"
 #include "ui/draw/shape.h"
+#include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
 
 #include <algorithm>
@@ -208,16 +209,18 @@ QMutex& letterLock()
     return mutex;
 }
 
-// Kept for the film's whole life: a score of small images (the ink alone), a few megabytes.
-QHash<QString, LetterInk>& letterImages()
+// A score of small images (the ink alone), a few megabytes: kept until the window closes.
+QHash<quint64, LetterInk>& letterImages()
 {
-    static QHash<QString, LetterInk> images;
+    static QHash<quint64, LetterInk> images;
     return images;
 }
 
 LetterInk letterInk(const Glyph& g, double scale, const Environment& env)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(g.c).arg(g.italic ? 1 : 0).arg(scale).arg(int(env.colorScheme));
+    // The letter, its face, the pixel scale (whole, at most a few) and the colour scheme.
+    const quint64 key = quint64(g.c.unicode()) | quint64(g.italic ? 1 : 0) << 16 | quint64(std::min(scale, 255.0)) << 17 |
+                        quint64(env.colorScheme) << 25;
     {
         const QMutexLocker held(&letterLock());
         if (const auto it = letterImages().constFind(key); it != letterImages().constEnd())
@@ -234,11 +237,20 @@ LetterInk letterInk(const Glyph& g, double scale, const Environment& env)
     return ink;
 }
 
-// Where a letter's ink can lie in its box at any pixel scale: its ink at twice, and a point
-// around it for what antialiasing at another scale puts past that.
-QRectF inkBounds(const Glyph& g)
+// Where each letter's ink can lie in its box at any pixel scale, in the phrase's order: its
+// ink at twice, and a point around it for what antialiasing at another scale puts past that.
+// Empty for a space.
+const std::vector<QRectF>& inkBounds()
 {
-    return letterInk(g, 2, RenderOptions::snapshotEnvironment()).at.adjusted(-1, -1, 1, 1);
+    static const std::vector<QRectF> bounds = [] {
+        std::vector<QRectF> list;
+        for (const Glyph& g : phraseGlyphs()) {
+            const QRectF ink = letterInk(g, 2, RenderOptions::snapshotEnvironment()).at;
+            list.push_back(ink.isEmpty() ? QRectF() : ink.adjusted(-1, -1, 1, 1));
+        }
+        return list;
+    }();
+    return bounds;
 }
 
 // A letter of the phrase, framed by its ink: a turn repaints around the glyph, not around
@@ -259,7 +271,31 @@ View letterLayer(const Glyph& g, QRectF bounds)
         .accessibilityHidden(true);
 }
 
+// Lays each child with its top-left corner at its point, in a frame of a fixed size. A piece
+// moved there by an offset reaches, for a repaint, from where it was laid to where it is
+// drawn: a letter or the pill changing would repaint everything between the corner and it.
+class AtPoints final : public Layout {
+public:
+    AtPoints(std::vector<QPointF> points, QSizeF size) : m_points(std::move(points)), m_size(size) {}
+    QSizeF sizeThatFits(const ProposedSize&, std::vector<LayoutSubview>&) const override { return m_size; }
+    void placeSubviews(const QRectF& bounds, const ProposedSize&, std::vector<LayoutSubview>& subviews) const override
+    {
+        for (size_t i = 0; i < subviews.size() && i < m_points.size(); ++i)
+            subviews[i].place(bounds.topLeft() + m_points[i], UnitPoint::topLeading(), ProposedSize::unspecified());
+    }
+
+private:
+    std::vector<QPointF> m_points;
+    QSizeF m_size;
+};
+
 } // namespace
+
+void releaseDemoImages()
+{
+    const QMutexLocker held(&letterLock());
+    letterImages().clear();
+}
 
 View PhraseArc(double t)
 {
@@ -270,30 +306,37 @@ View PhraseArc(double t)
     const double p = clamp01((t - 0.1) / 4.75);
     const double e = p < 0.5 ? 2 * p * p : 1 - std::pow(2 - 2 * p, 2) / 2;
     const double angle = (81 - 162 * e) * M_PI / 180;
+    const std::vector<QRectF>& inks = inkBounds();
     std::vector<View> layers;
+    std::vector<QPointF> points;
     double before = 0;
-    for (const Glyph& g : glyphs) {
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
         const double theta = angle + (g.width / 2 + before - total / 2) / 900;
         before += g.width;
         const double x = 400 + 946.8 * std::sin(theta);
         const double y = 1240 - 946.8 * std::cos(theta);
-        const QRectF ink = inkBounds(g);
+        const QRectF& ink = inks[i];
         if (ink.isEmpty())
             continue; // a space
-        // Off the frame: nothing to draw. It keeps its place among the layers, so that a letter
-        // coming in or going out changes that layer alone, not the count of them all.
+        const QSizeF box = letterBox(g);
+        const QPointF at(x - box.width() / 2 + ink.x(), y - box.height() / 2 + ink.y());
+        // Off the frame: nothing to draw. It keeps its place among the layers (and stays off the
+        // frame), so that a letter coming in or going out changes that layer alone.
         if (x < -200 || x > 1000 || y > 1050) {
-            layers.push_back(Shape::rect().fill(Color::white(0)).frame(0, 0));
+            layers.push_back(Spacer().frame(0, 0));
+            points.push_back(at);
             continue;
         }
         // Each letter is set once and turned as an image on every frame, about its box's centre.
-        const QSizeF box = letterBox(g);
         const UnitPoint centre{(box.width() / 2 - ink.x()) / ink.width(), (box.height() / 2 - ink.y()) / ink.height()};
-        layers.push_back(letterLayer(g, ink).rotationEffect(theta, centre).offset(x - box.width() / 2 + ink.x(), y - box.height() / 2 + ink.y()));
+        layers.push_back(letterLayer(g, ink).rotationEffect(theta, centre));
+        points.push_back(at);
     }
     const DemoPillPhase phase = t < 0.25 ? DemoPillPhase::hidden : t < 0.6 ? DemoPillPhase::mark : t < 4.7 ? DemoPillPhase::talking : DemoPillPhase::hidden;
-    layers.push_back(DemoPill(phase, false, t).offset(706 - 91.25 / 2, 64 - 37.5 / 2));
-    return ZStack(Alignment::topLeading(), std::move(layers))
+    layers.push_back(DemoPill(phase, false, t));
+    points.emplace_back(706 - 91.25 / 2, 64 - 37.5 / 2);
+    return CustomLayout(std::make_shared<AtPoints>(std::move(points), QSizeF(800, 844)), std::move(layers))
         .frame(800, 844, Alignment::topLeading())
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(QStringLiteral("Stop typing. Start talking."));

@@ -21,6 +21,8 @@ ui::View WindowMotion(ui::View content, double t, double outAt);
 ui::View StillWindowMotion(const QString& key, std::function<ui::View()> make, QSizeF size, double t, double outAt);
 // "Stop typing. Start talking." rolling along a wide arc, with the pill.
 ui::View PhraseArc(double t);
+// Lets the phrase's letter images go: the onboarding window calls it when it closes.
+void releaseDemoImages();
 // The Keep/Undo note after a command.
 ui::View KeepUndoDemo();
 

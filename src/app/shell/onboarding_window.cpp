@@ -1,5 +1,6 @@
 #include "app/shell/onboarding_window.h"
 
+#include "app/onboarding/demo_pieces.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/onboarding/still_layer.h"
@@ -52,6 +53,7 @@ OnboardingWindow::~OnboardingWindow()
     m_window.reset();
     m_model.reset();
     onboarding::releaseStillLayers();
+    onboarding::releaseDemoImages();
 }
 
 void OnboardingWindow::attach(DictationController* controller)
