@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -71,27 +72,28 @@ void freeBuffers()
     buffers() = Buffers();
 }
 
-// The clip as whole device pixels, when it is one rectangle on the pixel grid.
-std::optional<QRect> rectangularClip(const QPainter& painter)
+// The clip as whole device pixels, when its outline runs along the pixel grid (a repaint's
+// region, a rectangle). Read with the painter's transform set aside: a region set on device
+// pixels then comes back as it was set, not rounded through the transform.
+std::optional<QRegion> gridClip(QPainter& painter)
 {
-    const QPainterPath path = painter.deviceTransform().map(painter.clipPath());
-    const QRectF bounds = path.boundingRect();
-    const QRect whole = bounds.toRect();
-    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
-    if (!near(whole.left(), bounds.left()) || !near(whole.top(), bounds.top()) || !near(whole.x() + whole.width(), bounds.right()) ||
-        !near(whole.y() + whole.height(), bounds.bottom()) || path.elementCount() > 5)
-        return std::nullopt;
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    const QPainterPath path = painter.clipPath();
+    const QRegion region = painter.clipRegion();
+    painter.restore();
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
     for (int k = 0; k < path.elementCount(); ++k) {
         const QPainterPath::Element e = path.elementAt(k);
-        if (!e.isMoveTo() && !e.isLineTo())
+        if ((!e.isMoveTo() && !e.isLineTo()) || !whole(e.x) || !whole(e.y))
             return std::nullopt;
-        if (k > 0) {
+        if (k > 0 && e.isLineTo()) {
             const QPainterPath::Element before = path.elementAt(k - 1);
-            if (!near(before.x, e.x) && !near(before.y, e.y))
+            if (before.x != e.x && before.y != e.y)
                 return std::nullopt; // a slanted side
         }
     }
-    return whole;
+    return region;
 }
 
 // Where the turned pixels go: straight onto the painter's image, blended with its opacity as
@@ -262,7 +264,8 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     QRect limit(QPoint(0, 0), QSize(painter.device()->width(), painter.device()->height()));
 
     // Blended in place where the painter paints a plain premultiplied image, source over, cut
-    // by no more than a rectangle on the pixel grid; else turned onto a clear buffer and drawn.
+    // by no more than rectangles on the pixel grid (each row blended within them); else turned
+    // onto a clear buffer and drawn.
     QImage* onto = painter.device()->devType() == QInternal::Image ? static_cast<QImage*>(painter.device()) : nullptr;
     const bool plain = onto && onto->format() == QImage::Format_ARGB32_Premultiplied && onto->devicePixelRatio() == 1 &&
                        painter.deviceTransform() == device && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
@@ -272,10 +275,11 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     // the clip: inside it they come out as the unclipped turn leaves them, so a repaint
     // matches a whole paint.
     bool overCopy = false;
+    std::optional<QRegion> clip;
     if (painter.hasClipping()) {
-        const std::optional<QRect> clip = inPlace ? rectangularClip(painter) : std::nullopt;
+        clip = inPlace ? gridClip(painter) : std::nullopt;
         if (clip)
-            limit &= *clip;
+            limit &= clip->boundingRect();
         else {
             overCopy = inPlace;
             inPlace = false;
@@ -289,6 +293,17 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     const int opacity = int(std::lround(std::clamp(painter.opacity(), 0.0, 1.0) * 256));
     if (box.isEmpty() || ((inPlace || overCopy) && opacity == 0))
         return true;
+    // The parts of each row the clip lets through, in the box's columns: one whole row unless a
+    // region of several rectangles cuts it.
+    std::vector<QRect> spans;
+    const bool cut = clip && clip->rectCount() > 1;
+    if (cut) {
+        for (const QRect& r : *clip)
+            if (r.intersects(box))
+                spans.push_back((r & box).translated(-box.topLeft()));
+        if (spans.empty())
+            return true;
+    }
 
     const int width = box.width(), height = box.height();
     const int opacityOf = inPlace || overCopy ? opacity : 256;
@@ -400,7 +415,14 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
             while (hi > lo && !covers(hi - 1, r))
                 --hi;
             auto* out = reinterpret_cast<uint32_t*>(target.bits + (target.origin.y() + r) * target.stride) + target.origin.x();
-            turnRow(sampling, r, lo, hi, out);
+            if (!cut) {
+                turnRow(sampling, r, lo, hi, out);
+                continue;
+            }
+            // A pixel comes out the same wherever its run starts: each is sampled on its own.
+            for (const QRect& span : spans)
+                if (r >= span.top() && r <= span.bottom() && std::max(lo, span.left()) < std::min(hi, span.right() + 1))
+                    turnRow(sampling, r, std::max(lo, span.left()), std::min(hi, span.right() + 1), out);
         }
     }
     if (!inPlace) {

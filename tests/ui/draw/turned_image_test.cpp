@@ -192,10 +192,12 @@ TEST(UprightTurn, DrawsUnderARegionAsWhole)
         EXPECT_TRUE(drawUprightTurn(p, source, rect, turn));
         return target;
     };
-    QRegion region(QRect(150, 90, 301, 120));
-    region += QRect(520, 300, 200, 141); // beside and below, on odd pixels
-    region += QRect(0, 460, 960, 30);
-    for (const double opacity : {1.0, 0.55}) {
+    QRegion bands(QRect(150, 90, 301, 120));
+    bands += QRect(520, 300, 200, 141); // beside and below, on odd pixels
+    bands += QRect(0, 460, 960, 30);
+    // Two corners of the surface: the picture lies inside their bounds, in neither.
+    const QRegion corners = QRegion(0, 0, 40, 40) + QRegion(900, 520, 60, 40);
+    for (const auto& [region, opacity] : {std::pair(bands, 1.0), std::pair(bands, 0.55), std::pair(corners, 0.8)}) {
         SCOPED_TRACE(opacity);
         const QImage whole = draw(std::nullopt, opacity);
         const QImage cut = draw(region, opacity);
@@ -206,6 +208,8 @@ TEST(UprightTurn, DrawsUnderARegionAsWhole)
         p.drawImage(0, 0, whole);
         p.end();
         EXPECT_EQ(tovik::test::imageDifference(cut, expected, tovik::test::Channels::colourAndAlpha).most, 0);
-        EXPECT_GT(tovik::test::imageDifference(cut, draw(QRegion(), opacity), tovik::test::Channels::colour).most, 100);
+        if (region != corners) {
+            EXPECT_GT(tovik::test::imageDifference(cut, draw(QRegion(), opacity), tovik::test::Channels::colour).most, 100);
+        }
     }
 }
