@@ -33,7 +33,8 @@ struct UprightTurn {
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
 
 // Whether upright turns are drawn by drawUprightTurn; TOVIK_UPRIGHT_TURNS=0 draws every turn
-// through the perspective transform (to compare).
+// through the perspective transform (to compare). Where the processor has AVX2 its rows are
+// sampled four pixels at a time, to the same pixels; TOVIK_TURN_AVX2=0 keeps them to two.
 bool uprightTurnsOn();
 // Draws the image over `rect` turned as `turn` says: by drawUprightTurn where it can, else
 // smoothly through the turn's perspective transform.

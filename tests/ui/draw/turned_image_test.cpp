@@ -125,6 +125,26 @@ TEST(UprightTurn, LooksAsThePerspectiveTransformDrawsIt)
     }
 }
 
+// Rows sampled four pixels at a time (where the processor can) come out as two at a time do,
+// to the bit: edges, clips, fades and partly covered columns included.
+TEST(UprightTurn, WideRowsDrawTheSamePixels)
+{
+    const Case cases[] = {
+        {"swung far out, faded", -24, {90, 50}, 2, 0.45},
+        {"the other way, off whole pixels", 15, {90.25, 49.6}, 2},
+        {"cut by a clip, shrunk", -16, {90, 50}, 2, 0.8, QRect(301, 121, 499, 259), false, 0.94},
+        {"at 1x, larger than its pixels", 12, {90, 50}, 1, 1, {}, false, 1.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage wide = drawn(c, true);
+        qputenv("TOVIK_TURN_AVX2", "0");
+        const QImage narrow = drawn(c, true);
+        qunsetenv("TOVIK_TURN_AVX2");
+        EXPECT_EQ(tovik::test::imageDifference(wide, narrow, tovik::test::Channels::colourAndAlpha).most, 0);
+    }
+}
+
 // Where it cannot keep every column upright and whole it draws nothing and says so, for the
 // caller to draw through the transform.
 TEST(UprightTurn, DeclinesWhatItCannotDraw)
