@@ -59,7 +59,9 @@ int groupOf(int scene)
     return scene <= 3 ? 0 : scene == 4 ? 1 : 2;
 }
 
-View headline(const QString& markup)
+// The headline faded and moved inside its band: a fade changes the band's rows alone, not
+// every row down from the panel's top.
+View headline(const QString& markup, double opacity, double dy)
 {
     // The headline's serif lines are laid out once, not on every frame of the film.
     View line = StillLayer(u"film-headline|"_s + markup, {}, [markup] {
@@ -74,7 +76,7 @@ View headline(const QString& markup)
             .lineLimit(1)
             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()});
     });
-    return line.frame({.maxWidth = kInfinity, .minHeight = 80, .maxHeight = 80}).padding(Edge::Top, 98);
+    return line.frame({.maxWidth = kInfinity, .minHeight = 80, .maxHeight = 80}).opacity(opacity).offset(0, dy).padding(Edge::Top, 98);
 }
 
 DemoPillPhase pillPhase(double t, double growAt, double markUntil, double talkUntil, double rippleUntil)
@@ -259,9 +261,10 @@ View dock(int active, bool hidden)
         .padding(EdgeInsets{9, 12, 12, 12})
         .background(plate)
         .frame({.maxWidth = kInfinity})
-        .padding(Edge::Top, 640)
+        // Faded and moved as the dock's band alone (see headline).
         .opacity(hidden ? 0 : 1)
         .offset(0, hidden ? 26 : 0)
+        .padding(Edge::Top, 640)
         .accessibilityHidden();
 }
 
@@ -293,8 +296,8 @@ View galleryPanel(int scene, double t)
     return ZStack(Alignment::topLeading(),
                   {
                       OBGalleryWash(),
-                      headline(QStringLiteral("Works *wherever* you type.")).opacity(apps ? 1 : 0).offset(0, apps ? 0 : -10),
-                      headline(QStringLiteral("Select it. *Say* what to change.")).opacity(scene == 5 ? 1 : 0).offset(0, scene == 5 ? 0 : 10),
+                      headline(QStringLiteral("Works *wherever* you type."), apps ? 1 : 0, apps ? 0 : -10),
+                      headline(QStringLiteral("Select it. *Say* what to change."), scene == 5 ? 1 : 0, scene == 5 ? 0 : 10),
                       content.id(QString::number(scene)),
                       dock(kLitDock[scene], scene == 4),
                   })

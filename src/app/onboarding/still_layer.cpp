@@ -185,32 +185,42 @@ View OpaqueStillLayer(const QString& key, std::function<View()> make)
 
 namespace {
 
-// How far the swung picture can reach past a frame of `size`: the frame's corners scaled about
-// the anchor, turned and projected as the turn draws them, and a pixel for the antialiased edges.
-double swungReach(QSizeF size, double scale, UnitPoint anchor, double degrees)
+// Where the swung picture can draw, in the frame's points: the frame's corners scaled about
+// the anchor, turned and projected as the turn draws them, out to whole points and a point
+// more for the antialiased edges.
+QRectF swungBounds(QSizeF size, double scale, UnitPoint anchor, double degrees)
 {
     const QRectF frame(QPointF(0, 0), size);
     const QPointF a = anchor.in(frame);
     const UprightTurn turn{size.width() / 2, size.height() / 2, degrees, std::max(size.width(), size.height())};
     const double theta = degrees * M_PI / 180, c = std::cos(theta), s = std::sin(theta);
-    double reach = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
     for (const QPointF corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()}) {
-        const QPointF p = a + (corner - a) * scale;
+        const QPointF p = a + (corner - a) * std::max(scale, 0.0);
         const double x = p.x() - turn.axisX;
         const double k = turn.eye / std::max(turn.eye + s * x, 1e-3);
         const QPointF shown(turn.axisX + c * x * k, turn.axisY + (p.y() - turn.axisY) * k);
-        reach = std::max({reach, -shown.x(), -shown.y(), shown.x() - size.width(), shown.y() - size.height()});
+        left = first ? shown.x() : std::min(left, shown.x());
+        right = first ? shown.x() : std::max(right, shown.x());
+        top = first ? shown.y() : std::min(top, shown.y());
+        bottom = first ? shown.y() : std::max(bottom, shown.y());
+        first = false;
     }
-    return std::ceil(reach) + 1;
+    return QRectF(QPointF(std::floor(left) - 1, std::floor(top) - 1), QPointF(std::ceil(right) + 1, std::ceil(bottom) + 1));
 }
 
 } // namespace
 
 View SwungStillLayer(const QString& key, std::function<View()> make, QSizeF size, double scale, UnitPoint anchor, double degrees)
 {
-    auto body = [key, make = std::move(make), scale, anchor, degrees](GraphicsContext& g, QSizeF size) {
+    // The canvas covers where the turned picture goes, not the frame: a swing repaints around
+    // the window as it stands in each frame, its near side reaching far and its far side not.
+    const QRectF drawn = swungBounds(size, scale, anchor, degrees);
+    auto body = [key, make = std::move(make), size, scale, anchor, degrees, drawn](GraphicsContext& g, QSizeF) {
         if (size.isEmpty() || scale <= 0)
             return;
+        g.translate(-drawn.left(), -drawn.top());
         const QRectF frame(QPointF(0, 0), size);
         const Kept image = picture(key, size, pixelScale(g), {}, make, g.environment());
         const QRectF inked = inkedRect(image, frame);
@@ -224,10 +234,9 @@ View SwungStillLayer(const QString& key, std::function<View()> make, QSizeF size
         const UprightTurn turn{size.width() / 2, size.height() / 2, degrees, std::max(size.width(), size.height())};
         drawTurnedImage(g.painter(), image.ink, rect, turn);
     };
-    // The turned picture reaches only as far as its corners go: a swing repaints around the
-    // window, not a canvas's default reach around it.
-    const CanvasBounds bounds{.reach = swungReach(size, scale, anchor, degrees)};
-    return Canvas(CanvasInputs(std::tuple(key, scale, anchor, degrees)), bounds, std::move(body))
+    return Canvas(CanvasInputs(std::tuple(key, scale, anchor, degrees)), CanvasBounds{.reach = 1}, std::move(body))
+        .frame(drawn.width(), drawn.height())
+        .padding(EdgeInsets{drawn.top(), drawn.left(), size.height() - drawn.bottom(), size.width() - drawn.right()})
         .frame(size.width(), size.height())
         .allowsHitTesting(false)
         .accessibilityHidden(true);

@@ -6,12 +6,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -54,9 +55,11 @@ struct Buffers {
     std::vector<uint64_t> weights;  // per column, its right source column's weight in four lanes
     std::vector<uint64_t> rests;    // and the left one's
     std::vector<uint32_t> turned;   // the turned pixels, where they cannot be blended in place
+    std::vector<int32_t> lanes;     // the columns' fields the wide rows read four at a time (Lanes)
     std::size_t bytes() const
     {
-        return columns.capacity() * sizeof(Column) + (weights.capacity() + rests.capacity()) * 8 + turned.capacity() * 4;
+        return columns.capacity() * sizeof(Column) + (weights.capacity() + rests.capacity()) * 8 + turned.capacity() * 4 +
+               lanes.capacity() * 4;
     }
 };
 
@@ -71,27 +74,28 @@ void freeBuffers()
     buffers() = Buffers();
 }
 
-// The clip as whole device pixels, when it is one rectangle on the pixel grid.
-std::optional<QRect> rectangularClip(const QPainter& painter)
+// The clip as whole device pixels, when its outline runs along the pixel grid (a repaint's
+// region, a rectangle). Read with the painter's transform set aside: a region set on device
+// pixels then comes back as it was set, not rounded through the transform.
+std::optional<QRegion> gridClip(QPainter& painter)
 {
-    const QPainterPath path = painter.deviceTransform().map(painter.clipPath());
-    const QRectF bounds = path.boundingRect();
-    const QRect whole = bounds.toRect();
-    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
-    if (!near(whole.left(), bounds.left()) || !near(whole.top(), bounds.top()) || !near(whole.x() + whole.width(), bounds.right()) ||
-        !near(whole.y() + whole.height(), bounds.bottom()) || path.elementCount() > 5)
-        return std::nullopt;
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    const QPainterPath path = painter.clipPath();
+    const QRegion region = painter.clipRegion();
+    painter.restore();
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
     for (int k = 0; k < path.elementCount(); ++k) {
         const QPainterPath::Element e = path.elementAt(k);
-        if (!e.isMoveTo() && !e.isLineTo())
+        if ((!e.isMoveTo() && !e.isLineTo()) || !whole(e.x) || !whole(e.y))
             return std::nullopt;
-        if (k > 0) {
+        if (k > 0 && e.isLineTo()) {
             const QPainterPath::Element before = path.elementAt(k - 1);
-            if (!near(before.x, e.x) && !near(before.y, e.y))
+            if (before.x != e.x && before.y != e.y)
                 return std::nullopt; // a slanted side
         }
     }
-    return whole;
+    return region;
 }
 
 // Where the turned pixels go: straight onto the painter's image, blended with its opacity as
@@ -142,6 +146,17 @@ struct Sampling {
     qsizetype stride;
     int lastRow;
 };
+
+// The columns' fields a wide row reads for four columns at once, each in an array of its own.
+struct Lanes {
+    const int32_t* row0;
+    const int32_t* step;
+    const int32_t* source;
+    const int32_t* innerFirst;
+    const int32_t* innerEnd;
+};
+
+enum LaneField { kRow0, kStep, kSource, kInnerFirst, kInnerEnd, kLaneFields };
 
 // Two sampled pixels, [a, c], from the 8-byte pairs above and below them, weighed across by
 // their columns' weights and down by `down` (both of 256).
@@ -221,6 +236,68 @@ void turnRow(const Sampling& s, int r, int lo, int hi, uint32_t* out)
         edgePair(s, i, i, r, out, false);
 }
 
+// turnRow four pixels at a time where the processor has AVX2, with the same arithmetic lane
+// for lane (the same pixels to the bit): the sampling's multiplies, not its memory, bound the
+// turn.
+[[gnu::target("avx2")]] void turnRowWide(const Sampling& s, const Lanes& l, int r, int lo, int hi, uint32_t* out)
+{
+    const uchar* bits = s.bits;
+    const qsizetype stride = s.stride;
+    const __m128i row = _mm_set1_epi32(r);
+    const __m128i strideLanes = _mm_set1_epi32(int(stride));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = lo;
+    for (; i + 3 < hi; i += 4) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.innerFirst + i));
+        const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.innerEnd + i));
+        if (_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpgt_epi32(first, row), _mm_cmpgt_epi32(end, row))) != 0xffff) [[unlikely]] {
+            edgePair(s, i, i + 1, r, out, true);
+            edgePair(s, i + 2, i + 3, r, out, true);
+            continue;
+        }
+        const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(l.row0 + i)),
+                                        _mm_mullo_epi32(row, _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.step + i))));
+        const __m128i at = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(v, 16), strideLanes),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.source + i)));
+        const uchar* p0 = bits + _mm_cvtsi128_si32(at);
+        const uchar* p1 = bits + _mm_extract_epi32(at, 1);
+        const uchar* p2 = bits + _mm_extract_epi32(at, 2);
+        const uchar* p3 = bits + _mm_extract_epi32(at, 3);
+        // [left 0, left 1, right 0, right 1 | the same for 2 and 3], above and below.
+        const __m256i above = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(load2(p0), load2(p1))),
+                                                      _mm_unpacklo_epi32(load2(p2), load2(p3)), 1);
+        const __m256i below = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi32(load2(p0 + stride), load2(p1 + stride))),
+                                                      _mm_unpacklo_epi32(load2(p2 + stride), load2(p3 + stride)), 1);
+        const __m256i wx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.weights + i));
+        const __m256i rx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.rests + i));
+        const __m256i top = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(above, zero), rx),
+                                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(above, zero), wx)), 8);
+        const __m256i bottom = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), rx),
+                                                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), wx)), 8);
+        __m256i down = _mm256_cvtepu32_epi64(_mm_and_si128(_mm_srli_epi32(v, 8), _mm_set1_epi32(0xff)));
+        down = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(down, 0), 0);
+        const __m256i px = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(top, _mm256_sub_epi16(_mm256_set1_epi16(256), down)), _mm256_mullo_epi16(bottom, down)), 8);
+        // Source over, as over() does.
+        uint32_t* to = out + i;
+        const __m256i there = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to)));
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, 0xFF), 0xFF);
+        __m256i kept = _mm256_add_epi16(_mm256_mullo_epi16(there, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)), _mm256_set1_epi16(128));
+        kept = _mm256_srli_epi16(_mm256_add_epi16(kept, _mm256_srli_epi16(kept, 8)), 8);
+        const __m256i sum = _mm256_add_epi16(kept, px);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
+    }
+    if (i < hi)
+        turnRow(s, r, i, hi, out);
+}
+
+// Asked on every turn, so that a test can compare the two.
+bool wideRows()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && qgetenv("TOVIK_TURN_AVX2") != "0";
+}
+
 } // namespace
 
 void forgetUprightTurnBuffers()
@@ -262,7 +339,8 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     QRect limit(QPoint(0, 0), QSize(painter.device()->width(), painter.device()->height()));
 
     // Blended in place where the painter paints a plain premultiplied image, source over, cut
-    // by no more than a rectangle on the pixel grid; else turned onto a clear buffer and drawn.
+    // by no more than rectangles on the pixel grid (each row blended within them); else turned
+    // onto a clear buffer and drawn.
     QImage* onto = painter.device()->devType() == QInternal::Image ? static_cast<QImage*>(painter.device()) : nullptr;
     const bool plain = onto && onto->format() == QImage::Format_ARGB32_Premultiplied && onto->devicePixelRatio() == 1 &&
                        painter.deviceTransform() == device && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
@@ -272,10 +350,11 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     // the clip: inside it they come out as the unclipped turn leaves them, so a repaint
     // matches a whole paint.
     bool overCopy = false;
+    std::optional<QRegion> clip;
     if (painter.hasClipping()) {
-        const std::optional<QRect> clip = inPlace ? rectangularClip(painter) : std::nullopt;
+        clip = inPlace ? gridClip(painter) : std::nullopt;
         if (clip)
-            limit &= *clip;
+            limit &= clip->boundingRect();
         else {
             overCopy = inPlace;
             inPlace = false;
@@ -289,6 +368,17 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     const int opacity = int(std::lround(std::clamp(painter.opacity(), 0.0, 1.0) * 256));
     if (box.isEmpty() || ((inPlace || overCopy) && opacity == 0))
         return true;
+    // The parts of each row the clip lets through, in the box's columns: one whole row unless a
+    // region of several rectangles cuts it.
+    std::vector<QRect> spans;
+    const bool cut = clip && clip->rectCount() > 1;
+    if (cut) {
+        for (const QRect& r : *clip)
+            if (r.intersects(box))
+                spans.push_back((r & box).translated(-box.topLeft()));
+        if (spans.empty())
+            return true;
+    }
 
     const int width = box.width(), height = box.height();
     const int opacityOf = inPlace || overCopy ? opacity : 256;
@@ -298,6 +388,8 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     b.columns.resize(size_t(width));
     b.weights.resize(size_t(width));
     b.rests.resize(size_t(width));
+    b.lanes.resize(size_t(width) * kLaneFields);
+    int32_t* lane = b.lanes.data();
     for (int i = 0; i < width; ++i) {
         // A device column's centre, back through the turn to the source column it shows.
         const int onDevice = box.left() + i;
@@ -329,6 +421,11 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         const bool whole = col.cover == 256 && col.step > 0;
         col.innerFirst = whole ? int(std::max<int64_t>(col.firstRow + 1, fromTop)) : height;
         col.innerEnd = whole ? int(std::min<int64_t>(col.endRow - 1, toBottom + 1)) : 0;
+        lane[kRow0 * width + i] = col.row0;
+        lane[kStep * width + i] = col.step;
+        lane[kSource * width + i] = col.source;
+        lane[kInnerFirst * width + i] = col.innerFirst;
+        lane[kInnerEnd * width + i] = col.innerEnd;
     }
 
     Target target;
@@ -357,6 +454,14 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         return r >= col.firstRow && r < col.endRow;
     };
     const Sampling sampling{b.columns.data(), b.weights.data(), b.rests.data(), bits, stride, sh - 2};
+    const Lanes lanes{lane + kRow0 * width, lane + kStep * width, lane + kSource * width, lane + kInnerFirst * width, lane + kInnerEnd * width};
+    const bool wide = wideRows();
+    const auto turnPart = [&](int r, int from, int to, uint32_t* out) {
+        if (wide)
+            turnRowWide(sampling, lanes, r, from, to, out);
+        else
+            turnRow(sampling, r, from, to, out);
+    };
     // Strips as wide as keep the source rows a strip's row samples within a few of each other:
     // the whole width for a turn of a degree or two, where rows run straight and the hardware
     // reads ahead along them; narrower the further it turns, each row then a page on from the
@@ -400,7 +505,14 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
             while (hi > lo && !covers(hi - 1, r))
                 --hi;
             auto* out = reinterpret_cast<uint32_t*>(target.bits + (target.origin.y() + r) * target.stride) + target.origin.x();
-            turnRow(sampling, r, lo, hi, out);
+            if (!cut) {
+                turnPart(r, lo, hi, out);
+                continue;
+            }
+            // A pixel comes out the same wherever its run starts: each is sampled on its own.
+            for (const QRect& span : spans)
+                if (r >= span.top() && r <= span.bottom() && std::max(lo, span.left()) < std::min(hi, span.right() + 1))
+                    turnPart(r, std::max(lo, span.left()), std::min(hi, span.right() + 1), out);
         }
     }
     if (!inPlace) {

@@ -23,8 +23,8 @@ struct UprightTurn {
 // as a whole about the axis's height: each device column is one source column scaled, so
 // every pixel is sampled in one pass from its column's source position and row step, instead
 // of the raster engine's per-pixel perspective path. On a premultiplied image painted source
-// over, cut by at most a rectangle on the pixel grid, the pixels are blended in place with the
-// painter's opacity; under another clip they are blended so over a copy of the pixels there,
+// over, cut by no more than rectangles on the pixel grid (a repaint's region), the pixels are
+// blended in place with the painter's opacity, row by row within them; under another clip they are blended so over a copy of the pixels there,
 // put back through the clip; elsewhere they are turned onto a buffer the painter then draws. `rect`
 // may be any size: a picture scaled as it turns is sampled once. False, drawing nothing,
 // where the painter does more than scale and move or does not paint on a raster surface, the
@@ -33,7 +33,8 @@ struct UprightTurn {
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
 
 // Whether upright turns are drawn by drawUprightTurn; TOVIK_UPRIGHT_TURNS=0 draws every turn
-// through the perspective transform (to compare).
+// through the perspective transform (to compare). Where the processor has AVX2 its rows are
+// sampled four pixels at a time, to the same pixels; TOVIK_TURN_AVX2=0 keeps them to two.
 bool uprightTurnsOn();
 // Draws the image over `rect` turned as `turn` says: by drawUprightTurn where it can, else
 // smoothly through the turn's perspective transform.

@@ -1,7 +1,10 @@
 #include "app/onboarding/still_layer.h"
 #include "ui/draw/image_view.h"
 #include "ui/draw/shape.h"
+#include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
+#include "ui/time/time_source.h"
 #include "ui/text/text_view.h"
 
 #include <QImage>
@@ -151,6 +154,48 @@ TEST(StillLayer, SwungLooksAsScaledAndTurnedByTheViewKit)
         if (c.degrees == 0 && c.scale == 1) {
             EXPECT_EQ(tovik::test::imageDifference(swung, expected, tovik::test::Channels::colour).most, 0);
         }
+    }
+    onboarding::releaseStillLayers();
+}
+
+// A swing repaints only around where the window stands in each frame, yet all of it: the near
+// side's corners reach far past the frame, the far side's not at all, and a repaint from one
+// frame to the next leaves what painting the next whole leaves.
+TEST(StillLayer, SwungRepaintsAroundWhereItStands)
+{
+    ManualTimeSource clock(0);
+    Runtime runtime(&clock);
+    const QRectF root(0, 0, 400, 320);
+    const auto frame = [&](double scale, double degrees, double shift) {
+        // A card to its frame's edges, as a window is: its corners are what reach furthest.
+        const auto card = [] { return ZStack({Shape::roundedRect(10).fill(Color::rgb(226, 220, 210)), letter()}); };
+        const View swung = onboarding::SwungStillLayer(QStringLiteral("test-swung-repaint"), card, QSizeF(240, 160), scale, {0.5, 0.6}, degrees);
+        return layoutRoot(ZStack(Alignment::topLeading(), {ColorView(Color::rgb(70, 40, 24)), swung.offset(80 + shift, 80)}).frame(400, 320),
+                          root, runtime, Environment());
+    };
+    const struct {
+        const char* name;
+        double scale[2], degrees[2], shift[2];
+    } cases[] = {
+        {"swinging in", {0.94, 0.95}, {-24, -21}, {90, 80}},
+        {"swinging out the other way", {0.99, 0.97}, {3, 8}, {-4, -12}},
+        {"coming to rest", {0.999, 1}, {-0.5, 0}, {0.5, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage kept = makeSurface(QSize(800, 640));
+        const Placed before = frame(c.scale[0], c.degrees[0], c.shift[0]);
+        paintTree(kept, before, 2, runtime, Qt::transparent);
+        damage::remember(before);
+        const Placed after = frame(c.scale[1], c.degrees[1], c.shift[1]);
+        const std::optional<QRegion> region = damage::between(before, after, 2, kept.size());
+        ASSERT_TRUE(region);
+        // Around the window: well short of the whole surface.
+        EXPECT_LT(double(region->boundingRect().width()) * region->boundingRect().height(), 0.75 * 800 * 640);
+        damage::repaint(kept, *region, after, 2, runtime, Qt::transparent);
+        QImage whole = makeSurface(kept.size());
+        paintTree(whole, after, 2, runtime, Qt::transparent);
+        EXPECT_EQ(tovik::test::imageDifference(kept, whole, tovik::test::Channels::colourAndAlpha).most, 0);
     }
     onboarding::releaseStillLayers();
 }

@@ -125,6 +125,26 @@ TEST(UprightTurn, LooksAsThePerspectiveTransformDrawsIt)
     }
 }
 
+// Rows sampled four pixels at a time (where the processor can) come out as two at a time do,
+// to the bit: edges, clips, fades and partly covered columns included.
+TEST(UprightTurn, WideRowsDrawTheSamePixels)
+{
+    const Case cases[] = {
+        {"swung far out, faded", -24, {90, 50}, 2, 0.45},
+        {"the other way, off whole pixels", 15, {90.25, 49.6}, 2},
+        {"cut by a clip, shrunk", -16, {90, 50}, 2, 0.8, QRect(301, 121, 499, 259), false, 0.94},
+        {"at 1x, larger than its pixels", 12, {90, 50}, 1, 1, {}, false, 1.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage wide = drawn(c, true);
+        qputenv("TOVIK_TURN_AVX2", "0");
+        const QImage narrow = drawn(c, true);
+        qunsetenv("TOVIK_TURN_AVX2");
+        EXPECT_EQ(tovik::test::imageDifference(wide, narrow, tovik::test::Channels::colourAndAlpha).most, 0);
+    }
+}
+
 // Where it cannot keep every column upright and whole it draws nothing and says so, for the
 // caller to draw through the transform.
 TEST(UprightTurn, DeclinesWhatItCannotDraw)
@@ -192,10 +212,12 @@ TEST(UprightTurn, DrawsUnderARegionAsWhole)
         EXPECT_TRUE(drawUprightTurn(p, source, rect, turn));
         return target;
     };
-    QRegion region(QRect(150, 90, 301, 120));
-    region += QRect(520, 300, 200, 141); // beside and below, on odd pixels
-    region += QRect(0, 460, 960, 30);
-    for (const double opacity : {1.0, 0.55}) {
+    QRegion bands(QRect(150, 90, 301, 120));
+    bands += QRect(520, 300, 200, 141); // beside and below, on odd pixels
+    bands += QRect(0, 460, 960, 30);
+    // Two corners of the surface: the picture lies inside their bounds, in neither.
+    const QRegion corners = QRegion(0, 0, 40, 40) + QRegion(900, 520, 60, 40);
+    for (const auto& [region, opacity] : {std::pair(bands, 1.0), std::pair(bands, 0.55), std::pair(corners, 0.8)}) {
         SCOPED_TRACE(opacity);
         const QImage whole = draw(std::nullopt, opacity);
         const QImage cut = draw(region, opacity);
@@ -206,6 +228,8 @@ TEST(UprightTurn, DrawsUnderARegionAsWhole)
         p.drawImage(0, 0, whole);
         p.end();
         EXPECT_EQ(tovik::test::imageDifference(cut, expected, tovik::test::Channels::colourAndAlpha).most, 0);
-        EXPECT_GT(tovik::test::imageDifference(cut, draw(QRegion(), opacity), tovik::test::Channels::colour).most, 100);
+        if (region != corners) {
+            EXPECT_GT(tovik::test::imageDifference(cut, draw(QRegion(), opacity), tovik::test::Channels::colour).most, 100);
+        }
     }
 }
