@@ -61,6 +61,12 @@ const Kind* kindOf(const Node& node)
     return slot.kind;
 }
 
+// Whether a node of the kind paints anything of its own; one the kit does not know may.
+bool drawsItself(const Kind* kind)
+{
+    return !kind || kind->same;
+}
+
 // Where a node that confines its children's paint lets it reach (with the safety margin).
 QRectF confinedTo(const Kind& kind, const Placed& n)
 {
@@ -78,8 +84,11 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     // A kind the kit does not know may draw anywhere near its frame.
     const double spread = kind ? (kind->reach ? kind->reach(n) : 0.0) : 96.0;
     // Its own drawing with the safety margin, once: each child's reach holds its own margin,
-    // spread as far as this node spreads what is drawn in it (a shadow, a blur).
-    QRectF r = n.frame.adjusted(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety);
+    // spread as far as this node spreads what is drawn in it (a shadow, a blur). A node that
+    // draws nothing itself (a frame, a stack, an offset) reaches only where its children do:
+    // an offset's child is drawn away from the place laid out for it, which holds nothing.
+    QRectF r = drawsItself(kind) ? n.frame.adjusted(-spread - kSafety, -spread - kSafety, spread + kSafety, spread + kSafety)
+                                 : QRectF();
     QRectF inner;
     for (const Placed& c : n.children)
         inner = inner.united(reachOf(c, memo).adjusted(-spread, -spread, spread, spread));
@@ -89,7 +98,7 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     r = r.united(inner);
     const QTransform t = n.node->renderTransform(n);
     // Rounding through a transform gets its margin again, outside it.
-    if (!t.isIdentity())
+    if (!t.isIdentity() && !r.isNull())
         r = t.mapRect(r).adjusted(-kSafety, -kSafety, kSafety, kSafety);
     if (memo)
         memo->insert(&n, r);
@@ -164,8 +173,9 @@ struct Walk {
             a.children.size() != b.children.size() || na.zIndex() != nb.zIndex() ||
             a.environment().colorScheme != b.environment().colorScheme || na.renderTransform(a) != own ||
             !(kind = kindOf(nb)) || (kind->same && !kind->same(a, b))) {
-            // Each reach holds the node's frame through its transform, so the frames tell
-            // first whether the walk can stop.
+            // Each frame lies where its node draws or its children are laid (an offset's is
+            // where its child was laid before being moved: small beside what it moves), so the
+            // frames tell first, cheaply, whether the walk can stop.
             const QTransform ownA = na.renderTransform(a);
             if (cover && outer.isAffine() && own.isAffine() && ownA.isAffine()) {
                 cover->add(outer.mapRect(ownA.mapRect(a.frame)).intersected(clip));

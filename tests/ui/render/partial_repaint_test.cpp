@@ -653,6 +653,43 @@ TEST(PartialRepaint, APieceMovedALittleRepaintsOneRectangle)
     }
 }
 
+// Pieces moved far from where they were laid, by offsets, repaint around where they are
+// drawn, before and after, not from the places laid out for them: also when a piece comes
+// in, and the group around them is not compared piece by piece.
+TEST(PartialRepaint, PiecesMovedByOffsetsRepaintWhereTheyAreDrawn)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    double at = 250;
+    bool second = false;
+    ViewHost host([&] {
+        std::vector<View> pieces{Shape::circle().fill(Color::hex(u"#22C99A"_qs)).frame(20, 20).offset(at, at)};
+        if (second)
+            pieces.push_back(Shape::circle().fill(Color::hex(u"#8E2F6B"_qs)).frame(20, 20).offset(at + 40, at).padding(0));
+        return ZStack(Alignment::topLeading(), {ColorView(Color::hex(u"#1E2630"_qs)), ZStack(Alignment::topLeading(), std::move(pieces))});
+    });
+    host.resize(400, 400);
+    host.renderNow();
+    const struct {
+        const char* what;
+        double move;
+        bool second;
+    } cases[] = {{"moved", 2, false}, {"a second comes in", 0.5, true}, {"both moved", 1, true}, {"the second goes", 0, false}};
+    for (const auto& c : cases) {
+        at += c.move;
+        second = c.second;
+        const Placed before = host.placed();
+        host.invalidate();
+        host.renderNow();
+        const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+        ASSERT_TRUE(region.has_value()) << c.what;
+        const QRectF bounds = QRectF(region->boundingRect());
+        const QRectF points(bounds.topLeft() / host.devicePixelRatioF(), bounds.size() / host.devicePixelRatioF());
+        EXPECT_GT(points.left(), 200) << c.what;
+        EXPECT_GT(points.top(), 200) << c.what;
+        EXPECT_EQ(host.image(), wholePaint(host)) << c.what;
+    }
+}
+
 // A clip cuts off what its children draw: a change beneath it repaints no row past the clip,
 // however far a child (a canvas, said to reach 96 points past its frame) may draw.
 TEST(PartialRepaint, AChangeUnderAClipRepaintsNoRowPastIt)
