@@ -67,6 +67,12 @@ bool drawsItself(const Kind* kind)
     return !kind || kind->same;
 }
 
+// Whether a node of the kind, as placed, draws nothing of what lies below it.
+bool hidden(const Kind* kind, const Placed& n)
+{
+    return kind && kind->hides && kind->hides(n);
+}
+
 // Where a node that confines its children's paint lets it reach (with the safety margin).
 QRectF confinedTo(const Kind& kind, const Placed& n)
 {
@@ -81,6 +87,8 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
         if (auto it = memo->constFind(&n); it != memo->constEnd())
             return *it;
     const Kind* kind = kindOf(*n.node);
+    if (hidden(kind, n))
+        return {};
     // A kind the kit does not know may draw anywhere near its frame.
     const double spread = kind ? (kind->reach ? kind->reach(n) : 0.0) : 96.0;
     // Its own drawing with the safety margin, once: each child's reach holds its own margin,
@@ -188,6 +196,9 @@ struct Walk {
             out.push_back(reachOf(b));
             return true;
         }
+        // Hidden alike in both (the same params): what changes below it does not show.
+        if (hidden(kind, b))
+            return false;
         if (kind->readsBackdrop) {
             const QRectF r = reachOf(b);
             backdrops.push_back(outer.isIdentity() ? r : outer.mapRect(r));
@@ -268,6 +279,8 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
                      QHash<const Placed*, QRectF>& memo)
 {
     const Kind* kind = kindOf(*n.node);
+    if (hidden(kind, n))
+        return;
     const QTransform own = n.node->renderTransform(n);
     const QTransform inner = own.isIdentity() ? outer : own * outer;
     // Under a clip, only what lies inside it is painted.
@@ -317,6 +330,8 @@ std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vec
         collectRowBound(*painted, QTransform(), scale, surface, bound, memo);
     }
     for (const QRectF& r : changed) {
+        if (r.isEmpty())
+            continue; // a change to what draws nothing (hidden, or a spacer)
         const QRectF device(r.topLeft() * scale, r.size() * scale);
         QRect rows = device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(surface);
         if (rows.isEmpty())
@@ -366,6 +381,8 @@ std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vec
 void collectBackdrops(const Placed& n, const QTransform& outer, std::vector<QRectF>& out)
 {
     const Kind* kind = kindOf(*n.node);
+    if (hidden(kind, n))
+        return;
     if (kind && kind->readsBackdrop) {
         const QRectF r = reachOf(n);
         out.push_back(outer.isIdentity() ? r : outer.mapRect(r));

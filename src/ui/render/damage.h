@@ -35,6 +35,9 @@ struct Kind {
     // The same, but only while the node's frame lies on whole device pixels (a picture of its
     // frame's size in pixels, copied as it is): off them it is resampled.
     std::function<bool(const Placed&)> exactOnWholePixels;
+    // Whether the node, as placed, draws none of its children (an opacity of 0): nothing below
+    // it reaches the surface, so nothing there changes it either. Null for one that always draws them.
+    std::function<bool(const Placed&)> hides;
 };
 
 void registerKind(std::type_index type, Kind kind);

@@ -690,6 +690,43 @@ TEST(PartialRepaint, PiecesMovedByOffsetsRepaintWhereTheyAreDrawn)
     }
 }
 
+// What an opacity of 0 hides neither changes the surface nor widens a repaint: a change
+// beneath it repaints nothing, and a piece changing over a hidden gradient repaints only
+// around itself, not the gradient's rows across.
+TEST(PartialRepaint, WhatAnOpacityOfNoneHidesIsNotRepainted)
+{
+    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    int step = 0;
+    double shown = 0;
+    const std::vector<Color> colours{Color::white(0), Color::white(0.5)};
+    ViewHost host([&] {
+        View hidden = Shape::rect()
+                          .fill(LinearGradient{evenStops(colours), UnitPoint::leading(), UnitPoint::trailing()})
+                          .frame(400, 100 + step)
+                          .opacity(shown);
+        View chip = ColorView(step % 2 ? Color::rgb(200, 80, 80) : Color::rgb(40, 160, 120)).frame(20, 20).offset(40, 40);
+        return ZStack(Alignment::topLeading(), {ColorView(Color::hex(u"#1E2630"_qs)), hidden, chip});
+    });
+    host.resize(400, 300);
+    host.renderNow();
+    const struct {
+        const char* what;
+        double shown;
+        double mostWidth; // of the repaint, in points
+    } cases[] = {{"hidden", 0, 40}, {"hidden still", 0, 40}, {"shown", 0.5, 400}, {"shown still", 0.5, 400}, {"hidden again", 0, 400}};
+    for (const auto& c : cases) {
+        ++step;
+        shown = c.shown;
+        const Placed before = host.placed();
+        host.invalidate();
+        host.renderNow();
+        const std::optional<QRegion> region = damage::between(before, host.placed(), host.devicePixelRatioF(), host.image().size());
+        ASSERT_TRUE(region.has_value()) << c.what;
+        EXPECT_LE(region->boundingRect().width() / host.devicePixelRatioF(), c.mostWidth) << c.what;
+        EXPECT_EQ(host.image(), wholePaint(host)) << c.what;
+    }
+}
+
 // A clip cuts off what its children draw: a change beneath it repaints no row past the clip,
 // however far a child (a canvas, said to reach 96 points past its frame) may draw.
 TEST(PartialRepaint, AChangeUnderAClipRepaintsNoRowPastIt)
