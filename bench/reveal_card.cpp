@@ -138,7 +138,8 @@ void revealFrames(benchmark::State& state, bool update)
     const double surfaceArea = double(surface.width()) * surface.height();
     // TOVIK_BENCH_VERIFY=1 paints every frame whole as well and tells where the repaint differs.
     const bool verify = std::getenv("TOVIK_BENCH_VERIFY") != nullptr;
-    // TOVIK_BENCH_SAVE=<folder> writes the surface at 1.8, 2.0, 2.4, 2.5 and 2.7 s as repainted and as painted whole.
+    // TOVIK_BENCH_SAVE=<folder> writes the surface at 1.8, 2.0, 2.4, 2.5, 2.7, 3.0, 3.5 and 4.0 s as
+    // repainted and as painted whole.
     const QString saveTo = qEnvironmentVariable("TOVIK_BENCH_SAVE");
     for (auto _ : state) {
         slow.clear();
@@ -166,7 +167,7 @@ void revealFrames(benchmark::State& state, bool update)
             const double spent = threadCpuMs() - cpu;
             const double spentAll = processCpuMs() - all;
             if (!saveTo.isEmpty())
-                for (const double at : {1.8, 2.0, 2.4, 2.5, 2.7})
+                for (const double at : {1.8, 2.0, 2.4, 2.5, 2.7, 3.0, 3.5, 4.0})
                     if (std::abs(t - at) < 0.5 / 60) {
                         const QString name = QStringLiteral("%1/%2-%3").arg(saveTo, update ? u"update"_s : u"first"_s).arg(at);
                         surface.save(name + u"-repaint.png"_s);

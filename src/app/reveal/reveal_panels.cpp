@@ -35,6 +35,22 @@ View label(const QString& text, double size, FontWeight weight, const Color& col
     return Text(text).font(Fonts::ui(size, weight)).foregroundStyle(color);
 }
 
+// TOVIK_SEAL_PLAIN=1 draws the seal's pieces whole, hidden parts included (to compare).
+bool sealPlain()
+{
+    static const bool on = qgetenv("TOVIK_SEAL_PLAIN") == "1";
+    return on;
+}
+
+// The seal's metal is opaque inside its rim, 2 points in from its 68-point radius (past the
+// edge's antialiasing at any scale it is drawn at).
+constexpr double kRimOpaque = 66;
+// The halo's glow is clear past 0.72 of its radius (a point more for the colour table's steps).
+constexpr double kGlowShown = 0.72 * 92 + 1;
+
+// The halo glows in the ring between the seal's rim and where the glow turns clear: inside the
+// rim the metal covers it whole once the seal shows whole, past the ring it paints nothing. So
+// only that ring is filled, the pixels a whole circle gives there (most of the circle is hidden).
 View halo(const FoldTimeline::Frame& f)
 {
     const RadialGradient glow{.stops = {{Color::rgb(220, 228, 232, 0.3), 0},
@@ -42,7 +58,21 @@ View halo(const FoldTimeline::Frame& f)
                                         {Color::rgb(220, 228, 232, 0), 0.72}},
                               .startRadius = 0,
                               .endRadius = 92};
-    return Shape::circle().fill(glow).frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
+    // The rim's opaque radius in the halo's own points (it is scaled, the rim is not).
+    if (sealPlain())
+        return Shape::circle().fill(glow).frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
+    const double hidden = f.seal.opacity >= 1 && f.halo.scale > 0 ? kRimOpaque / f.halo.scale : 0.0;
+    const View ring = Canvas(CanvasInputs(hidden), CanvasBounds{.reach = 1}, [glow, hidden](GraphicsContext& g, QSizeF size) {
+        if (hidden >= kGlowShown)
+            return;
+        const QPointF c(size.width() / 2, size.height() / 2);
+        QPainterPath path;
+        path.addEllipse(c, kGlowShown, kGlowShown);
+        if (hidden > 0)
+            path.addEllipse(c, hidden, hidden);
+        g.fill(path, glow);
+    });
+    return ring.frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
 }
 
 // The seal's metal with its shadow, reaching 2 × 20 + 18 points past its frame.
@@ -247,6 +277,21 @@ View stampReady(const FoldContent& fold)
     });
 }
 
+// The glint: a bar turned 20 degrees, swept across the disc (128 points across) from its centre.
+constexpr QSizeF kGlint(28, 230);
+constexpr double kGlintTurn = 20;
+constexpr double kDiscRadius = 64;
+
+// Whether the glint, `sweep - 50` points right of the disc's centre, reaches into the disc (with
+// a point to spare for antialiasing): the disc's centre seen in the bar's own turned frame.
+bool glintShows(double sweep)
+{
+    const double a = kGlintTurn * std::numbers::pi / 180, x = sweep - 50;
+    const double along = std::abs(x * std::cos(a)) - kGlint.width() / 2;
+    const double across = std::abs(x * std::sin(a)) - kGlint.height() / 2;
+    return std::hypot(std::max(along, 0.0), std::max(across, 0.0)) < kDiscRadius + 1;
+}
+
 View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
 {
     const LinearGradient glint{.stops = evenStops({Color::white(0), Color::white(0.22), Color::white(0)}),
@@ -257,11 +302,14 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
     if (withGlass)
         layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
     layers.push_back(DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide));
-    layers.push_back(Shape::rect()
-                         .fill(glint)
-                         .frame(28, 230)
-                         .rotationEffect(20 * std::numbers::pi / 180)
-                         .offset(f.sweep - 50, 0));
+    // The glint only while it crosses the disc: before and after its sweep it lies wholly
+    // outside the clip and would be drawn and masked away.
+    if (glintShows(f.sweep) || sealPlain())
+        layers.push_back(Shape::rect()
+                             .fill(glint)
+                             .frame(kGlint.width(), kGlint.height())
+                             .rotationEffect(kGlintTurn * std::numbers::pi / 180)
+                             .offset(f.sweep - 50, 0));
     return ZStack(Alignment::center(), layers).frame(128, 128).clipShape(Shape::circle());
 }
 
