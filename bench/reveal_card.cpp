@@ -135,6 +135,9 @@ void revealFrames(benchmark::State& state, bool update)
         double t, ms, dirty, layout, compare;
     };
     std::vector<Slow> slow;
+    // Each frame's least thread time over the rounds (TOVIK_BENCH_ALL_FRAMES=1 lists them): on a
+    // busy machine the least of a few rounds says more than any one round.
+    std::vector<std::pair<double, double>> least;
     const double surfaceArea = double(surface.width()) * surface.height();
     // TOVIK_BENCH_VERIFY=1 paints every frame whole as well and tells where the repaint differs.
     const bool verify = std::getenv("TOVIK_BENCH_VERIFY") != nullptr;
@@ -143,7 +146,8 @@ void revealFrames(benchmark::State& state, bool update)
     const QString saveTo = qEnvironmentVariable("TOVIK_BENCH_SAVE");
     for (auto _ : state) {
         slow.clear();
-        for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60) {
+        std::size_t index = 0;
+        for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60, ++index) {
             const double all = processCpuMs();
             const double cpu = threadCpuMs();
             const View view = ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold));
@@ -191,6 +195,9 @@ void revealFrames(benchmark::State& state, bool update)
             }
             total += spent;
             ++frames;
+            if (least.size() <= index)
+                least.push_back({t, spent});
+            least[index].second = std::min(least[index].second, spent);
             if (spent > kGoalMs)
                 slow.push_back({t, spent, dirty, laidOut - cpu, compared - laidOut});
             // The tree replaced is freed after the frame, as the host frees it.
@@ -204,6 +211,9 @@ void revealFrames(benchmark::State& state, bool update)
     state.counters["mean_frame_all_cpu_ms"] = totalAll / std::max(frames, 1);
     state.counters["strokes"] = double(spec.fold.strokes.size());
     state.counters["frames_over_4ms"] = double(slow.size());
+    if (std::getenv("TOVIK_BENCH_ALL_FRAMES"))
+        for (const auto& [t, ms] : least)
+            std::fprintf(stderr, "%s frame t=%.3f s  %.2f ms\n", update ? "update" : "first", t, ms);
     if (std::getenv("TOVIK_BENCH_SLOW_FRAMES"))
         for (const Slow& s : slow)
             std::fprintf(stderr, "%s t=%.3f s  %.2f ms  dirty %.1f %%  (view and layout %.2f, compare %.2f, paint %.2f)\n",

@@ -160,11 +160,14 @@ struct StampImages {
     StampImage both;
 };
 
-// Each laid down at `opacity`, as the seal's fade lays them down on the card.
-StampImage over(const StampImage& under, const StampImage& above, double scale, double opacity = 1)
+// Each laid down at `opacity`, as the seal's fade lays them down on the card, into `into`'s
+// image when it has the size (a fade makes one a frame: no fresh memory to fault in each time).
+StampImage over(const StampImage& under, const StampImage& above, double scale, double opacity = 1, StampImage into = {})
 {
     const QRect whole = QRect(under.at, under.image.size()) | QRect(above.at, above.image.size());
-    QImage image(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = std::move(into.image);
+    if (image.size() != whole.size() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setOpacity(opacity);
@@ -173,6 +176,17 @@ StampImage over(const StampImage& under, const StampImage& above, double scale, 
     p.end();
     const QPointF origin = under.rect.topLeft() - QPointF(under.at - whole.topLeft()) / scale;
     return {image, QRectF(origin, QSizeF(whole.size()) / scale), whole.topLeft()};
+}
+
+// Reads the image through once, row after row, so that it is in the cache when a turned
+// resample walks across its rows: left to the resample, each step down a row misses.
+void warm(const QImage& image)
+{
+    const uchar* bits = image.constBits();
+    unsigned sum = 0;
+    for (qsizetype at = 0; at < image.sizeInBytes(); at += 64)
+        sum += bits[at];
+    asm volatile("" : : "r"(sum));
 }
 
 // Where the stamp's images lie, in the seal's points, once they are made (on the card's first
@@ -232,17 +246,21 @@ View stampedStill()
                QPainter& p = g.painter();
                p.save();
                p.setRenderHint(QPainter::SmoothPixmapTransform);
+               // The images end in a clear pixel all round: their edges need no antialiasing
+               // (which sends the turned rectangle through the slower coverage spans).
+               p.setRenderHint(QPainter::Antialiasing, false);
                // The glass over the metal is one picture: one image resampled instead of two. Once
                // the seal has faded in it is made once; while it fades, the two are laid one over
                // the other at the fade's opacity first (the metal shows through the fading glass).
                if (p.opacity() >= 1 && !images.both.image.isNull() && stampAsOne()) {
+                   warm(images.both.image);
                    p.drawImage(images.both.rect.translated(-at), images.both.image);
                } else if (!images.both.image.isNull() && stampAsOne()) {
                    static StampImage fading;
                    static double fadingAt = -1;
                    static qint64 fadingOf = 0;
                    if (fadingAt != p.opacity() || fadingOf != images.both.image.cacheKey()) {
-                       fading = over(images.metal, images.glass, stampScale(g), p.opacity());
+                       fading = over(images.metal, images.glass, stampScale(g), p.opacity(), std::move(fading));
                        fadingAt = p.opacity();
                        fadingOf = images.both.image.cacheKey();
                    }
