@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "app/reveal/fold_content.h"
 #include "app/reveal/fold_timeline.h"
 #include "app/reveal/profile_reveal_card.h"
+#include "app/reveal/reveal_panels.h"
 #include "app/share/share_poster.h"
 #include "core/insights/calendar.h"
 #include "core/insights/home_facts.h"
@@ -28,6 +30,7 @@
 #include "core/insights/snapshot_computation.h"
 #include "fakes/history_generator.h"
 #include "ui/render/damage.h"
+#include "ui/render/fill_thread.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 
@@ -230,6 +233,52 @@ void BM_RevealCardUpdateFrames2x(benchmark::State& state)
     revealFrames(state, true);
 }
 
+// The stamp's one resample in isolation: its image turned and scaled as on the frame at 2.5 s
+// (the seal at 1.06 times and -2.5 degrees, at 2x) into a card-sized surface clipped to the
+// seal's rows, the caches emptied first as the rest of a frame leaves them. Arguments: edge
+// antialiasing on (1) or off (0), and the image read through first (1) or not (0).
+void BM_StampResample(benchmark::State& state)
+{
+    const bool antialiased = state.range(0) != 0, warmed = state.range(1) != 0;
+    const auto [image, rect] = RevealPanels::stampPicture(2, RenderOptions::snapshotEnvironment());
+    QImage surface = makeSurface(QSize(2 * 1160, 2 * 840));
+    surface.fill(QColor(20, 24, 26));
+    const FoldTimeline::Frame f = FoldTimeline::frame(2.5, content(false));
+    QTransform turn;
+    turn.translate(2 * 678, 2 * 591.4);
+    turn.rotate(f.seal.rotation);
+    turn.scale(2 * f.seal.scale, 2 * f.seal.scale);
+    turn.translate(-68, -68);
+    const QRect clip = turn.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
+    std::vector<char> other(64 << 20);
+    double worst = 0, sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t at = 0; at < other.size(); at += 64)
+            ++other[at];
+        state.ResumeTiming();
+        const double cpu = threadCpuMs();
+        // On the fill thread, as the frames are painted.
+        fill_thread::run([&] {
+            QPainter p(&surface);
+            p.setClipRect(clip);
+            p.setRenderHint(QPainter::Antialiasing, antialiased);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(turn);
+            if (warmed)
+                RevealPanels::warm(image);
+            p.drawImage(rect, image);
+        });
+        const double spent = threadCpuMs() - cpu;
+        worst = std::max(worst, spent);
+        sum += spent;
+    }
+    state.counters["worst_cpu_ms"] = worst;
+    state.counters["mean_cpu_ms"] = sum / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["pixels"] = double(clip.width()) * clip.height();
+    state.counters["image_pixels"] = double(image.width()) * image.height();
+}
+
 void BM_ChimeRender(benchmark::State& state)
 {
     double worst = 0;
@@ -273,6 +322,7 @@ void BM_SharePoster1080x1350(benchmark::State& state)
 BENCHMARK(BM_RevealContent50k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StampResample)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(BM_ChimeRender)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharePoster1080x1350)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -178,17 +178,6 @@ StampImage over(const StampImage& under, const StampImage& above, double scale, 
     return {image, QRectF(origin, QSizeF(whole.size()) / scale), whole.topLeft()};
 }
 
-// Reads the image through once, row after row, so that it is in the cache when a turned
-// resample walks across its rows: left to the resample, each step down a row misses.
-void warm(const QImage& image)
-{
-    const uchar* bits = image.constBits();
-    unsigned sum = 0;
-    for (qsizetype at = 0; at < image.sizeInBytes(); at += 64)
-        sum += bits[at];
-    asm volatile("" : : "r"(sum));
-}
-
 // Where the stamp's images lie, in the seal's points, once they are made (on the card's first
 // frame, before the stamp): the stamp repaints around what it paints, not its whole reach.
 std::optional<QRectF>& stampExtent()
@@ -332,6 +321,23 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
 }
 
 } // namespace
+
+// Read row after row: left to the resample, which walks across the rows, each step down a row
+// misses the cache (the stamp's image costs about twice as much to turn that way).
+void warm(const QImage& image)
+{
+    const uchar* bits = image.constBits();
+    unsigned sum = 0;
+    for (qsizetype at = 0; at < image.sizeInBytes(); at += 64)
+        sum += bits[at];
+    asm volatile("" : : "r"(sum));
+}
+
+std::pair<QImage, QRectF> stampPicture(double pixelScale, const Environment& env)
+{
+    const StampImages& images = stampImages(pixelScale * FoldTimeline::Seal{}.scale, env);
+    return {images.both.image, images.both.rect};
+}
 
 const Color& mint()
 {
