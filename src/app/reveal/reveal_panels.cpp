@@ -38,8 +38,7 @@ View label(const QString& text, double size, FontWeight weight, const Color& col
 // TOVIK_SEAL_PLAIN=1 draws the seal's pieces whole, hidden parts included (to compare).
 bool sealPlain()
 {
-    static const bool on = qgetenv("TOVIK_SEAL_PLAIN") == "1";
-    return on;
+    return qEnvironmentVariableIntValue("TOVIK_SEAL_PLAIN") == 1;
 }
 
 // The seal's metal is opaque inside its rim, 2 points in from its 68-point radius (past the
