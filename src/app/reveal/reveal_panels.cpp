@@ -307,10 +307,18 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
     // The glass and its shading never change: kept in an image, drawn into the disc's clip.
     if (withGlass)
         layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
-    layers.push_back(DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide));
+    View print = DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide);
+    const bool glinting = glintShows(f.sweep) || sealPlain();
+    // Without the glass and the glint the clip cuts nothing: the print's strokes stay inside
+    // 57 points of the disc's centre. While the seal stamps down (turned) the print is still
+    // drawn into a layer on the card's pixels and resampled from it, as through the clip, but
+    // the layer holds just the print and is not masked.
+    if (!withGlass && !glinting)
+        return ZStack(Alignment::center(), {print.compositingGroup()}).frame(128, 128);
+    layers.push_back(std::move(print));
     // The glint only while it crosses the disc: before and after its sweep it lies wholly
     // outside the clip and would be drawn and masked away.
-    if (glintShows(f.sweep) || sealPlain())
+    if (glinting)
         layers.push_back(Shape::rect()
                              .fill(glint)
                              .frame(kGlint.width(), kGlint.height())
