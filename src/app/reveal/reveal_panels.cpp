@@ -313,9 +313,12 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
     // 57 points of the disc's centre. While the seal stamps down (turned) the print is still
     // drawn into a layer on the card's pixels and resampled from it, as through the clip, but
     // the layer holds just the print and is not masked.
+    // Before its first stroke the print draws nothing: no layer is made and resampled for it.
+    const bool printing = f.printDrawn > 0 || sealPlain();
     if (!withGlass && !glinting)
-        return ZStack(Alignment::center(), {print.compositingGroup()}).frame(128, 128);
-    layers.push_back(std::move(print));
+        return ZStack(Alignment::center(), printing ? std::vector<View>{print.compositingGroup()} : std::vector<View>{}).frame(128, 128);
+    if (printing)
+        layers.push_back(std::move(print));
     // The glint only while it crosses the disc: before and after its sweep it lies wholly
     // outside the clip and would be drawn and masked away.
     if (glinting)
