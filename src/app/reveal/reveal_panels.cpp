@@ -309,8 +309,8 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
         layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
     View print = DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide);
     const bool glinting = glintShows(f.sweep) || sealPlain();
-    // Without the glass and the glint the clip cuts nothing: the print's strokes stay inside
-    // 57 points of the disc's centre. While the seal stamps down (turned) the print is still
+    // Without the glass and the glint the clip cuts nothing: the print's strokes stay within
+    // 60 points of the disc's centre, its radius is 64. While the seal stamps down (turned) the print is still
     // drawn into a layer on the card's pixels and resampled from it, as through the clip, but
     // the layer holds just the print and is not masked.
     // Before its first stroke the print draws nothing: no layer is made and resampled for it.
