@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "app/reveal/fold_content.h"
 #include "app/reveal/fold_timeline.h"
 #include "app/reveal/profile_reveal_card.h"
+#include "app/reveal/reveal_panels.h"
 #include "app/share/share_poster.h"
 #include "core/insights/calendar.h"
 #include "core/insights/home_facts.h"
@@ -28,6 +30,7 @@
 #include "core/insights/snapshot_computation.h"
 #include "fakes/history_generator.h"
 #include "ui/render/damage.h"
+#include "ui/render/fill_thread.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 
@@ -135,14 +138,19 @@ void revealFrames(benchmark::State& state, bool update)
         double t, ms, dirty, layout, compare;
     };
     std::vector<Slow> slow;
+    // Each frame's least thread time over the rounds (TOVIK_BENCH_ALL_FRAMES=1 lists them): on a
+    // busy machine the least of a few rounds says more than any one round.
+    std::vector<std::pair<double, double>> least;
     const double surfaceArea = double(surface.width()) * surface.height();
     // TOVIK_BENCH_VERIFY=1 paints every frame whole as well and tells where the repaint differs.
     const bool verify = std::getenv("TOVIK_BENCH_VERIFY") != nullptr;
-    // TOVIK_BENCH_SAVE=<folder> writes the surface at 1.8, 2.0, 2.4, 2.5 and 2.7 s as repainted and as painted whole.
+    // TOVIK_BENCH_SAVE=<folder> writes the surface at 1.8, 2.0, 2.4, 2.5, 2.7, 3.0, 3.5 and 4.0 s as
+    // repainted and as painted whole.
     const QString saveTo = qEnvironmentVariable("TOVIK_BENCH_SAVE");
     for (auto _ : state) {
         slow.clear();
-        for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60) {
+        std::size_t index = 0;
+        for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60, ++index) {
             const double all = processCpuMs();
             const double cpu = threadCpuMs();
             const View view = ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold));
@@ -166,7 +174,7 @@ void revealFrames(benchmark::State& state, bool update)
             const double spent = threadCpuMs() - cpu;
             const double spentAll = processCpuMs() - all;
             if (!saveTo.isEmpty())
-                for (const double at : {1.8, 2.0, 2.4, 2.5, 2.7})
+                for (const double at : {1.8, 2.0, 2.4, 2.5, 2.7, 3.0, 3.5, 4.0})
                     if (std::abs(t - at) < 0.5 / 60) {
                         const QString name = QStringLiteral("%1/%2-%3").arg(saveTo, update ? u"update"_s : u"first"_s).arg(at);
                         surface.save(name + u"-repaint.png"_s);
@@ -190,6 +198,9 @@ void revealFrames(benchmark::State& state, bool update)
             }
             total += spent;
             ++frames;
+            if (least.size() <= index)
+                least.push_back({t, spent});
+            least[index].second = std::min(least[index].second, spent);
             if (spent > kGoalMs)
                 slow.push_back({t, spent, dirty, laidOut - cpu, compared - laidOut});
             // The tree replaced is freed after the frame, as the host frees it.
@@ -203,6 +214,9 @@ void revealFrames(benchmark::State& state, bool update)
     state.counters["mean_frame_all_cpu_ms"] = totalAll / std::max(frames, 1);
     state.counters["strokes"] = double(spec.fold.strokes.size());
     state.counters["frames_over_4ms"] = double(slow.size());
+    if (std::getenv("TOVIK_BENCH_ALL_FRAMES"))
+        for (const auto& [t, ms] : least)
+            std::fprintf(stderr, "%s frame t=%.3f s  %.2f ms\n", update ? "update" : "first", t, ms);
     if (std::getenv("TOVIK_BENCH_SLOW_FRAMES"))
         for (const Slow& s : slow)
             std::fprintf(stderr, "%s t=%.3f s  %.2f ms  dirty %.1f %%  (view and layout %.2f, compare %.2f, paint %.2f)\n",
@@ -217,6 +231,52 @@ void BM_RevealCardFrames2x(benchmark::State& state)
 void BM_RevealCardUpdateFrames2x(benchmark::State& state)
 {
     revealFrames(state, true);
+}
+
+// The stamp's one resample in isolation: its image turned and scaled as on the frame at 2.5 s
+// (the seal at 1.06 times and -2.5 degrees, at 2x) into a card-sized surface clipped to the
+// seal's rows, the caches emptied first as the rest of a frame leaves them. Arguments: edge
+// antialiasing on (1) or off (0), and the image read through first (1) or not (0).
+void BM_StampResample(benchmark::State& state)
+{
+    const bool antialiased = state.range(0) != 0, warmed = state.range(1) != 0;
+    const auto [image, rect] = RevealPanels::stampPicture(2, RenderOptions::snapshotEnvironment());
+    QImage surface = makeSurface(QSize(2 * 1160, 2 * 840));
+    surface.fill(QColor(20, 24, 26));
+    const FoldTimeline::Frame f = FoldTimeline::frame(2.5, content(false));
+    QTransform turn;
+    turn.translate(2 * 678, 2 * 591.4);
+    turn.rotate(f.seal.rotation);
+    turn.scale(2 * f.seal.scale, 2 * f.seal.scale);
+    turn.translate(-68, -68);
+    const QRect clip = turn.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
+    std::vector<char> other(64 << 20);
+    double worst = 0, sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t at = 0; at < other.size(); at += 64)
+            ++other[at];
+        state.ResumeTiming();
+        const double cpu = threadCpuMs();
+        // On the fill thread, as the frames are painted.
+        fill_thread::run([&] {
+            QPainter p(&surface);
+            p.setClipRect(clip);
+            p.setRenderHint(QPainter::Antialiasing, antialiased);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(turn);
+            if (warmed)
+                RevealPanels::warm(image);
+            p.drawImage(rect, image);
+        });
+        const double spent = threadCpuMs() - cpu;
+        worst = std::max(worst, spent);
+        sum += spent;
+    }
+    state.counters["worst_cpu_ms"] = worst;
+    state.counters["mean_cpu_ms"] = sum / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["pixels"] = double(clip.width()) * clip.height();
+    state.counters["image_pixels"] = double(image.width()) * image.height();
 }
 
 void BM_ChimeRender(benchmark::State& state)
@@ -262,6 +322,7 @@ void BM_SharePoster1080x1350(benchmark::State& state)
 BENCHMARK(BM_RevealContent50k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StampResample)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(BM_ChimeRender)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharePoster1080x1350)->Unit(benchmark::kMillisecond)->Iterations(10);
 

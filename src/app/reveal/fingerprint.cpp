@@ -426,7 +426,11 @@ void paintDrawing(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Pal
 ui::View DrawingFingerprint(QList<PrintStroke> strokes, FingerprintDrawing::Palette palette, double drawn)
 {
     ui::CanvasInputs inputs(std::tuple(strokes, int(palette), drawn));
-    return ui::Canvas(std::move(inputs), [strokes = std::move(strokes), palette, drawn](ui::GraphicsContext& g, QSizeF size) {
+    // The spiral keeps its strokes inside the square, to a stroke's half width at its top and
+    // bottom: what it draws lies within 2 points of its frame (a repaint of the print and of
+    // what it is laid into spans no more).
+    const ui::CanvasBounds bounds{.reach = 2};
+    return ui::Canvas(std::move(inputs), bounds, [strokes = std::move(strokes), palette, drawn](ui::GraphicsContext& g, QSizeF size) {
                const double side = std::min(size.width(), size.height());
                g.copy([&](ui::GraphicsContext& c) {
                    c.translate((size.width() - side) / 2, (size.height() - side) / 2);

@@ -35,6 +35,21 @@ View label(const QString& text, double size, FontWeight weight, const Color& col
     return Text(text).font(Fonts::ui(size, weight)).foregroundStyle(color);
 }
 
+// TOVIK_SEAL_PLAIN=1 draws the seal's pieces whole, hidden parts included (to compare).
+bool sealPlain()
+{
+    return qEnvironmentVariableIntValue("TOVIK_SEAL_PLAIN") == 1;
+}
+
+// The seal's metal is opaque inside its rim, 2 points in from its 68-point radius (past the
+// edge's antialiasing at any scale it is drawn at).
+constexpr double kRimOpaque = 66;
+// The halo's glow is clear past 0.72 of its radius (a point more for the colour table's steps).
+constexpr double kGlowShown = 0.72 * 92 + 1;
+
+// The halo glows in the ring between the seal's rim and where the glow turns clear: inside the
+// rim the metal covers it whole once the seal shows whole, past the ring it paints nothing. So
+// only that ring is filled, the pixels a whole circle gives there (most of the circle is hidden).
 View halo(const FoldTimeline::Frame& f)
 {
     const RadialGradient glow{.stops = {{Color::rgb(220, 228, 232, 0.3), 0},
@@ -42,7 +57,21 @@ View halo(const FoldTimeline::Frame& f)
                                         {Color::rgb(220, 228, 232, 0), 0.72}},
                               .startRadius = 0,
                               .endRadius = 92};
-    return Shape::circle().fill(glow).frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
+    // The rim's opaque radius in the halo's own points (it is scaled, the rim is not).
+    if (sealPlain())
+        return Shape::circle().fill(glow).frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
+    const double hidden = f.seal.opacity >= 1 && f.halo.scale > 0 ? kRimOpaque / f.halo.scale : 0.0;
+    const View ring = Canvas(CanvasInputs(hidden), CanvasBounds{.reach = 1}, [glow, hidden](GraphicsContext& g, QSizeF size) {
+        if (hidden >= kGlowShown)
+            return;
+        const QPointF c(size.width() / 2, size.height() / 2);
+        QPainterPath path;
+        path.addEllipse(c, kGlowShown, kGlowShown);
+        if (hidden > 0)
+            path.addEllipse(c, hidden, hidden);
+        g.fill(path, glow);
+    });
+    return ring.frame(184, 184).scaleEffect(f.halo.scale).opacity(f.halo.opacity);
 }
 
 // The seal's metal with its shadow, reaching 2 × 20 + 18 points past its frame.
@@ -130,11 +159,14 @@ struct StampImages {
     StampImage both;
 };
 
-// Each laid down at `opacity`, as the seal's fade lays them down on the card.
-StampImage over(const StampImage& under, const StampImage& above, double scale, double opacity = 1)
+// Each laid down at `opacity`, as the seal's fade lays them down on the card, into `into`'s
+// image when it has the size (a fade makes one a frame: no fresh memory to fault in each time).
+StampImage over(const StampImage& under, const StampImage& above, double scale, double opacity = 1, StampImage into = {})
 {
     const QRect whole = QRect(under.at, under.image.size()) | QRect(above.at, above.image.size());
-    QImage image(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = std::move(into.image);
+    if (image.size() != whole.size() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setOpacity(opacity);
@@ -202,17 +234,21 @@ View stampedStill()
                QPainter& p = g.painter();
                p.save();
                p.setRenderHint(QPainter::SmoothPixmapTransform);
+               // The images end in a clear pixel all round: their edges need no antialiasing
+               // (which sends the turned rectangle through the slower coverage spans).
+               p.setRenderHint(QPainter::Antialiasing, false);
                // The glass over the metal is one picture: one image resampled instead of two. Once
                // the seal has faded in it is made once; while it fades, the two are laid one over
                // the other at the fade's opacity first (the metal shows through the fading glass).
                if (p.opacity() >= 1 && !images.both.image.isNull() && stampAsOne()) {
+                   warm(images.both.image);
                    p.drawImage(images.both.rect.translated(-at), images.both.image);
                } else if (!images.both.image.isNull() && stampAsOne()) {
                    static StampImage fading;
                    static double fadingAt = -1;
                    static qint64 fadingOf = 0;
                    if (fadingAt != p.opacity() || fadingOf != images.both.image.cacheKey()) {
-                       fading = over(images.metal, images.glass, stampScale(g), p.opacity());
+                       fading = over(images.metal, images.glass, stampScale(g), p.opacity(), std::move(fading));
                        fadingAt = p.opacity();
                        fadingOf = images.both.image.cacheKey();
                    }
@@ -247,6 +283,21 @@ View stampReady(const FoldContent& fold)
     });
 }
 
+// The glint: a bar turned 20 degrees, swept across the disc (128 points across) from its centre.
+constexpr QSizeF kGlint(28, 230);
+constexpr double kGlintTurn = 20;
+constexpr double kDiscRadius = 64;
+
+// Whether the glint, `sweep - 50` points right of the disc's centre, reaches into the disc (with
+// a point to spare for antialiasing): the disc's centre seen in the bar's own turned frame.
+bool glintShows(double sweep)
+{
+    const double a = kGlintTurn * std::numbers::pi / 180, x = sweep - 50;
+    const double along = std::abs(x * std::cos(a)) - kGlint.width() / 2;
+    const double across = std::abs(x * std::sin(a)) - kGlint.height() / 2;
+    return std::hypot(std::max(along, 0.0), std::max(across, 0.0)) < kDiscRadius + 1;
+}
+
 View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
 {
     const LinearGradient glint{.stops = evenStops({Color::white(0), Color::white(0.22), Color::white(0)}),
@@ -256,16 +307,47 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
     // The glass and its shading never change: kept in an image, drawn into the disc's clip.
     if (withGlass)
         layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
-    layers.push_back(DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide));
-    layers.push_back(Shape::rect()
-                         .fill(glint)
-                         .frame(28, 230)
-                         .rotationEffect(20 * std::numbers::pi / 180)
-                         .offset(f.sweep - 50, 0));
+    View print = DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide);
+    const bool glinting = glintShows(f.sweep) || sealPlain();
+    // Without the glass and the glint the clip cuts nothing: the print's strokes stay within
+    // 60 points of the disc's centre, its radius is 64. While the seal stamps down (turned) the print is still
+    // drawn into a layer on the card's pixels and resampled from it, as through the clip, but
+    // the layer holds just the print and is not masked.
+    // Before its first stroke the print draws nothing: no layer is made and resampled for it.
+    const bool printing = f.printDrawn > 0 || sealPlain();
+    if (!withGlass && !glinting)
+        return ZStack(Alignment::center(), printing ? std::vector<View>{print.compositingGroup()} : std::vector<View>{}).frame(128, 128);
+    if (printing)
+        layers.push_back(std::move(print));
+    // The glint only while it crosses the disc: before and after its sweep it lies wholly
+    // outside the clip and would be drawn and masked away.
+    if (glinting)
+        layers.push_back(Shape::rect()
+                             .fill(glint)
+                             .frame(kGlint.width(), kGlint.height())
+                             .rotationEffect(kGlintTurn * std::numbers::pi / 180)
+                             .offset(f.sweep - 50, 0));
     return ZStack(Alignment::center(), layers).frame(128, 128).clipShape(Shape::circle());
 }
 
 } // namespace
+
+// Read row after row: left to the resample, which walks across the rows, each step down a row
+// misses the cache (the stamp's image costs about twice as much to turn that way).
+void warm(const QImage& image)
+{
+    const uchar* bits = image.constBits();
+    unsigned sum = 0;
+    for (qsizetype at = 0; at < image.sizeInBytes(); at += 64)
+        sum += bits[at];
+    asm volatile("" : : "r"(sum));
+}
+
+std::pair<QImage, QRectF> stampPicture(double pixelScale, const Environment& env)
+{
+    const StampImages& images = stampImages(pixelScale * FoldTimeline::Seal{}.scale, env);
+    return {images.both.image, images.both.rect};
+}
 
 const Color& mint()
 {

@@ -126,6 +126,38 @@ TEST(Fingerprint, NothingIsDrawnWithoutStrokesOrShare)
     EXPECT_NE(drawn(strokes(5), 1), empty);
 }
 
+// The drawing print tells the repaint it reaches 2 points past its square: its loudest,
+// most wobbling strokes on the outer turns stay within that, whatever their number.
+TEST(Fingerprint, TheStrokesStayWithinTwoPointsOfTheSquare)
+{
+    for (const int count : {40, 300, 900}) {
+        QList<PrintStroke> list = strokes(count, 4);
+        for (PrintStroke& s : list) {
+            s.loud = 1;
+            s.wobble = 1;
+        }
+        const double side = 114, margin = 10, scale = 2;
+        QImage image(int((side + 2 * margin) * scale), int((side + 2 * margin) * scale), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(margin, margin);
+        ui::Environment env;
+        ui::GraphicsContext g(painter, scale, env);
+        paint(g, list, Palette::teal, 1, side);
+        painter.end();
+        const QRect allowed = QRectF((margin - 2) * scale, (margin - 2) * scale, (side + 4) * scale, (side + 4) * scale).toRect();
+        QRect inked;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    inked |= QRect(x, y, 1, 1);
+        EXPECT_FALSE(inked.isEmpty());
+        EXPECT_TRUE(allowed.contains(inked)) << count << " strokes reach " << inked.x() << "," << inked.y() << " "
+                                             << inked.width() << "x" << inked.height();
+    }
+}
+
 // The print drawn at `scale` over an opaque ground, as the reveal card's glass lies under it.
 QImage onGround(const QList<PrintStroke>& list, double share, double scale, bool kept)
 {
