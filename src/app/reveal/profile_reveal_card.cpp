@@ -2,7 +2,7 @@
 
 #include "app/components/stage_controls.h"
 #include "app/reveal/baked_shadow.h"
-#include "app/reveal/kept_picture.h"
+#include "app/reveal/card_ground.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
@@ -13,6 +13,7 @@
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
@@ -137,22 +138,56 @@ View background()
     });
 }
 
-// The card's ground: the shadow, the face clipped to the card's corners and the outline. Nothing
-// on the card reaches its corners or its outline, so the ground is drawn from one kept image
-// under the content instead of clipping the content with it. The face is opaque but for its
-// corners, so nothing under the card is cleared first.
-View ground()
+// The map's plate: a faint fill with its edge and a light along its top.
+View plateFace()
+{
+    const Shape shape = Shape::roundedRect(18);
+    return ZStack(Alignment::topLeading(),
+                  {
+                      shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
+                      shape.strokeBorder(Color::white(0.08), 1),
+                      shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
+                  });
+}
+
+// Where the plate lies on the card, passed up to the card's ground.
+const PreferenceKey<std::optional<Anchor>>& plateAnchor()
+{
+    static const PreferenceKey<std::optional<Anchor>> key(std::nullopt, [](std::optional<Anchor>& value, const std::optional<Anchor>& next) {
+        if (next)
+            value = next;
+    });
+    return key;
+}
+
+constexpr QSizeF kPlateSize(640, 400);
+
+// The card's ground: the shadow, the face clipped to the card's corners, the outline and the
+// map's plate (`plate`, in the card's points), none of which ever moves. Nothing on the card
+// reaches its corners or its outline, and nothing lies between the face and the plate, so the
+// ground is drawn from one kept image under the content instead of clipping the content with
+// it. The face is opaque but for its corners, so nothing under the card is cleared first.
+View ground(const std::optional<QRectF>& plate)
 {
     // The corners' arcs lie outside the card's frame inset by 24 (1 - 1/sqrt 2) < 8 points.
     constexpr double opaqueInset = 8;
-    return KeptPicture(u"reveal-card-ground"_s, 2 * 50 + 40, [](QSizeF size) {
+    QString key = u"reveal-card-ground"_s;
+    if (plate)
+        key += u"@%1,%2"_s.arg(plate->x(), 0, 'g', 17).arg(plate->y(), 0, 'g', 17);
+    return CardGround(key, 2 * 50 + 40, opaqueInset, [plate](QSizeF size) {
         const Shape shape = Shape::roundedRect(24);
-        return background()
-            .frame(size.width(), size.height())
-            .clipShape(shape)
-            .overlay(shape.strokeBorder(Color::white(0.1), 1))
+        std::vector<View> layers{background()
+                                     .frame(size.width(), size.height())
+                                     .clipShape(shape)
+                                     .overlay(shape.strokeBorder(Color::white(0.1), 1))};
+        if (plate)
+            layers.push_back(plateFace()
+                                 .frame(kPlateSize.width(), kPlateSize.height())
+                                 .padding(EdgeInsets{plate->y(), plate->x(), 0, 0}));
+        return ZStack(Alignment::topLeading(), layers)
+            .frame(size.width(), size.height(), Alignment::topLeading())
             .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
-    }, opaqueInset);
+    });
 }
 
 View head(const FoldContent& fold, const FoldTimeline::Frame& f)
@@ -296,19 +331,14 @@ View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
 
 View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
-    const Shape shape = Shape::roundedRect(18);
     const View drawing = mapLayers(f.map, fold.kind)
                              .frame(kMapSize.width(), kMapSize.height(), Alignment::topLeading())
                              .accessibilityElement(AccessibilityChildren::Ignore)
                              .accessibilityLabel(revealMapLabel(fold));
-    const View layers = ZStack(Alignment::topLeading(),
-                               {
-                                   shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
-                                   shape.strokeBorder(Color::white(0.08), 1),
-                                   shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
-                                   drawing.offset(8, 10),
-                               })
-                            .frame(640, 400, Alignment::topLeading());
+    // The plate's face is drawn in the card's ground.
+    const View layers = anchorPreference<std::optional<Anchor>>(
+        drawing.offset(8, 10).frame(kPlateSize.width(), kPlateSize.height(), Alignment::topLeading()), plateAnchor(),
+        [](const Anchor& a) { return std::optional(a); });
     return layers.overlay(RevealPanels::seal(fold, f).offset(26, 34), Alignment::bottomTrailing());
 }
 
@@ -381,8 +411,13 @@ View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Fram
                                 })
                              .padding(EdgeInsets{36, 40, 32, 40})
                              .frame({.minWidth = 1080, .maxWidth = 1080, .alignment = Alignment::topLeading()});
-    return content.overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing())
-        .background(ground())
+    const View card = content.overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing());
+    return overlayPreferenceValue<std::optional<Anchor>>(
+               card, plateAnchor(),
+               [](const std::optional<Anchor>& plate, const GeometryProxy& proxy) {
+                   return ground(plate ? std::optional(proxy.resolve(*plate)) : std::nullopt);
+               },
+               true)
         .colorScheme(ColorScheme::Dark)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(fold.name);
