@@ -232,21 +232,90 @@ View head(const FoldContent& fold, const FoldTimeline::Frame& f)
 constexpr QSizeF kMapSize(600, 380);
 constexpr double kMapFont = 14;
 
+// The images of the map's steps at rest, each made once where its canvas lies between the
+// device's pixels and laid down on whole pixels from then on.
+struct KeptStep {
+    CanvasInputs inputs;
+    double scale = 0;
+    QPointF fraction; // of the canvas's corner, of a device pixel
+    QImage image;
+    QPoint offset; // of the image from the canvas's corner's whole pixel
+};
+
+std::vector<KeptStep>& keptSteps()
+{
+    static std::vector<KeptStep> kept;
+    return kept;
+}
+
+// Draws a step at rest from its kept image, made first if need be. Over a clear image the
+// step paints the pixels it paints on the card, so laid down over the same ground they blend
+// as it would. Only where the painter moves and scales by the render scale, at full opacity.
+bool drawKept(GraphicsContext& g, const CanvasInputs& inputs, QSizeF size,
+              const std::function<void(GraphicsContext&)>& draw)
+{
+    QPainter& p = g.painter();
+    const QTransform t = p.transform();
+    const double scale = g.pixelScale();
+    if (!p.device() || p.device()->devType() != QInternal::Image || t.type() > QTransform::TxScale ||
+        std::abs(t.m11() - scale) > 1e-9 || std::abs(t.m22() - scale) > 1e-9 || p.opacity() < 1.0 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPoint whole(int(std::floor(t.dx())), int(std::floor(t.dy())));
+    const QPointF fraction(std::round((t.dx() - whole.x()) * 1e6) / 1e6, std::round((t.dy() - whole.y()) * 1e6) / 1e6);
+    std::vector<KeptStep>& kept = keptSteps();
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptStep& k) {
+        return k.scale == scale && k.fraction == fraction && k.inputs == inputs;
+    });
+    if (it == kept.end()) {
+        // Its reach past the canvas, a point, on every side.
+        const QRect pixels = QRectF(fraction - QPointF(scale, scale), (size + QSizeF(2, 2)) * scale).toAlignedRect();
+        QImage image(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHints(p.renderHints());
+            ip.translate(fraction.x() - pixels.left(), fraction.y() - pixels.top());
+            ip.scale(scale, scale);
+            GraphicsContext gi(ip, scale, g.environment());
+            draw(gi);
+        }
+        if (kept.size() >= 8)
+            kept.erase(kept.begin());
+        kept.push_back({inputs, scale, fraction, std::move(image), pixels.topLeft()});
+        it = kept.end() - 1;
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(whole + it->offset, it->image);
+    p.restore();
+    return true;
+}
+
 // One step of the map's drawing in a canvas of its own over `area` (map points): the map drawn
 // whole at the map's origin with only that step's parts shown. The steps lie over each other
 // in the map's order, so together they draw what the map draws; each is compared and
-// repainted apart, so the moving dot repaints around the dot, not the whole map.
-View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const QRectF& area, bool exactInPart)
+// repainted apart, so the moving dot repaints around the dot, not the whole map. A step at
+// rest is drawn from an image of it: a repaint under it (the seal stamping down over the map)
+// copies its pixels instead of drawing it again, and a gradient in it no longer needs its
+// rows repainted whole.
+View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const QRectF& area, bool exactInPart,
+             bool atRest = false)
 {
     // What the map draws from its frame, so that frames alike are not recorded to be compared.
     const auto drawn = std::tuple(step.plate, step.axes, step.ends, step.quads, step.lit, step.dotAlpha, step.dotScale,
                                   step.dot, step.halo, step.from, step.trail, step.fromAlpha, step.fromLabel, step.to,
                                   step.glow, step.ripple, step.wash, int(kind), area);
     const QPointF at = area.topLeft();
-    return Canvas(CanvasInputs(drawn), CanvasBounds{.reach = 1, .exactInPart = exactInPart},
-                  [step, kind, at](GraphicsContext& g, QSizeF) {
-                      g.translate(-at.x(), -at.y());
-                      CrosshairMap::draw(step, kind, CrosshairMap::Style::card(), g, kMapSize, kMapFont);
+    const CanvasInputs inputs(drawn);
+    return Canvas(inputs, CanvasBounds{.reach = 1, .exactInPart = exactInPart || atRest},
+                  [step, kind, at, atRest, inputs](GraphicsContext& g, QSizeF size) {
+                      const auto draw = [&](GraphicsContext& c) {
+                          c.translate(-at.x(), -at.y());
+                          CrosshairMap::draw(step, kind, CrosshairMap::Style::card(), c, kMapSize, kMapFont);
+                      };
+                      if (!atRest || !drawKept(g, inputs, size, draw))
+                          draw(g);
                   })
         .frame(area.width(), area.height())
         .padding(EdgeInsets{at.y(), at.x(), 0, 0});
@@ -273,13 +342,29 @@ QRectF fromArea(const CrosshairMap::Frame& map, const QRectF& P, double font)
     return area.toAlignedRect();
 }
 
+// The map point drawn at a point on screen (CrosshairMap::screen turned round).
+QPointF mapPoint(const QPointF& at, const QRectF& P, double font)
+{
+    const double m = std::min((1.25 * font + 10 + 8) / P.height(), 0.3);
+    return {(at.x() - P.left()) / P.width(), (1 - m - (at.y() - P.top()) / P.height()) / (1 - 2 * m)};
+}
+
 // The map in its steps: the plate with its axes and end labels, the wash of the user's
 // quadrant (a radial gradient, in the quadrant), the quadrant names, the earlier spot with
 // its trail, and the dot with its halo and ripple (around the dot).
-View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
+View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
 {
+    const InsightsProfile::Kind kind = fold.kind;
     const double font = CrosshairMap::fitted(kMapFont, kMapSize);
     const QRectF P = CrosshairMap::plate(kMapSize, font);
+    // The dot's spring settles on its spot for ever, by ever smaller steps: once it lies within
+    // a hundredth of a device pixel of it, it is drawn there, and its steps stop changing.
+    CrosshairMap::Frame map = given;
+    if (map.dot && QLineF(CrosshairMap::screen(*map.dot, P, font), CrosshairMap::screen(fold.to, P, font)).length() < 0.005) {
+        map.dot = fold.to;
+        if (map.to)
+            map.trail = 1;
+    }
     // Each step is given what it draws from and nothing else, so that it changes only when its
     // own drawing does.
     CrosshairMap::Frame none;
@@ -290,19 +375,33 @@ View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
     lines.plate = map.plate;
     lines.axes = map.axes;
     lines.ends = map.ends;
-    steps.push_back(mapStep(lines, kind, QRectF(QPointF(), kMapSize), true));
+    steps.push_back(mapStep(lines, kind, QRectF(QPointF(), kMapSize), true, map.plate >= 1 && map.axes >= 1 && map.ends >= 1));
     if (map.wash > 0 && map.lit > 0) {
         CrosshairMap::Frame wash = none;
         wash.wash = map.wash;
         wash.lit = map.lit;
-        wash.dot = map.dot; // its light follows the dot
+        // Its light follows the dot, to an eighth of a point: it spreads a tenth of white over
+        // more than a hundred points, so a step that small changes no pixel by a unit.
+        wash.dot = map.dot;
+        bool still = false;
+        if (map.dot) {
+            const QPointF to = CrosshairMap::screen(fold.to, P, font);
+            const QPointF light = CrosshairMap::screen(*map.dot, P, font);
+            if (QLineF(light, to).length() < 1.0 / 16) {
+                wash.dot = fold.to;
+                still = true;
+            } else {
+                const QPointF q(std::round(light.x() * 8) / 8, std::round(light.y() * 8) / 8);
+                wash.dot = mapPoint(q, P, font);
+            }
+        }
         // Clipped to the plate, inside the quadrant.
-        steps.push_back(mapStep(wash, kind, CrosshairMap::quadrant(kind, P).toAlignedRect(), false));
+        steps.push_back(mapStep(wash, kind, CrosshairMap::quadrant(kind, P).toAlignedRect(), false, still && map.lit >= 1));
     }
     CrosshairMap::Frame names = none;
     names.quads = map.quads;
     names.lit = map.lit > 0.5 ? 1 : 0; // the user's name is set apart past half the light
-    steps.push_back(mapStep(names, kind, QRectF(QPointF(), kMapSize), true));
+    steps.push_back(mapStep(names, kind, QRectF(QPointF(), kMapSize), true, map.quads >= 1));
     if (map.from) {
         CrosshairMap::Frame from = none;
         from.from = map.from;
@@ -331,7 +430,7 @@ View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
 
 View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
-    const View drawing = mapLayers(f.map, fold.kind)
+    const View drawing = mapLayers(f.map, fold)
                              .frame(kMapSize.width(), kMapSize.height(), Alignment::topLeading())
                              .accessibilityElement(AccessibilityChildren::Ignore)
                              .accessibilityLabel(revealMapLabel(fold));
