@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -280,7 +281,7 @@ bool drawKept(GraphicsContext& g, const CanvasInputs& inputs, QSizeF size,
             GraphicsContext gi(ip, scale, g.environment());
             draw(gi);
         }
-        if (kept.size() >= 8)
+        if (kept.size() >= 16)
             kept.erase(kept.begin());
         kept.push_back({inputs, scale, fraction, std::move(image), pixels.topLeft()});
         it = kept.end() - 1;
@@ -299,22 +300,33 @@ bool drawKept(GraphicsContext& g, const CanvasInputs& inputs, QSizeF size,
 // rest is drawn from an image of it: a repaint under it (the seal stamping down over the map)
 // copies its pixels instead of drawing it again, and a gradient in it no longer needs its
 // rows repainted whole.
-View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const QRectF& area, bool exactInPart,
-             bool atRest = false)
+struct StepDrawing {
+    bool exactInPart = true;
+    bool atRest = false;
+    // Drawn only inside its area: one of the map's labels, the others lying well away from it.
+    bool clipped = false;
+};
+
+View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const QRectF& area, StepDrawing how)
 {
     // What the map draws from its frame, so that frames alike are not recorded to be compared.
     const auto drawn = std::tuple(step.plate, step.axes, step.ends, step.quads, step.lit, step.dotAlpha, step.dotScale,
                                   step.dot, step.halo, step.from, step.trail, step.fromAlpha, step.fromLabel, step.to,
                                   step.glow, step.ripple, step.wash, int(kind), area);
     const QPointF at = area.topLeft();
-    const CanvasInputs inputs(drawn);
-    return Canvas(inputs, CanvasBounds{.reach = 1, .exactInPart = exactInPart || atRest},
-                  [step, kind, at, atRest, inputs](GraphicsContext& g, QSizeF size) {
+    const CanvasInputs inputs(std::tuple(drawn, how.clipped));
+    return Canvas(inputs, CanvasBounds{.reach = 1, .exactInPart = how.exactInPart || how.atRest},
+                  [step, kind, area, how, inputs](GraphicsContext& g, QSizeF size) {
                       const auto draw = [&](GraphicsContext& c) {
-                          c.translate(-at.x(), -at.y());
+                          c.translate(-area.left(), -area.top());
+                          if (how.clipped) {
+                              QPainterPath within;
+                              within.addRect(area);
+                              c.clip(within);
+                          }
                           CrosshairMap::draw(step, kind, CrosshairMap::Style::card(), c, kMapSize, kMapFont);
                       };
-                      if (!atRest || !drawKept(g, inputs, size, draw))
+                      if (!how.atRest || !drawKept(g, inputs, size, draw))
                           draw(g);
                   })
         .frame(area.width(), area.height())
@@ -340,6 +352,36 @@ QRectF fromArea(const CrosshairMap::Frame& map, const QRectF& P, double font)
         area = area.united(QRectF(F.x() - reach, F.y() - lf - 4, 2 * reach, 2 * lf + 8));
     }
     return area.toAlignedRect();
+}
+
+// Around each of the end labels ("Softens it" above the plate, "Straight to it" below, the
+// two others at its sides), with room for the glyphs past their boxes.
+std::array<QRectF, 4> endLabels(const QRectF& P, double font)
+{
+    const double midX = P.center().x(), midY = P.center().y();
+    const double tall = 1.6 * font + 8;
+    const auto wide = [font](const QString& text) { return 1.1 * CrosshairMap::labelWidth(text, font) + 8; };
+    const double up = wide(u"Softens it"_s), down = wide(u"Straight to it"_s);
+    const double left = wide(u"Says it short"_s), right = wide(u"Says it all"_s);
+    return {QRectF(midX - up / 2, P.top() - 6 - tall + 4, up, tall).toAlignedRect(),
+            QRectF(midX - down / 2, P.bottom() + 6 - 4, down, tall).toAlignedRect(),
+            QRectF(P.left() - 8 - left + 4, midY - tall / 2, left, tall).toAlignedRect(),
+            QRectF(P.right() + 8 - 4, midY - tall / 2, right, tall).toAlignedRect()};
+}
+
+// Around each quadrant's name, in its corner of the plate: as wide as the widest name set in
+// the heaviest weight could be, and no wider than half the plate.
+std::array<QRectF, 4> quadrantNames(const QRectF& P, double font)
+{
+    double widest = 0;
+    for (const InsightsProfile::Kind k : ProfileKinds::allCases())
+        widest = std::max(widest, CrosshairMap::labelWidth(ProfileKinds::talkerName(k), font));
+    const double wide = std::min(1.3 * widest + 8, P.width() / 2 - 8);
+    const double tall = 1.6 * font + 8;
+    return {QRectF(P.left() + 8, P.bottom() - 6 - tall, wide, tall).toAlignedRect(),
+            QRectF(P.right() - 8 - wide, P.bottom() - 6 - tall, wide, tall).toAlignedRect(),
+            QRectF(P.left() + 8, P.top() + 4, wide, tall).toAlignedRect(),
+            QRectF(P.right() - 8 - wide, P.top() + 4, wide, tall).toAlignedRect()};
 }
 
 // The map point drawn at a point on screen (CrosshairMap::screen turned round).
@@ -371,11 +413,19 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
     none.plate = none.axes = none.ends = none.ticks = none.quads = none.lit = none.dotAlpha = none.dotScale = none.halo =
         none.trail = none.fromAlpha = none.glow = none.wash = none.measure = 0;
     std::vector<View> steps;
-    CrosshairMap::Frame lines = none;
-    lines.plate = map.plate;
-    lines.axes = map.axes;
-    lines.ends = map.ends;
-    steps.push_back(mapStep(lines, kind, QRectF(QPointF(), kMapSize), true, map.plate >= 1 && map.axes >= 1 && map.ends >= 1));
+    // The plate's outline, the axes and each end label apart: they draw in one after another,
+    // each repainting only where it lies.
+    const QRectF onPlate = P.adjusted(-3, -3, 3, 3).toAlignedRect();
+    CrosshairMap::Frame outline = none;
+    outline.plate = map.plate;
+    steps.push_back(mapStep(outline, kind, onPlate, {.atRest = map.plate >= 1}));
+    CrosshairMap::Frame axes = none;
+    axes.axes = map.axes;
+    steps.push_back(mapStep(axes, kind, onPlate, {.atRest = map.axes >= 1}));
+    CrosshairMap::Frame ends = none;
+    ends.ends = map.ends;
+    for (const QRectF& label : endLabels(P, font))
+        steps.push_back(mapStep(ends, kind, label, {.atRest = map.ends >= 1, .clipped = true}));
     if (map.wash > 0 && map.lit > 0) {
         CrosshairMap::Frame wash = none;
         wash.wash = map.wash;
@@ -396,12 +446,14 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
             }
         }
         // Clipped to the plate, inside the quadrant.
-        steps.push_back(mapStep(wash, kind, CrosshairMap::quadrant(kind, P).toAlignedRect(), false, still && map.lit >= 1));
+        steps.push_back(mapStep(wash, kind, CrosshairMap::quadrant(kind, P).toAlignedRect(),
+                                {.exactInPart = false, .atRest = still && map.lit >= 1}));
     }
     CrosshairMap::Frame names = none;
     names.quads = map.quads;
     names.lit = map.lit > 0.5 ? 1 : 0; // the user's name is set apart past half the light
-    steps.push_back(mapStep(names, kind, QRectF(QPointF(), kMapSize), true, map.quads >= 1));
+    for (const QRectF& name : quadrantNames(P, font))
+        steps.push_back(mapStep(names, kind, name, {.atRest = map.quads >= 1, .clipped = true}));
     if (map.from) {
         CrosshairMap::Frame from = none;
         from.from = map.from;
@@ -410,7 +462,7 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
         from.fromLabel = map.fromLabel;
         from.trail = map.trail;
         from.dot = map.dot;
-        steps.push_back(mapStep(from, kind, fromArea(map, P, font), true));
+        steps.push_back(mapStep(from, kind, fromArea(map, P, font), {}));
     }
     if (map.dot && map.dotAlpha > 0.001 && map.dotScale > 0.001) {
         CrosshairMap::Frame dot = none;
@@ -423,7 +475,7 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
         // The ripple's ring is the widest part: 38 points and its stroke at most.
         const QPointF p = CrosshairMap::screen(*map.dot, P, font);
         const QRectF around = QRectF(p - QPointF(42, 42), QSizeF(84, 84)).toAlignedRect();
-        steps.push_back(mapStep(dot, kind, around, true));
+        steps.push_back(mapStep(dot, kind, around, {}));
     }
     return ZStack(Alignment::topLeading(), steps);
 }
