@@ -281,7 +281,7 @@ bool drawKept(GraphicsContext& g, const CanvasInputs& inputs, QSizeF size,
             GraphicsContext gi(ip, scale, g.environment());
             draw(gi);
         }
-        if (kept.size() >= 16)
+        if (kept.size() >= 8)
             kept.erase(kept.begin());
         kept.push_back({inputs, scale, fraction, std::move(image), pixels.topLeft()});
         it = kept.end() - 1;
@@ -400,9 +400,9 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
     const double font = CrosshairMap::fitted(kMapFont, kMapSize);
     const QRectF P = CrosshairMap::plate(kMapSize, font);
     // The dot's spring settles on its spot for ever, by ever smaller steps: once it lies within
-    // a hundredth of a device pixel of it, it is drawn there, and its steps stop changing.
+    // 1/500 of a point of it, it is drawn there, and its steps stop changing.
     CrosshairMap::Frame map = given;
-    if (map.dot && QLineF(CrosshairMap::screen(*map.dot, P, font), CrosshairMap::screen(fold.to, P, font)).length() < 0.005) {
+    if (map.dot && QLineF(CrosshairMap::screen(*map.dot, P, font), CrosshairMap::screen(fold.to, P, font)).length() < 0.002) {
         map.dot = fold.to;
         if (map.to)
             map.trail = 1;
@@ -418,20 +418,20 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
     const QRectF onPlate = P.adjusted(-3, -3, 3, 3).toAlignedRect();
     CrosshairMap::Frame outline = none;
     outline.plate = map.plate;
-    steps.push_back(mapStep(outline, kind, onPlate, {.atRest = map.plate >= 1}));
+    steps.push_back(mapStep(outline, kind, onPlate, {}));
     CrosshairMap::Frame axes = none;
     axes.axes = map.axes;
-    steps.push_back(mapStep(axes, kind, onPlate, {.atRest = map.axes >= 1}));
+    steps.push_back(mapStep(axes, kind, onPlate, {}));
     CrosshairMap::Frame ends = none;
     ends.ends = map.ends;
     for (const QRectF& label : endLabels(P, font))
-        steps.push_back(mapStep(ends, kind, label, {.atRest = map.ends >= 1, .clipped = true}));
+        steps.push_back(mapStep(ends, kind, label, {.clipped = true}));
     if (map.wash > 0 && map.lit > 0) {
         CrosshairMap::Frame wash = none;
         wash.wash = map.wash;
         wash.lit = map.lit;
-        // Its light follows the dot, to an eighth of a point: it spreads a tenth of white over
-        // more than a hundred points, so a step that small changes no pixel by a unit.
+        // Its light follows the dot, to an eighth of a point: it spreads a tenth of mint over
+        // more than a hundred points, so a step that small changes a pixel by a unit at most.
         wash.dot = map.dot;
         bool still = false;
         if (map.dot) {
@@ -453,7 +453,7 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
     names.quads = map.quads;
     names.lit = map.lit > 0.5 ? 1 : 0; // the user's name is set apart past half the light
     for (const QRectF& name : quadrantNames(P, font))
-        steps.push_back(mapStep(names, kind, name, {.atRest = map.quads >= 1, .clipped = true}));
+        steps.push_back(mapStep(names, kind, name, {.clipped = true}));
     if (map.from) {
         CrosshairMap::Frame from = none;
         from.from = map.from;
