@@ -6,6 +6,7 @@
 #include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
+#include "support/image_difference.h"
 
 #include <QPainter>
 #include <numbers>
@@ -34,7 +35,7 @@ View ground(QSizeF size)
 
 constexpr QSizeF kSize(181.5, 97.25);
 
-View card(bool kept, QPointF shift, double turn, double fade)
+View card(bool kept, QPointF shift, double turn, double fade, bool backdrop = false)
 {
     const View under = kept ? CardGround(QStringLiteral("test-card-ground"), 2 * 20 + 16, 6, ground) : ground(kSize);
     return ColorView(Color::clear())
@@ -43,14 +44,14 @@ View card(bool kept, QPointF shift, double turn, double fade)
         .rotationEffect(turn)
         .opacity(fade)
         .padding(EdgeInsets{60 + shift.y(), 60 + shift.x(), 80 - shift.y(), 60 - shift.x()})
-        .background(ColorView(Color::rgb(40, 90, 200))); // what the corners and the shadow show
+        .background(ColorView(backdrop ? Color::rgb(40, 90, 200) : Color::clear()));
 }
 
-QImage render(bool kept, double scale, QPointF shift, double turn = 0, double fade = 1)
+QImage render(bool kept, double scale, QPointF shift, double turn = 0, double fade = 1, bool backdrop = false)
 {
     RenderOptions options;
     options.scale = scale;
-    return renderImage(card(kept, shift, turn, fade), options);
+    return renderImage(card(kept, shift, turn, fade, backdrop), options);
 }
 
 } // namespace
@@ -72,6 +73,18 @@ TEST(CardGround, PaintsThePicturesOwnPixels)
         ASSERT_EQ(direct.size(), kept.size());
         EXPECT_TRUE(direct == kept) << "scale " << c.scale << " shift " << c.shift.x() << "," << c.shift.y() << " turn "
                                     << c.turn << " fade " << c.fade;
+    }
+}
+
+// Over something else the shadow and the corners let it show through: only the opaque inside
+// is copied over it. The picture composed once and then blended rounds a unit apart from its
+// layers blended one by one, no more.
+TEST(CardGround, ShowsWhatLiesUnderItsEdges)
+{
+    for (const QPointF shift : {QPointF(0, 0), QPointF(0.25, 0.75)}) {
+        const test::ImageDifference d =
+            test::imageDifference(render(false, 2, shift, 0, 1, true), render(true, 2, shift, 0, 1, true), test::Channels::colourAndAlpha);
+        EXPECT_LE(d.most, 1) << shift.x() << "," << shift.y();
     }
 }
 
