@@ -132,8 +132,10 @@ View CardGround(QString key, double reach, double opaqueInset, std::function<Vie
         }
         const QPointF origin(p.transform().dx(), p.transform().dy());
         const QSize surface(p.device()->width(), p.device()->height());
+        // An image of a whole card is large: a few keys at most (the cards of a first profile and
+        // of an update) are kept at once.
         static QHash<QString, Kept> kept;
-        if (!kept.contains(key) && kept.size() >= 8)
+        if (!kept.contains(key) && kept.size() >= 4)
             kept.clear();
         Kept& k = kept[key];
         const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-7 && std::abs(a.y() - b.y()) < 1e-7; };
