@@ -2,7 +2,7 @@
 
 #include "app/components/stage_controls.h"
 #include "app/reveal/baked_shadow.h"
-#include "app/reveal/kept_picture.h"
+#include "app/reveal/card_ground.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
@@ -13,12 +13,14 @@
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -137,22 +139,56 @@ View background()
     });
 }
 
-// The card's ground: the shadow, the face clipped to the card's corners and the outline. Nothing
-// on the card reaches its corners or its outline, so the ground is drawn from one kept image
-// under the content instead of clipping the content with it. The face is opaque but for its
-// corners, so nothing under the card is cleared first.
-View ground()
+// The map's plate: a faint fill with its edge and a light along its top.
+View plateFace()
+{
+    const Shape shape = Shape::roundedRect(18);
+    return ZStack(Alignment::topLeading(),
+                  {
+                      shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
+                      shape.strokeBorder(Color::white(0.08), 1),
+                      shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
+                  });
+}
+
+// Where the plate lies on the card, passed up to the card's ground.
+const PreferenceKey<std::optional<Anchor>>& plateAnchor()
+{
+    static const PreferenceKey<std::optional<Anchor>> key(std::nullopt, [](std::optional<Anchor>& value, const std::optional<Anchor>& next) {
+        if (next)
+            value = next;
+    });
+    return key;
+}
+
+constexpr QSizeF kPlateSize(640, 400);
+
+// The card's ground: the shadow, the face clipped to the card's corners, the outline and the
+// map's plate (`plate`, in the card's points), none of which ever moves. Nothing on the card
+// reaches its corners or its outline, and nothing lies between the face and the plate, so the
+// ground is drawn from one kept image under the content instead of clipping the content with
+// it. The face is opaque but for its corners, so nothing under the card is cleared first.
+View ground(const std::optional<QRectF>& plate)
 {
     // The corners' arcs lie outside the card's frame inset by 24 (1 - 1/sqrt 2) < 8 points.
     constexpr double opaqueInset = 8;
-    return KeptPicture(u"reveal-card-ground"_s, 2 * 50 + 40, [](QSizeF size) {
+    QString key = u"reveal-card-ground"_s;
+    if (plate)
+        key += u"@%1,%2"_s.arg(plate->x(), 0, 'g', 17).arg(plate->y(), 0, 'g', 17);
+    return CardGround(key, 2 * 50 + 40, opaqueInset, [plate](QSizeF size) {
         const Shape shape = Shape::roundedRect(24);
-        return background()
-            .frame(size.width(), size.height())
-            .clipShape(shape)
-            .overlay(shape.strokeBorder(Color::white(0.1), 1))
+        std::vector<View> layers{background()
+                                     .frame(size.width(), size.height())
+                                     .clipShape(shape)
+                                     .overlay(shape.strokeBorder(Color::white(0.1), 1))};
+        if (plate)
+            layers.push_back(plateFace()
+                                 .frame(kPlateSize.width(), kPlateSize.height())
+                                 .padding(EdgeInsets{plate->y(), plate->x(), 0, 0}));
+        return ZStack(Alignment::topLeading(), layers)
+            .frame(size.width(), size.height(), Alignment::topLeading())
             .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
-    }, opaqueInset);
+    });
 }
 
 View head(const FoldContent& fold, const FoldTimeline::Frame& f)
@@ -197,21 +233,101 @@ View head(const FoldContent& fold, const FoldTimeline::Frame& f)
 constexpr QSizeF kMapSize(600, 380);
 constexpr double kMapFont = 14;
 
+// The images of the map's steps at rest, each made once where its canvas lies between the
+// device's pixels and laid down on whole pixels from then on.
+struct KeptStep {
+    CanvasInputs inputs;
+    double scale = 0;
+    QPointF fraction; // of the canvas's corner, of a device pixel
+    QImage image;
+    QPoint offset; // of the image from the canvas's corner's whole pixel
+};
+
+std::vector<KeptStep>& keptSteps()
+{
+    static std::vector<KeptStep> kept;
+    return kept;
+}
+
+// Draws a step at rest from its kept image, made first if need be. Over a clear image the
+// step paints the pixels it paints on the card, so laid down over the same ground they blend
+// as it would. Only where the painter moves and scales by the render scale, at full opacity.
+bool drawKept(GraphicsContext& g, const CanvasInputs& inputs, QSizeF size,
+              const std::function<void(GraphicsContext&)>& draw)
+{
+    QPainter& p = g.painter();
+    const QTransform t = p.transform();
+    const double scale = g.pixelScale();
+    if (!p.device() || p.device()->devType() != QInternal::Image || t.type() > QTransform::TxScale ||
+        std::abs(t.m11() - scale) > 1e-9 || std::abs(t.m22() - scale) > 1e-9 || p.opacity() < 1.0 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPoint whole(int(std::floor(t.dx())), int(std::floor(t.dy())));
+    const QPointF fraction(std::round((t.dx() - whole.x()) * 1e6) / 1e6, std::round((t.dy() - whole.y()) * 1e6) / 1e6);
+    std::vector<KeptStep>& kept = keptSteps();
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptStep& k) {
+        return k.scale == scale && k.fraction == fraction && k.inputs == inputs;
+    });
+    if (it == kept.end()) {
+        // Its reach past the canvas, a point, on every side.
+        const QRect pixels = QRectF(fraction - QPointF(scale, scale), (size + QSizeF(2, 2)) * scale).toAlignedRect();
+        QImage image(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHints(p.renderHints());
+            ip.translate(fraction.x() - pixels.left(), fraction.y() - pixels.top());
+            ip.scale(scale, scale);
+            GraphicsContext gi(ip, scale, g.environment());
+            draw(gi);
+        }
+        if (kept.size() >= 8)
+            kept.erase(kept.begin());
+        kept.push_back({inputs, scale, fraction, std::move(image), pixels.topLeft()});
+        it = kept.end() - 1;
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(whole + it->offset, it->image);
+    p.restore();
+    return true;
+}
+
 // One step of the map's drawing in a canvas of its own over `area` (map points): the map drawn
 // whole at the map's origin with only that step's parts shown. The steps lie over each other
 // in the map's order, so together they draw what the map draws; each is compared and
-// repainted apart, so the moving dot repaints around the dot, not the whole map.
-View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const QRectF& area, bool exactInPart)
+// repainted apart, so the moving dot repaints around the dot, not the whole map. A step at
+// rest is drawn from an image of it: a repaint under it (the seal stamping down over the map)
+// copies its pixels instead of drawing it again, and a gradient in it no longer needs its
+// rows repainted whole.
+struct StepDrawing {
+    bool exactInPart = true;
+    bool atRest = false;
+    // Drawn only inside its area: one of the map's labels, the others lying well away from it.
+    bool clipped = false;
+};
+
+View mapStep(const CrosshairMap::Frame& step, InsightsProfile::Kind kind, const QRectF& area, StepDrawing how)
 {
     // What the map draws from its frame, so that frames alike are not recorded to be compared.
     const auto drawn = std::tuple(step.plate, step.axes, step.ends, step.quads, step.lit, step.dotAlpha, step.dotScale,
                                   step.dot, step.halo, step.from, step.trail, step.fromAlpha, step.fromLabel, step.to,
                                   step.glow, step.ripple, step.wash, int(kind), area);
     const QPointF at = area.topLeft();
-    return Canvas(CanvasInputs(drawn), CanvasBounds{.reach = 1, .exactInPart = exactInPart},
-                  [step, kind, at](GraphicsContext& g, QSizeF) {
-                      g.translate(-at.x(), -at.y());
-                      CrosshairMap::draw(step, kind, CrosshairMap::Style::card(), g, kMapSize, kMapFont);
+    const CanvasInputs inputs(std::tuple(drawn, how.clipped));
+    return Canvas(inputs, CanvasBounds{.reach = 1, .exactInPart = how.exactInPart || how.atRest},
+                  [step, kind, area, how, inputs](GraphicsContext& g, QSizeF size) {
+                      const auto draw = [&](GraphicsContext& c) {
+                          c.translate(-area.left(), -area.top());
+                          if (how.clipped) {
+                              QPainterPath within;
+                              within.addRect(area);
+                              c.clip(within);
+                          }
+                          CrosshairMap::draw(step, kind, CrosshairMap::Style::card(), c, kMapSize, kMapFont);
+                      };
+                      if (!how.atRest || !drawKept(g, inputs, size, draw))
+                          draw(g);
                   })
         .frame(area.width(), area.height())
         .padding(EdgeInsets{at.y(), at.x(), 0, 0});
@@ -238,36 +354,106 @@ QRectF fromArea(const CrosshairMap::Frame& map, const QRectF& P, double font)
     return area.toAlignedRect();
 }
 
+// Around each of the end labels ("Softens it" above the plate, "Straight to it" below, the
+// two others at its sides), with room for the glyphs past their boxes.
+std::array<QRectF, 4> endLabels(const QRectF& P, double font)
+{
+    const double midX = P.center().x(), midY = P.center().y();
+    const double tall = 1.6 * font + 8;
+    const auto wide = [font](const QString& text) { return 1.1 * CrosshairMap::labelWidth(text, font) + 8; };
+    const double up = wide(u"Softens it"_s), down = wide(u"Straight to it"_s);
+    const double left = wide(u"Says it short"_s), right = wide(u"Says it all"_s);
+    return {QRectF(midX - up / 2, P.top() - 6 - tall + 4, up, tall).toAlignedRect(),
+            QRectF(midX - down / 2, P.bottom() + 6 - 4, down, tall).toAlignedRect(),
+            QRectF(P.left() - 8 - left + 4, midY - tall / 2, left, tall).toAlignedRect(),
+            QRectF(P.right() + 8 - 4, midY - tall / 2, right, tall).toAlignedRect()};
+}
+
+// Around each quadrant's name, in its corner of the plate: as wide as the widest name set in
+// the heaviest weight could be, and no wider than half the plate.
+std::array<QRectF, 4> quadrantNames(const QRectF& P, double font)
+{
+    double widest = 0;
+    for (const InsightsProfile::Kind k : ProfileKinds::allCases())
+        widest = std::max(widest, CrosshairMap::labelWidth(ProfileKinds::talkerName(k), font));
+    const double wide = std::min(1.3 * widest + 8, P.width() / 2 - 8);
+    const double tall = 1.6 * font + 8;
+    return {QRectF(P.left() + 8, P.bottom() - 6 - tall, wide, tall).toAlignedRect(),
+            QRectF(P.right() - 8 - wide, P.bottom() - 6 - tall, wide, tall).toAlignedRect(),
+            QRectF(P.left() + 8, P.top() + 4, wide, tall).toAlignedRect(),
+            QRectF(P.right() - 8 - wide, P.top() + 4, wide, tall).toAlignedRect()};
+}
+
+// The map point drawn at a point on screen (CrosshairMap::screen turned round).
+QPointF mapPoint(const QPointF& at, const QRectF& P, double font)
+{
+    const double m = std::min((1.25 * font + 10 + 8) / P.height(), 0.3);
+    return {(at.x() - P.left()) / P.width(), (1 - m - (at.y() - P.top()) / P.height()) / (1 - 2 * m)};
+}
+
 // The map in its steps: the plate with its axes and end labels, the wash of the user's
 // quadrant (a radial gradient, in the quadrant), the quadrant names, the earlier spot with
 // its trail, and the dot with its halo and ripple (around the dot).
-View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
+View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
 {
+    const InsightsProfile::Kind kind = fold.kind;
     const double font = CrosshairMap::fitted(kMapFont, kMapSize);
     const QRectF P = CrosshairMap::plate(kMapSize, font);
+    // The dot's spring settles on its spot for ever, by ever smaller steps: once it lies within
+    // 1/500 of a point of it, it is drawn there, and its steps stop changing.
+    CrosshairMap::Frame map = given;
+    if (map.dot && QLineF(CrosshairMap::screen(*map.dot, P, font), CrosshairMap::screen(fold.to, P, font)).length() < 0.002) {
+        map.dot = fold.to;
+        if (map.to)
+            map.trail = 1;
+    }
     // Each step is given what it draws from and nothing else, so that it changes only when its
     // own drawing does.
     CrosshairMap::Frame none;
     none.plate = none.axes = none.ends = none.ticks = none.quads = none.lit = none.dotAlpha = none.dotScale = none.halo =
         none.trail = none.fromAlpha = none.glow = none.wash = none.measure = 0;
     std::vector<View> steps;
-    CrosshairMap::Frame lines = none;
-    lines.plate = map.plate;
-    lines.axes = map.axes;
-    lines.ends = map.ends;
-    steps.push_back(mapStep(lines, kind, QRectF(QPointF(), kMapSize), true));
+    // The plate's outline, the axes and each end label apart: they draw in one after another,
+    // each repainting only where it lies.
+    const QRectF onPlate = P.adjusted(-3, -3, 3, 3).toAlignedRect();
+    CrosshairMap::Frame outline = none;
+    outline.plate = map.plate;
+    steps.push_back(mapStep(outline, kind, onPlate, {}));
+    CrosshairMap::Frame axes = none;
+    axes.axes = map.axes;
+    steps.push_back(mapStep(axes, kind, onPlate, {}));
+    CrosshairMap::Frame ends = none;
+    ends.ends = map.ends;
+    for (const QRectF& label : endLabels(P, font))
+        steps.push_back(mapStep(ends, kind, label, {.clipped = true}));
     if (map.wash > 0 && map.lit > 0) {
         CrosshairMap::Frame wash = none;
         wash.wash = map.wash;
         wash.lit = map.lit;
-        wash.dot = map.dot; // its light follows the dot
+        // Its light follows the dot, to an eighth of a point: it spreads a tenth of mint over
+        // more than a hundred points, so a step that small changes a pixel by a unit at most.
+        wash.dot = map.dot;
+        bool still = false;
+        if (map.dot) {
+            const QPointF to = CrosshairMap::screen(fold.to, P, font);
+            const QPointF light = CrosshairMap::screen(*map.dot, P, font);
+            if (QLineF(light, to).length() < 1.0 / 16) {
+                wash.dot = fold.to;
+                still = true;
+            } else {
+                const QPointF q(std::round(light.x() * 8) / 8, std::round(light.y() * 8) / 8);
+                wash.dot = mapPoint(q, P, font);
+            }
+        }
         // Clipped to the plate, inside the quadrant.
-        steps.push_back(mapStep(wash, kind, CrosshairMap::quadrant(kind, P).toAlignedRect(), false));
+        steps.push_back(mapStep(wash, kind, CrosshairMap::quadrant(kind, P).toAlignedRect(),
+                                {.exactInPart = false, .atRest = still && map.lit >= 1}));
     }
     CrosshairMap::Frame names = none;
     names.quads = map.quads;
     names.lit = map.lit > 0.5 ? 1 : 0; // the user's name is set apart past half the light
-    steps.push_back(mapStep(names, kind, QRectF(QPointF(), kMapSize), true));
+    for (const QRectF& name : quadrantNames(P, font))
+        steps.push_back(mapStep(names, kind, name, {.clipped = true}));
     if (map.from) {
         CrosshairMap::Frame from = none;
         from.from = map.from;
@@ -276,7 +462,7 @@ View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
         from.fromLabel = map.fromLabel;
         from.trail = map.trail;
         from.dot = map.dot;
-        steps.push_back(mapStep(from, kind, fromArea(map, P, font), true));
+        steps.push_back(mapStep(from, kind, fromArea(map, P, font), {}));
     }
     if (map.dot && map.dotAlpha > 0.001 && map.dotScale > 0.001) {
         CrosshairMap::Frame dot = none;
@@ -289,26 +475,21 @@ View mapLayers(const CrosshairMap::Frame& map, InsightsProfile::Kind kind)
         // The ripple's ring is the widest part: 38 points and its stroke at most.
         const QPointF p = CrosshairMap::screen(*map.dot, P, font);
         const QRectF around = QRectF(p - QPointF(42, 42), QSizeF(84, 84)).toAlignedRect();
-        steps.push_back(mapStep(dot, kind, around, true));
+        steps.push_back(mapStep(dot, kind, around, {}));
     }
     return ZStack(Alignment::topLeading(), steps);
 }
 
 View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
-    const Shape shape = Shape::roundedRect(18);
-    const View drawing = mapLayers(f.map, fold.kind)
+    const View drawing = mapLayers(f.map, fold)
                              .frame(kMapSize.width(), kMapSize.height(), Alignment::topLeading())
                              .accessibilityElement(AccessibilityChildren::Ignore)
                              .accessibilityLabel(revealMapLabel(fold));
-    const View layers = ZStack(Alignment::topLeading(),
-                               {
-                                   shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
-                                   shape.strokeBorder(Color::white(0.08), 1),
-                                   shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
-                                   drawing.offset(8, 10),
-                               })
-                            .frame(640, 400, Alignment::topLeading());
+    // The plate's face is drawn in the card's ground.
+    const View layers = anchorPreference<std::optional<Anchor>>(
+        drawing.offset(8, 10).frame(kPlateSize.width(), kPlateSize.height(), Alignment::topLeading()), plateAnchor(),
+        [](const Anchor& a) { return std::optional(a); });
     return layers.overlay(RevealPanels::seal(fold, f).offset(26, 34), Alignment::bottomTrailing());
 }
 
@@ -381,8 +562,13 @@ View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Fram
                                 })
                              .padding(EdgeInsets{36, 40, 32, 40})
                              .frame({.minWidth = 1080, .maxWidth = 1080, .alignment = Alignment::topLeading()});
-    return content.overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing())
-        .background(ground())
+    const View card = content.overlay(CardClose(spec.onClose).padding(16), Alignment::topTrailing());
+    return overlayPreferenceValue<std::optional<Anchor>>(
+               card, plateAnchor(),
+               [](const std::optional<Anchor>& plate, const GeometryProxy& proxy) {
+                   return ground(plate ? std::optional(proxy.resolve(*plate)) : std::nullopt);
+               },
+               true)
         .colorScheme(ColorScheme::Dark)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(fold.name);

@@ -199,5 +199,34 @@ TEST(RevealCard, TheSealPaintsAsWithItsHaloAndGlintDrawnWhole)
     EXPECT_GT(differed, 20); // the seal moves through these frames
 }
 
+// Once the run has come to rest, nothing on the card changes: the dot's spring creeps on
+// towards its spot by ever smaller steps, but a frame after it is not a frame to repaint.
+TEST(RevealCard, NothingIsRepaintedOnceTheRunHasComeToRest)
+{
+    for (const bool update : {false, true}) {
+        RevealCardSpec spec = card(std::nullopt);
+        spec.fold.name = u"The Diplomat"_s;
+        spec.fold.to = QPointF(0.27, 0.71);
+        if (update) {
+            spec.fold.from = QPointF(0.62, 0.35);
+            spec.fold.fromLabel = u"Steady"_s;
+        }
+        ui::Runtime runtime;
+        const ui::Environment env = ui::RenderOptions::snapshotEnvironment();
+        const QRectF area(0, 0, 1160, 840);
+        ui::Placed before = ui::layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(4.8, spec.fold)), area, runtime, env);
+        ui::damage::remember(before);
+        for (const double t : {4.85, 4.9, 5.0, 5.1}) {
+            ui::Placed after = ui::layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(t, spec.fold)), area, runtime, env);
+            const std::optional<QRegion> changed = ui::damage::between(before, after, 2, QSize(2 * 1160, 2 * 840));
+            ASSERT_TRUE(changed) << "update " << update << " t " << t;
+            EXPECT_TRUE(changed->isEmpty()) << "update " << update << " t " << t << ": " << changed->boundingRect().x() << ","
+                                            << changed->boundingRect().y() << " " << changed->boundingRect().width() << "x"
+                                            << changed->boundingRect().height();
+            std::swap(before, after);
+        }
+    }
+}
+
 } // namespace
 } // namespace tovik::test
