@@ -168,6 +168,15 @@ QSizeF LayoutContext::size(const View& child, int index, const ProposedSize& pro
     return measure_once::size(child, *this, proposal, [&] { return child.node().sizeThatFits(proposal, c); });
 }
 
+QSizeF LayoutContext::sizePassedOn(const Node& from, const LayoutContext& fromCtx, const View& child, int index,
+                                   const ProposedSize& proposal) const
+{
+    const LayoutContext c(*this, child, index, m_stackAxis);
+    if (!measure_once::handOn(&from, fromCtx, &child.node(), *this, proposal))
+        return measure_once::size(child, *this, proposal, [&] { return child.node().sizeThatFits(proposal, c); });
+    return child.node().sizeThatFits(proposal, c);
+}
+
 Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, const QRectF& frame,
                                   std::optional<ProposedSize> proposal) const
 {
@@ -293,7 +302,7 @@ QRectF subtreeBounds(const Placed& node)
 
 QSizeF ModifierNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const
 {
-    return ctx.size(m_child, 0, proposal);
+    return ctx.sizePassedOn(*this, ctx, m_child, 0, proposal);
 }
 
 void ModifierNode::place(Placed& self, const LayoutContext& ctx) const
