@@ -38,7 +38,7 @@ Shape Shape::rect()
         QPainterPath p;
         p.addRect(insetRect(r, inset));
         return p;
-    }, true);
+    }, true).made(1, {});
 }
 
 Shape Shape::roundedRect(double radius, CornerStyle style)
@@ -54,7 +54,7 @@ Shape Shape::unevenRoundedRect(CornerRadii radii, CornerStyle style)
                                {less(radii.topLeading), less(radii.bottomLeading), less(radii.bottomTrailing),
                                 less(radii.topTrailing)},
                                style);
-    }, true);
+    }, true).made(2, {radii.topLeading, radii.bottomLeading, radii.bottomTrailing, radii.topTrailing, double(style)});
 }
 
 Shape Shape::capsule(CornerStyle style)
@@ -63,7 +63,7 @@ Shape Shape::capsule(CornerStyle style)
         const QRectF in = insetRect(r, inset);
         const double radius = std::min(in.width(), in.height()) / 2;
         return roundedRectPath(in, {radius, radius, radius, radius}, style);
-    }, true);
+    }, true).made(3, {double(style)});
 }
 
 Shape Shape::circle()
@@ -72,7 +72,7 @@ Shape Shape::circle()
         QPainterPath p;
         p.addEllipse(insetRect(centredSquare(r), inset));
         return p;
-    }, true);
+    }, true).made(4, {});
 }
 
 Shape Shape::ellipse()
@@ -81,7 +81,7 @@ Shape Shape::ellipse()
         QPainterPath p;
         p.addEllipse(insetRect(r, inset));
         return p;
-    }, true);
+    }, true).made(5, {});
 }
 
 Shape Shape::path(std::function<QPainterPath(const QRectF&)> fn)
@@ -283,7 +283,8 @@ public:
                                      a.miterLimit != b.miterLimit || a.dash != b.dash || a.dashPhase != b.dashPhase))
             return false;
         return shownBrush(self, m_paint) == shownBrush(otherSelf, other.m_paint) &&
-               outline(self.frame) == other.outline(otherSelf.frame);
+               ((self.frame == otherSelf.frame && m_shape.outlinesLike(other.m_shape)) ||
+                outline(self.frame) == other.outline(otherSelf.frame));
     }
     // Whether each of its rows is drawn in one colour: a plain colour (or nothing), or a
     // gradient running straight down, whose colour is the same along a row.

@@ -2,6 +2,8 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -52,6 +54,13 @@ public:
     bool isTrimmed() const { return m_trim.has_value(); }
     // Rectangles, rounded ones, capsules and ellipses: every row crosses the inside once.
     bool isConvex() const { return m_convex && !m_trim; }
+    // Whether both outline any rectangle alike, told without making the outlines: made by the
+    // same kind of shape from the same values (never for paths given as functions or data).
+    bool outlinesLike(const Shape& other) const
+    {
+        return m_kind != 0 && m_kind == other.m_kind && m_values == other.m_values && m_inset == other.m_inset &&
+               m_trim == other.m_trim;
+    }
 
     // Shape views: fill with a paint (or the foreground), stroke centred on the
     // outline, or stroke inside the outline so that the shape does not grow.
@@ -64,8 +73,18 @@ public:
 private:
     explicit Shape(PathFn fn, bool convex = false) : m_fn(std::move(fn)), m_convex(convex) {}
 
+    Shape& made(std::uint8_t kind, std::array<double, 5> values)
+    {
+        m_kind = kind;
+        m_values = values;
+        return *this;
+    }
+
     PathFn m_fn;
     bool m_convex = false;
+    // The kind of shape (0: a path of the caller's) and the values it was made from.
+    std::uint8_t m_kind = 0;
+    std::array<double, 5> m_values{};
     double m_inset = 0;
     std::optional<std::pair<double, double>> m_trim;
 };

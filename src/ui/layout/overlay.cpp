@@ -64,7 +64,7 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {
-        return ctx.withHeldEnvironment(derived(ctx)).size(m_child, 0, p);
+        return ctx.withHeldEnvironment(derived(ctx)).sizePassedOn(*this, ctx, m_child, 0, p);
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cxxabi.h>
 #include <mutex>
 #include <optional>
@@ -44,7 +45,7 @@ const Kind* kindOf(const Node& node)
         const std::type_info* type = nullptr;
         const Kind* kind = nullptr;
     };
-    thread_local std::array<Remembered, 64> remembered{};
+    thread_local std::array<Remembered, 256> remembered{};
     thread_local unsigned seen = 0;
     const unsigned registered = g_registered.load(std::memory_order_acquire);
     if (seen != registered) {
@@ -52,7 +53,9 @@ const Kind* kindOf(const Node& node)
         seen = registered;
     }
     const std::type_info& type = typeid(node);
-    Remembered& slot = remembered[(reinterpret_cast<uintptr_t>(&type) >> 4) % remembered.size()];
+    // Type records lie close together at regular steps: their addresses are mixed, not cut.
+    const std::uint64_t mixed = std::uint64_t(reinterpret_cast<uintptr_t>(&type)) * 0x9e3779b97f4a7c15ULL;
+    Remembered& slot = remembered[size_t(mixed >> 56)];
     if (slot.type == &type)
         return slot.kind;
     const auto& table = kinds();

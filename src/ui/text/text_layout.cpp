@@ -173,6 +173,17 @@ struct KeyedCache {
     std::unordered_map<size_t, std::vector<std::pair<Key, std::shared_ptr<const Value>>>> buckets;
     size_t count = 0;
 
+    // The value kept for a query, or null: nothing is made.
+    template <class Query>
+    std::shared_ptr<const Value> kept(const Query& query) const
+    {
+        if (const auto it = buckets.find(query.hash()); it != buckets.end())
+            for (const auto& [k, value] : it->second)
+                if (query == k)
+                    return value;
+        return nullptr;
+    }
+
     template <class Make>
     std::shared_ptr<const Value> get(Key key, size_t limit, Make&& make)
     {
@@ -473,6 +484,12 @@ std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, con
     const LayoutQuery query{styled, env, width, height};
     return layoutCache().find(query, kCacheLimit, [&] { return query.key(); },
                               [&] { return build(styled, env, width, height); });
+}
+
+std::shared_ptr<const TextLayout> TextLayout::kept(const StyledText& styled, const Environment& env,
+                                                   std::optional<double> width, std::optional<double> height)
+{
+    return layoutCache().kept(LayoutQuery{styled, env, width, height});
 }
 
 bool TextLayout::surelyWiderThan(const StyledText& text, const Environment& env, double width)

@@ -24,6 +24,9 @@ public:
     // (a scrolled list) lays its text out once. Each thread keeps its own.
     static std::shared_ptr<const TextLayout> make(const StyledText& text, const Environment& env,
                                                   std::optional<double> width, std::optional<double> height);
+    // The layout make() would return if it is kept on the calling thread already; null otherwise.
+    static std::shared_ptr<const TextLayout> kept(const StyledText& text, const Environment& env,
+                                                  std::optional<double> width, std::optional<double> height);
     // Whether the text laid out unwrapped is surely wider than `width`, told from its start
     // alone: a long text need not be shaped whole to know it.
     static bool surelyWiderThan(const StyledText& text, const Environment& env, double width);

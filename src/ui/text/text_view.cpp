@@ -83,8 +83,12 @@ private:
             const QSizeF n = m_natural.layout->size();
             if ((!w || n.width() <= *w + 1e-6) && (!h || n.height() <= *h + 1e-6))
                 return m_natural.layout;
-        } else if (!w || !surelyWider(env, *w)) {
-            m_natural = {env, std::nullopt, std::nullopt, TextLayout::make(m_text, *env, std::nullopt, std::nullopt)};
+        } else if (std::shared_ptr<const TextLayout> natural = TextLayout::kept(m_text, *env, std::nullopt, std::nullopt);
+                   natural || !w || !surelyWider(env, *w)) {
+            // Kept from an earlier pass, the text unwrapped answers at once: telling from its
+            // start whether it is wider takes longer than finding it.
+            m_natural = {env, std::nullopt, std::nullopt,
+                         natural ? std::move(natural) : TextLayout::make(m_text, *env, std::nullopt, std::nullopt)};
             if (!w && !h)
                 return m_natural.layout;
             const QSizeF n = m_natural.layout->size();

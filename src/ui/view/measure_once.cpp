@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 #include <unordered_set>
+#include <utility>
 
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
@@ -123,6 +124,7 @@ Measurements& measurements()
 }
 
 thread_local unsigned t_identityReads = 0;
+thread_local Ticket t_underWay;
 
 constexpr size_t kLimit = 1 << 16;
 
@@ -183,6 +185,26 @@ void keep(const Ticket& ticket, const View& child, const LayoutContext& ctx, con
     m.nodes.push_back(child.nodePtr());
     if (m.envs.empty() || m.envs.back() != ctx.envPtr())
         m.envs.push_back(ctx.envPtr());
+}
+
+Ticket exchangeUnderWay(const Ticket& ticket)
+{
+    return std::exchange(t_underWay, ticket);
+}
+
+bool handOn(const Node* from, const LayoutContext& fromCtx, const Node* child, const LayoutContext& childCtx,
+            const ProposedSize& proposal)
+{
+    Ticket& t = t_underWay;
+    const std::optional<Axis> axis = fromCtx.stackAxis();
+    if (!t.node || t.node != from || t.reads != t_identityReads || t.env != fromCtx.envPtr().get() ||
+        t.axis != (axis ? int(*axis) : -1) || t.width != proposal.width || t.height != proposal.height)
+        return false;
+    const std::optional<Axis> childAxis = childCtx.stackAxis();
+    t.node = child;
+    t.env = childCtx.envPtr().get();
+    t.axis = childAxis ? int(*childAxis) : -1;
+    return true;
 }
 
 void noteIdentityRead()

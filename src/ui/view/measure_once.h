@@ -35,15 +35,28 @@ struct Ticket {
 const QSizeF* find(const View& child, const LayoutContext& ctx, const ProposedSize& proposal, Ticket& ticket);
 void keep(const Ticket& ticket, const View& child, const LayoutContext& ctx, const QSizeF& size);
 
+// The measurement under way on this thread that is to be kept (none: node null). A node that
+// passes its own proposal on to its one child (a modifier) hands it on to the child: the
+// child is then measured without being looked up or kept apart, as it is asked only through
+// that node, whose own size is kept.
+Ticket exchangeUnderWay(const Ticket& ticket);
+// Whether `from`, measured in fromCtx at the proposal, is the measurement under way with no
+// identity read since it began; if so the child measured in childCtx takes its place.
+bool handOn(const Node* from, const LayoutContext& fromCtx, const Node* child, const LayoutContext& childCtx,
+            const ProposedSize& proposal);
+
 template <class Measure>
 QSizeF size(const View& child, const LayoutContext& ctx, const ProposedSize& proposal, Measure&& measure)
 {
     Ticket ticket;
     if (const QSizeF* kept = find(child, ctx, proposal, ticket))
         return *kept;
+    if (!ticket.keep)
+        return measure();
+    const Ticket outer = exchangeUnderWay(ticket);
     const QSizeF s = measure();
-    if (ticket.keep)
-        keep(ticket, child, ctx, s);
+    exchangeUnderWay(outer);
+    keep(ticket, child, ctx, s);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ui/render/damage.h"
 #include "ui/render/surface.h"
@@ -126,6 +127,71 @@ LayoutContext LayoutContext::inStack(std::optional<Axis> axis) const
     return c;
 }
 
+namespace {
+
+// The identities a thread made, found again by their parent's and their index or key: a tree
+// rebuilt on every frame asks for the same identities each pass, and making each anew cost an
+// allocation and a copy of its whole path. A parent is known by where its characters lie, which
+// stays its own while an entry holds it.
+class KnownIdentities {
+public:
+    const QString* find(const QString& parent, int index, const QString* key, size_t* slot) const
+    {
+        const std::uint64_t h = hashOf(parent, index, key);
+        for (size_t i = h & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            const std::uint32_t at = m_slots[i];
+            if (at == 0) {
+                *slot = i;
+                return nullptr;
+            }
+            const Entry& e = m_entries[at - 1];
+            if (e.parent.constData() == parent.constData() && e.parent.size() == parent.size() && e.index == index &&
+                e.hasKey == (key != nullptr) && (!key || e.key == *key))
+                return &e.id;
+        }
+    }
+    void add(size_t slot, const QString& parent, int index, const QString* key, const QString& id)
+    {
+        if (m_entries.size() >= kMost) {
+            // Identities of views long gone: start afresh.
+            m_entries.clear();
+            std::fill(m_slots.begin(), m_slots.end(), 0u);
+            find(parent, index, key, &slot);
+        }
+        m_entries.push_back({parent, index, key != nullptr, key ? *key : QString(), id});
+        m_slots[slot] = std::uint32_t(m_entries.size());
+    }
+
+private:
+    static constexpr size_t kSlots = 1 << 14;
+    static constexpr size_t kMost = kSlots / 2;
+    struct Entry {
+        QString parent;
+        int index;
+        bool hasKey;
+        QString key;
+        QString id;
+    };
+    static std::uint64_t hashOf(const QString& parent, int index, const QString* key)
+    {
+        std::uint64_t x = std::uint64_t(reinterpret_cast<uintptr_t>(parent.constData())) * 0x9e3779b97f4a7c15ULL;
+        x ^= std::uint64_t(parent.size()) + (key ? qHash(*key) : std::uint64_t(unsigned(index)));
+        x *= 0xff51afd7ed558ccdULL;
+        return x ^ (x >> 31);
+    }
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_slots = std::vector<std::uint32_t>(kSlots);
+};
+
+KnownIdentities& knownIdentities()
+{
+    // Never destroyed, as the other per-thread tables of a pass.
+    thread_local auto* known = new KnownIdentities;
+    return *known;
+}
+
+} // namespace
+
 QString LayoutContext::identity() const
 {
     measure_once::noteIdentityRead();
@@ -133,8 +199,15 @@ QString LayoutContext::identity() const
         return m_identity;
     QString id;
     if (m_parent) {
-        // One allocation of the whole length: every placed node asks for its identity.
         const QString parent = m_parent->identity();
+        KnownIdentities& known = knownIdentities();
+        size_t slot = 0;
+        if (const QString* found = known.find(parent, m_index, m_key, &slot)) {
+            m_identity = *found;
+            m_hasIdentity = true;
+            return m_identity;
+        }
+        // One allocation of the whole length.
         char16_t digits[12];
         qsizetype count = 0;
         if (!m_key) {
@@ -156,6 +229,7 @@ QString LayoutContext::identity() const
         } else {
             id.append(reinterpret_cast<const QChar*>(digits), count);
         }
+        known.add(slot, parent, m_index, m_key, id);
     }
     m_identity = id;
     m_hasIdentity = true;
@@ -166,6 +240,15 @@ QSizeF LayoutContext::size(const View& child, int index, const ProposedSize& pro
 {
     const LayoutContext c(*this, child, index, m_stackAxis);
     return measure_once::size(child, *this, proposal, [&] { return child.node().sizeThatFits(proposal, c); });
+}
+
+QSizeF LayoutContext::sizePassedOn(const Node& from, const LayoutContext& fromCtx, const View& child, int index,
+                                   const ProposedSize& proposal) const
+{
+    const LayoutContext c(*this, child, index, m_stackAxis);
+    if (!measure_once::handOn(&from, fromCtx, &child.node(), *this, proposal))
+        return measure_once::size(child, *this, proposal, [&] { return child.node().sizeThatFits(proposal, c); });
+    return child.node().sizeThatFits(proposal, c);
 }
 
 Placed& LayoutContext::placeChild(Placed& parent, const View& child, int index, const QRectF& frame,
@@ -293,7 +376,7 @@ QRectF subtreeBounds(const Placed& node)
 
 QSizeF ModifierNode::sizeThatFits(const ProposedSize& proposal, const LayoutContext& ctx) const
 {
-    return ctx.size(m_child, 0, proposal);
+    return ctx.sizePassedOn(*this, ctx, m_child, 0, proposal);
 }
 
 void ModifierNode::place(Placed& self, const LayoutContext& ctx) const

@@ -124,6 +124,10 @@ public:
     QString identity() const;
 
     QSizeF size(const View& child, int index, const ProposedSize& proposal) const;
+    // The same for the one child of `from` (measured in fromCtx), asked the proposal from was
+    // asked: while from's own size is being measured to be kept, the child is not looked up apart.
+    QSizeF sizePassedOn(const Node& from, const LayoutContext& fromCtx, const View& child, int index,
+                        const ProposedSize& proposal) const;
     // Lays out a child in a frame and appends it to the parent's placed children.
     Placed& placeChild(Placed& parent, const View& child, int index, const QRectF& frame,
                        std::optional<ProposedSize> proposal = std::nullopt) const;

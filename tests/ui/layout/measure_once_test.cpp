@@ -130,3 +130,46 @@ TEST(MeasureOnce, TellsProposalsApartAndOutgrowsItsTable)
     EXPECT_LT(calls, 20000) << "what was kept is found";
     rt.endPass();
 }
+
+// Modifiers that pass their proposal on (effects, environment, accessibility) are measured
+// with what they wrap: a chain of them is measured once per proposal and environment, each
+// answer its own, and one whose leaf reads an identity is measured every time it is asked.
+TEST(MeasureOnce, AChainOfModifiersIsMeasuredOncePerProposal)
+{
+    const std::vector<std::pair<const char*, std::function<View(View)>>> chains{
+        {"effects", [](View v) { return v.opacity(0.5).scaleEffect(2).padding(2); }},
+        {"environment", [](View v) { return v.font(Font::system(20)).lineLimit(1).padding(2); }},
+        {"mixed", [](View v) { return v.accessibilityLabel(u"leaf"_qs).font(Font::system(20)).opacity(0.5).padding(2); }},
+    };
+    for (const auto& [name, wrap] : chains) {
+        int calls = 0;
+        const View chain = wrap(counted(&calls));
+        Runtime rt;
+        rt.beginPass();
+        const LayoutContext ctx(rt, std::make_shared<Environment>());
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(ctx.size(chain, 0, {50.0, 20.0}), QSizeF(50, 14)) << name;
+            EXPECT_EQ(ctx.size(chain, 0, {60.0, 20.0}), QSizeF(60, 14)) << name;
+            EXPECT_EQ(ctx.inStack(Axis::Vertical).size(chain, 0, {60.0, 20.0}), QSizeF(60, 14)) << name;
+        }
+        EXPECT_EQ(calls, 3) << name;
+        auto other = std::make_shared<Environment>();
+        other->tracking = 1;
+        EXPECT_EQ(LayoutContext(rt, other).size(chain, 0, {50.0, 20.0}), QSizeF(50, 14)) << name;
+        EXPECT_EQ(calls, 4) << name << ": another environment";
+        rt.endPass();
+
+        std::vector<QString> seen;
+        int reads = 0;
+        const View reading = wrap(counted(&reads, &seen));
+        Runtime state;
+        state.beginPass();
+        const LayoutContext at(state, std::make_shared<Environment>());
+        EXPECT_EQ(at.size(reading, 0, {50.0, 20.0}), QSizeF(14, 14)) << name;
+        ASSERT_EQ(seen.size(), 1u) << name;
+        state.state<double>(seen[0] + u"#extra"_qs, 0.0) = 30;
+        EXPECT_EQ(at.size(reading, 0, {50.0, 20.0}), QSizeF(44, 14)) << name;
+        EXPECT_EQ(reads, 2) << name;
+        state.endPass();
+    }
+}

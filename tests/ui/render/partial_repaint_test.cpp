@@ -797,3 +797,45 @@ TEST(PartialRepaint, APictureRenderedDuringARepaintIsWhole)
     ASSERT_FALSE(made.isNull());
     EXPECT_EQ(made, renderImage(picture(), {.scale = 1, .size = ProposedSize{200.0, 200.0}}));
 }
+
+// Shapes made the same way from the same values compare as drawing the same without their
+// outlines being made; any value, inset, trim or kind of shape that differs compares as changed,
+// and paths of the caller's are still told apart by their outlines.
+TEST(PartialRepaint, ShapesCompareByWhatTheyAreMadeFrom)
+{
+    const auto same = [](const View& a, const View& b) {
+        Runtime rt;
+        const Placed first = layoutRoot(a.frame(60, 40), QRectF(0, 0, 100, 100), rt, Environment{});
+        const Placed second = layoutRoot(b.frame(60, 40), QRectF(0, 0, 100, 100), rt, Environment{});
+        return damage::drawsSame(first, second);
+    };
+    const Color ink = Color::rgb(20, 120, 200);
+    const auto box = [](const QRectF& r) {
+        QPainterPath p;
+        p.addRect(r.adjusted(2, 2, -2, -2));
+        return p;
+    };
+    const auto wider = [](const QRectF& r) {
+        QPainterPath p;
+        p.addRect(r.adjusted(1, 2, -2, -2));
+        return p;
+    };
+    const struct {
+        const char* name;
+        View a, b;
+        bool same;
+    } cases[] = {
+        {"rounded", Shape::roundedRect(8).fill(ink), Shape::roundedRect(8).fill(ink), true},
+        {"radius", Shape::roundedRect(8).fill(ink), Shape::roundedRect(9).fill(ink), false},
+        {"one corner", Shape::unevenRoundedRect({8, 8, 8, 8}).fill(ink), Shape::unevenRoundedRect({8, 8, 8, 0}).fill(ink), false},
+        {"corner style", Shape::roundedRect(8).fill(ink), Shape::roundedRect(8, CornerStyle::Circular).fill(ink), false},
+        {"circle and ellipse", Shape::circle().fill(ink), Shape::ellipse().fill(ink), false},
+        {"inset", Shape::capsule().fill(ink), Shape::capsule().inset(1).fill(ink), false},
+        {"trim", Shape::ellipse().trim(0, 0.5).stroke(ink, 2), Shape::ellipse().trim(0, 0.6).stroke(ink, 2), false},
+        {"border width", Shape::roundedRect(8).strokeBorder(ink, 1), Shape::roundedRect(8).strokeBorder(ink, 2), false},
+        {"paths alike", Shape::path(box).fill(ink), Shape::path(box).fill(ink), true},
+        {"paths apart", Shape::path(box).fill(ink), Shape::path(wider).fill(ink), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(same(c.a, c.b), c.same) << c.name;
+}

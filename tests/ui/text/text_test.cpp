@@ -208,6 +208,25 @@ TEST(TextLayout, RebuiltTextReusesItsLayoutOnlyForTheSameInputs)
     EXPECT_GT(TextLayout::make(text, env, 60.0, std::nullopt)->lineCount(), first->lineCount());
 }
 
+TEST(TextLayout, AKeptLayoutIsFoundOnlyForTheInputsItWasMadeFrom)
+{
+    // Looking a layout up makes nothing; a text, an environment or a proposal it was not
+    // made from finds nothing.
+    TextLayout::forgetCached();
+    Environment env;
+    env.font = Font::system(14);
+    const StyledText text(QStringLiteral("Kept between frames"));
+    EXPECT_EQ(TextLayout::kept(text, env, std::nullopt, std::nullopt), nullptr);
+    EXPECT_EQ(TextLayout::kept(text, env, std::nullopt, std::nullopt), nullptr);
+    const auto made = TextLayout::make(text, env, std::nullopt, std::nullopt);
+    EXPECT_EQ(TextLayout::kept(StyledText(QStringLiteral("Kept between frames")), env, std::nullopt, std::nullopt), made);
+    Environment bolder = env;
+    bolder.font = Font::system(14).weight(FontWeight::Bold);
+    EXPECT_EQ(TextLayout::kept(text, bolder, std::nullopt, std::nullopt), nullptr);
+    EXPECT_EQ(TextLayout::kept(StyledText(QStringLiteral("Kept between frame")), env, std::nullopt, std::nullopt), nullptr);
+    EXPECT_EQ(TextLayout::kept(text, env, 80.0, std::nullopt), nullptr);
+}
+
 TEST(TextLayout, AHeightKeepsTheLinesThatFitWhateverHeightsCameBefore)
 {
     // A stack measures one text at several heights; each keeps as many whole lines as its
