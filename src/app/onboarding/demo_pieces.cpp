@@ -181,24 +181,11 @@ struct LetterInk {
     QRectF at; // where the ink lies in the box, in points
 };
 
-constexpr int kInkMargin = 2;
-
 LetterInk inkOf(const QImage& box, QSizeF size)
 {
-    int top = box.height(), bottom = -1, left = box.width(), right = -1;
-    for (int y = 0; y < box.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(box.constScanLine(y));
-        for (int x = 0; x < box.width(); ++x)
-            if (qAlpha(row[x]) != 0) {
-                top = std::min(top, y);
-                bottom = y;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    }
-    if (bottom < 0)
+    const QRect inked = inkedPart(box);
+    if (inked.isEmpty())
         return {};
-    const QRect inked = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin).intersected(box.rect());
     const double perX = size.width() / box.width(), perY = size.height() / box.height();
     return {box.copy(inked), QRectF(inked.x() * perX, inked.y() * perY, inked.width() * perX, inked.height() * perY)};
 }

@@ -36,27 +36,6 @@ struct Kept {
     QRect inked;   // where anything is drawn, with a clear margin; the whole image when most is
 };
 
-// The clear margin keeps the cut-out's sampling and edges as the whole image's: past the cut,
-// a sample or an antialiased edge meets clear pixels either way.
-constexpr int kClearMargin = 2;
-
-QRect inkedPart(const QImage& image)
-{
-    int top = image.height(), bottom = -1, left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 0) {
-                top = std::min(top, y);
-                bottom = y;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    }
-    if (bottom < 0)
-        return {};
-    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kClearMargin, -kClearMargin, kClearMargin, kClearMargin).intersected(image.rect());
-}
 
 bool everyPixelOpaque(const QImage& image)
 {
@@ -117,6 +96,28 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
 }
 
 } // namespace
+
+// The clear margin keeps the cut-out's sampling and edges as the whole image's: past the cut,
+// a sample or an antialiased edge meets clear pixels either way.
+constexpr int kClearMargin = 2;
+
+QRect inkedPart(const QImage& image)
+{
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (bottom < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kClearMargin, -kClearMargin, kClearMargin, kClearMargin).intersected(image.rect());
+}
 
 void releaseStillLayers()
 {

@@ -3,6 +3,7 @@
 #include "ui/layout/geometry.h"
 #include "ui/view/view.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -32,6 +33,11 @@ ui::View StillSweep(const QString& underKey, std::function<ui::View()> under, co
 // The view takes the frame `size`; its reach past it is where the turned corners go.
 ui::View SwungStillLayer(const QString& key, std::function<ui::View()> make, QSizeF size, double scale, ui::UnitPoint anchor,
                          double degrees);
+
+// Where an image holds anything (a pixel not wholly clear), with a clear margin of 2 pixels
+// kept inside the image, so that sampling or an antialiased edge past the cut meets clear
+// pixels as in the whole image; empty for a clear image.
+QRect inkedPart(const QImage& image);
 
 // Lets the kept images go (tens of megabytes while the film plays): the onboarding window
 // calls it when it closes.

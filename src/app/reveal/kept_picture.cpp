@@ -24,7 +24,8 @@ struct Kept {
     QSize surface;
     ColorScheme scheme = ColorScheme::Light;
     QImage image;
-    QPoint at; // the image's corner in device pixels
+    QPoint at;    // the image's corner in device pixels
+    QRect inside; // the opaque pixels, on the device
 };
 
 // The pictures are views without state of their own; one runtime lays them all out.
@@ -47,6 +48,82 @@ bool onPixels(const QPainter& p, double scale)
            p.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
+Kept make(const View& picture, QSizeF size, double reach, double inset, double scale, QPointF origin, QSize surface,
+          const Environment& env)
+{
+    // Only the part on the surface is kept: an image reaching past the surface's edges is
+    // blended by the engine's thread pool, one lying inside it in one pass.
+    const double margin = reach * scale + 1;
+    const QRect bounds(QPoint(0, 0), surface);
+    const QRect area = QRect(QPoint(int(std::floor(origin.x() - margin)), int(std::floor(origin.y() - margin))),
+                             QPoint(int(std::ceil(origin.x() + size.width() * scale + margin)),
+                                    int(std::ceil(origin.y() + size.height() * scale + margin))))
+                           .intersected(bounds);
+    QImage image(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        // The surface's own transform moved by whole pixels, the picture where it is drawn:
+        // every edge falls between the pixels as it would there.
+        QPainter ip(&image);
+        ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        ip.translate(-area.left(), -area.top());
+        ip.scale(scale, scale);
+        DrawContext dc(ip, scale, pictureRuntime(), &image);
+        dc.draw(layOut(picture, QRectF(origin / scale, size), env));
+    }
+    // The pixels wholly inside the opaque part (none without one: an inset below 0).
+    QRect inside;
+    if (inset >= 0)
+        inside = QRect(QPoint(int(std::ceil(origin.x() + inset * scale)), int(std::ceil(origin.y() + inset * scale))),
+                       QPoint(int(std::floor(origin.x() + (size.width() - inset) * scale)) - 1,
+                              int(std::floor(origin.y() + (size.height() - inset) * scale)) - 1))
+                     .intersected(area);
+    return Kept{size, scale, origin, surface, env.colorScheme, std::move(image), area.topLeft(), inside};
+}
+
+// Lays the kept image down: its opaque inside copied, the edges around it blended. Qt copies
+// or blends an image row by row in one go only under no clip or a rectangular one, so under a
+// region the image is laid down rectangle by rectangle.
+void layDown(QPainter& p, const Kept& k)
+{
+    const QRect all(k.at, k.image.size());
+    const QRect in = k.inside;
+    const QRect edges[] = {QRect(QPoint(all.left(), all.top()), QPoint(all.right(), in.top() - 1)),
+                           QRect(QPoint(all.left(), in.bottom() + 1), QPoint(all.right(), all.bottom())),
+                           QRect(QPoint(all.left(), in.top()), QPoint(in.left() - 1, in.bottom())),
+                           QRect(QPoint(in.right() + 1, in.top()), QPoint(all.right(), in.bottom()))};
+    const auto draw = [&](const QRect& within) {
+        if (in.isEmpty()) {
+            const QRect part = all & within;
+            if (!part.isEmpty())
+                p.drawImage(part.topLeft(), k.image, part.translated(-k.at));
+            return;
+        }
+        if (const QRect part = in & within; !part.isEmpty()) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(part.topLeft(), k.image, part.translated(-k.at));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        for (const QRect& edge : edges)
+            if (const QRect part = edge & within; !part.isEmpty())
+                p.drawImage(part.topLeft(), k.image, part.translated(-k.at));
+    };
+    p.save();
+    p.resetTransform();
+    if (!p.hasClipping()) {
+        draw(all);
+    } else {
+        const QRegion clip = p.clipRegion();
+        for (const QRect& r : clip) {
+            if (!r.intersects(all))
+                continue;
+            p.setClipRect(r);
+            draw(r);
+        }
+    }
+    p.restore();
+}
+
 } // namespace
 
 QImage paintedPicture(const View& picture, QSizeF size, double reach, double scale, const Environment& env)
@@ -66,7 +143,7 @@ QImage paintedPicture(const View& picture, QSizeF size, double reach, double sca
 
 View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture, std::optional<double> opaqueInset)
 {
-    auto body = [key, reach, picture = std::move(picture)](GraphicsContext& g, QSizeF size) {
+    auto body = [key, reach, inset = opaqueInset.value_or(-1), picture = std::move(picture)](GraphicsContext& g, QSizeF size) {
         QPainter& p = g.painter();
         const double scale = g.pixelScale();
         const Environment& env = g.environment();
@@ -78,38 +155,19 @@ View KeptPicture(QString key, double reach, std::function<View(QSizeF)> picture,
         }
         const QPointF origin(p.transform().dx(), p.transform().dy());
         const QSize surface(p.device()->width(), p.device()->height());
+        // An image of a whole card is large: a few keys at most (the seal's and the cards' of a
+        // first profile and of an update) are kept at once.
         static QHash<QString, Kept> kept;
+        if (!kept.contains(key) && kept.size() >= 8)
+            kept.clear();
         Kept& k = kept[key];
         const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-7 && std::abs(a.y() - b.y()) < 1e-7; };
         if (k.image.isNull() || k.size != size || k.scale != scale || !near(k.origin, origin) || k.surface != surface ||
-            k.scheme != env.colorScheme) {
-            // Only the part on the surface is kept: an image reaching past the surface's edges
-            // is blended by the engine's thread pool, one lying inside it in one pass.
-            const double margin = reach * scale + 1;
-            const QRect area = QRect(QPoint(int(std::floor(origin.x() - margin)), int(std::floor(origin.y() - margin))),
-                                     QPoint(int(std::ceil(origin.x() + size.width() * scale + margin)),
-                                            int(std::ceil(origin.y() + size.height() * scale + margin))))
-                                   .intersected(QRect(QPoint(), surface));
-            QImage image(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            {
-                // The surface's own transform moved by whole pixels, the picture where it is
-                // drawn: every edge falls between the pixels as it would there.
-                QPainter ip(&image);
-                ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-                ip.translate(-area.left(), -area.top());
-                ip.scale(scale, scale);
-                DrawContext dc(ip, scale, pictureRuntime(), &image);
-                dc.draw(layOut(picture(size), QRectF(origin / scale, size), env));
-            }
-            k = Kept{size, scale, origin, surface, env.colorScheme, std::move(image), area.topLeft()};
-        }
-        p.save();
-        p.resetTransform();
-        p.drawImage(k.at, k.image);
-        p.restore();
+            k.scheme != env.colorScheme)
+            k = make(picture(size), size, reach, inset, scale, origin, surface, env);
+        layDown(p, k);
     };
-    CanvasInputs inputs(std::tuple(key, reach));
+    CanvasInputs inputs(std::tuple(key, reach, opaqueInset));
     // Laid down on whole pixels, a repaint of part of it gives the pixels a whole one does;
     // painted as it is elsewhere, it is under a transform, which the damage walk sees.
     const CanvasBounds bounds{.reach = reach + 1, .exactInPart = true};

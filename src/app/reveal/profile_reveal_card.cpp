@@ -2,7 +2,7 @@
 
 #include "app/components/stage_controls.h"
 #include "app/reveal/baked_shadow.h"
-#include "app/reveal/card_ground.h"
+#include "app/reveal/kept_picture.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
@@ -175,7 +175,7 @@ View ground(const std::optional<QRectF>& plate)
     QString key = u"reveal-card-ground"_s;
     if (plate)
         key += u"@%1,%2"_s.arg(plate->x(), 0, 'g', 17).arg(plate->y(), 0, 'g', 17);
-    return CardGround(key, 2 * 50 + 40, opaqueInset, [plate](QSizeF size) {
+    return KeptPicture(key, 2 * 50 + 40, [plate](QSizeF size) {
         const Shape shape = Shape::roundedRect(24);
         std::vector<View> layers{background()
                                      .frame(size.width(), size.height())
@@ -188,7 +188,7 @@ View ground(const std::optional<QRectF>& plate)
         return ZStack(Alignment::topLeading(), layers)
             .frame(size.width(), size.height(), Alignment::topLeading())
             .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
-    });
+    }, opaqueInset);
 }
 
 View head(const FoldContent& fold, const FoldTimeline::Frame& f)

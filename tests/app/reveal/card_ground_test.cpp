@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reveal/baked_shadow.h"
-#include "app/reveal/card_ground.h"
+#include "app/reveal/kept_picture.h"
 #include "ui/draw/shape.h"
 #include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
@@ -37,7 +37,7 @@ constexpr QSizeF kSize(181.5, 97.25);
 
 View card(bool kept, QPointF shift, double turn, double fade, bool backdrop = false)
 {
-    const View under = kept ? CardGround(QStringLiteral("test-card-ground"), 2 * 20 + 16, 6, ground) : ground(kSize);
+    const View under = kept ? KeptPicture(QStringLiteral("test-card-ground"), 2 * 20 + 16, ground, 6) : ground(kSize);
     return ColorView(Color::clear())
         .frame(kSize.width(), kSize.height())
         .background(under)
