@@ -5,7 +5,9 @@
 // the share poster rendered at 1080 x 1350 (under 150 ms).
 // Run: taskset -c 0 build/bench/bench_reveal_card
 // (TOVIK_BENCH_SLOW_FRAMES=1 lists the frames over 4 ms; TOVIK_BENCH_VERIFY=1 checks each
-// partial repaint against a whole paint of the frame; TOVIK_BENCH_SAVE=<folder> keeps a few.)
+// partial repaint against a whole paint of the frame; TOVIK_BENCH_SAVE=<folder> keeps a few;
+// TOVIK_BENCH_PROBE=<seconds> repaints that frame's changed rectangles one by one and lists
+// what each costs, node by node.)
 #include "thread_cpu.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "app/reveal/chime_synth.h"
@@ -33,6 +36,7 @@
 #include "ui/render/fill_thread.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
+#include "ui/view/draw_profile.h"
 
 using namespace tovik;
 using namespace tovik::ui;
@@ -92,6 +96,26 @@ std::pair<int, long long> difference(const QImage& a, const QImage& b)
     return {most, pixels};
 }
 
+// Repaints a frame's changed region as the frame does, listing the nodes' own times in it,
+// then each of its rectangles on its own with its thread time.
+void probe(QImage& surface, const QRegion& changed, const Placed& placed, Runtime& runtime)
+{
+    const auto timed = [&](const QRegion& region) {
+        const double begun = threadCpuMs();
+        damage::repaint(surface, region, placed, 2, runtime, Qt::transparent);
+        return threadCpuMs() - begun;
+    };
+    draw_profile::start();
+    const double whole = timed(changed);
+    const draw_profile::Tally tally = draw_profile::stop();
+    std::fprintf(stderr, "region of %d rectangles: %.2f ms\n", int(changed.rectCount()), whole);
+    for (const auto& [node, ms] : tally)
+        if (ms >= 0.02)
+            std::fprintf(stderr, "    %-50s %.3f ms\n", node.c_str(), ms);
+    for (const QRect& r : changed)
+        std::fprintf(stderr, "  rect %d,%d %dx%d: %.2f ms\n", r.x(), r.y(), r.width(), r.height(), timed(QRegion(r)));
+}
+
 FoldContent content(bool update)
 {
     const HomeFacts& home = history().home;
@@ -147,6 +171,9 @@ void revealFrames(benchmark::State& state, bool update)
     // TOVIK_BENCH_SAVE=<folder> writes the surface at 1.8, 2.0, 2.4, 2.5, 2.7, 3.0, 3.5 and 4.0 s as
     // repainted and as painted whole.
     const QString saveTo = qEnvironmentVariable("TOVIK_BENCH_SAVE");
+    std::optional<double> probeAt;
+    if (const char* at = std::getenv("TOVIK_BENCH_PROBE"))
+        probeAt = std::atof(at);
     for (auto _ : state) {
         slow.clear();
         std::size_t index = 0;
@@ -164,6 +191,8 @@ void revealFrames(benchmark::State& state, bool update)
                 for (const QRect& r : *changed)
                     dirty += double(r.width()) * r.height() / surfaceArea;
             }
+            if (changed && probeAt && std::abs(t - *probeAt) < 0.5 / 60)
+                probe(surface, *changed, placed, runtime);
             if (!changed) {
                 paintTree(surface, placed, 2, runtime, Qt::transparent);
                 damage::remember(placed);

@@ -1,4 +1,5 @@
 #include "ui/view/node.h"
+#include "ui/view/draw_profile.h"
 
 #include <QImage>
 #include <QPainter>
@@ -286,6 +287,10 @@ void DrawContext::draw(const Placed& node)
     // A partial repaint skips what cannot reach the region it repaints.
     if (const damage::DrawFilter* filter = damage::drawFilter(); filter && !(*filter)(node, *m_painter))
         return;
+    if (draw_profile::on()) {
+        draw_profile::drawTimed(*this, node);
+        return;
+    }
     node.node->draw(*this, node);
 }
 
