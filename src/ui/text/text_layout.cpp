@@ -1,4 +1,5 @@
 #include "ui/text/text_layout.h"
+#include "ui/text/large_glyphs.h"
 
 #include "ui/render/fill_thread.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace tovik::ui {
 
@@ -699,15 +702,28 @@ bool TextLayout::inPlainColours(ColorScheme scheme) const
     return true;
 }
 
+bool TextLayout::hasLargeGlyphs(const QPainter& painter) const
+{
+    const double device = painter.worldTransform().m11() * qt_defaultDpiY() / 72.0;
+    for (const Span& sp : m_spans)
+        if (sp.font.pointSizeF() * device > large_glyphs::kFromPixels)
+            return true;
+    return false;
+}
+
 bool TextLayout::drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme scheme) const
 {
     // The raster engine draws glyphs under a painter opacity on a slow path (seven times the
     // time of the same glyphs in a colour with that alpha): text in plain colours is drawn at
     // full opacity in its colours faded instead, within a level of what the opacity gives.
+    // Glyphs too large for its glyph cache are drawn in their colours too, from kept images.
     // TOVIK_FADED_TEXT=0 draws it through the opacity (to compare).
     static const bool on = qgetenv("TOVIK_FADED_TEXT") != "0";
     const double opacity = painter.opacity();
-    if (!on || opacity >= 1 || opacity <= 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (opacity <= 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const bool large = hasLargeGlyphs(painter);
+    if (!large && (!on || opacity >= 1))
         return false;
     std::vector<QColor> colours;
     colours.reserve(m_spans.size());
@@ -731,8 +747,12 @@ bool TextLayout::drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme 
             if (b <= a)
                 continue;
             painter.setPen(colours[k]);
-            for (const QGlyphRun& run : line.glyphRuns(a, b - a))
-                painter.drawGlyphRun(at, run);
+            for (const QGlyphRun& run : line.glyphRuns(a, b - a)) {
+                if (large && large_glyphs::wanted(painter, run))
+                    large_glyphs::draw(painter, at, run, colours[k]);
+                else
+                    painter.drawGlyphRun(at, run);
+            }
         }
     }
     painter.restore();

@@ -63,6 +63,8 @@ private:
     // Draws the lines' glyphs in their colours times the painter's opacity, at full opacity;
     // false, drawing nothing, where that would not draw the same (a gradient, a blend).
     bool drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme scheme) const;
+    // Whether a run's glyphs reach past the raster engine's glyph cache on this painter.
+    bool hasLargeGlyphs(const QPainter& painter) const;
     static std::shared_ptr<const TextLayout> build(const StyledText& text, const Environment& env,
                                                    std::optional<double> width, std::optional<double> height);
     double lineOffset(int index, double width) const;

@@ -457,3 +457,51 @@ TEST(TextFade, LooksAsThePaintersOpacityDrew)
         EXPECT_GT(difference(whole, faded).most, 20);
     }
 }
+
+// Glyphs past the raster engine's glyph cache are drawn from kept images: at any fraction of a
+// pixel, faded or not, in whatever colour comes next, they must look as the engine's own fill of
+// their outlines (drawn here in a blend that takes the engine's way and, over an opaque ground,
+// paints the same).
+TEST(TextLargeGlyphs, LookAsTheEnginesFillAtAnyOffsetOpacityAndColour)
+{
+    const QColor ground(24, 28, 30);
+    struct Case {
+        const char* name;
+        QPointF at;
+        double opacity;
+        QColor ink;
+    };
+    const Case cases[] = {
+        {"whole points, ivory", {6, 6}, 1, QColor(240, 236, 228)},
+        {"a fraction of a pixel, mint", {6.3, 7.71}, 1, QColor(69, 240, 188)},
+        {"rising and faded, the ivory again", {5.55, 9.12}, 0.45, QColor(240, 236, 228)},
+        {"translucent ink", {6.9, 6.05}, 0.8, QColor(255, 255, 255, 140)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment e = env(44, FontWeight::Black);
+        e.foreground = Color(c.ink);
+        const auto layout = TextLayout::make(StyledText(QStringLiteral("The Diplomat 115")), e, std::nullopt, std::nullopt);
+        const auto draw = [&](QPainter::CompositionMode mode) {
+            QImage image(QSize(900, 140), QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            QPainter p(&image);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            p.scale(2, 2);
+            p.setCompositionMode(mode);
+            p.setOpacity(c.opacity);
+            layout->draw(p, c.at, QRectF(c.at, layout->size()), ColorScheme::Dark);
+            return image;
+        };
+        const QImage kept = draw(QPainter::CompositionMode_SourceOver);
+        const QImage engine = draw(QPainter::CompositionMode_SourceAtop);
+        const Difference d = difference(kept, engine);
+        // Edges placed to an eighth of a pixel differ by a few tens of levels at most; a glyph
+        // astray, missing or in the last colour drawn is far more.
+        EXPECT_LE(d.most, 48);
+        EXPECT_LT(d.mean, 0.5);
+        QImage bare(kept.size(), kept.format());
+        bare.fill(ground);
+        EXPECT_GT(difference(bare, kept).pixels, 5000);
+    }
+}
