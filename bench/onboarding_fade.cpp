@@ -2,7 +2,9 @@
 // does, at 2x over a kept surface), for the frames that fade or roll pieces rather than turn
 // a window: the command scene's chat fading in with its rewrite, a window at rest, and the
 // phrase rolling along its arc. Each stretch is played once to fill the kept images, then counted over five
-// plays; the busiest frame and the mean. FADE_FRAMES=1 prints each counted frame's time.
+// plays; the busiest frame and the mean. FADE_FRAMES=1 prints each counted frame's time (its
+// layout, comparison and paint apart); FADE_PROBE=<seconds into the scene> lists that frame's
+// nodes with their own paint times, and each changed rectangle's time alone.
 // Run: taskset -c 0 build/bench/bench_onboarding_fade
 
 #include <benchmark/benchmark.h>
@@ -20,10 +22,38 @@
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/time_source.h"
+#include "ui/view/draw_profile.h"
 
 using namespace tovik;
 
 namespace {
+
+// Repaints a frame's changed region as the frame does, listing the nodes' own times in it,
+// then each of its rectangles on its own with its thread time.
+void probe(QImage& surface, const QRegion& changed, const ui::Placed& placed, ui::Runtime& runtime)
+{
+    const auto timed = [&](const QRegion& region) {
+        const double begun = bench::threadCpuMs();
+        ui::damage::repaint(surface, region, placed, 2, runtime, Qt::transparent);
+        return bench::threadCpuMs() - begun;
+    };
+    ui::draw_profile::start();
+    const double whole = timed(changed);
+    const ui::draw_profile::Tally tally = ui::draw_profile::stop();
+    std::fprintf(stderr, "region of %d rectangles: %.2f ms\n", int(changed.rectCount()), whole);
+    double all = 0, small = 0;
+    int smalls = 0;
+    for (const auto& [node, ms] : tally) {
+        all += ms;
+        if (ms >= 0.02)
+            std::fprintf(stderr, "    %-60s %.3f ms\n", node.c_str(), ms);
+        else
+            small += ms, ++smalls;
+    }
+    std::fprintf(stderr, "  nodes %.2f ms, of which %d under 0.02 ms: %.2f ms\n", all, smalls, small);
+    for (const QRect& r : changed)
+        std::fprintf(stderr, "  rect %d,%d %dx%d: %.2f ms\n", r.x(), r.y(), r.width(), r.height(), timed(QRegion(r)));
+}
 
 // Plays the film's frames of `scene` from `from` to `to` seconds into it, from a few frames
 // before (uncounted), so that the first counted frame repaints what changed since the last.
@@ -41,6 +71,9 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
     double worst = 0, sum = 0, worstAt = 0;
     int counted = 0;
     double clockAt = 0;
+    // FADE_PROBE=<seconds into the scene> lists that frame's nodes and rectangles (last play).
+    const bool probing = qEnvironmentVariableIsSet("FADE_PROBE");
+    const double probeAt = probing ? qEnvironmentVariable("FADE_PROBE").toDouble() : 0;
     // FADE_PLAYS sets how many plays (for a profile).
     const int plays = qEnvironmentVariableIsSet("FADE_PLAYS") ? qEnvironmentVariableIntValue("FADE_PLAYS") : 6;
     for (auto _ : state)
@@ -54,8 +87,10 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                 clock.set(clockAt);
                 const double start = bench::threadCpuMs();
                 ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(s, t), rect, runtime, env);
+                const double laid = bench::threadCpuMs();
                 const std::optional<QRegion> changed =
                     before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
+                const double compared = bench::threadCpuMs();
                 if (!changed) {
                     ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
                     ui::damage::remember(placed);
@@ -63,9 +98,12 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                     ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
                 }
                 benchmark::DoNotOptimize(surface.constBits());
+                const double painted = bench::threadCpuMs();
                 std::swap(before, placed);
                 placed = ui::Placed();
                 const double took = bench::threadCpuMs() - start;
+                if (probing && changed && play == plays - 1 && std::abs(t - probeAt) < 0.5 / 30)
+                    probe(surface, *changed, before, runtime);
                 // FADE_DUMP=<folder> writes each counted frame of the second play as painted over the
                 // kept surface and as rendered whole, to compare builds.
                 if (dump && play == 1 && t >= from) {
@@ -82,7 +120,7 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                         for (const QRect& r : *changed)
                             area += double(r.width()) * r.height();
                     const QRect box = changed ? changed->boundingRect() : QRect();
-                    std::fprintf(stderr, "scene %d t %.3f %.3f ms  %s %.0f%% rows %d-%d\n", s, t, took, changed ? "part" : "whole",
+                    std::fprintf(stderr, "scene %d t %.3f %.3f ms [lay %.2f cmp %.2f paint %.2f]  %s %.0f%% rows %d-%d\n", s, t, took, laid - start, compared - laid, painted - compared, changed ? "part" : "whole",
                                  100 * area / (surface.width() * surface.height()), box.top(), box.bottom());
                 }
                 ++counted;
@@ -116,6 +154,7 @@ void BM_PhraseArc(benchmark::State& state)
     playStretch(state, 4, 0.9, 4.0);
 }
 BENCHMARK(BM_PhraseArc)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 

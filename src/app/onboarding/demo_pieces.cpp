@@ -240,6 +240,20 @@ const std::vector<QRectF>& inkBounds()
     return bounds;
 }
 
+// Reads the image once in order, a word per cache line, so that it lies in the core's cache
+// before it is turned. Qt's turned sampling gathers pixels across rows, which the cache's
+// prefetcher cannot follow: from farther memory a letter took about three times as long.
+void bringIntoCache(const QImage& image)
+{
+    const uchar* bits = image.constBits();
+    const qsizetype bytes = image.sizeInBytes();
+    uchar sum = 0;
+    for (qsizetype at = 0; at < bytes; at += 64)
+        sum ^= bits[at];
+    // Kept from being optimised away; what it reads does not matter.
+    asm volatile("" : : "r"(sum));
+}
+
 // A letter of the phrase, framed by its ink: a turn repaints around the glyph, not around
 // its box, and the image turned is the glyph's. Drawn from the letter's image at the drawing's
 // pixel scale, where the box would put it.
@@ -249,8 +263,10 @@ View letterLayer(const Glyph& g, QRectF bounds)
         const QTransform device = gc.painter().deviceTransform();
         const double scale = std::max(std::ceil(std::hypot(device.m11(), device.m12()) - 1e-6), 1.0);
         const LetterInk ink = letterInk(g, scale, gc.environment());
-        if (!ink.ink.isNull())
-            gc.drawImage(ink.ink, ink.at.translated(-bounds.topLeft()));
+        if (ink.ink.isNull())
+            return;
+        bringIntoCache(ink.ink);
+        gc.drawImage(ink.ink, ink.at.translated(-bounds.topLeft()));
     };
     return Canvas(CanvasInputs(std::tuple(g.c, g.italic, bounds)), CanvasBounds{.reach = 1}, std::move(body))
         .frame(bounds.width(), bounds.height())
