@@ -152,7 +152,7 @@ void revealFrames(benchmark::State& state, bool update)
     Placed before = layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
                                QRectF(0, 0, 1160, 840), runtime, env);
     damage::remember(before);
-    double busiest = 0, total = 0, busiestAt = 0;
+    double busiest = 0, total = 0, busiestAt = 0, layoutSum = 0, compareSum = 0;
     // All threads: the raster engine's pool blends large fills, and on one core its time is the frame's too.
     double busiestAll = 0, totalAll = 0;
     int frames = 0;
@@ -226,6 +226,8 @@ void revealFrames(benchmark::State& state, bool update)
                 busiestAt = t;
             }
             total += spent;
+            layoutSum += laidOut - cpu;
+            compareSum += compared - laidOut;
             ++frames;
             if (least.size() <= index)
                 least.push_back({t, spent});
@@ -238,6 +240,8 @@ void revealFrames(benchmark::State& state, bool update)
     }
     state.counters["busiest_frame_cpu_ms"] = busiest;
     state.counters["busiest_at_s"] = busiestAt;
+    state.counters["mean_layout_ms"] = layoutSum / std::max(frames, 1);
+    state.counters["mean_compare_ms"] = compareSum / std::max(frames, 1);
     state.counters["mean_frame_cpu_ms"] = total / std::max(frames, 1);
     state.counters["busiest_frame_all_cpu_ms"] = busiestAll;
     state.counters["mean_frame_all_cpu_ms"] = totalAll / std::max(frames, 1);
@@ -260,6 +264,37 @@ void BM_RevealCardFrames2x(benchmark::State& state)
 void BM_RevealCardUpdateFrames2x(benchmark::State& state)
 {
     revealFrames(state, true);
+}
+
+// The kit's fixed cost of one of the card's busy frames, apart from painting: the view built
+// and laid out, then compared with the frame before (frames at 3.0 s and the next one, taken
+// in turn). Warm caches, unlike a played frame: it tells changes to the kit apart.
+void BM_RevealCardFrameCost(benchmark::State& state)
+{
+    RevealCardSpec spec;
+    spec.fold = content(true);
+    Runtime runtime;
+    const Environment env = RenderOptions::snapshotEnvironment();
+    const QSize pixels(2 * 1160, 2 * 840);
+    const double times[2] = {3.0, 3.0 + 1.0 / 60};
+    Placed before = layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(times[1], spec.fold)),
+                               QRectF(0, 0, 1160, 840), runtime, env);
+    double layout = 0, compare = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        const double begun = threadCpuMs();
+        Placed placed = layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(times[turn], spec.fold)),
+                                   QRectF(0, 0, 1160, 840), runtime, env);
+        const double laidOut = threadCpuMs();
+        benchmark::DoNotOptimize(damage::between(before, placed, 2, pixels));
+        compare += threadCpuMs() - laidOut;
+        layout += laidOut - begun;
+        std::swap(before, placed);
+        turn ^= 1;
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["layout_ms"] = layout / n;
+    state.counters["compare_ms"] = compare / n;
 }
 
 // The stamp's one resample in isolation: its image turned and scaled as on the frame at 2.5 s
@@ -351,6 +386,7 @@ void BM_SharePoster1080x1350(benchmark::State& state)
 BENCHMARK(BM_RevealContent50k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RevealCardFrameCost)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_StampResample)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(BM_ChimeRender)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharePoster1080x1350)->Unit(benchmark::kMillisecond)->Iterations(10);

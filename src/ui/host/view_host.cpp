@@ -421,8 +421,10 @@ void ViewHost::paintPrepared()
         return;
     PreparedFrame frame = std::move(*m_pending);
     m_pending.reset();
+    // A new surface is painted whole, and a whole paint clears what no opaque fill covers:
+    // clearing it first as well would write every pixel twice.
     if (!frame.keepsImage)
-        m_image = makeSurface(frame.pixels);
+        m_image = makeUnclearedSurface(frame.pixels);
     setProperty(kPaintScale, frame.dpr);
     Placed before = frame.inPlace ? Placed() : std::exchange(m_placed, std::move(frame.placed));
     if (!frame.changed) {
