@@ -153,12 +153,14 @@ struct FilmPlayer {
     bool play(int scene, double t, bool probe = false)
     {
         Split split;
-        double begun = bench::threadCpuMs();
+        // The clock is read for the split alone, not inside every frame measured.
+        const auto now = [probe] { return probe ? bench::threadCpuMs() : 0.0; };
+        double begun = now();
         ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t), rect, runtime, env);
-        split.layout = bench::threadCpuMs() - begun;
-        begun = bench::threadCpuMs();
+        split.layout = now() - begun;
+        begun = now();
         const std::optional<QRegion> changed = before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
-        split.compare = bench::threadCpuMs() - begun;
+        split.compare = now() - begun;
         if (probe) {
             const QImage kept = surface.copy();
             begun = bench::threadCpuMs();
