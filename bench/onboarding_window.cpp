@@ -31,6 +31,8 @@
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/time_source.h"
+#include "ui/draw/turned_image.h"
+#include "ui/view/draw_profile.h"
 
 using namespace tovik;
 
@@ -120,6 +122,21 @@ FilmFrame filmFrameKind(int scene, double t)
     return FilmFrame::other;
 }
 
+// TOVIK_BENCH_PROBE=<seconds> (a list, comma between) splits those frames of the second pass:
+// layout, comparison and paint timed apart, then the paint's nodes with their own times and
+// each changed rectangle repainted alone.
+std::vector<double> probeTimes()
+{
+    std::vector<double> at;
+    for (const QString& part : qEnvironmentVariable("TOVIK_BENCH_PROBE").split(u',', Qt::SkipEmptyParts))
+        at.push_back(part.toDouble());
+    return at;
+}
+
+struct Split {
+    double layout = 0, compare = 0, paint = 0;
+};
+
 // The film playing over a kept 2x surface, as the window's host paints it.
 struct FilmPlayer {
     static constexpr double scale = 2;
@@ -133,10 +150,48 @@ struct FilmPlayer {
     // Lays out, compares and paints one frame; says whether it was painted whole. The tree
     // replaced is freed within the frame (the host frees it as the next frame begins, if its
     // queued free has not run by then).
-    bool play(int scene, double t)
+    bool play(int scene, double t, bool probe = false)
     {
+        Split split;
+        // The clock is read for the split alone, not inside every frame measured.
+        const auto now = [probe] { return probe ? bench::threadCpuMs() : 0.0; };
+        double begun = now();
         ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t), rect, runtime, env);
+        split.layout = now() - begun;
+        begun = now();
         const std::optional<QRegion> changed = before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
+        split.compare = now() - begun;
+        if (probe) {
+            const QImage kept = surface.copy();
+            begun = bench::threadCpuMs();
+            ui::takeUprightTurnWork();
+            ui::draw_profile::start();
+            if (changed)
+                ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
+            else
+                ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
+            const ui::draw_profile::Tally tally = ui::draw_profile::stop();
+            split.paint = bench::threadCpuMs() - begun;
+            qint64 area = 0;
+            for (const QRect& r : changed ? *changed : QRegion(surface.rect()))
+                area += qint64(r.width()) * r.height();
+            std::fprintf(stderr, "scene %d at %.3f s: layout %.2f, compare %.2f, paint %.2f ms; %s, %d rectangles, %.2f Mpx of %.2f\n",
+                         scene, t, split.layout, split.compare, split.paint, changed ? "partial" : "whole",
+                         changed ? int(changed->rectCount()) : 1, area / 1e6, surface.width() * surface.height() / 1e6);
+            const ui::UprightTurnWork turned = ui::takeUprightTurnWork();
+            std::fprintf(stderr, "  turn: %lld row runs, %.2f Mpx blended\n", turned.rows, turned.pixels / 1e6);
+            for (const auto& [node, ms] : tally)
+                if (ms >= 0.02)
+                    std::fprintf(stderr, "    %-56s %.3f ms\n", node.c_str(), ms);
+            if (changed)
+                for (const QRect& r : *changed) {
+                    surface = kept.copy();
+                    begun = bench::threadCpuMs();
+                    ui::damage::repaint(surface, QRegion(r), placed, scale, runtime, Qt::transparent);
+                    std::fprintf(stderr, "  rect %d,%d %dx%d: %.2f ms\n", r.x(), r.y(), r.width(), r.height(), bench::threadCpuMs() - begun);
+                }
+            surface = kept;
+        }
         if (!changed) {
             ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
             ui::damage::remember(placed);
@@ -166,15 +221,19 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     int over[2][3] = {}; // [whole paint][kind]
     // BENCH_FILM_FRAMES=1 lists every frame of the second pass on stderr.
     const bool list = qEnvironmentVariableIntValue("BENCH_FILM_FRAMES") == 1;
+    const std::vector<double> probes = probeTimes();
     for (auto _ : state)
         for (int pass = 0; pass < 2; ++pass)
             for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
                 const double time = frame * (1.0 / 30);
                 film.clock.set(pass * onboarding::filmLength + time);
                 const auto [scene, t] = onboarding::locateScene(time);
+                // A probed frame is split first, then painted as any other (its time then counts
+                // the split too).
+                const bool probe = pass == 1 && std::any_of(probes.begin(), probes.end(), [time](double p) { return std::abs(p - time) < 0.5 / 30; });
                 const double start = bench::threadCpuMs();
                 const double startAll = bench::processCpuMs();
-                const bool whole = film.play(scene, t);
+                const bool whole = film.play(scene, t, probe);
                 if (whole && pass == 1)
                     ++wholePaints;
                 const double took = bench::threadCpuMs() - start;

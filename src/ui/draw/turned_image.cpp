@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -291,6 +292,8 @@ void turnRow(const Sampling& s, int r, int lo, int hi, uint32_t* out)
         turnRow(s, r, i, hi, out);
 }
 
+std::atomic<long long> rowsDone{0}, pixelsDone{0};
+
 // Asked on every turn, so that a test can compare the two.
 bool wideRows()
 {
@@ -299,6 +302,11 @@ bool wideRows()
 }
 
 } // namespace
+
+UprightTurnWork takeUprightTurnWork()
+{
+    return {rowsDone.exchange(0), pixelsDone.exchange(0)};
+}
 
 void forgetUprightTurnBuffers()
 {
@@ -456,7 +464,10 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
     const Sampling sampling{b.columns.data(), b.weights.data(), b.rests.data(), bits, stride, sh - 2};
     const Lanes lanes{lane + kRow0 * width, lane + kStep * width, lane + kSource * width, lane + kInnerFirst * width, lane + kInnerEnd * width};
     const bool wide = wideRows();
+    long long rowsTouched = 0, pixelsTouched = 0;
     const auto turnPart = [&](int r, int from, int to, uint32_t* out) {
+        ++rowsTouched;
+        pixelsTouched += to - from;
         if (wide)
             turnRowWide(sampling, lanes, r, from, to, out);
         else
@@ -515,6 +526,8 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
                     turnPart(r, std::max(lo, span.left()), std::min(hi, span.right() + 1), out);
         }
     }
+    rowsDone += rowsTouched;
+    pixelsDone += pixelsTouched;
     if (!inPlace) {
         const QImage result(reinterpret_cast<const uchar*>(b.turned.data()), width, height, qsizetype(width) * 4,
                             QImage::Format_ARGB32_Premultiplied);

@@ -44,6 +44,13 @@ void drawTurnedImage(QPainter& painter, const QImage& image, const QRectF& rect,
 // are painted on one kept thread): frees them there and on this thread, for a program whose
 // windows have all gone. The bytes this thread keeps, for tests.
 void forgetUprightTurnBuffers();
+// What the turns drawn in place since the last call wrote, for a benchmark's split: the rows
+// they touched and the pixels they blended. Read and cleared.
+struct UprightTurnWork {
+    long long rows = 0;
+    long long pixels = 0;
+};
+UprightTurnWork takeUprightTurnWork();
 std::size_t uprightTurnBytesKept();
 
 } // namespace tovik::ui

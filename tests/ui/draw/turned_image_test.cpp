@@ -233,3 +233,40 @@ TEST(UprightTurn, DrawsUnderARegionAsWhole)
         }
     }
 }
+
+// The work a benchmark reads back: the pixels blended (each changed pixel among them, none
+// outside the clip), cleared once read.
+TEST(UprightTurn, CountsThePixelsItBlends)
+{
+    const QImage source = picture();
+    const auto draw = [&](const std::optional<QRegion>& region) {
+        QImage target(QSize(960, 560), QImage::Format_ARGB32_Premultiplied);
+        target.fill(QColor(52, 40, 31));
+        QPainter p(&target);
+        if (region)
+            p.setClipRegion(*region);
+        p.scale(2, 2);
+        p.translate(90.25, 50);
+        EXPECT_TRUE(drawUprightTurn(p, source, QRectF(0, 0, 300, 170), UprightTurn{150, 102, -20, 300}));
+        return target;
+    };
+    takeUprightTurnWork();
+    const QImage whole = draw(std::nullopt);
+    const UprightTurnWork work = takeUprightTurnWork();
+    long long changed = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            changed += whole.pixel(x, y) != QColor(52, 40, 31).rgba();
+    EXPECT_GT(changed, 100000);
+    EXPECT_GE(work.pixels, changed);
+    EXPECT_LT(work.pixels, 960LL * 560);
+    EXPECT_GT(work.rows, 300);
+    EXPECT_EQ(takeUprightTurnWork().pixels, 0);
+
+    draw(QRegion(0, 0, 40, 40) + QRegion(900, 520, 60, 40)); // corners the picture does not reach
+    EXPECT_EQ(takeUprightTurnWork().pixels, 0);
+    draw(QRegion(150, 90, 301, 120) + QRegion(520, 300, 200, 141));
+    const UprightTurnWork cut = takeUprightTurnWork();
+    EXPECT_GT(cut.pixels, 0);
+    EXPECT_LE(cut.pixels, 301LL * 120 + 200LL * 141);
+}
