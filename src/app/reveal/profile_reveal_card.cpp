@@ -247,7 +247,8 @@ struct KeptStep {
 };
 
 // The image's tiles holding a pixel that is not clear, those next to each other along a row
-// of tiles joined.
+// of tiles joined, then runs spanning the same columns in rows one under another joined (an
+// upright line is one rectangle, not one per row of tiles).
 std::vector<QRect> inkedTiles(const QImage& image)
 {
     constexpr int tile = 32;
@@ -270,7 +271,14 @@ std::vector<QRect> inkedTiles(const QImage& image)
             if (inked && runStart < 0)
                 runStart = left;
             if (!inked && runStart >= 0) {
-                out.push_back(QRect(QPoint(runStart, top), QPoint(std::min(left, image.width()) - 1, bottom - 1)));
+                const QRect run(QPoint(runStart, top), QPoint(std::min(left, image.width()) - 1, bottom - 1));
+                const auto above = std::find_if(out.begin(), out.end(), [&](const QRect& r) {
+                    return r.left() == run.left() && r.right() == run.right() && r.bottom() + 1 == run.top();
+                });
+                if (above != out.end())
+                    above->setBottom(run.bottom());
+                else
+                    out.push_back(run);
                 runStart = -1;
             }
         }
