@@ -251,7 +251,7 @@ struct KeptStep {
 // upright line is one rectangle, not one per row of tiles).
 std::vector<QRect> inkedTiles(const QImage& image)
 {
-    constexpr int tile = 32;
+    constexpr int tile = 8;
     std::vector<QRect> out;
     for (int top = 0; top < image.height(); top += tile) {
         const int bottom = std::min(top + tile, image.height());
