@@ -8,8 +8,11 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace tovik {
 
@@ -26,7 +29,48 @@ struct Kept {
     QImage image;
     QPoint at;    // the image's corner in device pixels
     QRect inside; // the opaque pixels, on the device
+    // Where the inside is one colour throughout, on the device: filled there rather than copied
+    // (a fill writes the surface's rows without reading the image's).
+    QRegion flat;
+    QRgb flatColour = 0;
 };
+
+// The tiles of the image's `inside` (in its pixels) that are all one opaque colour, the one most
+// of them are; an empty region without any.
+std::pair<QRegion, QRgb> flatTiles(const QImage& image, const QRect& inside)
+{
+    constexpr int tile = 32;
+    std::vector<std::pair<QRect, QRgb>> tiles;
+    QHash<QRgb, int> counts;
+    for (int top = inside.top(); top + tile - 1 <= inside.bottom(); top += tile)
+        for (int left = inside.left(); left + tile - 1 <= inside.right(); left += tile) {
+            const QRgb c = image.pixel(left, top);
+            bool same = qAlpha(c) == 255;
+            for (int y = top; y < top + tile && same; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = left; x < left + tile; ++x)
+                    if (row[x] != c) {
+                        same = false;
+                        break;
+                    }
+            }
+            if (same) {
+                tiles.push_back({QRect(left, top, tile, tile), c});
+                ++counts[c];
+            }
+        }
+    if (tiles.empty())
+        return {};
+    QRgb most = tiles.front().second;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    QRegion flat;
+    for (const auto& [r, c] : tiles)
+        if (c == most)
+            flat += r;
+    return {flat, most};
+}
 
 // The pictures are views without state of their own; one runtime lays them all out.
 Runtime& pictureRuntime()
@@ -78,7 +122,9 @@ Kept make(const View& picture, QSizeF size, double reach, double inset, double s
                        QPoint(int(std::floor(origin.x() + (size.width() - inset) * scale)) - 1,
                               int(std::floor(origin.y() + (size.height() - inset) * scale)) - 1))
                      .intersected(area);
-    return Kept{size, scale, origin, surface, env.colorScheme, std::move(image), area.topLeft(), inside};
+    auto [flat, colour] = flatTiles(image, inside.translated(-area.topLeft()));
+    return Kept{size,           scale, origin, surface, env.colorScheme, std::move(image), area.topLeft(), inside,
+                flat.translated(area.topLeft()), colour};
 }
 
 // Lays the kept image down: its opaque inside copied, the edges around it blended. Qt copies
@@ -101,7 +147,15 @@ void layDown(QPainter& p, const Kept& k)
         }
         if (const QRect part = in & within; !part.isEmpty()) {
             p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(part.topLeft(), k.image, part.translated(-k.at));
+            const QRegion flat = k.flat & part;
+            if (flat.isEmpty()) {
+                p.drawImage(part.topLeft(), k.image, part.translated(-k.at));
+            } else {
+                for (const QRect& r : flat)
+                    p.fillRect(r, QColor::fromRgba(k.flatColour));
+                for (const QRect& r : QRegion(part) - flat)
+                    p.drawImage(r.topLeft(), k.image, r.translated(-k.at));
+            }
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         for (const QRect& edge : edges)

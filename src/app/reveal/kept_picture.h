@@ -19,8 +19,9 @@ namespace tovik {
 // frames: over a clear surface the pixels are the ones the picture paints itself. Elsewhere
 // (a turned or scaled ancestor, a fading one) the picture is painted as it is. A picture that
 // paints its frame opaque inside `opaqueInset` points of its edges says so: nothing under it
-// there is cleared first, and that inside is copied onto the surface as it is, only the edges
-// around it blended (a repaint of a card's middle costs a copy of its rows). Main thread only.
+// there is cleared first, and that inside is copied onto the surface as it is (filled where it
+// is one colour throughout), only the edges around it blended (a repaint of a card's middle
+// costs a copy of its rows). Main thread only.
 ui::View KeptPicture(QString key, double reach, std::function<ui::View(QSizeF)> picture,
                      std::optional<double> opaqueInset = std::nullopt);
 

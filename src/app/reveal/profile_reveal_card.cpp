@@ -241,7 +241,50 @@ struct KeptStep {
     QPointF fraction; // of the canvas's corner, of a device pixel
     QImage image;
     QPoint offset; // of the image from the canvas's corner's whole pixel
+    // Where it draws anything, in the image's pixels: a step of thin lines over a large area
+    // (the plate's outline, its axes) is laid down where its lines are, not over all of it.
+    std::vector<QRect> inked;
 };
+
+// The image's tiles holding a pixel that is not clear, those next to each other along a row
+// of tiles joined, then runs spanning the same columns in rows one under another joined (an
+// upright line is one rectangle, not one per row of tiles).
+std::vector<QRect> inkedTiles(const QImage& image)
+{
+    constexpr int tile = 8;
+    std::vector<QRect> out;
+    for (int top = 0; top < image.height(); top += tile) {
+        const int bottom = std::min(top + tile, image.height());
+        int runStart = -1;
+        // One step past the last tile closes a run reaching the right edge.
+        for (int left = 0; left < image.width() + tile; left += tile) {
+            bool inked = false;
+            const int right = std::min(left + tile, image.width());
+            for (int y = top; y < bottom && !inked && left < image.width(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = left; x < right; ++x)
+                    if (qAlpha(row[x]) != 0) {
+                        inked = true;
+                        break;
+                    }
+            }
+            if (inked && runStart < 0)
+                runStart = left;
+            if (!inked && runStart >= 0) {
+                const QRect run(QPoint(runStart, top), QPoint(std::min(left, image.width()) - 1, bottom - 1));
+                const auto above = std::find_if(out.begin(), out.end(), [&](const QRect& r) {
+                    return r.left() == run.left() && r.right() == run.right() && r.bottom() + 1 == run.top();
+                });
+                if (above != out.end())
+                    above->setBottom(run.bottom());
+                else
+                    out.push_back(run);
+                runStart = -1;
+            }
+        }
+    }
+    return out;
+}
 
 std::vector<KeptStep>& keptSteps()
 {
@@ -281,14 +324,38 @@ bool drawKept(GraphicsContext& g, const CanvasInputs& inputs, QSizeF size,
             GraphicsContext gi(ip, scale, g.environment());
             draw(gi);
         }
-        if (kept.size() >= 8)
+        // The steps of both cards at rest (outline, axes, labels, names before and after the
+        // light, the wash) are kept at once.
+        if (kept.size() >= 32)
             kept.erase(kept.begin());
-        kept.push_back({inputs, scale, fraction, std::move(image), pixels.topLeft()});
+        std::vector<QRect> inked = inkedTiles(image);
+        kept.push_back({inputs, scale, fraction, std::move(image), pixels.topLeft(), std::move(inked)});
         it = kept.end() - 1;
     }
+    if (it->inked.empty())
+        return true;
+    const QPoint at = whole + it->offset;
     p.save();
     p.resetTransform();
-    p.drawImage(whole + it->offset, it->image);
+    // Qt blends an image in one pass only under no clip or a rectangular one: under a region
+    // the inked parts are laid down rectangle by rectangle.
+    const auto layDown = [&](const QRect& within) {
+        for (const QRect& part : it->inked)
+            if (const QRect r = part.translated(at) & within; !r.isEmpty())
+                p.drawImage(r.topLeft(), it->image, r.translated(-at));
+    };
+    if (!p.hasClipping()) {
+        layDown(QRect(at, it->image.size()));
+    } else {
+        const QRegion clip = p.clipRegion();
+        const QRect all(at, it->image.size());
+        for (const QRect& r : clip) {
+            if (!r.intersects(all))
+                continue;
+            p.setClipRect(r);
+            layDown(r);
+        }
+    }
     p.restore();
     return true;
 }
@@ -413,15 +480,19 @@ View mapLayers(const CrosshairMap::Frame& given, const FoldContent& fold)
     none.plate = none.axes = none.ends = none.ticks = none.quads = none.lit = none.dotAlpha = none.dotScale = none.halo =
         none.trail = none.fromAlpha = none.glow = none.wash = none.measure = 0;
     std::vector<View> steps;
+    // A step whose part has not begun or has ended draws the same on every frame till its part
+    // moves: it is drawn from an image of it. It changes from drawn to kept on a frame whose
+    // inputs change anyway, so its whole area is painted again from the image then.
+    const auto still = [](double progress) { return progress <= 0 || progress >= 1; };
     // The plate's outline, the axes and each end label apart: they draw in one after another,
     // each repainting only where it lies.
     const QRectF onPlate = P.adjusted(-3, -3, 3, 3).toAlignedRect();
     CrosshairMap::Frame outline = none;
     outline.plate = map.plate;
-    steps.push_back(mapStep(outline, kind, onPlate, {}));
+    steps.push_back(mapStep(outline, kind, onPlate, {.atRest = still(map.plate)}));
     CrosshairMap::Frame axes = none;
     axes.axes = map.axes;
-    steps.push_back(mapStep(axes, kind, onPlate, {}));
+    steps.push_back(mapStep(axes, kind, onPlate, {.atRest = still(map.axes)}));
     CrosshairMap::Frame ends = none;
     ends.ends = map.ends;
     for (const QRectF& label : endLabels(P, font))

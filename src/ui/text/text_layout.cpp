@@ -9,6 +9,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 
 Q_GUI_EXPORT int qt_defaultDpiY();
@@ -516,6 +517,7 @@ std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, co
 {
     const double heightLimit = heightIn && std::isfinite(*heightIn) ? *heightIn : -1;
     auto result = std::make_shared<TextLayout>();
+    result->m_fadedRuns = std::make_shared<FadedRuns>();
     const int maxLines = env.lineLimit.value_or(1 << 20);
     if (width && !std::isfinite(*width))
         width.reset();
@@ -711,6 +713,37 @@ bool TextLayout::hasLargeGlyphs(const QPainter& painter) const
     return false;
 }
 
+// Each line's runs of glyphs, span by span: asking the lines for them costs as much as a
+// sixth of drawing them, and a text fading in is drawn on every frame.
+struct TextLayout::FadedRuns {
+    struct Part {
+        size_t span = 0;
+        QList<QGlyphRun> runs;
+    };
+    std::once_flag made;
+    std::vector<std::vector<Part>> lines;
+};
+
+const TextLayout::FadedRuns& TextLayout::fadedRuns() const
+{
+    // Drawn on the fill thread as well as where it was laid out.
+    std::call_once(m_fadedRuns->made, [this] {
+        auto& lines = m_fadedRuns->lines;
+        lines.resize(size_t(std::max(m_lines, 0)));
+        for (int i = 0; i < m_lines; ++i) {
+            const QTextLine line = m_layout->lineAt(i);
+            for (size_t k = 0; k < m_spans.size(); ++k) {
+                const Span& sp = m_spans[k];
+                const int a = std::max(sp.start, line.textStart());
+                const int b = std::min(sp.start + sp.length, line.textStart() + line.textLength());
+                if (b > a)
+                    lines[size_t(i)].push_back({k, line.glyphRuns(a, b - a)});
+            }
+        }
+    });
+    return *m_fadedRuns;
+}
+
 bool TextLayout::drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme scheme) const
 {
     // The raster engine draws glyphs under a painter opacity on a slow path (seven times the
@@ -735,21 +768,16 @@ bool TextLayout::drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme 
         c.setAlphaF(float(c.alphaF() * opacity));
         colours.push_back(c);
     }
+    const FadedRuns& runs = fadedRuns();
     painter.save();
     painter.setOpacity(1);
     for (int i = 0; i < m_lines; ++i) {
-        const QTextLine line = m_layout->lineAt(i);
         const QPointF at(lineOffset(i, bounds.width()), 0);
-        for (size_t k = 0; k < m_spans.size(); ++k) {
-            const Span& sp = m_spans[k];
-            const int a = std::max(sp.start, line.textStart());
-            const int b = std::min(sp.start + sp.length, line.textStart() + line.textLength());
-            if (b <= a)
-                continue;
-            painter.setPen(colours[k]);
-            for (const QGlyphRun& run : line.glyphRuns(a, b - a)) {
+        for (const FadedRuns::Part& part : runs.lines[size_t(i)]) {
+            painter.setPen(colours[part.span]);
+            for (const QGlyphRun& run : part.runs) {
                 if (large && large_glyphs::wanted(painter, run))
-                    large_glyphs::draw(painter, at, run, colours[k]);
+                    large_glyphs::draw(painter, at, run, colours[part.span]);
                 else
                     painter.drawGlyphRun(at, run);
             }

@@ -68,6 +68,8 @@ private:
     static std::shared_ptr<const TextLayout> build(const StyledText& text, const Environment& env,
                                                    std::optional<double> width, std::optional<double> height);
     double lineOffset(int index, double width) const;
+    struct FadedRuns;
+    const FadedRuns& fadedRuns() const;
 
     // Shared with the layouts of the same lines at other heights.
     std::shared_ptr<const QTextLayout> m_layout;
@@ -81,6 +83,8 @@ private:
     bool m_truncated = false;
     double m_scale = 1;
     Paint m_foreground;
+    // The glyph runs faded text draws, asked of the lines once and kept with them.
+    std::shared_ptr<FadedRuns> m_fadedRuns;
 };
 
 // The Qt font a run uses in an environment, at a scale.

@@ -505,3 +505,38 @@ TEST(TextLargeGlyphs, LookAsTheEnginesFillAtAnyOffsetOpacityAndColour)
         EXPECT_GT(difference(bare, kept).pixels, 5000);
     }
 }
+
+// The glyph runs a faded text draws are kept with its layout after its first draw: drawn again
+// in another width (its centred lines move) and at another opacity, it gives the pixels a
+// layout drawn that way first gives.
+TEST(TextFade, KeptRunsDrawAsFreshOnes)
+{
+    const StyledText runs(std::vector<TextRun>{
+        TextRun{.text = QStringLiteral("Hey Maya! "), .font = Font::system(15, FontWeight::Bold), .color = Paint(Color::rgb(69, 240, 188))},
+        TextRun{.text = QStringLiteral("Could you send me the deck by Friday? Thanks so much."), .font = Font::system(15)}});
+    Environment e = env(15);
+    e.foreground = Color(QColor(240, 232, 220));
+    e.multilineAlignment = HAlign::Center;
+    const auto draw = [](const TextLayout& layout, double width, double opacity) {
+        QImage image(QSize(440, 160), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(40, 30, 24));
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.scale(2, 2);
+        p.setOpacity(opacity);
+        const QPointF at(6, 6);
+        layout.draw(p, at, QRectF(at, QSizeF(width, layout.size().height())), ColorScheme::Dark);
+        return image;
+    };
+    TextLayout::forgetCached();
+    const auto layout = TextLayout::make(runs, e, 180.0, std::nullopt);
+    ASSERT_GE(layout->lineCount(), 2);
+    const QImage first = draw(*layout, 180, 0.3);
+    const QImage again = draw(*layout, 200, 0.6);
+    TextLayout::forgetCached();
+    const auto fresh = TextLayout::make(runs, e, 180.0, std::nullopt);
+    ASSERT_NE(fresh.get(), layout.get());
+    EXPECT_TRUE(again == draw(*fresh, 200, 0.6));
+    EXPECT_TRUE(first == draw(*fresh, 180, 0.3));
+    EXPECT_FALSE(first == again);
+}
