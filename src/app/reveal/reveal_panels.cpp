@@ -181,12 +181,27 @@ StampImage over(const StampImage& under, const StampImage& above, double scale, 
     return {image, QRectF(origin, QSizeF(whole.size()) / scale), whole.topLeft()};
 }
 
+// Whether the stamp draws what it keeps between frames as kept (its images' outline);
+// TOVIK_SEAL_KEPT=0 draws it as before (to compare).
+bool sealKept()
+{
+    static const bool on = qgetenv("TOVIK_SEAL_KEPT") != "0";
+    return on;
+}
+
 // Where the stamp's images lie, in the seal's points, once they are made (on the card's first
 // frame, before the stamp): the stamp repaints around what it paints, not its whole reach.
 std::optional<QRectF>& stampExtent()
 {
     static std::optional<QRectF> extent;
     return extent;
+}
+
+// The image the fading seal is laid down into, a frame at a time.
+StampImage& fadingImage()
+{
+    static StampImage fading;
+    return fading;
 }
 
 const StampImages& stampImages(double scale, const Environment& env)
@@ -206,6 +221,10 @@ const StampImages& stampImages(double scale, const Environment& env)
             point = kept.both.rect.topLeft() + point / scale;
         kept.used.addPolygon(hull);
         kept.used.closeSubpath();
+        // The fade's image is made here too, its memory written once: the stamp's first frame
+        // (of the only run most reveals play) would fault in a fresh megabyte.
+        if (sealKept())
+            fadingImage() = over(kept.metal, kept.glass, scale, 1, std::move(fadingImage()));
         keptScale = scale;
         keptScheme = env.colorScheme;
         // A pixel more on each side: made at another scale, their edges fall a pixel apart. The
@@ -249,7 +268,7 @@ View stampedStill()
                // (which sends the turned rectangle through the slower coverage spans).
                p.setRenderHint(QPainter::Antialiasing, false);
                // Inside the outline of what the images paint: what lies outside is clear.
-               if (!images.used.isEmpty() && stampAsOne())
+               if (!images.used.isEmpty() && stampAsOne() && sealKept())
                    p.setClipPath(images.used.translated(-at), Qt::IntersectClip);
                // The glass over the metal is one picture: one image resampled instead of two. Once
                // the seal has faded in it is made once; while it fades, the two are laid one over
@@ -258,7 +277,7 @@ View stampedStill()
                    warm(images.both.image);
                    p.drawImage(images.both.rect.translated(-at), images.both.image);
                } else if (!images.both.image.isNull() && stampAsOne()) {
-                   static StampImage fading;
+                   StampImage& fading = fadingImage();
                    static double fadingAt = -1;
                    static qint64 fadingOf = 0;
                    if (fadingAt != p.opacity() || fadingOf != images.both.image.cacheKey()) {

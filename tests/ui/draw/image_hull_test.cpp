@@ -60,7 +60,8 @@ TEST(ImageHull, DrawingInsideItLaysDownWhatTheWholeImageDoes)
     for (const auto& c : cases) {
         const auto d = tovik::test::imageDifference(turned(image, c.transform, true), turned(image, c.transform, false),
                                                     tovik::test::Channels::colourAndAlpha);
-        // A span cut short by the clip starts its sample steps afresh: a level apart here and there.
+        // A span cut short by the clip starts its sample steps afresh, so a sample's weights may
+        // round a step apart: a level here and there on a soft picture (more at a hard edge).
         EXPECT_LE(d.most, 1) << c.name << ": " << d.pixels << " pixels";
     }
 }
