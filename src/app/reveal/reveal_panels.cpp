@@ -181,7 +181,7 @@ StampImage over(const StampImage& under, const StampImage& above, double scale, 
     return {image, QRectF(origin, QSizeF(whole.size()) / scale), whole.topLeft()};
 }
 
-// Whether the stamp draws what it keeps between frames as kept (its images' outline);
+// Whether the stamp uses its images' outline and makes the fade's image with its images;
 // TOVIK_SEAL_KEPT=0 draws it as before (to compare).
 bool sealKept()
 {
@@ -267,7 +267,9 @@ View stampedStill()
                // The images end in a clear pixel all round: their edges need no antialiasing
                // (which sends the turned rectangle through the slower coverage spans).
                p.setRenderHint(QPainter::Antialiasing, false);
-               // Inside the outline of what the images paint: what lies outside is clear.
+               // Inside the outline of what the images paint: what lies outside is clear. (A row cut
+               // short at the outline steps its samples from there: the odd pixel on the rim a
+               // rounding of the resample's weights apart.)
                if (!images.used.isEmpty() && stampAsOne() && sealKept())
                    p.setClipPath(images.used.translated(-at), Qt::IntersectClip);
                // The glass over the metal is one picture: one image resampled instead of two. Once
