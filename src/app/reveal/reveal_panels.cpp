@@ -6,6 +6,7 @@
 #include "app/reveal/fingerprint.h"
 #include "app/reveal/kept_picture.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/image_hull.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 
@@ -157,6 +158,9 @@ struct StampImages {
     // The glass laid over the metal, pixel on pixel (both are trimmed from pictures of the
     // same pixels): what the two draw at full opacity.
     StampImage both;
+    // The outline around what `both` paints, in the seal's points: the shadow and the round
+    // metal leave the image's corners clear, and the turned resample need not blend them.
+    QPainterPath used;
 };
 
 // Each laid down at `opacity`, as the seal's fade lays them down on the card, into `into`'s
@@ -177,12 +181,27 @@ StampImage over(const StampImage& under, const StampImage& above, double scale, 
     return {image, QRectF(origin, QSizeF(whole.size()) / scale), whole.topLeft()};
 }
 
+// Whether the stamp uses its images' outline and makes the fade's image with its images;
+// TOVIK_SEAL_KEPT=0 draws it as before (to compare).
+bool sealKept()
+{
+    static const bool on = qgetenv("TOVIK_SEAL_KEPT") != "0";
+    return on;
+}
+
 // Where the stamp's images lie, in the seal's points, once they are made (on the card's first
 // frame, before the stamp): the stamp repaints around what it paints, not its whole reach.
 std::optional<QRectF>& stampExtent()
 {
     static std::optional<QRectF> extent;
     return extent;
+}
+
+// The image the fading seal is laid down into, a frame at a time.
+StampImage& fadingImage()
+{
+    static StampImage fading;
+    return fading;
 }
 
 const StampImages& stampImages(double scale, const Environment& env)
@@ -195,6 +214,17 @@ const StampImages& stampImages(double scale, const Environment& env)
         kept.metal = trimmed(metal(seal), seal, kRimReach, scale, env);
         kept.glass = trimmed(glass(QSizeF(128, 128)).clipShape(Shape::circle()).frame(136, 136), seal, kRimReach, scale, env);
         kept.both = over(kept.metal, kept.glass, scale);
+        kept.used = QPainterPath();
+        // Two pixels of room: a resampled pixel reads the source pixels within one of it.
+        QPolygonF hull = usedHull(kept.both.image, 2);
+        for (QPointF& point : hull)
+            point = kept.both.rect.topLeft() + point / scale;
+        kept.used.addPolygon(hull);
+        kept.used.closeSubpath();
+        // The fade's image is made here too, its memory written once: the stamp's first frame
+        // (of the only run most reveals play) would fault in a fresh megabyte.
+        if (sealKept())
+            fadingImage() = over(kept.metal, kept.glass, scale, 1, std::move(fadingImage()));
         keptScale = scale;
         keptScheme = env.colorScheme;
         // A pixel more on each side: made at another scale, their edges fall a pixel apart. The
@@ -237,6 +267,11 @@ View stampedStill()
                // The images end in a clear pixel all round: their edges need no antialiasing
                // (which sends the turned rectangle through the slower coverage spans).
                p.setRenderHint(QPainter::Antialiasing, false);
+               // Inside the outline of what the images paint: what lies outside is clear. (A row cut
+               // short at the outline steps its samples from there: the odd pixel on the rim a
+               // rounding of the resample's weights apart.)
+               if (!images.used.isEmpty() && stampAsOne() && sealKept())
+                   p.setClipPath(images.used.translated(-at), Qt::IntersectClip);
                // The glass over the metal is one picture: one image resampled instead of two. Once
                // the seal has faded in it is made once; while it fades, the two are laid one over
                // the other at the fade's opacity first (the metal shows through the fading glass).
@@ -244,7 +279,7 @@ View stampedStill()
                    warm(images.both.image);
                    p.drawImage(images.both.rect.translated(-at), images.both.image);
                } else if (!images.both.image.isNull() && stampAsOne()) {
-                   static StampImage fading;
+                   StampImage& fading = fadingImage();
                    static double fadingAt = -1;
                    static qint64 fadingOf = 0;
                    if (fadingAt != p.opacity() || fadingOf != images.both.image.cacheKey()) {

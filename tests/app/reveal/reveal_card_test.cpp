@@ -199,6 +199,30 @@ TEST(RevealCard, TheSealPaintsAsWithItsHaloAndGlintDrawnWhole)
     EXPECT_GT(differed, 20); // the seal moves through these frames
 }
 
+// The fading seal is laid down from an image kept between frames, and its outline from the
+// stamp's images: a frame at another opacity or scale in between leaves nothing of itself.
+TEST(RevealCard, TheFadingSealDrawsAfreshForEachOpacityAndScale)
+{
+    RevealCardSpec spec = card(std::nullopt);
+    const ui::Environment env = ui::RenderOptions::snapshotEnvironment();
+    ui::Runtime runtime;
+    const auto paint = [&](double t, double scale) {
+        const ui::Placed placed = ui::layoutRoot(RevealPanels::seal(spec.fold, FoldTimeline::frame(t, spec.fold)),
+                                                 QRectF(0, 0, 260, 260), runtime, env);
+        QImage image = ui::makeSurface((QSizeF(260, 260) * scale).toSize());
+        ui::paintTree(image, placed, scale, runtime, QColor(24, 28, 30));
+        return image;
+    };
+    // Both early in the seal's fade, at two opacities.
+    ASSERT_LT(FoldTimeline::frame(2.40, spec.fold).seal.opacity, FoldTimeline::frame(2.46, spec.fold).seal.opacity);
+    ASSERT_LT(FoldTimeline::frame(2.46, spec.fold).seal.opacity, 1);
+    const QImage first = paint(2.40, 2);
+    EXPECT_NE(paint(2.46, 2), first);
+    EXPECT_EQ(paint(2.40, 2), first);
+    paint(2.40, 1); // the same opacity, the stamp's images made at another scale
+    EXPECT_EQ(paint(2.40, 2), first);
+}
+
 // Once the run has come to rest, nothing on the card changes: the dot's spring creeps on
 // towards its spot by ever smaller steps, but a frame after it is not a frame to repaint.
 TEST(RevealCard, NothingIsRepaintedOnceTheRunHasComeToRest)
