@@ -95,6 +95,22 @@ QImage drawn(const Case& c, bool upright)
     return target;
 }
 
+// The picture turned a little (-20 degrees at 2x) over a dark surface, under a clip region if
+// one is given and at an opacity.
+QImage turnedOver(const QImage& source, const std::optional<QRegion>& region, double opacity)
+{
+    QImage target(QSize(960, 560), QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(52, 40, 31));
+    QPainter p(&target);
+    if (region)
+        p.setClipRegion(*region);
+    p.scale(2, 2);
+    p.translate(90.25, 50);
+    p.setOpacity(opacity);
+    EXPECT_TRUE(drawUprightTurn(p, source, QRectF(0, 0, 300, 170), UprightTurn{150, 102, -20, 300}));
+    return target;
+}
+
 } // namespace
 
 // A turn about an upright axis drawn column by column looks as the raster engine's perspective
@@ -198,20 +214,7 @@ TEST(UprightTurn, ForgetsItsBuffersAndDrawsTheSameAfter)
 TEST(UprightTurn, DrawsUnderARegionAsWhole)
 {
     const QImage source = picture();
-    const QRectF rect(0, 0, 300, 170);
-    const UprightTurn turn{150, 102, -20, 300};
-    const auto draw = [&](const std::optional<QRegion>& region, double opacity) {
-        QImage target(QSize(960, 560), QImage::Format_ARGB32_Premultiplied);
-        target.fill(QColor(52, 40, 31));
-        QPainter p(&target);
-        if (region)
-            p.setClipRegion(*region);
-        p.scale(2, 2);
-        p.translate(90.25, 50);
-        p.setOpacity(opacity);
-        EXPECT_TRUE(drawUprightTurn(p, source, rect, turn));
-        return target;
-    };
+    const auto draw = [&](const std::optional<QRegion>& region, double opacity) { return turnedOver(source, region, opacity); };
     QRegion bands(QRect(150, 90, 301, 120));
     bands += QRect(520, 300, 200, 141); // beside and below, on odd pixels
     bands += QRect(0, 460, 960, 30);
@@ -239,17 +242,7 @@ TEST(UprightTurn, DrawsUnderARegionAsWhole)
 TEST(UprightTurn, CountsThePixelsItBlends)
 {
     const QImage source = picture();
-    const auto draw = [&](const std::optional<QRegion>& region) {
-        QImage target(QSize(960, 560), QImage::Format_ARGB32_Premultiplied);
-        target.fill(QColor(52, 40, 31));
-        QPainter p(&target);
-        if (region)
-            p.setClipRegion(*region);
-        p.scale(2, 2);
-        p.translate(90.25, 50);
-        EXPECT_TRUE(drawUprightTurn(p, source, QRectF(0, 0, 300, 170), UprightTurn{150, 102, -20, 300}));
-        return target;
-    };
+    const auto draw = [&](const std::optional<QRegion>& region) { return turnedOver(source, region, 1); };
     takeUprightTurnWork();
     const QImage whole = draw(std::nullopt);
     const UprightTurnWork work = takeUprightTurnWork();

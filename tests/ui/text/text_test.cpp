@@ -401,6 +401,21 @@ Difference difference(const QImage& a, const QImage& b)
     return {most, pixels, sum / (double(a.width()) * a.height())};
 }
 
+// A layout drawn at 2x at `at` over an opaque ground, in a blend and at an opacity.
+QImage drawnAt2x(const TextLayout& layout, QSize size, const QColor& ground, QPointF at, QPainter::CompositionMode mode,
+                 double opacity)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.scale(2, 2);
+    p.setCompositionMode(mode);
+    p.setOpacity(opacity);
+    layout.draw(p, at, QRectF(at, layout.size()), ColorScheme::Dark);
+    return image;
+}
+
 } // namespace
 
 // Text under an opacity is drawn in its colours faded rather than through the painter's
@@ -433,16 +448,7 @@ TEST(TextFade, LooksAsThePaintersOpacityDrew)
         e.multilineAlignment = c.align;
         const auto layout = TextLayout::make(c.text, e, c.width, std::nullopt);
         const auto draw = [&](QPainter::CompositionMode mode, double opacity) {
-            QImage image(QSize(440, 160), QImage::Format_ARGB32_Premultiplied);
-            image.fill(ground);
-            QPainter p(&image);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-            p.scale(2, 2);
-            p.setCompositionMode(mode);
-            p.setOpacity(opacity);
-            const QPointF at(6, 6);
-            layout->draw(p, at, QRectF(at, layout->size()), ColorScheme::Dark);
-            return image;
+            return drawnAt2x(*layout, QSize(440, 160), ground, QPointF(6, 6), mode, opacity);
         };
         const QImage faded = draw(QPainter::CompositionMode_SourceOver, c.opacity);
         const QImage expected = draw(QPainter::CompositionMode_SourceAtop, c.opacity);
@@ -483,15 +489,7 @@ TEST(TextLargeGlyphs, LookAsTheEnginesFillAtAnyOffsetOpacityAndColour)
         e.foreground = Color(c.ink);
         const auto layout = TextLayout::make(StyledText(QStringLiteral("The Diplomat 115")), e, std::nullopt, std::nullopt);
         const auto draw = [&](QPainter::CompositionMode mode) {
-            QImage image(QSize(900, 140), QImage::Format_ARGB32_Premultiplied);
-            image.fill(ground);
-            QPainter p(&image);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-            p.scale(2, 2);
-            p.setCompositionMode(mode);
-            p.setOpacity(c.opacity);
-            layout->draw(p, c.at, QRectF(c.at, layout->size()), ColorScheme::Dark);
-            return image;
+            return drawnAt2x(*layout, QSize(900, 140), ground, c.at, mode, c.opacity);
         };
         const QImage kept = draw(QPainter::CompositionMode_SourceOver);
         const QImage engine = draw(QPainter::CompositionMode_SourceAtop);
