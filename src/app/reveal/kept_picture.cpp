@@ -164,21 +164,26 @@ void layDown(QPainter& p, const Kept& k)
     };
     p.save();
     p.resetTransform();
-    if (!p.hasClipping()) {
-        draw(all);
-    } else {
-        const QRegion clip = p.clipRegion();
-        for (const QRect& r : clip) {
-            if (!r.intersects(all))
-                continue;
-            p.setClipRect(r);
-            draw(r);
-        }
-    }
+    byClipRectangle(p, all, draw);
     p.restore();
 }
 
 } // namespace
+
+void byClipRectangle(QPainter& p, const QRect& all, const std::function<void(const QRect&)>& lay)
+{
+    if (!p.hasClipping()) {
+        lay(all);
+        return;
+    }
+    const QRegion clip = p.clipRegion();
+    for (const QRect& r : clip) {
+        if (!r.intersects(all))
+            continue;
+        p.setClipRect(r);
+        lay(r);
+    }
+}
 
 QImage paintedPicture(const View& picture, QSizeF size, double reach, double scale, const Environment& env)
 {

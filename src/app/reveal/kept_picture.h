@@ -4,6 +4,8 @@
 #include "ui/view/view.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -29,5 +31,10 @@ ui::View KeptPicture(QString key, double reach, std::function<ui::View(QSizeF)> 
 // `reach` points of room on every side: the image covers (-reach, -reach) to size + reach
 // in the picture's points. Main thread only.
 QImage paintedPicture(const ui::View& picture, QSizeF size, double reach, double scale, const ui::Environment& env);
+
+// Qt blends an image in one pass only under no clip or a rectangular one: calls `lay` once with
+// `all` (device pixels) when the painter has no clip, else with each rectangle of its clip region
+// that meets `all`, the clip set to that rectangle. The caller saves and restores the painter.
+void byClipRectangle(QPainter& p, const QRect& all, const std::function<void(const QRect&)>& lay);
 
 } // namespace tovik

@@ -337,25 +337,12 @@ bool drawKept(GraphicsContext& g, const CanvasInputs& inputs, QSizeF size,
     const QPoint at = whole + it->offset;
     p.save();
     p.resetTransform();
-    // Qt blends an image in one pass only under no clip or a rectangular one: under a region
-    // the inked parts are laid down rectangle by rectangle.
-    const auto layDown = [&](const QRect& within) {
+    // Under a region the inked parts are laid down rectangle by rectangle.
+    byClipRectangle(p, QRect(at, it->image.size()), [&](const QRect& within) {
         for (const QRect& part : it->inked)
             if (const QRect r = part.translated(at) & within; !r.isEmpty())
                 p.drawImage(r.topLeft(), it->image, r.translated(-at));
-    };
-    if (!p.hasClipping()) {
-        layDown(QRect(at, it->image.size()));
-    } else {
-        const QRegion clip = p.clipRegion();
-        const QRect all(at, it->image.size());
-        for (const QRect& r : clip) {
-            if (!r.intersects(all))
-                continue;
-            p.setClipRect(r);
-            layDown(r);
-        }
-    }
+    });
     p.restore();
     return true;
 }

@@ -109,17 +109,18 @@ void draw(QPainter& painter, const QPointF& at, const QGlyphRun& run, const QCol
     const QList<QPointF> positions = run.positions();
     QColor opaque = colour;
     opaque.setAlpha(255);
+    // The whole pixel and the eighth within it a glyph's origin rounds to.
+    const auto split = [](double v) {
+        const long steps = std::lround(v * kSteps);
+        const long pixel = long(std::floor(double(steps) / kSteps));
+        return std::pair<int, int>(int(pixel), int(steps - pixel * kSteps));
+    };
+    const double outer = painter.opacity();
     painter.save();
     painter.resetTransform();
-    painter.setOpacity(painter.opacity() * colour.alphaF());
+    painter.setOpacity(outer * colour.alphaF());
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
         const QPointF origin = t.map(at + positions[i]);
-        // The whole pixel and the eighth within it the glyph's origin rounds to.
-        const auto split = [](double v) {
-            const long steps = std::lround(v * kSteps);
-            const long pixel = steps >= 0 ? steps / kSteps : -((-steps + kSteps - 1) / kSteps);
-            return std::pair<int, int>(int(pixel), int(steps - pixel * kSteps));
-        };
         const auto [x, phaseX] = split(origin.x());
         const auto [y, phaseY] = split(origin.y());
         const Kept& k = kept(font, glyphs[i], scale, opaque, phaseX, phaseY);
@@ -133,7 +134,7 @@ void draw(QPainter& painter, const QPointF& at, const QGlyphRun& run, const QCol
             one.setPositions({QPointF()});
             painter.save();
             painter.setTransform(t);
-            painter.setOpacity(painter.opacity() / std::max(colour.alphaF(), 1e-6f));
+            painter.setOpacity(outer);
             painter.setPen(colour);
             painter.drawGlyphRun(at + positions[i], one);
             painter.restore();
