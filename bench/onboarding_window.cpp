@@ -103,10 +103,12 @@ BENCHMARK(BM_ScreenFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 // when the comparison gives up). The clock the scene changes animate by is the film's.
 // The busiest frame counts twice: over the first pass, where a still piece (a wash, a
 // window's shadow, a prompt) is drawn into its kept image the first time it shows, and over
-// a second pass, the film as it plays on from then on. Beside it, the busiest frame rendered
-// whole into a fresh image each time, as a snapshot renders.
+// the passes after it, the film as it plays on from then on. There a frame's cost is its least
+// time over five passes: on a shared machine one pass's single worst frame says more of the
+// neighbours than of the film (the single worst is listed beside it). Beside them, the
+// busiest frame rendered whole into a fresh image each time, as a snapshot renders.
 //
-// The frames of the second pass over 4 ms are counted by kind: a whole paint or a partial
+// The frames of the later passes over 4 ms are counted by kind: a whole paint or a partial
 // one, while a demo window turns in or out, while the last scene's chat fades back in, or
 // neither (the times are the film's: a window swings in over its first 0.8 s and out over
 // 0.5 s from when it leaves).
@@ -208,51 +210,71 @@ struct FilmPlayer {
 void BM_GalleryBusiestFrame(benchmark::State& state)
 {
     FilmPlayer film;
-    double worst[2] = {0, 0};
-    double at = 0;
+    // TOVIK_BENCH_PASSES=<n> plays n passes after the first (0: the first alone, as under callgrind).
+    const int kLaterPasses = qEnvironmentVariableIsSet("TOVIK_BENCH_PASSES") ? qEnvironmentVariableIntValue("TOVIK_BENCH_PASSES") : 5;
+    double firstPassWorst = 0, worstSingle = 0;
     // Qt may hand the blending of large fills and images to its thread pool, which the calling
     // thread's clock leaves out: the busiest frame of all threads is counted beside it.
     double worstAll = 0;
     int wholePaints = 0;
-    // The second pass's frames, for a mean and a 95th percentile beside the single busiest
-    // frame, which a busy machine moves most.
-    std::vector<double> played;
+    // Each later frame's least time over the passes, with its place in the film.
+    struct Played {
+        double time = 0, ms = 1e9;
+        int scene = 0;
+        double t = 0;
+        bool whole = false;
+    };
+    std::vector<Played> played;
     constexpr double kBudgetMs = 4;
-    int over[2][3] = {}; // [whole paint][kind]
-    // BENCH_FILM_FRAMES=1 lists every frame of the second pass on stderr.
+    // BENCH_FILM_FRAMES=1 lists the first pass's frames over the budget and every later frame's
+    // least time on stderr.
     const bool list = qEnvironmentVariableIntValue("BENCH_FILM_FRAMES") == 1;
     const std::vector<double> probes = probeTimes();
+    // TOVIK_BENCH_PROBE_FIRST=1 probes the first pass's frames instead.
+    const int probePass = qEnvironmentVariableIntValue("TOVIK_BENCH_PROBE_FIRST") == 1 ? 0 : 1;
     for (auto _ : state)
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass <= kLaterPasses; ++pass)
             for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
                 const double time = frame * (1.0 / 30);
                 film.clock.set(pass * onboarding::filmLength + time);
                 const auto [scene, t] = onboarding::locateScene(time);
                 // A probed frame is split first, then painted as any other (its time then counts
                 // the split too).
-                const bool probe = pass == 1 && std::any_of(probes.begin(), probes.end(), [time](double p) { return std::abs(p - time) < 0.5 / 30; });
+                const bool probe = pass == probePass && std::any_of(probes.begin(), probes.end(), [time](double p) { return std::abs(p - time) < 0.5 / 30; });
                 const double start = bench::threadCpuMs();
                 const double startAll = bench::processCpuMs();
                 const bool whole = film.play(scene, t, probe);
-                if (whole && pass == 1)
-                    ++wholePaints;
                 const double took = bench::threadCpuMs() - start;
                 const double tookAll = bench::processCpuMs() - startAll;
+                if (pass == 0) {
+                    firstPassWorst = std::max(firstPassWorst, took);
+                    if (list && took > kBudgetMs)
+                        std::fprintf(stderr, "first pass %6.3f s  scene %d  %s  %6.2f ms\n", time, scene, whole ? "whole" : "partial", took);
+                    continue;
+                }
                 if (pass == 1) {
-                    played.push_back(took);
-                    if (took > kBudgetMs)
-                        ++over[whole ? 1 : 0][int(filmFrameKind(scene, t))];
-                    if (list)
-                        std::fprintf(stderr, "%6.3f s  scene %d  %-7s  %s  %6.2f ms\n", time, scene, whole ? "whole" : "partial",
-                                     (const char*[]){"turning", "fading", "other"}[int(filmFrameKind(scene, t))], took);
-                    worstAll = std::max(worstAll, tookAll);
+                    played.push_back({time, took, scene, t, whole});
+                    wholePaints += whole ? 1 : 0;
                 }
-                if (took > worst[pass]) {
-                    worst[pass] = took;
-                    if (pass == 1)
-                        at = time;
-                }
+                Played& p = played[std::size_t(frame)];
+                p.ms = std::min(p.ms, took);
+                worstSingle = std::max(worstSingle, took);
+                worstAll = std::max(worstAll, tookAll);
             }
+    int over[2][3] = {}; // [whole paint][kind]
+    double worst = 0, at = 0;
+    for (const Played& p : played) {
+        const FilmFrame kind = filmFrameKind(p.scene, p.t);
+        if (p.ms > kBudgetMs)
+            ++over[p.whole ? 1 : 0][int(kind)];
+        if (p.ms > worst) {
+            worst = p.ms;
+            at = p.time;
+        }
+        if (list)
+            std::fprintf(stderr, "%6.3f s  scene %d  %-7s  %s  %6.2f ms\n", p.time, p.scene, p.whole ? "whole" : "partial",
+                         (const char*[]){"turning", "fading", "other"}[int(kind)], p.ms);
+    }
     // The same frames rendered whole into a fresh image, after a pass that fills the kept images.
     double worstFresh = 0;
     for (int pass = 0; pass < 2; ++pass)
@@ -264,9 +286,10 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
             if (pass == 1)
                 worstFresh = std::max(worstFresh, bench::threadCpuMs() - start);
         }
-    state.counters["first_pass_busiest_ms"] = worst[0];
-    state.counters["busiest_frame_ms"] = worst[1];
+    state.counters["first_pass_busiest_ms"] = firstPassWorst;
+    state.counters["busiest_frame_ms"] = worst;
     state.counters["busiest_at_s"] = at;
+    state.counters["busiest_single_ms"] = worstSingle;
     state.counters["busiest_all_threads_ms"] = worstAll;
     state.counters["whole_paints"] = wholePaints;
     state.counters["fresh_image_busiest_ms"] = worstFresh;
@@ -275,12 +298,15 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
         for (int kind = 0; kind < 3; ++kind)
             state.counters[std::string("over4ms_") + (whole ? "whole_" : "partial_") + kinds[kind]] = over[whole][kind];
     if (!played.empty()) {
+        std::vector<double> times;
         double sum = 0;
-        for (const double ms : played)
-            sum += ms;
-        std::sort(played.begin(), played.end());
-        state.counters["mean_frame_ms"] = sum / double(played.size());
-        state.counters["p95_frame_ms"] = played[std::min(played.size() - 1, played.size() * 95 / 100)];
+        for (const Played& p : played) {
+            times.push_back(p.ms);
+            sum += p.ms;
+        }
+        std::sort(times.begin(), times.end());
+        state.counters["mean_frame_ms"] = sum / double(times.size());
+        state.counters["p95_frame_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
     }
 }
 BENCHMARK(BM_GalleryBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,10 @@
 // card at 2x (rebuilt, laid out and painted as its host does; the busiest frame is the
 // goal: under 4 ms on one core), the chime rendered as the worker does (under 50 ms), and
 // the share poster rendered at 1080 x 1350 (under 150 ms).
+// The card is played in five rounds, each from a fresh runtime as a first appearance is, and a
+// frame's cost is its least time over the rounds: on a shared machine one round's single worst
+// frame says more of the neighbours than of the card (the same fixed loop was seen to take from
+// 5 to 20 ms on this machine within a second). The single worst time is listed beside it.
 // Run: taskset -c 0 build/bench/bench_reveal_card
 // (TOVIK_BENCH_SLOW_FRAMES=1 lists the frames over 4 ms; TOVIK_BENCH_VERIFY=1 checks each
 // partial repaint against a whole paint of the frame; TOVIK_BENCH_SAVE=<folder> keeps a few;
@@ -139,20 +143,8 @@ void revealFrames(benchmark::State& state, bool update)
 {
     RevealCardSpec spec;
     spec.fold = content(update);
-    Runtime runtime;
     const Environment env = RenderOptions::snapshotEnvironment();
-    QImage surface = makeSurface(QSize(2 * 1160, 2 * 840));
-    // One frame first, as the card's first appearance does: fonts, the spiral and the kept
-    // images are made there, not in the frames of the run.
-    paintTree(surface, layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
-                                  QRectF(0, 0, 1160, 840), runtime, env),
-              2, runtime, Qt::transparent);
-    // Each frame is compared with the one before and only what changed is painted again over
-    // the kept surface, as the host does.
-    Placed before = layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
-                               QRectF(0, 0, 1160, 840), runtime, env);
-    damage::remember(before);
-    double busiest = 0, total = 0, busiestAt = 0, layoutSum = 0, compareSum = 0;
+    double busiest = 0, total = 0, layoutSum = 0, compareSum = 0;
     // All threads: the raster engine's pool blends large fills, and on one core its time is the frame's too.
     double busiestAll = 0, totalAll = 0;
     int frames = 0;
@@ -165,7 +157,7 @@ void revealFrames(benchmark::State& state, bool update)
     // Each frame's least thread time over the rounds (TOVIK_BENCH_ALL_FRAMES=1 lists them): on a
     // busy machine the least of a few rounds says more than any one round.
     std::vector<std::pair<double, double>> least;
-    const double surfaceArea = double(surface.width()) * surface.height();
+    const double surfaceArea = 4.0 * 1160 * 840;
     // TOVIK_BENCH_VERIFY=1 paints every frame whole as well and tells where the repaint differs.
     const bool verify = std::getenv("TOVIK_BENCH_VERIFY") != nullptr;
     // TOVIK_BENCH_SAVE=<folder> writes the surface at 1.8, 2.0, 2.4, 2.5, 2.7, 3.0, 3.5 and 4.0 s as
@@ -175,6 +167,18 @@ void revealFrames(benchmark::State& state, bool update)
     if (const char* at = std::getenv("TOVIK_BENCH_PROBE"))
         probeAt = std::atof(at);
     for (auto _ : state) {
+        Runtime runtime;
+        QImage surface = makeSurface(QSize(2 * 1160, 2 * 840));
+        // One frame first, as the card's first appearance does: fonts, the spiral and the kept
+        // images are made there, not in the frames of the run.
+        paintTree(surface, layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
+                                      QRectF(0, 0, 1160, 840), runtime, env),
+                  2, runtime, Qt::transparent);
+        // Each frame is compared with the one before and only what changed is painted again over
+        // the kept surface, as the host does.
+        Placed before = layoutRoot(ProfileRevealCardFrame(spec, FoldTimeline::frame(5.1, spec.fold)),
+                                   QRectF(0, 0, 1160, 840), runtime, env);
+        damage::remember(before);
         slow.clear();
         std::size_t index = 0;
         for (double t = 0; t <= FoldTimeline::finalTime; t += 1.0 / 60, ++index) {
@@ -221,10 +225,7 @@ void revealFrames(benchmark::State& state, bool update)
             }
             busiestAll = std::max(busiestAll, spentAll);
             totalAll += spentAll;
-            if (spent > busiest) {
-                busiest = spent;
-                busiestAt = t;
-            }
+            busiest = std::max(busiest, spent);
             total += spent;
             layoutSum += laidOut - cpu;
             compareSum += compared - laidOut;
@@ -238,15 +239,27 @@ void revealFrames(benchmark::State& state, bool update)
             std::swap(before, placed);
         }
     }
-    state.counters["busiest_frame_cpu_ms"] = busiest;
+    // The goal's figure: the busiest of the frames' least times.
+    double busiestLeast = 0, busiestAt = 0;
+    int overGoal = 0;
+    for (const auto& [t, ms] : least) {
+        if (ms > busiestLeast) {
+            busiestLeast = ms;
+            busiestAt = t;
+        }
+        overGoal += ms > kGoalMs ? 1 : 0;
+    }
+    state.counters["busiest_frame_cpu_ms"] = busiestLeast;
     state.counters["busiest_at_s"] = busiestAt;
+    state.counters["frames_over_4ms"] = overGoal;
+    state.counters["busiest_single_cpu_ms"] = busiest;
+    state.counters["single_frames_over_4ms_last_round"] = double(slow.size());
     state.counters["mean_layout_ms"] = layoutSum / std::max(frames, 1);
     state.counters["mean_compare_ms"] = compareSum / std::max(frames, 1);
     state.counters["mean_frame_cpu_ms"] = total / std::max(frames, 1);
     state.counters["busiest_frame_all_cpu_ms"] = busiestAll;
     state.counters["mean_frame_all_cpu_ms"] = totalAll / std::max(frames, 1);
     state.counters["strokes"] = double(spec.fold.strokes.size());
-    state.counters["frames_over_4ms"] = double(slow.size());
     if (std::getenv("TOVIK_BENCH_ALL_FRAMES"))
         for (const auto& [t, ms] : least)
             std::fprintf(stderr, "%s frame t=%.3f s  %.2f ms\n", update ? "update" : "first", t, ms);
@@ -384,8 +397,8 @@ void BM_SharePoster1080x1350(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RevealContent50k)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RevealCardFrameCost)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_StampResample)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(BM_ChimeRender)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,15 @@
 // Frame costs of the view kit: a list page of 500 rows laid out and drawn in a
-// window, and one frame of a pill-like animated canvas (a few dozen shapes and two
-// blurred glows) at 2x. Run: build/bench/bench_view_kit
+// window, one frame of a pill-like animated canvas (a few dozen shapes and two
+// blurred glows) at 2x, and one blur of a window's shadow at 2x as a still piece's first
+// drawing makes it. Run: build/bench/bench_view_kit
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <cmath>
 
+#include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/layout/custom_layout.h"
@@ -116,6 +119,30 @@ void BM_PillFrame2x(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PillFrame2x)->Unit(benchmark::kMillisecond);
+
+// A bar's shadow of radius 30 at 2x: the bar (478 x 69 points) with the shadow's reach on
+// every side, blurred with every channel (the shadow's colour is in the pixels).
+void BM_ShadowBlur2x(benchmark::State& state)
+{
+    const double sigma = sigmaForRadius(30) * 2;
+    const int margin = int(2 * (3 * sigmaForRadius(30) + 1));
+    QImage shape(956 + 2 * margin, 138 + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 115));
+        p.drawRoundedRect(QRectF(margin, margin, 956, 138), 40, 40);
+    }
+    for (auto _ : state) {
+        QImage image = shape.copy();
+        gaussianBlur(image, sigma);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["pixels"] = double(shape.width()) * shape.height();
+}
+BENCHMARK(BM_ShadowBlur2x)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

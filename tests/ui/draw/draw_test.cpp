@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <cmath>
+#include <random>
 
 #include "../support.h"
 #include "ui/draw/blur.h"
@@ -204,6 +205,71 @@ TEST(Effects, BlurSpreadsAsItsRadiusSays)
     const QImage b = renderImage(onBlack(square), {.scale = 1});
     EXPECT_GT(at(b, 18, 30, 1).red(), 20);
     EXPECT_LT(at(b, 6, 30, 1).red(), 5);
+}
+
+// The box passes by their definition, one channel of one pixel at a time: the rounded mean
+// of the box around it, transparency past the edges, along the rows and then down the columns.
+QImage plainBoxBlur(QImage image, const std::array<int, 3>& boxes)
+{
+    const int w = image.width(), h = image.height();
+    const auto pass = [&](bool down, int radius) {
+        const QImage from = image.copy();
+        const int width = 2 * radius + 1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                quint32 out = 0;
+                for (int c = 0; c < 32; c += 8) {
+                    quint32 sum = 0;
+                    for (int d = -radius; d <= radius; ++d) {
+                        const int u = down ? x : x + d, v = down ? y + d : y;
+                        if (u >= 0 && u < w && v >= 0 && v < h)
+                            sum += (reinterpret_cast<const quint32*>(from.constScanLine(v))[u] >> c) & 0xff;
+                    }
+                    out |= ((sum + quint32(width / 2)) / quint32(width)) << c;
+                }
+                reinterpret_cast<quint32*>(image.scanLine(y))[x] = out;
+            }
+    };
+    for (const int box : boxes)
+        if (box > 1) {
+            pass(false, (box - 1) / 2);
+            pass(true, (box - 1) / 2);
+        }
+    return image;
+}
+
+TEST(Effects, BoxBlurIsTheMeanOfEveryBoxToTheBit)
+{
+    // Sizes around the blur's groups of pixels and its bands of rows and columns, boxes wider
+    // than the image, one too wide for 16-bit sums (taken one pixel at a time), and pictures
+    // of black alone (a shadow's: its alpha channel is blurred by itself).
+    struct Case {
+        QSize size;
+        std::array<int, 3> boxes;
+        bool black = false;
+    };
+    const Case cases[] = {
+        {{1, 1}, {3, 3, 3}},          {{3, 7}, {5, 5, 7}},         {{37, 5}, {9, 9, 11}},
+        {{130, 67}, {59, 61, 61}},    {{64, 33}, {1, 3, 3}},       {{257, 9}, {121, 121, 123}},
+        {{20, 140}, {301, 301, 301}}, {{3, 7}, {5, 5, 7}, true},   {{37, 19}, {9, 9, 11}, true},
+        {{133, 70}, {59, 61, 61}, true}, {{17, 40}, {121, 121, 123}, true},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int a = int(random() % 256);
+                // Premultiplied: no colour channel above the alpha.
+                const auto channel = [&] { return a == 0 || c.black ? 0 : int(random() % quint32(a + 1)); };
+                const int r = channel(), g = channel(), b = channel();
+                reinterpret_cast<quint32*>(image.scanLine(y))[x] = qRgba(r, g, b, a);
+            }
+        QImage blurred = image.copy();
+        boxBlur(blurred, c.boxes);
+        EXPECT_EQ(blurred, plainBoxBlur(image, c.boxes))
+            << c.size.width() << "x" << c.size.height() << " box " << c.boxes[2] << (c.black ? " black" : "");
+    }
 }
 
 TEST(Effects, BlurTooSmallToReachANeighbourLeavesThePixelsAndTheCacheAlone)
