@@ -275,9 +275,11 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
             std::fprintf(stderr, "%6.3f s  scene %d  %-7s  %s  %6.2f ms\n", p.time, p.scene, p.whole ? "whole" : "partial",
                          (const char*[]){"turning", "fading", "other"}[int(kind)], p.ms);
     }
-    // The same frames rendered whole into a fresh image, after a pass that fills the kept images.
+    // The same frames rendered whole into a fresh image, after a pass that fills the kept images
+    // (TOVIK_BENCH_FRESH=0 leaves them out, as when the first pass is profiled alone).
     double worstFresh = 0;
-    for (int pass = 0; pass < 2; ++pass)
+    const int freshPasses = qEnvironmentVariableIsSet("TOVIK_BENCH_FRESH") && qEnvironmentVariableIntValue("TOVIK_BENCH_FRESH") == 0 ? 0 : 2;
+    for (int pass = 0; pass < freshPasses; ++pass)
         for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
             const auto [scene, t] = onboarding::locateScene(frame * (1.0 / 30));
             const double start = bench::threadCpuMs();

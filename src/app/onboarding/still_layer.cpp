@@ -103,16 +103,24 @@ constexpr int kClearMargin = 2;
 
 QRect inkedPart(const QImage& image)
 {
-    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    // Each row is read from either end only as far as its first inked pixel: a window's
+    // picture is inked almost everywhere, and reading every pixel cost more than drawing it.
+    const int w = image.width();
+    int top = image.height(), bottom = -1, left = w, right = -1;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 0) {
-                top = std::min(top, y);
-                bottom = y;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+        int first = 0;
+        while (first < w && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == w)
+            continue;
+        int last = w - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
     }
     if (bottom < 0)
         return {};

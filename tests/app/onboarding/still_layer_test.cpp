@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 #include "support/image_difference.h"
 
@@ -23,6 +24,30 @@ View letter()
 {
     return ZStack({Text(QStringLiteral("g")).font(Font::system(60)).foregroundStyle(Color::rgb(246, 236, 222)).fixedSize(),
                    Shape::circle().fill(Color::rgb(60, 200, 160)).frame(12, 12).offset(14, 30)});
+}
+
+// The inked part is the box around every pixel not wholly clear, two clear pixels wider on
+// each side and cut to the image; a row inked only in its middle, or only at one end, counts.
+TEST(StillLayer, InkedPartBoxesEveryPixelNotClear)
+{
+    struct Case {
+        const char* name;
+        std::vector<QPoint> inked;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"clear", {}, QRect()},
+        {"one pixel inside", {{10, 7}}, QRect(8, 5, 5, 5)},
+        {"corners, cut to the image", {{0, 0}, {39, 29}}, QRect(0, 0, 40, 30)},
+        {"a middle pixel below an end one", {{39, 3}, {20, 12}}, QRect(18, 1, 22, 14)},
+    };
+    for (const Case& c : cases) {
+        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        for (const QPoint& p : c.inked)
+            image.setPixel(p, qRgba(0, 0, 0, 1));
+        EXPECT_EQ(onboarding::inkedPart(image), c.expected) << c.name;
+    }
 }
 
 // A kept piece draws only the part of its image that holds anything, where the whole image
