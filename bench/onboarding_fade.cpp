@@ -2,7 +2,9 @@
 // does, at 2x over a kept surface), for the frames that fade or roll pieces rather than turn
 // a window: the command scene's chat fading in with its rewrite, a window at rest, and the
 // phrase rolling along its arc. Each stretch is played once to fill the kept images, then counted over five
-// plays; the busiest frame and the mean. FADE_FRAMES=1 prints each counted frame's time (its
+// plays: each frame's least time over them (on a shared machine one play's single worst frame says more of
+// the neighbours than of the film), the busiest of those and their mean, with the single worst beside them.
+// FADE_FRAMES=1 prints each counted frame's time (its
 // layout, comparison and paint apart); FADE_PROBE=<seconds into the scene> lists that frame's
 // nodes with their own paint times, and each changed rectangle's time alone.
 // Run: taskset -c 0 build/bench/bench_onboarding_fade
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "app/onboarding/sign_in_gallery.h"
 #include "support/test_support.h"
@@ -68,8 +71,9 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
     const bool print = qEnvironmentVariableIsSet("FADE_FRAMES");
     const std::optional<QString> dump =
         qEnvironmentVariableIsSet("FADE_DUMP") ? std::optional(qEnvironmentVariable("FADE_DUMP")) : std::nullopt;
-    double worst = 0, sum = 0, worstAt = 0;
-    int counted = 0;
+    double worstSingle = 0;
+    // Each counted frame's least time over the plays, by its place in the stretch.
+    std::vector<std::pair<double, double>> least;
     double clockAt = 0;
     // FADE_PROBE=<seconds into the scene> lists that frame's nodes and rectangles (last play).
     const bool probing = qEnvironmentVariableIsSet("FADE_PROBE");
@@ -79,6 +83,7 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
     for (auto _ : state)
         for (int play = 0; play < plays; ++play) {
             ui::Placed before;
+            std::size_t index = 0;
             for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
                 const auto [s, t] = onboarding::locateScene(frame * (1.0 / 30));
                 if (s != scene || t < from - 0.1 || t > to)
@@ -123,17 +128,25 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                     std::fprintf(stderr, "scene %d t %.3f %.3f ms [lay %.2f cmp %.2f paint %.2f]  %s %.0f%% rows %d-%d\n", s, t, took, laid - start, compared - laid, painted - compared, changed ? "part" : "whole",
                                  100 * area / (surface.width() * surface.height()), box.top(), box.bottom());
                 }
-                ++counted;
-                sum += took;
-                if (took > worst) {
-                    worst = took;
-                    worstAt = t;
-                }
+                if (least.size() <= index)
+                    least.push_back({t, took});
+                least[index].second = std::min(least[index].second, took);
+                ++index;
+                worstSingle = std::max(worstSingle, took);
             }
         }
+    double worst = 0, sum = 0, worstAt = 0;
+    for (const auto& [t, ms] : least) {
+        sum += ms;
+        if (ms > worst) {
+            worst = ms;
+            worstAt = t;
+        }
+    }
     state.counters["busiest_frame_ms"] = worst;
     state.counters["busiest_at_s"] = worstAt;
-    state.counters["mean_frame_ms"] = counted ? sum / counted : 0;
+    state.counters["busiest_single_ms"] = worstSingle;
+    state.counters["mean_frame_ms"] = least.empty() ? 0 : sum / double(least.size());
 }
 
 void BM_ChatFade(benchmark::State& state)
