@@ -140,6 +140,21 @@ struct ShortDivide {
     quint16 half = 0;
     quint16 factor = 0;
     int shift = 0;
+
+    quint32 operator()(quint32 sum) const { return (((sum + half) * quint32(factor)) >> 16) >> shift; }
+};
+
+// The same division in eight 16-bit lanes at once.
+struct LaneDivide {
+    explicit LaneDivide(const ShortDivide& divide)
+        : half(_mm_set1_epi16(short(divide.half)))
+        , factor(_mm_set1_epi16(short(divide.factor)))
+        , shift(_mm_cvtsi32_si128(divide.shift))
+    {
+    }
+    __m128i operator()(__m128i sums) const { return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(sums, half), factor), shift); }
+
+    __m128i half, factor, shift;
 };
 
 std::optional<ShortDivide> shortDivide(int width)
@@ -171,15 +186,9 @@ void boxDown(const quint32* src, qsizetype srcStride, quint32* dst, qsizetype ds
     sums.assign(size_t(w) * 4, 0);
     clear.assign(size_t(w), 0);
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(short(divide.half));
-    const __m128i factor = _mm_set1_epi16(short(divide.factor));
-    const __m128i shift = _mm_cvtsi32_si128(divide.shift);
+    const LaneDivide divided(divide);
     auto* sum = sums.data();
     const auto row = [&](int y) { return y >= 0 && y < h ? src + qsizetype(y) * srcStride : clear.data(); };
-    const auto divided = [&](__m128i v) { return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(v, half), factor), shift); };
-    const auto scalarDivided = [&](quint32 v) {
-        return ((((v + divide.half) * quint32(divide.factor)) >> 16) >> divide.shift) & 0xff;
-    };
     for (int y = 0; y < std::min(radius, h); ++y) {
         const quint32* in = row(y);
         int x = 0;
@@ -215,7 +224,7 @@ void boxDown(const quint32* src, qsizetype srcStride, quint32* dst, qsizetype ds
             for (int c = 0; c < 4; ++c) {
                 quint16& s = sum[4 * x + c];
                 s = quint16(s + ((in[x] >> (8 * c)) & 0xff));
-                pixel |= scalarDivided(s) << (8 * c);
+                pixel |= divide(s) << (8 * c);
                 s = quint16(s - ((out[x] >> (8 * c)) & 0xff));
             }
             to[x] = pixel;
@@ -280,12 +289,9 @@ void alphaDown(const quint8* src, quint8* dst, int w, int h, int radius, const S
     sums.assign(size_t(w), 0);
     clear.assign(size_t(w), 0);
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(short(divide.half));
-    const __m128i factor = _mm_set1_epi16(short(divide.factor));
-    const __m128i shift = _mm_cvtsi32_si128(divide.shift);
+    const LaneDivide divided(divide);
     quint16* sum = sums.data();
     const auto row = [&](int y) { return y >= 0 && y < h ? src + qsizetype(y) * w : clear.data(); };
-    const auto divided = [&](__m128i v) { return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(v, half), factor), shift); };
     for (int y = -radius; y < h; ++y) {
         const quint8* in = row(y + radius);
         const quint8* out = row(y - radius);
@@ -308,7 +314,7 @@ void alphaDown(const quint8* src, quint8* dst, int w, int h, int radius, const S
         for (; x < w; ++x) {
             sum[x] = quint16(sum[x] + in[x]);
             if (to) {
-                to[x] = quint8((((sum[x] + divide.half) * quint32(divide.factor)) >> 16) >> divide.shift);
+                to[x] = quint8(divide(sum[x]));
                 sum[x] = quint16(sum[x] - out[x]);
             }
         }
