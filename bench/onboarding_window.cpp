@@ -104,7 +104,7 @@ BENCHMARK(BM_ScreenFirstFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 // The busiest frame counts twice: over the first pass, where a still piece (a wash, a
 // window's shadow, a prompt) is drawn into its kept image the first time it shows, and over
 // the passes after it, the film as it plays on from then on. There a frame's cost is its least
-// time over five passes: on a shared machine one pass's single worst frame says more of the
+// time over eight passes: on a shared machine one pass's single worst frame says more of the
 // neighbours than of the film (the single worst is listed beside it). Beside them, the
 // busiest frame rendered whole into a fresh image each time, as a snapshot renders.
 //
@@ -211,7 +211,7 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
 {
     FilmPlayer film;
     // TOVIK_BENCH_PASSES=<n> plays n passes after the first (0: the first alone, as under callgrind).
-    const int kLaterPasses = qEnvironmentVariableIsSet("TOVIK_BENCH_PASSES") ? qEnvironmentVariableIntValue("TOVIK_BENCH_PASSES") : 5;
+    const int kLaterPasses = qEnvironmentVariableIsSet("TOVIK_BENCH_PASSES") ? qEnvironmentVariableIntValue("TOVIK_BENCH_PASSES") : 8;
     double firstPassWorst = 0, worstSingle = 0;
     // Qt may hand the blending of large fills and images to its thread pool, which the calling
     // thread's clock leaves out: the busiest frame of all threads is counted beside it.

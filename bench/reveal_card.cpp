@@ -3,10 +3,11 @@
 // card at 2x (rebuilt, laid out and painted as its host does; the busiest frame is the
 // goal: under 4 ms on one core), the chime rendered as the worker does (under 50 ms), and
 // the share poster rendered at 1080 x 1350 (under 150 ms).
-// The card is played in five rounds, each from a fresh runtime as a first appearance is, and a
+// The card is played in nine rounds, each from a fresh runtime as a first appearance is, and a
 // frame's cost is its least time over the rounds: on a shared machine one round's single worst
 // frame says more of the neighbours than of the card (the same fixed loop was seen to take from
-// 5 to 20 ms on this machine within a second). The single worst time is listed beside it.
+// 5 to 20 ms on this machine within a second, and its slow stretches to last seconds). The
+// single worst time is listed beside it.
 // Run: taskset -c 0 build/bench/bench_reveal_card
 // (TOVIK_BENCH_SLOW_FRAMES=1 lists the frames over 4 ms; TOVIK_BENCH_VERIFY=1 checks each
 // partial repaint against a whole paint of the frame; TOVIK_BENCH_SAVE=<folder> keeps a few;
@@ -397,8 +398,8 @@ void BM_SharePoster1080x1350(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RevealContent50k)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RevealCardFrames2x)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_RevealCardUpdateFrames2x)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_RevealCardFrameCost)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_StampResample)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond)->Iterations(40);
 BENCHMARK(BM_ChimeRender)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
