@@ -20,43 +20,16 @@
 
 #include "app/onboarding/sign_in_gallery.h"
 #include "support/test_support.h"
+#include "frame_times.h"
 #include "thread_cpu.h"
 #include "ui/render/damage.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/time_source.h"
-#include "ui/view/draw_profile.h"
 
 using namespace tovik;
 
 namespace {
-
-// Repaints a frame's changed region as the frame does, listing the nodes' own times in it,
-// then each of its rectangles on its own with its thread time.
-void probe(QImage& surface, const QRegion& changed, const ui::Placed& placed, ui::Runtime& runtime)
-{
-    const auto timed = [&](const QRegion& region) {
-        const double begun = bench::threadCpuMs();
-        ui::damage::repaint(surface, region, placed, 2, runtime, Qt::transparent);
-        return bench::threadCpuMs() - begun;
-    };
-    ui::draw_profile::start();
-    const double whole = timed(changed);
-    const ui::draw_profile::Tally tally = ui::draw_profile::stop();
-    std::fprintf(stderr, "region of %d rectangles: %.2f ms\n", int(changed.rectCount()), whole);
-    double all = 0, small = 0;
-    int smalls = 0;
-    for (const auto& [node, ms] : tally) {
-        all += ms;
-        if (ms >= 0.02)
-            std::fprintf(stderr, "    %-60s %.3f ms\n", node.c_str(), ms);
-        else
-            small += ms, ++smalls;
-    }
-    std::fprintf(stderr, "  nodes %.2f ms, of which %d under 0.02 ms: %.2f ms\n", all, smalls, small);
-    for (const QRect& r : changed)
-        std::fprintf(stderr, "  rect %d,%d %dx%d: %.2f ms\n", r.x(), r.y(), r.width(), r.height(), timed(QRegion(r)));
-}
 
 // Plays the film's frames of `scene` from `from` to `to` seconds into it, from a few frames
 // before (uncounted), so that the first counted frame repaints what changed since the last.
@@ -73,7 +46,7 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
         qEnvironmentVariableIsSet("FADE_DUMP") ? std::optional(qEnvironmentVariable("FADE_DUMP")) : std::nullopt;
     double worstSingle = 0;
     // Each counted frame's least time over the plays, by its place in the stretch.
-    std::vector<std::pair<double, double>> least;
+    bench::LeastFrameTimes least;
     double clockAt = 0;
     // FADE_PROBE=<seconds into the scene> lists that frame's nodes and rectangles (last play).
     const bool probing = qEnvironmentVariableIsSet("FADE_PROBE");
@@ -108,7 +81,7 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                 placed = ui::Placed();
                 const double took = bench::threadCpuMs() - start;
                 if (probing && changed && play == plays - 1 && std::abs(t - probeAt) < 0.5 / 30)
-                    probe(surface, *changed, before, runtime);
+                    bench::probeRepaint(surface, *changed, before, runtime, scale);
                 // FADE_DUMP=<folder> writes each counted frame of the second play as painted over the
                 // kept surface and as rendered whole, to compare builds.
                 if (dump && play == 1 && t >= from) {
@@ -128,25 +101,15 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                     std::fprintf(stderr, "scene %d t %.3f %.3f ms [lay %.2f cmp %.2f paint %.2f]  %s %.0f%% rows %d-%d\n", s, t, took, laid - start, compared - laid, painted - compared, changed ? "part" : "whole",
                                  100 * area / (surface.width() * surface.height()), box.top(), box.bottom());
                 }
-                if (least.size() <= index)
-                    least.push_back({t, took});
-                least[index].second = std::min(least[index].second, took);
-                ++index;
+                least.note(index++, t, took);
                 worstSingle = std::max(worstSingle, took);
             }
         }
-    double worst = 0, sum = 0, worstAt = 0;
-    for (const auto& [t, ms] : least) {
-        sum += ms;
-        if (ms > worst) {
-            worst = ms;
-            worstAt = t;
-        }
-    }
+    const auto [worst, worstAt] = least.busiest();
     state.counters["busiest_frame_ms"] = worst;
     state.counters["busiest_at_s"] = worstAt;
     state.counters["busiest_single_ms"] = worstSingle;
-    state.counters["mean_frame_ms"] = least.empty() ? 0 : sum / double(least.size());
+    state.counters["mean_frame_ms"] = least.mean();
 }
 
 void BM_ChatFade(benchmark::State& state)

@@ -13,6 +13,7 @@
 // partial repaint against a whole paint of the frame; TOVIK_BENCH_SAVE=<folder> keeps a few;
 // TOVIK_BENCH_PROBE=<seconds> repaints that frame's changed rectangles one by one and lists
 // what each costs, node by node.)
+#include "frame_times.h"
 #include "thread_cpu.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,6 @@
 #include "ui/render/fill_thread.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
-#include "ui/view/draw_profile.h"
 
 using namespace tovik;
 using namespace tovik::ui;
@@ -101,26 +101,6 @@ std::pair<int, long long> difference(const QImage& a, const QImage& b)
     return {most, pixels};
 }
 
-// Repaints a frame's changed region as the frame does, listing the nodes' own times in it,
-// then each of its rectangles on its own with its thread time.
-void probe(QImage& surface, const QRegion& changed, const Placed& placed, Runtime& runtime)
-{
-    const auto timed = [&](const QRegion& region) {
-        const double begun = threadCpuMs();
-        damage::repaint(surface, region, placed, 2, runtime, Qt::transparent);
-        return threadCpuMs() - begun;
-    };
-    draw_profile::start();
-    const double whole = timed(changed);
-    const draw_profile::Tally tally = draw_profile::stop();
-    std::fprintf(stderr, "region of %d rectangles: %.2f ms\n", int(changed.rectCount()), whole);
-    for (const auto& [node, ms] : tally)
-        if (ms >= 0.02)
-            std::fprintf(stderr, "    %-50s %.3f ms\n", node.c_str(), ms);
-    for (const QRect& r : changed)
-        std::fprintf(stderr, "  rect %d,%d %dx%d: %.2f ms\n", r.x(), r.y(), r.width(), r.height(), timed(QRegion(r)));
-}
-
 FoldContent content(bool update)
 {
     const HomeFacts& home = history().home;
@@ -155,9 +135,8 @@ void revealFrames(benchmark::State& state, bool update)
         double t, ms, dirty, layout, compare;
     };
     std::vector<Slow> slow;
-    // Each frame's least thread time over the rounds (TOVIK_BENCH_ALL_FRAMES=1 lists them): on a
-    // busy machine the least of a few rounds says more than any one round.
-    std::vector<std::pair<double, double>> least;
+    // Each frame's least thread time over the rounds (TOVIK_BENCH_ALL_FRAMES=1 lists them).
+    tovik::bench::LeastFrameTimes least;
     const double surfaceArea = 4.0 * 1160 * 840;
     // TOVIK_BENCH_VERIFY=1 paints every frame whole as well and tells where the repaint differs.
     const bool verify = std::getenv("TOVIK_BENCH_VERIFY") != nullptr;
@@ -197,7 +176,7 @@ void revealFrames(benchmark::State& state, bool update)
                     dirty += double(r.width()) * r.height() / surfaceArea;
             }
             if (changed && probeAt && std::abs(t - *probeAt) < 0.5 / 60)
-                probe(surface, *changed, placed, runtime);
+                tovik::bench::probeRepaint(surface, *changed, placed, runtime, 2);
             if (!changed) {
                 paintTree(surface, placed, 2, runtime, Qt::transparent);
                 damage::remember(placed);
@@ -231,9 +210,7 @@ void revealFrames(benchmark::State& state, bool update)
             layoutSum += laidOut - cpu;
             compareSum += compared - laidOut;
             ++frames;
-            if (least.size() <= index)
-                least.push_back({t, spent});
-            least[index].second = std::min(least[index].second, spent);
+            least.note(index, t, spent);
             if (spent > kGoalMs)
                 slow.push_back({t, spent, dirty, laidOut - cpu, compared - laidOut});
             // The tree replaced is freed after the frame, as the host frees it.
@@ -241,18 +218,10 @@ void revealFrames(benchmark::State& state, bool update)
         }
     }
     // The goal's figure: the busiest of the frames' least times.
-    double busiestLeast = 0, busiestAt = 0;
-    int overGoal = 0;
-    for (const auto& [t, ms] : least) {
-        if (ms > busiestLeast) {
-            busiestLeast = ms;
-            busiestAt = t;
-        }
-        overGoal += ms > kGoalMs ? 1 : 0;
-    }
+    const auto [busiestLeast, busiestAt] = least.busiest();
     state.counters["busiest_frame_cpu_ms"] = busiestLeast;
     state.counters["busiest_at_s"] = busiestAt;
-    state.counters["frames_over_4ms"] = overGoal;
+    state.counters["frames_over_4ms"] = least.over(kGoalMs);
     state.counters["busiest_single_cpu_ms"] = busiest;
     state.counters["single_frames_over_4ms_last_round"] = double(slow.size());
     state.counters["mean_layout_ms"] = layoutSum / std::max(frames, 1);
@@ -262,7 +231,7 @@ void revealFrames(benchmark::State& state, bool update)
     state.counters["mean_frame_all_cpu_ms"] = totalAll / std::max(frames, 1);
     state.counters["strokes"] = double(spec.fold.strokes.size());
     if (std::getenv("TOVIK_BENCH_ALL_FRAMES"))
-        for (const auto& [t, ms] : least)
+        for (const auto& [t, ms] : least.frames())
             std::fprintf(stderr, "%s frame t=%.3f s  %.2f ms\n", update ? "update" : "first", t, ms);
     if (std::getenv("TOVIK_BENCH_SLOW_FRAMES"))
         for (const Slow& s : slow)

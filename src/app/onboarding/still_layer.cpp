@@ -1,6 +1,7 @@
 #include "app/onboarding/still_layer.h"
 
 #include "ui/draw/canvas.h"
+#include "ui/draw/image_hull.h"
 #include "ui/draw/turned_image.h"
 #include "ui/render/offscreen.h"
 
@@ -105,18 +106,12 @@ QRect inkedPart(const QImage& image)
 {
     // Each row is read from either end only as far as its first inked pixel: a window's
     // picture is inked almost everywhere, and reading every pixel cost more than drawing it.
-    const int w = image.width();
-    int top = image.height(), bottom = -1, left = w, right = -1;
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = 0;
-        while (first < w && qAlpha(row[first]) == 0)
-            ++first;
-        if (first == w)
+        const auto span = inkedSpan(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width());
+        if (!span)
             continue;
-        int last = w - 1;
-        while (qAlpha(row[last]) == 0)
-            --last;
+        const auto [first, last] = *span;
         top = std::min(top, y);
         bottom = y;
         left = std::min(left, first);

@@ -36,27 +36,34 @@ QPolygonF hullOf(const std::vector<QPointF>& points)
 
 } // namespace
 
+std::optional<std::pair<int, int>> inkedSpan(const QRgb* row, int width)
+{
+    int first = 0;
+    while (first < width && qAlpha(row[first]) == 0)
+        ++first;
+    if (first == width)
+        return std::nullopt;
+    int last = width - 1;
+    while (qAlpha(row[last]) == 0)
+        --last;
+    return std::pair(first, last);
+}
+
 QPolygonF usedHull(const QImage& source, double margin)
 {
-    const QImage image = source.hasAlphaChannel() ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                                   : QImage();
     if (source.isNull())
         return {};
-    if (image.isNull()) // opaque: the whole rectangle
+    if (!source.hasAlphaChannel()) // opaque: the whole rectangle
         return QPolygonF(QRectF(-margin, -margin, source.width() + 2 * margin, source.height() + 2 * margin));
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Each row's first and last used pixel gives the corners of their squares; the hull of
     // those corners holds every used pixel.
     std::vector<QPointF> corners;
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && qAlpha(row[first]) == 0)
-            ++first;
-        if (first == image.width())
+        const auto span = inkedSpan(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width());
+        if (!span)
             continue;
-        int last = image.width() - 1;
-        while (qAlpha(row[last]) == 0)
-            --last;
+        const auto [first, last] = *span;
         for (const double x : {first - margin, last + 1 + margin})
             for (const double yy : {y - margin, y + 1 + margin})
                 corners.emplace_back(x, yy);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPolygonF>
+#include <QRgb>
+#include <optional>
+#include <utility>
 
 class QImage;
 
@@ -12,5 +15,9 @@ namespace tovik::ui {
 // covers the reach of the resample's filter: the rest of its rectangle is clear pixels blended
 // over the surface, work that changes nothing.
 QPolygonF usedHull(const QImage& image, double margin);
+
+// The first and last pixel of a row of `width` premultiplied pixels that are not wholly clear,
+// read from each end only as far as the first such pixel; none for a clear row.
+std::optional<std::pair<int, int>> inkedSpan(const QRgb* row, int width);
 
 } // namespace tovik::ui
