@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/onboarding/film_ahead.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
@@ -148,6 +150,18 @@ struct FilmPlayer {
     const ui::Environment env;
     QImage surface = ui::makeSurface(QSize(int(rect.width() * scale), int(rect.height() * scale)));
     ui::Placed before;
+    // The window draws the film's coming frames ahead on an idle thread (TOVIK_BENCH_AHEAD=0:
+    // not, as before it did).
+    onboarding::FilmAhead ahead;
+    const bool drawsAhead = !qEnvironmentVariableIsSet("TOVIK_BENCH_AHEAD") || qEnvironmentVariableIntValue("TOVIK_BENCH_AHEAD") != 0;
+
+    // The rest of a frame's 1/30 s, which the window spends idle: the thread drawing ahead
+    // runs then. The frames here follow each other at once, so it is given that time.
+    void idleUntil(std::chrono::steady_clock::time_point frameBegun)
+    {
+        if (drawsAhead)
+            ahead.waitDrawn(frameBegun + std::chrono::microseconds(33'333));
+    }
 
     // Lays out, compares and paints one frame; says whether it was painted whole. The tree
     // replaced is freed within the frame (the host frees it as the next frame begins, if its
@@ -158,7 +172,7 @@ struct FilmPlayer {
         // The clock is read for the split alone, not inside every frame measured.
         const auto now = [probe] { return probe ? bench::threadCpuMs() : 0.0; };
         double begun = now();
-        ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t), rect, runtime, env);
+        ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t, drawsAhead ? &ahead : nullptr), rect, runtime, env);
         split.layout = now() - begun;
         begun = now();
         const std::optional<QRegion> changed = before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
@@ -212,7 +226,11 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     FilmPlayer film;
     // TOVIK_BENCH_PASSES=<n> plays n passes after the first (0: the first alone, as under callgrind).
     const int kLaterPasses = qEnvironmentVariableIsSet("TOVIK_BENCH_PASSES") ? qEnvironmentVariableIntValue("TOVIK_BENCH_PASSES") : 8;
-    double firstPassWorst = 0, worstSingle = 0;
+    // The film's first frame is the window's (see BM_OnboardingFirstFrame): nothing is drawn
+    // ahead of it. The first pass's busiest frame is also counted from the second frame on,
+    // in thread time and in wall time (a frame may wait for a picture being drawn ahead).
+    double firstPassWorst = 0, firstPassWorstLater = 0, firstPassWorstWall = 0, worstSingle = 0;
+    int heldFrames = 0;
     // Qt may hand the blending of large fills and images to its thread pool, which the calling
     // thread's clock leaves out: the busiest frame of all threads is counted beside it.
     double worstAll = 0;
@@ -241,15 +259,39 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
                 // A probed frame is split first, then painted as any other (its time then counts
                 // the split too).
                 const bool probe = pass == probePass && std::any_of(probes.begin(), probes.end(), [time](double p) { return std::abs(p - time) < 0.5 / 30; });
+                const auto begun = std::chrono::steady_clock::now();
                 const double start = bench::threadCpuMs();
                 const double startAll = bench::processCpuMs();
                 const bool whole = film.play(scene, t, probe);
                 const double took = bench::threadCpuMs() - start;
                 const double tookAll = bench::processCpuMs() - startAll;
+                const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+                film.idleUntil(begun);
+                if (pass == 0 && frame == 0 && film.drawsAhead) {
+                    // The window holds the film's first frame until its opening is drawn ahead
+                    // (SignInGallery): the frames it shows meanwhile are the first pass's too.
+                    int held = 0;
+                    film.ahead.mayStart(0);
+                    while (!film.ahead.mayStart((held + 1) / 30.0)) {
+                        const auto heldBegun = std::chrono::steady_clock::now();
+                        const double heldStart = bench::threadCpuMs();
+                        film.play(0, 0);
+                        const double heldTook = bench::threadCpuMs() - heldStart;
+                        film.idleUntil(heldBegun);
+                        firstPassWorstLater = std::max(firstPassWorstLater, heldTook);
+                        ++held;
+                    }
+                    heldFrames = held;
+                }
                 if (pass == 0) {
                     firstPassWorst = std::max(firstPassWorst, took);
+                    if (frame > 0) {
+                        firstPassWorstLater = std::max(firstPassWorstLater, took);
+                        firstPassWorstWall = std::max(firstPassWorstWall, wall);
+                    }
                     if (list && took > kBudgetMs)
-                        std::fprintf(stderr, "first pass %6.3f s  scene %d  %s  %6.2f ms\n", time, scene, whole ? "whole" : "partial", took);
+                        std::fprintf(stderr, "first pass %6.3f s  scene %d  %s  %6.2f ms (%.2f ms wall)\n", time, scene, whole ? "whole" : "partial",
+                                     took, wall);
                     continue;
                 }
                 if (pass == 1) {
@@ -289,6 +331,9 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
                 worstFresh = std::max(worstFresh, bench::threadCpuMs() - start);
         }
     state.counters["first_pass_busiest_ms"] = firstPassWorst;
+    state.counters["first_pass_busiest_after_first_ms"] = firstPassWorstLater;
+    state.counters["first_pass_busiest_after_first_wall_ms"] = firstPassWorstWall;
+    state.counters["first_frames_held"] = heldFrames;
     state.counters["busiest_frame_ms"] = worst;
     state.counters["busiest_at_s"] = at;
     state.counters["busiest_single_ms"] = worstSingle;

@@ -1,5 +1,6 @@
 #include "app/onboarding/onboarding_model.h"
 
+#include "app/onboarding/film_ahead.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/sign_in_form.h"
@@ -78,6 +79,14 @@ OnboardingModel::~OnboardingModel()
     m_keyTest.reset();
     m_mic.reset();
     m_signIn.reset();
+    m_filmAhead.reset();
+}
+
+onboarding::FilmAhead& OnboardingModel::filmAhead()
+{
+    if (!m_filmAhead)
+        m_filmAhead = std::make_unique<onboarding::FilmAhead>();
+    return *m_filmAhead;
 }
 
 MicWatch& OnboardingModel::mic()
@@ -154,6 +163,8 @@ void OnboardingModel::go(Step step)
         m_keyTest->stop();
     if (step != Step::micDevice && step != Step::micTest && m_mic)
         m_mic->stop();
+    if (step != Step::signIn && m_filmAhead)
+        m_filmAhead->stop();
     m_reduceMotion = motionSetting && motionSetting->reduceMotion();
     m_step = step;
     Q_EMIT changed();
@@ -204,6 +215,8 @@ void OnboardingModel::finish()
         m_keyTest->stop();
     if (m_mic)
         m_mic->stop();
+    if (m_filmAhead)
+        m_filmAhead->stop();
     report(OnboardingSteps::rawValue(m_step), u"finished"_s, m_firstRun ? u"first_run"_s : u"one_step"_s);
     saveChoices();
     if (m_firstRun) {

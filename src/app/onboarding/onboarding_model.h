@@ -27,6 +27,9 @@ class KeyTest;
 class MicWatch;
 class SignInForm;
 class PermissionsModel;
+namespace onboarding {
+class FilmAhead;
+}
 namespace platform {
 class MotionSetting;
 }
@@ -96,8 +99,12 @@ public:
     KeyTest& keyTest();
     // The sign-in step's form; it takes a code from an invite link the account received.
     SignInForm& signInForm();
-    // When the sign-in gallery's film started (monotonic seconds); none until first shown.
+    // When the sign-in gallery's film started (monotonic seconds); none until it is shown and
+    // its opening drawn ahead.
     std::optional<double> galleryStart;
+    // Draws the film's coming frames while it plays: made on first use, stopped when the
+    // sign-in step is left, gone with the model.
+    onboarding::FilmAhead& filmAhead();
 
     // The data choices were made: product-data reports held back until now go out.
     void dataChosen();
@@ -175,6 +182,7 @@ private:
     std::unique_ptr<MicWatch> m_mic;
     std::unique_ptr<KeyTest> m_keyTest;
     std::unique_ptr<SignInForm> m_signIn;
+    std::unique_ptr<onboarding::FilmAhead> m_filmAhead;
     std::optional<QString> m_offeredInvite;
     bool m_reduceMotion = false;
     Life m_life;

@@ -1,6 +1,7 @@
 #include "app/onboarding/sign_in_gallery.h"
 
 #include "app/onboarding/demo_pieces.h"
+#include "app/onboarding/film_ahead.h"
 #include "app/onboarding/vignettes.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
@@ -8,6 +9,7 @@
 #include "core/concurrency/clock.h"
 #include "ui/render/offscreen.h"
 #include "ui/time/time_source.h"
+#include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -194,6 +196,22 @@ QRectF askedFrame()
     return frame;
 }
 
+// The rewritten chat fades back in from 4.29 s over 0.45 s. Each frame of the film's 30 a
+// second has its look kept, the chat with every piece faded on its own as drawn live; a
+// frame shows the look of the film frame nearest it. Drawn live, the chat's text was laid
+// out and drawn on the frame's thread the first time there, tens of milliseconds.
+constexpr double kFadeFrom = 4.29, kFadeFor = 0.45, kFilmRate = 30;
+
+int fadeStep(double t)
+{
+    return std::clamp(int(std::lround((t - kFadeFrom) * kFilmRate)), 0, int(kFadeFor * kFilmRate));
+}
+
+double fadeOpacity(int step)
+{
+    return 0.3 + 0.7 * cubicOut(step / kFilmRate / kFadeFor);
+}
+
 // The chat has three looks (before the selection, selected, rewritten), each kept as an image;
 // while the selection sweeps over the message, the selected look shows through the part swept.
 View chatWindow(bool rewritten, double selection, double t, double opacity)
@@ -203,9 +221,17 @@ View chatWindow(bool rewritten, double selection, double t, double opacity)
         return Look{QStringLiteral("film-chat|%1|%2").arg(rewritten ? 1 : 0).arg(selected ? 1 : 0),
                     [text, selected] { return MessagesVignette(text, selected ? 1 : 0); }};
     };
-    // A fade reaches every piece of the chat on its own, as they are drawn.
-    if (opacity < 1)
-        return moving(ZStack({windowShadow().opacity(opacity), MessagesVignette(text, selection).opacity(opacity)}), t, 7.0);
+    // A fade reaches every piece of the chat and its shadow on its own, as they are drawn:
+    // inside the kept look, whose pixels then lie over the panel as the pieces would.
+    if (opacity < 1) {
+        const int step = fadeStep(t);
+        const double faded = fadeOpacity(step);
+        return moving(StillLayer(QStringLiteral("film-chat-fade|%1").arg(step), {},
+                                 [text, selection, faded] {
+                                     return ZStack({windowShadow().opacity(faded), MessagesVignette(text, selection).opacity(faded)});
+                                 }),
+                      t, 7.0);
+    }
     if (selection <= 0 || selection >= 1)
         return placedWindow(look(selection >= 1), t, 7.0);
     const Look from = shadowed(look(false)), to = shadowed(look(true));
@@ -292,12 +318,52 @@ int& qaScene()
     return scene;
 }
 
-View galleryPanel(int scene, double t)
+std::vector<double> filmSampleTimes(int perSecond)
 {
+    std::vector<double> times;
+    for (int i = 0; i < int(std::lround(filmLength * perSecond)); ++i)
+        times.push_back(double(i) / perSecond);
+    // Every frame of the chat's fade, whose looks are kept one per frame.
+    for (int step = 0; step <= int(kFadeFor * kFilmRate); ++step)
+        times.push_back(filmTimeOf(5, kFadeFrom + step / kFilmRate));
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+double filmTimeOf(int scene, double t)
+{
+    double before = 0;
+    for (int i = 0; i < std::clamp(scene, 0, int(kDurations.size())); ++i)
+        before += kDurations[std::size_t(i)];
+    return before + t;
+}
+
+namespace {
+
+// Tells the drawing ahead what panel the film fills, as it is painted: the pictures it keeps
+// are per size and pixel scale. It draws nothing, and its inputs never change, so it costs
+// no repaint of its own.
+View panelProbe(FilmAhead* ahead)
+{
+    return Canvas(CanvasInputs(reinterpret_cast<quintptr>(ahead)), CanvasBounds{.reach = 0, .exactInPart = true},
+                  [ahead](GraphicsContext& g, QSizeF size) { ahead->place(size, g.pixelScale(), g.environment()); })
+        .allowsHitTesting(false)
+        .accessibilityHidden(true);
+}
+
+} // namespace
+
+View galleryPanel(int scene, double t, FilmAhead* ahead)
+{
+    if (ahead)
+        ahead->follow(filmTimeOf(scene, t));
     const bool apps = scene <= 3;
     View content = apps ? appScene(scene, t) : scene == 4 ? PhraseArc(t) : commandScene(t);
     return ZStack(Alignment::topLeading(),
                   {
+                      // Under the rest: painted first, so drawing ahead begins as the frame paints.
+                      ahead ? panelProbe(ahead) : View(),
                       OBGalleryWash(),
                       headline(QStringLiteral("Works *wherever* you type."), apps ? 1 : 0, apps ? 0 : -10),
                       headline(QStringLiteral("Select it. *Say* what to change."), scene == 5 ? 1 : 0, scene == 5 ? 0 : 10),
@@ -314,12 +380,14 @@ namespace tovik {
 using namespace tovik::ui;
 using namespace tovik::onboarding;
 
-View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start, std::function<void()> changed)
+View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start, std::function<void()> changed, FilmAhead* ahead)
 {
-    const auto frame = [fixedTime, start, changed](double) {
-        if (!fixedTime && start && !*start)
-            *start = Clock::current().uptime();
-        const double filmTime = fixedTime ? *fixedTime : Clock::current().uptime() - start->value_or(0);
+    const auto frame = [fixedTime, start, changed, ahead](double) {
+        const double now = Clock::current().uptime();
+        // The film holds its first frame until its opening is drawn ahead (see FilmAhead).
+        if (!fixedTime && start && !*start && (!ahead || ahead->mayStart(now)))
+            *start = now;
+        const double filmTime = fixedTime ? *fixedTime : start && *start ? now - **start : 0;
         const auto [scene, t] = locateScene(filmTime);
         qaScene() = scene;
         const int group = groupOf(scene);
@@ -348,7 +416,7 @@ View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start
         }
         return ZStack(Alignment::bottom(),
                       {
-                          galleryPanel(scene, t).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()}),
+                          galleryPanel(scene, t, fixedTime ? nullptr : ahead).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()}),
                           HStack(VAlign::Center, 8, std::move(dots)).padding(Edge::Bottom, 30),
                       });
     };

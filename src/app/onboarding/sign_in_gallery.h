@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tovik::onboarding {
 
@@ -12,10 +13,16 @@ namespace tovik::onboarding {
 inline constexpr double filmLength = 32.5;
 // The scene and the time inside it of a film time; (0, 0) for a time that is not finite.
 std::pair<int, double> locateScene(double filmTime);
+// The film time of a scene's time t: the inverse of locateScene over one loop.
+double filmTimeOf(int scene, double t);
+// The film times whose frames, drawn, keep every picture the film shows: `perSecond` over
+// the loop, and each frame of a part kept frame by frame (the chat's fade). Sorted.
+std::vector<double> filmSampleTimes(int perSecond);
 // The scene index of the latest frame drawn (the self-test reads it).
 int& qaScene();
-// One whole frame of the film.
-ui::View galleryPanel(int scene, double t);
+class FilmAhead;
+// One whole frame of the film; with `ahead`, the frames after it are drawn ahead of need.
+ui::View galleryPanel(int scene, double t, FilmAhead* ahead = nullptr);
 
 } // namespace tovik::onboarding
 
@@ -23,7 +30,8 @@ namespace tovik {
 
 // The silent demo film beside the sign-in form, looping; `fixedTime` freezes it. `start`
 // (monotonic seconds) is when the film counts from: set on first show, moved by the page
-// dots; `changed` announces a move.
-ui::View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start, std::function<void()> changed);
+// dots; `changed` announces a move. While it plays, `ahead` (if any) draws its coming frames.
+ui::View SignInGallery(std::optional<double> fixedTime, std::optional<double>* start, std::function<void()> changed,
+                       onboarding::FilmAhead* ahead = nullptr);
 
 } // namespace tovik

@@ -7,8 +7,12 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
+#include <QWaitCondition>
 #include <QPainter>
+#include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <tuple>
 
@@ -27,6 +31,24 @@ QMutex& lock()
     static QMutex mutex;
     return mutex;
 }
+
+// Pictures being drawn now by threads that draw for a frame, and the signal that one is done:
+// a thread drawing ahead waits for those rather than draw them a second time. A frame's thread
+// never waits on one drawing ahead, which runs at idle priority: it draws its own.
+QSet<QString>& drawing()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QWaitCondition& drawn()
+{
+    static QWaitCondition done;
+    return done;
+}
+
+thread_local bool t_drawingAhead = false;
+std::atomic<unsigned long long> g_generation{0};
 
 // A kept picture and the part of it that holds anything: a letter of the film's phrase is
 // kept in a frame far larger than its ink, and every frame turns the whole image, clear
@@ -78,10 +100,25 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
 {
     const QString name = QStringLiteral("%1|%2x%3@%4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
     {
-        const QMutexLocker held(&lock());
-        if (const auto it = cache().constFind(name); it != cache().constEnd())
-            return *it;
+        QMutexLocker held(&lock());
+        for (;;) {
+            if (const auto it = cache().constFind(name); it != cache().constEnd())
+                return *it;
+            if (!t_drawingAhead || !drawing().contains(name))
+                break;
+            drawn().wait(&lock());
+        }
+        if (!t_drawingAhead)
+            drawing().insert(name);
     }
+    // Whatever way the drawing ends, a thread waiting on it is told.
+    const auto told = qScopeGuard([&name] {
+        if (t_drawingAhead)
+            return;
+        const QMutexLocker held(&lock());
+        drawing().remove(name);
+        drawn().wakeAll();
+    });
     RenderOptions options;
     options.scale = scale;
     const double width = size.width() + overhang.leading + overhang.trailing;
@@ -90,8 +127,10 @@ Kept picture(const QString& key, QSizeF size, double scale, const EdgeInsets& ov
     options.environment = env;
     const Kept image = kept(renderImage(make().frame(size.width(), size.height()).padding(overhang).frame(width, height), options), opaque);
     const QMutexLocker held(&lock());
-    if (cache().size() >= kMostImages)
+    if (cache().size() >= kMostImages) {
         cache().clear();
+        ++g_generation;
+    }
     cache().insert(name, image);
     return image;
 }
@@ -126,6 +165,23 @@ void releaseStillLayers()
 {
     const QMutexLocker held(&lock());
     cache().clear();
+    ++g_generation;
+}
+
+qsizetype keptStillLayers()
+{
+    const QMutexLocker held(&lock());
+    return cache().size();
+}
+
+unsigned long long stillLayerGeneration()
+{
+    return g_generation.load();
+}
+
+void drawStillsAheadOnThisThread()
+{
+    t_drawingAhead = true;
 }
 
 EdgeInsets shadowReach(double radius, double dx, double dy)

@@ -42,6 +42,13 @@ QRect inkedPart(const QImage& image);
 // Lets the kept images go (tens of megabytes while the film plays): the onboarding window
 // calls it when it closes.
 void releaseStillLayers();
+// How many pictures are kept now.
+qsizetype keptStillLayers();
+// Changes whenever kept images are let go, so that pictures drawn ahead of need are known gone.
+unsigned long long stillLayerGeneration();
+// Marks the calling thread as one that draws pictures ahead of need: it waits for a picture a
+// frame's thread is drawing instead of drawing it twice.
+void drawStillsAheadOnThisThread();
 
 // How far a shadow of blur `radius`, moved by (dx, dy), reaches past its shape on each side:
 // a shadow moved down reaches little above, so the kept image stays small.
