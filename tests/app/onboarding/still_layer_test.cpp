@@ -88,6 +88,32 @@ TEST(StillLayer, DrawsOnlyItsInkWhereTheWholeImageWould)
     onboarding::releaseStillLayers();
 }
 
+// A piece faded inside its kept picture, each of its parts on its own (the chat's fade), looks
+// as those parts faded and drawn straight onto what lies under them: the overlaps show through
+// each other the same way.
+TEST(StillLayer, APieceFadedInsideItsPictureLooksAsItsPartsFadedLive)
+{
+    const auto piece = [] {
+        return ZStack(Alignment::topLeading(),
+                      {Shape::roundedRect(12).fill(Color::rgb(236, 228, 214)).frame(140, 90),
+                       Shape::capsule().fill(Color::rgb(40, 120, 220)).frame(100, 30).offset(20, 30),
+                       Text(QStringLiteral("Thanks")).font(Font::system(15)).foregroundStyle(Color::white()).fixedSize().offset(34, 35)})
+            .frame(140, 90)
+            .opacity(0.45);
+    };
+    const auto over = [](View v) {
+        return ZStack(Alignment::topLeading(), {ColorView(Color::rgb(70, 40, 24)), v.offset(10, 8)}).frame(170, 110);
+    };
+    const QImage kept = renderImage(over(onboarding::StillLayer(QStringLiteral("test-faded"), {}, piece).frame(140, 90)));
+    const QImage live = renderImage(over(piece()));
+    ASSERT_EQ(kept.size(), live.size());
+    const tovik::test::ImageDifference d = tovik::test::imageDifference(kept, live, tovik::test::Channels::colour);
+    // Blending in two steps rounds twice, in eight bits at under half opacity: a few levels.
+    // The blue drawn over the card without the card showing through it would differ by 40.
+    EXPECT_LE(d.most, 6);
+    onboarding::releaseStillLayers();
+}
+
 // An opaque kept piece (the wash) draws as its whole image does, at rest, faded and off whole
 // pixels, whether its picture turns out opaque to the edges or not.
 TEST(StillLayer, OpaqueDrawsAsItsWholeImage)
