@@ -150,7 +150,7 @@ struct FilmPlayer {
     const ui::Environment env;
     QImage surface = ui::makeSurface(QSize(int(rect.width() * scale), int(rect.height() * scale)));
     ui::Placed before;
-    // The window draws the film's coming frames ahead on an idle thread (TOVIK_BENCH_AHEAD=0:
+    // The window draws the film's coming frames ahead on a low-priority thread (TOVIK_BENCH_AHEAD=0:
     // not, as before it did).
     onboarding::FilmAhead ahead;
     const bool drawsAhead = !qEnvironmentVariableIsSet("TOVIK_BENCH_AHEAD") || qEnvironmentVariableIntValue("TOVIK_BENCH_AHEAD") != 0;

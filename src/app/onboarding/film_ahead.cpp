@@ -2,14 +2,18 @@
 
 #include "app/onboarding/sign_in_gallery.h"
 #include "app/onboarding/still_layer.h"
-#include "core/concurrency/idle_priority.h"
+#include "core/concurrency/thread_priority.h"
+#include "core/log/log.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/time_source.h"
 
 #include <cmath>
+#include <system_error>
 
 namespace tovik::onboarding {
+
+using namespace Qt::StringLiterals;
 
 FilmAhead::FilmAhead() : m_times(filmSampleTimes(samplesPerSecond)) {}
 
@@ -27,7 +31,7 @@ void FilmAhead::follow(double filmTime)
     if (!m_panel)
         return;
     if (!m_thread.joinable())
-        m_thread = std::thread([this] { run(); });
+        start();
     else if (!m_busy && nextSample())
         m_wake.notify_one();
 }
@@ -46,8 +50,21 @@ void FilmAhead::place(QSizeF size, double scale, const ui::Environment& env)
     // The panel is placed as the frame that first shows it begins to paint: on a second core
     // the pictures of the frames after it are drawn while it paints.
     if (m_playing && !m_thread.joinable())
-        m_thread = std::thread([this] { run(); });
+        start();
     m_wake.notify_one();
+}
+
+void FilmAhead::start()
+{
+    if (m_startFailed)
+        return;
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        // The film plays on, each frame drawing what it shows, as without this.
+        m_startFailed = true;
+        Log::error(u"Sign-in film: no thread to draw its frames ahead: "_s + QString::fromLocal8Bit(e.what()));
+    }
 }
 
 bool FilmAhead::waitDrawn(std::chrono::steady_clock::time_point deadline)
@@ -117,7 +134,7 @@ std::optional<int> FilmAhead::nextSample()
 
 void FilmAhead::run()
 {
-    runCurrentThreadWhenIdle();
+    lowerCurrentThreadPriority();
     drawStillsAheadOnThisThread();
     QImage surface;
     std::unique_lock held(m_mutex);

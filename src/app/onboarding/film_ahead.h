@@ -13,7 +13,7 @@
 
 namespace tovik::onboarding {
 
-// Draws the sign-in film's coming frames on a thread of its own, at idle priority, so that
+// Draws the sign-in film's coming frames on a thread of its own, at the lowest priority, so that
 // the still pictures a scene brings (a demo window, a chat, the headline) are kept before the
 // frame that first shows them: drawn there, a scene's first frame cost tens of milliseconds.
 // The film is sampled every tenth of a second (and at each frame of a part kept frame by
@@ -58,6 +58,8 @@ private:
     };
     // The next sample to draw, if any is due (the lock held).
     std::optional<int> nextSample();
+    // Starts the thread (the lock held); a thread the system refuses is logged once.
+    void start();
     void run();
     void draw(int sample, const Panel& panel, QImage& surface);
 
@@ -73,6 +75,7 @@ private:
     unsigned long long m_generation = 0;
     bool m_busy = false;
     bool m_stopping = false;
+    bool m_startFailed = false;
     std::thread m_thread;
 };
 

@@ -34,7 +34,7 @@ QMutex& lock()
 
 // Pictures being drawn now by threads that draw for a frame, and the signal that one is done:
 // a thread drawing ahead waits for those rather than draw them a second time. A frame's thread
-// never waits on one drawing ahead, which runs at idle priority: it draws its own.
+// never waits on one drawing ahead, which runs at the lowest priority: it draws its own.
 QSet<QString>& drawing()
 {
     static QSet<QString> names;
