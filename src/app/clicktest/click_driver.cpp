@@ -3,6 +3,7 @@
 #include "app/clicktest/element_search.h"
 #include "app/clicktest/window_events.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -79,14 +80,18 @@ void ClickDriver::search(qsizetype index, quint64 generation, int scrolls, int d
     wanted.accept = check.accept;
     wanted.press = check.press || check.floating;
     QPointer<ClickDriver> self(this);
-    findButton(wanted, [self, index, generation, scrolls, direction, lastY, misses, window = wanted.window](const SearchAnswer& answer) {
+    QElapsedTimer walkClock;
+    walkClock.start();
+    findButton(wanted, [self, index, generation, scrolls, direction, lastY, misses, window = wanted.window,
+                        walkClock](const SearchAnswer& answer) {
         if (!self || generation != self->m_generation)
             return;
         const Check& check = self->m_checks.at(index);
         if (self->m_debug)
             line(QStringLiteral("  found: ")
                  + (answer.button ? QStringLiteral("(%1, %2)").arg(answer.button->center().x()).arg(answer.button->center().y())
-                                  : QStringLiteral("nil")));
+                                  : QStringLiteral("nil"))
+                 + QStringLiteral(" after %1 elements in %2 ms").arg(answer.visited).arg(walkClock.elapsed()));
         // A press that did not go through (the menu was being redrawn) gets another look too.
         const bool pressWanted = check.press || check.floating;
         if ((!answer.button || (pressWanted && !answer.pressed)) && misses + 1 < self->m_timing.searches) {

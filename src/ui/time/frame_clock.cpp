@@ -2,6 +2,8 @@
 
 #include "core/concurrency/clock.h"
 
+#include <algorithm>
+
 namespace tovik::ui {
 
 FrameClock::FrameClock(const TimeSource* time, QObject* parent)
@@ -9,15 +11,27 @@ FrameClock::FrameClock(const TimeSource* time, QObject* parent)
     , m_time(time)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(16);
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Q_EMIT tick(m_time->now()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_sinceTick.start();
+        Q_EMIT tick(m_time->now());
+    });
+}
+
+int FrameClock::waitAfter(int intervalMs, qint64 frameMs)
+{
+    // Never slower than ten frames a second: a moving view still moves.
+    constexpr qint64 slowest = 100;
+    return int(std::clamp<qint64>(frameMs, intervalMs, std::max<qint64>(intervalMs, slowest)));
 }
 
 void FrameClock::request()
 {
-    if (!m_timer.isActive())
-        m_timer.start();
+    if (m_timer.isActive())
+        return;
+    const qint64 frame = m_sinceTick.isValid() ? m_sinceTick.elapsed() : 0;
+    m_sinceTick.invalidate();
+    m_timer.start(waitAfter(m_interval, frame));
 }
 
 void FrameClock::stop()

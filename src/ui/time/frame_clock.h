@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -12,7 +13,9 @@ class Clock;
 namespace tovik::ui {
 
 // Ticks once per display frame while something moves, and not at all otherwise:
-// request() asks for the next tick; each tick reads the time source.
+// request() asks for the next tick; each tick reads the time source. A frame that took
+// longer than the interval to come round waits as long again before the next tick, so
+// a slow machine keeps half its main thread for input, timers and assistive programs.
 class FrameClock final : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +25,9 @@ public:
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
     double now() const { return m_time->now(); }
-    void setInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+    void setInterval(int milliseconds) { m_interval = milliseconds; }
+    // The wait before the next tick, when the last frame took `frameMs` to come round.
+    static int waitAfter(int intervalMs, qint64 frameMs);
 
 Q_SIGNALS:
     void tick(double now);
@@ -30,6 +35,8 @@ Q_SIGNALS:
 private:
     const TimeSource* m_time;
     QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    int m_interval = 16;
 };
 
 // The core clock's uptime as the time of frames, so that a virtual clock drives

@@ -6,6 +6,7 @@
 
 #include "../support.h"
 #include "ui/time/animation.h"
+#include "ui/time/frame_clock.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
 
@@ -220,4 +221,23 @@ TEST(Animation, AnimatedValuesDriveLayout)
     EXPECT_LT(mid, 200);
     clock.advance(2);
     EXPECT_NEAR(lay().frame.width(), 200, 1e-6);
+}
+
+TEST(FrameClock, ASlowFrameWaitsAsLongAgainBeforeTheNext)
+{
+    struct Case {
+        const char* what;
+        int interval;
+        qint64 frame;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"a quick frame ticks at the display's pace", 16, 4, 16},
+        {"the first frame has no cost yet", 16, 0, 16},
+        {"a 40 ms frame waits 40 ms", 16, 40, 40},
+        {"never slower than ten a second", 16, 900, 100},
+        {"a slower interval asked for holds", 120, 5, 120},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameClock::waitAfter(c.interval, c.frame), c.expected) << c.what;
 }
