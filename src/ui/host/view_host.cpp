@@ -292,6 +292,7 @@ void ViewHost::prepareFrame()
     // so that the next comparison starts from what the image shows.
     if (m_pending && m_pending->inPlace)
         paintPrepared();
+    m_frameCost.start();
     freeRetired();
     if (!m_wholeDirty && prepareLocalFrame())
         return;
@@ -438,7 +439,8 @@ void ViewHost::paintPrepared()
     syncEditors();
     m_accessTree.reset();
     if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
-        m_clock.request();
+        m_clock.request(m_frameCost.isValid() ? m_frameCost.elapsed() : 0);
+    m_frameCost.invalidate();
     m_popups->sync(popupsIn(m_placed));
     retire(std::move(before));
     for (Placed& replaced : frame.replaced)

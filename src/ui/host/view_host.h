@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -136,6 +137,8 @@ private:
     SteadyTimeSource m_steady;
     Runtime m_runtime;
     FrameClock m_clock;
+    // From the start of the frame being laid out to its paint: the clock paces the next by it.
+    QElapsedTimer m_frameCost;
     Placed m_placed; // the tree painted in the image
     QImage m_image;
     bool m_dirty = true;

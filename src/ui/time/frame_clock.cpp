@@ -12,10 +12,7 @@ FrameClock::FrameClock(const TimeSource* time, QObject* parent)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_sinceTick.start();
-        Q_EMIT tick(m_time->now());
-    });
+    connect(&m_timer, &QTimer::timeout, this, [this] { Q_EMIT tick(m_time->now()); });
 }
 
 int FrameClock::waitAfter(int intervalMs, qint64 frameMs)
@@ -25,13 +22,10 @@ int FrameClock::waitAfter(int intervalMs, qint64 frameMs)
     return int(std::clamp<qint64>(frameMs, intervalMs, std::max<qint64>(intervalMs, slowest)));
 }
 
-void FrameClock::request()
+void FrameClock::request(qint64 frameMs)
 {
-    if (m_timer.isActive())
-        return;
-    const qint64 frame = m_sinceTick.isValid() ? m_sinceTick.elapsed() : 0;
-    m_sinceTick.invalidate();
-    m_timer.start(waitAfter(m_interval, frame));
+    if (!m_timer.isActive())
+        m_timer.start(waitAfter(m_interval, frameMs));
 }
 
 void FrameClock::stop()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -14,19 +13,20 @@ namespace tovik::ui {
 
 // Ticks once per display frame while something moves, and not at all otherwise:
 // request() asks for the next tick; each tick reads the time source. A frame that took
-// longer than the interval to come round waits as long again before the next tick, so
-// a slow machine keeps half its main thread for input, timers and assistive programs.
+// longer than the interval waits as long again before the next tick, so a slow machine
+// keeps half its main thread for input, timers and assistive programs.
 class FrameClock final : public QObject {
     Q_OBJECT
 public:
     explicit FrameClock(const TimeSource* time, QObject* parent = nullptr);
 
-    void request();
+    // `frameMs`: what the frame asking took to lay out and paint.
+    void request(qint64 frameMs = 0);
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
     double now() const { return m_time->now(); }
     void setInterval(int milliseconds) { m_interval = milliseconds; }
-    // The wait before the next tick, when the last frame took `frameMs` to come round.
+    // The wait before the next tick, after a frame that took `frameMs`.
     static int waitAfter(int intervalMs, qint64 frameMs);
 
 Q_SIGNALS:
@@ -35,7 +35,6 @@ Q_SIGNALS:
 private:
     const TimeSource* m_time;
     QTimer m_timer;
-    QElapsedTimer m_sinceTick;
     int m_interval = 16;
 };
 
