@@ -5,6 +5,7 @@
 #include "app/onboarding/still_layer.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/paint.h"
+#include "ui/draw/pixel_scale.h"
 #include "ui/render/offscreen.h"
 #include "ui/draw/shape.h"
 #include "ui/layout/custom_layout.h"
@@ -260,8 +261,7 @@ void bringIntoCache(const QImage& image)
 View letterLayer(const Glyph& g, QRectF bounds)
 {
     auto body = [g, bounds](GraphicsContext& gc, QSizeF) {
-        const QTransform device = gc.painter().deviceTransform();
-        const double scale = std::max(std::ceil(std::hypot(device.m11(), device.m12()) - 1e-6), 1.0);
+        const double scale = ui::wholePixelScale(gc.painter());
         const LetterInk ink = letterInk(g, scale, gc.environment());
         if (ink.ink.isNull())
             return;

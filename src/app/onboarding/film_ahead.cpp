@@ -4,6 +4,7 @@
 #include "app/onboarding/still_layer.h"
 #include "core/concurrency/thread_priority.h"
 #include "core/log/log.h"
+#include "ui/draw/pixel_scale.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/time_source.h"
@@ -166,7 +167,7 @@ void FilmAhead::draw(int sample, const Panel& panel, QImage& surface)
     ui::ManualTimeSource clock(0);
     ui::Runtime runtime(&clock);
     const ui::Placed placed = ui::layoutRoot(galleryPanel(scene, t), QRectF(QPointF(0, 0), panel.size), runtime, panel.env);
-    const QSize pixels(int(std::ceil(panel.size.width() * panel.scale - 1e-6)), int(std::ceil(panel.size.height() * panel.scale - 1e-6)));
+    const QSize pixels = ui::pixelSize(panel.size, panel.scale);
     if (surface.size() != pixels)
         surface = ui::makeUnclearedSurface(pixels);
     ui::paintTree(surface, placed, panel.scale, runtime, Qt::transparent);

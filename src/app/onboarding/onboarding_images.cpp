@@ -7,6 +7,7 @@
 #include "ui/draw/canvas.h"
 #include "ui/draw/image_view.h"
 #include "ui/draw/paint.h"
+#include "ui/draw/pixel_scale.h"
 #include "ui/draw/shape.h"
 
 #include <QHash>
@@ -142,8 +143,7 @@ View MarkLoops()
     return Canvas([](GraphicsContext& g, QSizeF size) {
                if (size.isEmpty())
                    return;
-               const QTransform t = g.painter().deviceTransform();
-               const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
+               const double scale = ui::wholePixelScale(g.painter());
                const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
                g.drawImage(loops(pixels, scale), QRectF(QPointF(0, 0), size));
            })

@@ -2,6 +2,7 @@
 
 #include "ui/draw/canvas.h"
 #include "ui/draw/image_hull.h"
+#include "ui/draw/pixel_scale.h"
 #include "ui/draw/turned_image.h"
 #include "ui/render/offscreen.h"
 
@@ -194,13 +195,6 @@ EdgeInsets shadowReach(double radius, double dx, double dy)
 
 namespace {
 
-// Whole pixel scales: a piece scaled while it fades keeps its image.
-double pixelScale(GraphicsContext& g)
-{
-    const QTransform t = g.painter().deviceTransform();
-    return std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
-}
-
 // Where the inked part lies when the whole image covers `whole`.
 QRectF inkedRect(const Kept& image, const QRectF& whole)
 {
@@ -214,7 +208,7 @@ View still(const QString& key, EdgeInsets overhang, std::function<View()> make, 
     auto body = [key, overhang, make = std::move(make), opaque](GraphicsContext& g, QSizeF size) {
         if (size.isEmpty())
             return;
-        const Kept image = picture(key, size, pixelScale(g), overhang, make, g.environment(), opaque);
+        const Kept image = picture(key, size, wholePixelScale(g.painter()), overhang, make, g.environment(), opaque);
         const QRectF whole(-overhang.leading, -overhang.top, size.width() + overhang.leading + overhang.trailing,
                            size.height() + overhang.top + overhang.bottom);
         g.drawImage(image.ink, inkedRect(image, whole));
@@ -282,7 +276,7 @@ View SwungStillLayer(const QString& key, std::function<View()> make, QSizeF size
             return;
         g.translate(-drawn.left(), -drawn.top());
         const QRectF frame(QPointF(0, 0), size);
-        const Kept image = picture(key, size, pixelScale(g), {}, make, g.environment());
+        const Kept image = picture(key, size, wholePixelScale(g.painter()), {}, make, g.environment());
         const QRectF inked = inkedRect(image, frame);
         const QPointF a = anchor.in(frame);
         const QRectF rect(a.x() + (inked.left() - a.x()) * scale, a.y() + (inked.top() - a.y()) * scale, inked.width() * scale,
@@ -308,7 +302,7 @@ View StillSweep(const QString& underKey, std::function<View()> under, const QStr
         const QRectF frame(QPointF(0, 0), size);
         if (size.isEmpty())
             return;
-        const double scale = pixelScale(g);
+        const double scale = wholePixelScale(g.painter());
         g.drawImage(picture(underKey, size, scale, {}, under, g.environment()).image, frame);
         const QRectF shown = part.intersected(frame);
         if (shown.isEmpty())

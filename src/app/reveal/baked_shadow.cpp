@@ -2,6 +2,7 @@
 
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/pixel_scale.h"
 
 #include <QHash>
 #include <QMutex>
@@ -251,7 +252,7 @@ View BakedShadow(double cornerRadius, double radius, const Color& color, double 
     return Canvas(CanvasInputs(std::tuple(cornerRadius, radius, color, dx, dy, underOpaque)), [=](GraphicsContext& g, QSizeF size) {
                // Whole pixel scales only: a view scaled or turned while it animates reuses the image.
                const QTransform t = g.painter().deviceTransform();
-               const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
+               const double scale = wholePixelScale(g.painter());
                const QColor c = color.resolve(g.environment().colorScheme);
                const QImage image = bakedShadowImage(size, scale, cornerRadius, radius, c);
                const double margin = 2 * radius;

@@ -1,5 +1,7 @@
 #include "app/reveal/fingerprint.h"
 
+#include "ui/draw/pixel_scale.h"
+
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -397,7 +399,7 @@ void paintDrawing(ui::GraphicsContext& g, const QList<PrintStroke>& strokes, Pal
     QPainter& painter = g.painter();
     const QTransform t = painter.deviceTransform();
     const double factor = std::hypot(t.m11(), t.m12());
-    const int scale = int(std::max(std::ceil(factor - 1e-6), 1.0));
+    const int scale = int(ui::wholePixelScale(painter));
     // At rest on a fractional scale an image would be resampled: the strokes are drawn as they are.
     const bool wholeScale = std::abs(factor - scale) < 1e-6;
     if (drawn >= 1 && !wholeScale) {

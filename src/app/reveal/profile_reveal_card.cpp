@@ -11,6 +11,7 @@
 #include "app/reveal/reveal_panels.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/pixel_scale.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/layout/preferences.h"
@@ -133,8 +134,7 @@ QImage face(QSizeF size, double scale)
 View background()
 {
     return Canvas(CanvasInputs(0), [](GraphicsContext& g, QSizeF size) {
-        const QTransform t = g.painter().deviceTransform();
-        const double scale = std::max(std::ceil(std::hypot(t.m11(), t.m12()) - 1e-6), 1.0);
+        const double scale = wholePixelScale(g.painter());
         g.drawImage(face(size, scale), QRectF(QPointF(), size));
     });
 }

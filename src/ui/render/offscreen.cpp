@@ -1,8 +1,8 @@
 #include "ui/render/offscreen.h"
 
 #include <QPainter>
-#include <cmath>
 
+#include "ui/draw/pixel_scale.h"
 #include "ui/render/damage.h"
 #include "ui/render/fill_thread.h"
 #include "ui/render/surface.h"
@@ -81,8 +81,7 @@ QImage renderImage(const View& view, const RenderOptions& options)
         env.motionTime = options.time;
     const QSizeF size = rootSize(root, options.size, runtime, env);
     const Placed placed = layoutRoot(root, QRectF(QPointF(0, 0), size), runtime, env);
-    QImage image = makeUnclearedSurface(QSize(int(std::ceil(size.width() * options.scale - 1e-6)),
-                                     int(std::ceil(size.height() * options.scale - 1e-6))));
+    QImage image = makeUnclearedSurface(pixelSize(size, options.scale));
     paintTree(image, placed, options.scale, runtime, options.background);
     return image;
 }
