@@ -12,7 +12,8 @@
 //   painted by its own paint events, so that each turn of the event loop is measured as
 //   the app has it: the publishing, the layout, the paint and the frames the page's
 //   animations ask for between them; reflected_ms and numbers_ms end with the paint that
-//   shows the row and the numbers.
+//   shows the row and the numbers;
+// - at_rest: the shown page with nothing happening, what its moving pieces cost.
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -291,6 +292,49 @@ void BM_HomeNewDictationShown(benchmark::State& state)
     state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
 }
 BENCHMARK(BM_HomeNewDictationShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The page shown with nothing happening but its banner's pieces moving (the floating pieces
+// gliding, the mini pill's level bars): the share of a core the main thread spends over 3 s
+// (cpu_percent), the frames painted and how many of them laid out the whole window.
+void BM_HomeAtRest(benchmark::State& state)
+{
+    LoadedHome home;
+    Account& account = home.account;
+    MainModel& model = home.model;
+    int builds = 0;
+    ui::ViewHost host([&] {
+        ++builds;
+        return MainView(model, account, {});
+    });
+    host.watch(&model, &MainModel::changed);
+    host.setSplitFrames(true);
+    host.resize(1440, 900);
+    host.show();
+    int frames = 0;
+    QObject::connect(&host, &ui::ViewHost::rendered, [&] { ++frames; });
+    const auto run = [](qint64 forMs) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < forMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::usleep(500);
+        }
+    };
+    // The entrance (the rows' second batch, the stage) comes and goes.
+    run(1500);
+    double cpu = 0;
+    for (auto _ : state) {
+        frames = 0;
+        builds = 0;
+        const double start = bench::threadCpuMs();
+        run(3000);
+        cpu = (bench::threadCpuMs() - start) / 3000 * 100;
+    }
+    state.counters["cpu_percent"] = cpu;
+    state.counters["frames"] = frames;
+    state.counters["whole_frames"] = builds;
+}
+BENCHMARK(BM_HomeAtRest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
