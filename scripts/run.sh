@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" tovik
 program="${TOVIK_BUILD_DIR:-$here/build}/src/app/tovik"
 "$here/scripts/install-desktop-entry.sh" "$program"
 exec "$program" "$@"
