@@ -31,6 +31,12 @@ packages=(
   # applications we did not write (a GTK editor and a terminal, both with accessibility,
   # and xterm, a terminal without it)
   openbox pulseaudio mousepad lxterminal xterm
+  # Wayland: the client library, the protocols and their scanner, xkbcommon for the keymap,
+  # and Qt's Wayland platform
+  libwayland-dev wayland-protocols qt6-wayland qt6-wayland-dev qt6-wayland-dev-tools
+  # the Wayland desktop test: a headless wlroots compositor with XWayland, a native terminal,
+  # the clipboard and screenshot tools, and xhost to admit the test's clients to XWayland
+  sway xwayland foot wl-clipboard grim x11-xserver-utils
   # the desktop test switches the accessibility bus on as a user would (gdbus)
   libglib2.0-bin
   # fuzz targets (clang with libFuzzer) and the sanitizer runs (setarch)
