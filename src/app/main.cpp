@@ -23,6 +23,11 @@ int main(int argc, char** argv)
     }
     if (const auto status = tovik::runCommandLineTool(argc, argv))
         return *status;
+    // Refused before any window system is asked for: the answer needs no display.
+    if (const auto problem = tovik::sectionProblem(arguments)) {
+        std::fprintf(stderr, "%s\n", problem->toLocal8Bit().constData());
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     // A tray program: closing its last window does not end it.

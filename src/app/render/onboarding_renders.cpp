@@ -4,6 +4,7 @@
 #include "app/onboarding/onboarding_view.h"
 #include "app/practice/first_run.h"
 #include "app/practice/learn_screens.h"
+#include "app/practice/practice_lesson.h"
 #include "app/practice/practice_preset.h"
 #include "app/render/render_frame.h"
 #include "app/shell/permissions_model.h"
@@ -34,10 +35,24 @@ struct Row {
 
 const QString kMiddlePassage =
     QStringLiteral("Quick update: the build is ready and invites go out Thursday at noon. Can we talk at four to see how it went?");
-const QString kShortEmail = QStringLiteral("Hi Jonah,\n\n") + kMiddlePassage + QStringLiteral("\n\nThanks,\nTamsel");
-const QString kLongEmail = QStringLiteral(
-    "Hi Jonah,\n\nThe build has passed its final checks, and invitations go out to a first group of friends on Thursday at noon. "
-    "Could we have a short call at 4 PM that afternoon to review how it went and agree on next steps?\n\nThanks,\nTamsel");
+
+// The mail of the practice steps is to their colleague and greets them by name (read when
+// drawn: the name is another file's static).
+QString greeting()
+{
+    return QStringLiteral("Hi ") + PracticeLessons::People::colleagueB + QStringLiteral(",\n\n");
+}
+QString shortEmail()
+{
+    return greeting() + kMiddlePassage + QStringLiteral("\n\nThanks,\nTamsel");
+}
+QString longEmail()
+{
+    return greeting()
+        + QStringLiteral("The build has passed its final checks, and invitations go out to a first group of friends on Thursday at "
+                         "noon. Could we have a short call at 4 PM that afternoon to review how it went and agree on next "
+                         "steps?\n\nThanks,\nTamsel");
+}
 
 const std::vector<Row>& rows()
 {
@@ -86,10 +101,10 @@ const std::vector<Row>& rows()
         {QStringLiteral("09b-message-landed"), Step::learnMessage, 0, {}, {},
          {.text = QStringLiteral("Going really well. I’ll send you the link tonight!")}},
         {QStringLiteral("10a-email"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody.clear(); }},
-        {QStringLiteral("10b-email-landed"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }},
-        {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }, {},
+        {QStringLiteral("10b-email-landed"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = shortEmail(); }},
+        {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = shortEmail(); }, {},
          {.highlight = kMiddlePassage}},
-        {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kLongEmail; }, {},
+        {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = longEmail(); }, {},
          {.note = QStringLiteral("Made it longer and more professional")}},
         {QStringLiteral("12-nice-job"), Step::niceJob, 0, [](OnboardingModel& m, PermissionsModel&) { m.preset.speed = 184; },
          [](OnboardingModel& m) { m.preset.speed.reset(); }},
@@ -142,9 +157,10 @@ void renderOnboarding(const QDir& folder)
                      QStringLiteral("14-first-run"), folder, {.size = QSizeF(1440, 900), .scale = 1});
         }
     });
-    std::printf("Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
+    // Standard output stays empty for this set; the note is for whoever watches the run.
+    std::fprintf(stderr, "Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
                 qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    std::fflush(stderr);
 }
 
 } // namespace tovik::render

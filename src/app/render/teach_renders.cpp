@@ -1,3 +1,4 @@
+#include "app/render/sample_identity.h"
 #include "app/render/teach_renders.h"
 
 #include "app/design/calm.h"
@@ -75,7 +76,7 @@ void renderTeach(const QDir& folder)
 {
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("sam@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     for (const Shot& shot : shots())
         writePng(practicePicture(shot, account), shot.name, folder, {QSizeF(900, 820), 1.5});
