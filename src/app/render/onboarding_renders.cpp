@@ -7,6 +7,7 @@
 #include "app/practice/practice_lesson.h"
 #include "app/practice/practice_preset.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/shell/permissions_model.h"
 #include "app/design/calm.h"
 #include "core/account/account.h"
@@ -44,14 +45,15 @@ QString greeting()
 }
 QString shortEmail()
 {
-    return greeting() + kMiddlePassage + QStringLiteral("\n\nThanks,\nTamsel");
+    return greeting() + kMiddlePassage + QStringLiteral("\n\nThanks,\n") + sampleFullName().section(u' ', 0, 0);
 }
 QString longEmail()
 {
     return greeting()
         + QStringLiteral("The build has passed its final checks, and invitations go out to a first group of friends on Thursday at "
                          "noon. Could we have a short call at 4 PM that afternoon to review how it went and agree on next "
-                         "steps?\n\nThanks,\nTamsel");
+                         "steps?\n\nThanks,\n")
+        + sampleFullName().section(u' ', 0, 0);
 }
 
 const std::vector<Row>& rows()
@@ -130,6 +132,8 @@ const QStringList& onboardingRenderNames()
 void renderOnboarding(const QDir& folder)
 {
     const QString only = qEnvironmentVariable("TOVIK_RENDER_ONLY");
+    // The mails of the practice steps are signed by the sample user; the greetings name them too.
+    OnboardingModel::setRenderFirstName(sampleFullName().section(u' ', 0, 0));
     TovikSettings::withDefaults([&] {
         Account account;
         PermissionsModel permissions({[] { return Status::notDetermined; }, [] { return false; }, [] { return true; }});
@@ -157,6 +161,7 @@ void renderOnboarding(const QDir& folder)
                      QStringLiteral("14-first-run"), folder, {.size = QSizeF(1440, 900), .scale = 1});
         }
     });
+    OnboardingModel::setRenderFirstName(std::nullopt);
     // Standard output stays empty for this set; the note is for whoever watches the run.
     std::fprintf(stderr, "Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
                 qPrintable(folder.absolutePath()));

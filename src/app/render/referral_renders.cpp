@@ -18,6 +18,7 @@
 #include "core/store/dictation_store.h"
 #include "core/account/account.h"
 #include "core/concurrency/clock.h"
+#include "core/text/linux_reading.h"
 #include "ui/view/lazy.h"
 
 #include <QCoreApplication>
@@ -70,9 +71,10 @@ QList<AdminReport> sampleReports()
     first.said = QStringLiteral("send the deck to northwind by friday");
     first.wrote = QStringLiteral("Send the deck to Northwhind by Friday.");
     first.app = QStringLiteral("Slack");
-    first.email = QStringLiteral("sam@example.com");
+    // Other users' addresses: the administrator looking at them is the render's Sam.
+    first.email = QStringLiteral("noor@example.com");
     AdminReport second = sample(40, 7200, QStringLiteral("general"),
-                                QStringLiteral("The pill stayed on screen after I pressed Esc in Safari."));
+                                LinuxReading::of(QStringLiteral("The pill stayed on screen after I pressed Esc in Safari.")));
     second.email = QStringLiteral("kit@example.com");
     AdminReport third = sample(39, 86400, QStringLiteral("dictation"), QStringLiteral("Dropped the last sentence."));
     third.said = QStringLiteral("send it tonight and that's it for today");
