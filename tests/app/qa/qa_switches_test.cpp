@@ -80,6 +80,16 @@ QStringList pngs(const QString& folder)
     return names;
 }
 
+// Whether some pixel of the rectangle is near white: text drawn over the dark window.
+bool textIn(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) > 200)
+                return true;
+    return false;
+}
+
 TEST(RenderWidths, FileNamesFollowTheFilterAndAFailedStoreWritesNothing)
 {
     EXPECT_EQ(render::WidthSnapshots::fileNames(QString()).size(), 45);
@@ -102,7 +112,10 @@ TEST(RenderWidths, FileNamesFollowTheFilterAndAFailedStoreWritesNothing)
     expected.sort();
     EXPECT_EQ(pngs(out), expected);
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".local/share/Tovik/tovik.sqlite"))));
-    EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("snippets-940.png"))).size(), QSize(940, 640));
+    const QImage narrow(QDir(out).filePath(QStringLiteral("snippets-940.png")));
+    EXPECT_EQ(narrow.size(), QSize(940, 640));
+    // The page's snippets are listed below its title and banner, at the narrowest width too.
+    EXPECT_TRUE(textIn(narrow, QRect(340, 500, 200, 80)));
 
     // A filter that keeps no page writes nothing, and says so.
     r = runTovik({QStringLiteral("--render-widths"), home.filePath(QStringLiteral("none"))}, home.path(),
@@ -423,6 +436,29 @@ TEST(CommandLine, AnExportAsTheFirstRunLeavesAPrivateDataFolder)
         ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u) << folder.toStdString();
     }
+}
+
+// The home set ends in seconds, and its "done" trick picture shows the trick's result
+// where the other shows it under way.
+TEST(RenderHome, TheDoneTrickDiffersFromTheTrickUnderWay)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("home"));
+    const ToolRun r = runTovik({QStringLiteral("--render-home"), out}, home.path());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage going(QDir(out).filePath(QStringLiteral("home-trick-0.png")));
+    const QImage done(QDir(out).filePath(QStringLiteral("home-trick-0-done.png")));
+    ASSERT_EQ(going.size(), QSize(2160, 1350));
+    ASSERT_EQ(done.size(), going.size());
+    // The demo sits at the right of the stage card; the page around it is the same.
+    int changed = 0;
+    for (int y = 300; y < 520; y += 4)
+        for (int x = 1160; x < 1560; x += 4)
+            changed += going.pixel(x, y) != done.pixel(x, y);
+    EXPECT_GT(changed, 50);
+    EXPECT_EQ(going.pixel(100, 1300), done.pixel(100, 1300));
 }
 
 // The onboarding set prints nothing on standard output; its note goes to standard error.
