@@ -88,7 +88,7 @@ const std::vector<Switch>& rows()
             toolRow("--switch-bench", "", "measure page switches of the main window", Needs::gui, qa::runSwitchBench),
             toolRow("--click-test", "", "click through the program's windows (QA runs only)", Needs::gui, clicktest::runClickTest),
             renderTool("--render-settings", "draw the settings pages, menus and modals"),
-            renderTool("--render-referral", "draw the invite sheet and the report list"),
+            renderTool("--render-referral", "draw the invite sheet, the report list, the sidebar and the Account page"),
             renderTool("--render-foundation", "draw the basic visual pieces"),
             renderTool("--render-privacy", "draw the Data and privacy page"),
             renderTool("--render-moments", "draw the moment cards, pop-ups and notes"),
@@ -99,7 +99,7 @@ const std::vector<Switch>& rows()
             renderTool("--render-teach", "draw the practice lessons"),
             renderTool("--render-history", "draw the History page"),
             toolRow("--update-test", "", "run the whole self-update path of an installed build", Needs::core, UpdateTest::run),
-            toolRow("--update-test-report", "", "the update self-test, reporting as it goes", Needs::core, UpdateTest::run),
+            toolRow("--update-test-report", "", "start the update self-test, as --update-test does", Needs::core, UpdateTest::run),
             {"--verify-only", "", "with --update-test: check the update without installing it"},
             {"--quit", "", "with --update-test: quit the running copy first"},
             renderTool("--snapshots", "draw the level-meter pill in every state"),
@@ -109,8 +109,8 @@ const std::vector<Switch>& rows()
             renderTool("--pill-loop", "draw 120 frames of the listening pill"),
             renderTool("--render-design", "draw every control of the design system, light and dark"),
             renderTool("--render-posters", "draw the exhibition's rooms and the monthly recap's posters"),
-            {"--crash-send", "", "send the crash reports that wait, then exit"},
-            {"--crash-test", "", "save a sample crash report and crash"},
+            {"--crash-send", "", "send the crash reports that wait, then exit 0"},
+            {"--crash-test", "", "log two error lines and stop with a fatal error, to try crash reporting"},
         };
         // A render set without a row of its own still runs, after the rows.
         for (const render::RenderSwitch& s : render::renderSwitches()) {
