@@ -13,6 +13,9 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    // The usage is printed before anything else starts: no crash reporting, no display.
+    if (const auto tool = tovik::chosenTool(arguments); tool == QStringLiteral("--help") || tool == QStringLiteral("-h"))
+        return tovik::runCommandLineTool(argc, argv).value_or(0);
     // The screen probe runs alone; everything else is watched for crashes from here on.
     if (!arguments.contains(QStringLiteral("--screen-probe"))) {
         tovik::CrashReporter::start(arguments);
