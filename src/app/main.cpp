@@ -13,6 +13,9 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    // The usage is printed before anything else starts: no crash reporting, no display.
+    if (const auto tool = tovik::chosenTool(arguments); tool == QStringLiteral("--help") || tool == QStringLiteral("-h"))
+        return tovik::runCommandLineTool(argc, argv).value_or(0);
     // The screen probe runs alone; everything else is watched for crashes from here on.
     if (!arguments.contains(QStringLiteral("--screen-probe"))) {
         tovik::CrashReporter::start(arguments);
@@ -23,6 +26,11 @@ int main(int argc, char** argv)
     }
     if (const auto status = tovik::runCommandLineTool(argc, argv))
         return *status;
+    // Refused before any window system is asked for: the answer needs no display.
+    if (const auto problem = tovik::sectionProblem(arguments)) {
+        std::fprintf(stderr, "%s\n", problem->toLocal8Bit().constData());
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     // A tray program: closing its last window does not end it.

@@ -269,9 +269,9 @@ TEST_F(DesktopFirstRun, SendLinkOfflineShowsTheFailureAndLogsIt)
 TEST_F(DesktopFirstRun, StrayArgumentsAreErrorsAndASecondLaunchHandsOverItsSection)
 {
     const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("-h"), QStringLiteral("tovik: unknown switch \"-h\" (the README lists the switches)")},
-        {QStringLiteral("-v"), QStringLiteral("tovik: unknown switch \"-v\" (the README lists the switches)")},
-        {QStringLiteral("history"), QStringLiteral("tovik: unexpected argument \"history\" (the README lists the switches)")},
+        {QStringLiteral("-x"), QStringLiteral("tovik: unknown switch \"-x\" (tovik --help lists the switches)")},
+        {QStringLiteral("-v"), QStringLiteral("tovik: unknown switch \"-v\" (tovik --help lists the switches)")},
+        {QStringLiteral("history"), QStringLiteral("tovik: unexpected argument \"history\" (tovik --help lists the switches)")},
     };
     for (const auto& [argument, line] : cases) {
         const int launched = logCount(QStringLiteral(" launched (build "));

@@ -246,7 +246,7 @@ TEST_F(DesktopShell, AnUnknownSwitchIsAClearErrorAndStartsNothing)
     EXPECT_EQ(wrong.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(wrong.exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(wrong.readAllStandardError()).trimmed(),
-              QStringLiteral("tovik: unknown switch \"--secton\" (the README lists the switches)"));
+              QStringLiteral("tovik: unknown switch \"--secton\" (tovik --help lists the switches)"));
 }
 
 } // namespace

@@ -15,6 +15,15 @@ std::optional<int> runCommandLineTool(int& argc, char** argv);
 // The tool switches in the order they are tested: the first one present wins, so
 // "--render-home --click-test" draws the home page and runs no self-test.
 const QStringList& toolSwitches();
+// Every switch the program knows, tools and launch switches, in the table's order; and
+// those of them (not tools) that take the argument after them as their value.
+const QStringList& knownSwitches();
+const QStringList& switchesWithValue();
+// What "--help" prints: one line for each switch of the table, with its value and use.
+QString usageText();
+// The line that refuses "--section" followed by a name that is no section and not
+// "settings", listing the sections; none when the section is known or not given.
+std::optional<QString> sectionProblem(const QStringList& arguments);
 // The switch of the tool that runs for these arguments (program path first), if any.
 std::optional<QString> chosenTool(const QStringList& arguments);
 

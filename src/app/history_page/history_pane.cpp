@@ -189,7 +189,7 @@ View HistoryPane(const HistoryPaneSpec& spec)
                     return components::ConfirmModal{
                         .title = QStringLiteral("Delete this dictation?"),
                         .message = LinuxReading::of(
-                            QStringLiteral("Its text and its audio leave this Mac. Your counts update and your seals stay.")),
+                            LinuxReading::of(QStringLiteral("Its text and its audio leave this Mac. Your counts update and your seals stay."))),
                         .confirm = QStringLiteral("Delete"),
                         .cancel = QStringLiteral("Cancel"),
                         .destructive = true,

@@ -89,15 +89,23 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
             Runtime* rt = &ctx.runtime();
             const DictationRecord& record = spec.record;
             const QString shown = shownText(record);
+            // The reset's context lives in this view's own state: when the view leaves the
+            // tree or its host goes away, the pending reset goes with it.
+            auto& resets = rt->state<std::shared_ptr<QObject>>(ctx.identity() + QStringLiteral("#copied"), nullptr);
+            if (!resets)
+                resets = std::make_shared<QObject>();
+            const QPointer<QObject> context(resets.get());
             std::vector<View> buttons = {
                 InkButton(copied() ? QStringLiteral("Copied") : QStringLiteral("Copy"),
                           copied() ? SVGIcon::check() : SVGIcon::copy(),
-                          [paste = spec.paste, shown, copied] {
+                          [paste = spec.paste, shown, copied, context] {
                               if (paste)
                                   paste(shown);
+                              if (!context)
+                                  return;
                               copied.set(true);
                               // An earlier reset is not cancelled: the first one ends "Copied".
-                              QTimer::singleShot(1500, [copied] { copied.set(false); });
+                              QTimer::singleShot(1500, context.data(), [copied] { copied.set(false); });
                           }),
             };
             if (spec.playback && keptAudio(record)) {

@@ -2,6 +2,7 @@
 #include "app/design/calm.h"
 #include "app/design/toast.h"
 #include "app/home/home_links.h"
+#include "app/home/home_scenario.h"
 #include "app/home/stage_memory.h"
 #include "app/home/stage_texts.h"
 #include "app/home/stage_view.h"
@@ -11,6 +12,7 @@
 #include "app/practice/teach_steps.h"
 #include "core/concurrency/clock.h"
 #include "core/settings/tovik_settings.h"
+#include "ui/view/lazy.h"
 
 namespace tovik {
 
@@ -168,8 +170,9 @@ std::optional<View> stageCard(const HomeStage::Pick& pick, const StageActions& a
                                        [a, &memory] { a.animated(stageChange(), [&] { memory.nextTrick(); }); }};
         b.closeLabel = QStringLiteral("Next card");
         b.onClose = a.dismiss(pick, [&memory] { memory.nextTrick(); });
-        if (memory.links.trickDemo)
-            b.visual = memory.links.trickDemo(index, std::nullopt);
+        // The demo stands on the step a render pins; live, it follows the clock.
+        if (const auto demo = memory.links.trickDemo)
+            b.visual = EnvironmentReader([demo, index](const Environment& env) { return demo(index, homeScenario(env).trickStep); });
         return b.body();
     }
     case Kind::milestone: {

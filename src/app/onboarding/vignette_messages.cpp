@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "core/text/linux_reading.h"
 #include "app/onboarding/vignettes.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -110,7 +111,7 @@ View pane(const QString& text, double selection, const std::function<void(const 
     View plus = CalmIcon(SVGIcon::plus(), 13, 1.8).foregroundStyle(kGrey).frame(20, 20).background(Shape::circle().fill(Color::black(0.06)));
     return VStack(HAlign::Center, 0,
                   {header, Spacer(),
-                   Text(QStringLiteral("iMessage \u00B7 Today 9:14 AM")).font(vignetteFont(11)).foregroundStyle(kGrey).padding(Edge::Bottom, 8),
+                   Text(LinuxReading::of(QStringLiteral("iMessage \u00B7 Today 9:14 AM"))).font(vignetteFont(11)).foregroundStyle(kGrey).padding(Edge::Bottom, 8),
                    bubble(QStringLiteral("Morning! How\u2019s the launch prep going?"), false),
                    bubble(QStringLiteral("Good! Pricing slide is almost done."), true).padding(Edge::Top, 8),
                    HStack(VAlign::Bottom, 8, {plus, messageField(text, selection, messageFrame)}).padding(12)})

@@ -1,4 +1,5 @@
 #include "app/practice/practice_card.h"
+#include "core/text/linux_reading.h"
 
 #include "app/components/banner_glass.h"
 #include "app/design/calm.h"
@@ -166,7 +167,7 @@ std::vector<View> messages(const PracticeCardSpec& spec, const PracticeChrome::M
             .padding(Edge::Horizontal, 14)
             .padding(Edge::Top, 20)
             .padding(Edge::Bottom, 16),
-        field(spec, {46, 14.5, 4, QStringLiteral("iMessage"), QStringLiteral("iMessage")})
+        field(spec, {46, 14.5, 4, LinuxReading::of(QStringLiteral("iMessage")), LinuxReading::of(QStringLiteral("iMessage"))})
             .padding(Edge::Horizontal, 14)
             .padding(Edge::Vertical, 9)
             .overlay(Shape::roundedRect(18).strokeBorder(hex("D1D1D6"), 1))

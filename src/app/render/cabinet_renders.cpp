@@ -11,6 +11,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
 #include "app/seal_art/seal_view.h"
@@ -240,9 +241,10 @@ void renderCabinet(const QDir& folder)
     }
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     MainModel::Services services;
+    services.fullName = sampleFullName;
     services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
     MainModel model(store, account, std::move(services));
     waitForLoad(model);

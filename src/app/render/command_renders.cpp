@@ -12,6 +12,7 @@
 #include "app/notices/command_note.h"
 #include "app/notices/notice_controller.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "core/command/command_chain.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/layout/custom_layout.h"
@@ -164,9 +165,10 @@ bool page(const QDir& folder)
         return false;
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("you@example.com"));
+    account.setEmailForPreview(render::sampleEmail());
     account.setStateForPreview(Account::State::active);
     MainModel::Services services;
+    services.fullName = render::sampleFullName;
     services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
     MainModel model(store, account, std::move(services));
     render::waitForLoad(model);

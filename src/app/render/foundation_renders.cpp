@@ -9,6 +9,7 @@
 #include "app/main_window/sidebar.h"
 #include "app/product_data/report_problem_modal.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/sample_history.h"
 #include "app/render/scaffold_demo.h"
 #include "core/account/account.h"
@@ -51,11 +52,12 @@ void renderFoundation(const QDir& folder)
     // A preview account: signed in without a session, and never started.
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     RenderScenario scenario{.dryRun = true,
                             .setupDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation}};
     MainModel::Services services;
+    services.fullName = sampleFullName;
     services.scenario = std::make_shared<const RenderScenario>(scenario);
     MainModel model(store, account, std::move(services));
     waitForLoad(model);
@@ -103,7 +105,7 @@ void renderFoundation(const QDir& folder)
     components::ConfirmModal confirm;
     confirm.title = QStringLiteral("Delete this dictation?");
     confirm.message = LinuxReading::of(
-        QStringLiteral("Its text and its audio leave this Mac. Your counts update and your seals stay."));
+        LinuxReading::of(QStringLiteral("Its text and its audio leave this Mac. Your counts update and your seals stay.")));
     confirm.confirm = QStringLiteral("Delete");
     confirm.cancel = QStringLiteral("Cancel");
     confirm.destructive = true;

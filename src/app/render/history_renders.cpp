@@ -5,6 +5,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/render_switches.h"
 #include "core/account/account.h"
 #include "core/audio/pcm.h"
@@ -222,6 +223,16 @@ QByteArray historySpokenPCM(const QList<TranscriptWord>& words, double duration)
     return pcm;
 }
 
+QString historySpokenRaw()
+{
+    return kSpokenRaw;
+}
+
+QString historySpokenClean()
+{
+    return kSpokenClean;
+}
+
 QStringList historyRenderNames()
 {
     QStringList names;
@@ -243,9 +254,10 @@ void renderHistory(const QDir& folder)
     // Never started: no session and no backend call.
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("sample@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     MainModel::Services services;
+    services.fullName = sampleFullName;
     services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
     MainModel model(store, account, std::move(services));
     waitForLoad(model);

@@ -24,6 +24,10 @@ QList<TranscriptWord> historySpokenWords(const QString& raw, double* duration);
 // Its recording: a 180 Hz tone swelling over each word, a faint hum between, 16-bit at 16 kHz.
 QByteArray historySpokenPCM(const QList<TranscriptWord>& words, double duration);
 
+// The spoken sample's heard words (35, lower case, unpunctuated) and its cleaned text.
+QString historySpokenRaw();
+QString historySpokenClean();
+
 // The render list's file names, in order.
 QStringList historyRenderNames();
 

@@ -6,6 +6,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
 #include "app/settings/settings_renders.h"
@@ -155,11 +156,12 @@ void renderInsightsSteps(const QDir& folder, bool stillsOnly)
     // Never started: no session and no backend call.
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("sample@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     // The range and the settings panel read and write a scratch store, not the user's.
     TovikSettings::withDefaults([&] {
         MainModel::Services services;
+        services.fullName = sampleFullName;
         services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
         MainModel model(store, account, std::move(services));
         SettingsModel settings(renderSettingsServices(model, store, account));

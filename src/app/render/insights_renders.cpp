@@ -5,6 +5,7 @@
 #include "app/main_window/main_view.h"
 #include "app/render/insights_sample.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
 #include "core/account/account.h"
@@ -117,7 +118,7 @@ void renderInsights(const QDir& folder)
     // Never started: no session and no backend call.
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("sample@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     // Every setting the run reads and writes (the Dictionary, the range, the revealed
     // profile) lives in a scratch store: the user's own are neither read nor changed.
@@ -125,6 +126,7 @@ void renderInsights(const QDir& folder)
         TovikSettings::setDictionary(insightsSampleDictionary());
         for (const auto& [prefix, store] : {std::pair{QStringLiteral("full"), full}, std::pair{QStringLiteral("ready"), ready}}) {
             MainModel::Services services;
+            services.fullName = sampleFullName;
             services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
             MainModel model(store, account, std::move(services));
             waitForLoad(model);

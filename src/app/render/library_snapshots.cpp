@@ -2,15 +2,20 @@
 
 #include "app/components/import_card.h"
 #include "app/dictionary_page/dictionary_page_model.h"
+#include "app/history_page/history_model.h"
+#include "app/history_page/history_render_preset.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
+#include "app/render/history_renders.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/render_switches.h"
 #include "app/render/sample_history.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "app/style_page/style_page_model.h"
 #include "core/account/account.h"
+#include "core/audio/pcm.h"
 #include "core/command/command_prompt.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
@@ -22,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 
 namespace tovik::render {
@@ -58,17 +64,7 @@ void seed()
                                 {QStringLiteral("canvas"), kD2, now},
                                 {QStringLiteral("netties"), kD6, now}});
     TovikSettings::setLearnedWords({unicode::lower(kWords.at(0)), unicode::lower(kD2), unicode::lower(kD6)});
-    TovikSettings::setSnippets({
-        {QUuid::createUuid(), QStringLiteral("my calendar link"), QStringLiteral("https://cal.example.com/tamsel"),
-         now.addSecs(-86400), 14},
-        {QUuid::createUuid(), QStringLiteral("intro email"),
-         QStringLiteral("Hi, I'm Tamsel. I'm building a dictation app for people who write all day. Could I have ten "
-                        "minutes this week?"),
-         now.addSecs(-172800), 6},
-        {QUuid::createUuid(), QStringLiteral("sign off"), QStringLiteral("Talk soon,\nTamsel"), now.addSecs(-259200), 31},
-        {QUuid::createUuid(), QStringLiteral("rewrite prompt"),
-         QStringLiteral("Rewrite this so it's shorter and warmer, keep my voice, no bullet points."), now.addSecs(-345600), 9},
-    });
+    TovikSettings::setSnippets(librarySampleSnippets(now));
 }
 
 // One file: the whole window over page models made for this state.
@@ -79,7 +75,8 @@ struct Run {
 
     void write(const QString& name, std::optional<DictionaryPageModel::QA> dictionary = std::nullopt,
                std::optional<SnippetsPageModel::QA> snippets = std::nullopt,
-               std::optional<StylePageModel::QA> style = std::nullopt, bool importFormatsOpen = false) const
+               std::optional<StylePageModel::QA> style = std::nullopt, bool importFormatsOpen = false,
+               const HistoryPreset& history = {}) const
     {
         LibraryPages pages(std::make_unique<DictionaryPageModel>(model, std::move(dictionary)),
                            std::make_unique<SnippetsPageModel>(model, std::move(snippets)),
@@ -88,7 +85,8 @@ struct Run {
         actions.library = &pages;
         RenderScenario shot = model.scenario();
         shot.importFormatsOpen = importFormatsOpen;
-        writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(std::move(shot))),
+        writePng(withScenario(MainView(model, account, actions).environment(historyPresetKey(), history),
+                              std::make_shared<const RenderScenario>(std::move(shot))),
                  name, folder, {QSizeF(kWidth, kHeight), 1});
     }
 };
@@ -199,7 +197,118 @@ void renderStyle(const Run& run)
         run.write(QString::fromLatin1(row.name), std::nullopt, std::nullopt, row.qa);
 }
 
+std::optional<HistoryItemID> idOf(const HistoryItem& item)
+{
+    if (const auto* d = std::get_if<DictationRecord>(&item))
+        return HistoryItemID::dictation(d->id.value_or(-1));
+    if (const auto* c = std::get_if<CommandRecord>(&item))
+        return HistoryItemID::command(c->id.value_or(-1));
+    return std::nullopt;
+}
+
+// The History page in ten states; each row changes only what it names and the next row
+// starts from what it left.
+void renderHistory(const Run& run, std::optional<qint64> spoken)
+{
+    MainModel& model = run.model;
+    HistoryModel& history = model.history();
+    model.setSection(MainSection::history);
+    history.reload();
+    const QList<HistoryItem>& items = history.items();
+    const std::optional<HistoryItemID> first = items.isEmpty() ? std::nullopt : idOf(items.first());
+    const std::optional<HistoryItemID> spokenOrFirst = spoken ? std::optional(HistoryItemID::dictation(*spoken)) : first;
+    HistoryPreset preset;
+    const auto write = [&](const char* name) {
+        run.write(QString::fromLatin1(name), std::nullopt, std::nullopt, std::nullopt, false, preset);
+    };
+
+    history.setSelection(spokenOrFirst);
+    write("history");
+    preset.original = true;
+    write("history-original");
+    preset.original = false;
+    history.setSelection(history.items().size() >= 3 ? idOf(history.items().at(2)) : std::nullopt);
+    write("history-plain");
+    history.setSearch(QStringLiteral("Thursday"));
+    history.reload();
+    write("history-search");
+    history.setSearch(QString());
+    history.reload();
+    history.setApp(QStringLiteral("Slack"));
+    history.keepSelectionVisible();
+    write("history-app");
+    history.setApp(std::nullopt);
+    history.keepSelectionVisible();
+    history.setRange(HistoryRange::today);
+    history.keepSelectionVisible();
+    write("history-today");
+    history.setRange(HistoryRange::all);
+    history.keepSelectionVisible();
+    history.setSearch(QStringLiteral("invoice"));
+    history.reload();
+    write("history-empty-search");
+    history.setSearch(QString());
+    history.reload();
+    history.setSelection(spokenOrFirst);
+    preset.menuOpen = true;
+    write("history-menu");
+    preset.menuOpen = false;
+    if (const std::optional<HistoryItem> selected = history.selected())
+        if (const auto* d = std::get_if<DictationRecord>(&*selected))
+            preset.deleting = *d;
+    write("history-delete");
+    preset.deleting.reset();
+    std::optional<HistoryItemID> command;
+    for (const HistoryItem& item : history.items())
+        if (std::holds_alternative<CommandRecord>(item)) {
+            command = idOf(item);
+            break;
+        }
+    history.setSelection(command);
+    write("history-command");
+}
+
+// The spoken sample: a voice message with timed words and a made-up recording. Its row id, none when the insert fails.
+std::optional<qint64> insertSpoken(DictationStore& store)
+{
+    double duration = 0;
+    const QString raw = historySpokenRaw();
+    const QList<TranscriptWord> words = historySpokenWords(raw, &duration);
+    DictationRecord r(QDateTime::currentDateTimeUtc().addSecs(-60), duration, true);
+    r.appName = QStringLiteral("WhatsApp");
+    r.appBundleID = QStringLiteral("net.whatsapp.WhatsApp");
+    r.rawText = raw;
+    r.setWords(words);
+    r.cleanedText = r.insertedText = historySpokenClean();
+    // In the run's private scratch folder: a fixed name in the shared one could be a link.
+    const QString path = renderScratchFile(QStringLiteral("tovik-render-library.wav"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(PCM::wav(historySpokenPCM(words, duration), PCM::sampleRate));
+    r.audioPath = path;
+    try {
+        return store.insert(r).id;
+    } catch (...) {
+        return std::nullopt; // the History files then start from the first item
+    }
+}
+
 } // namespace
+
+QList<Snippet> librarySampleSnippets(const QDateTime& now)
+{
+    return {
+        {QUuid::createUuid(), QStringLiteral("my calendar link"), QStringLiteral("https://cal.example.com/tamsel"),
+         now.addSecs(-86400), 14},
+        {QUuid::createUuid(), QStringLiteral("intro email"),
+         QStringLiteral("Hi, I'm Tamsel. I'm building a dictation app for people who write all day. Could I have ten "
+                        "minutes this week?"),
+         now.addSecs(-172800), 6},
+        {QUuid::createUuid(), QStringLiteral("sign off"), QStringLiteral("Talk soon,\nTamsel"), now.addSecs(-259200), 31},
+        {QUuid::createUuid(), QStringLiteral("rewrite prompt"),
+         QStringLiteral("Rewrite this so it's shorter and warmer, keep my voice, no bullet points."), now.addSecs(-345600), 9},
+    };
+}
 
 const QStringList& libraryRenderNames()
 {
@@ -218,6 +327,11 @@ const QStringList& libraryRenderNames()
         QStringLiteral("style-hover"),         QStringLiteral("style-work"),
         QStringLiteral("style-email"),         QStringLiteral("style-other"),
         QStringLiteral("style-cleanup"),       QStringLiteral("style-apps"),
+        QStringLiteral("history"),             QStringLiteral("history-original"),
+        QStringLiteral("history-plain"),       QStringLiteral("history-search"),
+        QStringLiteral("history-app"),         QStringLiteral("history-today"),
+        QStringLiteral("history-empty-search"), QStringLiteral("history-menu"),
+        QStringLiteral("history-delete"),      QStringLiteral("history-command"),
     };
     return names;
 }
@@ -230,6 +344,7 @@ void renderLibrary(const QDir& folder)
         renderExitStatus() = 1;
         return;
     }
+    const std::optional<qint64> spoken = insertSpoken(*store);
     CommandRecord command(QDateTime::currentDateTimeUtc().addSecs(-3600));
     command.appBundleID = QStringLiteral("com.apple.mail");
     command.appName = QStringLiteral("Mail");
@@ -246,9 +361,10 @@ void renderLibrary(const QDir& folder)
     }
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("you@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     MainModel::Services services;
+    services.fullName = sampleFullName;
     services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true, .suggestions = sampleSuggestions()});
     MainModel model(store, account, std::move(services));
     waitForLoad(model);
@@ -261,6 +377,7 @@ void renderLibrary(const QDir& folder)
         renderDictionary(run);
         renderSnippets(run);
         renderStyle(run);
+        renderHistory(run, spoken);
     });
     std::printf("Wrote library renders to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);

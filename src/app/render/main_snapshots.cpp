@@ -5,8 +5,10 @@
 
 #include "app/insights_page/insights_ui.h"
 #include "app/main_window/main_model.h"
+#include "app/library_pages/library_pages.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/render_switches.h"
 #include "app/render/sample_history.h"
 #include "app/settings/settings_renders.h"
@@ -193,7 +195,7 @@ const std::vector<MainRender>& mainRenders()
          [](MainRenderRun& run) {
              run.model.openSettings(SettingsPage::account);
              run.account.setPreviewing(true);
-             run.account.setEmailForPreview(QStringLiteral("tamsel@example.com"));
+             run.account.setEmailForPreview(sampleEmail());
              run.account.setStateForPreview(Account::State::active);
          }},
         {QStringLiteral("tall-settings-privacy"),
@@ -232,12 +234,16 @@ void renderMain(const QDir& folder)
     // Never started: no session and no backend call.
     Account account;
     MainModel::Services services;
+    services.fullName = sampleFullName;
     services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
     MainModel model(store, account, std::move(services));
     SettingsModel settings(renderSettingsServices(model, store, account));
     followMainModel(settings, model);
     MainViewActions actions;
     actions.settings = &settings;
+    // The Dictionary and Snippets pages are drawn by page models of the window's own.
+    LibraryPages library(model);
+    actions.library = &library;
     waitForLoad(model);
     if (collectionOnly) {
         renderCollection(model, *store, folder);

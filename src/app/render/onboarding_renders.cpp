@@ -4,8 +4,10 @@
 #include "app/onboarding/onboarding_view.h"
 #include "app/practice/first_run.h"
 #include "app/practice/learn_screens.h"
+#include "app/practice/practice_lesson.h"
 #include "app/practice/practice_preset.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/shell/permissions_model.h"
 #include "app/design/calm.h"
 #include "core/account/account.h"
@@ -34,10 +36,25 @@ struct Row {
 
 const QString kMiddlePassage =
     QStringLiteral("Quick update: the build is ready and invites go out Thursday at noon. Can we talk at four to see how it went?");
-const QString kShortEmail = QStringLiteral("Hi Jonah,\n\n") + kMiddlePassage + QStringLiteral("\n\nThanks,\nTamsel");
-const QString kLongEmail = QStringLiteral(
-    "Hi Jonah,\n\nThe build has passed its final checks, and invitations go out to a first group of friends on Thursday at noon. "
-    "Could we have a short call at 4 PM that afternoon to review how it went and agree on next steps?\n\nThanks,\nTamsel");
+
+// The mail of the practice steps is to their colleague and greets them by name (read when
+// drawn: the name is another file's static).
+QString greeting()
+{
+    return QStringLiteral("Hi ") + PracticeLessons::People::colleagueB + QStringLiteral(",\n\n");
+}
+QString shortEmail()
+{
+    return greeting() + kMiddlePassage + QStringLiteral("\n\nThanks,\n") + sampleFullName().section(u' ', 0, 0);
+}
+QString longEmail()
+{
+    return greeting()
+        + QStringLiteral("The build has passed its final checks, and invitations go out to a first group of friends on Thursday at "
+                         "noon. Could we have a short call at 4 PM that afternoon to review how it went and agree on next "
+                         "steps?\n\nThanks,\n")
+        + sampleFullName().section(u' ', 0, 0);
+}
 
 const std::vector<Row>& rows()
 {
@@ -86,10 +103,10 @@ const std::vector<Row>& rows()
         {QStringLiteral("09b-message-landed"), Step::learnMessage, 0, {}, {},
          {.text = QStringLiteral("Going really well. I’ll send you the link tonight!")}},
         {QStringLiteral("10a-email"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody.clear(); }},
-        {QStringLiteral("10b-email-landed"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }},
-        {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kShortEmail; }, {},
+        {QStringLiteral("10b-email-landed"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = shortEmail(); }},
+        {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = shortEmail(); }, {},
          {.highlight = kMiddlePassage}},
-        {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = kLongEmail; }, {},
+        {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = longEmail(); }, {},
          {.note = QStringLiteral("Made it longer and more professional")}},
         {QStringLiteral("12-nice-job"), Step::niceJob, 0, [](OnboardingModel& m, PermissionsModel&) { m.preset.speed = 184; },
          [](OnboardingModel& m) { m.preset.speed.reset(); }},
@@ -115,6 +132,8 @@ const QStringList& onboardingRenderNames()
 void renderOnboarding(const QDir& folder)
 {
     const QString only = qEnvironmentVariable("TOVIK_RENDER_ONLY");
+    // The mails of the practice steps are signed by the sample user; the greetings name them too.
+    OnboardingModel::setRenderFirstName(sampleFullName().section(u' ', 0, 0));
     TovikSettings::withDefaults([&] {
         Account account;
         PermissionsModel permissions({[] { return Status::notDetermined; }, [] { return false; }, [] { return true; }});
@@ -142,9 +161,11 @@ void renderOnboarding(const QDir& folder)
                      QStringLiteral("14-first-run"), folder, {.size = QSizeF(1440, 900), .scale = 1});
         }
     });
-    std::printf("Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
+    OnboardingModel::setRenderFirstName(std::nullopt);
+    // Standard output stays empty for this set; the note is for whoever watches the run.
+    std::fprintf(stderr, "Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
                 qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    std::fflush(stderr);
 }
 
 } // namespace tovik::render

@@ -5,11 +5,25 @@
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/toast.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
+#include "app/main_window/setup_tasks.h"
 #include "app/render/render_frame.h"
+#include "app/render/render_load.h"
+#include "app/render/render_switches.h"
+#include "app/render/sample_history.h"
+#include "app/settings/settings_renders.h"
+#include "app/settings/settings_sheet.h"
+#include "core/settings/tovik_settings.h"
+#include "core/store/dictation_store.h"
 #include "core/account/account.h"
 #include "core/concurrency/clock.h"
+#include "core/text/linux_reading.h"
 #include "ui/view/lazy.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -23,10 +37,14 @@ namespace {
 // Eight capital letters and digits, the same in every render.
 const QString sampleCode = QStringLiteral("TVK4M2QX");
 
+// What the window shows over its page.
+enum class Sheet { none, invite, account };
+
 struct Render {
     QString name;
     RenderScenario scenario;
-    std::optional<design::ToastMessage> toast;
+    std::optional<design::ToastMessage> toast = std::nullopt;
+    Sheet sheet = Sheet::invite;
 };
 
 InviteView::Load loaded(qint64 joined)
@@ -53,9 +71,10 @@ QList<AdminReport> sampleReports()
     first.said = QStringLiteral("send the deck to northwind by friday");
     first.wrote = QStringLiteral("Send the deck to Northwhind by Friday.");
     first.app = QStringLiteral("Slack");
-    first.email = QStringLiteral("sam@example.com");
+    // Other users' addresses: the administrator looking at them is the render's Sam.
+    first.email = QStringLiteral("noor@example.com");
     AdminReport second = sample(40, 7200, QStringLiteral("general"),
-                                QStringLiteral("The pill stayed on screen after I pressed Esc in Safari."));
+                                LinuxReading::of(QStringLiteral("The pill stayed on screen after I pressed Esc in Safari.")));
     second.email = QStringLiteral("kit@example.com");
     AdminReport third = sample(39, 86400, QStringLiteral("dictation"), QStringLiteral("Dropped the last sentence."));
     third.said = QStringLiteral("send it tonight and that's it for today");
@@ -69,37 +88,69 @@ QList<AdminReport> sampleReports()
 void renderReferral(const QDir& folder)
 {
     const QString only = qEnvironmentVariable("TOVIK_RENDER_ONLY");
-    Account account;
-    account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("sam@example.com"));
-    account.setStateForPreview(Account::State::active);
-
-    const std::vector<Render> renders = {
-        {QStringLiteral("invite-loading"), {.inviteLoad = InviteView::Load::loading()}, std::nullopt},
-        {QStringLiteral("invite-new"), {.inviteLoad = loaded(0)}, std::nullopt},
-        {QStringLiteral("invite-first"), {.inviteLoad = loaded(1)}, std::nullopt},
-        {QStringLiteral("invite-friends"), {.inviteLoad = loaded(3)}, std::nullopt},
-        {QStringLiteral("invite-failed"), {.inviteLoad = InviteView::Load::failed()}, std::nullopt},
-        {QStringLiteral("invite-signedout"), {.inviteLoad = InviteView::Load::signedOut()}, std::nullopt},
-        {QStringLiteral("invite-admin"), {.inviteLoad = loaded(3), .inviteAdmin = true}, std::nullopt},
-        {QStringLiteral("invite-copied"), {.inviteLoad = loaded(3)},
-         design::ToastMessage{QStringLiteral("Link copied"), design::SVGIcon::copy()}},
-        {QStringLiteral("admin-reports"), {.invitePage = InviteView::Page::reports, .adminReports = sampleReports()},
-         std::nullopt},
-    };
-    for (const Render& render : renders) {
-        if (!only.isEmpty() && !render.name.startsWith(only))
-            continue;
-        {
-            InviteView page(account, {}, nullptr, std::make_shared<const RenderScenario>(render.scenario));
-            const View window = ZStack(Alignment::center(), {
-                                                                ColorView(design::Calm::window()),
-                                                                page.body(),
-                                                                design::ToastHost(render.toast),
-                                                            });
-            writePng(window, render.name, folder, {QSizeF(1440, 900), 1.5});
-        }
+    const std::shared_ptr<DictationStore> store = sampleStore();
+    if (!store) {
+        std::fprintf(stderr, "tovik: the sample history cannot be made\n");
+        renderExitStatus() = 1;
+        return;
     }
+    const design::ToastMessage copied{QStringLiteral("Link copied"), design::SVGIcon::copy()};
+    // Invite sheets first, over the window; then the sidebar and the account page with it shut.
+    const std::vector<Render> renders = {
+        {QStringLiteral("invite-loading"), {.inviteLoad = InviteView::Load::loading()}},
+        {QStringLiteral("invite-new"), {.inviteLoad = loaded(0)}},
+        {QStringLiteral("invite-first"), {.inviteLoad = loaded(1)}},
+        {QStringLiteral("invite-friends"), {.inviteLoad = loaded(3)}},
+        {QStringLiteral("invite-failed"), {.inviteLoad = InviteView::Load::failed()}},
+        {QStringLiteral("invite-signedout"), {.inviteLoad = InviteView::Load::signedOut()}},
+        {QStringLiteral("invite-admin"), {.inviteLoad = loaded(3), .inviteAdmin = true}},
+        {QStringLiteral("invite-copied"), {.inviteLoad = loaded(3)}, copied},
+        {QStringLiteral("admin-reports"), {.invitePage = InviteView::Page::reports, .adminReports = sampleReports()}},
+        {QStringLiteral("sidebar"), {.setupDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation}},
+         std::nullopt, Sheet::none},
+        {QStringLiteral("settings-account"), {}, std::nullopt, Sheet::account},
+    };
+    // The settings the sidebar and the account page read come from a scratch store.
+    TovikSettings::withDefaults([&] {
+        Account account;
+        account.setPreviewing(true);
+        account.setEmailForPreview(QStringLiteral("sam@example.com"));
+        account.setStateForPreview(Account::State::active);
+        MainModel::Services services;
+        services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+        // The sample user the account's address names, never the person running the set.
+        services.fullName = [] { return QStringLiteral("Sam Rivera"); };
+        MainModel model(store, account, std::move(services));
+        SettingsModel settings(renderSettingsServices(model, store, account));
+        followMainModel(settings, model);
+        MainViewActions actions;
+        actions.settings = &settings;
+        waitForLoad(model);
+        for (const Render& render : renders) {
+            if (!only.isEmpty() && !render.name.startsWith(only))
+                continue;
+            model.clearTarget();
+            if (render.sheet == Sheet::invite)
+                model.openInvite();
+            else if (render.sheet == Sheet::account)
+                model.openSettings(SettingsPage::account);
+            if (render.toast)
+                model.showToast(*render.toast, 2.4);
+            RenderScenario scenario = render.scenario;
+            scenario.dryRun = true;
+            writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(std::move(scenario))),
+                     render.name, folder, {QSizeF(1440, 900), 1.5});
+            // Each render starts without the last one's toast: it is hidden at once.
+            if (render.toast) {
+                model.showToast(*render.toast, 0);
+                QElapsedTimer clock;
+                clock.start();
+                while (model.toast() && clock.elapsed() < 2000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+        }
+        model.clearTarget();
+    });
     std::printf("Wrote referral renders to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);
 }

@@ -7,8 +7,9 @@
 
 namespace tovik::render {
 
-// "--render-referral": the invite sheet in each of its load states and the report list,
-// each over the window's backdrop, one PNG each. TOVIK_RENDER_ONLY keeps the renders whose
+// "--render-referral": the main window over the sample history with the invite sheet in
+// each of its load states and the report list, then its sidebar with part of the setup
+// checklist done and the settings' Account page, one PNG each. TOVIK_RENDER_ONLY keeps the renders whose
 // names begin with it.
 void renderReferral(const QDir& folder);
 

@@ -10,6 +10,10 @@ namespace tovik::render {
 
 void waitForLoad(MainModel& model, long long boundMs)
 {
+    // A model made earlier in the same run may have finished while another was waited for:
+    // its callback would only come with a load that never starts.
+    if (model.loaded())
+        return;
     bool loaded = false;
     model.whenLoaded([&loaded](MainModel&) { loaded = true; });
     QElapsedTimer clock;

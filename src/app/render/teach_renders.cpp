@@ -1,3 +1,5 @@
+#include "app/onboarding/onboarding_model.h"
+#include "app/render/sample_identity.h"
 #include "app/render/teach_renders.h"
 
 #include "app/design/calm.h"
@@ -75,10 +77,13 @@ void renderTeach(const QDir& folder)
 {
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("sam@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
+    // The lessons greet the sample user, never the person running the set.
+    OnboardingModel::setRenderFirstName(sampleFullName().section(u' ', 0, 0));
     for (const Shot& shot : shots())
         writePng(practicePicture(shot, account), shot.name, folder, {QSizeF(900, 820), 1.5});
+    OnboardingModel::setRenderFirstName(std::nullopt);
     for (const auto& [name, notice] : TeachSteps::renderNotices()) {
         NoticeModel model;
         model.notice = notice;

@@ -2,14 +2,18 @@
 
 #include "app/cabinet/cabinet_model.h"
 #include "app/insights_page/insights_ui.h"
+#include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/insights_sample.h"
+#include "app/render/library_snapshots.h"
 #include "app/render/render_frame.h"
+#include "app/render/sample_identity.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
+#include "core/text/text_settings.h"
 #include "core/store/dictation_store.h"
 
 #include <QDateTime>
@@ -127,7 +131,7 @@ void WidthSnapshots::render(const QDir& folder)
     }
     Account account;
     account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("sample@example.com"));
+    account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     int written = 0;
     int wanted = 0;
@@ -135,10 +139,16 @@ void WidthSnapshots::render(const QDir& folder)
     // the user's own settings are neither read nor changed.
     TovikSettings::withDefaults([&] {
         TovikSettings::setDictionary(insightsSampleDictionary());
+        TovikSettings::setSnippets(librarySampleSnippets(QDateTime::currentDateTimeUtc()));
         MainModel::Services services;
+        services.fullName = sampleFullName;
         services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
         MainModel model(source.store, account, std::move(services));
         waitForLoad(model);
+        // The Dictionary and Snippets pages are drawn by page models of the window's own.
+        LibraryPages library(model);
+        MainViewActions actions;
+        actions.library = &library;
         for (const Page& page : pageTable()) {
             if (!page.name.startsWith(only))
                 continue;
@@ -154,7 +164,7 @@ void WidthSnapshots::render(const QDir& folder)
             for (const QSizeF& size : sizes()) {
                 ++wanted;
                 const QSizeF frame(size.width(), tall ? 1800 : size.height());
-                if (writePng(withScenario(MainView(model, account, {}), shot), fileName(page.name, size), folder, {frame, 1}))
+                if (writePng(withScenario(MainView(model, account, actions), shot), fileName(page.name, size), folder, {frame, 1}))
                     ++written;
             }
         }

@@ -1,5 +1,7 @@
 #include "app/settings/settings_renders.h"
 
+#include "app/render/sample_identity.h"
+
 #include "app/design/settings_menu.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
@@ -118,6 +120,7 @@ MainModel::Services renderServices()
 {
     MainModel::Services services;
     services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+    services.fullName = render::sampleFullName;
     return services;
 }
 

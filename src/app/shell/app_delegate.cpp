@@ -77,7 +77,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
     Brand::secureSupportDirectory();
     if (MoveToApplications::needed()) {
         // The offer is all this launch does; every answer ends the process.
-        QTimer::singleShot(0, [] { MoveToApplications::ask(); });
+        QTimer::singleShot(0, this, [] { MoveToApplications::ask(); });
         return true;
     }
 

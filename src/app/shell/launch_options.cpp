@@ -8,36 +8,6 @@ namespace tovik {
 
 namespace {
 
-// Switches read at start-up that carry no value of their own.
-const QStringList& flagsWithoutValue()
-{
-    static const QStringList flags{
-        QStringLiteral("--after-update"), QStringLiteral("--show-window"), QStringLiteral("--onboarding"),
-        QStringLiteral("--voice"),        QStringLiteral("--reveal"),      QStringLiteral("--launched-at-login"),
-    };
-    return flags;
-}
-
-// Options of the tools (the updater's self-test, the screen probe) and of the crash
-// reporter: known words, even though an ordinary launch ignores them. The screen probe's
-// take the argument after them.
-const QStringList& otherKnownSwitches()
-{
-    static const QStringList flags{
-        QStringLiteral("--crash-test"), QStringLiteral("--crash-send"), QStringLiteral("--verify-only"),
-        QStringLiteral("--quit"),
-    };
-    return flags;
-}
-
-const QStringList& otherSwitchesWithValue()
-{
-    static const QStringList flags{
-        QStringLiteral("--delay"), QStringLiteral("--pid"), QStringLiteral("--bundle"), QStringLiteral("--out"), QStringLiteral("--label"),
-    };
-    return flags;
-}
-
 QString capitalised(const QString& text)
 {
     QString out = text.toLower();
@@ -85,11 +55,11 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments)
             ++i;
             continue;
         }
-        if (otherSwitchesWithValue().contains(argument)) {
+        if (switchesWithValue().contains(argument)) {
             ++i;
             continue;
         }
-        if (flagsWithoutValue().contains(argument) || otherKnownSwitches().contains(argument) || toolSwitches().contains(argument))
+        if (knownSwitches().contains(argument))
             continue;
         options.unknown.append(argument);
     }
@@ -128,7 +98,7 @@ QString unknownSwitchMessage(const QString& argument)
         if (c.category() == QChar::Other_Control)
             c = u'?'; // a terminal never gets control characters from an argument
     const QString what = argument.startsWith(u'-') ? QStringLiteral("unknown switch") : QStringLiteral("unexpected argument");
-    return QStringLiteral("tovik: %1 \"%2\" (the README lists the switches)").arg(what, shown);
+    return QStringLiteral("tovik: %1 \"%2\" (tovik --help lists the switches)").arg(what, shown);
 }
 
 QStringList LaunchOptions::sectionArguments() const

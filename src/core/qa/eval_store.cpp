@@ -2,6 +2,7 @@
 
 #include "core/audio/pcm.h"
 #include "core/brand/brand.h"
+#include "core/brand/user_folders.h"
 #include "core/error.h"
 
 #include <QDir>
@@ -15,8 +16,9 @@ namespace {
 
 QString madeFolder(const QString& name)
 {
+    // Beside the history in the data folder: the owner's alone, as that folder is.
     const QString path = QDir(base()).filePath(name);
-    QDir().mkpath(path);
+    UserFolders::makePrivateFolder(path);
     return path;
 }
 

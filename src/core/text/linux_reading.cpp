@@ -26,6 +26,8 @@ const QList<Entry>& table()
         {u"System Settings",            u"Settings"},
         {u"Show in Finder",             u"Show in File Manager"},
         {u"Keychain",                   u"keyring"},
+        {u"iMessage",                   u"Message"},
+        {u"Safari",                     u"Firefox"},
         // The release key's second signature stands in for Apple's notarization.
         {u"Apple hasn't notarized the update", u"The release key hasn't countersigned the update"},
         {u"so macOS remembers",         u"so your desktop remembers"},

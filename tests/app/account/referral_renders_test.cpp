@@ -24,9 +24,12 @@ QStringList written(const char* only)
     return names;
 }
 
-TEST(ReferralRenders, WritesTheInviteSheets)
+TEST(ReferralRenders, WritesTheInviteSheetsTheSidebarAndTheAccountPage)
 {
-    EXPECT_EQ(written(nullptr).size(), 9);
+    const QStringList all = written(nullptr);
+    EXPECT_EQ(all.size(), 11);
+    EXPECT_TRUE(all.contains(QStringLiteral("sidebar.png")));
+    EXPECT_TRUE(all.contains(QStringLiteral("settings-account.png")));
     EXPECT_EQ(written(""), written(nullptr));
     EXPECT_EQ(written("admin"), QStringList{QStringLiteral("admin-reports.png")});
     EXPECT_EQ(written("invite").size(), 8);

@@ -1,12 +1,16 @@
 #include "app/history_page/history_model.h"
 #include "app/history_page/history_pane.h"
 #include "app/history_page/history_render_preset.h"
+#include "app/history_page/what_you_said_view.h"
 #include "app/components/modal_presentation.h"
 #include "core/store/dictation_store.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/panels.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,48 @@ TEST_F(Pane, EachFilterButtonOpensItsOwnMenu)
     click(QStringLiteral("All apps"));
     EXPECT_TRUE(menuHas(QStringLiteral("Notes"))) << "after the date menu was open";
     host->popups().dismiss();
+}
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// "Copied" falls back to "Copy" after a while, and the pending reset ends with the view's
+// host: a copy just before the host goes away calls into nothing afterwards.
+TEST(WhatYouSaid, CopiedResetsWhileShownAndNotAfterItsHostIsGone)
+{
+    WhatYouSaidSpec spec;
+    spec.record = DictationRecord(QDateTime::currentDateTime(), 2, true);
+    spec.record.insertedText = QStringLiteral("Said and copied");
+    QStringList pasted;
+    spec.paste = [&pasted](const QString& t) { pasted.append(t); };
+    const auto press = [](ViewHost& host, const QString& label) {
+        host.renderNow();
+        const AccessibilityNode* node = findAccessible(host.accessibilityTree(), label);
+        if (!node)
+            return false;
+        const QPointF p = node->frame.center();
+        host.pointerMove(p);
+        host.pointerPress(p);
+        host.pointerRelease(p);
+        host.renderNow();
+        return true;
+    };
+    auto host = std::make_unique<ViewHost>([spec] { return WhatYouSaidView(spec); });
+    host->resize(900, 700);
+    ASSERT_TRUE(press(*host, QStringLiteral("Copy")));
+    EXPECT_TRUE(findAccessible(host->accessibilityTree(), QStringLiteral("Copied")));
+    runEventsFor(1700);
+    host->renderNow();
+    EXPECT_TRUE(findAccessible(host->accessibilityTree(), QStringLiteral("Copy")));
+
+    ASSERT_TRUE(press(*host, QStringLiteral("Copy")));
+    host.reset();
+    runEventsFor(1700); // the reset would run here, over the gone host's state
+    EXPECT_EQ(pasted.size(), 2);
 }
 
 } // namespace

@@ -98,6 +98,9 @@ TEST_F(LibraryViewTest, TheRenderSetWritesItsFilesAndLeavesTheSettingsAlone)
     for (const QString& name : render::libraryRenderNames())
         expected.append(name + u".png"_s);
     std::sort(expected.begin(), expected.end());
+    // Dictionary 13, Snippets 8, Style 7 and History 10.
+    EXPECT_EQ(expected.size(), 38);
+    EXPECT_TRUE(expected.contains(u"history-command.png"_s));
     EXPECT_EQ(written, expected);
     EXPECT_EQ(TovikSettings::dictionary(), QStringList{u"Mine"_s});
     EXPECT_TRUE(TovikSettings::snippets().isEmpty());

@@ -10,7 +10,10 @@
 #include "app/render/width_snapshots.h"
 #include "core/store/dictation_store.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +38,8 @@ struct ToolRun {
 };
 
 // The program with its folders in `home` and the given variables.
-ToolRun runTovik(const QStringList& arguments, const QString& home, const QList<std::pair<QString, QString>>& vars = {})
+ToolRun runTovik(const QStringList& arguments, const QString& home, const QList<std::pair<QString, QString>>& vars = {},
+                 const QStringList& unset = {})
 {
     QProcess p;
     p.setWorkingDirectory(home);
@@ -51,6 +55,8 @@ ToolRun runTovik(const QStringList& arguments, const QString& home, const QList<
         env.remove(QString::fromLatin1(name));
     for (const auto& [name, value] : vars)
         env.insert(name, value);
+    for (const QString& name : unset)
+        env.remove(name);
     p.setProcessEnvironment(env);
     p.start(tovikProgram(), arguments);
     p.waitForFinished(240000);
@@ -72,6 +78,16 @@ QStringList pngs(const QString& folder)
         n.chop(4);
     names.sort();
     return names;
+}
+
+// Whether some pixel of the rectangle is near white: text drawn over the dark window.
+bool textIn(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) > 200)
+                return true;
+    return false;
 }
 
 TEST(RenderWidths, FileNamesFollowTheFilterAndAFailedStoreWritesNothing)
@@ -96,7 +112,10 @@ TEST(RenderWidths, FileNamesFollowTheFilterAndAFailedStoreWritesNothing)
     expected.sort();
     EXPECT_EQ(pngs(out), expected);
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".local/share/Tovik/tovik.sqlite"))));
-    EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("snippets-940.png"))).size(), QSize(940, 640));
+    const QImage narrow(QDir(out).filePath(QStringLiteral("snippets-940.png")));
+    EXPECT_EQ(narrow.size(), QSize(940, 640));
+    // The page's snippets are listed below its title and banner, at the narrowest width too.
+    EXPECT_TRUE(textIn(narrow, QRect(340, 500, 200, 80)));
 
     // A filter that keeps no page writes nothing, and says so.
     r = runTovik({QStringLiteral("--render-widths"), home.filePath(QStringLiteral("none"))}, home.path(),
@@ -367,6 +386,93 @@ TEST(ClickTest, RefusesOutsideAQARunAndAFilterThatKeepsNothing)
                   {QStringLiteral("CLICKTEST_ONLY"), QStringLiteral("Nothing by this name")}});
     EXPECT_EQ(r.status, 2) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("matches no check"))) << r.out.toStdString();
+}
+
+// The usage needs no display: without one Qt would end the process before any switch is read.
+TEST(CommandLine, HelpPrintsEverySwitchWithOrWithoutADisplayAndAnUnknownSectionIsRefused)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QStringList noDisplay{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
+    for (const char* flag : {"--help", "-h"}) {
+        const ToolRun r = runTovik({QString::fromLatin1(flag)}, home.path(), {}, noDisplay);
+        EXPECT_EQ(r.status, 0) << flag << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: tovik"))) << r.out.toStdString();
+        for (const char* known : {"--section <name> [<page>]", "--export-data <folder>", "--render-library <folder>", "--click-test",
+                                  "--onboarding", "--render-posters <folder>", "--analyze-voice"})
+            EXPECT_TRUE(r.out.contains(QString::fromLatin1(known))) << known;
+    }
+    // A line each: no switch is listed twice.
+    const ToolRun help = runTovik({QStringLiteral("--help")}, home.path());
+    EXPECT_EQ(help.out.count(QStringLiteral("\n  --render-home ")), 1) << help.out.toStdString();
+
+    const ToolRun r = runTovik({QStringLiteral("--section"), QStringLiteral("Nowhere")}, home.path(), {}, noDisplay);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("tovik: unknown section \"Nowhere\"; the sections are: Home, History, Insights, Cabinet, "
+                                              "Dictionary, Snippets, Style, Command Mode, settings"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".local/share/Tovik/tovik.sqlite"))));
+}
+
+// However the data folder comes to exist, it and every folder the program makes in it are
+// the owner's alone, whatever the umask.
+TEST(CommandLine, AnExportAsTheFirstRunLeavesAPrivateDataFolder)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const mode_t before = ::umask(022);
+    const ToolRun r = runTovik({QStringLiteral("--export-data"), home.filePath(QStringLiteral("out"))}, home.path());
+    ::umask(before);
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    const QString data = home.filePath(QStringLiteral(".local/share/Tovik"));
+    ASSERT_TRUE(QFileInfo(data).isDir());
+    QStringList folders{data};
+    QDirIterator below(data, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (below.hasNext())
+        folders.append(below.next());
+    for (const QString& folder : folders) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder.toStdString();
+    }
+}
+
+// The home set ends in seconds, and its "done" trick picture shows the trick's result
+// where the other shows it under way.
+TEST(RenderHome, TheDoneTrickDiffersFromTheTrickUnderWay)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("home"));
+    const ToolRun r = runTovik({QStringLiteral("--render-home"), out}, home.path());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage going(QDir(out).filePath(QStringLiteral("home-trick-0.png")));
+    const QImage done(QDir(out).filePath(QStringLiteral("home-trick-0-done.png")));
+    ASSERT_EQ(going.size(), QSize(2160, 1350));
+    ASSERT_EQ(done.size(), going.size());
+    // The demo sits at the right of the stage card; the page around it is the same.
+    int changed = 0;
+    for (int y = 300; y < 520; y += 4)
+        for (int x = 1160; x < 1560; x += 4)
+            changed += going.pixel(x, y) != done.pixel(x, y);
+    EXPECT_GT(changed, 50);
+    EXPECT_EQ(going.pixel(100, 1300), done.pixel(100, 1300));
+}
+
+// The onboarding set prints nothing on standard output; its note goes to standard error.
+TEST(RenderOnboarding, WritesItsFilesAndPrintsNothing)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("onboarding"));
+    const ToolRun r = runTovik({QStringLiteral("--render-onboarding"), out}, home.path(),
+                               {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("14")}});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(pngs(out), QStringList{QStringLiteral("14-first-run")});
 }
 
 } // namespace

@@ -73,7 +73,6 @@ TEST(LaunchOptions, EveryArgumentThatIsNoSwitchNorAValueIsNamed)
     };
     const std::vector<Case> cases{
         {args({"--sectoin", "history", "--render-nothing", "--quit", "plain"}), words({"--sectoin", "history", "--render-nothing", "plain"})},
-        {args({"-h"}), words({"-h"})},
         {args({"-v", "--version"}), words({"-v", "--version"})},
         // The values of switches are no arguments of their own.
         {args({"--section", "settings", "pill", "--voice", "--reveal"}), {}},
@@ -85,9 +84,9 @@ TEST(LaunchOptions, EveryArgumentThatIsNoSwitchNorAValueIsNamed)
         EXPECT_EQ(LaunchOptions::parse(c.arguments).unknown, c.unknown) << c.arguments.join(u' ').toStdString();
     EXPECT_FALSE(LaunchOptions::parse(args({"--sectoin", "history"})).section);
     EXPECT_EQ(unknownSwitchMessage(QStringLiteral("--bad\x1b[2J")),
-              QStringLiteral("tovik: unknown switch \"--bad?[2J\" (the README lists the switches)"));
+              QStringLiteral("tovik: unknown switch \"--bad?[2J\" (tovik --help lists the switches)"));
     EXPECT_EQ(unknownSwitchMessage(QStringLiteral("history")),
-              QStringLiteral("tovik: unexpected argument \"history\" (the README lists the switches)"));
+              QStringLiteral("tovik: unexpected argument \"history\" (tovik --help lists the switches)"));
 }
 
 TEST(LaunchOptions, ASectionIsHandedOverWithItsValuesAndSwitches)

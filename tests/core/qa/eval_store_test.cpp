@@ -83,6 +83,9 @@ TEST_F(EvalStoreTest, ASavedClipIsAWavAndASortedRecordThatReadsBack)
     QFile wav(QDir(clips()).filePath(full.audioFile));
     ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
     EXPECT_EQ(wav.readAll(), PCM::wav(pcm, 16000));
+    // The clips folder is made the owner's alone, like the data folder it usually sits in.
+    EXPECT_EQ(QFileInfo(clips()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
 
     // Without its optional fields the record has no such keys and reads them back absent.
     EvalClip bare = clip(QStringLiteral("bare"), t0.addSecs(1));

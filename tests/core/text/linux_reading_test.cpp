@@ -25,6 +25,8 @@ TEST(LinuxReading, NamesWhatStandsInForTheMac)
         {"Fn (🌐)", "Right Super"},
         {"Right ⌥", "Right Alt"},
         {"Hold right option.", "Hold Right Alt."},
+        {"iMessage · Today 9:14 AM", "Message · Today 9:14 AM"},
+        {"after I pressed Esc in Safari.", "after I pressed Esc in Firefox."},
         // Whole words only; the rest of a text stays word for word.
         {"the Machine, Macintosh and iMac", "the Machine, Macintosh and iMac"},
         {"Hold down fn.", "Hold down fn."},
