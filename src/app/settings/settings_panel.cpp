@@ -31,12 +31,11 @@ using namespace tovik::design;
 
 namespace SettingsPages {
 
-std::vector<SettingsPage> settingsGroup(bool developerListed)
+std::vector<SettingsPage> settingsGroup()
 {
-    std::vector<SettingsPage> pages{SettingsPage::general, SettingsPage::pill, SettingsPage::feel};
-    if (developerListed)
-        pages.push_back(SettingsPage::developer);
-    return pages;
+    // The Developer page is always listed: it holds the engines' keys, which anyone may
+    // add (the command card offers it); its engine choices show only to developers.
+    return {SettingsPage::general, SettingsPage::pill, SettingsPage::feel, SettingsPage::developer};
 }
 
 } // namespace SettingsPages
@@ -138,11 +137,11 @@ View versionLine(Updater& updater)
                                .padding(EdgeInsets{0, 12, 4, 12})});
 }
 
-View nav(SettingsModel& settings, MainModel& model, Updater& updater)
+View nav(MainModel& model, Updater& updater)
 {
     std::vector<View> column{eyebrow(QStringLiteral("Settings"))};
     std::vector<View> first;
-    for (SettingsPage page : SettingsPages::settingsGroup(settings.developerListed()))
+    for (SettingsPage page : SettingsPages::settingsGroup())
         first.push_back(item(model, page));
     column.push_back(VStack(HAlign::Leading, 2, std::move(first)));
     column.push_back(eyebrow(QStringLiteral("Account")).padding(Edge::Top, 24));
@@ -321,7 +320,7 @@ View SettingsPanel(SettingsModel& settings, MainModel& model, Account& account, 
 {
     const double height = settings.preset().height.value_or(kMaxHeight);
     const Shape shape = Shape::roundedRect(20);
-    return HStack(VAlign::Top, 0, {nav(settings, model, updater), pane(settings, model, account, actions)})
+    return HStack(VAlign::Top, 0, {nav(model, updater), pane(settings, model, account, actions)})
         .frame({.maxWidth = kMaxWidth, .maxHeight = height})
         .background(ColorView(Calm::window()))
         .overlay(modalLayer(settings, account, actions))
