@@ -194,6 +194,30 @@ TEST_F(DesktopFirstRun, WithoutATrayTheMainWindowOpensAndItsMenusHoldTheTrayRows
     EXPECT_TRUE(tovik.end());
 }
 
+// The sound server down lists no microphone: a restart after onboarding still opens the
+// main window, not the onboarding's "Welcome to Tovik".
+TEST_F(DesktopFirstRun, ARestartWithTheSoundServerDownOpensTheMainWindow)
+{
+    const QStringList arguments = trayStart();
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tovik-no-sound-server");
+    const AtEnd restore{[server] {
+        if (server.isEmpty())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", server);
+    }};
+    TovikRun tovik(arguments);
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    X11 x;
+    EXPECT_TRUE(waitFor([&] { return x.windowOf(tovik.pid()).has_value(); }, 60)) << "no window opened";
+    // The main window's menu bar (without a tray it holds the Dictation menu).
+    EXPECT_TRUE(waitFor([&] { return menuItems(tovik.pid()).contains(QStringLiteral("Paste Last Dictation")); }, 30))
+        << shownElements(tovik.pid());
+    EXPECT_TRUE(namesContaining(tovik.pid(), QStringLiteral("Welcome to")).isEmpty()) << shownElements(tovik.pid());
+    EXPECT_TRUE(tovik.end());
+}
+
 // Control and the trigger key held with no account and no key of the user's own: the notice
 // says what command mode needs instead of nothing happening.
 TEST_F(DesktopFirstRun, TheCommandChordWithoutAnAccountOrKeySaysWhatItNeeds)

@@ -66,7 +66,9 @@ bool isSecureElement(const AXElementRef& element)
 Inserter::Target Inserter::inspect()
 {
     Target target = judgeFocus();
-    if (!target.context.before && target.pid && target.verdict != Target::Verdict::notEditable)
+    // A terminal's text, where it can be read at all, is its screen, not the line at the caret.
+    const bool unread = !target.context.before || (target.context.before->isEmpty() && isTerminal(target));
+    if (unread && target.pid && target.verdict != Target::Verdict::notEditable)
         if (const std::optional<QString> last = m_last.before(*target.pid, m_services.waiter.uptime()))
             target.context.before = last->right(contextUnits);
     return target;

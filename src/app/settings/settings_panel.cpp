@@ -1,6 +1,7 @@
 #include "ui/draw/shape.h"
 #include "ui/time/transition.h"
 #include "app//settings/settings_panel.h"
+#include "app/settings/settings_languages.h"
 
 #include "app/account/invite_view.h"
 #include "app/components/confirm_modal.h"
@@ -246,7 +247,7 @@ std::optional<View> modalContent(SettingsModel& settings, Account& account, cons
     case SettingsModal::microphone:
         return MicrophoneModal(settings);
     case SettingsModal::language:
-        return LanguageModal(settings.state(), QLocale::system().uiLanguages());
+        return LanguageModal(settings.state(), QLocale::system().uiLanguages(), SettingsLanguages::onDeviceLocales());
     case SettingsModal::deleteHistory:
         return components::ConfirmModal{
             .title = QStringLiteral("Delete all history?"),
