@@ -216,10 +216,9 @@ View DataScreen(OnboardingModel& model)
                                           LinuxReading::of(QStringLiteral("The same, with names, emails, numbers and addresses swapped out on this Mac first.")),
                                           s.share == ProductDataMode::anonymized, pickShare(ProductDataMode::anonymized)),
                                choiceCard(QStringLiteral("Share nothing"), std::nullopt,
-                                          QStringLiteral("Nothing about how you use Tovik or what you say is sent. Your account works just the same."),
+                                          QStringLiteral("No samples and no usage: nothing is sent."),
                                           s.share == ProductDataMode::off, pickShare(ProductDataMode::off)),
-                               Text(QStringLiteral("What Command Mode reads on screen goes with personal details replaced. Never passwords. "
-                                                   "Change this at any time in Settings."))
+                               Text(QStringLiteral("What Command Mode reads on screen goes with personal details replaced. Never passwords."))
                                    .font(uiFont(13, FontWeight::Regular))
                                    .foregroundStyle(OB::text3())
                                    .lineSpacing(3)
