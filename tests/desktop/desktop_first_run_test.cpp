@@ -7,6 +7,7 @@
 #include "desktop_session.h"
 #include "fake_status_watcher.h"
 
+#include "core/seals/seal_settings.h"
 #include "core/settings/tovik_settings.h"
 
 #include <QDir>
@@ -191,6 +192,54 @@ TEST_F(DesktopFirstRun, WithoutATrayTheMainWindowOpensAndItsMenusHoldTheTrayRows
     };
     EXPECT_TRUE(waitFor([&] { return (items = menuItems(tovik.pid()), missing().isEmpty()); }, 30))
         << "missing: " << missing().join(QStringLiteral(", ")).toStdString() << "\nshown: " << items.join(u'|').toStdString();
+    EXPECT_TRUE(tovik.end());
+}
+
+// A moment waiting from before does not pop up over the onboarding window, where a click
+// meant for Continue would land on its button: it waits until the onboarding ends.
+TEST_F(DesktopFirstRun, AMomentWaitsWhileTheOnboardingIsOpen)
+{
+    const QStringList arguments = trayStart();
+    TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), false);
+    CelebrationLedger ledger;
+    ledger.words = 0;
+    ledger.queue.waiting = {Moment::profileReady()};
+    TovikSettings::setCelebrationLedger(ledger);
+    const AtEnd restore{[] {
+        TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), true);
+        TovikSettings::defaults().remove(QStringLiteral("celebrationLedger"));
+    }};
+    TovikRun tovik(arguments);
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    ASSERT_TRUE(waitFor([&] { return !namesContaining(tovik.pid(), QStringLiteral("Welcome to")).isEmpty(); }, 60))
+        << shownElements(tovik.pid());
+    // The first look at the queue comes 20 s after the start; a card would be up for 8 s.
+    EXPECT_FALSE(waitFor([&] { return !namesContaining(tovik.pid(), QStringLiteral("See who you are")).isEmpty(); }, 32))
+        << "a card over the onboarding window";
+    EXPECT_TRUE(tovik.end());
+}
+
+// The sound server down lists no microphone: a restart after onboarding still opens the
+// main window, not the onboarding's "Welcome to Tovik".
+TEST_F(DesktopFirstRun, ARestartWithTheSoundServerDownOpensTheMainWindow)
+{
+    const QStringList arguments = trayStart();
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tovik-no-sound-server");
+    const AtEnd restore{[server] {
+        if (server.isEmpty())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", server);
+    }};
+    TovikRun tovik(arguments);
+    ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
+    X11 x;
+    EXPECT_TRUE(waitFor([&] { return x.windowOf(tovik.pid()).has_value(); }, 60)) << "no window opened";
+    // The main window's menu bar (without a tray it holds the Dictation menu).
+    EXPECT_TRUE(waitFor([&] { return menuItems(tovik.pid()).contains(QStringLiteral("Paste Last Dictation")); }, 30))
+        << shownElements(tovik.pid());
+    EXPECT_TRUE(namesContaining(tovik.pid(), QStringLiteral("Welcome to")).isEmpty()) << shownElements(tovik.pid());
     EXPECT_TRUE(tovik.end());
 }
 

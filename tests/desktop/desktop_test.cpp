@@ -299,6 +299,14 @@ TEST_F(Desktop, TheWordsArriveInTheTerminal)
     EXPECT_EQ(record->mode, QStringLiteral("pasted"));
     EXPECT_TRUE(waitFor([&] { return readFile(terminalFile()).contains(record->inserted.trimmed()); }, 30))
         << "terminal: " << readFile(terminalFile()).toStdString() << "\ninserted: " << record->inserted.toStdString();
+
+    // The next one right after is set apart from it by a space, as in an editor.
+    const auto next = dictate(s->terminalWindow, editorClips[1]);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->inserted.startsWith(u' ')) << next->inserted.toStdString();
+    const QString joined = record->inserted.trimmed() + u' ' + next->inserted.trimmed();
+    EXPECT_TRUE(waitFor([&] { return readFile(terminalFile()).contains(joined); }, 30))
+        << "terminal: " << readFile(terminalFile()).toStdString() << "\nexpected: " << joined.toStdString();
 }
 
 TEST_F(Desktop, AShortTapAndASilentHoldTypeNothing)

@@ -125,6 +125,11 @@ void CelebrationCenter::attach(MainModel& model)
     };
 }
 
+void CelebrationCenter::onboardingEnded()
+{
+    pumpSoon(returnedPump);
+}
+
 void CelebrationCenter::userReturned()
 {
     m_awayWait = 2.0;
@@ -359,6 +364,8 @@ bool CelebrationCenter::away() const
 
 bool CelebrationCenter::goodTime() const
 {
+    if (onboardingOpen && onboardingOpen())
+        return false;
     if (sessionLive && sessionLive())
         return false;
     if (m_dictating)

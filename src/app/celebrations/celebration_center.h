@@ -65,6 +65,11 @@ public:
     std::function<void(const Moment&)> onOpen;
     std::function<void(bool)> onSealWaiting;
     std::function<bool()> sessionLive = [] { return false; };
+    // The onboarding window is up: moments and cards wait in the queue until it ends, so
+    // that none covers its buttons.
+    std::function<bool()> onboardingOpen = [] { return false; };
+    // The onboarding window went: what waited is shown soon.
+    void onboardingEnded();
 
     const CelebrationLedger& ledger() const { return m_ledger; }
     bool sealWaiting() const { return m_sealWaiting; }

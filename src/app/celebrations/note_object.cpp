@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -19,6 +20,12 @@
 #include "app/seal_art/seal_view.h"
 #include "core/seals/badges.h"
 #include "ui/draw/shape.h"
+
+// Outside the namespace: the resource's registration function is a global one.
+static void initProgramIcon()
+{
+    Q_INIT_RESOURCE(program_icon);
+}
 
 namespace tovik {
 
@@ -302,19 +309,27 @@ void MapDot::paint(GraphicsContext& g, double t, bool reduced)
     }
 }
 
+std::optional<QImage> TovikIconImage::find()
+{
+    initProgramIcon();
+    constexpr int side = 512;
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("tovik"));
+    if (!themed.isNull()) {
+        const QImage icon = themed.pixmap(side, side).toImage();
+        if (!icon.isNull())
+            return icon;
+    }
+    QImageReader built(QStringLiteral(":/icons/tovik.svg"));
+    built.setScaledSize(QSize(side, side));
+    const QImage icon = built.read();
+    if (!icon.isNull())
+        return icon;
+    return std::nullopt;
+}
+
 const QImage* TovikIconImage::image()
 {
-    static const std::optional<QImage> found = []() -> std::optional<QImage> {
-        QImage file(QStringLiteral("Resources/AppIcon-1024.png"));
-        if (!file.isNull())
-            return file;
-        if (qGuiApp && !QGuiApplication::windowIcon().isNull()) {
-            const QImage icon = QGuiApplication::windowIcon().pixmap(512, 512).toImage();
-            if (!icon.isNull())
-                return icon;
-        }
-        return std::nullopt;
-    }();
+    static const std::optional<QImage> found = find();
     return found ? &*found : nullptr;
 }
 

@@ -54,10 +54,13 @@ struct MapDot {
     static void paint(ui::GraphicsContext& g, double t, bool reduced);
 };
 
-// The application's icon: "Resources/AppIcon-1024.png" under the current folder, else
-// the application's window icon; looked up once. Without one, a dark rounded square.
+// The program's own icon at 512 pixels: the one the desktop's icon theme holds for "tovik"
+// (where the desktop entry installs it), else the copy built into the program; looked up
+// once. Without one, a dark rounded square.
 struct TovikIconImage {
     static const QImage* image();
+    // The lookup itself, every call.
+    static std::optional<QImage> find();
 };
 
 // The outline of a seal in the rectangle's top-left square: the watch faces' octagon, or

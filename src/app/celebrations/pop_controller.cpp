@@ -33,12 +33,14 @@ View PopRoot(PopModel* model)
         if (model->closedAt)
             closing = (now - *model->closedAt) * (model->fast ? 2 : 1);
         return MomentNote{*model->content, now - model->began, closing, model->reduced, model->onAction, model->onClose,
-                          [model](int index, const QRectF& frame) { model->targets.at(index) = frame; }}
+                          [model](int index, const QRectF& frame) {
+                              if (model->targets.at(index) == frame)
+                                  return;
+                              model->targets.at(index) = frame;
+                              if (model->onTargets)
+                                  model->onTargets();
+                          }}
             .body()
-            .onHover([model](bool inside) {
-                if (model->onHover)
-                    model->onHover(inside);
-            })
             .padding(kMargin);
     });
 }
@@ -67,11 +69,16 @@ PopController::PopController(platform::Screens* screens)
         if (!life.expired())
             hovered(inside);
     };
+    m_model->onTargets = [this, life] {
+        if (!life.expired() && m_moment)
+            limitInput();
+    };
 }
 
 PopController::~PopController()
 {
     m_hide.invalidate();
+    m_pointer.invalidate();
     for (MainTimer& step : m_steps)
         step.invalidate();
 }
@@ -86,7 +93,7 @@ PopController::Geometry PopController::qaGeometry() const
     for (const QRectF& target : m_model->targets)
         if (!target.isEmpty())
             g.targets.push_back(target.translated(g.panel.topLeft()));
-    g.ignoresMouse = m_panel->clickThrough();
+    g.ignoresMouse = m_panel->clickThrough() || m_inputLimited;
     return g;
 }
 
@@ -128,9 +135,11 @@ void PopController::show(const Moment& moment)
     m_model->hovering = false;
     m_model->publish();
     layout();
-    // Only the card takes the pointer; it never takes the keyboard focus.
+    // Only the card's buttons take the pointer; it never takes the keyboard focus.
     m_panel->setClickThrough(false);
     orderFront(*m_panel, m_screens);
+    limitInput();
+    followPointer();
     after(kSoundAt, [this] {
         if (m_moment && !m_model->closedAt && playSound)
             playSound(*m_moment);
@@ -154,6 +163,29 @@ void PopController::layout()
     cutToCard(*m_panel, m_screens, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kMargin, kMargin, -kMargin, -kMargin), 22);
 }
 
+void PopController::limitInput()
+{
+    QRegion region;
+    for (const QRectF& target : m_model->targets)
+        if (!target.isEmpty())
+            region += target.toAlignedRect();
+    m_screens.limitInput(m_panel.get(), region);
+    m_inputLimited = true;
+}
+
+void PopController::followPointer()
+{
+    // The body lets the pointer through, so whether it rests on the card is asked of the
+    // pointer itself while the card is up.
+    m_pointer.invalidate();
+    m_pointer = MainTimer::repeating(1.0 / 30, [this, life = m_life.token()] {
+        if (life.expired() || !m_moment)
+            return;
+        const QRectF card = QRectF(m_panel->geometry()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        hovered(card.contains(QPointF(m_screens.pointer())));
+    });
+}
+
 void PopController::hovered(bool inside)
 {
     if (!m_moment || m_model->closedAt || inside == m_model->hovering)
@@ -175,6 +207,7 @@ void PopController::dismiss(bool fast)
     m_model->closedAt = Clock::current().uptime();
     m_model->publish();
     const double delay = (m_model->reduced ? 0.25 : 0.12) / (fast ? 2 : 1) + 0.05;
+    m_pointer.invalidate();
     after(delay, [this, fast] {
         const std::optional<Moment> gone = m_moment;
         m_panel->hide();

@@ -36,6 +36,8 @@ public:
     std::function<void(bool)> onHover;
     // Where the card's two buttons stand in the panel (main button, then "Later").
     std::array<QRectF, 2> targets{};
+    // A button moved: the panel's input region follows it.
+    std::function<void()> onTargets;
 
     void publish() { Q_EMIT changed(); }
 
@@ -80,6 +82,10 @@ private:
     void scheduleHide(double seconds);
     void hovered(bool inside);
     void layout();
+    // Only the buttons take the pointer: clicks on the card's body and around it reach
+    // the application beneath.
+    void limitInput();
+    void followPointer();
 
     platform::Screens& m_screens;
     std::unique_ptr<PopModel> m_model;
@@ -87,6 +93,8 @@ private:
     std::optional<Moment> m_moment;
     quint64 m_token = 0;
     MainTimer m_hide;
+    MainTimer m_pointer;
+    bool m_inputLimited = false;
     std::vector<MainTimer> m_steps;
     Life m_life;
 };

@@ -4,6 +4,7 @@
 #include "app/onboarding/sign_in_gallery.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permissions_model.h"
+#include "core/product_data/product_data_mode.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/linux_reading.h"
 #include "platform/audio/audio_devices.h"
@@ -23,6 +24,7 @@ using Step = OnboardingStep;
 
 const QString kHeardKey = QStringLiteral("onboardingHeardFrom");
 const QString kModalPending = QStringLiteral("firstRunModalPending");
+const QString kShareKey = QStringLiteral("productDataMode");
 
 // The onboarding window of the run and how often onboarding finished. A window's model ends
 // onboarding once, so the last two rows, which finish it again, each open a fresh window.
@@ -120,10 +122,19 @@ QList<Check> onboardingChecks(ClickContext& c)
                && TovikSettings::defaults().string(kHeardKey) == QStringLiteral("AI chat: Claude");
     });
     row(QStringLiteral("Data › Back"), {}, QStringLiteral("Back"), stepIs(Step::heard));
-    row(QStringLiteral("Data › Don't keep history"), go(Step::data), QStringLiteral("Don\u2019t keep history"),
+    const auto dataAfresh = [toData = go(Step::data)] {
+        TovikSettings::defaults().remove(kShareKey);
+        toData();
+    };
+    row(QStringLiteral("Data › Don't keep history"), dataAfresh, QStringLiteral("Don\u2019t keep history"),
         [walk] { return !walk->model().keepHistory; });
-    row(QStringLiteral("Data › Continue applies it"), {}, QStringLiteral("Continue"),
-        [walk] { return TovikSettings::historyDays() == -1 && walk->model().step() == Step::permissions; });
+    row(QStringLiteral("Data › Continue waits for a sharing choice"), {}, QStringLiteral("Continue"), stepIs(Step::data));
+    row(QStringLiteral("Data › Share nothing"), {}, QStringLiteral("Share nothing"),
+        [] { return !TovikSettings::defaults().contains(kShareKey); });
+    row(QStringLiteral("Data › Continue applies it"), {}, QStringLiteral("Continue"), [walk] {
+        return TovikSettings::historyDays() == -1 && TovikSettings::defaults().contains(kShareKey)
+               && TovikSettings::productDataMode() == ProductDataMode::off && walk->model().step() == Step::permissions;
+    });
     row(QStringLiteral("Data › Keep my history"), go(Step::data), LinuxReading::of(QStringLiteral("Keep my history on this Mac")),
         [walk] { return walk->model().keepHistory; });
     row(QStringLiteral("Data › Continue keeps history"), {}, QStringLiteral("Continue"), [walk, savedHistoryDays] {

@@ -3,6 +3,7 @@
 #include "app/insertion/clipboard_ledger.h"
 #include "app/insertion/clipboard_watch.h"
 #include "app/insertion/copy_presses.h"
+#include "app/insertion/last_insertion.h"
 #include "app/insertion/selection_copy.h"
 #include "core/concurrency/main_task.h"
 #include "core/text/terminals.h"
@@ -88,6 +89,8 @@ public:
     Inserter& operator=(const Inserter&) = delete;
 
     // Focus inspection.
+    // Judges the focused field; where the text before its caret cannot be read, Tovik's own
+    // last paste into the same application moments ago stands in for it.
     Target inspect();
     std::optional<qint64> characterCount(const Target& target) const;
     std::optional<QString> selectedText(const Target& target) const;
@@ -142,6 +145,7 @@ public:
     QString bundleID;
 
 private:
+    Target judgeFocus();
     void nudgeAccessibility(const platform::RunningApp& app);
     TextRules::InsertionContext readContext(const platform::AXElementRef& element) const;
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
@@ -198,6 +202,7 @@ private:
     QSet<qint32> m_nudgedPIDs;
     bool m_refusedSecureFocus = false;
     ClipboardLedger m_ledger;
+    LastInsertion m_last;
     QList<std::weak_ptr<CopyWatch>> m_watches;
     QList<std::shared_ptr<CopyWatch>> m_closing;
     // Ends once the latest waiting operation has ended.

@@ -5,6 +5,7 @@
 #include "platform/accessibility/ax_names.h"
 #include "platform/workspace/workspace.h"
 #include "core/concurrency/main_thread.h"
+#include "app/insertion/waiter.h"
 
 #include <QFileInfo>
 
@@ -63,6 +64,17 @@ bool isSecureElement(const AXElementRef& element)
 } // namespace
 
 Inserter::Target Inserter::inspect()
+{
+    Target target = judgeFocus();
+    // A terminal's text, where it can be read at all, is its screen, not the line at the caret.
+    const bool unread = !target.context.before || (target.context.before->isEmpty() && isTerminal(target));
+    if (unread && target.pid && target.verdict != Target::Verdict::notEditable)
+        if (const std::optional<QString> last = m_last.before(*target.pid, m_services.waiter.uptime()))
+            target.context.before = last->right(contextUnits);
+    return target;
+}
+
+Inserter::Target Inserter::judgeFocus()
 {
     MainThread::assertCurrent("Inserter::inspect");
     const auto front = m_services.workspace.frontmost();

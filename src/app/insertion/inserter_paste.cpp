@@ -153,12 +153,16 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
             co_return;
         }
         const auto after = fingerprint(target.element);
+        if (target.pid)
+            m_last.remember(*target.pid, typed, m_services.waiter.uptime());
         done.resume(fingerprintBefore && after && *fingerprintBefore != *after ? Mode::pasted : Mode::pastedUnverified);
         co_return;
     }
     case Target::Verdict::editable: {
         auto pasting = onMain(paste(typed, keepOnClipboard, unless, onDispatch, terminal, target), life);
         const Paste outcome = co_await pasting;
+        if (outcome == Paste::posted && target.pid)
+            m_last.remember(*target.pid, typed, m_services.waiter.uptime());
         if (outcome == Paste::posted)
             done.resume(Mode::pasted);
         else

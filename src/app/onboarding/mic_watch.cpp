@@ -3,6 +3,7 @@
 #include "app/pipeline/mic_level_monitor.h"
 
 #include <QMediaDevices>
+#include <QTimer>
 
 namespace tovik {
 
@@ -33,6 +34,14 @@ void MicWatch::start(const std::optional<QString>& uid, bool preferBuiltIn)
 {
     m_started = true;
     refresh();
+    // Qt's device-change signal does not come from the sound server here (a microphone
+    // plugged in never announces itself), so the list is read again while a screen shows it.
+    if (!m_poll) {
+        m_poll = std::make_unique<QTimer>();
+        m_poll->setInterval(kPollInterval);
+        connect(m_poll.get(), &QTimer::timeout, this, &MicWatch::refresh);
+    }
+    m_poll->start();
     if (!m_shownLevel) {
         if (!m_meter) {
             m_meter = std::make_unique<design::MicLevelMonitor>();
@@ -50,6 +59,8 @@ void MicWatch::start(const std::optional<QString>& uid, bool preferBuiltIn)
 void MicWatch::stop()
 {
     m_started = false;
+    if (m_poll)
+        m_poll->stop();
     if (m_meter)
         m_meter->stop();
     m_media.reset();

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMediaDevices;
+class QTimer;
 
 namespace tovik {
 
@@ -37,6 +38,9 @@ public:
     // Reads the device list again (the sound server announced a change).
     void refresh();
 
+    // How often the device list is read again while started.
+    static constexpr int kPollInterval = 1000;
+
     // Built-in inputs first, each group in the server's order.
     static QList<AudioInputDevice> rows(const QList<AudioInputDevice>& devices);
 
@@ -49,6 +53,7 @@ private:
     QList<AudioInputDevice> m_devices;
     std::unique_ptr<design::MicLevelMonitor> m_meter;
     std::unique_ptr<QMediaDevices> m_media;
+    std::unique_ptr<QTimer> m_poll;
     bool m_started = false;
 };
 

@@ -58,6 +58,23 @@ const SVGIcon& backArrow()
     static const SVGIcon icon{QStringLiteral("M16 10 H4 M9 5 L4 10 L9 15")};
     return icon;
 }
+const SVGIcon& mail()
+{
+    static const SVGIcon icon{QStringLiteral("M4.5 5 H15.5 A1.5 1.5 0 0 1 17 6.5 V13.5 A1.5 1.5 0 0 1 15.5 15 H4.5 A1.5 1.5 0 0 1 3 13.5 V6.5 "
+                                             "A1.5 1.5 0 0 1 4.5 5 Z M3.5 6 L10 11 L16.5 6")};
+    return icon;
+}
+const SVGIcon& note()
+{
+    static const SVGIcon icon{QStringLiteral("M6.5 3.5 H13.5 A1.5 1.5 0 0 1 15 5 V15 A1.5 1.5 0 0 1 13.5 16.5 H6.5 A1.5 1.5 0 0 1 5 15 V5 "
+                                             "A1.5 1.5 0 0 1 6.5 3.5 Z M7.5 7 H12.5 M7.5 10 H12.5 M7.5 13 H10.5")};
+    return icon;
+}
+const SVGIcon& wand()
+{
+    static const SVGIcon icon{QStringLiteral("M4 16 L12.5 7.5 M14.5 2.5 V4.5 M17.5 5.5 H15.5 M16.6 3.4 L15.2 4.8")};
+    return icon;
+}
 const SVGIcon& pencil()
 {
     static const SVGIcon icon{QStringLiteral("M4 16 L4.8 12.8 L13 4.6 L15.4 7 L7.2 15.2 Z M11.4 6.2 L13.8 8.6")};
@@ -95,41 +112,60 @@ StyledText obHeading(const QString& markup, double size)
 
 namespace {
 
+// The press feedback of every kit button: 97 % size, 85 % opacity, a light spring.
+View pressed(View body, bool isPressed)
+{
+    static const Animation press = Animation::spring(0.25, 0.7);
+    return body.scaleEffect(isPressed ? 0.97 : 1).opacity(isPressed ? 0.85 : 1).animation(press, isPressed);
+}
+
+// A button's fill at rest and under the pointer; a disabled button keeps the first.
+struct OBButtonFill {
+    Color normal;
+    Color hovered;
+    Color border;
+};
+
+OBButtonFill buttonFill(OBButtonStyle style)
+{
+    switch (style) {
+    case OBButtonStyle::primary:
+        return {OB::text1(), Color::white(), Color::clear()};
+    case OBButtonStyle::secondary:
+        return {Color::white(0.07), Color::white(0.11), Color::clear()};
+    case OBButtonStyle::outline:
+        return {Color::clear(), Color::white(0.05), Color::white(0.12)};
+    case OBButtonStyle::mint:
+        return {OB::mint(), Color::rgb(91, 245, 200), Color::clear()};
+    }
+    return {};
+}
+
 struct OBButtonLook {
     OBButtonStyle style;
     double height;
     View body(const ButtonConfiguration& b) const
     {
-        Paint fill = Color::clear();
-        Color border = Color::clear();
-        switch (style) {
-        case OBButtonStyle::primary:
-            fill = b.isHovered && b.isEnabled ? Color::white(0.92) : OB::text1();
-            break;
-        case OBButtonStyle::secondary:
-            fill = Color::white(b.isHovered && b.isEnabled ? 0.12 : 0.08);
-            break;
-        case OBButtonStyle::outline:
-            fill = Color::white(b.isHovered && b.isEnabled ? 0.05 : 0);
-            border = Color::white(0.16);
-            break;
-        case OBButtonStyle::mint:
-            fill = b.isHovered && b.isEnabled ? Color::rgb(91, 245, 200) : OB::mint();
-            break;
-        }
-        return b.label.frame(std::nullopt, height)
-            .background(Shape::roundedRect(8).fill(fill))
-            .overlay(Shape::roundedRect(8).strokeBorder(border, 1))
-            .contentShape(Shape::roundedRect(8))
-            .opacity(b.isEnabled ? (b.isPressed ? 0.85 : 1) : 0.4);
+        static const Animation quick = Animation::easeOut(0.15);
+        const OBButtonFill fill = buttonFill(style);
+        const bool hovered = b.isHovered && b.isEnabled;
+        const Shape shape = Shape::roundedRect(8);
+        View face = b.label.frame(std::nullopt, height)
+                        .background(shape.fill(hovered ? fill.hovered : fill.normal).animation(quick, hovered))
+                        .overlay(shape.strokeBorder(fill.border, 1))
+                        .contentShape(shape)
+                        .opacity(b.isEnabled ? 1 : 0.4);
+        return pressed(std::move(face), b.isPressed);
     }
 };
 
-Color labelColor(OBButtonStyle style)
+} // namespace
+
+Color obButtonLabelColor(OBButtonStyle style)
 {
     switch (style) {
     case OBButtonStyle::primary:
-        return Color::rgb(14, 16, 17);
+        return Color::rgb(16, 18, 19);
     case OBButtonStyle::mint:
         return OB::onMint();
     default:
@@ -137,16 +173,14 @@ Color labelColor(OBButtonStyle style)
     }
 }
 
-} // namespace
-
 View OBButton(OBButtonSpec spec)
 {
-    const Color ink = labelColor(spec.style);
+    const Color ink = obButtonLabelColor(spec.style);
     std::vector<View> pieces;
     if (spec.icon)
-        pieces.push_back(CalmIcon(*spec.icon, spec.fontSize + 1, 1.6).foregroundStyle(ink));
+        pieces.push_back(CalmIcon(*spec.icon, 15, 1.7).foregroundStyle(ink));
     pieces.push_back(Text(spec.title).font(uiFont(spec.fontSize, FontWeight::Bold)).foregroundStyle(ink).lineLimit(1));
-    View label = HStack(VAlign::Center, 8, std::move(pieces)).padding(Edge::Horizontal, 16);
+    View label = HStack(VAlign::Center, 7, std::move(pieces)).padding(Edge::Horizontal, 14);
     if (spec.width && std::isinf(*spec.width))
         label = label.frame({.maxWidth = kInfinity}); // fills what it is offered
     else if (spec.width)
@@ -179,36 +213,57 @@ View OBLink(OBLinkSpec link)
         .accessibilityLabel(link.title);
 }
 
+double obChipRadius(double height)
+{
+    return height >= 40 ? 10 : 9;
+}
+
 namespace {
 struct OBChipLook {
     bool chosen;
+    bool dashed;
+    bool hasIcon;
     double height;
     View body(const ButtonConfiguration& b) const
     {
-        const Paint fill = chosen ? OB::mint().opacity(0.12) : Color::white(b.isHovered ? 0.07 : 0.04);
-        return b.label.padding(Edge::Horizontal, 16)
-            .frame(std::nullopt, height)
-            .background(Shape::capsule().fill(fill))
-            .overlay(Shape::capsule().strokeBorder(chosen ? OB::mint() : Color::white(0.12), 1))
-            .contentShape(Shape::capsule());
+        static const Animation quick = Animation::easeOut(0.15);
+        static const Animation choose = Animation::spring(0.3, 0.8);
+        const Shape shape = Shape::roundedRect(obChipRadius(height));
+        const Color fill = chosen ? OB::mint().opacity(0.1) : Color::white(b.isHovered ? 0.06 : 0.03);
+        StrokeStyle border{.lineWidth = 1};
+        if (dashed && !chosen)
+            border.dash = {3, 3};
+        View face = b.label.foregroundStyle(chosen || b.isHovered ? OB::text1() : OB::text2())
+                        .padding(EdgeInsets{0, hasIcon ? 13.0 : 14.0, 0, hasIcon ? 16.0 : 14.0})
+                        .frame(std::nullopt, height)
+                        .background(shape.fill(fill))
+                        .overlay(shape.strokeBorder(chosen ? OB::mint() : Color::white(0.1), border))
+                        .contentShape(shape)
+                        .animation(quick, b.isHovered)
+                        .animation(choose, chosen);
+        return pressed(std::move(face), b.isPressed);
     }
 };
 } // namespace
 
 View OBChip(OBChipSpec spec)
 {
-    View label = Text(spec.title)
-                     .font(uiFont(spec.fontSize, FontWeight::Medium))
-                     .foregroundStyle(spec.chosen ? OB::mint() : OB::text1())
-                     .lineLimit(1)
-                     .fixedSize();
-    View chip = Button(spec.action ? spec.action : [] {}, label).buttonStyle(OBChipLook{spec.chosen, spec.height}).accessibilityLabel(spec.title);
+    std::vector<View> pieces;
+    if (spec.icon)
+        pieces.push_back(CalmIcon(*spec.icon, 16, 1.6));
+    pieces.push_back(Text(spec.title).font(uiFont(spec.fontSize, FontWeight::Medium)).lineLimit(1).fixedSize());
+    View label = HStack(VAlign::Center, 9, std::move(pieces));
+    View chip = Button(spec.action ? spec.action : [] {}, label)
+                    .buttonStyle(OBChipLook{spec.chosen, spec.dashed, spec.icon.has_value(), spec.height})
+                    .accessibilityLabel(spec.title);
     return spec.chosen ? chip.accessibilityAddTraits(Trait::Selected) : chip;
 }
 
 View OBCard(View content, double padding)
 {
-    return content.padding(padding)
+    return VStack(HAlign::Leading, 0, {std::move(content)})
+        .padding(padding)
+        .frame({.minWidth = 540, .maxWidth = 540, .alignment = Alignment::leading()})
         .background(Shape::roundedRect(12).fill(OB::card()))
         .overlay(Shape::roundedRect(12).strokeBorder(OB::hairline(), 1))
         .shadow(Color::black(0.45), 30, 0, 24);
@@ -217,8 +272,7 @@ View OBCard(View content, double padding)
 View OBWell(View content, double height, Alignment alignment)
 {
     return content.frame({.maxWidth = kInfinity, .minHeight = height, .maxHeight = height, .alignment = alignment})
-        .background(Shape::roundedRect(10).fill(OB::well()))
-        .overlay(Shape::roundedRect(10).strokeBorder(Color::white(0.05), 1));
+        .background(Shape::roundedRect(10).fill(OB::well()));
 }
 
 View InlineKey(const QString& name)

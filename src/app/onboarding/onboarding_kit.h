@@ -40,6 +40,9 @@ const design::SVGIcon& help();
 const design::SVGIcon& sparkle();
 const design::SVGIcon& backArrow();
 const design::SVGIcon& pencil();
+const design::SVGIcon& mail();
+const design::SVGIcon& note();
+const design::SVGIcon& wand();
 } // namespace OBIcons
 
 ui::Font uiFont(double size, ui::FontWeight weight);
@@ -75,12 +78,18 @@ ui::View OBLink(OBLinkSpec spec);
 
 struct OBChipSpec {
     QString title;
+    std::optional<design::SVGIcon> icon;
     bool chosen = false;
+    bool dashed = false; // the border dashed while not chosen
     double height = 36;
     double fontSize = 14;
     std::function<void()> action;
 };
 ui::View OBChip(OBChipSpec spec);
+// A chip's corner radius: 10 from a height of 40, else 9.
+double obChipRadius(double height);
+// The title and icon colour of a button style.
+ui::Color obButtonLabelColor(OBButtonStyle style);
 
 // The raised card and the sunken well of the setup screens.
 ui::View OBCard(ui::View content, double padding = 24);

@@ -22,7 +22,7 @@ namespace onboarding {
 const QList<QStringList>& heardSources()
 {
     static const QList<QStringList> rows{
-        {QStringLiteral("YouTube"), QStringLiteral("TikTok"), QStringLiteral("Reddit")},
+        {QStringLiteral("TikTok"), QStringLiteral("Podcast"), QStringLiteral("YouTube")},
         {QStringLiteral("X"), QStringLiteral("Instagram"), QStringLiteral("LinkedIn")},
         {QStringLiteral("AI chat"), QStringLiteral("A friend"), QStringLiteral("Search")},
         {QStringLiteral("Newsletter"), QStringLiteral("Other")},
@@ -51,6 +51,10 @@ void applyDataChoices(OnboardingModel& model, bool keepHistory, ProductDataMode 
         model.onSettingsChanged();
     // The choice is made here: from now on product data may follow the mode chosen.
     ProductDataHooks::setMode(share);
+    // An absent mode reads as sharing nothing: the choice is stored all the same, so that the
+    // screen shows it chosen when it comes again.
+    if (!TovikSettings::defaults().contains(QStringLiteral("productDataMode")))
+        TovikSettings::setProductDataMode(share);
     model.dataChosen();
     model.reportChoice(QStringLiteral("share:") + ProductDataModes::rawValue(share) + QStringLiteral(" history:") +
                        (keepHistory ? QStringLiteral("true") : QStringLiteral("false")));
@@ -176,11 +180,13 @@ bool hasHistory(const OnboardingModel& model)
 View DataScreen(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
-    const ProductDataMode stored = TovikSettings::defaults().contains(QStringLiteral("productDataMode"))
-                                       ? TovikSettings::productDataMode()
-                                       : ProductDataMode::full; // shown as the suggestion, stored only on Continue
+    // What a person says is never shared by default: a first run shows no sharing card
+    // chosen and Continue waits for one; a mode chosen before shows as chosen.
+    const std::optional<ProductDataMode> stored = TovikSettings::defaults().contains(QStringLiteral("productDataMode"))
+                                                      ? std::optional<ProductDataMode>(TovikSettings::productDataMode())
+                                                      : std::nullopt;
     struct State {
-        ProductDataMode share;
+        std::optional<ProductDataMode> share;
         bool confirming = false;
     };
     return WithState<State>(State{stored}, [m](Binding<State> state) {
@@ -209,8 +215,10 @@ View DataScreen(OnboardingModel& model)
                                choiceCard(QStringLiteral("Anonymized"), std::nullopt,
                                           LinuxReading::of(QStringLiteral("The same, with names, emails, numbers and addresses swapped out on this Mac first.")),
                                           s.share == ProductDataMode::anonymized, pickShare(ProductDataMode::anonymized)),
-                               Text(QStringLiteral("What Command Mode reads on screen goes with personal details replaced. Never passwords. "
-                                                   "Change this, or share nothing, in Settings."))
+                               choiceCard(QStringLiteral("Share nothing"), std::nullopt,
+                                          QStringLiteral("No samples and no usage: nothing is sent."),
+                                          s.share == ProductDataMode::off, pickShare(ProductDataMode::off)),
+                               Text(QStringLiteral("What Command Mode reads on screen goes with personal details replaced. Never passwords."))
                                    .font(uiFont(13, FontWeight::Regular))
                                    .foregroundStyle(OB::text3())
                                    .lineSpacing(3)
@@ -222,12 +230,15 @@ View DataScreen(OnboardingModel& model)
             State now = state.get();
             now.confirming = false;
             state.set(now);
-            applyDataChoices(*m, m->keepHistory, now.share);
+            if (now.share)
+                applyDataChoices(*m, m->keepHistory, *now.share);
         };
         std::vector<View> layers{
             SplitScreen(*m, true, left, VaultPane(false, m->renderTime)),
-            PaneButton(QStringLiteral("Continue"), true,
+            PaneButton(QStringLiteral("Continue"), s.share.has_value(),
                        [m, state, apply] {
+                           if (!state.get().share)
+                               return;
                            // Stopping an existing history deletes it: ask first.
                            if (!m->keepHistory && TovikSettings::historyDays() >= 0 && hasHistory(*m)) {
                                State now = state.get();

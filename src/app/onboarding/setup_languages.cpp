@@ -113,7 +113,7 @@ View LanguagesScreen(OnboardingModel& model)
         };
         std::vector<View> chipsRow;
         for (const QString& code : s.shown)
-            chipsRow.push_back(OBChip({.title = nativeName(code), .chosen = code == s.chosen, .action = [pick, code] { pick(code); }}).id(code));
+            chipsRow.push_back(OBChip({.title = nativeName(code), .chosen = code == s.chosen, .dashed = true, .action = [pick, code] { pick(code); }}).id(code));
         const auto setOpen = [state](bool plus, bool open) {
             LanguageState now = state.get();
             (plus ? now.plusOpen : now.menuOpen) = open;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include "app/insertion/inserter.h"
 #include "app/notices/command_note.h"
 #include "app/notices/notice_controller.h"
@@ -140,6 +142,9 @@ public:
     LifeToken life() const { return m_life; }
 
 private:
+    // The dictation was heard by the on-device engine alone: a language it does not speak
+    // here is said once (it heard the speech as another language).
+    void tellUnheardLanguage();
     friend class DictationProcessing;
 
     double uptime() const;
@@ -236,6 +241,8 @@ private:
     std::unique_ptr<NoticeController> m_notices;
     std::unique_ptr<CommandMode> m_command;
     std::optional<QString> m_lastInsertedText;
+    // The dictation languages already said to need online dictation, this run.
+    QSet<QString> m_toldUnheard;
     bool m_toldHistoryUnsaved = false;
     double m_lastStrayNote = -std::numeric_limits<double>::infinity();
     MainTimer m_forgetWork;

@@ -2,6 +2,8 @@
 
 #include "app/pipeline/cleaner_factory.h"
 #include "app/pipeline/processing_state.h"
+#include "app/notices/notice_controller.h"
+#include "app/settings/settings_languages.h"
 #include "core/audio/pcm.h"
 #include "core/cleanup/cleanup_prompt.h"
 #include "core/log/log.h"
@@ -13,7 +15,23 @@
 #include "core/text/snippets.h"
 #include "core/text/text_settings.h"
 
+#include <QLocale>
+
 namespace tovik {
+
+void DictationController::tellUnheardLanguage()
+{
+    const std::optional<QString> chosen = TovikSettings::localLanguage();
+    const QString code = chosen ? *chosen : QLocale::system().uiLanguages().value(0).replace(u'_', u'-');
+    if (code.isEmpty() || m_toldUnheard.contains(code))
+        return;
+    const auto notice = SettingsLanguages::unheardNotice(code, SettingsLanguages::onDeviceLocales());
+    if (!notice)
+        return;
+    m_toldUnheard.insert(code);
+    Log::info(QStringLiteral("Language: the on-device engine does not speak ") + code);
+    notices().show(Notice{.icon = {}, .title = notice->first, .detail = notice->second, .duration = 8.0});
+}
 
 MainTask DictationController::process(SessionPtr session)
 {
@@ -106,6 +124,9 @@ MainTask DictationController::process(SessionPtr session)
     record.rawText = transcript.text;
     record.setWords(transcript.words);
     record.languages = transcript.languages.join(QStringLiteral(","));
+
+    if (session->offline || (session->provider && session->provider->id() == QLatin1String("apple/speech")))
+        tellUnheardLanguage();
 
     // 13. The cleanup's input.
     state.insertion = session->target ? session->target->context : TextRules::InsertionContext::unknown();

@@ -5,6 +5,7 @@
 #include "app/design/buttons.h"
 #include "app/design/calm_controls.h"
 #include "app/design/svg_icon.h"
+#include "app/onboarding/onboarding_kit.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/draw/shape.h"
@@ -26,21 +27,31 @@ const Color& card()
     return c;
 }
 
+const design::SVGIcon& useIcon(FirstRunUse use)
+{
+    switch (use) {
+    case FirstRunUse::message:
+        return onboarding::OBIcons::message();
+    case FirstRunUse::email:
+        return onboarding::OBIcons::mail();
+    case FirstRunUse::ai:
+        return onboarding::OBIcons::sparkle();
+    case FirstRunUse::note:
+        return onboarding::OBIcons::note();
+    case FirstRunUse::command:
+        return onboarding::OBIcons::wand();
+    }
+    return onboarding::OBIcons::message();
+}
+
 View chip(FirstRunUse use, bool chosen, Binding<FirstRunUse> choose)
 {
-    const Shape shape = Shape::roundedRect(10);
-    const View face = Text(FirstRunUses::rawValue(use))
-                          .font(Fonts::ui(15, FontWeight::Medium))
-                          .foregroundStyle(Calm::text1())
-                          .padding(Edge::Horizontal, 18)
-                          .frame({.minWidth = 320, .minHeight = 40})
-                          .background(shape.fill(chosen ? Calm::mintBright().opacity(0.10) : Color::white(0.03)))
-                          .overlay(shape.strokeBorder(chosen ? Calm::mintBright() : Color::white(0.10), 1));
-    View button = Button([choose, use] { choose.set(use); }, face)
-                      .buttonStyle(PressStyle{})
-                      .accessibilityLabel(FirstRunUses::rawValue(use))
-                      .animation(Animation::spring(0.3, 0.8), QVariant(chosen));
-    return chosen ? button.accessibilityAddTraits(Trait::Selected) : button;
+    return onboarding::OBChip({.title = FirstRunUses::rawValue(use),
+                               .icon = useIcon(use),
+                               .chosen = chosen,
+                               .height = 40,
+                               .fontSize = 15,
+                               .action = [choose, use] { choose.set(use); }});
 }
 
 } // namespace

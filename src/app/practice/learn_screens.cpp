@@ -38,7 +38,20 @@ std::shared_ptr<State> screenState(const LayoutContext& ctx, const std::function
 struct MessageState {
     QString text;
     PracticeTextHandle handle;
+    Life life;
 };
+
+// The box takes the keyboard by itself when its screen opens: a dictation held before any
+// click lands in it, not on the clipboard.
+template <class State>
+void focusSoon(State& state, bool live)
+{
+    if (live)
+        MainTimer::after(0.4, [handle = &state.handle, life = LifeToken(state.life)] {
+            if (!life.expired())
+                handle->focus();
+        });
+}
 
 struct EmailState {
     PracticeTextHandle handle;
@@ -96,10 +109,12 @@ View LearnMessageScreen(OnboardingModel& model)
     OnboardingModel* m = &model;
     return Lazy([m](const LayoutContext& ctx) {
         Runtime* runtime = &ctx.runtime();
-        const std::shared_ptr<MessageState> state = screenState<MessageState>(ctx, [&ctx, runtime] {
+        const bool live = !ctx.env().isSnapshot;
+        const std::shared_ptr<MessageState> state = screenState<MessageState>(ctx, [&ctx, runtime, live] {
             auto made = std::make_shared<MessageState>();
             made->text = ctx.env().get(practicePresetKey()).text.value_or(QString());
             redrawOn(made->handle, runtime);
+            focusSoon(*made, live);
             return made;
         });
         const std::weak_ptr<MessageState> weak = state;
@@ -132,12 +147,7 @@ View LearnEmailScreen(OnboardingModel& model)
         const std::shared_ptr<EmailState> state = screenState<EmailState>(ctx, [runtime, live] {
             auto made = std::make_shared<EmailState>();
             redrawOn(made->handle, runtime);
-            // The box takes the keyboard by itself, so a hands-free dictation lands in it.
-            if (live)
-                MainTimer::after(0.4, [handle = &made->handle, life = LifeToken(made->life)] {
-                    if (!life.expired())
-                        handle->focus();
-                });
+            focusSoon(*made, live);
             return made;
         });
         const QString& body = m->emailBody;

@@ -60,6 +60,17 @@ void DeveloperKeys::save(APIService service)
         m_onChange();
 }
 
+void DeveloperKeys::remove(APIService service)
+{
+    typed[service] = QString();
+    refused.remove(service);
+    if (!(m_setKey && m_setKey(std::nullopt, service)))
+        refused[service] = QStringLiteral("Couldn't remove it: the key file must be writable");
+    readSaved();
+    if (m_onChange)
+        m_onChange();
+}
+
 QString DeveloperKeys::detail(APIService service) const
 {
     if (refused.contains(service))

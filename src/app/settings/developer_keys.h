@@ -38,6 +38,8 @@ struct DeveloperKeys {
     // Saves the typed text as the service's key (blank removes the stored one), empties
     // the field and reads the key store again.
     void save(APIService service);
+    // Removes the service's stored key and reads the key store again.
+    void remove(APIService service);
     // "Saved", "Not set", or why the last Save took nothing.
     QString detail(APIService service) const;
 

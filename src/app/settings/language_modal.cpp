@@ -13,7 +13,7 @@ namespace tovik {
 using namespace tovik::ui;
 using namespace tovik::design;
 
-View LanguageModal(SettingsState& settings, const QStringList& preferredLanguages)
+View LanguageModal(SettingsState& settings, const QStringList& preferredLanguages, const QStringList& onDevice)
 {
     SettingsState* s = &settings;
     const std::optional<QString> language = settings.language();
@@ -39,7 +39,7 @@ View LanguageModal(SettingsState& settings, const QStringList& preferredLanguage
         const bool chosen = language == choice.code;
         const QString code = choice.code;
         row.push_back(SettingsTile({.title = choice.name,
-                                    .detail = choice.native == choice.name ? std::nullopt : std::optional<QString>(choice.native),
+                                    .detail = SettingsLanguages::reach(choice, onDevice),
                                     .chosen = chosen,
                                     .enabled = language.has_value(),
                                     .minHeight = 72.0,
@@ -59,8 +59,7 @@ View LanguageModal(SettingsState& settings, const QStringList& preferredLanguage
     }
     components::PremiumModal card;
     card.title = QStringLiteral("Language");
-    card.message = QStringLiteral("For dictation on this computer, used when it is offline. Online dictation hears every language, "
-                                  "even several mixed in one sentence.");
+    card.message = QStringLiteral("For dictation on this computer, used when it is offline. ") + SettingsLanguages::onDeviceMessage(onDevice);
     card.width = 720;
     card.primary = ModalAction{.title = QStringLiteral("Done"), .style = CalmButtonStyle::Primary};
     card.content = VStack(HAlign::Leading, 16, {automaticRow, VStack(HAlign::Leading, 12, std::move(rows))});

@@ -104,6 +104,16 @@ View keys(DeveloperKeys& page, const std::function<void()>& redraw)
                                                        redraw();
                                                    }})
                                        .accessibilityLabel(QStringLiteral("Save the ") + displayName(service) + QStringLiteral(" key")),
+                                   page.saved.count(service) > 0
+                                       ? CalmButton({.title = QStringLiteral("Remove"),
+                                                     .style = CalmButtonStyle::Secondary,
+                                                     .action =
+                                                         [p, service, redraw] {
+                                                             p->remove(service);
+                                                             redraw();
+                                                         }})
+                                             .accessibilityLabel(QStringLiteral("Remove the ") + displayName(service) + QStringLiteral(" key"))
+                                       : View(),
                                })}));
     }
     return SettingsSection(QStringLiteral("Keys"), {SettingsCard(24, std::move(rows))});
@@ -125,6 +135,8 @@ View SettingsDeveloperPage(SettingsModel& model)
                 m->keysChanged();
             });
         const std::function<void()> redraw = [rt] { rt->invalidate(); };
+        if (!m->developerListed())
+            return VStack(HAlign::Leading, 32, {keys(*kept, redraw)});
         return VStack(HAlign::Leading, 32, {engines(*kept, redraw), SettingsLatencySection(), keys(*kept, redraw)});
     });
 }

@@ -1,5 +1,7 @@
 #include "app/settings/settings_languages.h"
 
+#include "core/providers/pocketsphinx_recognizer.h"
+
 namespace tovik::SettingsLanguages {
 
 const QList<Choice>& choices()
@@ -37,6 +39,52 @@ QString pickFor(const QStringList& preferredLanguages)
         if (choice.code.left(2) == preferred.left(2))
             return choice.code;
     return QStringLiteral("en-US");
+}
+
+QStringList onDeviceLocales()
+{
+    return PocketSphinxRecognizer::shared()->supportedLocales();
+}
+
+bool spokenOnDevice(const QString& code, const QStringList& installed)
+{
+    const QString language = code.left(2).toLower();
+    for (const QString& locale : installed)
+        if (locale.left(2).toLower() == language)
+            return true;
+    return false;
+}
+
+QString reach(const Choice& choice, const QStringList& installed)
+{
+    const QString where = spokenOnDevice(choice.code, installed) ? QStringLiteral("Offline too") : QStringLiteral("Needs online dictation");
+    return choice.native == choice.name ? where : choice.native + QStringLiteral(" · ") + where;
+}
+
+QString onDeviceMessage(const QStringList& installed)
+{
+    QStringList spoken;
+    for (const Choice& choice : choices())
+        if (spokenOnDevice(choice.code, installed) && !spoken.contains(choice.name))
+            spoken.append(choice.name);
+    const QString online = QStringLiteral("Online dictation (signed in, or with your own engine's key) hears every language, "
+                                          "even several mixed in one sentence.");
+    if (spoken.isEmpty())
+        return QStringLiteral("No language can be dictated offline on this computer: no on-device model is installed. ") + online;
+    return QStringLiteral("Offline, the on-device engine here speaks ") + spoken.join(QStringLiteral(", "))
+        + QStringLiteral("; the others need online dictation. ") + online;
+}
+
+std::optional<std::pair<QString, QString>> unheardNotice(const QString& code, const QStringList& installed)
+{
+    if (spokenOnDevice(code, installed))
+        return std::nullopt;
+    const std::optional<Choice> choice = find(code);
+    const QString name = choice ? choice->name : code;
+    return std::pair{name + QStringLiteral(" needs online dictation"),
+                     QStringLiteral("The on-device engine here doesn't speak it. Sign in, or add an engine's key in Settings, "
+                                    "to dictate in ")
+                         + name + u'.'};
 }
 
 } // namespace tovik::SettingsLanguages

@@ -44,6 +44,7 @@ QString latencyCaption(int timelines, int reused, int of);
 // The modals of the settings window.
 ui::View ShortcutsModal(SettingsState& settings);
 ui::View MicrophoneModal(SettingsModel& model);
-ui::View LanguageModal(SettingsState& settings, const QStringList& preferredLanguages);
+// `onDevice`: the locales the on-device engine has a model for here.
+ui::View LanguageModal(SettingsState& settings, const QStringList& preferredLanguages, const QStringList& onDevice);
 
 } // namespace tovik

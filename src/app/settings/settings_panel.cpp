@@ -1,6 +1,7 @@
 #include "ui/draw/shape.h"
 #include "ui/time/transition.h"
 #include "app//settings/settings_panel.h"
+#include "app/settings/settings_languages.h"
 
 #include "app/account/invite_view.h"
 #include "app/components/confirm_modal.h"
@@ -31,12 +32,11 @@ using namespace tovik::design;
 
 namespace SettingsPages {
 
-std::vector<SettingsPage> settingsGroup(bool developerListed)
+std::vector<SettingsPage> settingsGroup()
 {
-    std::vector<SettingsPage> pages{SettingsPage::general, SettingsPage::pill, SettingsPage::feel};
-    if (developerListed)
-        pages.push_back(SettingsPage::developer);
-    return pages;
+    // The Developer page is always listed: it holds the engines' keys, which anyone may
+    // add (the command card offers it); its engine choices show only to developers.
+    return {SettingsPage::general, SettingsPage::pill, SettingsPage::feel, SettingsPage::developer};
 }
 
 } // namespace SettingsPages
@@ -138,11 +138,11 @@ View versionLine(Updater& updater)
                                .padding(EdgeInsets{0, 12, 4, 12})});
 }
 
-View nav(SettingsModel& settings, MainModel& model, Updater& updater)
+View nav(MainModel& model, Updater& updater)
 {
     std::vector<View> column{eyebrow(QStringLiteral("Settings"))};
     std::vector<View> first;
-    for (SettingsPage page : SettingsPages::settingsGroup(settings.developerListed()))
+    for (SettingsPage page : SettingsPages::settingsGroup())
         first.push_back(item(model, page));
     column.push_back(VStack(HAlign::Leading, 2, std::move(first)));
     column.push_back(eyebrow(QStringLiteral("Account")).padding(Edge::Top, 24));
@@ -247,7 +247,7 @@ std::optional<View> modalContent(SettingsModel& settings, Account& account, cons
     case SettingsModal::microphone:
         return MicrophoneModal(settings);
     case SettingsModal::language:
-        return LanguageModal(settings.state(), QLocale::system().uiLanguages());
+        return LanguageModal(settings.state(), QLocale::system().uiLanguages(), SettingsLanguages::onDeviceLocales());
     case SettingsModal::deleteHistory:
         return components::ConfirmModal{
             .title = QStringLiteral("Delete all history?"),
@@ -321,7 +321,7 @@ View SettingsPanel(SettingsModel& settings, MainModel& model, Account& account, 
 {
     const double height = settings.preset().height.value_or(kMaxHeight);
     const Shape shape = Shape::roundedRect(20);
-    return HStack(VAlign::Top, 0, {nav(settings, model, updater), pane(settings, model, account, actions)})
+    return HStack(VAlign::Top, 0, {nav(model, updater), pane(settings, model, account, actions)})
         .frame({.maxWidth = kMaxWidth, .maxHeight = height})
         .background(ColorView(Calm::window()))
         .overlay(modalLayer(settings, account, actions))

@@ -21,7 +21,7 @@ class Clipboard;
 
 namespace SettingsPages {
 // The "Settings" group: General, Pill, Sounds and moments, and Developer when listed.
-std::vector<SettingsPage> settingsGroup(bool developerListed);
+std::vector<SettingsPage> settingsGroup();
 } // namespace SettingsPages
 
 // "Tovik", "Tovik 1.4", or "Tovik 1.4 (212)".

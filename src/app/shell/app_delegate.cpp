@@ -197,7 +197,7 @@ void AppDelegate::chooseWindow(const LaunchOptions& options)
     StartFacts facts;
     facts.onboardingSwitch = options.onboarding;
     facts.didOnboard = TovikSettings::defaults().boolean(didOnboardKey);
-    facts.microphoneAuthorized = m_permissions.mic == Permissions::Status::granted;
+    facts.microphoneRefused = m_permissions.mic == Permissions::Status::denied;
     facts.accessibilityTrusted = m_permissions.ax;
     facts.section = options.section.has_value();
     facts.afterUpdate = options.afterUpdate;

@@ -141,6 +141,8 @@ void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QLis
                            m_onboarding->attach(nullptr);
                            m_onboarding.release()->deleteLater();
                        }
+                       if (m_celebrations)
+                           m_celebrations->onboardingEnded();
                    });
 }
 

@@ -40,6 +40,9 @@ void AppDelegate::wireCelebrations()
         const SessionPtr& session = m_controller->session();
         return session && !session->cancelled;
     };
+    m_celebrations->onboardingOpen = [this, life] {
+        return !life.expired() && m_onboarding && m_windows.isOpen(QStringLiteral("onboarding"));
+    };
     m_celebrations->onSealWaiting = [this, life](bool waiting) {
         if (!life.expired() && m_statusItem)
             SealWaitingDot::set(waiting, *m_statusItem);

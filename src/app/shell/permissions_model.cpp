@@ -11,7 +11,9 @@ namespace tovik {
 Permissions::Readings Permissions::Readings::desktop()
 {
     return {
-        [] { return QMediaDevices::audioInputs().isEmpty() ? Status::denied : Status::granted; },
+        // Nothing on this desktop refuses a program the microphone: no input listed (none
+        // plugged in, or the sound server down) is not known yet, never a refusal.
+        [] { return QMediaDevices::audioInputs().isEmpty() ? Status::notDetermined : Status::granted; },
         [] { return platform::accessibilityBusEnabled(); },
         [] { return platform::keyboardInputAvailable(); },
     };

@@ -8,7 +8,7 @@ StartWindow chooseStartWindow(const StartFacts& facts)
         return StartWindow::onboardingPreview;
     if (!facts.didOnboard)
         return StartWindow::onboardingFirstRun;
-    if (!facts.microphoneAuthorized || !facts.accessibilityTrusted)
+    if (facts.microphoneRefused || !facts.accessibilityTrusted)
         return StartWindow::onboardingPermissions;
     if (facts.section)
         return StartWindow::section;

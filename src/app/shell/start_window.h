@@ -6,7 +6,7 @@ namespace tovik {
 struct StartFacts {
     bool onboardingSwitch = false; // "--onboarding"
     bool didOnboard = false;
-    bool microphoneAuthorized = false;
+    bool microphoneRefused = false; // refused, not merely missing: no device or the sound server down is no refusal
     bool accessibilityTrusted = false;
     bool section = false;          // "--section" with a value
     bool afterUpdate = false;

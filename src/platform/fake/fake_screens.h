@@ -12,12 +12,14 @@ public:
     bool reduceMotion() const override { return reduced; }
     bool compositing() const override { return composited; }
     void pinFloating(QWidget*) override { ++pinned; }
+    void limitInput(QWidget*, const QRegion& region) override { input = region; }
 
     QPoint pointerAt{960, 540};
     QList<ScreenInfo> list{{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), QStringLiteral("screen-0")}};
     bool reduced = false;
     bool composited = true;
     int pinned = 0;
+    std::optional<QRegion> input; // the last input region set
 };
 
 } // namespace tovik::platform

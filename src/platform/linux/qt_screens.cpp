@@ -7,8 +7,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cmath>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+#include <vector>
 
 namespace tovik::platform {
 
@@ -105,6 +110,34 @@ void QtScreens::pinFloating(QWidget* panel)
             const Atom states[] = {sticky, above, skipTask, skipPager};
             XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(states), 4);
         }
+        XFlush(d);
+    });
+}
+
+} // namespace tovik::platform
+
+namespace tovik::platform {
+
+void QtScreens::limitInput(QWidget* panel, const QRegion& region)
+{
+    const auto x = display();
+    if (!x || !panel || !panel->testAttribute(Qt::WA_WState_Created))
+        return;
+    Display* d = x->get();
+    const Window w = Window(panel->winId());
+    // The input shape is in device pixels.
+    const double scale = panel->devicePixelRatioF();
+    std::vector<XRectangle> rects;
+    for (const QRect& r : region) {
+        const QRect px(QPoint(int(std::floor(r.x() * scale)), int(std::floor(r.y() * scale))),
+                       QPoint(int(std::ceil((r.x() + r.width()) * scale)) - 1, int(std::ceil((r.y() + r.height()) * scale)) - 1));
+        rects.push_back({short(px.x()), short(px.y()), ushort(px.width()), ushort(px.height())});
+    }
+    x->checked([&] {
+        int event = 0, error = 0;
+        if (!XShapeQueryExtension(d, &event, &error))
+            return;
+        XShapeCombineRectangles(d, w, ShapeInput, 0, 0, rects.data(), int(rects.size()), ShapeSet, Unsorted);
         XFlush(d);
     });
 }

@@ -13,6 +13,7 @@ public:
     bool reduceMotion() const override;
     bool compositing() const override;
     void pinFloating(QWidget* panel) override;
+    void limitInput(QWidget* panel, const QRegion& region) override;
 };
 
 } // namespace tovik::platform

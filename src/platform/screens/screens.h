@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <optional>
 
@@ -33,6 +34,10 @@ public:
     virtual bool compositing() const = 0;
     // Makes a floating panel show on every desktop, above others, outside the task bar.
     virtual void pinFloating(QWidget* panel) = 0;
+    // Lets a shown panel take the pointer only inside the region (panel coordinates):
+    // everywhere else clicks and hovering reach the window beneath. An empty region takes
+    // nothing. Needs a native window; where the desktop has no input shapes, nothing.
+    virtual void limitInput(QWidget* panel, const QRegion& region) = 0;
 
     // The visible frame of the screen under the pointer, else of the main screen.
     std::optional<QRect> workingArea() const;

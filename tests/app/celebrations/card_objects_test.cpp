@@ -103,9 +103,20 @@ TEST(CardObjects, DrawnAtTheirTimes)
     // Never below the board.
     EXPECT_EQ(drawn(MomentNoteContent::BookObject{third}, 0.7, false).pixel(litX, 14 + 122), qRgb(0, 0, 0));
 
-    // No icon file: the placeholder square still sweeps.
-    EXPECT_NE(drawn(MomentNoteContent::AppIcon{}, 3.0, false).pixel(78, 78), qRgb(0, 0, 0));
     EXPECT_NE(drawn(MomentNoteContent::MapDot{}, 3.0, false).pixel(78, 78), qRgb(0, 0, 0));
+}
+
+TEST(CardObjects, TheReadyCardShowsTheProgramsOwnIcon)
+{
+    // Wherever the program runs from (no theme icon installed here), its own mark is found.
+    const std::optional<QImage> icon = TovikIconImage::find();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(512, 512));
+    // The middle sound bar of the mark, mint on the teal tile, not an empty dark square.
+    const QColor middle = QColor::fromRgb(drawn(MomentNoteContent::AppIcon{}, 3.0, false).pixel(78, 78));
+    EXPECT_GT(middle.green(), 160) << middle.name().toStdString();
+    const QColor tile = QColor::fromRgb(drawn(MomentNoteContent::AppIcon{}, 3.0, false).pixel(40, 100));
+    EXPECT_GT(tile.green(), tile.red() + 20) << "the teal tile, " << tile.name().toStdString();
 }
 
 } // namespace

@@ -120,6 +120,22 @@ TEST_F(CelebrationCenterTest, NoCardWhileADictationIsLiveOrThePillIsBusy)
     EXPECT_EQ(cards.shown.first(), Moment::profileReady());
 }
 
+TEST_F(CelebrationCenterTest, MomentsWaitForTheOnboardingToEnd)
+{
+    make({Moment::profileReady()});
+    bool onboarding = true;
+    center->onboardingOpen = [&onboarding] { return onboarding; };
+    center->userReturned();
+    advance(30);
+    EXPECT_TRUE(cards.shown.isEmpty()) << "no card over the onboarding window";
+    EXPECT_EQ(center->ledger().queue.waiting.size(), 1) << "kept waiting, not dropped";
+    onboarding = false;
+    center->onboardingEnded();
+    advance(3);
+    ASSERT_EQ(cards.shown.size(), 1);
+    EXPECT_EQ(cards.shown.first(), Moment::profileReady());
+}
+
 TEST_F(CelebrationCenterTest, ADictationSoonAfterTheCardPutsItBackLaterItCountsAsSeen)
 {
     make({Moment::profileReady()});

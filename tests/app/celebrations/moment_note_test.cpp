@@ -153,12 +153,27 @@ TEST(PopController, ShowsHidesAndReportsItsEnd)
     cards.panel().host().renderNow();
     EXPECT_GE(MomentNote::shadowsKept(), 1);
 
-    // The pointer resting on the card keeps it up past its 8 s.
-    cards.model().onHover(true);
+    // Only the buttons take the pointer: the card's body lets clicks through.
+    const PopController::Geometry g = cards.qaGeometry();
+    EXPECT_TRUE(g.ignoresMouse);
+    ASSERT_FALSE(g.targets.empty());
+    ASSERT_TRUE(screens.input);
+    const QPoint panelAt = cards.panel().geometry().topLeft();
+    for (const QRectF& target : g.targets)
+        EXPECT_TRUE(screens.input->contains(target.center().toPoint() - panelAt)) << "a button takes the click";
+    QRect buttons;
+    for (const QRectF& target : g.targets)
+        buttons |= target.toAlignedRect();
+    EXPECT_EQ(screens.input->boundingRect(), buttons.translated(-panelAt)) << "nothing but the buttons";
+    EXPECT_FALSE(screens.input->contains(g.card.topLeft().toPoint() + QPoint(12, 12) - panelAt));
+
+    // The pointer resting on the card's body keeps it up past its 8 s.
+    screens.pointerAt = (g.card.topLeft() + QPointF(12, 12)).toPoint();
+    ASSERT_TRUE(until([&] { return cards.model().hovering; }));
     clock.advance(10);
     QCoreApplication::processEvents();
     EXPECT_TRUE(cards.isUp());
-    cards.model().onHover(false);
+    screens.pointerAt = QPoint(5, 5);
     ASSERT_TRUE(until([&] { return !cards.isUp(); }));
     ASSERT_TRUE(until([&] { return gone.size() == 1; }));
     EXPECT_EQ(gone.first(), std::make_pair(seal, false));

@@ -292,6 +292,30 @@ TEST(PasteInsertion, XTermPastesThePrimarySelectionAndGetsBothSelectionsBack)
     EXPECT_TRUE(bare.poster.posted().isEmpty());
 }
 
+// A terminal shows nothing of its line to read: two dictations in a row into it still get
+// the space between them, from what Tovik pasted there moments ago.
+TEST(PasteInsertion, ADictationIntoAnUnreadableWindowFollowsTheLastOneWithASpace)
+{
+    PasteFixture f;
+    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
+    const Inserter::Target first = f.inserter->inspect();
+    EXPECT_FALSE(first.context.before) << "nothing to read in xterm";
+    const QString said = TextRules::fit(QStringLiteral("The horse knew the way itself"), first.context, {}, true);
+    ASSERT_EQ(f.run(f.inserter->insert(said, first, false)), Mode::pasted);
+
+    f.clock.advance(5);
+    const Inserter::Target second = f.inserter->inspect();
+    EXPECT_EQ(second.context.before, said);
+    EXPECT_EQ(TextRules::fit(QStringLiteral("He trotted home"), second.context, {}, false), QStringLiteral(" He trotted home"));
+
+    // Another application, or a paste long ago, says nothing of this line.
+    f.workspace.setFrontmost(platform::RunningApp{51, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
+    EXPECT_FALSE(f.inserter->inspect().context.before);
+    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
+    f.clock.advance(LastInsertion::keptFor);
+    EXPECT_FALSE(f.inserter->inspect().context.before);
+}
+
 // The trigger key tapped to end a hands-free dictation is still down when the text is
 // ready: the paste key waits for it, for it would go out as Super-Control-V.
 TEST(PasteInsertion, ThePasteKeyNeverCarriesAModifierTheUserHolds)

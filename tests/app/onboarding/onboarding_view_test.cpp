@@ -1,3 +1,4 @@
+#include "app/onboarding/mic_watch.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/shell/permissions_model.h"
@@ -75,6 +76,7 @@ TEST_F(OnboardingViewTest, DroppingAnExistingHistoryAsksFirst)
     old.id = 7;
     model->controller = OnboardingController{.recent = [old](int) { return QList<DictationRecord>{old}; }};
     click(QStringLiteral("Don\u2019t keep history"));
+    click(QStringLiteral("Anonymized"));
     click(QStringLiteral("Continue"));
     EXPECT_EQ(TovikSettings::historyDays(), 30) << "nothing deleted before the answer";
     EXPECT_EQ(model->step(), Step::data);
@@ -85,7 +87,54 @@ TEST_F(OnboardingViewTest, DroppingAnExistingHistoryAsksFirst)
     click(QStringLiteral("Delete history"));
     EXPECT_EQ(TovikSettings::historyDays(), -1);
     EXPECT_EQ(model->step(), Step::micDevice);
-    EXPECT_EQ(TovikSettings::productDataMode(), ProductDataMode::full) << "the sharing card shown chosen is the one stored";
+    EXPECT_EQ(TovikSettings::productDataMode(), ProductDataMode::anonymized) << "the sharing card shown chosen is the one stored";
+}
+
+bool chosen(const ui::AccessibilityNode* node)
+{
+    return node && ui::hasTrait(node->traits, ui::Trait::Selected);
+}
+
+TEST_F(OnboardingViewTest, SharingIsNeverChosenForTheUser)
+{
+    const QStringList cards{QStringLiteral("Help make Tovik better"), QStringLiteral("Anonymized"), QStringLiteral("Share nothing")};
+    show({Step::data, Step::micDevice});
+    for (const QString& card : cards)
+        EXPECT_FALSE(chosen(find(card))) << card.toStdString() << " chosen on a first run";
+    click(QStringLiteral("Continue"));
+    EXPECT_EQ(model->step(), Step::data) << "Continue waits for a sharing choice";
+    EXPECT_FALSE(TovikSettings::defaults().contains(QStringLiteral("productDataMode")));
+    click(QStringLiteral("Share nothing"));
+    EXPECT_TRUE(chosen(find(QStringLiteral("Share nothing"))));
+    click(QStringLiteral("Continue"));
+    EXPECT_EQ(model->step(), Step::micDevice);
+    EXPECT_EQ(TovikSettings::productDataMode(), ProductDataMode::off);
+
+    // A mode chosen before shows as chosen, and Continue keeps it.
+    show({Step::data, Step::micDevice});
+    for (const QString& card : cards)
+        EXPECT_EQ(chosen(find(card)), card == QStringLiteral("Share nothing")) << card.toStdString();
+    click(QStringLiteral("Continue"));
+    EXPECT_EQ(model->step(), Step::micDevice);
+}
+
+TEST_F(OnboardingViewTest, HeardChipsInTheirOrderStoreTheirLabels)
+{
+    show({Step::heard, Step::data});
+    const QStringList order{u"TikTok"_qs, u"Podcast"_qs, u"YouTube"_qs, u"X"_qs, u"Instagram"_qs, u"LinkedIn"_qs,
+                            u"AI chat"_qs, u"A friend"_qs, u"Search"_qs, u"Newsletter"_qs, u"Other"_qs};
+    EXPECT_FALSE(find(u"Reddit"_qs));
+    QPointF last(-1, -1);
+    for (const QString& label : order) {
+        const ui::AccessibilityNode* chip = find(label);
+        ASSERT_TRUE(chip) << label.toStdString();
+        const QPointF at = chip->frame.topLeft();
+        EXPECT_TRUE(at.y() > last.y() + 1 || (std::abs(at.y() - last.y()) <= 1 && at.x() > last.x())) << label.toStdString() << " out of order";
+        last = at;
+    }
+    click(u"Podcast"_qs);
+    click(u"Continue"_qs);
+    EXPECT_EQ(TovikSettings::defaults().string(u"onboardingHeardFrom"_qs), u"Podcast"_qs);
 }
 
 TEST_F(OnboardingViewTest, LanguagesContinueStoresTheChipShownChosen)
@@ -124,6 +173,25 @@ TEST_F(OnboardingViewTest, TheStepBarNamesThePhaseAndEscapeClosesOnlyTheSheet)
     EXPECT_FALSE(model->shortcutSheet);
     host->key(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(model->step(), Step::shortcut) << "Escape without a sheet changes nothing";
+}
+
+TEST(MicWatchTest, AMicrophonePluggedInWhileShownAppears)
+{
+    QList<AudioInputDevice> plugged{{.id = 1, .uid = u"alsa_input.pci-0000"_qs, .name = u"Built-in Audio"_qs, .isBuiltIn = true}};
+    MicWatch watch([&plugged] { return plugged; }, 0.5f);
+    int changes = 0;
+    QObject::connect(&watch, &MicWatch::changed, [&changes] { ++changes; });
+    watch.start(std::nullopt, true);
+    plugged.append({.id = 2, .uid = u"usbmic"_qs, .name = u"USB-Desk-Mic"_qs});
+    const auto listed = [&watch] {
+        return std::any_of(watch.devices().begin(), watch.devices().end(), [](const AudioInputDevice& d) { return d.name == u"USB-Desk-Mic"_qs; });
+    };
+    EXPECT_TRUE(test::waitUntil(listed, std::chrono::milliseconds(MicWatch::kPollInterval * 4))) << "shown without leaving the screen";
+    EXPECT_GE(changes, 2);
+    watch.stop();
+    plugged.removeLast();
+    test::waitUntil([] { return false; }, std::chrono::milliseconds(MicWatch::kPollInterval * 2));
+    EXPECT_TRUE(listed()) << "a stopped watch reads nothing";
 }
 
 } // namespace

@@ -207,6 +207,11 @@ TEST_F(LearnScreensTest, MessageAndEmailStepsOfferContinueOnceTheirBoxHoldsText)
     show({Step::learnMessage, Step::learnEmail, Step::learnCommand});
     EXPECT_TRUE(find(QStringLiteral("Click into the text field here")));
     EXPECT_FALSE(find(QStringLiteral("Continue")));
+    // The reply box takes the keyboard by itself: a dictation held before any click lands in it.
+    ASSERT_NE(box(), nullptr);
+    EXPECT_FALSE(box()->hasFocus());
+    advance(0.4);
+    EXPECT_TRUE(box()->hasFocus());
     key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     EXPECT_FALSE(find(QStringLiteral("Continue"))) << "white space is no reply";
     paste(QStringLiteral("Going well!"));

@@ -126,10 +126,33 @@ TEST_F(SettingsPanelTest, ChoosingAKeyInTheModalWritesItOnceAndTellsTheControlle
     EXPECT_EQ(model->modal(), std::optional(SettingsModal::shortcuts));
 }
 
-TEST_F(SettingsPanelTest, ThePageListAndAHiddenDeveloperPage)
+TEST_F(SettingsPanelTest, EveryoneCanAddReplaceAndRemoveAKey)
 {
+    keys[APIService::deepgram] = QStringLiteral("dg-0123456789abcdef0123");
     main->openSettings(SettingsPage::developer);
-    EXPECT_FALSE(find(QStringLiteral("Developer"))->traits == Trait::Selected);
+    EXPECT_TRUE(hasTrait(find(QStringLiteral("Developer"))->traits, Trait::Selected)) << "listed without developer mode";
+    EXPECT_FALSE(find(QStringLiteral("Speech to text"))) << "the engine choices are for developers";
+    ASSERT_TRUE(find(QStringLiteral("Save the OpenAI key"))) << "a key can be added where none is stored";
+    EXPECT_FALSE(find(QStringLiteral("Remove the OpenAI key")));
+    // The stored key is never shown, whole or in part.
+    std::function<bool(const AccessibilityNode&)> shows = [&](const AccessibilityNode& n) {
+        if (n.label.contains(QStringLiteral("0123456789")) || n.value.contains(QStringLiteral("0123456789")))
+            return true;
+        return std::any_of(n.children.begin(), n.children.end(), shows);
+    };
+    host->renderNow();
+    EXPECT_FALSE(shows(host->accessibilityTree()));
+    press(QStringLiteral("Remove the Deepgram key"));
+    EXPECT_EQ(keys.count(APIService::deepgram), 0u);
+    EXPECT_FALSE(find(QStringLiteral("Remove the Deepgram key")));
+    EXPECT_GE(changes, 1) << "the controller hears of it";
+}
+
+TEST_F(SettingsPanelTest, ThePageListAndTheDeveloperPage)
+{
+    TovikSettings::defaults().setBool(QStringLiteral("developerMode"), true);
+    model->keysChanged();
+    main->openSettings(SettingsPage::developer);
     EXPECT_TRUE(find(QStringLiteral("Speech to text")));
     click(QStringLiteral("Pill"));
     EXPECT_EQ(main->settingsPage(), SettingsPage::pill);

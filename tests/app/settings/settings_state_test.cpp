@@ -107,6 +107,34 @@ TEST(SettingsLanguages, SummariesAndTheAutomaticPick)
     EXPECT_FALSE(SettingsLanguages::find(QStringLiteral("ES-mx")));
 }
 
+TEST(SettingsLanguages, EachSaysWhetherTheOnDeviceEngineSpeaksItHere)
+{
+    const QStringList english{QStringLiteral("en-US")};
+    struct Case {
+        const char* code;
+        QStringList installed;
+        const char* reach;
+        bool told;
+    };
+    const Case cases[] = {
+        {"en-US", english, "Offline too", false},
+        {"fr-FR", english, "Français · Needs online dictation", true},
+        {"es-MX", {QStringLiteral("es-ES")}, "Español (México) · Offline too", false}, // the same language
+        {"en-US", {}, "Needs online dictation", true},
+    };
+    for (const Case& c : cases) {
+        const auto choice = SettingsLanguages::find(QString::fromUtf8(c.code));
+        ASSERT_TRUE(choice) << c.code;
+        EXPECT_EQ(SettingsLanguages::reach(*choice, c.installed), QString::fromUtf8(c.reach)) << c.code;
+        EXPECT_EQ(SettingsLanguages::unheardNotice(choice->code, c.installed).has_value(), c.told) << c.code;
+    }
+    EXPECT_EQ(SettingsLanguages::unheardNotice(QStringLiteral("fr-FR"), english)->first, QStringLiteral("French needs online dictation"));
+    const QString message = SettingsLanguages::onDeviceMessage(english);
+    EXPECT_TRUE(message.contains(QStringLiteral("speaks English;"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("French")));
+    EXPECT_TRUE(SettingsLanguages::onDeviceMessage({}).contains(QStringLiteral("no on-device model")));
+}
+
 TEST_F(SettingsTest, ALanguageSummaryNamesTheListedLanguageOnly)
 {
     SettingsState& s = make().state();

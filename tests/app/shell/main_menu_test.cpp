@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -214,6 +215,41 @@ TEST(MainMenuTest, WithoutATrayTheMenuBarHoldsEveryStatusRow)
     QWidget plain;
     new QVBoxLayout(&plain);
     EXPECT_EQ(MainMenu::install(plain, target)->actions().size(), MainMenu::menus().size());
+}
+
+TEST(MainMenuTest, TheReadmeNamesTheDictationMenusRows)
+{
+    QFile file(QStringLiteral(TOVIK_README));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll()).simplified();
+    const qsizetype at = readme.indexOf(QStringLiteral("Without a tray"));
+    ASSERT_GE(at, 0);
+    const QString paragraph = readme.mid(at, readme.indexOf(QStringLiteral("window's icon"), at) - at);
+    const qsizetype developer = paragraph.indexOf(QStringLiteral("in developer mode"));
+    ASSERT_GE(developer, 0);
+
+    StatusMenuState plain;
+    plain.signedIn = true;
+    StatusMenuState developerOn = plain;
+    developerOn.developerMode = true;
+    const auto titles = [](const StatusMenuState& state) {
+        QStringList out;
+        for (const MenuRow& row : MainMenu::statusRows(state))
+            out.append(row.title);
+        return out;
+    };
+    // Rows every user has, named before the developer rows; the developer rows named after.
+    for (const QString& row : titles(plain)) {
+        if (row == StatusMenu::triggerLine(plain.triggerKey) || row == QStringLiteral("Signed in"))
+            continue;
+        const qsizetype named = paragraph.indexOf(row);
+        EXPECT_TRUE(named >= 0 && named < developer) << row.toStdString();
+    }
+    for (const QString& row : titles(developerOn)) {
+        if (!titles(plain).contains(row)) {
+            EXPECT_GT(paragraph.indexOf(row), developer) << row.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/shell/app_links.h"
 #include "app/shell/launch_at_login.h"
+#include "app/shell/permissions_model.h"
 #include "app/shell/start_window.h"
 #include "app/shell/termination_signals.h"
 #include "app/shell/window_keeper.h"
@@ -45,7 +46,6 @@ TEST(StartWindow, FirstMatchWins)
     };
     StartFacts ready;
     ready.didOnboard = true;
-    ready.microphoneAuthorized = true;
     ready.accessibilityTrusted = true;
     auto with = [&](auto change) {
         StartFacts f = ready;
@@ -56,7 +56,7 @@ TEST(StartWindow, FirstMatchWins)
         {"preview beats everything", with([](StartFacts& f) { f.onboardingSwitch = true; f.section = true; }), StartWindow::onboardingPreview},
         {"first run", with([](StartFacts& f) { f.didOnboard = false; f.launchedAtLogin = true; }), StartWindow::onboardingFirstRun},
         {"accessibility revoked", with([](StartFacts& f) { f.accessibilityTrusted = false; f.section = true; }), StartWindow::onboardingPermissions},
-        {"no microphone", with([](StartFacts& f) { f.microphoneAuthorized = false; }), StartWindow::onboardingPermissions},
+        {"microphone refused", with([](StartFacts& f) { f.microphoneRefused = true; }), StartWindow::onboardingPermissions},
         {"section", with([](StartFacts& f) { f.section = true; f.afterUpdate = true; }), StartWindow::section},
         {"after update", with([](StartFacts& f) { f.afterUpdate = true; }), StartWindow::afterUpdate},
         {"by hand", ready, StartWindow::main},
@@ -68,6 +68,19 @@ TEST(StartWindow, FirstMatchWins)
     };
     for (const Case& c : cases)
         EXPECT_EQ(chooseStartWindow(c.facts), c.expected) << c.name;
+}
+
+TEST(StartWindow, NoSoundServerIsNoRefusal)
+{
+    // The sound server down lists no input: a restart after onboarding still opens the main window.
+    const test::EnvGuard server("PULSE_SERVER", QByteArray("unix:/nonexistent/tovik-no-sound-server"));
+    const Permissions::Status mic = Permissions::Readings::desktop().microphone();
+    EXPECT_NE(mic, Permissions::Status::denied);
+    StartFacts facts;
+    facts.didOnboard = true;
+    facts.accessibilityTrusted = true;
+    facts.microphoneRefused = mic == Permissions::Status::denied;
+    EXPECT_EQ(chooseStartWindow(facts), StartWindow::main);
 }
 
 TEST(LaunchAtLogin, WritesAnEntryWithItsOwnSwitchAndRemovesIt)
