@@ -209,6 +209,16 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     EXPECT_FALSE(events[1].modifiers.testFlag(KeyModifier::RightSuper));
     std::printf("sway binding: key posted to trigger event %.2f ms\n", (events[0].time - pressed) * 1000);
 
+    // A double tap (hands-free) comes through whole: --no-repeat drops only the key's repeats.
+    events.clear();
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    waitFor([&] { return events.size() >= 4; }, 2000);
+    ASSERT_EQ(events.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(events[i].modifiers.testFlag(KeyModifier::RightSuper), i % 2 == 0) << i;
+    EXPECT_LT(events[3].time - events[0].time, 0.1);
+
     // Escape reaches us only while bound; unbound, the front application keeps it.
     events.clear();
     source.setEscapeGrabbed(true);
