@@ -150,8 +150,9 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
         if (auto ipc = SwayIpc::Connection::open(*sway))
             ipc->request(SwayIpc::runCommand, swayPanelRules.join(QStringLiteral("; ")).toUtf8());
     Log::info(services.backends.logLine());
-    if (!sway)
-        Log::info(QStringLiteral("Wayland: the pointer and the front window are not readable here; placement uses the primary screen"));
+    Log::info(sway ? QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows; panels follow the primary screen")
+                   : QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows and the front window only "
+                                    "through accessibility; panels follow the primary screen"));
     return services;
 }
 
