@@ -1,7 +1,9 @@
 #include "headless_sway.h"
 
 #include "core/concurrency/clock.h"
+#include "platform/fake/in_memory_clipboard.h"
 #include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/virtual_keyboard_poster.h"
@@ -189,6 +191,19 @@ TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
     waitFor([&] { return file.size() > 0; }, 3000);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArrayLiteral("in the terminal\n"));
+    file.close();
+
+    // Where no clipboard can be set, the same keyboard types the text and the user's
+    // clipboard is left as it was.
+    InMemoryClipboard ours;
+    ours.write({textItem(QStringLiteral("Typed, not pasted: 42!"))});
+    TypingKeyPoster typing(services->poster, services->keymap, ours);
+    ASSERT_TRUE(typing.post({0, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift, 'v'}));
+    ASSERT_TRUE(typing.post({0, {}, KeySyms::Return}));
+    waitFor([&] { return file.size() > qint64(qstrlen("in the terminal\n")); }, 3000);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArrayLiteral("in the terminal\nTyped, not pasted: 42!\n"));
+    EXPECT_EQ(clipboard.plainText(), QStringLiteral("in the terminal"));
 }
 
 TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
