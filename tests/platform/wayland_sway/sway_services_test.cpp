@@ -208,7 +208,8 @@ TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
 
 TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
 {
-    WaylandKeySource source(sway->swaySocket(), [] { return QStringLiteral("fn"); });
+    QString trigger = QStringLiteral("fn");
+    WaylandKeySource source(sway->swaySocket(), [&] { return trigger; });
     QList<KeyEvent> events;
     source.setOnEvent([&](const KeyEvent& event) { events.append(event); });
     ASSERT_TRUE(source.start());
@@ -259,10 +260,22 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(events[i].modifiers.testFlag(KeyModifier::RightSuper), expected[i]) << i;
 
+    // Another trigger chosen: the new key is bound and the old one given back.
+    trigger = QStringLiteral("rightOption");
+    source.triggerChanged();
+    events.clear();
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
+    waitFor([&] { return events.size() >= 2; }, 2000);
+    pause(100);
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].keySym, KeySyms::AltR);
+    EXPECT_TRUE(events[0].modifiers.testFlag(KeyModifier::RightAlt));
+
     // Stopped, the bindings are gone: the key is the user's again.
     source.stop();
     events.clear();
-    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
     pause(200);
     EXPECT_TRUE(events.isEmpty());
 }
