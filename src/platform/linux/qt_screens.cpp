@@ -1,5 +1,6 @@
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/x11_display.h"
+#include "platform/wayland/sway_panels.h"
 #include "platform/motion/motion_setting.h"
 
 #include <QCursor>
@@ -81,6 +82,11 @@ bool QtScreens::compositing() const
 
 void QtScreens::pinFloating(QWidget* panel)
 {
+    // On Wayland no client can pin or place its window; sway's rules do it by the title.
+    if (panel && QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        SwayPanels::pin(panel);
+        return;
+    }
     const auto x = display();
     if (!x || !panel)
         return;
