@@ -32,8 +32,8 @@ int handTrigger(const char* word)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--trigger") == 0)
-        return handTrigger(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--trigger") == 0)
+        return handTrigger(argc == 3 ? argv[2] : "");
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -68,6 +68,9 @@ const std::vector<Switch>& rows()
             {"--reveal", "", "with --section: start the talker-profile reveal when a profile is ready"},
             {"--onboarding", "", "open onboarding from its first step, whatever was done before"},
             {"--launched-at-login", "", "started by the autostart entry: no window opens"},
+            // Handled first of all in main.cpp (no application object): listed here for the usage.
+            {"--trigger", "down|up|toggle",
+             "for a desktop key binding (Wayland): press, release or toggle the trigger of the running copy"},
             {"--after-update", "", "relaunched by the updater: says \"Tovik is up to date\""},
             {"--show-window", "", "with --after-update: open the main window too"},
             toolRow("--screen-probe", "", "read the front window's text through AT-SPI into one JSON file per capture",
