@@ -156,6 +156,20 @@ bool AppDelegate::launch(const LaunchOptions& options)
         m_controller->notices().show(SettingsAsideNotice::notice(settingsKeptAside.last()));
 
     wireAccount();
+    // An existing user who is signed in and has granted what dictation needs skips onboarding;
+    // the keyring answers after the window is chosen (nothing waits for it), so this holds
+    // from the next start, and an open sign-in step goes on as after a sign-in.
+    m_account->onStoredSession = [this, life] {
+        if (life.expired())
+            return;
+        const DefaultsStore stored = TovikSettings::defaults();
+        if (m_onboarding && m_windows.isOpen(QStringLiteral("onboarding"))) {
+            if (m_onboarding->step() == OnboardingStep::signIn)
+                m_onboarding->signedIn();
+        } else if (!stored.boolean(didOnboardKey) && m_permissions.allRequiredGranted()) {
+            stored.setBool(didOnboardKey, true);
+        }
+    };
     m_account->start();
     ProductDataHooks::start(m_account.get());
     m_celebrations->start();
@@ -170,10 +184,6 @@ bool AppDelegate::launch(const LaunchOptions& options)
         m_account->systemDidWake();
         m_celebrations->userReturned();
     });
-
-    // An existing user who is signed in and has granted what dictation needs skips onboarding.
-    if (!defaults.boolean(didOnboardKey) && m_account->isSignedIn() && m_permissions.allRequiredGranted())
-        defaults.setBool(didOnboardKey, true);
 
     m_permissionWatch = std::make_unique<PermissionWatch>(
         [] { return PermissionWatch::Pair(Permissions::Readings::desktop().accessibility(), Permissions::Readings::desktop().inputMonitoring()); },
