@@ -590,13 +590,19 @@ void ViewHost::syncEditors()
         editor->setGeometry(req->frame.toAlignedRect());
         if (req->spec.focused && req->spec.focused->get() && !editor->hasFocus())
             editor->setFocus(Qt::OtherFocusReason);
+        else if (req->spec.focused && !req->spec.focused->get() && editor->hasFocus())
+            setFocus(Qt::OtherFocusReason); // the field let go: the keys are the window's again
         if (req->access)
             req->access(editor);
         keep.insert(req->id, editor);
     }
     for (const QPointer<QWidget>& old : std::as_const(m_editors))
-        if (old)
+        if (old) {
+            // A field that leaves with the caret hands the keys to the host, not to nobody.
+            if (old->hasFocus())
+                setFocus(Qt::OtherFocusReason);
             old->deleteLater();
+        }
     m_editors = keep;
 }
 

@@ -1,6 +1,7 @@
 #include "app/history_page/history_model.h"
 #include "app/history_page/history_pane.h"
 #include "app/history_page/history_render_preset.h"
+#include "app/history_page/history_search_field.h"
 #include "app/components/modal_presentation.h"
 #include "core/store/dictation_store.h"
 #include "ui/access/accessibility.h"
@@ -8,6 +9,11 @@
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace tovik::test {
@@ -127,6 +133,36 @@ TEST_F(Pane, EachFilterButtonOpensItsOwnMenu)
     click(QStringLiteral("All apps"));
     EXPECT_TRUE(menuHas(QStringLiteral("Notes"))) << "after the date menu was open";
     host->popups().dismiss();
+}
+
+// In a window as the main window hosts it, keys going where Qt sends them (the focused editor,
+// else the window): Ctrl+F puts the caret in the field each time, also after Escape left it.
+TEST_F(Pane, CtrlFFindsTheSearchAgainAfterEscapeLeftIt)
+{
+    HostWindow window(QStringLiteral("History"), [this] { return HistorySearchField(*model).padding(20); });
+    window.host().watch(model.get(), &HistoryModel::changed);
+    window.resize(400, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(to, &event);
+        window.host().renderNow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors let go of
+        QCoreApplication::processEvents();
+    };
+    const auto inField = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; };
+    for (int round = 0; round < 2; ++round) {
+        press(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(inField()) << round;
+        press(Qt::Key_O, {}, QStringLiteral("o"));
+        EXPECT_EQ(model->search(), QStringLiteral("o")) << round;
+        press(Qt::Key_Escape, {});
+        EXPECT_FALSE(inField()) << round;
+        EXPECT_EQ(model->search(), QString()) << round;
+    }
 }
 
 } // namespace
