@@ -36,6 +36,7 @@
 #include "platform/linux/logind_wake_watch.h"
 #include "platform/linux/qt_screens.h"
 #include "ui/host/panels.h"
+#include "ui/host/window_shape.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -142,6 +143,8 @@ bool AppDelegate::launch(const LaunchOptions& options)
     });
     wireCelebrations();
     wireController();
+    // Menus and popovers are cut to their cards where the desktop does not composite.
+    ui::setDesktopComposites([] { return platform::QtScreens().compositing(); });
     // The tray item, whose menu is rebuilt from this delegate's state each time it opens.
     m_statusItem = std::make_unique<StatusItem>(*this, [] { return platform::QtScreens().reduceMotion(); });
     m_statusItem->show();

@@ -8,6 +8,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
+#include "ui/host/window_shape.h"
 
 #include "support/test_support.h"
 
@@ -133,6 +134,32 @@ TEST_F(Pane, EachFilterButtonOpensItsOwnMenu)
     click(QStringLiteral("All apps"));
     EXPECT_TRUE(menuHas(QStringLiteral("Notes"))) << "after the date menu was open";
     host->popups().dismiss();
+}
+
+// Without a compositor the clear margin around a menu's card would show black: the menu's
+// window is cut to its card there, and left whole where the desktop composites.
+TEST_F(Pane, AMenuIsCutToItsCardWhereTheDesktopDoesNotComposite)
+{
+    show();
+    host->show();
+    for (const bool composites : {false, true}) {
+        setDesktopComposites([composites] { return composites; });
+        click(QStringLiteral("All apps"));
+        FloatingPanel* panel = host->popups().panel();
+        ASSERT_TRUE(panel);
+        panel->host().renderNow();
+        panel->grab(); // a paint
+        const QRegion mask = panel->mask();
+        if (composites) {
+            EXPECT_TRUE(mask.isEmpty());
+        } else {
+            EXPECT_FALSE(mask.contains(QPoint(1, 1))); // the margin left for the shadow
+            EXPECT_TRUE(mask.contains(panel->rect().center()));
+            EXPECT_LT(mask.boundingRect().width(), panel->width());
+        }
+        host->popups().dismiss();
+    }
+    setDesktopComposites({});
 }
 
 // In a window as the main window hosts it, keys going where Qt sends them (the focused editor,
