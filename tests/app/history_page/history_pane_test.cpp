@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -134,6 +135,29 @@ TEST_F(Pane, EachFilterButtonOpensItsOwnMenu)
     click(QStringLiteral("All apps"));
     EXPECT_TRUE(menuHas(QStringLiteral("Notes"))) << "after the date menu was open";
     host->popups().dismiss();
+}
+
+// The detail's text is selectable: a double click on it selects it whole and Ctrl+C copies it.
+TEST_F(Pane, TheDetailsTextCanBeSelectedAndCopied)
+{
+    show();
+    std::vector<QRectF> shown;
+    std::function<void(const AccessibilityNode&)> walk = [&](const AccessibilityNode& n) {
+        if (n.label == QStringLiteral("The newer one"))
+            shown.push_back(n.frame);
+        for (const AccessibilityNode& c : n.children)
+            walk(c);
+    };
+    walk(host->accessibilityTree());
+    ASSERT_FALSE(shown.empty());
+    const QRectF detail = *std::max_element(shown.begin(), shown.end(), [](const QRectF& a, const QRectF& b) {
+        return a.left() < b.left(); // the detail stands right of the list
+    });
+    QGuiApplication::clipboard()->clear();
+    host->pointerDoubleClick(detail.center());
+    host->renderNow();
+    host->key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("The newer one"));
 }
 
 // Without a compositor the clear margin around a menu's card would show black: the menu's
