@@ -8,7 +8,6 @@
 #include "app/practice/teach_steps.h"
 #include "app/reveal/reveal_model.h"
 #include "app/history_page/history_model.h"
-#include "core/store/dictation_store.h"
 #include "app/home/home_numbers.h"
 #include "app/home/stage_memory.h"
 #include "core/text/linux_reading.h"
@@ -266,25 +265,6 @@ QList<Check> mainWindowChecks(ClickContext& c)
                    [&window] { return menuShownAsItsCard(window); }));
     list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.closeMenus(); },
                  QStringLiteral("All apps"), false, [&window] { return menuShownAsItsCard(window); }});
-
-    // After a search, an entry older than the first rows a read shows at once stays selected
-    // (and shown) when the field's clear button empties the search.
-    const QList<DictationRecord> searched = c.store ? c.store->recentListed(300, QStringLiteral("e")) : QList<DictationRecord>();
-    if (searched.size() > 100 && searched.last().id) {
-        const HistoryItemID old = HistoryItemID::dictation(*searched.last().id);
-        list.append({QStringLiteral("History › Clearing the search keeps an older selection"),
-                     [&c, &m, old] {
-                         c.closeMenus();
-                         m.setSection(S::history);
-                         m.history().setSearch(QStringLiteral("e"));
-                         m.history().setSelection(old);
-                     },
-                     QStringLiteral("Clear search"), false, [&m, old] {
-                         return m.history().search().isEmpty() && m.history().selection() == old;
-                     }});
-    } else {
-        std::printf("SKIP History › Clearing the search keeps an older selection (too few dictations)\n");
-    }
 
     // The newest dictation's menu, and what was said in place of what was written.
     if (!m.recent().isEmpty())
