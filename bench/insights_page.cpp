@@ -6,6 +6,7 @@
 // - hover: the pointer moving over the streak calendar's days, the busiest card, each step
 //   with the frame that shows its tip: in the whole window, and over the card alone;
 // - map: one frame of the talker map's animation drawn at 2x, over the whole entrance.
+// - first switch: a freshly loaded window's first change of range, each time anew.
 // Goals: a switch under 50 ms, a hover frame under 4 ms, a map frame under 4 ms.
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -132,6 +133,28 @@ void BM_InsightsSwitch(benchmark::State& state)
     });
 }
 BENCHMARK(BM_InsightsSwitch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first switch of a freshly loaded window to each range: what the user meets once, which
+// the repeated switches above do not show.
+void BM_InsightsFirstSwitch(benchmark::State& state)
+{
+    TovikSettings::withDefaults([&] {
+        Timing month, year;
+        for (auto _ : state) {
+            Window window;
+            ui::ViewHost host([&] { return MainView(*window.model, window.account, {}); });
+            host.watch(window.model.get(), &MainModel::changed);
+            host.resize(1440, 900);
+            host.renderNow();
+            measure(month, host, [&] { window.ui().setRange(InsightsRange::month); });
+            measure(year, host, [&] { window.ui().setRange(InsightsRange::year); });
+        }
+        month.report(state);
+        state.counters["year_worst_ms"] = year.worst;
+    });
+}
+BENCHMARK(BM_InsightsFirstSwitch)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 
 const ui::AccessibilityNode* streakTitle(const ui::AccessibilityNode& node)
 {

@@ -7,6 +7,7 @@
 #include "app/design/modal_actions.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/svg_icon.h"
+#include "app/design/typography.h"
 #include "core/account/invite_code.h"
 #include "core/concurrency/main_thread.h"
 #include "core/error_text.h"
@@ -36,8 +37,7 @@ View stat(qint64 value, const QString& label)
     return VStack(HAlign::Leading, 4,
                   {
                       Text(QLocale().toString(value))
-                          .font(Fonts::ui(36, FontWeight::Bold).monospacedDigit())
-                          .tracking(-1.08)
+                          .modifier(StatStyle{.size = 36, .big = FontWeight::Bold, .tracking = -1.08})
                           .foregroundStyle(Calm::text1()),
                       Text(label).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()),
                   })

@@ -14,6 +14,8 @@
 #include "ui/host/panels.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
+#include "ui/host/window_shape.h"
+#include "platform/linux/qt_screens.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +49,8 @@ std::shared_ptr<DictationStore> openQAStore()
 
 int runClickTest(const QStringList&)
 {
+    // Menus are cut to their cards where the desktop does not composite, as in the program.
+    ui::setDesktopComposites([] { return platform::QtScreens().compositing(); });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::shared_ptr<DictationStore> store = openQAStore();
     if (!store) {

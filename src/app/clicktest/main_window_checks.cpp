@@ -13,6 +13,7 @@
 #include "core/text/linux_reading.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "app/style_page/style_page_model.h"
+#include "ui/host/window_shape.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
@@ -40,6 +41,16 @@ bool floatingShown(const QWidget& main)
 namespace {
 
 using S = MainSection;
+
+// A menu of the window is shown in a window of its own; where the desktop does not composite,
+// that window is cut to the menu's card (its clear margin would show black over the page).
+bool menuShownAsItsCard(const QWidget& main)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != &main && w->parentWidget() == &main && w->isVisible() && !w->isMinimized())
+            return ui::desktopComposites() || (!w->mask().isEmpty() && !w->mask().contains(QPoint(1, 1)));
+    return false;
+}
 
 Check go(ClickContext& c, const QString& name, S section, const QString& button, std::function<bool()> passed)
 {
@@ -251,14 +262,14 @@ QList<Check> mainWindowChecks(ClickContext& c)
 
     // History: its two filter menus open in windows of their own.
     list.append(go(c, QStringLiteral("History › All time opens the date menu"), S::history, QStringLiteral("All time"),
-                   [&window] { return floatingShown(window); }));
+                   [&window] { return menuShownAsItsCard(window); }));
     list.append({QStringLiteral("History › All apps opens the app menu"), [&c] { c.closeMenus(); },
-                 QStringLiteral("All apps"), false, [&window] { return floatingShown(window); }});
+                 QStringLiteral("All apps"), false, [&window] { return menuShownAsItsCard(window); }});
 
     // The newest dictation's menu, and what was said in place of what was written.
     if (!m.recent().isEmpty())
         list.append({QStringLiteral("History › ⋯ opens the dictation's menu"), [&c] { c.closeMenus(); },
-                     QStringLiteral("More actions"), false, [&window] { return floatingShown(window); }});
+                     QStringLiteral("More actions"), false, [&window] { return menuShownAsItsCard(window); }});
     std::optional<qint64> differs;
     for (const DictationRecord& r : m.recent())
         if (r.id && r.rawText && !r.rawText->isEmpty() && r.rawText != r.insertedText) {

@@ -1,4 +1,5 @@
 #include "app/design/surfaces.h"
+#include "app/design/duzazur_mark.h"
 
 #include <algorithm>
 
@@ -55,25 +56,6 @@ View CardSurface::body(View content) const
     return content.background(shape.fill(Theme::cardFill()).overlay(shape.strokeBorder(Theme::cardEdge(), 1)));
 }
 
-Shape DuzazurMark()
-{
-    // An arc over a dot in a 100 × 56 box, fitted uniformly and centred.
-    return Shape::path([](const QRectF& rect) {
-        QPainterPath p;
-        p.moveTo(6, 44);
-        p.cubicTo(18, 4, 82, 4, 94, 44);
-        p.lineTo(84, 46);
-        p.cubicTo(74, 18, 26, 18, 16, 46);
-        p.closeSubpath();
-        p.addEllipse(QPointF(50, 44), 9, 9);
-        const double s = std::min(rect.width() / 100, rect.height() / 56);
-        QTransform t;
-        t.translate(rect.center().x() - 50 * s, rect.center().y() - 28 * s);
-        t.scale(s, s);
-        return t.map(p);
-    });
-}
-
 View TealBand()
 {
     return GeometryReader([](const GeometryProxy& g) {
@@ -82,7 +64,7 @@ View TealBand()
                    ColorView(LinearGradient{{{rgb(0x13665A), 0}, {rgb(0x0D4D46), 0.44}, {rgb(0x08322E), 1}}}),
                    ColorView(RadialGradient{{{Theme::mint().opacity(0.42), 0}, {Color::clear(), 1}}, {0.5, 0.82}, 0, 0.42 * w}),
                    ColorView(RadialGradient{{{Theme::glow().opacity(0.16), 0}, {Color::clear(), 1}}, {0.88, 0.08}, 0, 0.34 * w}),
-                   DuzazurMark()
+                   DuzazurMark{.tight = true}
                        .fill(Color::white(0.07))
                        .frame(0.62 * w, 0.35 * w)
                        .offset(0.66 * w - 0.31 * w, 0.6 * h - 0.175 * w)

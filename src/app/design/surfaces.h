@@ -19,10 +19,7 @@ struct CardSurface {
     ui::View body(ui::View content) const;
 };
 
-// The sign of an arc over a dot, fitted to its frame.
-ui::Shape DuzazurMark();
-
-// The decorative teal band behind recap posters: two glows and a large faint sign.
+// The decorative teal band behind recap posters: two glows and a large faint mark.
 ui::View TealBand();
 
 } // namespace tovik::design

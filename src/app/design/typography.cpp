@@ -123,13 +123,13 @@ View Headline(const QString& text, double size)
 Font StatStyle::font(const FontFaces& faces) const
 {
     if (size >= 24)
-        return Fonts::ui(size, FontWeight::Black, faces).monospacedDigit();
+        return Fonts::ui(size, big.value_or(FontWeight::Black), faces);
     return Fonts::mono(size, weight, faces);
 }
 
 View StatStyle::body(View text) const
 {
-    return text.font(font()).tracking(Fonts::statTracking(size));
+    return text.font(font()).tracking(tracking.value_or(Fonts::statTracking(size)));
 }
 
 double CalmLineHeight::extra() const

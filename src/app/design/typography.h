@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "ui/draw/paint.h"
@@ -40,10 +42,14 @@ double statTracking(double size);
 ui::StyledText headlineText(const QString& text, double size, const FontFaces& faces = FontFaces::installed());
 ui::View Headline(const QString& text, double size);
 
-// A statistic number: black interface face with tabular digits from 24 points, the mono face below.
+// A statistic number, the one look of every big number: from 24 points the interface face
+// (black unless `big` says) with its own proportional figures, the mono face below. Tabular
+// figures padded each "1" to the width of an "8": "119" read "1 19".
 struct StatStyle {
     double size;
-    FontWeight weight = FontWeight::Regular;
+    FontWeight weight = FontWeight::Regular; // below 24 points
+    std::optional<FontWeight> big;            // from 24 points; black when none
+    std::optional<double> tracking;           // Fonts::statTracking(size) when none
     ui::View body(ui::View text) const;
     Font font(const FontFaces& faces = FontFaces::installed()) const;
 };

@@ -2,6 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/calm_mark.h"
+#include "app/design/typography.h"
 #include "app/gallery/gallery_look.h"
 #include "app/gallery/gallery_parts.h"
 #include "app/posters/poster_art.h"
@@ -266,8 +267,7 @@ View GalleryPoster::words() const
     const View lower = bottom({
         title(QStringLiteral("The words")),
         oneLine(Text(counted(show.recap.period.words))
-                    .font(design::Fonts::ui(108, FontWeight::Black).monospacedDigit())
-                    .tracking(-5.94))
+                    .modifier(design::StatStyle{.size = 108, .tracking = -5.94}))
             .padding(Edge::Top, 4),
         txt(QStringLiteral("words since ") + sinceLast() + QStringLiteral("."), 15, FontWeight::Regular, Color::white(0.65))
             .padding(Edge::Top, 6),

@@ -5,6 +5,7 @@
 #include "app/design/typography.h"
 #include "app/history_page/command_mark.h"
 #include "app/history_page/history_texts.h"
+#include "ui/view/selectable_text.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -18,7 +19,7 @@ namespace {
 
 View bodyText(const QString& text, const Color& color)
 {
-    return Text(text)
+    return SelectableText(text)
         .modifier(CalmBodyText{color})
         .fixedSize(false, true)
         .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});

@@ -14,6 +14,7 @@
 #include "app/history_page/history_texts.h"
 #include "app/history_page/speech_markup.h"
 #include "core/log/log.h"
+#include "ui/view/selectable_text.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -129,7 +130,7 @@ View DictationDetail(const DictationDetailSpec& spec)
                 VStack(HAlign::Leading, 12, {switcher, buttons}),
             }, true, false);
 
-            const View text = Text(heardView ? diff->attributed() : Highlight::marked(shown, spec.query))
+            const View text = SelectableText(heardView ? diff->attributed() : Highlight::marked(shown, spec.query))
                                   .font(Fonts::calmBody())
                                   .foregroundStyle(heardView ? Calm::text2() : Calm::text1())
                                   .modifier(CalmLineHeight{1.5, 16})

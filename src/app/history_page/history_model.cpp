@@ -414,6 +414,10 @@ std::optional<HistoryItem> HistoryModel::selected() const
     for (qsizetype i = 0; i < shown.size(); ++i)
         if (itemID(shown[i]) == *m_selection)
             return m_detail;
+    // A first page lacks the older rows: the detail stays until the whole answer says
+    // whether its row is still listed.
+    if (!m_complete)
+        return m_detail;
     return std::nullopt;
 }
 
@@ -458,6 +462,10 @@ void HistoryModel::keepSelectionVisible()
         for (qsizetype i = 0; i < shown.visible.size(); ++i)
             if (itemID(shown.visible[i]) == *m_selection)
                 return;
+        // Only the whole answer can say that the selected row is gone: a first page holds
+        // the newest rows alone.
+        if (!m_complete)
+            return;
     }
     m_selection = shown.visible.isEmpty() ? std::nullopt : std::optional(itemID(shown.visible[0]));
     readSelected();

@@ -10,6 +10,7 @@
 #include "app/history_page/history_texts.h"
 #include "app/history_page/speech_markup.h"
 #include "app/pipeline/audio_playback.h"
+#include "ui/view/selectable_text.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -157,7 +158,7 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
                            VStack(HAlign::Leading, 10,
                                   {
                                       sectionTitle(QStringLiteral("What Tovik wrote")),
-                                      Text(shown)
+                                      SelectableText(shown)
                                           .font(Fonts::ui(21, FontWeight::Regular))
                                           .lineSpacing(5)
                                           .tracking(-0.105)
@@ -168,7 +169,7 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
                            VStack(HAlign::Leading, 10,
                                   {
                                       sectionTitle(QStringLiteral("What you said")),
-                                      Text(SpeechMarkup::attributed(record))
+                                      SelectableText(SpeechMarkup::attributed(record))
                                           .font(Fonts::ui(15, FontWeight::Regular))
                                           .lineSpacing(4)
                                           .foregroundStyle(Theme::ink())

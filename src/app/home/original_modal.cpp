@@ -3,6 +3,7 @@
 #include "app/components/modal_card.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
+#include "ui/view/selectable_text.h"
 #include "ui/draw/shape.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
@@ -30,7 +31,7 @@ View OriginalModal(const DictationRecord& record, std::function<void(const QStri
     modal.showsClose = true;
     const Shape well = Shape::roundedRect(16);
     modal.content = EnvironmentReader([text, well](const Environment& env) {
-        const View body = Text(text)
+        const View body = SelectableText(text)
                               .modifier(CalmBodyText{Calm::text1()})
                               .fixedSize(false, true)
                               .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})

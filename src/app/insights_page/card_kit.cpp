@@ -126,6 +126,7 @@ View InfoLine(InfoLineSpec spec)
             const View icon = CalmIcon(SVGIcon::info(), 15, 1.5)
                                   .foregroundStyle(hovered ? Calm::text2() : Calm::text3())
                                   .frame(15, 15)
+                                  .background(ColorView(Color::clear())) // its own element, to name (the glyph is hidden)
                                   .contentShape(Shape::rect())
                                   .onHover([hover, snapshot = env.isSnapshot](bool on) {
                                       if (!snapshot)

@@ -192,8 +192,8 @@ View bottomItems(MainModel& model, Account& account, const SidebarActions& actio
                  Alignment::top());
 }
 
-View column(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater,
-            const Binding<std::optional<SetupTaskKind>>& openTask)
+// The sections and the setup card: the part that scrolls when the window is short.
+View sections(MainModel& model, const Binding<std::optional<SetupTaskKind>>& openTask)
 {
     return VStack(HAlign::Leading, 0,
                   {
@@ -205,9 +205,6 @@ View column(MainModel& model, Account& account, const SidebarActions& actions, U
                       heading(QStringLiteral("Writing")),
                       group(model, MainSections::writing()),
                       SetupChecklistCard(model, openTask).padding(Edge::Top, 24),
-                      Spacer(),
-                      notices(account, actions, updater),
-                      bottomItems(model, account, actions),
                   });
 }
 
@@ -226,13 +223,17 @@ View SidebarView(MainModel& model, Account& account, const SidebarActions& actio
                                                                           shown(kind);
                                                                       state.set(kind);
                                                                   }};
+            // The notices and the last rows stay at the bottom edge, in every window size; the
+            // sections above scroll, with their indicator, when the window is too short for them.
             const View frame =
-                GeometryReader([&model, &account, actions, &updater, openTask](const GeometryProxy& proxy) {
-                    return ScrollView(VStack(HAlign::Leading, 0, {column(model, account, actions, updater, openTask)})
-                                          .padding(16)
-                                          .frame({.minHeight = proxy.size.height(), .alignment = Alignment::top()}),
-                                      false);
-                })
+                VStack(HAlign::Leading, 0,
+                       {
+                           ScrollView(sections(model, openTask).padding(EdgeInsets{16, 16, 12, 16})
+                                          .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()}))
+                               .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()}),
+                           VStack(HAlign::Leading, 0, {notices(account, actions, updater), bottomItems(model, account, actions)})
+                               .padding(EdgeInsets{0, 16, 16, 16}),
+                       })
                     .frame({.minWidth = 248, .maxWidth = 248, .maxHeight = kInfinity, .alignment = Alignment::top()})
                     .background(ColorView(Calm::sidebar()))
                     .overlay(ColorView(Calm::hairline()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),

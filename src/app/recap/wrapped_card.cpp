@@ -1,5 +1,6 @@
 #include "app/recap/wrapped_card.h"
 
+#include "app/design/duzazur_mark.h"
 #include "app/design/buttons.h"
 #include "app/design/surfaces.h"
 #include "app/design/svg_icon.h"
@@ -131,7 +132,7 @@ View WrappedCard::body() const
 
 View WrappedNudge::body() const
 {
-    const View mark = design::DuzazurMark()
+    const View mark = design::DuzazurMark{.tight = true}
                           .fill(Color::white())
                           .frame(22, 12)
                           .frame(44, 44);

@@ -469,8 +469,7 @@ View column(const FoldContent& fold, const FoldTimeline::Frame& f)
     std::vector<View> parts{rise(label(fold.colHead, 12, FontWeight::Medium, mint()), f.head)};
     if (n.wpm) {
         std::vector<View> pace{Text(counted(*n.wpm, f.count))
-                                   .font(Fonts::ui(44, FontWeight::Black).monospacedDigit())
-                                   .tracking(-1.76)
+                                   .modifier(design::StatStyle{.size = 44, .tracking = -1.76})
                                    .foregroundStyle(ink())
                                    .modifier(CalmLineHeight{1.05, 44})};
         if (n.typist)

@@ -108,7 +108,14 @@ MainTask SettingsModel::exporting()
     try {
         if (!m_services.exportData)
             throw std::runtime_error("no exporter");
-        auto running = onMain(m_services.exportData(), m_life);
+        const std::weak_ptr<const void> life = m_life;
+        auto running = onMain(m_services.exportData([this, life](const QString& stage) {
+                                  if (life.expired() || m_busy != QStringLiteral("export"))
+                                      return;
+                                  m_exportStage = stage;
+                                  Q_EMIT changed();
+                              }),
+                              m_life);
         outcome = co_await running;
     } catch (...) {
         failure = errorText(std::current_exception());
@@ -126,6 +133,7 @@ MainTask SettingsModel::exporting()
             toast(QStringLiteral("Exported from this computer. Sign in to add our server's part."), SVGIcon::check());
     }
     m_busy.reset();
+    m_exportStage.clear();
     Q_EMIT changed();
 }
 

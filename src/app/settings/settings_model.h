@@ -32,7 +32,8 @@ public:
         // Deletes every dictation; calls back on the main thread with the failure, if any.
         std::function<void(std::function<void(std::optional<QString> failure)>)> deleteHistory;
         // Asks for a folder and exports into it.
-        std::function<Task<DataExporter::Outcome>()> exportData;
+        // Given what to tell of the export's progress.
+        std::function<Task<DataExporter::Outcome>(DataExporter::Progress)> exportData;
         std::function<Task<void>()> deleteAccount;
         std::function<bool()> signedIn;
         std::function<void(const design::ToastMessage&)> toast;
@@ -77,6 +78,8 @@ public:
     void open(SettingsModal modal);
     void close();
     const std::optional<QString>& busy() const { return m_busy; }
+    // What a running export is doing ("Reading your history…"); empty when none runs.
+    const QString& exportStage() const { return m_exportStage; }
 
     // The Developer entry is listed: an OpenAI key is at hand or "developerMode" is on.
     // Read when the window opens and after a key is saved, not at every frame.
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<design::MicLevelMonitor> m_meter;
     std::optional<SettingsModal> m_modal;
     std::optional<QString> m_busy;
+    QString m_exportStage;
     std::optional<RetentionAsk> m_retentionAsk;
     bool m_developerListed = false;
     std::shared_ptr<const void> m_life = std::make_shared<int>(0);

@@ -102,8 +102,9 @@ View SettingsPrivacyPage(SettingsModel& model, std::function<void(const QUrl&)> 
                     SettingsRow({.title = QStringLiteral("Download your data"),
                                  .detail = SettingsDetail(QStringLiteral(
                                      "Everything Tovik keeps about you, from this computer and from our server, in a new folder.")),
-                                 .control = SettingsButton(busy == QStringLiteral("export") ? QStringLiteral("Exporting…")
-                                                                                            : QStringLiteral("Export"),
+                                 .control = SettingsButton(busy == QStringLiteral("export")
+                                                               ? (m->exportStage().isEmpty() ? QStringLiteral("Exporting…") : m->exportStage())
+                                                               : QStringLiteral("Export"),
                                                            std::nullopt, CalmButtonStyle::Secondary, !busy.has_value(), 208,
                                                            [m] { m->exportData(); })}),
                     SettingsRow({.title = QStringLiteral("Delete all history"),

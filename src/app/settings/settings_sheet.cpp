@@ -32,10 +32,10 @@ SettingsModel::Services desktopSettingsServices(
     s.onChange = std::move(onChange);
     s.deleteHistory = std::move(deleteHistory);
     const std::shared_ptr<DataExporter::FolderPanel> panel = std::make_shared<ExportFolderPanel>();
-    s.exportData = [store, weakAccount, panel]() -> Task<DataExporter::Outcome> {
+    s.exportData = [store, weakAccount, panel](DataExporter::Progress progress) -> Task<DataExporter::Outcome> {
         if (!weakAccount)
             throw std::runtime_error("the account is gone");
-        return DataExporter::run(store, *weakAccount, *panel);
+        return DataExporter::run(store, *weakAccount, *panel, std::move(progress));
     };
     s.deleteAccount = [weakAccount]() -> Task<void> {
         if (!weakAccount)

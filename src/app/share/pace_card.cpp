@@ -3,6 +3,7 @@
 #include "app/design/calm.h"
 #include "app/design/surfaces.h"
 #include "app/design/typography.h"
+#include "app/insights_page/card_kit.h"
 #include "ui/draw/canvas.h"
 #include "ui/text/text_view.h"
 
@@ -72,18 +73,18 @@ View PaceGauge(int wpm)
 
 View PaceCard(int wpm)
 {
-    return VStack(HAlign::Leading, 4,
-                  {
-                      Text(u"Words per minute"_s)
-                          .font(design::Fonts::calmCaptionMedium())
-                          .foregroundStyle(Calm::text3())
-                          .help(u"How fast you speak while dictating, next to the average typist: 52 wpm in Aalto University's study of 168,000 people."_s),
-                      Text(QString::number(wpm)).modifier(design::StatStyle{.size = 36}).foregroundStyle(Calm::text1()),
-                      PaceGauge(wpm).frame({.maxWidth = kInfinity, .minHeight = 128, .maxHeight = 128}).padding(Edge::Top, 8),
-                  })
-        .padding(24)
-        .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-        .modifier(design::CardSurface{});
+    return InsightCard(24, 4,
+                       {
+                           InfoLine({.key = u"pace"_s,
+                                     .tip = u"How fast you speak while dictating, next to the average typist: 52 wpm in Aalto University's study of 168,000 people."_s,
+                                     .width = 260,
+                                     .trailing = false,
+                                     .gap = 8,
+                                     .iconSpacing = 6,
+                                     .label = CardLabel(u"Words per minute"_s, Calm::text3())}),
+                           DisplayNumber(QString::number(wpm), 36, Calm::text1()),
+                           PaceGauge(wpm).frame({.maxWidth = kInfinity, .minHeight = 128, .maxHeight = 128}).padding(Edge::Top, 8),
+                       });
 }
 
 } // namespace tovik

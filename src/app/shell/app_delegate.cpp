@@ -38,6 +38,7 @@
 #include "platform/linux/logind_wake_watch.h"
 #include "platform/linux/qt_screens.h"
 #include "ui/host/panels.h"
+#include "ui/host/window_shape.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -156,6 +157,8 @@ bool AppDelegate::launch(const LaunchOptions& options)
     });
     wireCelebrations();
     wireController();
+    // Menus and popovers are cut to their cards where the desktop does not composite.
+    ui::setDesktopComposites([] { return platform::QtScreens().compositing(); });
     // The tray item, whose menu is rebuilt from this delegate's state each time it opens.
     m_statusItem = std::make_unique<StatusItem>(*this, [] { return platform::QtScreens().reduceMotion(); });
     m_statusItem->show();
@@ -176,6 +179,20 @@ bool AppDelegate::launch(const LaunchOptions& options)
     });
 
     wireAccount();
+    // An existing user who is signed in and has granted what dictation needs skips onboarding;
+    // the keyring answers after the window is chosen (nothing waits for it), so this holds
+    // from the next start, and an open sign-in step goes on as after a sign-in.
+    m_account->onStoredSession = [this, life] {
+        if (life.expired())
+            return;
+        const DefaultsStore stored = TovikSettings::defaults();
+        if (m_onboarding && m_windows.isOpen(QStringLiteral("onboarding"))) {
+            if (m_onboarding->step() == OnboardingStep::signIn)
+                m_onboarding->signedIn();
+        } else if (!stored.boolean(didOnboardKey) && m_permissions.allRequiredGranted()) {
+            stored.setBool(didOnboardKey, true);
+        }
+    };
     m_account->start();
     ProductDataHooks::start(m_account.get());
     m_celebrations->start();
@@ -190,10 +207,6 @@ bool AppDelegate::launch(const LaunchOptions& options)
         m_account->systemDidWake();
         m_celebrations->userReturned();
     });
-
-    // An existing user who is signed in and has granted what dictation needs skips onboarding.
-    if (!defaults.boolean(didOnboardKey) && m_account->isSignedIn() && m_permissions.allRequiredGranted())
-        defaults.setBool(didOnboardKey, true);
 
     m_permissionWatch = std::make_unique<PermissionWatch>(
         [] { return PermissionWatch::Pair(Permissions::Readings::desktop().accessibility(), Permissions::Readings::desktop().inputMonitoring()); },

@@ -116,17 +116,45 @@ void Account::setState(State state)
 void Account::start()
 {
     MainThread::assertCurrent("Account::start");
-    // A QA run never uses (or touches) the stored sign-in.
-    const bool qaRun = QAHarness::suite(QProcessEnvironment::systemEnvironment()).has_value();
-    m_session = qaRun ? std::nullopt : m_vault.load();
-    m_email = m_session ? m_session->email : std::nullopt;
     ServerSession::setSignedIn(m_session.has_value());
-    if (m_session) {
-        m_state = State::checking;
-        Q_EMIT changed();
-        renew();
-    }
     scheduleTick();
+    // A QA run never uses (or touches) the stored sign-in.
+    if (QAHarness::suite(QProcessEnvironment::systemEnvironment()))
+        return;
+    // Signed out until the keyring answers; a sign-in or sign-out meanwhile wins over it.
+    const LifeToken life = m_life;
+    const quint64 generation = m_generation;
+    m_keyring->async([this, life, generation, vault = m_vault] {
+        std::optional<AuthSession> stored = vault.load();
+        if (!stored)
+            return;
+        MainThread::post([this, life, generation, stored = std::move(*stored)] {
+            if (!life.expired() && generation == m_generation && !m_session)
+                adoptStored(stored);
+        });
+    });
+}
+
+void Account::adoptStored(const AuthSession& stored)
+{
+    m_session = stored;
+    m_email = stored.email;
+    ServerSession::setSignedIn(true);
+    m_state = State::checking;
+    Q_EMIT changed();
+    if (onStoredSession)
+        onStoredSession();
+    renew();
+}
+
+void Account::keepSession(const AuthSession& session)
+{
+    m_keyring->async([vault = m_vault, session] { vault.save(session); });
+}
+
+void Account::forgetStoredSession()
+{
+    m_keyring->async([vault = m_vault] { vault.clear(); });
 }
 
 void Account::scheduleTick()
@@ -261,7 +289,7 @@ MainTask Account::refreshing(Result<std::optional<AuthSession>> result, AuthSess
     }
     m_session = fresh;
     m_email = fresh->email;
-    m_vault.save(*fresh);
+    keepSession(*fresh);
     ServerSession::setSignedIn(true);
     Q_EMIT changed();
     result.resume(fresh);
@@ -272,7 +300,7 @@ void Account::install(const AuthSession& session)
     ++m_generation;
     m_session = session;
     m_email = session.email;
-    m_vault.save(session);
+    keepSession(session);
     ServerSession::setSignedIn(true);
     Q_EMIT changed();
 }
@@ -295,7 +323,7 @@ void Account::signOut()
     m_email.reset();
     m_inviteResult.reset();
     m_isAdmin = false;
-    m_vault.clear();
+    forgetStoredSession();
     ServerSession::set(std::nullopt);
     ServerSession::setSignedIn(false);
     Q_EMIT changed();

@@ -7,6 +7,7 @@
 #include "core/account/session_vault.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/main_task.h"
+#include "core/concurrency/serial_queue.h"
 #include "core/concurrency/task.h"
 #include "core/store/dictation_record.h"
 
@@ -60,13 +61,16 @@ public:
     // link arrives while signed out.
     std::function<void()> onSignedIn;
     std::function<void()> onInviteLink;
+    // Once the keyring has handed over the session of an earlier run (start() does not wait).
+    std::function<void()> onStoredSession;
     // Set by the product-data code: the install id sent with a deletion, and what to clear
     // and renew after the backend deleted the account.
     std::function<std::optional<QString>()> productInstallID;
     std::function<void()> onAccountDeleted;
 
     // --- Lifecycle -----------------------------------------------------------------------
-    // Loads the stored session (none in a QA run), renews it, and renews every 300 seconds.
+    // Asks the keyring for the stored session (none in a QA run) away from the main thread,
+    // renews it once it is there, and renews every 300 seconds.
     void start();
     // The shell calls this when the computer wakes from sleep.
     void systemDidWake();
@@ -131,8 +135,15 @@ private:
     MainTask exporting(Result<std::optional<QByteArray>> result);
     MainTask deleting(Result<void> result);
 
+    // The keyring is asked on a queue of its own, in the order of the calls: nothing on the
+    // main thread waits for it.
+    void keepSession(const AuthSession& session);
+    void forgetStoredSession();
+    void adoptStored(const AuthSession& stored);
+
     AuthClient m_client;
     SessionVault m_vault;
+    std::unique_ptr<SerialQueue> m_keyring = std::make_unique<SerialQueue>(QStringLiteral("keyring"));
     RewardMemory m_rewards;
     std::optional<AuthSession> m_session;
     State m_state = State::signedOut;

@@ -15,7 +15,8 @@ struct SecretItem {
 };
 
 // The user's store of secrets (on the desktop: the Secret Service). Implementations are
-// safe to call from the main thread and never throw.
+// safe to call from any thread and never throw; a call may take a while (the account asks
+// away from the main thread).
 class SecretStore {
 public:
     virtual ~SecretStore() = default;

@@ -3,6 +3,7 @@
 #include "core/account/account.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/main_task.h"
+#include "core/concurrency/main_thread.h"
 #include "core/error_text.h"
 #include "core/export/data_export.h"
 #include "core/log/log.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 
 namespace tovik::DataExporter {
@@ -38,17 +40,33 @@ DataExport::Input gatherOnMain(std::optional<QByteArray> server)
     return input;
 }
 
+void tell(const Progress& progress, const QString& stage)
+{
+    if (progress)
+        progress(stage);
+}
+
+// A stage told from the background work reaches the caller on the main thread.
+Progress onMainThread(Progress progress)
+{
+    if (!progress)
+        return {};
+    return [progress](const QString& stage) { MainThread::post([progress, stage] { progress(stage); }); };
+}
+
 void writeInBackground(const QString& parent, std::shared_ptr<DictationStore> store, DataExport::Input input,
-                       Continuation<Exported> result)
+                       Continuation<Exported> result, Progress progress)
 {
     const bool withServer = input.server.has_value();
-    auto work = Task<DataExport::Result>::run([parent, store, input = std::move(input)]() mutable {
+    tell(progress, QStringLiteral("Reading your history…"));
+    auto work = Task<DataExport::Result>::run([parent, store, input = std::move(input), told = onMainThread(progress)]() mutable {
         input.records = store->all();
         input.commands = store->allCommands();
         input.corrections = store->dictionaryCandidates();
         input.log = Log::fileURL();
         input.testRecordings = EvalStore::files();
         input.exportedAt = Clock::current().now();
+        tell(told, QStringLiteral("Writing %1 dictations…").arg(QLocale(QLocale::English).toString(input.records.size())));
         return DataExport::write(input, parent);
     });
     onMain<DataExport::Result>(work, [result, withServer](const Task<DataExport::Result>& done) {
@@ -79,56 +97,68 @@ bool opensAtLogin()
 
 } // namespace
 
-Task<Exported> exportInto(const QString& parent, std::shared_ptr<DictationStore> store, ServerPart server)
+Task<Exported> exportInto(const QString& parent, std::shared_ptr<DictationStore> store, ServerPart server,
+                          Progress progress)
 {
     Continuation<Exported> result;
     if (!server) {
-        writeInBackground(parent, std::move(store), gatherOnMain(std::nullopt), result);
+        writeInBackground(parent, std::move(store), gatherOnMain(std::nullopt), result, progress);
         return result.task();
     }
-    onMain<std::optional<QByteArray>>(server(), [parent, store, result](const Task<std::optional<QByteArray>>& done) {
-        std::optional<QByteArray> bytes;
-        if (auto error = done.error())
-            Log::error(QStringLiteral("Export: server part failed: ") + errorText(error));
-        else
-            bytes = done.await();
-        writeInBackground(parent, store, gatherOnMain(std::move(bytes)), result);
-    });
+    tell(progress, QStringLiteral("Asking our server…"));
+    // A server that does not answer must not hold the export: it goes on without its part.
+    onMain<std::optional<QByteArray>>(withDeadline(server(), serverPartSeconds),
+                                      [parent, store, result, progress](const Task<std::optional<QByteArray>>& done) {
+                                          std::optional<QByteArray> bytes;
+                                          if (auto error = done.error())
+                                              Log::error(QStringLiteral("Export: server part failed: ") + errorText(error));
+                                          else
+                                              bytes = done.await();
+                                          writeInBackground(parent, store, gatherOnMain(std::move(bytes)), result, progress);
+                                      });
     return result.task();
 }
 
-Task<Exported> exportInto(const QString& parent, std::shared_ptr<DictationStore> store, Account* account)
+Task<Exported> exportInto(const QString& parent, std::shared_ptr<DictationStore> store, Account* account,
+                          Progress progress)
 {
     ServerPart server;
     if (account && account->isSignedIn())
         server = [account] { return account->exportServerData(); };
-    return exportInto(parent, std::move(store), std::move(server));
+    return exportInto(parent, std::move(store), std::move(server), std::move(progress));
 }
 
-Task<Outcome> run(std::shared_ptr<DictationStore> store, Account& account, FolderPanel& panel)
+QString startFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return !downloads.isEmpty() && QFileInfo(downloads).isDir() ? downloads : QDir::homePath();
+}
+
+Task<Outcome> run(std::shared_ptr<DictationStore> store, Account& account, FolderPanel& panel, Progress progress)
 {
     FolderPanel::Request request{
         QStringLiteral("Download your data"),
         QStringLiteral("Tovik makes a new folder here with your data in it."),
         QStringLiteral("Export Here"),
-        QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+        startFolder(),
     };
     Continuation<Outcome> result;
     Account* signedIn = &account;
+    tell(progress, QStringLiteral("Choose a folder…"));
     onMain<std::optional<QString>>(panel.chooseFolder(request), [=, &panel](const Task<std::optional<QString>>& chosen) {
         const auto folder = chosen.error() ? std::nullopt : chosen.await();
         if (!folder || folder->isEmpty()) {
-            result.resume(Outcome{Outcome::Kind::cancelled, false});
+            result.resume(Outcome{Outcome::Kind::cancelled, false, {}});
             return;
         }
-        onMain<Exported>(exportInto(*folder, store, signedIn), [result, &panel](const Task<Exported>& done) {
+        onMain<Exported>(exportInto(*folder, store, signedIn, progress), [result, &panel](const Task<Exported>& done) {
             if (auto error = done.error()) {
                 result.resumeThrowing(error);
                 return;
             }
             const Exported exported = done.await();
             panel.reveal(exported.folder);
-            result.resume(Outcome{Outcome::Kind::exported, exported.withServer});
+            result.resume(Outcome{Outcome::Kind::exported, exported.withServer, exported.folder});
         });
     });
     return result.task();

@@ -67,6 +67,7 @@ PopoverPanel::PopoverPanel(std::function<View()> root, QWidget* parent)
     , m_host(fill(this, std::move(root)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    m_host->setCutsWindowToDrawing(true);
 }
 
 QRect PopoverPanel::placement(const QRect& anchor, const QSize& size, const QRect& screen, PopoverEdge edge, int gap)

@@ -105,6 +105,7 @@ void PopupPresenter::show(const PresentedPopup& popup)
                                     m_host->window());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setClickThrough(!popup.popup.interactive());
+    panel->host().setCutsWindowToDrawing(true);
     m_panel = panel;
     place();
     if (!m_panel)

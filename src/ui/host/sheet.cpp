@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr QSize kSmallest(320, 120);
 constexpr int kSlideMs = 250;
+// As the window's modals dim what they cover.
+const QColor kDim(0, 0, 0, 140);
 
 // The sheets open now, by the runtime and identity of the view that presents them.
 using SheetKey = std::pair<const Runtime*, QString>;
@@ -92,11 +95,12 @@ SheetPanel::SheetPanel(std::function<View()> content, QWidget* window, bool anim
     : QWidget(window)
     , m_frame(new QWidget(this))
 {
-    // The layer itself is clear; it only keeps the pointer from the window below.
+    // The layer dims the window below (see paintEvent) and keeps the pointer from it.
     setAttribute(Qt::WA_NoSystemBackground);
     auto* layout = new QVBoxLayout(m_frame);
     layout->setContentsMargins(0, 0, 0, 0);
     m_host = new ViewHost(std::move(content), m_frame);
+    m_host->setBlendsOverParent(true); // the sheet's clear margins show the dimmed window
     layout->addWidget(m_host);
     setFocusProxy(m_host);
     window->installEventFilter(this);
@@ -152,6 +156,11 @@ void SheetPanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void SheetPanel::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), kDim);
 }
 
 void SheetPanel::mousePressEvent(QMouseEvent* event)

@@ -1,4 +1,5 @@
 #include "ui/host/view_host.h"
+#include "ui/host/window_shape.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -505,8 +506,26 @@ void ViewHost::paintEvent(QPaintEvent*)
                 Qt::QueuedConnection);
     }
     QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setCompositionMode(m_blendsOverParent ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.drawImage(QRectF(rect()), m_image);
+    p.end();
+    if (m_cutsWindow)
+        cutWindowToDrawing();
+}
+
+void ViewHost::cutWindowToDrawing()
+{
+    QWidget* shaped = window();
+    if (desktopComposites()) {
+        if (!shaped->mask().isEmpty())
+            shaped->clearMask();
+        return;
+    }
+    QRegion region = drawnRegion(m_image, m_image.width() / std::max(1.0, double(width()))).translated(mapTo(shaped, QPoint()));
+    if (region.isEmpty())
+        region = QRegion(0, 0, 1, 1); // an empty mask would show the whole window
+    if (region != shaped->mask())
+        shaped->setMask(region);
 }
 
 void ViewHost::resizeEvent(QResizeEvent* e)
@@ -590,13 +609,19 @@ void ViewHost::syncEditors()
         editor->setGeometry(req->frame.toAlignedRect());
         if (req->spec.focused && req->spec.focused->get() && !editor->hasFocus())
             editor->setFocus(Qt::OtherFocusReason);
+        else if (req->spec.focused && !req->spec.focused->get() && editor->hasFocus())
+            setFocus(Qt::OtherFocusReason); // the field let go: the keys are the window's again
         if (req->access)
             req->access(editor);
         keep.insert(req->id, editor);
     }
     for (const QPointer<QWidget>& old : std::as_const(m_editors))
-        if (old)
+        if (old) {
+            // A field that leaves with the caret hands the keys to the host, not to nobody.
+            if (old->hasFocus())
+                setFocus(Qt::OtherFocusReason);
             old->deleteLater();
+        }
     m_editors = keep;
 }
 

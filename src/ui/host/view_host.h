@@ -76,6 +76,12 @@ public:
     bool framePending() const { return m_pending.has_value(); }
     const Placed& placed() const { return m_placed; }
     const QImage& image() const { return m_image; }
+    // A host that fills a floating window of its own: on a desktop that does not composite,
+    // each paint cuts the window to what the host draws (its clear margins would show black).
+    void setCutsWindowToDrawing(bool on) { m_cutsWindow = on; }
+    // A host inside a window, over other widgets: its clear pixels let them show (a host
+    // that fills its window replaces the pixels, which is quicker).
+    void setBlendsOverParent(bool on) { m_blendsOverParent = on; }
     // Drops the painted image and the placed tree (what a hidden window has no use for);
     // the next paint lays out and paints the whole view again.
     void releaseSurfaces();
@@ -127,6 +133,7 @@ private:
     bool prepareLocalFrame();
     void paintPrepared();
     void syncEditors();
+    void cutWindowToDrawing();
     void updateHover(const QPointF& p);
     void tellHover(const QString& id, bool inside) const;
     const Placed* dropTarget(const QPointF& p, Handlers* out) const;
@@ -141,6 +148,8 @@ private:
     QElapsedTimer m_frameCost;
     Placed m_placed; // the tree painted in the image
     QImage m_image;
+    bool m_cutsWindow = false;
+    bool m_blendsOverParent = false;
     bool m_dirty = true;
     // Whether the next frame must build and lay out the whole root, or may lay out again
     // only the views whose local state changed (their identities).

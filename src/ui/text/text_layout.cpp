@@ -803,4 +803,33 @@ QString TextLayout::linkAt(const QPointF& local) const
     return {};
 }
 
+int TextLayout::indexAt(const QPointF& local) const
+{
+    if (!m_layout || m_lines == 0)
+        return 0;
+    int i = 0;
+    while (i + 1 < m_lines && local.y() >= m_layout->lineAt(i).y() + m_layout->lineAt(i).height())
+        ++i;
+    return m_layout->lineAt(i).xToCursor(local.x() - lineOffset(i, m_size.width()));
+}
+
+std::vector<QRectF> TextLayout::rangeRects(int from, int to) const
+{
+    std::vector<QRectF> out;
+    if (!m_layout)
+        return out;
+    for (int i = 0; i < m_lines; ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        const int start = std::max(from, line.textStart());
+        const int end = std::min(to, line.textStart() + line.textLength());
+        if (start >= end)
+            continue;
+        const double dx = lineOffset(i, m_size.width());
+        const double left = line.cursorToX(start) + dx;
+        const double right = line.cursorToX(end) + dx;
+        out.emplace_back(left, line.y(), right - left, line.height());
+    }
+    return out;
+}
+
 } // namespace tovik::ui

@@ -48,6 +48,12 @@ public:
     void draw(QPainter& painter, const QPointF& origin, const QRectF& bounds, ColorScheme scheme) const;
     // The link under a point given relative to the text's origin.
     QString linkAt(const QPointF& local) const;
+    // The offset in shownText() of the caret place nearest to a point relative to the
+    // text's origin (above the first line: its line; below the last: the last).
+    int indexAt(const QPointF& local) const;
+    // The boxes, relative to the origin, over the shown characters from `from` to `to`: one
+    // a line.
+    std::vector<QRectF> rangeRects(int from, int to) const;
     // Whether every run is drawn in a plain colour (no gradient).
     bool inPlainColours(ColorScheme scheme) const;
 

@@ -26,25 +26,22 @@ struct Selection {
     bool operator==(const Selection&) const = default;
 };
 
-// The text as it shows in a width, and where its characters lie.
+// The text as it shows in its frame, laid out as Text lays it out, and where its characters lie.
 struct Shown {
     QString text;
     bool cut = false;
-    std::shared_ptr<QTextLayout> line;
+    std::shared_ptr<const TextLayout> layout;
 
-    Shown(const QString& full, const Environment& env, double width)
+    Shown(const StyledText& full, const Environment& env, QSizeF size)
     {
-        const auto layout = TextLayout::make(StyledText(full), env, width, std::nullopt);
+        // The text unwrapped where it fits, as Text shows it; wrapped in the frame's width otherwise.
+        layout = TextLayout::make(full, env, std::nullopt, std::nullopt);
+        if (layout->size().width() > size.width() + 1e-6)
+            layout = TextLayout::make(full, env, size.width(), size.height());
         text = layout->shownText();
         cut = layout->isTruncated();
-        line = std::make_shared<QTextLayout>(text, runFont({}, env.font, 1));
-        line->beginLayout();
-        QTextLine l = line->createLine();
-        l.setLineWidth(1e6);
-        line->endLayout();
     }
-    int indexAt(double x) const { return line->lineAt(0).xToCursor(x); }
-    double xOf(int index) const { return line->lineAt(0).cursorToX(index); }
+    int indexAt(QPointF local) const { return layout->indexAt(local); }
 
     // What a selection copies: the characters it covers, to the text's end from the ellipsis on.
     QString copied(const QString& full, const Selection& s) const
@@ -66,7 +63,12 @@ Color highlight(ColorScheme scheme)
 
 View SelectableText(const QString& text)
 {
-    return Lazy([text](const LayoutContext& ctx) {
+    return SelectableText(StyledText(text));
+}
+
+View SelectableText(const StyledText& styled)
+{
+    return Lazy([styled, text = styled.plain()](const LayoutContext& ctx) {
         Runtime* rt = &ctx.runtime();
         const Environment env = ctx.env();
         const QString key = ctx.identity() + QStringLiteral("#selection");
@@ -80,36 +82,35 @@ View SelectableText(const QString& text)
             slot = s;
             rt->invalidate();
         };
-        const auto shown = [rt, frameKey, text, env] { return Shown(text, env, rt->state<QRectF>(frameKey, {}).width()); };
-        View view = Text(text);
+        const auto shown = [rt, frameKey, styled, env] { return Shown(styled, env, rt->state<QRectF>(frameKey, {}).size()); };
+        View view = Text(styled);
         if (!selection.isEmpty())
-            view = view.background(Canvas([selection, text, env](GraphicsContext& g, QSizeF size) {
-                const Shown s(text, env, size.width());
-                const double left = s.xOf(std::min(selection.from(), int(s.text.size())));
-                const double right = s.xOf(std::min(selection.to(), int(s.text.size())));
-                g.fill(QPainterPath([&] {
-                           QPainterPath p;
-                           p.addRect(QRectF(left, 0, right - left, size.height()));
-                           return p;
-                       }()),
-                       highlight(env.colorScheme));
+            view = view.background(Canvas([selection, styled, env](GraphicsContext& g, QSizeF size) {
+                const Shown s(styled, env, size);
+                QPainterPath p;
+                for (const QRectF& r : s.layout->rangeRects(selection.from(), std::min(selection.to(), int(s.text.size()))))
+                    p.addRect(r);
+                g.fill(p, highlight(env.colorScheme));
             }));
+        // The keys belong to the text that holds a selection: of several on a page, the one
+        // the user is selecting in copies (inside the drag's view, which keeps its place).
+        if (!selection.isEmpty())
+            view = view.keyboardShortcut({Qt::Key_A, Qt::ControlModifier}, [set, shown] { set({0, int(shown().text.size())}); })
+                       .keyboardShortcut({Qt::Key_C, Qt::ControlModifier}, [rt, key, shown, text] {
+                           const QString copied = shown().copied(text, rt->state<Selection>(key, {}));
+                           if (!copied.isEmpty())
+                               QGuiApplication::clipboard()->setText(copied);
+                       });
         return view.readFrame([rt, frameKey](const QRectF& frame) { rt->state<QRectF>(frameKey, {}) = frame; })
             .contentShape(Shape::rect())
             .onDrag(
                 [rt, frameKey, shown, set](const DragValue& d) {
                     const QRectF frame = rt->state<QRectF>(frameKey, {});
                     const Shown s = shown();
-                    set({s.indexAt(d.start.x() - frame.left()), s.indexAt(d.location.x() - frame.left())});
+                    set({s.indexAt(d.start - frame.topLeft()), s.indexAt(d.location - frame.topLeft())});
                 },
                 [](const DragValue&) {})
-            .onTapGesture([set, shown] { set({0, int(shown().text.size())}); }, 2)
-            .keyboardShortcut({Qt::Key_A, Qt::ControlModifier}, [set, shown] { set({0, int(shown().text.size())}); })
-            .keyboardShortcut({Qt::Key_C, Qt::ControlModifier}, [rt, key, shown, text] {
-                const QString copied = shown().copied(text, rt->state<Selection>(key, {}));
-                if (!copied.isEmpty())
-                    QGuiApplication::clipboard()->setText(copied);
-            });
+            .onTapGesture([set, shown] { set({0, int(shown().text.size())}); }, 2);
     });
 }
 

@@ -63,10 +63,22 @@ TEST(Fonts, HeadlineAndStatTracking)
     for (const auto& [size, tracking] : stat)
         EXPECT_NEAR(Fonts::statTracking(size), tracking, 1e-9) << size;
 
-    EXPECT_TRUE(StatStyle{24}.font(withFaces).hasMonospacedDigits());
     EXPECT_EQ(StatStyle{24}.font(withFaces).face(), QStringLiteral("Satoshi-Black"));
+    EXPECT_EQ((StatStyle{.size = 28, .big = W::Bold}.font(withFaces).face()), QStringLiteral("Satoshi-Bold"));
     EXPECT_EQ((StatStyle{23.9, W::Medium}.font(withFaces).face()), QStringLiteral("GeistMono-Medium"));
     EXPECT_FALSE(StatStyle{23.9}.font(withFaces).hasMonospacedDigits());
+}
+
+// Every big number sets its figures at their own widths: a "1" takes less room than an "8",
+// where tabular figures left a gap after each "1" ("1 19 wpm").
+TEST(Fonts, BigNumbersCloseTheGapAfterAOne)
+{
+    for (const StatStyle& style : {StatStyle{.size = 24}, StatStyle{.size = 28, .big = W::Bold}, StatStyle{.size = 150}}) {
+        const Font font = style.font();
+        EXPECT_FALSE(font.hasMonospacedDigits()) << style.size;
+        const QFontMetricsF m(font.qfont());
+        EXPECT_LT(m.horizontalAdvance(QStringLiteral("111")), 0.8 * m.horizontalAdvance(QStringLiteral("888"))) << style.size;
+    }
 }
 
 TEST(Fonts, HeadlineDropsItsAsterisksAndKeepsOneLook)

@@ -198,5 +198,37 @@ TEST(HistoryModelTest, TheListHoldsWhatItShowsAndTheSelectionIsReadWhole)
     }
 }
 
+// Clearing a search lists the first page of everything before the rest: a selected row older
+// than that page keeps its selection and its detail through both, by either road (the field's
+// x and Escape both clear the text).
+TEST(HistoryModelTest, ClearingASearchKeepsAnOlderSelection)
+{
+    HistoryModel model(history());
+    model.setSearch(QStringLiteral("zq"));
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 3001; }));
+    const HistoryItemID old = itemID(model.items()[2000]);
+    model.setSelection(old);
+    ASSERT_TRUE(until([&] { return model.selected().has_value(); }));
+    bool moved = false;
+    bool detailLost = false;
+    bool sawFirstPage = false;
+    QObject::connect(&model, &HistoryModel::changed, [&] {
+        moved = moved || model.selection() != old;
+        detailLost = detailLost || !model.selected();
+        sawFirstPage = sawFirstPage || !model.complete();
+    });
+    model.setSearch(QString());
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
+    EXPECT_TRUE(sawFirstPage);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(detailLost);
+    ASSERT_TRUE(model.selected());
+    EXPECT_EQ(itemID(*model.selected()), old);
+    // A selection the whole answer no longer lists moves to the newest row.
+    model.setSearch(QStringLiteral("ab"));
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 6001; }));
+    EXPECT_EQ(model.selection(), itemID(model.items().first()));
+}
+
 } // namespace
 } // namespace tovik::test

@@ -1,6 +1,7 @@
 #include "app/history_page/history_model.h"
 #include "app/history_page/history_pane.h"
 #include "app/history_page/history_render_preset.h"
+#include "app/history_page/history_search_field.h"
 #include "app/history_page/what_you_said_view.h"
 #include "app/components/modal_presentation.h"
 #include "core/store/dictation_store.h"
@@ -8,10 +9,16 @@
 #include "ui/host/panels.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
+#include "ui/host/window_shape.h"
 
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace tovik::test {
@@ -173,6 +180,85 @@ TEST(WhatYouSaid, CopiedResetsWhileShownAndNotAfterItsHostIsGone)
     host.reset();
     runEventsFor(1700); // the reset would run here, over the gone host's state
     EXPECT_EQ(pasted.size(), 2);
+}
+
+// The detail's text is selectable: a double click on it selects it whole and Ctrl+C copies it.
+TEST_F(Pane, TheDetailsTextCanBeSelectedAndCopied)
+{
+    show();
+    std::vector<QRectF> shown;
+    std::function<void(const AccessibilityNode&)> walk = [&](const AccessibilityNode& n) {
+        if (n.label == QStringLiteral("The newer one"))
+            shown.push_back(n.frame);
+        for (const AccessibilityNode& c : n.children)
+            walk(c);
+    };
+    walk(host->accessibilityTree());
+    ASSERT_FALSE(shown.empty());
+    const QRectF detail = *std::max_element(shown.begin(), shown.end(), [](const QRectF& a, const QRectF& b) {
+        return a.left() < b.left(); // the detail stands right of the list
+    });
+    QGuiApplication::clipboard()->clear();
+    host->pointerDoubleClick(detail.center());
+    host->renderNow();
+    host->key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("The newer one"));
+}
+
+// Without a compositor the clear margin around a menu's card would show black: the menu's
+// window is cut to its card there, and left whole where the desktop composites.
+TEST_F(Pane, AMenuIsCutToItsCardWhereTheDesktopDoesNotComposite)
+{
+    show();
+    host->show();
+    for (const bool composites : {false, true}) {
+        setDesktopComposites([composites] { return composites; });
+        click(QStringLiteral("All apps"));
+        FloatingPanel* panel = host->popups().panel();
+        ASSERT_TRUE(panel);
+        panel->host().renderNow();
+        panel->grab(); // a paint
+        const QRegion mask = panel->mask();
+        if (composites) {
+            EXPECT_TRUE(mask.isEmpty());
+        } else {
+            EXPECT_FALSE(mask.contains(QPoint(1, 1))); // the margin left for the shadow
+            EXPECT_TRUE(mask.contains(panel->rect().center()));
+            EXPECT_LT(mask.boundingRect().width(), panel->width());
+        }
+        host->popups().dismiss();
+    }
+    setDesktopComposites({});
+}
+
+// In a window as the main window hosts it, keys going where Qt sends them (the focused editor,
+// else the window): Ctrl+F puts the caret in the field each time, also after Escape left it.
+TEST_F(Pane, CtrlFFindsTheSearchAgainAfterEscapeLeftIt)
+{
+    HostWindow window(QStringLiteral("History"), [this] { return HistorySearchField(*model).padding(20); });
+    window.host().watch(model.get(), &HistoryModel::changed);
+    window.resize(400, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(to, &event);
+        window.host().renderNow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors let go of
+        QCoreApplication::processEvents();
+    };
+    const auto inField = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; };
+    for (int round = 0; round < 2; ++round) {
+        press(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(inField()) << round;
+        press(Qt::Key_O, {}, QStringLiteral("o"));
+        EXPECT_EQ(model->search(), QStringLiteral("o")) << round;
+        press(Qt::Key_Escape, {});
+        EXPECT_FALSE(inField()) << round;
+        EXPECT_EQ(model->search(), QString()) << round;
+    }
 }
 
 } // namespace

@@ -150,23 +150,29 @@ TEST_F(MainViewTest, TheSidebarSwitchesSectionsAndMarksTheSelectedRow)
     EXPECT_FALSE(selected(QStringLiteral("Command Mode")));
 }
 
-// In a 1440 x 900 window the sidebar is taller than its column: the wheel scrolls it
-// until its last rows are in the window.
-TEST_F(MainViewTest, TheSidebarScrollsToItsLastRows)
+// From the smallest window to the default one, the sidebar's last rows and the sign-in
+// notice stand inside the window without scrolling, and the wheel scrolls the sections
+// above them until their last one is in sight.
+TEST_F(MainViewTest, TheSidebarsLastRowsAreAlwaysInTheWindow)
 {
-    host->resize(1440, 900);
-    host->renderNow();
-    for (int step = 0; step < 40; ++step) {
-        QWheelEvent wheel(QPointF(120, 450), QPointF(120, 450), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(host.get(), &wheel);
+    account.setStateForPreview(Account::State::signedOut);
+    for (const QSize size : {QSize(940, 640), QSize(1440, 900)}) {
+        host->resize(size);
         host->renderNow();
-    }
-    for (const QString& label : {QStringLiteral("Send feedback"), QStringLiteral("Settings")}) {
-        const AccessibilityNode* row = find(label);
-        ASSERT_TRUE(row) << label.toStdString();
-        EXPECT_GE(row->frame.top(), 0) << label.toStdString();
-        EXPECT_LE(row->frame.bottom(), 900) << label.toStdString();
+        const auto inside = [&](const QString& label) {
+            const AccessibilityNode* row = find(label);
+            return row && row->frame.top() >= 0 && row->frame.bottom() <= size.height();
+        };
+        for (const QString& label : {QStringLiteral("Send feedback"), QStringLiteral("Settings"), QStringLiteral("Sign in")})
+            EXPECT_TRUE(inside(label)) << label.toStdString() << " at " << size.height();
+        for (int step = 0; step < 40; ++step) {
+            QWheelEvent wheel(QPointF(120, 300), QPointF(120, 300), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(host.get(), &wheel);
+            host->renderNow();
+        }
+        EXPECT_TRUE(inside(QStringLiteral("Command Mode"))) << size.height();
+        EXPECT_TRUE(inside(QStringLiteral("Settings"))) << size.height();
     }
 }
 

@@ -42,17 +42,17 @@ TEST_F(SettingsTest, ExportOutcomesAndFailuresEachSayWhatHappened)
         bool failureIcon;
     };
     const Case cases[] = {
-        {"cancelled", Outcome{Outcome::Kind::cancelled, false}, true, std::nullopt, false},
-        {"with the server", Outcome{Outcome::Kind::exported, true}, true, QStringLiteral("Your data is exported"), false},
-        {"server silent", Outcome{Outcome::Kind::exported, false}, true,
+        {"cancelled", Outcome{Outcome::Kind::cancelled, false, {}}, true, std::nullopt, false},
+        {"with the server", Outcome{Outcome::Kind::exported, true, {}}, true, QStringLiteral("Your data is exported"), false},
+        {"server silent", Outcome{Outcome::Kind::exported, false, {}}, true,
          QStringLiteral("Exported from this computer. Our server didn't answer: export again to add its part."), false},
-        {"signed out", Outcome{Outcome::Kind::exported, false}, false,
+        {"signed out", Outcome{Outcome::Kind::exported, false, {}}, false,
          QStringLiteral("Exported from this computer. Sign in to add our server's part."), false},
         {"failed", std::nullopt, true, QStringLiteral("Couldn't export your data. Try another folder."), true},
     };
     for (const Case& c : cases) {
         SettingsModel::Services s = services();
-        s.exportData = [&c]() -> Task<DataExporter::Outcome> {
+        s.exportData = [&c](DataExporter::Progress) -> Task<DataExporter::Outcome> {
             Continuation<DataExporter::Outcome> result;
             if (c.outcome)
                 result.resume(*c.outcome);

@@ -2,6 +2,9 @@
 #include "app/share/poster_snapshots.h"
 #include "app/share/share_poster.h"
 
+#include "ui/access/accessibility.h"
+#include "ui/host/view_host.h"
+
 #include <QDir>
 #include <QImage>
 #include <QLocale>
@@ -128,6 +131,27 @@ TEST(PaceGauge, TheRatioAgainstTheTypist)
     }
     EXPECT_EQ(PaceGaugeText::accessibilityLabel(52), u"About as fast as typing"_s);
     EXPECT_EQ(PaceGaugeText::accessibilityLabel(104), u"2× faster than typing"_s);
+}
+
+// The pace card explains its number on its info icon, and its number sets a "1" at its own
+// width (tabular figures read "119" as "1 19").
+TEST(PaceCard, ExplainsItsNumberAndLeavesNoGapAfterAOne)
+{
+    const auto tree = [](int wpm) {
+        ui::ViewHost host([wpm] { return PaceCard(wpm).frame(320, 280); });
+        host.resize(320, 280);
+        host.renderNow();
+        return host.accessibilityTree();
+    };
+    const ui::AccessibilityNode ones = tree(111);
+    const ui::AccessibilityNode* info = ui::findAccessible(ones, u"About this number"_s);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->value, u"How fast you speak while dictating, next to the average typist: 52 wpm in Aalto University's study of 168,000 people."_s);
+    const ui::AccessibilityNode eights = tree(888);
+    const ui::AccessibilityNode* one = ui::findAccessible(ones, u"111"_s);
+    const ui::AccessibilityNode* eight = ui::findAccessible(eights, u"888"_s);
+    ASSERT_TRUE(one && eight);
+    EXPECT_LT(one->frame.width(), 0.8 * eight->frame.width());
 }
 
 } // namespace

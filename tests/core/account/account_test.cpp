@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <condition_variable>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace tovik {
@@ -65,6 +67,12 @@ protected:
             << lifetime;
     }
 
+    // Whether the keyring comes to hold `expected` (the account writes it away from the main thread).
+    bool keeps(const std::optional<AuthSession>& expected)
+    {
+        return test::waitUntil([&] { return SessionVault(secrets).load() == expected; });
+    }
+
     void waitForSessionCalls(int count)
     {
         EXPECT_TRUE(test::waitUntil([&] { return backend.count(QStringLiteral("functions/v1/session")) >= count; }))
@@ -95,7 +103,7 @@ TEST_F(AccountTest, SignInByLinkHandsTheCredentialsToTheEngines)
     ASSERT_TRUE(test::waitUntil([&] { return account->state() == State::active && signedInCalls == 1; }));
     EXPECT_EQ(account->email(), QStringLiteral("ann@example.com"));
     EXPECT_TRUE(ServerSession::signedIn());
-    EXPECT_EQ(SessionVault(secrets).load(), account->session());
+    EXPECT_TRUE(keeps(account->session()));
     EXPECT_FALSE(QFile::exists(Account::pendingSignInPath()));
 
     // Hosted speech takes the issued key, the hosted cleanup the issued pass.
@@ -244,7 +252,7 @@ TEST_F(AccountTest, RefreshesTheTokenBeforeUsingIt)
     EXPECT_EQ(test::finish(second), fresh);
     EXPECT_EQ(backend.count(QStringLiteral("auth/v1/token")), 2);
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(SessionVault(secrets).load(), fresh);
+    EXPECT_TRUE(keeps(fresh));
 
     // A rejected refresh token signs out before the session function is asked.
     backend.revokeRefreshTokens();
@@ -252,7 +260,7 @@ TEST_F(AccountTest, RefreshesTheTokenBeforeUsingIt)
     const int before = backend.count(QStringLiteral("functions/v1/session"));
     test::finish(account->renew());
     EXPECT_EQ(account->state(), State::signedOut);
-    EXPECT_FALSE(SessionVault(secrets).load());
+    EXPECT_TRUE(keeps(std::nullopt));
     EXPECT_EQ(backend.count(QStringLiteral("functions/v1/session")), before);
 }
 
@@ -274,7 +282,7 @@ TEST_F(AccountTest, RenewalsAreSingleFlightAndNeverOutliveASignOut)
     EXPECT_FALSE(account->isSignedIn());
     EXPECT_FALSE(ServerSession::current());
     EXPECT_FALSE(ServerSession::signedIn());
-    EXPECT_FALSE(SessionVault(secrets).load());
+    EXPECT_TRUE(keeps(std::nullopt));
 
     // A refresh answer that arrives after the sign-out is dropped the same way.
     backend.setSessionDelayMs(0);
@@ -284,7 +292,7 @@ TEST_F(AccountTest, RenewalsAreSingleFlightAndNeverOutliveASignOut)
     account->signOut();
     EXPECT_EQ(test::finish(refreshing), std::nullopt);
     EXPECT_FALSE(account->isSignedIn());
-    EXPECT_FALSE(SessionVault(secrets).load());
+    EXPECT_TRUE(keeps(std::nullopt));
 }
 
 TEST_F(AccountTest, SessionAnswersMoveTheState)
@@ -317,7 +325,7 @@ TEST_F(AccountTest, SessionAnswersMoveTheState)
     test::finish(account->renew());
     EXPECT_EQ(account->state(), State::signedOut);
     EXPECT_FALSE(account->isAdmin());
-    EXPECT_FALSE(SessionVault(secrets).load());
+    EXPECT_TRUE(keeps(std::nullopt));
     const QString log = logText();
     EXPECT_TRUE(log.contains(QStringLiteral("Session rejected: Server 401: session revoked")));
     EXPECT_TRUE(log.contains(QStringLiteral("Account: offline")));
@@ -332,8 +340,8 @@ TEST_F(AccountTest, StartLoadsTheStoredSessionExceptInAQARun)
     EXPECT_EQ(backend.server().requestCount(), 0);
 
     signInByLink(*account);
+    ASSERT_TRUE(keeps(account->session()));
     const auto stored = SessionVault(secrets).load();
-    ASSERT_TRUE(stored);
     {
         test::EnvGuard suite("TOVIK_DEFAULTS_SUITE", QByteArray("com.kelm.tovik.qa-account"));
         test::EnvGuard audio("TOVIK_QA_AUDIO_DIR", QByteArray("/tmp"));
@@ -345,9 +353,69 @@ TEST_F(AccountTest, StartLoadsTheStoredSessionExceptInAQARun)
     ServerSession::set(std::nullopt);
     auto restarted = make();
     restarted->start();
-    EXPECT_EQ(restarted->state(), State::checking);
-    EXPECT_TRUE(ServerSession::signedIn());
     EXPECT_TRUE(test::waitUntil([&] { return restarted->state() == State::active; }));
+    EXPECT_TRUE(ServerSession::signedIn());
+}
+
+// A keyring that answers only when let go, as a Secret Service that does not answer.
+class SlowSecretStore final : public SecretStore {
+public:
+    explicit SlowSecretStore(std::shared_ptr<SecretStore> inner) : m_inner(std::move(inner)) {}
+    std::optional<QByteArray> read(const SecretItem& item) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return m_open; });
+        return m_inner->read(item);
+    }
+    bool write(const SecretItem& item, const QByteArray& bytes) override { return m_inner->write(item, bytes); }
+    void remove(const SecretItem& item) override { m_inner->remove(item); }
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::shared_ptr<SecretStore> m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_open = false;
+};
+
+// Nothing waits for the keyring: the account starts signed out and takes the stored session
+// when it comes, unless the user signed in or out meanwhile.
+TEST_F(AccountTest, StartDoesNotWaitForTheKeyring)
+{
+    signInByLink(*account);
+    ASSERT_TRUE(keeps(account->session()));
+    const auto stored = account->session();
+    for (const bool signOutMeanwhile : {false, true}) {
+        ServerSession::set(std::nullopt);
+        ServerSession::setSignedIn(false);
+        auto slow = std::make_shared<SlowSecretStore>(secrets);
+        auto restarted = std::make_unique<Account>(AuthClient(backend.baseURL(), FakeBackend::publishableKey), slow);
+        int loaded = 0;
+        restarted->onStoredSession = [&] { ++loaded; };
+        restarted->start();
+        EXPECT_EQ(restarted->state(), State::signedOut);
+        EXPECT_FALSE(restarted->isSignedIn());
+        if (signOutMeanwhile)
+            restarted->signOut();
+        slow->release();
+        if (signOutMeanwhile) {
+            test::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+            EXPECT_FALSE(restarted->isSignedIn());
+            EXPECT_EQ(loaded, 0);
+            EXPECT_TRUE(keeps(std::nullopt));
+        } else {
+            EXPECT_TRUE(test::waitUntil([&] { return restarted->state() == State::active; }));
+            EXPECT_EQ(restarted->session(), stored);
+            EXPECT_EQ(loaded, 1);
+        }
+    }
 }
 
 TEST_F(AccountTest, WithoutASecretStoreTheSessionLastsForTheRun)

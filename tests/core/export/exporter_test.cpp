@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <unistd.h>
 
 #include "core/account/account.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/export/data_exporter.h"
 #include "core/export/export_command.h"
 #include "core/log/log.h"
@@ -141,14 +144,44 @@ TEST(DataExporter, RunAsksForAFolderAndRevealsTheExport)
     EXPECT_EQ(panel.asked.title, QStringLiteral("Download your data"));
     EXPECT_EQ(panel.asked.message, QStringLiteral("Tovik makes a new folder here with your data in it."));
     EXPECT_EQ(panel.asked.prompt, QStringLiteral("Export Here"));
-    EXPECT_EQ(panel.asked.startFolder, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    EXPECT_EQ(panel.asked.startFolder, DataExporter::startFolder());
     EXPECT_TRUE(panel.revealed.isEmpty());
 
     panel.answer = parent.path();
-    const auto outcome = finish(DataExporter::run(store, account, panel));
-    EXPECT_EQ(outcome, (DataExporter::Outcome{DataExporter::Outcome::Kind::exported, false}));
+    QStringList stages;
+    const auto outcome = finish(DataExporter::run(store, account, panel, [&](const QString& s) { stages.append(s); }));
     ASSERT_EQ(panel.revealed.size(), 1);
+    EXPECT_EQ(outcome, (DataExporter::Outcome{DataExporter::Outcome::Kind::exported, false, panel.revealed.first()}));
     EXPECT_TRUE(QFileInfo(panel.revealed.first()).isDir());
+    EXPECT_EQ(stages, (QStringList{QStringLiteral("Choose a folder…"), QStringLiteral("Reading your history…"),
+                                   QStringLiteral("Writing 1 dictations…")}));
+}
+
+// A fresh home has no Downloads folder: the panel starts in one that exists.
+TEST(DataExporter, ThePanelStartsInAFolderThatExists)
+{
+    QTemporaryDir home;
+    EnvGuard homeVar("HOME", home.path().toUtf8());
+    EnvGuard dirs("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    EXPECT_EQ(DataExporter::startFolder(), home.path());
+    QDir(home.path()).mkdir(QStringLiteral("Downloads"));
+    EXPECT_EQ(DataExporter::startFolder(), home.path() + QStringLiteral("/Downloads"));
+}
+
+// A server that never answers holds the export only for its bound.
+TEST(DataExporter, ASilentServerIsLeftOutAfterItsBound)
+{
+    QTemporaryDir parent;
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    Continuation<std::optional<QByteArray>> never;
+    const auto task = DataExporter::exportInto(parent.path(), storeWithOneDictation(), [never] { return never.task(); });
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_FALSE(task.isDone());
+    clock.advance(DataExporter::serverPartSeconds);
+    const auto exported = finish(task);
+    EXPECT_FALSE(exported.withServer);
+    EXPECT_TRUE(QFileInfo::exists(exported.folder + QStringLiteral("/history.json")));
 }
 
 TEST(DataExporter, SettingsSummaryReadsLikeTheSettingsWindow)

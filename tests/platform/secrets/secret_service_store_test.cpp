@@ -6,11 +6,13 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 
 namespace tovik {
 namespace {
@@ -66,6 +68,8 @@ public:
     }
 
     bool hasBus() const { return !address.isEmpty(); }
+    // The keyring stops answering (and answers again) while it keeps its name on the bus.
+    void pause(bool paused) { ::kill(pid_t(keyring.processId()), paused ? SIGSTOP : SIGCONT); }
 
 private:
     // Until the Secret Service's name has an owner on the bus.
@@ -123,6 +127,20 @@ TEST(SecretServiceStore, KeepsTheSessionInARealSecretService)
     vault.clear();
     vault.clear();
     EXPECT_FALSE(vault.load());
+    EXPECT_EQ(store->read(other), QByteArray("keep me"));
+
+    // A Secret Service that does not answer holds no call for the D-Bus time-out (25 s):
+    // each gives up after its bound, as if none ran.
+    auto bounded = std::make_shared<platform::SecretServiceStore>(std::chrono::milliseconds(300));
+    const SecretItem unanswered{QStringLiteral("com.kelm.tovik.unanswered"), QStringLiteral("supabase")};
+    service.pause(true);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(bounded->read(other));
+    EXPECT_FALSE(bounded->write(unanswered, "late"));
+    bounded->remove(unanswered);
+    EXPECT_LT(waited.elapsed(), 10000);
+    service.pause(false);
     EXPECT_EQ(store->read(other), QByteArray("keep me"));
 }
 

@@ -98,3 +98,20 @@ TEST(Sheet, LeavesWithItsPresenterAndIsNeverDrawnOffscreen)
                                            [] { return ColorView(Color::black()).frame(100, 100); }));
     EXPECT_EQ(image.pixelColor(image.width() / 2, 20), QColor(Qt::white));
 }
+
+// The sheet dims the window it covers, and where it draws nothing the dimmed window shows
+// (it used to replace those pixels with black).
+TEST(Sheet, DimsTheWindowAndItsClearPartsShowIt)
+{
+    SheetWindow window;
+    window.shown = true;
+    ASSERT_EQ(window.sheets().size(), 1);
+    const QImage shot = window.host.grab().toImage();
+    const QColor outside = shot.pixelColor(20, 500);
+    const QColor clearPart = shot.pixelColor(262, 190); // on the sheet, away from its text
+    for (const QColor& c : {outside, clearPart}) {
+        EXPECT_LT(c.red(), 200);
+        EXPECT_GT(c.red(), 60);
+    }
+    EXPECT_EQ(outside, clearPart);
+}

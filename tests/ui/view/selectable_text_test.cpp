@@ -18,7 +18,7 @@ namespace {
 const QString kLink = QStringLiteral("tovik.example/invite/abcdef123456");
 
 // The text alone at the top-left of the window, in a frame of the given width.
-View field(double width, const std::function<View(const QString&)>& text = SelectableText)
+View field(double width, const std::function<View(const QString&)>& text = [](const QString& t) { return SelectableText(t); })
 {
     return HStack(VAlign::Center, 0, {text(kLink).lineLimit(1).truncationMode(TruncationMode::Tail).id(QStringLiteral("link")), Spacer()})
         .frame(width, 30)
@@ -96,4 +96,29 @@ TEST(SelectableText, RendersAsThePlainText)
         const QImage plain = renderImage(field(width, [](const QString& t) { return Text(t); }).foregroundStyle(Color::black()), options);
         EXPECT_EQ(selectable, plain) << width;
     }
+}
+
+// A wrapped text selects across its lines; of two texts on a page, the one holding the
+// selection copies (the other's keys do not take Ctrl+C from it).
+TEST(SelectableText, ADragSelectsAcrossLinesAndTheSelectedTextCopies)
+{
+    const QString said = QStringLiteral("Send the quarterly report to Dana before Friday and copy the whole team on it.");
+    ViewHost host([said] {
+        return VStack(HAlign::Leading, 20,
+                      {SelectableText(said).frame(150, 120, Alignment::topLeading()).id(QStringLiteral("said")),
+                       SelectableText(QStringLiteral("Another text")).id(QStringLiteral("other"))})
+            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    });
+    host.resize(500, 300);
+    host.renderNow();
+    const QRectF text = frameOf(host.placed(), QStringLiteral("said"));
+    // From the start of the first line to the middle of the second.
+    drag(host, {text.left() + 0.5, text.top() + 4}, {text.left() + 60, text.top() + 26});
+    const QString part = copied(host);
+    EXPECT_TRUE(said.startsWith(part)) << part.toStdString();
+    EXPECT_GT(part.size(), QStringLiteral("Send the quarterly").size()) << part.toStdString();
+    EXPECT_LT(part.size(), said.size());
+    host.pointerDoubleClick(text.center());
+    host.renderNow();
+    EXPECT_EQ(copied(host), said);
 }
