@@ -15,6 +15,8 @@
 #include "app/shell/launch_at_login.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permission_watch.h"
+#include "app/shell/history_aside_notice.h"
+#include "core/store/dictation_store.h"
 #include "app/shell/settings_aside_notice.h"
 #include "app/probe/screen_probe.h"
 #include "app/shell/status_item.h"
@@ -154,6 +156,8 @@ bool AppDelegate::launch(const LaunchOptions& options)
     VoiceBackfill::backfillOnce(m_controller->store());
     if (!settingsKeptAside.isEmpty())
         m_controller->notices().show(SettingsAsideNotice::notice(settingsKeptAside.last()));
+    if (const auto historyKeptAside = DictationStore::damagedKeptAside())
+        m_controller->notices().show(HistoryAsideNotice::notice(*historyKeptAside));
 
     wireAccount();
     m_account->start();
