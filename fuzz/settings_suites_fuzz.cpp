@@ -16,15 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString name = QString::fromUtf8(fuzz::bytes(data, size));
 
     const QString safe = QAHarness::fileSafe(name);
-    fuzz::require(!safe.contains(QLatin1Char('/')) && !safe.contains(QChar(0)));
-    fuzz::require(safe != QStringLiteral(".") && safe != QStringLiteral(".."));
+    fuzz::require(!safe.contains(QLatin1Char('/')) && !safe.contains(QLatin1Char('\\')) && !safe.contains(QChar(0)));
 
     QProcessEnvironment env;
     env.insert(QStringLiteral("TOVIK_DEFAULTS_SUITE"), name);
     env.insert(QStringLiteral("TOVIK_QA_AUDIO_DIR"), QStringLiteral("/tmp/qa"));
     if (const auto suite = QAHarness::suite(env)) {
-        const QString sub = QAHarness::supportSubfolder(QStringLiteral("audio"), env);
-        fuzz::require(!sub.split(QLatin1Char('/')).contains(QStringLiteral("..")));
+        // The suite's one folder name under "qa/": never "." or "..", never two parts.
+        const QString folder = QAHarness::fileSafe(*suite);
+        fuzz::require(folder != QStringLiteral(".") && folder != QStringLiteral(".."));
+        const QStringList parts = QAHarness::supportSubfolder(QStringLiteral("audio"), env).split(QLatin1Char('/'));
+        fuzz::require(parts == QStringList({QStringLiteral("qa"), folder, QStringLiteral("audio")}));
     }
 
     // A suite is a settings domain of its own; the name the store accepts is a file of
