@@ -67,9 +67,10 @@ DictationController::DictationController(Services services)
         } catch (const std::exception& error) {
             Log::error(QStringLiteral("Could not clear old field excerpts: ") + errorText(error));
         }
-        // The files a killed delete left behind; a history set aside named the files
-        // there, so nothing is swept after a fresh start.
-        if (!DictationStore::damagedKeptAside()) {
+        // The files a killed delete left behind. The audio folders are the default
+        // history's; one set aside named the files there, so nothing is swept after a
+        // fresh start.
+        if (!m_services.openStore && !DictationStore::damagedKeptAside()) {
             try {
                 if (const int removed = m_store->removeUnnamedAudio())
                     Log::info(QStringLiteral("History: removed ") + QString::number(removed)
