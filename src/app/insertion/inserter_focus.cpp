@@ -90,10 +90,12 @@ Inserter::Target Inserter::judgeFocus()
     if (!element) {
         // A terminal without an accessibility tree (xterm, urxvt, st, ...) is known from its
         // window: it takes the terminal's paste.
+        // Anything else that shows no focused element, a browser included, tells nothing
+        // of where a paste would land: the text is copied, with the hint.
         if (front && Terminals::isTerminalApp(front->bundleID))
             target.verdict = Target::Verdict::editable;
         else
-            target.verdict = browserLike ? Target::Verdict::uncertain : Target::Verdict::notEditable;
+            target.verdict = Target::Verdict::notEditable;
         return target;
     }
     target.element = element;
@@ -209,8 +211,10 @@ bool Inserter::isTerminal(const std::optional<Target>& target) const
     const std::optional<QString> bundleID = app ? app->bundleID : std::nullopt;
     if (Terminals::isTerminalApp(bundleID))
         return true;
+    // A terminal the table does not know still names its own role ("terminal"): what is
+    // pasted there is made as safe as for any terminal.
     if (!Terminals::hasTerminalPanel(bundleID))
-        return false;
+        return target->element && Terminals::labelsTerminal({attribute<QString>(target->element, N::roleDescription)});
     QList<std::optional<QString>> labels;
     AXElementRef element = target->element;
     for (int depth = 0; depth < 4 && element; ++depth) {

@@ -67,6 +67,18 @@ DictationController::DictationController(Services services)
         } catch (const std::exception& error) {
             Log::error(QStringLiteral("Could not clear old field excerpts: ") + errorText(error));
         }
+        // The files a killed delete left behind. The audio folders are the default
+        // history's; one set aside named the files there, so nothing is swept after a
+        // fresh start.
+        if (!m_services.openStore && !DictationStore::damagedKeptAside()) {
+            try {
+                if (const int removed = m_store->removeUnnamedAudio())
+                    Log::info(QStringLiteral("History: removed ") + QString::number(removed)
+                              + QStringLiteral(" audio file(s) that no dictation names"));
+            } catch (const std::exception& error) {
+                Log::error(QStringLiteral("Could not look for audio no dictation names: ") + errorText(error));
+            }
+        }
     }
 
     // 5. The cleaner.

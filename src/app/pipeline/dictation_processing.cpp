@@ -64,6 +64,14 @@ MainTask DictationController::process(SessionPtr session)
     if (session->firstAudio)
         record.latMicReady = *session->firstAudio - session->keyDownAt;
 
+    // The take is kept on disk until its row is written: a process killed on the way
+    // offers it at the next start as a failed dictation. Never for a password field.
+    const QString providerID = session->provider ? session->provider->id() : QString();
+    const std::optional<QString> takeProvider = session->provider ? std::optional(providerID) : std::nullopt;
+    std::unique_ptr<RetryQueue::HeldTake> take;
+    if (!captureSink && !m_inserter->isSecure(session->target) && !m_inserter->isSecure(session->startTarget))
+        take = RetryQueue::hold(state.pcm, session->context, takeProvider);
+
     // 5. Did anyone speak?
     const std::vector<float> samples = PCM::floats(state.pcm);
     const VAD::Detection detection = VAD::detect(samples, 16000);
@@ -106,9 +114,9 @@ MainTask DictationController::process(SessionPtr session)
         record.error = state.transcriptionError.value_or(QStringLiteral("No transcript"));
         const bool secure = m_inserter->isSecure(session->target) || m_inserter->isSecure(session->startTarget);
         if (!captureSink && !secure) {
-            const QString providerID = session->provider ? session->provider->id() : QString();
-            if (const auto path = m_retries->enqueue(state.pcm, session->context,
-                                                     session->provider ? std::optional(providerID) : std::nullopt))
+            if (take)
+                record.audioPath = take->handOver();
+            else if (const auto path = m_retries->enqueue(state.pcm, session->context, takeProvider))
                 record.audioPath = *path;
         }
         auto measuring = onMain(state.voiceStats, life);

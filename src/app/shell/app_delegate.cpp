@@ -16,6 +16,8 @@
 #include "app/shell/launch_at_login.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permission_watch.h"
+#include "app/shell/history_aside_notice.h"
+#include "core/store/dictation_store.h"
 #include "app/shell/settings_aside_notice.h"
 #include "app/probe/screen_probe.h"
 #include "app/shell/status_item.h"
@@ -177,6 +179,8 @@ bool AppDelegate::launch(const LaunchOptions& options)
         if (!life.expired())
             m_controller->notices().show(WaylandSetup::compositorGoneNotice());
     });
+    if (const auto historyKeptAside = DictationStore::damagedKeptAside())
+        m_controller->notices().show(HistoryAsideNotice::notice(*historyKeptAside));
 
     wireAccount();
     // An existing user who is signed in and has granted what dictation needs skips onboarding;

@@ -6,6 +6,9 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -139,11 +142,53 @@ QString replaceAll(const QString& text, const CompiledRules& rules)
     return fromIcu(result);
 }
 
+// The program's own files (its settings and their kept-aside copies, its history and a
+// damaged one set aside, its failed dictations), with the folders before them: the log
+// names them so the user can find them, so no rule may take them for a token or a path.
+// A name ends where its last dotted part does, so a sentence's full stop stays outside.
+const char16_t* const ownFilePattern =
+    u"(?:(?:/Users/|/home/|/var/home/|/root/|~/)(?:[^\\s/]+/)*)?"
+    u"(?:com\\.kelm\\.tovik|tovik(?:-[A-Za-z0-9_-]+)?\\.sqlite|[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-[0-9]{2}Z-failed)"
+    u"(?:\\.[A-Za-z0-9_-]+)*";
+
+// Private-use marks around the number of a kept name: no rule matches them.
+constexpr char16_t keptOpen = u'\uE000';
+constexpr char16_t keptClose = u'\uE001';
+
+// Takes the program's own file names out of the text, leaving numbered marks.
+QString setOwnNamesAside(const QString& text, QStringList& names)
+{
+    static const QRegularExpression own(QString::fromUtf16(ownFilePattern));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = own.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        out += QStringView(text).mid(at, match.capturedStart() - at);
+        out += QChar(keptOpen) + QString::number(names.size()) + QChar(keptClose);
+        names.append(homeless(match.captured()));
+        at = match.capturedEnd();
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+QString putOwnNamesBack(QString text, const QStringList& names)
+{
+    for (qsizetype n = names.size() - 1; n >= 0; --n)
+        text.replace(QChar(keptOpen) + QString::number(n) + QChar(keptClose), names[n]);
+    return text;
+}
+
 } // namespace
 
 QString applyRules(const QString& text)
 {
-    return replaceAll(cutAtSql(text), scrubbing());
+    // Marks the text already held are no names of ours.
+    QString cleaned = text;
+    cleaned.remove(QChar(keptOpen)).remove(QChar(keptClose));
+    QStringList names;
+    const QString scrubbed = replaceAll(cutAtSql(setOwnNamesAside(cleaned, names)), scrubbing());
+    return putOwnNamesBack(scrubbed, names);
 }
 
 QString scrubWhole(const QString& text)

@@ -118,7 +118,7 @@ QString userAgent()
 #endif
         if (version.isEmpty())
             version = QStringLiteral("dev");
-        return QStringLiteral("Tovik/") + version + QStringLiteral(" (macOS)");
+        return QStringLiteral("Tovik/") + version + QStringLiteral(" (Linux)");
     }();
     return agent;
 }

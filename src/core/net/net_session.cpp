@@ -290,7 +290,6 @@ struct NetSession::Impl {
         std::shared_ptr<Transfer> transfer = found->second;
         retire(transfer);
         endWith(*transfer, code);
-        discardEndedTransfer(std::move(transfer));
     }
 
     static void endWith(Transfer& transfer, CURLcode code)
@@ -318,12 +317,6 @@ struct NetSession::Impl {
             transfer.end(std::make_exception_ptr(NetError(int(code), text)));
         }
     }
-
-    // Drops the last hold on an ended transfer, here on the session's thread. Its request
-    // (a QUrl, texts) and its stream's state (an ended channel's exception) share data with
-    // the threads that made and read them, counted inside Qt and libstdc++, where
-    // ThreadSanitizer cannot see the counts: scripts/sanitizers/tsan.supp names this frame.
-    [[gnu::noinline]] static void discardEndedTransfer(std::shared_ptr<Transfer> transfer) { transfer.reset(); }
 
     // Runs one of our own steps; a failure in a callback it reaches is logged, and the
     // session goes on.
@@ -389,6 +382,11 @@ std::function<void()> NetSession::start(HttpRequest request, std::shared_ptr<Net
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->request = std::move(request);
+    // The address is parsed afresh, so that the session's thread holds the only reference
+    // to its texts: one shared with the caller's strings would be freed here (inside
+    // QUrl) while the caller drops its own copy, ordered only by a count the race detector
+    // cannot see.
+    transfer->request.url = QUrl::fromEncoded(transfer->request.url.toEncoded());
     transfer->delegate = std::move(delegate);
     transfer->stream = std::move(stream);
 

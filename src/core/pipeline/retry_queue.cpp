@@ -57,6 +57,18 @@ bool isPlainName(const QString& name)
         && !name.contains(QStringLiteral("..")) && name != QStringLiteral(".");
 }
 
+std::mutex& heldMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QSet<QString>& heldTakes()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 } // namespace
 
 struct RetryQueue::State {
@@ -173,15 +185,16 @@ void RetryQueue::start()
     m_state->queue.asyncAfter(15, [weak] { fire(weak); });
 }
 
-std::optional<QString> RetryQueue::enqueue(const QByteArray& pcm, const AppContext& context,
-                                           const std::optional<QString>& providerID)
+namespace {
+
+// Writes a failed dictation's WAV (a new file of the owner's only, never written through
+// whatever has the name already) and its sidecar; false when the WAV could not be written.
+bool writeFailed(const QString& audioPath, const QDateTime& now, const QByteArray& pcm, const AppContext& context,
+                 const std::optional<QString>& providerID)
 {
-    const QDateTime now = Clock::current().now().toUTC();
-    const QString audioPath = QDir(folder()).filePath(stamp(now) + QStringLiteral("-failed.wav"));
-    // A new file of the owner's only; never written through whatever has the name already.
     if (!writeNewPrivateFile(audioPath, PCM::wav(pcm, 16000)))
-        return std::nullopt;
-    Pending pending;
+        return false;
+    RetryQueue::Pending pending;
     pending.audioFile = QFileInfo(audioPath).fileName();
     pending.createdAt = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
     pending.providerID = providerID;
@@ -189,7 +202,65 @@ std::optional<QString> RetryQueue::enqueue(const QByteArray& pcm, const AppConte
     pending.appName = context.appName;
     pending.windowTitle = context.windowTitle;
     writeSidecar(sidecarFor(audioPath), pending);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> RetryQueue::enqueue(const QByteArray& pcm, const AppContext& context,
+                                           const std::optional<QString>& providerID)
+{
+    const QDateTime now = Clock::current().now().toUTC();
+    const QString audioPath = QDir(folder()).filePath(stamp(now) + QStringLiteral("-failed.wav"));
+    if (!writeFailed(audioPath, now, pcm, context, providerID))
+        return std::nullopt;
     return audioPath;
+}
+
+RetryQueue::HeldTake::HeldTake(QString audioPath)
+    : m_audioPath(std::move(audioPath))
+{
+    std::lock_guard lock(heldMutex());
+    heldTakes().insert(m_audioPath);
+}
+
+RetryQueue::HeldTake::~HeldTake()
+{
+    if (m_audioPath.isEmpty())
+        return;
+    QFile::remove(sidecarFor(m_audioPath));
+    QFile::remove(m_audioPath);
+    std::lock_guard lock(heldMutex());
+    heldTakes().remove(m_audioPath);
+}
+
+QString RetryQueue::HeldTake::handOver()
+{
+    {
+        std::lock_guard lock(heldMutex());
+        heldTakes().remove(m_audioPath);
+    }
+    return std::exchange(m_audioPath, QString());
+}
+
+std::unique_ptr<RetryQueue::HeldTake> RetryQueue::hold(const QByteArray& pcm, const AppContext& context,
+                                                       const std::optional<QString>& providerID)
+{
+    // Held before the sidecar exists, so that no pass of this process can pick it up.
+    const QDateTime now = Clock::current().now().toUTC();
+    const QString audioPath = QDir(folder()).filePath(stamp(now) + QStringLiteral("-failed.wav"));
+    auto take = std::make_unique<HeldTake>(audioPath);
+    if (!writeFailed(audioPath, now, pcm, context, providerID)) {
+        take->handOver(); // whatever has the name is not this take's
+        return nullptr;
+    }
+    return take;
+}
+
+bool RetryQueue::isHeld(const QString& audioPath)
+{
+    std::lock_guard lock(heldMutex());
+    return heldTakes().contains(audioPath);
 }
 
 void RetryQueue::removeAll()
@@ -252,6 +323,8 @@ void RetryQueue::retry(State& state, const QString& sidecarPath, const Recovered
         return;
     }
     const QString audioPath = QDir(folder()).filePath(pending->audioFile);
+    if (isHeld(audioPath))
+        return; // still on its way to the history
     const double age = double(pending->createdAt.msecsTo(Clock::current().now())) / 1000.0;
     const QString gaveUp = QStringLiteral("gave up after ") + QString::number(pending->attempts) + QStringLiteral(" attempt(s)");
     if (pending->attempts >= maxAttempts || age >= maxAge) {

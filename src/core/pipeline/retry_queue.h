@@ -47,6 +47,26 @@ public:
     void start();
     // Keeps one failed dictation; the audio file's path, or none when it could not be written.
     std::optional<QString> enqueue(const QByteArray& pcm, const AppContext& context, const std::optional<QString>& providerID);
+    // A take between the key's release and its history row: kept like a failed dictation
+    // (WAV and sidecar, 0600) so that a process killed meanwhile offers it again at the next
+    // start, but never retried by this process. Dropping it deletes both files; handOver()
+    // leaves them to the queue (the take failed after all) and gives the audio's path.
+    class HeldTake {
+    public:
+        explicit HeldTake(QString audioPath);
+        ~HeldTake();
+        HeldTake(const HeldTake&) = delete;
+        HeldTake& operator=(const HeldTake&) = delete;
+        QString handOver();
+
+    private:
+        QString m_audioPath;
+    };
+    static std::unique_ptr<HeldTake> hold(const QByteArray& pcm, const AppContext& context,
+                                          const std::optional<QString>& providerID);
+    // Whether this process holds the take whose audio is at path.
+    static bool isHeld(const QString& audioPath);
+
     // Deletes every WAV and JSON file of the folder; failures are ignored.
     void removeAll();
     // Runs one pass now (it also runs on the timer); none while another pass is under way.

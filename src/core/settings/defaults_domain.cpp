@@ -42,6 +42,18 @@ QStringList changedKeys(const QJsonObject& before, const QJsonObject& after)
     return keys;
 }
 
+// The temporary full copies of settings a killed write left, once per folder and process.
+void removeLeftoversOnce(const QString& folder)
+{
+    static std::mutex mutex;
+    static QSet<QString> swept;
+    std::lock_guard lock(mutex);
+    if (swept.contains(folder))
+        return;
+    swept.insert(folder);
+    SettingsFile::removeLeftovers(folder);
+}
+
 } // namespace
 
 std::shared_ptr<DefaultsDomain> DefaultsDomain::at(const QString& path)
@@ -76,8 +88,10 @@ DefaultsDomain::DefaultsDomain(QString path)
     m_folder = info.absolutePath();
     m_name = info.completeBaseName();
     // Settings written by older builds may be readable by everyone: narrow them now.
-    if (QFileInfo(m_folder).isDir())
+    if (QFileInfo(m_folder).isDir()) {
         SettingsFile::preparePrivateFolder(m_folder);
+        removeLeftoversOnce(m_folder);
+    }
     SettingsFile::narrowFile(m_path);
 }
 
@@ -160,7 +174,24 @@ QStringList DefaultsDomain::followFile(bool force) const
     // leaves the stamp as it was; only the folder watch (force) notices it.
     if (!force && m_followed && SettingsFile::stamp(m_path) == m_stamp)
         return {};
-    const auto contents = SettingsFile::read(m_path);
+    auto contents = SettingsFile::read(m_path);
+    if (contents && !contents->refused.isEmpty()) {
+        // Too large to read, or no file at all: kept aside like a file that does not parse.
+        const auto copy = SettingsAside::keepUnread(m_path);
+        if (copy != m_heldCopy)
+            Log::error(QStringLiteral("Settings: %1 can't be read (%2); kept as %3")
+                           .arg(m_path, contents->refused, copy.value_or(QStringLiteral("nothing, the copy failed"))));
+        m_heldCopy = copy;
+        // What was moved aside frees the path; what was copied is held like any unreadable file.
+        contents = SettingsFile::read(m_path);
+        if (contents && !contents->refused.isEmpty()) {
+            // Looked at again only once it changes.
+            m_held = true;
+            m_followed = true;
+            m_stamp = contents->stamp;
+            return {};
+        }
+    }
     if (!contents) {
         // A file that is there but cannot be read is not written over either.
         m_held = true;

@@ -14,6 +14,11 @@ namespace tovik::SettingsAside {
 // there already; the copy's path, or none (logged) when it could not be written.
 std::optional<QString> keep(const QString& path, const QByteArray& bytes);
 
+// Keeps aside a file at path that was not read at all (SettingsFile::Contents::refused):
+// a regular file is copied aside without being held in memory, anything else (a FIFO)
+// is renamed aside, freeing the path. The copy's path, or none (logged) on failure.
+std::optional<QString> keepUnread(const QString& path);
+
 // The copies kept of the settings file at path in this run (found or made), oldest first.
 QStringList copiesOf(const QString& path);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -76,7 +77,8 @@ Stamp stamp(const QString& path)
 
 std::optional<Contents> read(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO at the path cannot hold the open up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return Contents{};
@@ -88,6 +90,14 @@ std::optional<Contents> read(const QString& path)
     struct stat info {};
     Contents contents;
     bool ok = ::fstat(fd, &info) == 0;
+    if (ok && (!S_ISREG(info.st_mode) || info.st_size > maxBytes)) {
+        contents.stamp = stampOf(info);
+        contents.refused = S_ISREG(info.st_mode)
+            ? QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))
+            : QStringLiteral("it is not a regular file");
+        ::close(fd);
+        return contents;
+    }
     if (ok) {
         contents.stamp = stampOf(info);
         contents.bytes.reserve(qsizetype(info.st_size));
@@ -101,6 +111,12 @@ std::optional<Contents> read(const QString& path)
                 break;
             }
             contents.bytes.append(buffer, got);
+            // A file that grows while it is read is bounded all the same.
+            if (contents.bytes.size() > maxBytes) {
+                contents.bytes.clear();
+                contents.refused = QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024));
+                break;
+            }
         }
     }
     if (!ok)
@@ -109,6 +125,27 @@ std::optional<Contents> read(const QString& path)
     if (!ok)
         return std::nullopt;
     return contents;
+}
+
+void removeLeftovers(const QString& folder)
+{
+    FolderLock lock(folder);
+    QDir dir(folder);
+    // mkostemp's six letters and digits after a settings file's name; a suffix of lower-case
+    // letters only reads as a word (".json.backup"), more likely the user's own copy.
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.json(?:\\.unreadable-[0-9-]+)?\\.([A-Za-z0-9]{6})$"));
+    static const QRegularExpression word(QStringLiteral("^[a-z]{6}$"));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const auto match = temporary.match(name);
+        if (!match.hasMatch() || word.match(match.captured(1)).hasMatch())
+            continue;
+        const QByteArray encoded = QFile::encodeName(dir.filePath(name));
+        struct stat info {};
+        if (::lstat(encoded.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid())
+            continue;
+        if (::unlink(encoded.constData()) == 0)
+            Log::info(QStringLiteral("Settings: removed %1, left by a write that did not finish").arg(name));
+    }
 }
 
 bool preparePrivateFolder(const QString& folder)

@@ -23,13 +23,24 @@ struct Stamp {
 
 Stamp stamp(const QString& path);
 
+// The most a settings file may hold: far more than any user's snippets and dictionary,
+// and little enough that reading it costs no more than a moment and some memory.
+constexpr qint64 maxBytes = 32 * 1024 * 1024;
+
 // The file's bytes with the stamp they were read under; none when it cannot be read
-// (a missing file reads as empty bytes with a stamp that says so).
+// (a missing file reads as empty bytes with a stamp that says so). What is no regular
+// file (a FIFO would block the start for ever) or is larger than maxBytes is not read:
+// its bytes are empty and `refused` says why.
 struct Contents {
     QByteArray bytes;
     Stamp stamp;
+    QString refused;
 };
 std::optional<Contents> read(const QString& path);
+
+// Removes the temporary copies (path + ".XXXXXX", this user's) that a process killed
+// while writing a file of the folder left there. Takes the folder's lock.
+void removeLeftovers(const QString& folder);
 
 // Makes the folder (and its parents) when missing and narrows it to 0700 when it is
 // wider; false when it cannot be made.

@@ -3,8 +3,15 @@
 #include "core/brand/brand.h"
 #include "core/brand/qa_harness.h"
 #include "core/store/history_schema.h"
+#include "core/store/kept_audio.h"
+#include "core/store/sqlite_error.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace tovik {
 
@@ -15,6 +22,36 @@ std::unique_ptr<DatabaseQueue> openQueue(const QString& path, const QString& lab
     auto connection = Connection::open(path);
     migrate(*connection, historyMigrations());
     return std::make_unique<DatabaseQueue>(std::move(connection), label);
+}
+
+std::mutex& asideMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<QString>& keptAside()
+{
+    static std::optional<QString> path;
+    return path;
+}
+
+// Renames the file and its journals to one free "<file>.damaged-<date>" name; that name,
+// or none when the file could not be moved.
+std::optional<QString> setAside(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stem;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = stem + u'-' + QString::number(n);
+    if (!QFile::rename(path, target))
+        return std::nullopt;
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        const QString from = path + QLatin1String(journal);
+        if (QFileInfo::exists(from))
+            QFile::rename(from, target + QLatin1String(journal));
+    }
+    return target;
 }
 
 } // namespace
@@ -39,7 +76,45 @@ QString DictationStore::defaultFileName(const QProcessEnvironment& env)
 std::shared_ptr<DictationStore> DictationStore::openDefault()
 {
     const QString file = defaultFileName(QProcessEnvironment::systemEnvironment());
-    return std::make_shared<DictationStore>(QDir(Brand::supportDirectory()).filePath(file));
+    return openKeepingDamagedAside(QDir(Brand::supportDirectory()).filePath(file));
+}
+
+std::shared_ptr<DictationStore> DictationStore::openKeepingDamagedAside(const QString& path)
+{
+    try {
+        return std::make_shared<DictationStore>(path);
+    } catch (const SqliteError& error) {
+        // Only a file that is plainly not a database is moved; a locked, unwritable or
+        // full one is left as it is and the failure passed on.
+        if (error.primaryCode() != SQLITE_NOTADB)
+            throw;
+        const std::optional<QString> aside = setAside(path);
+        if (!aside)
+            throw;
+        {
+            std::lock_guard lock(asideMutex());
+            keptAside() = aside;
+        }
+        return std::make_shared<DictationStore>(path);
+    }
+}
+
+std::optional<QString> DictationStore::damagedKeptAside()
+{
+    std::lock_guard lock(asideMutex());
+    return keptAside();
+}
+
+int DictationStore::removeUnnamedAudio()
+{
+    const QStringList named = m_db->read([](Connection& c) {
+        QStringList paths;
+        auto read = c.prepare(R"(SELECT "audioPath" FROM "dictation" WHERE "audioPath" IS NOT NULL)");
+        while (read.step())
+            paths.append(read.text(0));
+        return paths;
+    });
+    return KeptAudio::removeUnnamed(named);
 }
 
 void DictationStore::forgetFieldExcerpts()

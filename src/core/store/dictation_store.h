@@ -51,12 +51,24 @@ public:
     // A private in-memory database with every migration applied.
     DictationStore();
 
-    // "tovik.sqlite" in the support folder, or "tovik-<suite>.sqlite" during a QA run.
+    // "tovik.sqlite" in the support folder, or "tovik-<suite>.sqlite" during a QA run,
+    // opened with openKeepingDamagedAside().
     static std::shared_ptr<DictationStore> openDefault();
+    // Opens the file at path; one that is not a database (damaged, or overwritten) is
+    // renamed "<file>.damaged-<date>" (with its journals) and a fresh history is started
+    // in its place, so that later dictations are saved again.
+    static std::shared_ptr<DictationStore> openKeepingDamagedAside(const QString& path);
+    // The damaged history this process set aside, if any.
+    static std::optional<QString> damagedKeptAside();
     static QString defaultFileName(const QProcessEnvironment& env);
 
     // The connection, for extensions elsewhere (the voice-statistics backfill).
     DatabaseQueue& db() { return *m_db; }
+
+    // Removes the files of the audio folders that no row names (KeptAudio::removeUnnamed):
+    // what a process killed between a delete and its file's removal left. Call at start,
+    // never after the history was set aside (its rows named the files). The number removed.
+    int removeUnnamedAudio();
 
     // Clears every "editedText" left from an earlier run.
     void forgetFieldExcerpts();

@@ -65,30 +65,53 @@ void DictationStore::addDictionaryCandidate(std::optional<qint64> dictationID, c
     });
 }
 
+namespace {
+
+// A user's delete is not done while the deleted words are still in the search index's
+// segments: merging them drops the deleted entries (and, with secure delete, their pages).
+void mergeSearchIndex(Connection& c, bool commands)
+{
+    c.execute(R"(INSERT INTO "dictation_search" ("dictation_search") VALUES ('optimize'))");
+    if (commands)
+        c.execute(R"(INSERT INTO "command_search" ("command_search") VALUES ('optimize'))");
+}
+
+} // namespace
+
 std::optional<DictationRecord> DictationStore::deleteDictation(qint64 id)
 {
     const auto& coding = dictationCoding();
+    std::optional<QString> notRemoved;
     const auto deleted = m_db->write([&](Connection& c) -> std::optional<DictationRecord> {
-        auto read = c.cached(coding.selectSql() + R"( WHERE "id" = ?)");
-        read.bind(1, id);
-        if (!read.step())
-            return std::nullopt;
-        DictationRecord record = coding.decode(read);
+        std::optional<DictationRecord> record;
+        {
+            auto read = c.cached(coding.selectSql() + R"( WHERE "id" = ?)");
+            read.bind(1, id);
+            if (!read.step())
+                return std::nullopt;
+            record = coding.decode(read);
+        }
         auto candidates = c.cached(R"(DELETE FROM "dictionaryCandidate" WHERE "dictationId" = ?)");
         candidates.bind(1, id);
         candidates.run();
         auto row = c.cached(R"(DELETE FROM "dictation" WHERE "id" = ?)");
         row.bind(1, id);
         row.run();
+        mergeSearchIndex(c, false);
+        // The file goes before the rows' delete commits: a process killed in between
+        // keeps a row whose audio is gone (deleted again at will), never a voice file
+        // that no row names.
+        if (record->audioPath) {
+            try {
+                KeptAudio::remove(*record->audioPath);
+            } catch (const KeptAudio::RemovalFailed& error) {
+                notRemoved = error.description();
+            }
+        }
         return record;
     });
-    if (deleted && deleted->audioPath) {
-        try {
-            KeptAudio::remove(*deleted->audioPath);
-        } catch (const KeptAudio::RemovalFailed& error) {
-            throw AudioNotRemoved(*deleted, error.description());
-        }
-    }
+    if (deleted && notRemoved)
+        throw AudioNotRemoved(*deleted, *notRemoved);
     return deleted;
 }
 
@@ -109,11 +132,15 @@ QStringList DictationStore::deleteOlder(const QDateTime& than)
             R"(DELETE FROM "dictionaryCandidate" WHERE "createdAt" < ?)",
             R"(DELETE FROM "command" WHERE "createdAt" < ?)",
         };
+        int deleted = 0;
         for (const char* sql : deletes) {
             auto statement = c.cached(sql);
             statement.bind(1, cutOff);
             statement.run();
+            deleted += c.changes();
         }
+        if (deleted > 0)
+            mergeSearchIndex(c, true);
         return paths;
     });
 }

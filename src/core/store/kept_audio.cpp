@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 
 namespace tovik::KeptAudio {
 
@@ -74,6 +77,54 @@ Removal remove(const QString& path)
     if (!failure.isEmpty())
         throw RemovalFailed(own, failure);
     return Removal::removed;
+}
+
+namespace {
+
+// The audio files the retry queue's sidecars name, and the sidecars themselves.
+QSet<QString> retryFiles(const QDir& folder)
+{
+    QSet<QString> names;
+    for (const QFileInfo& sidecar : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive)) {
+        names.insert(sidecar.fileName());
+        names.insert(sidecar.completeBaseName() + QStringLiteral(".wav"));
+        QFile file(sidecar.filePath());
+        // A sidecar is a few hundred bytes; a bigger one names nothing we would keep.
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 65536)
+            continue;
+        const QString audio = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("audioFile")).toString();
+        if (!audio.isEmpty())
+            names.insert(audio);
+    }
+    return names;
+}
+
+} // namespace
+
+int removeUnnamed(const QStringList& named)
+{
+    QSet<QString> kept;
+    for (const QString& path : named) {
+        const QString own = resolvedOwnFile(path);
+        if (!own.isEmpty())
+            kept.insert(own);
+    }
+    int removed = 0;
+    for (const QString& name : {audioFolder(), failedAudioFolder()}) {
+        const QDir folder(QFileInfo(name).canonicalFilePath());
+        if (folder.path().isEmpty() || !folder.exists())
+            continue;
+        const QSet<QString> retries = name == failedAudioFolder() ? retryFiles(folder) : QSet<QString>();
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (entry.isSymLink() || !entry.isFile() || retries.contains(entry.fileName()))
+                continue;
+            if (kept.contains(entry.absoluteFilePath()))
+                continue;
+            if (remover()(entry.absoluteFilePath()).isEmpty())
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 RemovalFailed::RemovalFailed(const QString& path, const QString& reason)

@@ -24,6 +24,12 @@ enum class Removal { removed, missing, refused };
 // Throws RemovalFailed when the file is ours but cannot be removed.
 Removal remove(const QString& path);
 
+// Removes the regular files of the two folders that nothing names: not one of `named`
+// (the history's audio paths), nor, in "failed-audio", a retry sidecar's audio file or a
+// sidecar itself. Links and other entries are left alone. The number of files removed.
+// Only for the start, before any dictation writes a file whose row is still to come.
+int removeUnnamed(const QStringList& named);
+
 // The file system's removal, replaceable so that tests can make it fail. Returns the
 // error text, empty on success.
 using FileRemover = std::function<QString(const QString& path)>;

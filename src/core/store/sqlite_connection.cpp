@@ -37,6 +37,9 @@ std::unique_ptr<Connection> Connection::open(const QString& path)
     // for it instead of failing at once, so no dictation is lost that way.
     sqlite3_busy_timeout(db, busyTimeoutMs);
     connection->execute("PRAGMA foreign_keys = ON");
+    // A deleted dictation's bytes are overwritten, not merely marked free, whatever the
+    // library's default.
+    connection->execute("PRAGMA secure_delete = ON");
     return connection;
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,9 @@ namespace tovik {
 QByteArray FileList::toJson() const
 {
     QList<File> sortedFiles = files;
-    std::sort(sortedFiles.begin(), sortedFiles.end(), [](const File& a, const File& b) { return a.path < b.path; });
+    std::stable_sort(sortedFiles.begin(), sortedFiles.end(), [](const File& a, const File& b) { return a.path < b.path; });
     QList<Link> sortedLinks = links;
-    std::sort(sortedLinks.begin(), sortedLinks.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
+    std::stable_sort(sortedLinks.begin(), sortedLinks.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
     QJsonArray fileArray;
     for (const File& f : sortedFiles) {
         QJsonObject entry{{QStringLiteral("path"), f.path}, {QStringLiteral("sha256"), f.sha256}, {QStringLiteral("executable"), f.executable}};
@@ -74,6 +75,15 @@ std::optional<FileList> FileList::parse(const QByteArray& json)
     if (!object.value(QStringLiteral("identifier")).isString() || !object.value(QStringLiteral("build")).isString())
         return std::nullopt;
     FileList list;
+    // A path listed twice (as two files, or a file and a link) says two things of one
+    // entry: such a list is refused rather than one of them believed.
+    QSet<QString> paths;
+    const auto fresh = [&paths](const QString& path) {
+        if (paths.contains(path))
+            return false;
+        paths.insert(path);
+        return true;
+    };
     list.identifier = object.value(QStringLiteral("identifier")).toString();
     list.build = object.value(QStringLiteral("build")).toString();
     for (const QJsonValue& value : object.value(QStringLiteral("files")).toArray()) {
@@ -88,12 +98,16 @@ std::optional<FileList> FileList::parse(const QByteArray& json)
                 return std::nullopt;
             size = qint64(bytes);
         }
+        if (!fresh(f.value(QStringLiteral("path")).toString()))
+            return std::nullopt;
         list.files.append({f.value(QStringLiteral("path")).toString(), f.value(QStringLiteral("sha256")).toString(),
                            f.value(QStringLiteral("executable")).toBool(), size});
     }
     for (const QJsonValue& value : object.value(QStringLiteral("links")).toArray()) {
         const QJsonObject l = value.toObject();
         if (!l.value(QStringLiteral("path")).isString() || !l.value(QStringLiteral("target")).isString())
+            return std::nullopt;
+        if (!fresh(l.value(QStringLiteral("path")).toString()))
             return std::nullopt;
         list.links.append({l.value(QStringLiteral("path")).toString(), l.value(QStringLiteral("target")).toString()});
     }

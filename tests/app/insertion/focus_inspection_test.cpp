@@ -68,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
     // clang-format on
     [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
-TEST(FocusInspection, WithoutAFocusedElementOnlyBrowsersAreUncertain)
+TEST(FocusInspection, WithoutAFocusedElementEvenABrowserIsOnlyCopiedTo)
 {
     InsertionFixture f;
     EXPECT_EQ(f.inserter->inspect().verdict, Verdict::notEditable);
     f.workspace.setFrontmost(RunningApp{7, chrome, chrome, {}});
     const auto target = f.inserter->inspect();
-    EXPECT_EQ(target.verdict, Verdict::uncertain);
+    EXPECT_EQ(target.verdict, Verdict::notEditable);
     EXPECT_EQ(target.pid, 7);
     EXPECT_FALSE(target.element);
     EXPECT_EQ(target.context, TextRules::InsertionContext::unknown());
@@ -225,6 +225,17 @@ TEST(FocusInspection, TerminalsByIdentifierOrByTheLabelsOfAnEditorsPanel)
     panel->set(N::roleDescription, QStringLiteral("editor"));
     EXPECT_FALSE(f.inserter->isTerminal(target));
     EXPECT_FALSE(f.inserter->isTerminal(std::nullopt));
+
+    // A terminal the table does not know is one by its element's role; a field that only
+    // mentions terminals in its title is not.
+    auto unknown = FakeAXElement::make({{N::role, N::textArea}, {N::roleDescription, QStringLiteral("terminal")}});
+    target.pid = 22;
+    target.element = unknown;
+    f.workspace.addApp(RunningApp{22, QStringLiteral("org.example.NewTerm"), QStringLiteral("NewTerm"), {}});
+    EXPECT_TRUE(f.inserter->isTerminal(target));
+    unknown->set(N::roleDescription, QStringLiteral("text"));
+    unknown->set(N::title, QStringLiteral("Terminal ID"));
+    EXPECT_FALSE(f.inserter->isTerminal(target));
 }
 
 TEST(FocusInspection, WebContentByAppOrByAWebAreaAbove)

@@ -68,6 +68,18 @@ TEST(PasteInsertion, PastesTheMarkedItemThenPutsTheUsersClipboardBack)
     EXPECT_TRUE(f.inserter->ledger().isOwn(f.clipboard.changeCount()));
 }
 
+// A terminal the table does not know, known by its element's role, gets the text made safe
+// like any terminal: no escape sequence, no line break that would run a command.
+TEST(PasteInsertion, AnUnlistedTerminalGetsNoControlCharacters)
+{
+    PasteFixture f;
+    auto terminal = FakeAXElement::make({{N::role, N::textArea}, {N::roleDescription, QStringLiteral("terminal")}});
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls\x1b[2J\nrm -rf x\a"), editableTarget(terminal), false)), Mode::pasted);
+    ASSERT_FALSE(f.seenAtPaste.isEmpty());
+    ASSERT_FALSE(f.seenAtPaste.first().isEmpty());
+    EXPECT_EQ(f.seenAtPaste.first().first(), (ClipboardEntry{Types::plainText, QByteArrayLiteral("ls rm -rf x")}));
+}
+
 // A paste waits without a nested event loop: other main-thread work (a key event, a click
 // asking for another insertion) runs outside it, and a second insertion waits its turn.
 TEST(PasteInsertion, ASecondInsertionDuringAPasteWaitsItsTurn)

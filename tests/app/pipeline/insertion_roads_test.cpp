@@ -85,6 +85,29 @@ TEST(InsertionRoadsTest, APasswordDictationThatFailsIsNeitherKeptForRetryNorCopi
     EXPECT_TRUE(f.poster.posted().isEmpty());
 }
 
+// The take is kept on disk from the release until its row is written (a kill meanwhile
+// leaves it for the next start): a stored dictation leaves nothing behind, a failed one
+// leaves its audio and sidecar for the retry, named by its row.
+TEST(InsertionRoadsTest, TheTakeIsKeptUntilItsRowIsWrittenAndHandedToTheRetryWhenItFails)
+{
+    ControllerFixture f;
+    const QStringList before = RetryQueue::files();
+    f.dictate(speechLike());
+    ASSERT_EQ(f.store->all().size(), 1);
+    EXPECT_EQ(RetryQueue::files(), before);
+
+    f.engine->error = STTError::http(500, QStringLiteral("boom"));
+    f.dictate(speechLike());
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 2);
+    ASSERT_TRUE(records.last().audioPath);
+    const QString audio = *records.last().audioPath;
+    EXPECT_TRUE(RetryQueue::files().contains(audio));
+    EXPECT_TRUE(RetryQueue::files().contains(audio.chopped(4) + QStringLiteral(".json")));
+    EXPECT_FALSE(RetryQueue::isHeld(audio));
+    RetryQueue().removeAll();
+}
+
 // Holds the key, speaks and lets go; then, while the dictation is processed, `move` changes
 // the focus; waits until the dictation is stored.
 void dictateThenMove(ControllerFixture& f, const std::function<void()>& move)

@@ -163,3 +163,35 @@ TEST(LogScrubTest, HomelessReplacesOnlyALeadingFolderThatNamesTheUser)
 
 } // namespace
 } // namespace tovik
+
+namespace tovik {
+namespace {
+
+TEST(LogScrubTest, TheProgramsOwnFilesAreNamedWithTheHomeFolderHidden)
+{
+    struct Case {
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Settings: /home/ann/.config/com.kelm.tovik.json can't be read (garbage); kept as "
+                        "/home/ann/.config/com.kelm.tovik.json.unreadable-20250101-101010; running on"),
+         QStringLiteral("Settings: ~/.config/com.kelm.tovik.json can't be read (garbage); kept as "
+                        "~/.config/com.kelm.tovik.json.unreadable-20250101-101010; running on")},
+        {QStringLiteral("History set aside as /home/ann/.local/share/Tovik/tovik.sqlite.damaged-20250101-101010-2."),
+         QStringLiteral("History set aside as ~/.local/share/Tovik/tovik.sqlite.damaged-20250101-101010-2.")},
+        {QStringLiteral("kept 2025-03-04T09-15-02Z-failed.wav for a retry"),
+         QStringLiteral("kept 2025-03-04T09-15-02Z-failed.wav for a retry")},
+        // The user's own files are still hidden, and what follows our names is scrubbed.
+        {QStringLiteral("read /home/ann/Documents/plan.txt and com.kelm.tovik.json key=A1b2C3d4E5f6G7h8I9j0"),
+         QStringLiteral("read [path] and com.kelm.tovik.json key=[token]")},
+        // Marks in the text itself name nothing.
+        {QString(QChar(0xE000)) + QStringLiteral("0") + QChar(0xE001) + QStringLiteral(" com.kelm.tovik.json"),
+         QStringLiteral("0 com.kelm.tovik.json")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogScrub::scrubWhole(c.input), c.expected) << c.input.toStdString();
+}
+
+} // namespace
+} // namespace tovik

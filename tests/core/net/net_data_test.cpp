@@ -80,7 +80,7 @@ TEST(NetData, SendsTheRequestWithTheUserAgentAndReturnsBodyAndResponse)
     EXPECT_EQ(recorded.header("authorization"), "Token secret");
     EXPECT_EQ(recorded.body, QByteArray("RIFF\0\x01", 6));
     EXPECT_EQ(recorded.header("user-agent"), Net::userAgent().toUtf8());
-    EXPECT_EQ(Net::userAgent(), u"Tovik/"_s + QStringLiteral(TOVIK_VERSION) + u" (macOS)"_s);
+    EXPECT_EQ(Net::userAgent(), u"Tovik/"_s + QStringLiteral(TOVIK_VERSION) + u" (Linux)"_s);
 }
 
 TEST(NetData, StatusOutside2xxFailsWithTheStatusAndTheWholeBody)

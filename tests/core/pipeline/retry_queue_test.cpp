@@ -354,5 +354,41 @@ TEST_F(RetryQueueTest, WithoutContextAwarenessTheCleanupGetsNoApplication)
     EXPECT_EQ(contexts.last(), std::nullopt);
 }
 
+
+TEST_F(RetryQueueTest, ATakeOnItsWayToTheHistoryIsKeptButRetriedOnlyByTheNextStart)
+{
+    // Written and private at once; gone with its hold once its row is written.
+    {
+        const auto take = RetryQueue::hold(speech(), AppContext{}, QStringLiteral("test/engine"));
+        ASSERT_TRUE(take);
+        const QStringList files = RetryQueue::files();
+        ASSERT_EQ(files.size(), 2);
+        for (const QString& file : files)
+            EXPECT_EQ(QFileInfo(file).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ReadUser | QFileDevice::WriteUser), 0)
+                << qPrintable(file);
+    }
+    EXPECT_TRUE(RetryQueue::files().isEmpty());
+
+    // This process never retries a held take, whatever its passes find.
+    auto take = RetryQueue::hold(speech(), AppContext{QStringLiteral("org.example.Mail"), {}, {}}, QStringLiteral("test/engine"));
+    ASSERT_TRUE(take);
+    queue.retryAll();
+    idle();
+    EXPECT_TRUE(recovered.isEmpty());
+    EXPECT_EQ(RetryQueue::files().size(), 2);
+
+    // A process killed before the row: the next start holds nothing and offers it.
+    const QString audio = take->handOver();
+    take.reset();
+    EXPECT_TRUE(QFile::exists(audio));
+    ASSERT_TRUE(passUntil([&] {
+        std::lock_guard guard(lock);
+        return !recovered.isEmpty();
+    }));
+    EXPECT_EQ(recovered, QStringList{QStringLiteral("recovered words.")});
+    EXPECT_TRUE(RetryQueue::files().isEmpty());
+}
+
 } // namespace
 } // namespace tovik

@@ -170,6 +170,15 @@ TEST_F(SignedArchive, AListOfTheOlderFormStillReads)
         QByteArray bad = R"({"identifier":"x","build":"1","files":[{"path":"a","sha256":"00","size":)";
         EXPECT_FALSE(FileList::parse(bad + size + "}]}")) << size;
     }
+
+    // One path listed twice is no list, whichever kinds the two entries are.
+    const char* twice[] = {
+        R"({"identifier":"x","build":"1","files":[{"path":"a","sha256":"00"},{"path":"a","sha256":"11"}]})",
+        R"({"identifier":"x","build":"1","files":[{"path":"a","sha256":"00"}],"links":[{"path":"a","target":"b"}]})",
+        R"({"identifier":"x","build":"1","links":[{"path":"a","target":"b"},{"path":"a","target":"c"}]})",
+    };
+    for (const char* list : twice)
+        EXPECT_FALSE(FileList::parse(list)) << list;
 }
 
 } // namespace
