@@ -67,5 +67,25 @@ TEST_F(WaylandApplications, FootPastesTheClipboardAnotherClientSet)
     EXPECT_EQ(clipboardText(), text) << "pasting changed the clipboard";
 }
 
+// What the dictation checks rely on: a press and a release of a lone Right Super from the
+// test's keyboard each fire the compositor's binding, once, as a user's key would.
+TEST_F(WaylandApplications, TheTriggerKeyFiresTheCompositorsPressAndReleaseBindings)
+{
+    SwayBindingEvents events;
+    ASSERT_TRUE(events.isSubscribed()) << "no subscription to the compositor's binding events";
+    ASSERT_TRUE(swayCommand(QStringLiteral("bindsym --no-repeat Super_R nop test-down; bindsym --release Super_R nop test-up")));
+    ASSERT_TRUE(focusWindow(waylandApps().editor->pid()));
+    QStringList seen;
+    const auto fired = [&](const QString& command) {
+        return waitFor([&] { return (seen += events.fired()).contains(command); }, 5);
+    };
+    keyboard().key(KEY_RIGHTMETA, true);
+    EXPECT_TRUE(fired(QStringLiteral("nop test-down"))) << seen.join(QLatin1Char(',')).toStdString();
+    keyboard().key(KEY_RIGHTMETA, false);
+    EXPECT_TRUE(fired(QStringLiteral("nop test-up"))) << seen.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("nop test-down"), QStringLiteral("nop test-up")}));
+    EXPECT_TRUE(swayCommand(QStringLiteral("unbindsym Super_R; unbindsym --release Super_R")));
+}
+
 } // namespace
 } // namespace tovik::desktop

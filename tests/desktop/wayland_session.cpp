@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <algorithm>
+#include <cstring>
 
 namespace tovik::desktop {
 namespace {
@@ -72,16 +74,76 @@ bool showsWindow(qint64 pid)
     return findWindow([&](const QJsonObject& node) { return node.value(QStringLiteral("pid")).toInteger() == pid; }).has_value();
 }
 
+bool swayCommand(const QString& commands)
+{
+    const QJsonArray replies = QJsonDocument::fromJson(swaymsg({commands})).array();
+    return !replies.isEmpty()
+        && std::all_of(replies.begin(), replies.end(), [](const QJsonValue& r) { return r.toObject().value(QStringLiteral("success")).toBool(); });
+}
+
 bool focusWindow(qint64 pid)
 {
     return waitFor(
         [&] {
             if (focusedPid() == pid)
                 return true;
-            swaymsg({QStringLiteral("[pid=%1] focus").arg(pid)});
+            swayCommand(QStringLiteral("[pid=%1] focus").arg(pid));
             return waitFor([&] { return focusedPid() == pid; }, 0.5);
         },
         10);
+}
+
+namespace {
+
+// sway's IPC framing: "i3-ipc", the payload's length and the message's type, then the payload.
+constexpr quint32 subscribeMessage = 2;
+constexpr quint32 bindingEvent = 0x80000005;
+const QByteArray ipcMagic = QByteArrayLiteral("i3-ipc");
+
+QByteArray ipcFrame(quint32 type, const QByteArray& payload)
+{
+    QByteArray frame = ipcMagic;
+    const quint32 header[2]{quint32(payload.size()), type}; // the host's byte order
+    frame.append(reinterpret_cast<const char*>(header), sizeof header);
+    return frame + payload;
+}
+
+} // namespace
+
+SwayBindingEvents::SwayBindingEvents()
+{
+    m_socket.connectToServer(qEnvironmentVariable("SWAYSOCK"));
+    if (!m_socket.waitForConnected(5000))
+        return;
+    m_socket.write(ipcFrame(subscribeMessage, QByteArrayLiteral("[\"binding\"]")));
+    m_socket.flush();
+    // The reply to the subscription comes before any event.
+    m_subscribed = waitFor([&] {
+        m_socket.waitForReadyRead(20);
+        m_pending += m_socket.readAll();
+        return m_pending.contains("\"success\": true") || m_pending.contains("\"success\":true");
+    }, 5);
+    m_pending.clear();
+}
+
+QStringList SwayBindingEvents::fired()
+{
+    m_socket.waitForReadyRead(0);
+    m_pending += m_socket.readAll();
+    QStringList commands;
+    const qsizetype headerSize = ipcMagic.size() + 8;
+    while (m_pending.size() >= headerSize) {
+        quint32 header[2];
+        std::memcpy(header, m_pending.constData() + ipcMagic.size(), sizeof header);
+        if (m_pending.size() < headerSize + qsizetype(header[0]))
+            break;
+        const QByteArray payload = m_pending.mid(headerSize, header[0]);
+        m_pending.remove(0, headerSize + header[0]);
+        if (header[1] == bindingEvent)
+            commands.append(QJsonDocument::fromJson(payload).object().value(QStringLiteral("binding")).toObject()
+                                .value(QStringLiteral("command")).toString());
+    }
+    return commands;
 }
 
 bool copyToClipboard(const QString& text)
