@@ -5,11 +5,35 @@
 #include "app/shell/app_delegate.h"
 #include "app/shell/launch_options.h"
 #include "core/crash/crash_reporter.h"
+#include "core/lock/handover_socket.h"
+#include "core/lock/single_instance.h"
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// `tovik --trigger down|up|toggle`, run by a desktop key binding: one line to the running copy,
+// before anything else starts (no application object, no lock wait), so a key costs milliseconds.
+int handTrigger(const char* word)
+{
+    if (std::strcmp(word, "down") != 0 && std::strcmp(word, "up") != 0 && std::strcmp(word, "toggle") != 0) {
+        std::fprintf(stderr, "--trigger takes down, up or toggle\n");
+        return 2;
+    }
+    const QString line = tovik::SingleInstance::triggerMessage() + QLatin1Char(' ') + QString::fromLatin1(word);
+    if (tovik::Handover::send(tovik::Handover::socketPath(), line))
+        return 0;
+    std::fprintf(stderr, "Tovik isn't running: start it first\n");
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--trigger") == 0)
+        return handTrigger(argv[2]);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -9,6 +9,7 @@
 #include "app/main_window/main_window.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/command/command_controller.h"
+#include "app/insertion/keyboard_layout.h"
 #include "platform/linux/qt_audio_input.h"
 #include "app/practice/teach_steps.h"
 #include "app/product_data/product_data_hooks.h"
@@ -109,6 +110,12 @@ bool AppDelegate::launch(const LaunchOptions& options)
                                          const LaunchOptions handedOver = LaunchOptions::parse(QStringList{QString()} + arguments);
                                          if (handedOver.section)
                                              openSection(*handedOver.section, handedOver.settingsPage, handedOver);
+                                     },
+                                     [this, life](const QString& word) {
+                                         if (life.expired() || !m_controller)
+                                             return;
+                                         if (const auto command = platform::parseTriggerCommand(word))
+                                             m_services.trigger(*command);
                                      }});
     m_signals = std::make_unique<TerminationSignals>([this](int) { quit(); });
 
@@ -122,6 +129,8 @@ bool AppDelegate::launch(const LaunchOptions& options)
     }
 
     m_services = platform::LinuxServices::create();
+    if (m_services.layout)
+        KeyboardLayout::setSource(m_services.layout);
     m_controller = std::make_unique<DictationController>(DictationController::Services{
         *m_services.keys,
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,

@@ -98,6 +98,9 @@ void SingleInstance::listen(Handlers handlers)
             } else if (line.startsWith(openURLMessage() + QLatin1Char(' '))) {
                 if (handlers.openURL)
                     handlers.openURL(line.mid(openURLMessage().size() + 1));
+            } else if (line.startsWith(triggerMessage() + QLatin1Char(' '))) {
+                if (handlers.trigger)
+                    handlers.trigger(line.mid(triggerMessage().size() + 1));
             } else if (line.startsWith(argumentsMessage() + QLatin1Char(' '))) {
                 const QJsonArray array = QJsonDocument::fromJson(line.mid(argumentsMessage().size() + 1).toUtf8()).array();
                 QStringList arguments;

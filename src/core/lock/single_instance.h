@@ -23,12 +23,15 @@ public:
     static QString openURLMessage() { return QStringLiteral("com.kelm.tovik.open-url"); }
     // Followed by a space and the launch's switches as a JSON array of strings.
     static QString argumentsMessage() { return QStringLiteral("com.kelm.tovik.arguments"); }
+    // Followed by a space and "down", "up" or "toggle": the trigger key as a desktop binding saw it.
+    static QString triggerMessage() { return QStringLiteral("com.kelm.tovik.trigger"); }
 
     struct Handlers {
         std::function<void()> showWindow;       // the running copy shows its main window
         std::function<void()> quit;             // a new copy is taking over
         std::function<void(const QString&)> openURL;
         std::function<void(const QStringList&)> arguments; // switches a later launch was given
+        std::function<void(const QString&)> trigger;       // `tovik --trigger <word>`
     };
 
     // The program's: "running.lock" in the support folder, the socket in the runtime folder.

@@ -1,5 +1,7 @@
 #include "platform/linux/linux_services.h"
 
+#include "core/log/log.h"
+#include "core/settings/tovik_settings.h"
 #include "platform/keys/posted_key_ledger.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/ewmh_workspace.h"
@@ -7,11 +9,78 @@
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_key_source.h"
 #include "platform/linux/xtest_key_poster.h"
+#include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/sway_workspace.h"
+#include "platform/wayland/virtual_keyboard_poster.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_key_source.h"
+#include "platform/wayland/xkb_keymap.h"
+
+#include <QGuiApplication>
 
 namespace tovik::platform {
 
+namespace {
+
+// Where nothing can post keys: every post fails, so insertion says so instead of pretending.
+class NoKeyPoster final : public KeyPoster, public KeyboardState {
+public:
+    bool post(const KeyStroke&) override { return false; }
+    KeyModifiers modifiers() const override { return {}; }
+    bool isKeyDown(quint32) const override { return false; }
+};
+
+std::optional<QString> swaySocket()
+{
+    const QString path = qEnvironmentVariable("SWAYSOCK");
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+SessionFacts readFacts(const WaylandConnection* connection)
+{
+    SessionFacts facts;
+    facts.waylandDisplay = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    facts.qtOnWayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    facts.swaySocket = swaySocket().has_value();
+    facts.desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (connection) {
+        facts.seat = connection->seat() != nullptr;
+        facts.virtualKeyboard = connection->virtualKeyboardManager() != nullptr;
+        facts.wlrDataControl = connection->dataControlManager() != nullptr;
+        facts.wlrDataControlVersion = int(connection->dataControlVersion());
+    }
+    return facts;
+}
+
+// Our floating surfaces (pill, notes, cards) are titled "Tovik panel" on Wayland; sway would
+// tile and focus them, and a paste would land in our own window.
+const QStringList swayPanelRules{
+    QStringLiteral("for_window [app_id=\"^tovik$\" title=\"^Tovik panel\"] floating enable, sticky enable, border none"),
+    QStringLiteral("no_focus [app_id=\"^tovik$\" title=\"^Tovik panel\"]"),
+};
+
+std::shared_ptr<XkbKeymap> userKeymap(const WaylandConnection& connection)
+{
+    // The seat's keymap is the user's own; without a keyboard on the seat yet, the layout
+    // names of the environment (XKB_DEFAULT_*) or xkbcommon's defaults.
+    if (const auto& text = connection.seatKeymap())
+        if (auto keymap = XkbKeymap::fromText(*text))
+            return keymap;
+    return XkbKeymap::fromNames({});
+}
+
+} // namespace
+
 LinuxServices LinuxServices::create()
 {
+    std::shared_ptr<WaylandConnection> connection;
+    if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty() && QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        connection = WaylandConnection::open();
+    const BackendChoice choice = chooseBackends(readFacts(connection.get()));
+    if (choice.wayland)
+        return createWayland(std::move(connection), choice);
+
     LinuxServices services;
     services.display = X11Display::open();
     services.ledger = std::make_shared<PostedKeyLedger>();
@@ -24,6 +93,82 @@ LinuxServices LinuxServices::create()
     services.accessibility = std::make_unique<AtspiAccessibility>();
     services.workspace = std::make_unique<EwmhWorkspace>(services.display);
     return services;
+}
+
+LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> connection, const BackendChoice& choice)
+{
+    LinuxServices services;
+    services.backends = choice;
+    services.wayland = connection;
+    services.ledger = std::make_shared<PostedKeyLedger>();
+    const auto sway = swaySocket();
+    auto keys = std::make_unique<WaylandKeySource>(choice.keys == BackendNames::swayIpc ? sway : std::nullopt,
+                                                   [] { return rawValue(TovikSettings::triggerKey()); });
+    services.m_waylandKeys = keys.get();
+    services.keys = std::move(keys);
+
+    std::shared_ptr<VirtualKeyboardPoster> virtualKeyboard;
+    if (choice.text == BackendNames::virtualKeyboard) {
+        auto keymap = userKeymap(*connection);
+        if (keymap) {
+            virtualKeyboard = std::make_shared<VirtualKeyboardPoster>(connection, keymap);
+            services.layout = std::make_shared<XkbKeymapLayoutSource>(keymap);
+        }
+    }
+    if (virtualKeyboard && virtualKeyboard->isReady()) {
+        services.poster = virtualKeyboard;
+        services.keyboard = virtualKeyboard;
+    } else {
+        auto none = std::make_shared<NoKeyPoster>();
+        services.poster = none;
+        services.keyboard = none;
+        services.backends.text = BackendNames::none;
+    }
+
+    auto control = choice.clipboard == BackendNames::none ? nullptr : std::make_shared<DataControl>(connection);
+    if (control && control->isReady()) {
+        services.clipboard = std::make_unique<DataControlClipboard>(control, DataControl::clipboard);
+        services.primary = control->hasPrimary() ? std::make_unique<DataControlClipboard>(control, DataControl::primary)
+                                                 : std::unique_ptr<Clipboard>(std::make_unique<QtClipboard>(nullptr, QtClipboard::Selection::primary));
+    } else {
+        // Qt's own clipboard is ours only while our window has focus: the best there is.
+        services.clipboard = std::make_unique<QtClipboard>();
+        services.primary = std::make_unique<QtClipboard>(nullptr, QtClipboard::Selection::primary);
+        services.backends.clipboard = BackendNames::none;
+    }
+    services.accessibility = std::make_unique<AtspiAccessibility>();
+    if (sway)
+        services.workspace = std::make_unique<SwayWorkspace>(*sway);
+    else
+        services.workspace = std::make_unique<EwmhWorkspace>(nullptr);
+
+    if (sway)
+        if (auto ipc = SwayIpc::Connection::open(*sway))
+            ipc->request(SwayIpc::runCommand, swayPanelRules.join(QStringLiteral("; ")).toUtf8());
+    Log::info(services.backends.logLine());
+    if (!sway)
+        Log::info(QStringLiteral("Wayland: the pointer and the front window are not readable here; placement uses the primary screen"));
+    return services;
+}
+
+void LinuxServices::trigger(TriggerCommand command)
+{
+    if (m_waylandKeys)
+        m_waylandKeys->trigger(command);
+}
+
+void LinuxServices::setOnCompositorGone(std::function<void()> then)
+{
+    if (!wayland)
+        return;
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    const auto fire = [once] {
+        if (*once)
+            std::exchange(*once, {})();
+    };
+    wayland->onGone = fire;
+    if (m_waylandKeys)
+        m_waylandKeys->onCompositorGone = fire;
 }
 
 } // namespace tovik::platform

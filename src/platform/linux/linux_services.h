@@ -4,17 +4,26 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/keys/global_key_source.h"
 #include "platform/keys/key_poster.h"
+#include "platform/keys/layout_source.h"
 #include "platform/keys/posted_key_ledger.h"
+#include "platform/keys/trigger_command.h"
 #include "platform/linux/x11_display.h"
+#include "platform/wayland/backend_choice.h"
 #include "platform/workspace/workspace.h"
 
+#include <functional>
 #include <memory>
 
 namespace tovik::platform {
 
-// The desktop services of an X11 session, made together so that the key source and the
+class WaylandConnection;
+class WaylandKeySource;
+
+// The desktop services of the session, made together so that the key source and the
 // poster share one posted-key ledger. Needs the GUI application object (the clipboard).
-// Without an X display the key source never starts and the workspace finds nothing.
+// An X11 session (or Qt on XWayland) gets the X11 services; a Wayland one gets the Wayland
+// services its compositor allows (see chooseBackends). Without an X display the X11 key
+// source never starts and the workspace finds nothing.
 struct LinuxServices {
     std::shared_ptr<X11Display> display;
     std::shared_ptr<PostedKeyLedger> ledger;
@@ -25,8 +34,21 @@ struct LinuxServices {
     std::unique_ptr<Clipboard> primary; // the PRIMARY selection, which xterm and its kin paste
     std::unique_ptr<Accessibility> accessibility;
     std::unique_ptr<Workspace> workspace;
+    // Wayland only: the keymap our virtual keyboard types with, for the key-code lookup.
+    std::shared_ptr<LayoutSource> layout;
+    std::shared_ptr<WaylandConnection> wayland;
+    // What was chosen; `wayland` false on X11.
+    BackendChoice backends;
 
     static LinuxServices create();
+    // Hands `tovik --trigger` to the key source; ignored on X11, where the source sees the key itself.
+    void trigger(TriggerCommand command);
+    // `then` runs once when the compositor goes away under us.
+    void setOnCompositorGone(std::function<void()> then);
+
+private:
+    WaylandKeySource* m_waylandKeys = nullptr; // the same object as keys, on Wayland
+    static LinuxServices createWayland(std::shared_ptr<WaylandConnection> connection, const BackendChoice& choice);
 };
 
 } // namespace tovik::platform

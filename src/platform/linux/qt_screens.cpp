@@ -76,6 +76,10 @@ bool QtScreens::compositing() const
 
 void QtScreens::pinFloating(QWidget* panel)
 {
+    // On Wayland no client can pin its window; the title lets the compositor's rules float
+    // our panels and keep the focus off them (sway's no_focus).
+    if (panel && panel->windowTitle().isEmpty() && QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        panel->setWindowTitle(QStringLiteral("Tovik panel"));
     const auto x = display();
     if (!x || !panel)
         return;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace tovik::platform {
+
+// What the session offers, as read at start: the environment and the compositor's globals.
+struct SessionFacts {
+    bool waylandDisplay = false; // WAYLAND_DISPLAY is set
+    bool qtOnWayland = false;    // Qt runs on its wayland platform
+    bool swaySocket = false;     // SWAYSOCK is set (sway's IPC)
+    bool virtualKeyboard = false; // zwp_virtual_keyboard_manager_v1
+    bool seat = false;            // a wl_seat to make devices on
+    bool wlrDataControl = false;  // zwlr_data_control_manager_v1
+    int wlrDataControlVersion = 0; // 2 carries the primary selection
+    QString desktop;              // XDG_CURRENT_DESKTOP, as given
+
+    bool operator==(const SessionFacts&) const = default;
+};
+
+// The services a session gets, by name (the names are what the log and Settings show).
+struct BackendChoice {
+    bool wayland = false; // false: the X11 services
+    QString keys;         // "sway IPC", "tovik --trigger"
+    QString text;         // "virtual keyboard", "none"
+    QString clipboard;    // "wlr data control", "none"
+    bool primary = false; // the primary selection can be set too
+
+    bool operator==(const BackendChoice&) const = default;
+    // The one line the start logs: "Wayland: keys via ..., text via ..., clipboard via ...".
+    QString logLine() const;
+};
+
+namespace BackendNames {
+inline const QString swayIpc = QStringLiteral("sway IPC");
+inline const QString triggerCommand = QStringLiteral("tovik --trigger");
+inline const QString virtualKeyboard = QStringLiteral("virtual keyboard");
+inline const QString wlrDataControl = QStringLiteral("wlr data control");
+inline const QString none = QStringLiteral("none");
+} // namespace BackendNames
+
+BackendChoice chooseBackends(const SessionFacts& facts);
+
+} // namespace tovik::platform

@@ -1,0 +1,332 @@
+#include "platform/wayland/data_control_clipboard.h"
+
+#include "core/log/log.h"
+#include "platform/wayland/wayland_connection.h"
+
+#include "wlr-data-control-unstable-v1-client.h"
+
+#include <QElapsedTimer>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+namespace tovik::platform {
+
+namespace {
+
+// Types other clients ask plain text under; served from the item's UTF-8 text.
+const QStringList textAliases{QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain"),
+                              QStringLiteral("UTF8_STRING"), QStringLiteral("TEXT"), QStringLiteral("STRING")};
+// How long a read waits for the owner of the selection to write it.
+constexpr int readTimeoutMs = 1000;
+
+std::optional<QByteArray> textOf(const ClipboardItem& item)
+{
+    for (const QString& type : {ClipboardTypes::plainTextUtf8, ClipboardTypes::plainText})
+        for (const ClipboardEntry& entry : item)
+            if (entry.type == type)
+                return entry.data;
+    return std::nullopt;
+}
+
+} // namespace
+
+struct DataControlListeners {
+    static void dataOffer(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
+    {
+        auto* self = static_cast<DataControl*>(data);
+        self->m_offers.insert(offer, {});
+        static const zwlr_data_control_offer_v1_listener listener{&DataControlListeners::offerType};
+        zwlr_data_control_offer_v1_add_listener(offer, &listener, self);
+    }
+    static void offerType(void* data, zwlr_data_control_offer_v1* offer, const char* type)
+    {
+        auto* self = static_cast<DataControl*>(data);
+        const auto it = self->m_offers.find(offer);
+        if (it != self->m_offers.end())
+            it->append(QString::fromUtf8(type));
+    }
+    static void selection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
+    {
+        static_cast<DataControl*>(data)->selectionChanged(DataControl::clipboard, offer);
+    }
+    static void primarySelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
+    {
+        static_cast<DataControl*>(data)->selectionChanged(DataControl::primary, offer);
+    }
+    static void finished(void* data, zwlr_data_control_device_v1* device)
+    {
+        auto* self = static_cast<DataControl*>(data);
+        Log::error(QStringLiteral("Data control ended by the compositor: the clipboard can no longer be set"));
+        zwlr_data_control_device_v1_destroy(device);
+        self->m_device = nullptr;
+    }
+    static void send(void* data, zwlr_data_control_source_v1* source, const char* type, int32_t fd)
+    {
+        static_cast<DataControl*>(data)->sourceSend(source, QString::fromUtf8(type), fd);
+    }
+    static void cancelled(void* data, zwlr_data_control_source_v1* source)
+    {
+        static_cast<DataControl*>(data)->sourceCancelled(source);
+    }
+};
+
+DataControl::DataControl(std::shared_ptr<WaylandConnection> connection)
+    : m_connection(std::move(connection))
+{
+    if (!m_connection || !m_connection->dataControlManager() || !m_connection->seat())
+        return;
+    // A reader that closes its end early must not end the program when we serve it.
+    std::signal(SIGPIPE, SIG_IGN);
+    m_device = zwlr_data_control_manager_v1_get_data_device(m_connection->dataControlManager(), m_connection->seat());
+    static const zwlr_data_control_device_v1_listener listener{&DataControlListeners::dataOffer, &DataControlListeners::selection,
+                                                               &DataControlListeners::finished, &DataControlListeners::primarySelection};
+    zwlr_data_control_device_v1_add_listener(m_device, &listener, this);
+    // The current selections arrive at once.
+    m_connection->roundtrip();
+}
+
+DataControl::~DataControl()
+{
+    for (Selection& selection : m_selections)
+        if (selection.offer)
+            dropOffer(selection.offer);
+    for (auto it = m_served.cbegin(); it != m_served.cend(); ++it)
+        zwlr_data_control_source_v1_destroy(it.key());
+    for (auto it = m_offers.cbegin(); it != m_offers.cend(); ++it)
+        zwlr_data_control_offer_v1_destroy(it.key());
+    if (m_device)
+        zwlr_data_control_device_v1_destroy(m_device);
+    if (m_connection)
+        m_connection->flush();
+}
+
+bool DataControl::hasPrimary() const
+{
+    return m_device && m_connection->dataControlVersion() >= 2;
+}
+
+void DataControl::dropOffer(zwlr_data_control_offer_v1* offer)
+{
+    for (const Selection& selection : m_selections)
+        if (selection.offer == offer)
+            return;
+    m_offers.remove(offer);
+    zwlr_data_control_offer_v1_destroy(offer);
+}
+
+void DataControl::selectionChanged(Which which, zwlr_data_control_offer_v1* offer)
+{
+    Selection& selection = m_selections[which];
+    zwlr_data_control_offer_v1* old = std::exchange(selection.offer, offer);
+    selection.types = offer ? m_offers.take(offer) : QStringList();
+    if (old && old != offer)
+        dropOffer(old);
+    // The compositor cancels our source before it announces someone else's selection, so a
+    // selection while our source lives is the echo of our own write.
+    if (selection.source)
+        return;
+    selection.ours.clear();
+    ++selection.count;
+}
+
+void DataControl::sourceCancelled(zwlr_data_control_source_v1* source)
+{
+    for (Selection& selection : m_selections)
+        if (selection.source == source)
+            selection.source = nullptr;
+    m_served.remove(source);
+    zwlr_data_control_source_v1_destroy(source);
+}
+
+void DataControl::sourceSend(zwlr_data_control_source_v1* source, const QString& type, int fd)
+{
+    const auto it = m_served.constFind(source);
+    const std::optional<QByteArray> bytes = it == m_served.cend() ? std::nullopt : servedData(*it, type);
+    if (bytes) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        qsizetype written = 0;
+        while (written < bytes->size()) {
+            const ssize_t n = ::write(fd, bytes->constData() + written, size_t(bytes->size() - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += n;
+        }
+    }
+    ::close(fd);
+}
+
+void DataControl::refresh()
+{
+    // Reads what the compositor has sent without blocking, so a copy made a moment ago counts.
+    wl_display* display = m_connection->display();
+    if (m_connection->isGone())
+        return;
+    while (wl_display_prepare_read(display) != 0)
+        wl_display_dispatch_pending(display);
+    m_connection->flush();
+    pollfd p{wl_display_get_fd(display), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0)
+        wl_display_read_events(display);
+    else
+        wl_display_cancel_read(display);
+    wl_display_dispatch_pending(display);
+}
+
+qint64 DataControl::changeCount(Which which)
+{
+    if (m_device)
+        refresh();
+    return m_selections[which].count;
+}
+
+QStringList DataControl::types(Which which)
+{
+    const Selection& selection = m_selections[which];
+    if (selection.source)
+        return offeredTypes(selection.ours);
+    return selection.types;
+}
+
+std::optional<QByteArray> DataControl::data(Which which, const QString& type)
+{
+    const Selection& selection = m_selections[which];
+    if (selection.source)
+        return servedData(selection.ours, type);
+    if (!selection.offer || !selection.types.contains(type) || m_connection->isGone())
+        return std::nullopt;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    zwlr_data_control_offer_v1_receive(selection.offer, type.toUtf8().constData(), fds[1]);
+    m_connection->flush();
+    ::close(fds[1]);
+    QByteArray bytes;
+    QElapsedTimer clock;
+    clock.start();
+    bool complete = false;
+    char chunk[16384];
+    while (clock.elapsed() < readTimeoutMs) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, int(readTimeoutMs - clock.elapsed())) <= 0)
+            break;
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            complete = n == 0;
+            break;
+        }
+        bytes.append(chunk, n);
+    }
+    ::close(fds[0]);
+    if (!complete)
+        Log::error(QStringLiteral("Clipboard read timed out (") + type + u')');
+    return complete ? std::optional<QByteArray>(bytes) : std::nullopt;
+}
+
+QStringList DataControl::offeredTypes(const ClipboardItem& item)
+{
+    QStringList types;
+    for (const ClipboardEntry& entry : item)
+        if (!types.contains(entry.type))
+            types.append(entry.type);
+    if (textOf(item))
+        for (const QString& alias : textAliases)
+            if (!types.contains(alias))
+                types.append(alias);
+    return types;
+}
+
+std::optional<QByteArray> DataControl::servedData(const ClipboardItem& item, const QString& type)
+{
+    for (const ClipboardEntry& entry : item)
+        if (entry.type == type)
+            return entry.data;
+    if (textAliases.contains(type))
+        return textOf(item);
+    return std::nullopt;
+}
+
+void DataControl::write(Which which, const ClipboardItem& item)
+{
+    if (!m_device || (which == primary && !hasPrimary()))
+        return;
+    zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(m_connection->dataControlManager());
+    static const zwlr_data_control_source_v1_listener listener{&DataControlListeners::send, &DataControlListeners::cancelled};
+    zwlr_data_control_source_v1_add_listener(source, &listener, this);
+    for (const QString& type : offeredTypes(item))
+        zwlr_data_control_source_v1_offer(source, type.toUtf8().constData());
+    m_served.insert(source, item);
+    Selection& selection = m_selections[which];
+    // Our previous source is cancelled by the compositor; until then it still serves.
+    selection.source = source;
+    selection.ours = item;
+    ++selection.count;
+    if (which == clipboard)
+        zwlr_data_control_device_v1_set_selection(m_device, source);
+    else
+        zwlr_data_control_device_v1_set_primary_selection(m_device, source);
+    m_connection->flush();
+}
+
+void DataControl::clear(Which which)
+{
+    if (!m_device || (which == primary && !hasPrimary()))
+        return;
+    Selection& selection = m_selections[which];
+    selection.source = nullptr;
+    selection.ours.clear();
+    ++selection.count;
+    if (which == clipboard)
+        zwlr_data_control_device_v1_set_selection(m_device, nullptr);
+    else
+        zwlr_data_control_device_v1_set_primary_selection(m_device, nullptr);
+    m_connection->flush();
+}
+
+QList<ClipboardItem> DataControlClipboard::items() const
+{
+    ClipboardItem item;
+    for (const QString& type : types())
+        if (const auto bytes = data(type))
+            item.append({type, *bytes});
+    if (item.isEmpty())
+        return {};
+    return {item};
+}
+
+std::optional<QString> DataControlClipboard::plainText() const
+{
+    const QStringList offered = types();
+    for (const QString& type : textAliases)
+        if (offered.contains(type))
+            if (const auto bytes = data(type))
+                return QString::fromUtf8(*bytes);
+    return std::nullopt;
+}
+
+void DataControlClipboard::write(const QList<ClipboardItem>& items)
+{
+    if (items.isEmpty()) {
+        clear();
+        return;
+    }
+    ClipboardItem item = items.first();
+    bool hidden = false;
+    bool hinted = false;
+    for (const ClipboardEntry& entry : std::as_const(item)) {
+        hidden = hidden || entry.type == ClipboardTypes::transient || entry.type == ClipboardTypes::concealed;
+        hinted = hinted || entry.type == ClipboardTypes::kdePasswordManagerHint;
+    }
+    if (hidden && !hinted)
+        item.append({ClipboardTypes::kdePasswordManagerHint, ClipboardTypes::kdeSecret});
+    m_control->write(m_which, item);
+}
+
+} // namespace tovik::platform

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/clipboard/clipboard.h"
+
+#include <QHash>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+struct zwlr_data_control_device_v1;
+struct zwlr_data_control_offer_v1;
+struct zwlr_data_control_source_v1;
+
+namespace tovik::platform {
+
+class WaylandConnection;
+
+// The seat's clipboard and primary selection through wlroots' data control, which (unlike a
+// toplevel's data device) sets, reads and serves them while another application has focus.
+// What we set is offered under every type we were given, beside the plain-text names X11 and
+// GTK clients ask for, so our marker types travel with the text.
+class DataControl {
+public:
+    enum Which { clipboard = 0, primary = 1 };
+
+    explicit DataControl(std::shared_ptr<WaylandConnection> connection);
+    ~DataControl();
+    DataControl(const DataControl&) = delete;
+    DataControl& operator=(const DataControl&) = delete;
+
+    bool isReady() const { return m_device != nullptr; }
+    bool hasPrimary() const;
+
+    qint64 changeCount(Which which);
+    QStringList types(Which which);
+    std::optional<QByteArray> data(Which which, const QString& type);
+    void write(Which which, const ClipboardItem& item);
+    void clear(Which which);
+
+    // The types a written item is offered under: its own, then the plain-text aliases.
+    static QStringList offeredTypes(const ClipboardItem& item);
+    // The bytes served for a type asked for, aliases answered from the item's text.
+    static std::optional<QByteArray> servedData(const ClipboardItem& item, const QString& type);
+
+private:
+    struct Selection {
+        zwlr_data_control_offer_v1* offer = nullptr;
+        QStringList types;
+        zwlr_data_control_source_v1* source = nullptr; // ours while it is the selection
+        ClipboardItem ours;
+        qint64 count = 1;
+    };
+
+    void selectionChanged(Which which, zwlr_data_control_offer_v1* offer);
+    void dropOffer(zwlr_data_control_offer_v1* offer);
+    void sourceCancelled(zwlr_data_control_source_v1* source);
+    void sourceSend(zwlr_data_control_source_v1* source, const QString& type, int fd);
+    void refresh();
+
+    friend struct DataControlListeners;
+
+    std::shared_ptr<WaylandConnection> m_connection;
+    zwlr_data_control_device_v1* m_device = nullptr;
+    std::array<Selection, 2> m_selections;
+    // Offers announced before the selection event names them, with their types.
+    QHash<zwlr_data_control_offer_v1*, QStringList> m_offers;
+    // Our sources still alive, with what each serves.
+    QHash<zwlr_data_control_source_v1*, ClipboardItem> m_served;
+};
+
+// One of the two selections as a Clipboard (a single item, as on X11). Content marked
+// transient or concealed also gets the KDE password-manager hint, as on X11.
+class DataControlClipboard final : public Clipboard {
+public:
+    DataControlClipboard(std::shared_ptr<DataControl> control, DataControl::Which which) : m_control(std::move(control)), m_which(which) {}
+
+    qint64 changeCount() const override { return m_control->changeCount(m_which); }
+    QStringList types() const override { return m_control->types(m_which); }
+    QList<ClipboardItem> items() const override;
+    std::optional<QByteArray> data(const QString& type) const override { return m_control->data(m_which, type); }
+    std::optional<QString> plainText() const override;
+    void clear() override { m_control->clear(m_which); }
+    void write(const QList<ClipboardItem>& items) override;
+
+private:
+    std::shared_ptr<DataControl> m_control;
+    DataControl::Which m_which;
+};
+
+} // namespace tovik::platform

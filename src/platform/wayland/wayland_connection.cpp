@@ -1,0 +1,147 @@
+#include "platform/wayland/wayland_connection.h"
+
+#include "core/log/log.h"
+
+#include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-data-control-unstable-v1-client.h"
+
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+namespace tovik::platform {
+
+namespace {
+
+void noEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void noLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void noKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void noModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void noRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
+
+} // namespace
+
+std::shared_ptr<WaylandConnection> WaylandConnection::open()
+{
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return nullptr;
+    std::shared_ptr<WaylandConnection> connection(new WaylandConnection);
+    connection->m_display = display;
+    connection->m_registry = wl_display_get_registry(display);
+    static const wl_registry_listener listener{&WaylandConnection::global, &WaylandConnection::globalRemove};
+    wl_registry_add_listener(connection->m_registry, &listener, connection.get());
+    // Globals, then the seat's capabilities, then its keyboard's keymap.
+    for (int i = 0; i < 3; ++i)
+        if (wl_display_roundtrip(display) < 0)
+            break;
+    connection->m_notifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
+    connect(connection->m_notifier.get(), &QSocketNotifier::activated, connection.get(), &WaylandConnection::readEvents);
+    return connection;
+}
+
+WaylandConnection::~WaylandConnection()
+{
+    m_notifier.reset();
+    if (m_keyboard)
+        wl_keyboard_destroy(m_keyboard);
+    if (m_dataControl)
+        zwlr_data_control_manager_v1_destroy(m_dataControl);
+    if (m_virtualKeyboards)
+        wl_proxy_destroy(reinterpret_cast<wl_proxy*>(m_virtualKeyboards));
+    if (m_seat)
+        wl_seat_destroy(m_seat);
+    if (m_registry)
+        wl_registry_destroy(m_registry);
+    if (m_display)
+        wl_display_disconnect(m_display);
+}
+
+void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+{
+    auto* self = static_cast<WaylandConnection*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->m_seat) {
+        self->m_seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 4u)));
+        static const wl_seat_listener listener{&WaylandConnection::seatCapabilities, &WaylandConnection::seatName};
+        wl_seat_add_listener(self->m_seat, &listener, self);
+    } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
+        self->m_virtualKeyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
+            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
+        self->m_dataControlVersion = std::min(version, 2u);
+        self->m_dataControl = static_cast<zwlr_data_control_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, self->m_dataControlVersion));
+    }
+}
+
+void WaylandConnection::seatCapabilities(void* data, wl_seat* seat, uint32_t capabilities)
+{
+    auto* self = static_cast<WaylandConnection*>(data);
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0 || self->m_keyboard)
+        return;
+    self->m_keyboard = wl_seat_get_keyboard(seat);
+    static const wl_keyboard_listener listener{&WaylandConnection::keymap, noEnter, noLeave, noKey, noModifiers, noRepeat};
+    wl_keyboard_add_listener(self->m_keyboard, &listener, self);
+}
+
+void WaylandConnection::keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size)
+{
+    auto* self = static_cast<WaylandConnection*>(data);
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 1 && !self->m_seatKeymap) {
+        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            // The text ends with a NUL the size counts.
+            self->m_seatKeymap = std::string(static_cast<const char*>(map), strnlen(static_cast<const char*>(map), size));
+            ::munmap(map, size);
+        }
+    }
+    ::close(fd);
+}
+
+bool WaylandConnection::flush()
+{
+    if (m_gone)
+        return false;
+    if (wl_display_flush(m_display) < 0 && errno != EAGAIN) {
+        lost();
+        return false;
+    }
+    return true;
+}
+
+bool WaylandConnection::roundtrip()
+{
+    if (m_gone)
+        return false;
+    if (wl_display_roundtrip(m_display) < 0) {
+        lost();
+        return false;
+    }
+    return true;
+}
+
+void WaylandConnection::readEvents()
+{
+    if (m_gone)
+        return;
+    if (wl_display_dispatch(m_display) < 0)
+        lost();
+}
+
+void WaylandConnection::lost()
+{
+    if (m_gone)
+        return;
+    m_gone = true;
+    m_notifier.reset();
+    Log::error(QStringLiteral("Wayland connection lost: the compositor is gone"));
+    if (onGone)
+        onGone();
+}
+
+} // namespace tovik::platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct wl_keyboard;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwlr_data_control_manager_v1;
+
+class QSocketNotifier;
+
+namespace tovik::platform {
+
+// Our own connection to the compositor (beside Qt's), with the globals the services use
+// bound from the registry. Its events are read on the main thread when the socket has some.
+class WaylandConnection final : public QObject {
+    Q_OBJECT
+public:
+    // None when no compositor answers at WAYLAND_DISPLAY.
+    static std::shared_ptr<WaylandConnection> open();
+    ~WaylandConnection() override;
+
+    wl_display* display() const { return m_display; }
+    wl_seat* seat() const { return m_seat; }
+    zwp_virtual_keyboard_manager_v1* virtualKeyboardManager() const { return m_virtualKeyboards; }
+    zwlr_data_control_manager_v1* dataControlManager() const { return m_dataControl; }
+    quint32 dataControlVersion() const { return m_dataControlVersion; }
+    // The keymap the seat's keyboard reports (the user's own), when the seat has a keyboard.
+    const std::optional<std::string>& seatKeymap() const { return m_seatKeymap; }
+
+    // Sends what is queued; false once the compositor is gone.
+    bool flush();
+    // Waits for the compositor to have handled everything sent so far.
+    bool roundtrip();
+    bool isGone() const { return m_gone; }
+    // Called once when the connection breaks.
+    std::function<void()> onGone;
+
+private:
+    WaylandConnection() = default;
+    void readEvents();
+    void lost();
+
+    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+    static void globalRemove(void*, wl_registry*, uint32_t) {}
+    static void seatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
+    static void seatName(void*, wl_seat*, const char*) {}
+    static void keymap(void* data, wl_keyboard* keyboard, uint32_t format, int32_t fd, uint32_t size);
+
+    wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
+    wl_seat* m_seat = nullptr;
+    wl_keyboard* m_keyboard = nullptr;
+    zwp_virtual_keyboard_manager_v1* m_virtualKeyboards = nullptr;
+    zwlr_data_control_manager_v1* m_dataControl = nullptr;
+    quint32 m_dataControlVersion = 0;
+    std::optional<std::string> m_seatKeymap;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_gone = false;
+};
+
+} // namespace tovik::platform

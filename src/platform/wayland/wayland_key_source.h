@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/keys/global_key_source.h"
+#include "platform/keys/trigger_command.h"
+#include "platform/wayland/sway_ipc.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace tovik::platform {
+
+// The trigger on Wayland, where no client sees another's keys. Two roads lead here: the
+// desktop's own key binding running `tovik --trigger down|up|toggle` (handed over to this copy
+// and given to trigger()), and on sway bindings this source adds at run time whose `nop` words
+// come back as IPC binding events (half a millisecond, nothing spawned). On sway Escape is
+// bound only while a dictation is live, so the front application keeps it otherwise.
+// Without sway the source only listens: Escape cannot be seen.
+class WaylandKeySource final : public QObject, public GlobalKeySource {
+    Q_OBJECT
+public:
+    // `triggerName` answers the stored trigger name ("fn", "rightOption") when the source starts.
+    WaylandKeySource(std::optional<QString> swaySocket, std::function<QString()> triggerName);
+    ~WaylandKeySource() override;
+
+    bool start() override;
+    void stop() override;
+    bool isRunning() const override { return m_running; }
+    bool isListenOnly() const override { return !m_sway; }
+    void setEscapeGrabbed(bool grabbed) override;
+    bool isEscapeGrabbed() const override { return m_escapeBound; }
+    void setOnEvent(std::function<void(const KeyEvent&)> onEvent) override { m_onEvent = std::move(onEvent); }
+    void readPending() override;
+
+    // A command handed over by `tovik --trigger`.
+    void trigger(TriggerCommand command);
+    // Called once when sway's socket closes (the compositor is gone).
+    std::function<void()> onCompositorGone;
+
+    // The key sway names for a stored trigger name ("Super_R" for "fn"); none for an unknown one.
+    static std::optional<QString> swayKeyName(const QString& triggerName);
+    // The binding commands for a key, in the order they are added.
+    static QStringList bindCommands(const QString& swayKey);
+    static QStringList unbindCommands(const QString& swayKey);
+
+private:
+    void readEvents();
+    void handleWord(const QString& word);
+    void triggerMoved(bool down);
+    bool runSway(const QStringList& commands);
+
+    std::optional<QString> m_swaySocket;
+    std::function<QString()> m_triggerName;
+    std::function<void(const KeyEvent&)> m_onEvent;
+    std::optional<SwayIpc::Connection> m_sway;   // commands
+    std::optional<SwayIpc::Connection> m_events; // the binding subscription
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QString m_boundKey;
+    quint32 m_triggerSym = 0;
+    bool m_running = false;
+    bool m_down = false;
+    bool m_escapeBound = false;
+};
+
+} // namespace tovik::platform

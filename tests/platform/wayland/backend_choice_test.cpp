@@ -1,0 +1,66 @@
+#include "platform/keys/trigger_command.h"
+#include "platform/wayland/backend_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace tovik::platform {
+namespace {
+
+TEST(BackendChoice, SessionFactsPickTheBackends)
+{
+    SessionFacts sway;
+    sway.waylandDisplay = sway.qtOnWayland = sway.swaySocket = sway.seat = true;
+    sway.virtualKeyboard = sway.wlrDataControl = true;
+    sway.wlrDataControlVersion = 2;
+    SessionFacts gnome;
+    gnome.waylandDisplay = gnome.qtOnWayland = gnome.seat = true;
+    gnome.desktop = QStringLiteral("GNOME");
+    SessionFacts oldDataControl = sway;
+    oldDataControl.wlrDataControlVersion = 1;
+    SessionFacts xcbOnWayland = sway;
+    xcbOnWayland.qtOnWayland = false;
+    SessionFacts noSeat = sway;
+    noSeat.seat = false;
+    SessionFacts otherWlroots = sway;
+    otherWlroots.swaySocket = false;
+
+    const struct {
+        const char* name;
+        SessionFacts facts;
+        bool wayland;
+        QString keys, text, clipboard;
+        bool primary;
+    } cases[] = {
+        {"X11", SessionFacts{}, false, {}, {}, {}, false},
+        {"Qt on XWayland keeps the X11 road", xcbOnWayland, false, {}, {}, {}, false},
+        {"sway", sway, true, BackendNames::swayIpc, BackendNames::virtualKeyboard, BackendNames::wlrDataControl, true},
+        {"wlroots without sway", otherWlroots, true, BackendNames::triggerCommand, BackendNames::virtualKeyboard,
+         BackendNames::wlrDataControl, true},
+        {"data control without the primary selection", oldDataControl, true, BackendNames::swayIpc,
+         BackendNames::virtualKeyboard, BackendNames::wlrDataControl, false},
+        {"GNOME", gnome, true, BackendNames::triggerCommand, BackendNames::none, BackendNames::none, false},
+        {"no seat to make devices on", noSeat, true, BackendNames::swayIpc, BackendNames::none, BackendNames::none, false},
+    };
+    for (const auto& c : cases) {
+        const BackendChoice choice = chooseBackends(c.facts);
+        EXPECT_EQ(choice.wayland, c.wayland) << c.name;
+        EXPECT_EQ(choice.keys, c.keys) << c.name;
+        EXPECT_EQ(choice.text, c.text) << c.name;
+        EXPECT_EQ(choice.clipboard, c.clipboard) << c.name;
+        EXPECT_EQ(choice.primary, c.primary) << c.name;
+    }
+    EXPECT_EQ(chooseBackends(sway).logLine(),
+              QStringLiteral("Wayland: keys via sway IPC, text via virtual keyboard, clipboard via wlr data control"));
+}
+
+TEST(TriggerCommand, ReadsTheThreeWordsOnly)
+{
+    EXPECT_EQ(parseTriggerCommand(QStringLiteral("down")), TriggerCommand::down);
+    EXPECT_EQ(parseTriggerCommand(QStringLiteral("up")), TriggerCommand::up);
+    EXPECT_EQ(parseTriggerCommand(QStringLiteral("toggle")), TriggerCommand::toggle);
+    for (const char* word : {"", "Down", "down ", "press"})
+        EXPECT_FALSE(parseTriggerCommand(QString::fromLatin1(word))) << word;
+}
+
+} // namespace
+} // namespace tovik::platform
