@@ -95,6 +95,9 @@ protected:
             setupError = QStringLiteral("Tovik did not finish its start on Wayland");
             return;
         }
+        // Where the desktop shows no tray, the main window opens at start and takes the
+        // focus; each dictation gives it back to its target.
+        waitFor([] { return showsWindow(s->tovik->pid()); }, 5);
         if (!s->tovik->isRunning())
             setupError = QStringLiteral("Tovik ended at start on Wayland");
         else if (logCount(QStringLiteral("Wayland: keys via")) == 0)
@@ -156,6 +159,8 @@ protected:
     {
         const int downs = logCount(QStringLiteral("Right Super down"));
         const qint64 front = focusedPid();
+        if (front <= 0)
+            return false;
         QProcess player;
         if (clip)
             player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clip->file()});
@@ -175,8 +180,14 @@ protected:
     // the key's release until its text grew goes into the figures.
     static std::optional<Record> dictate(qint64 pid, const Clip& clip)
     {
-        if (!focusWindow(pid) || !copyToClipboard(userText))
+        if (!copyToClipboard(userText)) {
+            ADD_FAILURE() << "wl-copy did not set the user's clipboard";
             return std::nullopt;
+        }
+        if (!focusWindow(pid)) {
+            ADD_FAILURE() << "the compositor did not focus the target";
+            return std::nullopt;
+        }
         const qsizetype before = records().size();
         const bool editor = pid == apps().editor->pid();
         const qsizetype characters = editor ? editorText().value_or(QString()).size() : -1;
@@ -185,7 +196,7 @@ protected:
         if (editor) {
             QElapsedTimer arrival;
             arrival.start();
-            while (editorText().value_or(QString()).size() <= characters && arrival.elapsed() < 60000)
+            while (editorText().value_or(QString()).size() <= characters && arrival.elapsed() < 30000)
                 QThread::msleep(2);
             if (editorText().value_or(QString()).size() > characters)
                 s->editorInserted.append(double(s->clock.nsecsElapsed() - s->keyUpAt) / 1e9);
