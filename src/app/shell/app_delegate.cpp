@@ -20,6 +20,7 @@
 #include "app/probe/screen_probe.h"
 #include "app/shell/status_item.h"
 #include "app/shell/start_window.h"
+#include "app/shell/wayland_setup.h"
 #include "app/shell/termination_signals.h"
 #include "app/update/move_to_applications.h"
 #include "app/update/update_quit.h"
@@ -131,6 +132,10 @@ bool AppDelegate::launch(const LaunchOptions& options)
     m_services = platform::LinuxServices::create();
     if (m_services.layout)
         KeyboardLayout::setSource(m_services.layout);
+    if (m_services.backends.wayland) {
+        m_permissions.wayland = m_services.backends;
+        m_permissions.refresh();
+    }
     m_controller = std::make_unique<DictationController>(DictationController::Services{
         *m_services.keys,
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
@@ -163,6 +168,12 @@ bool AppDelegate::launch(const LaunchOptions& options)
     VoiceBackfill::backfillOnce(m_controller->store());
     if (!settingsKeptAside.isEmpty())
         m_controller->notices().show(SettingsAsideNotice::notice(settingsKeptAside.last()));
+    if (const auto notice = WaylandSetup::startNotice(m_services.backends))
+        m_controller->notices().show(*notice);
+    m_services.setOnCompositorGone([this, life] {
+        if (!life.expired())
+            m_controller->notices().show(WaylandSetup::compositorGoneNotice());
+    });
 
     wireAccount();
     m_account->start();

@@ -32,7 +32,7 @@ void PermissionsModel::read()
 {
     mic = m_readings.microphone();
     ax = m_readings.accessibility();
-    input = m_readings.inputMonitoring();
+    input = wayland ? true : m_readings.inputMonitoring();
     fnOK = Permissions::fnKeyDoesNothing();
     trigger = TovikSettings::triggerKey();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/setting_enums.h"
+#include "platform/wayland/backend_choice.h"
 
 #include <QObject>
 #include "core/concurrency/main_timer.h"
@@ -49,6 +50,9 @@ public:
     bool fnOK = true;
     TriggerKey trigger = TriggerKey::fn;
     Permissions::Status speech = Permissions::Status::granted;
+    // On Wayland, what the session was given: the key watch is then the desktop's binding or
+    // sway's IPC, never an X server's, and always there to take the key.
+    std::optional<platform::BackendChoice> wayland;
 
     // Called once per refresh in which the microphone, accessibility, input or Fn reading
     // changed; the shell repairs the key watch with it.

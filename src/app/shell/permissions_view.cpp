@@ -5,6 +5,8 @@
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/shell/permissions_model.h"
+#include "app/shell/wayland_setup.h"
+#include "platform/wayland/wayland_key_source.h"
 #include "core/brand/brand.h"
 #include "core/text/linux_reading.h"
 #include "ui/draw/shape.h"
@@ -56,7 +58,7 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
 {
     const QString trigger = LinuxReading::of(displayName(model.trigger));
     PermissionsModel* m = &model;
-    const std::vector<Row> rows{
+    std::vector<Row> rows{
         // The sound server gives every program the microphone: a missing row means no input.
         {model.mic == Permissions::Status::granted, QStringLiteral("Microphone"),
          QStringLiteral("Hears you only while you hold the dictation key."), {}, {}},
@@ -68,6 +70,12 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
          }},
         {model.input, QStringLiteral("Input Monitoring"), QStringLiteral("Notices when you hold ") + trigger + u'.', {}, {}},
     };
+    if (model.wayland) {
+        const QString swayKey = platform::WaylandKeySource::swayKeyName(rawValue(model.trigger)).value_or(QStringLiteral("Super_R"));
+        rows.back() = {true, QStringLiteral("Dictation key"), WaylandSetup::triggerHelp(*model.wayland, swayKey), {}, {}};
+        rows.push_back({model.wayland->text != platform::BackendNames::none && model.wayland->clipboard != platform::BackendNames::none,
+                        QStringLiteral("Wayland"), WaylandSetup::backendsLine(*model.wayland), {}, {}});
+    }
     std::vector<View> content{
         VStack(HAlign::Leading, 4,
                {

@@ -54,10 +54,14 @@ SessionFacts readFacts(const WaylandConnection* connection)
 }
 
 // Our floating surfaces (pill, notes, cards) are titled "Tovik panel" on Wayland; sway would
-// tile and focus them, and a paste would land in our own window.
+// tile and focus them, and a paste would land in our own window. One command per rule: over
+// IPC a comma ends the rule and runs the rest on the focused window.
+const QString swayPanelCriteria = QStringLiteral("[app_id=\"^tovik$\" title=\"^Tovik panel\"]");
 const QStringList swayPanelRules{
-    QStringLiteral("for_window [app_id=\"^tovik$\" title=\"^Tovik panel\"] floating enable, sticky enable, border none"),
-    QStringLiteral("no_focus [app_id=\"^tovik$\" title=\"^Tovik panel\"]"),
+    QStringLiteral("no_focus ") + swayPanelCriteria,
+    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" floating enable"),
+    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" sticky enable"),
+    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" border none"),
 };
 
 std::shared_ptr<XkbKeymap> userKeymap(const WaylandConnection& connection)

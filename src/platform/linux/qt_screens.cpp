@@ -1,5 +1,6 @@
 #include "platform/linux/qt_screens.h"
 #include "platform/linux/x11_display.h"
+#include "platform/wayland/sway_panels.h"
 #include "platform/motion/motion_setting.h"
 
 #include <QCursor>
@@ -76,10 +77,11 @@ bool QtScreens::compositing() const
 
 void QtScreens::pinFloating(QWidget* panel)
 {
-    // On Wayland no client can pin its window; the title lets the compositor's rules float
-    // our panels and keep the focus off them (sway's no_focus).
-    if (panel && panel->windowTitle().isEmpty() && QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
-        panel->setWindowTitle(QStringLiteral("Tovik panel"));
+    // On Wayland no client can pin or place its window; sway's rules do it by the title.
+    if (panel && QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        SwayPanels::pin(panel);
+        return;
+    }
     const auto x = display();
     if (!x || !panel)
         return;

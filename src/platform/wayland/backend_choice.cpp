@@ -15,6 +15,7 @@ BackendChoice chooseBackends(const SessionFacts& facts)
     if (!facts.waylandDisplay || !facts.qtOnWayland)
         return choice;
     choice.wayland = true;
+    choice.desktop = facts.desktop;
     choice.keys = facts.swaySocket ? BackendNames::swayIpc : BackendNames::triggerCommand;
     choice.text = facts.virtualKeyboard && facts.seat ? BackendNames::virtualKeyboard : BackendNames::none;
     const bool clipboard = facts.wlrDataControl && facts.seat;

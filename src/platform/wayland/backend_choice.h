@@ -25,6 +25,7 @@ struct BackendChoice {
     QString text;         // "virtual keyboard", "none"
     QString clipboard;    // "wlr data control", "none"
     bool primary = false; // the primary selection can be set too
+    QString desktop;      // XDG_CURRENT_DESKTOP, for the setup steps Settings shows
 
     bool operator==(const BackendChoice&) const = default;
     // The one line the start logs: "Wayland: keys via ..., text via ..., clipboard via ...".

@@ -1,4 +1,5 @@
 #include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/sway_panels.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/wayland_key_source.h"
 
@@ -103,6 +104,20 @@ TEST(SwayTree, FocusedWindowNamesTheFrontApplication)
     ASSERT_TRUE(nested);
     EXPECT_EQ(nested->bundleID, QStringLiteral("foot"));
     EXPECT_FALSE(SwayWorkspace::focusedWindow(QJsonObject{}));
+}
+
+} // namespace
+} // namespace tovik::platform
+
+namespace tovik::platform {
+namespace {
+
+TEST(SwayPanels, RulesMatchThePanelByItsTitle)
+{
+    EXPECT_EQ(SwayPanels::titleOf(QStringLiteral("PillPanel")), QStringLiteral("Tovik panel PillPanel"));
+    EXPECT_EQ(SwayPanels::titleOf({}), QStringLiteral("Tovik panel"));
+    EXPECT_EQ(SwayPanels::placementRule(QStringLiteral("Tovik panel PillPanel"), QRect(540, 756, 200, 44)),
+              QStringLiteral("for_window [app_id=\"^tovik$\" title=\"^Tovik panel PillPanel$\"] move absolute position 540 756"));
 }
 
 } // namespace

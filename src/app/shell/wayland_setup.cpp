@@ -1,0 +1,90 @@
+#include "app/shell/wayland_setup.h"
+
+namespace tovik::WaylandSetup {
+
+using platform::BackendNames::none;
+using platform::BackendNames::swayIpc;
+using platform::BackendNames::triggerCommand;
+
+namespace {
+
+bool desktopIs(const QString& desktop, QStringView name)
+{
+    return desktop.split(u':').contains(name.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QStringList bindingLines(const QString& desktop, const QString& swayKey)
+{
+    if (desktopIs(desktop, u"Hyprland"))
+        return {QStringLiteral("bind = , %1, exec, tovik --trigger down").arg(swayKey),
+                QStringLiteral("bindr = , %1, exec, tovik --trigger up").arg(swayKey)};
+    if (desktopIs(desktop, u"sway") || desktop.isEmpty())
+        return {QStringLiteral("bindsym --no-repeat %1 exec tovik --trigger down").arg(swayKey),
+                QStringLiteral("bindsym --release %1 exec tovik --trigger up").arg(swayKey)};
+    return {};
+}
+
+QString triggerHelp(const platform::BackendChoice& choice, const QString& swayKey)
+{
+    if (choice.keys == swayIpc)
+        return QStringLiteral("Tovik binds %1 in sway while it runs. To bind it in your sway config instead:\n").arg(swayKey)
+               + bindingLines(QStringLiteral("sway"), swayKey).join(u'\n');
+    if (desktopIs(choice.desktop, u"GNOME"))
+        return QStringLiteral("Wayland lets no app see your keys. In GNOME Settings, open Keyboard, View and Customize "
+                              "Shortcuts, Custom Shortcuts, add one with the command “tovik --trigger toggle” and "
+                              "press your key: once to start, once to stop.");
+    const QStringList lines = bindingLines(choice.desktop, swayKey);
+    if (!lines.isEmpty())
+        return QStringLiteral("Wayland lets no app see your keys. Add these lines to your desktop's config:\n")
+               + lines.join(u'\n');
+    return QStringLiteral("Wayland lets no app see your keys. Bind a key in your desktop's shortcut settings to run "
+                          "“tovik --trigger down” when pressed and “tovik --trigger up” when released (or "
+                          "“tovik --trigger toggle”, once to start and once to stop).");
+}
+
+QString backendsLine(const platform::BackendChoice& choice)
+{
+    return QStringLiteral("Keys via %1, text via %2, clipboard via %3.").arg(choice.keys, choice.text, choice.clipboard);
+}
+
+std::optional<Notice> startNotice(const platform::BackendChoice& choice)
+{
+    if (!choice.wayland)
+        return std::nullopt;
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::warning, {}};
+    notice.duration = 10.0;
+    if (choice.clipboard == none) {
+        notice.title = QStringLiteral("Tovik can't type into other apps here");
+        notice.detail = QStringLiteral("This desktop lets apps neither type nor set the clipboard. Your words stay "
+                                       "in History; copy them from there.");
+        return notice;
+    }
+    if (choice.text == none) {
+        notice.title = QStringLiteral("Tovik can't type into other apps here");
+        notice.detail = QStringLiteral("This desktop offers apps no virtual keyboard. Each dictation is copied; "
+                                       "paste it with Ctrl+V.");
+        return notice;
+    }
+    if (choice.keys == triggerCommand) {
+        notice.title = QStringLiteral("Bind your dictation key");
+        notice.detail = QStringLiteral("Wayland lets no app see your keys. Settings shows the binding that runs "
+                                       "“tovik --trigger” for this desktop.");
+        return notice;
+    }
+    return std::nullopt;
+}
+
+Notice compositorGoneNotice()
+{
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::warning, {}};
+    notice.title = QStringLiteral("The desktop's compositor went away");
+    notice.detail = QStringLiteral("Tovik can no longer see your key or type. Quit and reopen Tovik; your words so far are in History.");
+    notice.waits = true;
+    return notice;
+}
+
+} // namespace tovik::WaylandSetup

@@ -1,0 +1,246 @@
+#include "headless_sway.h"
+
+#include "core/concurrency/clock.h"
+#include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/sway_workspace.h"
+#include "platform/wayland/virtual_keyboard_poster.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_key_source.h"
+#include "platform/wayland/xkb_keymap.h"
+
+#include <QFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace tovik::platform {
+namespace {
+
+using testing::HeadlessSway;
+
+// Runs the event loop (which serves our clipboard and reads sway's events) until `done` or the time is up.
+template<typename F>
+bool waitFor(F done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void pause(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+// The services against a real compositor: our one virtual keyboard types into a native GTK
+// editor and into foot, data control sets, serves and restores the clipboard while they have
+// focus, and sway's bindings bring the trigger back as IPC events.
+class SwayServices : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!HeadlessSway::unavailableReason().isEmpty())
+            return;
+        sway = new HeadlessSway;
+        if (!sway->isRunning())
+            return;
+        qputenv("WAYLAND_DISPLAY", sway->waylandDisplay().toLocal8Bit());
+    }
+    static void TearDownTestSuite()
+    {
+        services.reset();
+        delete sway;
+        sway = nullptr;
+    }
+
+    struct Services {
+        std::shared_ptr<WaylandConnection> connection;
+        std::shared_ptr<XkbKeymap> keymap;
+        std::shared_ptr<VirtualKeyboardPoster> poster;
+        std::shared_ptr<DataControl> control;
+        std::unique_ptr<DataControlClipboard> clipboard;
+        std::unique_ptr<DataControlClipboard> primary;
+    };
+
+    void SetUp() override
+    {
+        const QString reason = HeadlessSway::unavailableReason();
+        if (!reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        ASSERT_TRUE(sway && sway->isRunning()) << "sway did not start: " << sway->log().toStdString();
+        if (!services) {
+            services = std::make_unique<Services>();
+            services->connection = WaylandConnection::open();
+            ASSERT_TRUE(services->connection);
+            services->keymap = XkbKeymap::fromNames({QStringLiteral("evdev"), QStringLiteral("pc105"), QStringLiteral("us"), {}, {}});
+            services->poster = std::make_shared<VirtualKeyboardPoster>(services->connection, services->keymap);
+            services->control = std::make_shared<DataControl>(services->connection);
+            services->clipboard = std::make_unique<DataControlClipboard>(services->control, DataControl::clipboard);
+            services->primary = std::make_unique<DataControlClipboard>(services->control, DataControl::primary);
+        }
+        ASSERT_TRUE(services->poster->isReady());
+        ASSERT_TRUE(services->control->isReady());
+        ASSERT_TRUE(services->control->hasPrimary());
+    }
+
+    static QString run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(sway->clientEnvironment());
+        process.start(program, arguments);
+        // Our own event loop serves the clipboard they read.
+        waitFor([&] { return process.state() == QProcess::NotRunning; }, 5000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    static std::optional<RunningApp> waitForFront(const QString& appId)
+    {
+        SwayWorkspace workspace(sway->swaySocket());
+        std::optional<RunningApp> front;
+        waitFor([&] {
+            front = workspace.frontmost();
+            return front && front->bundleID == appId;
+        }, 10000);
+        return front;
+    }
+
+    bool post(quint32 keySym, KeyModifiers modifiers = {})
+    {
+        const bool posted = services->poster->post({0, modifiers, keySym});
+        pause(30);
+        return posted;
+    }
+
+    void paste(KeyModifiers modifiers) { ASSERT_TRUE(post('v', modifiers)); }
+
+    static inline HeadlessSway* sway = nullptr;
+    static inline std::unique_ptr<Services> services;
+};
+
+TEST_F(SwayServices, ClipboardIsSetServedAndRestoredWhileOthersHaveFocus)
+{
+    Clipboard& clipboard = *services->clipboard;
+    run(QStringLiteral("wl-copy"), {QStringLiteral("the user's own")});
+    waitFor([&] { return clipboard.plainText() == QStringLiteral("the user's own"); }, 3000);
+    ASSERT_EQ(clipboard.plainText(), QStringLiteral("the user's own"));
+    const qint64 before = clipboard.changeCount();
+    const QList<ClipboardItem> saved = clipboard.items();
+    ASSERT_EQ(saved.size(), 1);
+
+    clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("dictated words")},
+                      {ClipboardTypes::transient, QByteArray()}}});
+    EXPECT_GT(clipboard.changeCount(), before);
+    EXPECT_EQ(run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}), QStringLiteral("dictated words"));
+    const QStringList types = run(QStringLiteral("wl-paste"), {QStringLiteral("-l")}).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(types.contains(ClipboardTypes::transient));
+    EXPECT_TRUE(types.contains(ClipboardTypes::kdePasswordManagerHint)) << "transient content is hidden from managers";
+
+    const qint64 ours = clipboard.changeCount();
+    run(QStringLiteral("wl-copy"), {QStringLiteral("copied meanwhile")});
+    waitFor([&] { return clipboard.changeCount() > ours; }, 3000);
+    EXPECT_GT(clipboard.changeCount(), ours) << "another program's copy counts as a change";
+    EXPECT_EQ(clipboard.plainText(), QStringLiteral("copied meanwhile"));
+
+    clipboard.write(saved);
+    EXPECT_EQ(run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}), QStringLiteral("the user's own"));
+
+    services->primary->write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("for the terminal")}}});
+    EXPECT_EQ(run(QStringLiteral("wl-paste"), {QStringLiteral("-p"), QStringLiteral("-n")}), QStringLiteral("for the terminal"));
+    EXPECT_EQ(run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}), QStringLiteral("the user's own")) << "the primary is apart";
+}
+
+TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
+{
+    sway->start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
+    const auto editor = waitForFront(QStringLiteral("mousepad")) ;
+    ASSERT_TRUE(editor) << "mousepad never had focus";
+    EXPECT_GT(editor->pid, 0);
+    pause(300);
+
+    Clipboard& clipboard = *services->clipboard;
+    clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("first line")}}});
+    paste(KeyModifier::Control);
+    ASSERT_TRUE(post(KeySyms::Return));
+    paste(KeyModifier::Control);
+    ASSERT_TRUE(post(0xff08)); // BackSpace: the editing keys act with the real keymap
+    // Read back what arrived: select all and copy, in the editor.
+    const qint64 before = clipboard.changeCount();
+    ASSERT_TRUE(post('a', KeyModifier::Control));
+    ASSERT_TRUE(post('c', KeyModifier::Control));
+    waitFor([&] { return clipboard.changeCount() > before; }, 3000);
+    EXPECT_EQ(clipboard.plainText(), QStringLiteral("first line\nfirst lin"));
+
+    const QString typed = sway->folder() + QStringLiteral("/client/foot.txt");
+    sway->start(QStringLiteral("foot"), {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("stty -echo; cat > '%1'").arg(typed)});
+    ASSERT_TRUE(waitForFront(QStringLiteral("foot"))) << "foot never had focus";
+    pause(500);
+    clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("in the terminal")}}});
+    paste(KeyModifiers(KeyModifier::Control) | KeyModifier::Shift);
+    ASSERT_TRUE(post(KeySyms::Return));
+    QFile file(typed);
+    waitFor([&] { return file.size() > 0; }, 3000);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArrayLiteral("in the terminal\n"));
+}
+
+TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
+{
+    WaylandKeySource source(sway->swaySocket(), [] { return QStringLiteral("fn"); });
+    QList<KeyEvent> events;
+    source.setOnEvent([&](const KeyEvent& event) { events.append(event); });
+    ASSERT_TRUE(source.start());
+    ASSERT_FALSE(source.isListenOnly());
+
+    const double pressed = Clock::current().uptime();
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    waitFor([&] { return events.size() >= 2; }, 2000);
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].kind, KeyEventKind::FlagsChanged);
+    EXPECT_EQ(events[0].keySym, KeySyms::SuperR);
+    EXPECT_TRUE(events[0].modifiers.testFlag(KeyModifier::RightSuper));
+    EXPECT_FALSE(events[1].modifiers.testFlag(KeyModifier::RightSuper));
+    std::printf("sway binding: key posted to trigger event %.2f ms\n", (events[0].time - pressed) * 1000);
+
+    // Escape reaches us only while bound; unbound, the front application keeps it.
+    events.clear();
+    source.setEscapeGrabbed(true);
+    ASSERT_TRUE(source.isEscapeGrabbed());
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::Escape}));
+    waitFor([&] { return !events.isEmpty(); }, 2000);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, KeyEventKind::KeyDown);
+    EXPECT_EQ(events[0].keySym, KeySyms::Escape);
+    source.setEscapeGrabbed(false);
+    events.clear();
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::Escape}));
+    pause(200);
+    EXPECT_TRUE(events.isEmpty());
+
+    // The command a desktop binding runs: a toggle presses, the next one releases.
+    source.trigger(TriggerCommand::toggle);
+    source.trigger(TriggerCommand::up);
+    source.trigger(TriggerCommand::toggle);
+    source.trigger(TriggerCommand::toggle);
+    ASSERT_EQ(events.size(), 4) << "an up after the toggle's release is no change";
+    const bool expected[] = {true, false, true, false};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(events[i].modifiers.testFlag(KeyModifier::RightSuper), expected[i]) << i;
+
+    // Stopped, the bindings are gone: the key is the user's again.
+    source.stop();
+    events.clear();
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    pause(200);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+} // namespace
+} // namespace tovik::platform
