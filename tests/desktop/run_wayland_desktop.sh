@@ -24,6 +24,9 @@ compositor_user=nobody
 compositor_uid="$(id -u "$compositor_user")"
 compositor_gid="$(id -g "$compositor_user")"
 
+# XWayland, run as the compositor's user, makes its socket here.
+[[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/tovik-wayland.XXXXXX")"
 # The compositor's own folder: its runtime folder, configuration and log, owned by its user.
 compositor="$(mktemp -d "${TMPDIR:-/tmp}/tovik-sway.XXXXXX")"

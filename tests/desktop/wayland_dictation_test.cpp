@@ -71,6 +71,7 @@ protected:
         QElapsedTimer clock;
         qint64 keyUpAt = 0;
         bool focusKept = true; // the target kept the keyboard focus through every dictation
+        bool pillShown = false; // the pill showed (a window of ours) during a held dictation
     };
     static inline std::unique_ptr<Session> s;
     static inline QString setupError;
@@ -167,6 +168,7 @@ protected:
         trigger(true);
         const auto watchFocus = [&] {
             s->focusKept = s->focusKept && focusedPid() == front;
+            s->pillShown = s->pillShown || showsWindow(s->tovik->pid(), QStringLiteral("Tovik panel"));
             return false;
         };
         if (clip)
@@ -236,6 +238,7 @@ TEST_F(WaylandDictation, HeldDictationsLandInTheEditorFootAndXtermAndTheClipboar
         EXPECT_TRUE(waitFor([] { return clipboardText() == userText; }, 10))
             << "the clipboard was not given back: " << clipboardText().value_or(QStringLiteral("(nothing)")).toStdString();
     }
+    EXPECT_TRUE(s->pillShown) << "the pill did not show while the key was held";
     EXPECT_TRUE(s->focusKept) << "the pill took the keyboard focus during a dictation";
 }
 

@@ -69,9 +69,13 @@ qint64 focusedPid()
     return window ? window->value(QStringLiteral("pid")).toInteger(-1) : -1;
 }
 
-bool showsWindow(qint64 pid)
+bool showsWindow(qint64 pid, const QString& titleStart)
 {
-    return findWindow([&](const QJsonObject& node) { return node.value(QStringLiteral("pid")).toInteger() == pid; }).has_value();
+    return findWindow([&](const QJsonObject& node) {
+               return node.value(QStringLiteral("pid")).toInteger() == pid
+                   && node.value(QStringLiteral("name")).toString().startsWith(titleStart);
+           })
+        .has_value();
 }
 
 bool swayCommand(const QString& commands)

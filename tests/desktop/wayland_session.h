@@ -19,8 +19,8 @@ bool onWaylandDesktop();
 // The window the compositor has given the keyboard focus, as its tree tells it.
 std::optional<QJsonObject> focusedWindow();
 qint64 focusedPid();
-// Whether a process shows a window in the compositor's tree.
-bool showsWindow(qint64 pid);
+// Whether a process shows a window in the compositor's tree (one whose title starts so).
+bool showsWindow(qint64 pid, const QString& titleStart = {});
 // Runs compositor commands ("bindsym ...; unbindsym ..."); true when all succeeded.
 bool swayCommand(const QString& commands);
 // Gives a process's window the focus through the compositor; true once it has it.
