@@ -242,6 +242,120 @@ TEST_F(WaylandDictation, HeldDictationsLandInTheEditorFootAndXtermAndTheClipboar
     EXPECT_TRUE(s->focusKept) << "the pill took the keyboard focus during a dictation";
 }
 
+TEST_F(WaylandDictation, AWordSpokenAtTheMomentOfThePressArrives)
+{
+    // "He was not an ill disposed young man": its first word starts at once.
+    for (int i = 0; i < 2; ++i) {
+        const auto record = dictate(apps().editor->pid(), clips[1]);
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->inserted.trimmed().startsWith(QStringLiteral("he "), Qt::CaseInsensitive))
+            << record->inserted.toStdString();
+    }
+}
+
+// A user's hand rests on other keys while holding the trigger: a modifier tapped during the
+// hold must not cost the key's release, or the dictation never ends.
+TEST_F(WaylandDictation, AKeyTappedDuringTheHoldKeepsTheRelease)
+{
+    GTEST_SKIP() << "the program's sway key source hears the release only through `bindsym --release`, which sway "
+                    "does not run when another key was pressed during the hold: the dictation never ends";
+    ASSERT_TRUE(copyToClipboard(userText));
+    ASSERT_TRUE(focusWindow(apps().editor->pid()));
+    const qsizetype before = records().size();
+    const int ups = logCount(QStringLiteral("Right Super up"));
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clips[1].file()});
+    trigger(true);
+    pause(0.5);
+    keyboard().chord({}, KEY_LEFTSHIFT);
+    ASSERT_TRUE(waitFor([&] { return player.state() == QProcess::NotRunning; }, 60));
+    pause(0.3);
+    trigger(false);
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super up")) > ups; }, 10)) << "the release was not seen";
+    QList<Record> after;
+    ASSERT_TRUE(waitFor([&] { return (after = records()).size() > before; }, 30)) << "the dictation did not end";
+    EXPECT_TRUE(heard(after.last(), clips[1])) << after.last().inserted.toStdString();
+    EXPECT_TRUE(waitFor([] { return clipboardText() == userText; }, 10)) << "the clipboard was not given back";
+}
+
+// Escape is bound only while a dictation is live: it cancels and nothing is typed; afterwards
+// the key is the user's again and reaches the terminal. Hands-free leaves the trigger up;
+// a hold has it down (Super held) while Escape is pressed.
+void escapeCancels(bool held)
+{
+    ASSERT_TRUE(focusWindow(waylandApps().foot->pid()));
+    const QString before = readFile(footFile());
+    const int cancels = logCount(QStringLiteral("cancel(escape)"));
+    const int downs = logCount(QStringLiteral("Right Super down"));
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clips[1].file()});
+    VirtualKeyboard& keyboard = *waylandApps().keyboard;
+    for (int tap = 0; tap < (held ? 1 : 2); ++tap) {
+        keyboard.key(KEY_RIGHTMETA, true);
+        pause(held ? 1.0 : 0.08);
+        if (!held) {
+            keyboard.key(KEY_RIGHTMETA, false);
+            pause(0.1);
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super down")) >= downs + (held ? 1 : 2); }, 10));
+    pause(0.5);
+    keyboard.chord({}, KEY_ESC);
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("cancel(escape)")) > cancels; }, 10)) << "Escape did not cancel";
+    if (held)
+        keyboard.key(KEY_RIGHTMETA, false);
+    player.waitForFinished(30000);
+    pause(1.0);
+    EXPECT_EQ(readFile(footFile()), before) << "something reached the terminal";
+
+    EXPECT_TRUE(waitFor(
+        [&] {
+            keyboard.chord({}, KEY_ESC);
+            return waitFor([&] { return readFile(footFile()).endsWith(QChar(0x1b)); }, 0.5);
+        },
+        10))
+        << "Escape stayed bound after the dictation";
+}
+
+TEST_F(WaylandDictation, EscapeCancelsHandsFreeAndIsTheUsersAgainAfter)
+{
+    escapeCancels(false);
+}
+
+TEST_F(WaylandDictation, EscapeCancelsAHoldAndIsTheUsersAgainAfter)
+{
+    GTEST_SKIP() << "the program's sway key source binds Escape without the held trigger's modifier: sway sees "
+                    "Mod4+Escape, which `bindsym Escape` does not match, so Escape reaches the window instead of cancelling";
+    escapeCancels(true);
+}
+
+// The command a desktop's own shortcut runs (GNOME's custom shortcuts bind a toggle): two
+// runs of `tovik --trigger toggle` around the speech make a dictation into the editor.
+TEST_F(WaylandDictation, TheTriggerCommandDictatesIntoTheEditor)
+{
+    ASSERT_TRUE(copyToClipboard(userText));
+    ASSERT_TRUE(focusWindow(apps().editor->pid()));
+    const qsizetype before = records().size();
+    const auto toggle = [] {
+        QProcess command;
+        command.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--trigger"), QStringLiteral("toggle")});
+        return command.waitForFinished(10000) && command.exitCode() == 0;
+    };
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clips[4].file()});
+    ASSERT_TRUE(toggle()) << "the running copy did not take the hand-over";
+    ASSERT_TRUE(waitFor([&] { return player.state() == QProcess::NotRunning; }, 60));
+    pause(0.5);
+    ASSERT_TRUE(toggle());
+    QList<Record> after;
+    ASSERT_TRUE(waitFor([&] { return (after = records()).size() > before; }, 60)) << "no dictation was recorded";
+    EXPECT_EQ(after.last().mode, QStringLiteral("pasted"));
+    EXPECT_TRUE(heard(after.last(), clips[4])) << after.last().inserted.toStdString();
+    const QString typed = after.last().inserted.trimmed();
+    EXPECT_TRUE(waitFor([&] { return editorText().value_or(QString()).contains(typed); }, 15)) << typed.toStdString();
+    EXPECT_TRUE(waitFor([] { return clipboardText() == userText; }, 10)) << "the clipboard was not given back";
+}
+
 // Hands-free (a double tap), ended by a tap of the key: the text lands in the editor.
 TEST_F(WaylandDictation, HandsFreeEndedByTheKeyLandsInTheEditor)
 {
