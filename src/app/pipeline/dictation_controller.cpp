@@ -239,10 +239,7 @@ void DictationController::settingsChanged()
     MainThread::assertCurrent("DictationController::settingsChanged");
     applyRetention();
     const TriggerKey trigger = TovikSettings::triggerKey();
-    if (trigger != m_keys->triggerKey) {
-        m_keys->triggerKey = trigger;
-        m_keys->triggerIsDown = false;
-    }
+    m_keys->setTriggerKey(trigger);
     const QString id = cleanupProviderID();
     if (id != m_cleanerProviderID) {
         m_cleanerProviderID = id;

@@ -78,6 +78,16 @@ void KeyMonitor::readPending()
         m_source.readPending();
 }
 
+void KeyMonitor::setTriggerKey(TriggerKey key)
+{
+    if (key == triggerKey)
+        return;
+    triggerKey = key;
+    triggerIsDown = false;
+    if (m_running)
+        m_source.triggerChanged();
+}
+
 bool KeyMonitor::isTriggerSym(quint32 keySym) const
 {
     return platform::TriggerKeys::isTriggerKey(rawValue(triggerKey), keySym);

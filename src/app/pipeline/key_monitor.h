@@ -45,6 +45,8 @@ public:
     void updateEscapeGrab();
     // Hands on the source's events that have arrived but were not read yet.
     void readPending();
+    // Takes the trigger key the user chose now.
+    void setTriggerKey(TriggerKey key);
 
     std::function<void(const KeyEvent&)> onEvent;
     std::function<bool()> isSessionLive = [] { return false; };

@@ -56,6 +56,12 @@ std::optional<Notice> startNotice(const platform::BackendChoice& choice)
     Notice notice;
     notice.icon = {Notice::Icon::Kind::warning, {}};
     notice.duration = 10.0;
+    if (choice.clipboard == none && choice.text == platform::BackendNames::typing) {
+        notice.title = QStringLiteral("Tovik types instead of pasting here");
+        notice.detail = QStringLiteral("This desktop doesn't let apps set the clipboard, so yours is left alone. "
+                                       "Text your keyboard layout can't type stays in History.");
+        return notice;
+    }
     if (choice.clipboard == none) {
         notice.title = QStringLiteral("Tovik can't type into other apps here");
         notice.detail = QStringLiteral("This desktop lets apps neither type nor set the clipboard. Your words stay "

@@ -28,6 +28,8 @@ public:
     // Delivers at once the events that have arrived but were not read yet (before a
     // deadline is judged, so that a key that moved in time counts in time).
     virtual void readPending() {}
+    // The user chose another trigger key (a source that binds the key itself binds the new one).
+    virtual void triggerChanged() {}
 };
 
 // The paste-last chord that the source grabs while it runs: Control+Super and the key

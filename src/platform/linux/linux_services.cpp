@@ -12,6 +12,8 @@
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/sway_workspace.h"
+#include "platform/wayland/typing_key_poster.h"
+#include "platform/fake/in_memory_clipboard.h"
 #include "platform/wayland/virtual_keyboard_poster.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_key_source.h"
@@ -112,33 +114,42 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
     services.keys = std::move(keys);
 
     std::shared_ptr<VirtualKeyboardPoster> virtualKeyboard;
-    if (choice.text == BackendNames::virtualKeyboard) {
-        auto keymap = userKeymap(*connection);
+    std::shared_ptr<XkbKeymap> keymap;
+    if (choice.text != BackendNames::none) {
+        keymap = userKeymap(*connection);
         if (keymap) {
             virtualKeyboard = std::make_shared<VirtualKeyboardPoster>(connection, keymap);
             services.layout = std::make_shared<XkbKeymapLayoutSource>(keymap);
         }
     }
-    if (virtualKeyboard && virtualKeyboard->isReady()) {
-        services.poster = virtualKeyboard;
-        services.keyboard = virtualKeyboard;
-    } else {
-        auto none = std::make_shared<NoKeyPoster>();
-        services.poster = none;
-        services.keyboard = none;
+    if (!virtualKeyboard || !virtualKeyboard->isReady())
         services.backends.text = BackendNames::none;
-    }
 
     auto control = choice.clipboard == BackendNames::none ? nullptr : std::make_shared<DataControl>(connection);
     if (control && control->isReady()) {
         services.clipboard = std::make_unique<DataControlClipboard>(control, DataControl::clipboard);
-        services.primary = control->hasPrimary() ? std::make_unique<DataControlClipboard>(control, DataControl::primary)
-                                                 : std::unique_ptr<Clipboard>(std::make_unique<QtClipboard>(nullptr, QtClipboard::Selection::primary));
+        // Without it the inserter pastes through the clipboard alone.
+        if (control->hasPrimary())
+            services.primary = std::make_unique<DataControlClipboard>(control, DataControl::primary);
     } else {
-        // Qt's own clipboard is ours only while our window has focus: the best there is.
-        services.clipboard = std::make_unique<QtClipboard>();
-        services.primary = std::make_unique<QtClipboard>(nullptr, QtClipboard::Selection::primary);
+        // Nothing we write would reach the user's clipboard, and a paste would paste whatever is
+        // on it: our clipboard stays in memory and the text is typed where a keyboard can type.
+        services.clipboard = std::make_unique<InMemoryClipboard>();
         services.backends.clipboard = BackendNames::none;
+        if (services.backends.text != BackendNames::none)
+            services.backends.text = BackendNames::typing;
+    }
+    if (services.backends.text == BackendNames::virtualKeyboard) {
+        services.poster = virtualKeyboard;
+        services.keyboard = virtualKeyboard;
+    } else if (services.backends.text == BackendNames::typing) {
+        auto typing = std::make_shared<TypingKeyPoster>(virtualKeyboard, keymap, *services.clipboard);
+        services.poster = typing;
+        services.keyboard = typing;
+    } else {
+        auto none = std::make_shared<NoKeyPoster>();
+        services.poster = none;
+        services.keyboard = none;
     }
     services.accessibility = std::make_unique<AtspiAccessibility>();
     if (sway)
@@ -150,8 +161,9 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
         if (auto ipc = SwayIpc::Connection::open(*sway))
             ipc->request(SwayIpc::runCommand, swayPanelRules.join(QStringLiteral("; ")).toUtf8());
     Log::info(services.backends.logLine());
-    if (!sway)
-        Log::info(QStringLiteral("Wayland: the pointer and the front window are not readable here; placement uses the primary screen"));
+    Log::info(sway ? QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows; panels follow the primary screen")
+                   : QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows and the front window only "
+                                    "through accessibility; panels follow the primary screen"));
     return services;
 }
 

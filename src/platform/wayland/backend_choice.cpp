@@ -17,8 +17,11 @@ BackendChoice chooseBackends(const SessionFacts& facts)
     choice.wayland = true;
     choice.desktop = facts.desktop;
     choice.keys = facts.swaySocket ? BackendNames::swayIpc : BackendNames::triggerCommand;
-    choice.text = facts.virtualKeyboard && facts.seat ? BackendNames::virtualKeyboard : BackendNames::none;
     const bool clipboard = facts.wlrDataControl && facts.seat;
+    if (!facts.virtualKeyboard || !facts.seat)
+        choice.text = BackendNames::none;
+    else
+        choice.text = clipboard ? BackendNames::virtualKeyboard : BackendNames::typing;
     choice.clipboard = clipboard ? BackendNames::wlrDataControl : BackendNames::none;
     choice.primary = clipboard && facts.wlrDataControlVersion >= 2;
     return choice;

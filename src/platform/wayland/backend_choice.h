@@ -22,7 +22,7 @@ struct SessionFacts {
 struct BackendChoice {
     bool wayland = false; // false: the X11 services
     QString keys;         // "sway IPC", "tovik --trigger"
-    QString text;         // "virtual keyboard", "none"
+    QString text;         // "virtual keyboard", "virtual keyboard typing", "none"
     QString clipboard;    // "wlr data control", "none"
     bool primary = false; // the primary selection can be set too
     QString desktop;      // XDG_CURRENT_DESKTOP, for the setup steps Settings shows
@@ -36,6 +36,8 @@ namespace BackendNames {
 inline const QString swayIpc = QStringLiteral("sway IPC");
 inline const QString triggerCommand = QStringLiteral("tovik --trigger");
 inline const QString virtualKeyboard = QStringLiteral("virtual keyboard");
+// Typed key by key where no clipboard can be set for a paste.
+inline const QString typing = QStringLiteral("virtual keyboard typing");
 inline const QString wlrDataControl = QStringLiteral("wlr data control");
 inline const QString none = QStringLiteral("none");
 } // namespace BackendNames

@@ -117,6 +117,14 @@ void WaylandKeySource::setEscapeGrabbed(bool grabbed)
         m_escapeBound = grabbed;
 }
 
+void WaylandKeySource::triggerChanged()
+{
+    if (!m_running)
+        return;
+    stop();
+    start();
+}
+
 void WaylandKeySource::readPending()
 {
     if (m_events)

@@ -35,6 +35,7 @@ public:
     bool isEscapeGrabbed() const override { return m_escapeBound; }
     void setOnEvent(std::function<void(const KeyEvent&)> onEvent) override { m_onEvent = std::move(onEvent); }
     void readPending() override;
+    void triggerChanged() override;
 
     // A command handed over by `tovik --trigger`.
     void trigger(TriggerCommand command);

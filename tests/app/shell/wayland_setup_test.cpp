@@ -50,6 +50,8 @@ TEST(WaylandSetup, StartNoticeNamesWhatIsMissing)
          QStringLiteral("Bind your dictation key")},
         {"no virtual keyboard", choice(BackendNames::swayIpc, BackendNames::none, BackendNames::wlrDataControl, {}),
          QStringLiteral("Tovik can't type into other apps here")},
+        {"no data control", choice(BackendNames::swayIpc, BackendNames::typing, BackendNames::none, {}),
+         QStringLiteral("Tovik types instead of pasting here")},
         {"GNOME", choice(BackendNames::triggerCommand, BackendNames::none, BackendNames::none, QStringLiteral("GNOME")),
          QStringLiteral("Tovik can't type into other apps here")},
     };

@@ -21,6 +21,8 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     xcbOnWayland.qtOnWayland = false;
     SessionFacts noSeat = sway;
     noSeat.seat = false;
+    SessionFacts noDataControl = sway;
+    noDataControl.wlrDataControl = false;
     SessionFacts otherWlroots = sway;
     otherWlroots.swaySocket = false;
 
@@ -38,6 +40,8 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
          BackendNames::wlrDataControl, true},
         {"data control without the primary selection", oldDataControl, true, BackendNames::swayIpc,
          BackendNames::virtualKeyboard, BackendNames::wlrDataControl, false},
+        {"no data control: typed, the clipboard untouched", noDataControl, true, BackendNames::swayIpc, BackendNames::typing,
+         BackendNames::none, false},
         {"GNOME", gnome, true, BackendNames::triggerCommand, BackendNames::none, BackendNames::none, false},
         {"no seat to make devices on", noSeat, true, BackendNames::swayIpc, BackendNames::none, BackendNames::none, false},
     };

@@ -1,4 +1,6 @@
 #include "platform/wayland/data_control_clipboard.h"
+#include "platform/fake/in_memory_clipboard.h"
+#include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/xkb_keymap.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,62 @@ TEST(DataControlOffer, MarkersTravelBesideTheTextAndAliasesServeIt)
 
     const ClipboardItem image{{QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG")}};
     EXPECT_EQ(DataControl::offeredTypes(image), QStringList{QStringLiteral("image/png")}) << "no text, no text aliases";
+}
+
+} // namespace
+} // namespace tovik::platform
+
+namespace tovik::platform {
+namespace {
+
+class RecordingPoster final : public KeyPoster {
+public:
+    bool post(const KeyStroke& stroke) override
+    {
+        posted.append(stroke);
+        return true;
+    }
+    QList<KeyStroke> posted;
+};
+
+TEST(TypingKeyPoster, TypesTheClipboardInsteadOfPastingIt)
+{
+    const auto us = XkbKeymap::fromNames({QStringLiteral("evdev"), QStringLiteral("pc105"), QStringLiteral("us"), {}, {}});
+    ASSERT_TRUE(us);
+    const KeyModifiers shift(KeyModifier::Shift);
+    const auto strokes = TypingKeyPoster::strokesFor(*us, QStringLiteral("Hi!\n"));
+    ASSERT_TRUE(strokes);
+    EXPECT_EQ(*strokes, (QList<KeyStroke>{{43, shift, 0}, {31, {}, 0}, {10, shift, 0}, {36, {}, 0}}));
+    EXPECT_FALSE(TypingKeyPoster::strokesFor(*us, QStringLiteral("naïve"))) << "no key types ï on a US layout";
+
+    const quint32 v = 55;
+    const struct {
+        KeyStroke stroke;
+        bool paste;
+    } chords[] = {
+        {{v, KeyModifier::Control, 0}, true},
+        {{v, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift, 0}, true}, // terminals
+        {{0, shift, KeySyms::Insert}, true},
+        {{v, {}, 0}, false},
+        {{54, KeyModifier::Control, 0}, false}, // Control+C
+        {{0, {}, KeySyms::Return}, false},
+    };
+    for (const auto& c : chords)
+        EXPECT_EQ(TypingKeyPoster::isPaste(*us, c.stroke), c.paste) << c.stroke.keyCode << " " << c.stroke.keySym;
+
+    InMemoryClipboard clipboard;
+    clipboard.write({textItem(QStringLiteral("ok"))});
+    auto keys = std::make_shared<RecordingPoster>();
+    TypingKeyPoster poster(keys, us, clipboard);
+    EXPECT_TRUE(poster.post({v, KeyModifier::Control, 0}));
+    EXPECT_EQ(keys->posted, (QList<KeyStroke>{{32, {}, 0}, {45, {}, 0}})) << "typed, never a paste chord";
+    keys->posted.clear();
+    EXPECT_TRUE(poster.post({0, {}, KeySyms::Return}));
+    EXPECT_EQ(keys->posted, (QList<KeyStroke>{{0, {}, KeySyms::Return}})) << "other strokes pass through";
+    keys->posted.clear();
+    clipboard.write({textItem(QStringLiteral("ça"))});
+    EXPECT_FALSE(poster.post({v, KeyModifier::Control, 0}));
+    EXPECT_TRUE(keys->posted.isEmpty()) << "untypable text is refused whole, not typed in part";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "headless_sway.h"
 
 #include "core/concurrency/clock.h"
+#include "platform/fake/in_memory_clipboard.h"
 #include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/virtual_keyboard_poster.h"
@@ -189,11 +191,25 @@ TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
     waitFor([&] { return file.size() > 0; }, 3000);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArrayLiteral("in the terminal\n"));
+    file.close();
+
+    // Where no clipboard can be set, the same keyboard types the text and the user's
+    // clipboard is left as it was.
+    InMemoryClipboard ours;
+    ours.write({textItem(QStringLiteral("Typed, not pasted: 42!"))});
+    TypingKeyPoster typing(services->poster, services->keymap, ours);
+    ASSERT_TRUE(typing.post({0, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift, 'v'}));
+    ASSERT_TRUE(typing.post({0, {}, KeySyms::Return}));
+    waitFor([&] { return file.size() > qint64(qstrlen("in the terminal\n")); }, 3000);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArrayLiteral("in the terminal\nTyped, not pasted: 42!\n"));
+    EXPECT_EQ(clipboard.plainText(), QStringLiteral("in the terminal"));
 }
 
 TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
 {
-    WaylandKeySource source(sway->swaySocket(), [] { return QStringLiteral("fn"); });
+    QString trigger = QStringLiteral("fn");
+    WaylandKeySource source(sway->swaySocket(), [&] { return trigger; });
     QList<KeyEvent> events;
     source.setOnEvent([&](const KeyEvent& event) { events.append(event); });
     ASSERT_TRUE(source.start());
@@ -208,6 +224,16 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     EXPECT_TRUE(events[0].modifiers.testFlag(KeyModifier::RightSuper));
     EXPECT_FALSE(events[1].modifiers.testFlag(KeyModifier::RightSuper));
     std::printf("sway binding: key posted to trigger event %.2f ms\n", (events[0].time - pressed) * 1000);
+
+    // A double tap (hands-free) comes through whole: --no-repeat drops only the key's repeats.
+    events.clear();
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    waitFor([&] { return events.size() >= 4; }, 2000);
+    ASSERT_EQ(events.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(events[i].modifiers.testFlag(KeyModifier::RightSuper), i % 2 == 0) << i;
+    EXPECT_LT(events[3].time - events[0].time, 0.1);
 
     // Escape reaches us only while bound; unbound, the front application keeps it.
     events.clear();
@@ -234,10 +260,22 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(events[i].modifiers.testFlag(KeyModifier::RightSuper), expected[i]) << i;
 
+    // Another trigger chosen: the new key is bound and the old one given back.
+    trigger = QStringLiteral("rightOption");
+    source.triggerChanged();
+    events.clear();
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
+    waitFor([&] { return events.size() >= 2; }, 2000);
+    pause(100);
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].keySym, KeySyms::AltR);
+    EXPECT_TRUE(events[0].modifiers.testFlag(KeyModifier::RightAlt));
+
     // Stopped, the bindings are gone: the key is the user's again.
     source.stop();
     events.clear();
-    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::SuperR}));
+    ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
     pause(200);
     EXPECT_TRUE(events.isEmpty());
 }
