@@ -75,7 +75,6 @@ protected:
     };
     static inline std::unique_ptr<Session> s;
     static inline QString setupError;
-    static inline QString missing; // what the program lacks on Wayland, when it lacks it
 
     static WaylandApps& apps() { return waylandApps(); }
     static VirtualKeyboard& keyboard() { return *apps().keyboard; }
@@ -102,7 +101,7 @@ protected:
         if (!s->tovik->isRunning())
             setupError = QStringLiteral("Tovik ended at start on Wayland");
         else if (logCount(QStringLiteral("Wayland: keys via")) == 0)
-            missing = QStringLiteral("Tovik chose no Wayland services at start (its log has no \"Wayland: keys via\" line)");
+            setupError = QStringLiteral("Tovik chose no Wayland services at start (its log has no \"Wayland: keys via\" line)");
         else if (logCount(QStringLiteral("sway IPC unavailable")) > 0)
             setupError = QStringLiteral("Tovik could not bind its trigger over sway's IPC");
     }
@@ -122,8 +121,6 @@ protected:
     {
         if (!setupError.isEmpty())
             FAIL() << setupError.toStdString();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "the program's Wayland side is missing: " << missing.toStdString();
         ASSERT_TRUE(s->tovik->isRunning()) << "Tovik ended";
     }
 
