@@ -28,8 +28,9 @@ compositor_gid="$(id -g "$compositor_user")"
 [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tovik-wayland.XXXXXX")"
-# The compositor's own folder: its runtime folder, configuration and log, owned by its user.
-compositor="$(mktemp -d "${TMPDIR:-/tmp}/tovik-sway.XXXXXX")"
+# The compositor's own folder (its runtime folder and configuration), owned by its user and
+# in /tmp, which that user can reach whatever TMPDIR says.
+compositor="$(mktemp -d /tmp/tovik-sway.XXXXXX)"
 chown "$compositor_uid:$compositor_gid" "$compositor"
 chmod 700 "$compositor"
 cleanup() {
