@@ -102,6 +102,9 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
     } else if (outcome == Inserter::Mode::pasted) {
         if (!session->finishShown)
             m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
+    } else if (!m_services.inserter.clipboard.reachesOtherApps()) {
+        // Nothing reached the clipboard other apps read: the words are in History only.
+        m_pill.show(PillState::message(QStringLiteral("Kept in History"), true), 2.5);
     } else if (m_services.inserter.accessibility.isTrusted()) {
         m_pill.show(PillState::copied(m_inserter->pasteKeyHint()), 2.5);
     } else {

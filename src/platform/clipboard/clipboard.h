@@ -36,6 +36,9 @@ public:
     virtual void clear() = 0;
     // Replaces the content with these items (no items: like clear()).
     virtual void write(const QList<ClipboardItem>& items) = 0;
+    // False where what is written stays in this program (a desktop that lets no app set the
+    // clipboard): "Copied" would then be untrue.
+    virtual bool reachesOtherApps() const { return true; }
 };
 
 namespace ClipboardTypes {

@@ -26,11 +26,15 @@ public:
     int writes() const { return m_writes; }
     // Called after every change, ours and foreign.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+    bool reachesOtherApps() const override { return m_reachesOtherApps; }
+    // Plays a desktop whose clipboard no program can set for others.
+    void setReachesOtherApps(bool reaches) { m_reachesOtherApps = reaches; }
 
 private:
     QList<ClipboardItem> m_items;
     qint64 m_count = 1;
     int m_writes = 0;
+    bool m_reachesOtherApps = true;
     std::function<void()> m_onChange;
 };
 

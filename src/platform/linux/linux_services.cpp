@@ -13,7 +13,7 @@
 #include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/typing_key_poster.h"
-#include "platform/fake/in_memory_clipboard.h"
+#include "platform/wayland/local_clipboard.h"
 #include "platform/wayland/virtual_keyboard_poster.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_key_source.h"
@@ -134,7 +134,7 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
     } else {
         // Nothing we write would reach the user's clipboard, and a paste would paste whatever is
         // on it: our clipboard stays in memory and the text is typed where a keyboard can type.
-        services.clipboard = std::make_unique<InMemoryClipboard>();
+        services.clipboard = std::make_unique<LocalClipboard>();
         services.backends.clipboard = BackendNames::none;
         if (services.backends.text != BackendNames::none)
             services.backends.text = BackendNames::typing;

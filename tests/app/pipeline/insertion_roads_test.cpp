@@ -180,6 +180,23 @@ TEST(InsertionRoadsTest, TextThatCouldNotBeConfirmedStaysOnTheClipboard)
     }
 }
 
+TEST(InsertionRoadsTest, TextNoOtherAppCanReadIsNotCalledCopied)
+{
+    // A Wayland desktop that lets no app set the clipboard: the words stay in History.
+    ControllerFixture f([](ControllerFixture& f) {
+        f.field = platform::FakeAXElement::make({{platform::AXNames::role, QStringLiteral("AXButton")}, {platform::AXNames::value, QString()}});
+        f.accessibility.setFocused(f.field);
+        f.clipboard.setReachesOtherApps(false);
+    });
+    f.dictate(speechLike());
+    const auto records = f.store->all();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records.first().insertedText);
+    const auto shown = f.controller->pill().history().last();
+    EXPECT_EQ(shown.state.kind, PillState::Kind::message);
+    EXPECT_EQ(shown.state.text, QStringLiteral("Kept in History"));
+}
+
 TEST(InsertionRoadsTest, KeptAudioIsAWaveNamedByTheTimeOfTheDictation)
 {
     ControllerFixture f([](ControllerFixture&) { TovikSettings::setKeepAudio(true); });
