@@ -254,8 +254,9 @@ TEST_F(WaylandDictation, AWordSpokenAtTheMomentOfThePressArrives)
 // hold must not cost the key's release, or the dictation never ends.
 TEST_F(WaylandDictation, AKeyTappedDuringTheHoldKeepsTheRelease)
 {
-    GTEST_SKIP() << "the program's sway key source hears the release only through `bindsym --release`, which sway "
-                    "does not run when another key was pressed during the hold: the dictation never ends";
+    GTEST_SKIP() << "the program's sway key source hears the release only through `bindsym --release`, and sway "
+                    "disarms a release binding when another key is pressed during the hold (after a Shift tap neither "
+                    "`--release Super_R` nor `--release Mod4+Super_R` fires): the dictation never ends";
     ASSERT_TRUE(copyToClipboard(userText));
     ASSERT_TRUE(focusWindow(apps().editor->pid()));
     const qsizetype before = records().size();
@@ -321,8 +322,9 @@ TEST_F(WaylandDictation, EscapeCancelsHandsFreeAndIsTheUsersAgainAfter)
 
 TEST_F(WaylandDictation, EscapeCancelsAHoldAndIsTheUsersAgainAfter)
 {
-    GTEST_SKIP() << "the program's sway key source binds Escape without the held trigger's modifier: sway sees "
-                    "Mod4+Escape, which `bindsym Escape` does not match, so Escape reaches the window instead of cancelling";
+    GTEST_SKIP() << "the program's sway key source binds Escape without the held trigger's modifier: with Super "
+                    "held sway fires `Mod4+Escape`, not `Escape`, so Escape reaches the window instead of cancelling "
+                    "(and, pressed during the hold, it disarms the trigger's release binding too)";
     escapeCancels(true);
 }
 
