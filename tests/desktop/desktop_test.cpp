@@ -129,9 +129,9 @@ protected:
     static void TearDownTestSuite()
     {
         if (s && !s->micReady.isEmpty()) {
-            std::printf("[figures] key-down to first sample: median %.0f ms over %lld presses\n",
+            std::printf("[figures] X11 (openbox): key-down to first sample: median %.0f ms over %lld presses\n",
                         median(s->micReady) * 1000, static_cast<long long>(s->micReady.size()));
-            std::printf("[figures] key-up to text in the GTK editor: median %.0f ms over %lld clips\n",
+            std::printf("[figures] X11 (openbox): key-up to text in the GTK editor: median %.0f ms over %lld clips\n",
                         median(s->editorInserted) * 1000, static_cast<long long>(s->editorInserted.size()));
         }
         if (s && !s->practiceInserted.isEmpty())

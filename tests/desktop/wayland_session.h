@@ -1,0 +1,48 @@
+#pragma once
+
+// The Wayland test desktop (started by run_wayland_desktop.sh) as the test sees it: the
+// compositor's window tree and focus over sway's IPC, and the user's clipboard through
+// wl-clipboard, as another application would set and read it.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QLocalSocket>
+#include <QString>
+#include <optional>
+
+namespace tovik::desktop {
+
+// Whether the test runs on the Wayland desktop: its compositor and XWayland answer.
+bool onWaylandDesktop();
+
+// The window the compositor has given the keyboard focus, as its tree tells it.
+std::optional<QJsonObject> focusedWindow();
+qint64 focusedPid();
+// Whether a process shows a window in the compositor's tree (one whose title starts so).
+bool showsWindow(qint64 pid, const QString& titleStart = {});
+// Runs compositor commands ("bindsym ...; unbindsym ..."); true when all succeeded.
+bool swayCommand(const QString& commands);
+// Gives a process's window the focus through the compositor; true once it has it.
+bool focusWindow(qint64 pid);
+
+// The compositor's binding events, as a client subscribed on its IPC socket reads them.
+class SwayBindingEvents {
+public:
+    SwayBindingEvents(); // subscribed once the compositor has answered
+    bool isSubscribed() const { return m_subscribed; }
+    // The commands of the bindings fired since the last call ("nop word", ...).
+    QStringList fired();
+
+private:
+    QLocalSocket m_socket;
+    QByteArray m_pending;
+    bool m_subscribed = false;
+};
+
+// Sets the clipboard as another application does (wl-copy), and reads it (wl-paste);
+// nullopt when nothing is copied or the owner does not answer.
+bool copyToClipboard(const QString& text);
+std::optional<QString> clipboardText();
+
+} // namespace tovik::desktop
