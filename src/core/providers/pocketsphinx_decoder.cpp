@@ -248,6 +248,7 @@ void PocketSphinxDecoder::startDecoding()
 
 void PocketSphinxDecoder::push(std::span<const std::int16_t> samples)
 {
+    bool decoded = false;
     while (!samples.empty()) {
         const std::size_t wanted = std::min(blockSamples - m_block.size(), samples.size());
         m_block.insert(m_block.end(), samples.begin(), samples.begin() + std::ptrdiff_t(wanted));
@@ -255,8 +256,21 @@ void PocketSphinxDecoder::push(std::span<const std::int16_t> samples)
         if (m_block.size() == blockSamples) {
             processBlock(m_block);
             m_block.clear();
+            decoded = true;
         }
     }
+    // A backlog of blocks (audio that waited for a load or for the mean) asks for the
+    // guess once, after its last block.
+    if (decoded && m_inUtterance)
+        guessCurrentUtterance();
+}
+
+void PocketSphinxDecoder::guessCurrentUtterance()
+{
+    const char* guess = ps_get_hyp(m_decoder, nullptr);
+    m_partial = m_decoded.text;
+    if (guess && *guess)
+        m_partial += (m_partial.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf8(guess);
 }
 
 void PocketSphinxDecoder::processBlock(std::span<const std::int16_t> block)
@@ -279,11 +293,6 @@ void PocketSphinxDecoder::processBlock(std::span<const std::int16_t> block)
             fail(4, QStringLiteral("The decoder could not start"));
         m_inUtterance = false;
         m_partial = m_decoded.text;
-    } else if (m_inUtterance) {
-        const char* guess = ps_get_hyp(m_decoder, nullptr);
-        m_partial = m_decoded.text;
-        if (guess && *guess)
-            m_partial += (m_partial.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf8(guess);
     }
 }
 
