@@ -28,6 +28,7 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     std::shared_ptr<SpeechRecognizer> recognizer;
     QString localeID;
     QString language;
+    QString microphone;
 
     std::mutex mutex;
     std::deque<std::function<void()>> jobs;
@@ -84,7 +85,7 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     void start()
     {
         try {
-            live = recognizer->startLive(localeID);
+            live = recognizer->startLive(localeID, microphone);
             std::lock_guard lock(mutex);
             timing.ready = Clock::current().uptime();
         } catch (const RecognitionError& error) {
@@ -163,9 +164,11 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     }
 };
 
-OnDeviceStream::OnDeviceStream(std::shared_ptr<SpeechRecognizer> recognizer, QString localeID, QString language)
+OnDeviceStream::OnDeviceStream(std::shared_ptr<SpeechRecognizer> recognizer, QString localeID, QString language,
+                               QString microphone)
     : m_state(std::make_shared<State>())
 {
+    m_state->microphone = std::move(microphone);
     m_state->recognizer = std::move(recognizer);
     m_state->localeID = std::move(localeID);
     m_state->language = std::move(language);

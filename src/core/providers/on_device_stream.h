@@ -16,8 +16,9 @@ namespace tovik {
 // there for a speculative cleanup. Cancelling or dropping the stream frees the decoder.
 class OnDeviceStream final : public STTStream {
 public:
-    // `language` is the code the transcript names ("en").
-    OnDeviceStream(std::shared_ptr<SpeechRecognizer> recognizer, QString localeID, QString language);
+    // `language` is the code the transcript names ("en"); `microphone` the input's name.
+    OnDeviceStream(std::shared_ptr<SpeechRecognizer> recognizer, QString localeID, QString language,
+                   QString microphone = QString());
     ~OnDeviceStream() override;
     OnDeviceStream(const OnDeviceStream&) = delete;
     OnDeviceStream& operator=(const OnDeviceStream&) = delete;

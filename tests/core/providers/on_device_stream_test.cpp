@@ -175,7 +175,7 @@ public:
     SpeechAuthorization requestAuthorization() override { return SpeechAuthorization::authorized; }
     void prepare(const QString&) override {}
     void recognize(const RecognitionRequest&, Handler) override {}
-    std::unique_ptr<LiveRecognition> startLive(const QString&) override
+    std::unique_ptr<LiveRecognition> startLive(const QString&, const QString&) override
     {
         load.wait();
         return std::make_unique<Live>(seen);
