@@ -18,7 +18,8 @@
 // stays, as it does over a real pause. After those, two recordings each wait out the
 // default pool's own release time before they are dictated.
 //
-// Then the program's memory: resident at start, after the last dictation, and five
+// Before those, what an idle loaded decoder holds and what a load costs. Then the
+// program's memory: resident at start, after the last dictation, and five
 // minutes after it (goal: within 10 MB of the start), each with its anonymous part. TOVIK_BENCH_ROUNDS sets the rounds
 // (default 10 of the recordings, 5 of 30 s, 3 of 120 s, as "10,5,3"; the short takes as
 // the recordings, the last word twice as many, the pauses half as many); TOVIK_BENCH_IDLE=0
@@ -62,6 +63,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 
@@ -98,10 +100,11 @@ std::shared_ptr<PocketSphinxRecognizer> releasingRecognizer;
 std::shared_ptr<PocketSphinxRecognizer> recognizer;
 
 // A recognizer as a program that has just started makes it: no decoder, and only what it
-// finds on disk in the (scratch) data folder.
-std::shared_ptr<PocketSphinxRecognizer> startedRecognizer()
+// finds on disk in the (scratch) data folder, where every recognizer here keeps its means.
+std::shared_ptr<PocketSphinxRecognizer> startedRecognizer(double idleSeconds = PocketSphinxPool::defaultIdleSeconds)
 {
-    return std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
+    return std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), idleSeconds,
+                                                    PocketSphinxRecognizer::defaultMeansFile());
 }
 
 // The rig with the time of the first paste after a release and the text it pasted.
@@ -238,6 +241,45 @@ void BM_KeyUpToText(benchmark::State& state, std::size_t index)
             group.program[which][take.name] = runProgram(which, take);
 }
 
+// What keeping a loaded decoder costs and what loading one costs: the memory a recognizer
+// with one idle decoder holds beyond one without (the cheapest of three loads), and the
+// load's wall and processor time (the whole process's), on the thread that asks for it.
+struct LoadCost {
+    double anonymousMB = 0;
+    double residentMB = 0;
+    double wallMs = 1e9;
+    double cpuMs = 1e9;
+};
+
+double processCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+LoadCost measureLoad()
+{
+    LoadCost cost{1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+        malloc_trim(0);
+        const Memory before = memoryMB();
+        const double cpu = processCPUSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        auto loaded = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 3600.0);
+        loaded->prepare(QStringLiteral("en-US"));
+        cost.wallMs = std::min(cost.wallMs, double(wall.nsecsElapsed()) / 1e6);
+        cost.cpuMs = std::min(cost.cpuMs, 1000 * (processCPUSeconds() - cpu));
+        const Memory idle = memoryMB();
+        cost.anonymousMB = std::min(cost.anonymousMB, idle.anonymous - before.anonymous);
+        cost.residentMB = std::min(cost.residentMB, idle.resident - before.resident);
+        loaded.reset();
+        malloc_trim(0);
+    }
+    return cost;
+}
+
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -340,12 +382,17 @@ int main(int argc, char** argv)
     Memory start;
     if (!groups.front().takes.empty() && AppleSpeechProvider::isAvailable()
         && !QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_batch")).isEmpty()) {
-        warmRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
-        coldRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 1.0);
+        warmRecognizer = startedRecognizer();
+        coldRecognizer = startedRecognizer(1.0);
         recognizer = warmRecognizer;
         made = std::make_unique<Harness>();
         harness = made.get();
         harness->pump(500);
+        start = memoryMB();
+        const LoadCost load = measureLoad();
+        std::printf("An idle loaded decoder: %+.1f MB anonymous (%+.1f MB resident); a load: %.0f ms wall, %.0f ms of "
+                    "processor time\n",
+                    load.anonymousMB, load.residentMB, load.wallMs, load.cpuMs);
         start = memoryMB();
     }
     benchmark::Initialize(&argc, argv);

@@ -36,11 +36,15 @@ constexpr int storedMeanFrames = 500;
 // up to half a second at the release and lost words once the mean starts right; the
 // model's own language weight (6.5) beat heavier ones; an utterance ends after 0.3 s of
 // quiet instead of 0.5 s, which keeps a pause between sentences from running the two
-// together and leaves less to decode at the release.
+// together and leaves less to decode at the release. The acoustic model's files are mapped
+// where it can be (its phone table): 4.6 MB less heap per decoder, in pages the kernel may
+// share and drop; this pocketsphinx has no mapped form of the language model or the
+// dictionary.
 const char* const tuning[][2] = {
     {"-fwdflat", "no"},
     {"-lw", "6.5"},
     {"-vad_postspeech", "30"},
+    {"-mmap", "yes"},
 };
 
 const QString domain = QStringLiteral("pocketsphinx");

@@ -55,10 +55,15 @@ QString PocketSphinxRecognizer::defaultModelFolder()
     return QStringLiteral("/usr/share/pocketsphinx/model");
 }
 
+QString PocketSphinxRecognizer::defaultMeansFile()
+{
+    return Brand::supportDirectory() + QStringLiteral("/cepstral-means.json");
+}
+
 std::shared_ptr<PocketSphinxRecognizer> PocketSphinxRecognizer::shared()
 {
     static const auto recognizer = std::make_shared<PocketSphinxRecognizer>(
-        defaultModelFolder(), PocketSphinxPool::defaultIdleSeconds, Brand::supportDirectory() + QStringLiteral("/cepstral-means.json"));
+        defaultModelFolder(), PocketSphinxPool::defaultIdleSeconds, defaultMeansFile());
     return recognizer;
 }
 

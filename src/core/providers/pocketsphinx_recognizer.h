@@ -29,6 +29,8 @@ public:
 
     // Debian's model folder.
     static QString defaultModelFolder();
+    // The means file in the application's data folder.
+    static QString defaultMeansFile();
     // The one recognizer of the program, over the default model folder, its means kept in
     // the application's data folder.
     static std::shared_ptr<PocketSphinxRecognizer> shared();
