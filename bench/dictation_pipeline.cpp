@@ -9,13 +9,17 @@
 // need for the same take once it has ended (they cannot decode while it is spoken).
 //
 // Then what users meet beside that case, each printed beside the warm case it differs from:
-// short dictations (the first 1.0 to 2.5 s of speech of each recording), the 3 s recording
-// let go right at its last word, and a first dictation after the pause that frees the
-// decoders (the model loaded at the press), of the recordings and of the short takes.
-// The pause is a pool of its own whose idle time is one second; the mean it keeps from
-// the last dictation stays, as it does over a real pause.
+// short dictations (the first 1.0 to 2.5 s of speech of each recording), every recording
+// let go right at its last word (no room tone after it), a first dictation after the
+// pause that frees the decoders (the model loaded at the press), of the recordings and of
+// the short takes, and the first dictation of a program just started (a recognizer made
+// anew: no decoder, no mean in memory, only what the data folder holds). The pause is a
+// pool of its own whose idle time is one second; the mean it keeps from the last dictation
+// stays, as it does over a real pause. After those, two recordings each wait out the
+// default pool's own release time before they are dictated.
 //
-// Then the program's memory: resident at start, after the last dictation, and five
+// Before those, what an idle loaded decoder holds and what a load costs. Then the
+// program's memory: resident at start, after the last dictation, and five
 // minutes after it (goal: within 10 MB of the start), each with its anonymous part. TOVIK_BENCH_ROUNDS sets the rounds
 // (default 10 of the recordings, 5 of 30 s, 3 of 120 s, as "10,5,3"; the short takes as
 // the recordings, the last word twice as many, the pauses half as many); TOVIK_BENCH_IDLE=0
@@ -59,6 +63,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 
@@ -72,7 +77,11 @@ struct Group {
     QString name;
     std::vector<Take> takes;
     int rounds = 1;
-    bool cold = false;    // each take is the first after the decoders were freed
+    // How each take's decoder is come by: the warm pool's, one loaded after a pause (the
+    // decoders freed, the mean kept), one of a program just started (nothing in memory),
+    // or the default pool's after its own release time.
+    enum class Start { warm, afterPause, afterStart, afterRelease };
+    Start start = Start::warm;
     QString warm;         // the warm group it is compared with
     bool programs = true; // also time the bare pocketsphinx programs
     std::vector<double> seconds; // every key-up to text
@@ -87,7 +96,16 @@ std::vector<Group> groups;
 // after each dictation.
 std::shared_ptr<PocketSphinxRecognizer> warmRecognizer;
 std::shared_ptr<PocketSphinxRecognizer> coldRecognizer;
+std::shared_ptr<PocketSphinxRecognizer> releasingRecognizer;
 std::shared_ptr<PocketSphinxRecognizer> recognizer;
+
+// A recognizer as a program that has just started makes it: no decoder, and only what it
+// finds on disk in the (scratch) data folder, where every recognizer here keeps its means.
+std::shared_ptr<PocketSphinxRecognizer> startedRecognizer(double idleSeconds = PocketSphinxPool::defaultIdleSeconds)
+{
+    return std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), idleSeconds,
+                                                    PocketSphinxRecognizer::defaultMeansFile());
+}
 
 // The rig with the time of the first paste after a release and the text it pasted.
 struct Harness : tovik::bench::DictationRig {
@@ -174,24 +192,37 @@ double runProgram(int which, const Take& take)
 
 void BM_KeyUpToText(benchmark::State& state, std::size_t index)
 {
+    using Start = Group::Start;
     Group& group = groups[index];
     if (!harness || group.takes.empty()) {
         state.SkipWithError("pocketsphinx test data or model not installed");
         return;
     }
-    if (group.cold && warmRecognizer) {
+    const bool cold = group.start != Start::warm;
+    if (cold && warmRecognizer) {
         // The warm cases are measured: their decoders go, as after a pause, so that the
         // resident memory before each press is what an idle program holds.
         warmRecognizer.reset();
         malloc_trim(0);
     }
-    if (!group.cold && !warmRecognizer)
-        warmRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
-    recognizer = group.cold ? coldRecognizer : warmRecognizer;
+    if (!cold && !warmRecognizer)
+        warmRecognizer = startedRecognizer();
+    if (group.start == Start::afterRelease && !releasingRecognizer)
+        releasingRecognizer = startedRecognizer();
     for (auto _ : state) {
         double total = 0;
         for (const Take& take : group.takes) {
-            if (group.cold) {
+            switch (group.start) {
+            case Start::warm: recognizer = warmRecognizer; break;
+            case Start::afterPause: recognizer = coldRecognizer; break;
+            case Start::afterRelease: recognizer = releasingRecognizer; break;
+            case Start::afterStart:
+                recognizer.reset();
+                malloc_trim(0);
+                recognizer = startedRecognizer();
+                break;
+            }
+            if (cold) {
                 while (recognizer->loadedDecoders() > 0)
                     harness->pump(50);
                 group.idleMemory.push_back(memoryMB().resident);
@@ -208,6 +239,45 @@ void BM_KeyUpToText(benchmark::State& state, std::size_t index)
     for (const Take& take : group.takes)
         for (int which : {0, 1})
             group.program[which][take.name] = runProgram(which, take);
+}
+
+// What keeping a loaded decoder costs and what loading one costs: the memory a recognizer
+// with one idle decoder holds beyond one without (the cheapest of three loads), and the
+// load's wall and processor time (the whole process's), on the thread that asks for it.
+struct LoadCost {
+    double anonymousMB = 0;
+    double residentMB = 0;
+    double wallMs = 1e9;
+    double cpuMs = 1e9;
+};
+
+double processCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+LoadCost measureLoad()
+{
+    LoadCost cost{1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+        malloc_trim(0);
+        const Memory before = memoryMB();
+        const double cpu = processCPUSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        auto loaded = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 3600.0);
+        loaded->prepare(QStringLiteral("en-US"));
+        cost.wallMs = std::min(cost.wallMs, double(wall.nsecsElapsed()) / 1e6);
+        cost.cpuMs = std::min(cost.cpuMs, 1000 * (processCPUSeconds() - cpu));
+        const Memory idle = memoryMB();
+        cost.anonymousMB = std::min(cost.anonymousMB, idle.anonymous - before.anonymous);
+        cost.residentMB = std::min(cost.residentMB, idle.resident - before.resident);
+        loaded.reset();
+        malloc_trim(0);
+    }
+    return cost;
 }
 
 double percentile(std::vector<double> values, double p)
@@ -288,12 +358,22 @@ int main(int argc, char** argv)
     groups.push_back({recordings, tovik::bench::librivoxDictations(), rounds[0]});
     groups.push_back({QStringLiteral("30s"), {tovik::bench::librivoxLongTake(QStringLiteral("take30"), 1)}, rounds[1]});
     groups.push_back({QStringLiteral("120s"), {tovik::bench::librivoxLongTake(QStringLiteral("take120"), 4)}, rounds[2]});
-    groups.push_back({shortTakes, tovik::bench::librivoxShortDictations(), rounds[0], false, recordings});
-    groups.push_back({QStringLiteral("last-word"), tovik::bench::librivoxReleasedAtLastWord(), 2 * rounds[0], false, recordings});
-    groups.push_back({QStringLiteral("after-pause"), tovik::bench::librivoxDictations(), std::max(1, rounds[0] / 2), true,
-                      recordings, false});
-    groups.push_back({QStringLiteral("short-after-pause"), tovik::bench::librivoxShortDictations(),
-                      std::max(1, rounds[0] / 2), true, shortTakes, false});
+    groups.push_back({shortTakes, tovik::bench::librivoxShortDictations(), rounds[0], Group::Start::warm, recordings});
+    groups.push_back({QStringLiteral("last-word"), tovik::bench::librivoxReleasedAtLastWord(), 2 * rounds[0],
+                      Group::Start::warm, recordings});
+    const int coldRounds = std::max(1, rounds[0] / 2);
+    groups.push_back({QStringLiteral("after-pause"), tovik::bench::librivoxDictations(), coldRounds,
+                      Group::Start::afterPause, recordings, false});
+    groups.push_back({QStringLiteral("short-after-pause"), tovik::bench::librivoxShortDictations(), coldRounds,
+                      Group::Start::afterPause, shortTakes, false});
+    groups.push_back({QStringLiteral("after-start"), tovik::bench::librivoxDictations(), coldRounds,
+                      Group::Start::afterStart, recordings, false});
+    groups.push_back({QStringLiteral("short-after-start"), tovik::bench::librivoxShortDictations(), coldRounds,
+                      Group::Start::afterStart, shortTakes, false});
+    // Each take waits out the real release time: two of them, once.
+    auto released = tovik::bench::librivoxDictations();
+    released.resize(std::min<std::size_t>(released.size(), 2));
+    groups.push_back({QStringLiteral("after-release"), released, 1, Group::Start::afterRelease, recordings, false});
     const QString only = qEnvironmentVariable("TOVIK_BENCH_ONLY");
     if (!only.isEmpty())
         std::erase_if(groups, [&](const Group& g) { return !only.split(u',').contains(g.name) && g.name != recordings && g.name != shortTakes; });
@@ -302,12 +382,17 @@ int main(int argc, char** argv)
     Memory start;
     if (!groups.front().takes.empty() && AppleSpeechProvider::isAvailable()
         && !QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_batch")).isEmpty()) {
-        warmRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
-        coldRecognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 1.0);
+        warmRecognizer = startedRecognizer();
+        coldRecognizer = startedRecognizer(1.0);
         recognizer = warmRecognizer;
         made = std::make_unique<Harness>();
         harness = made.get();
         harness->pump(500);
+        start = memoryMB();
+        const LoadCost load = measureLoad();
+        std::printf("An idle loaded decoder: %+.1f MB anonymous (%+.1f MB resident); a load: %.0f ms wall, %.0f ms of "
+                    "processor time\n",
+                    load.anonymousMB, load.residentMB, load.wallMs, load.cpuMs);
         start = memoryMB();
     }
     benchmark::Initialize(&argc, argv);

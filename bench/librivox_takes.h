@@ -174,19 +174,16 @@ inline std::vector<Take> librivoxShortDictations()
     return takes;
 }
 
-// A dictation let go right at its last word: the 3 s recording ("he was not an ill disposed
-// young man") after half a second of room tone, and nothing after the word.
+// Dictations let go right at their last word, with nothing after it: each recording (the
+// 3 s one is "he was not an ill disposed young man") after half a second of room tone.
 inline std::vector<Take> librivoxReleasedAtLastWord()
 {
     const auto recordings = librivoxRecordings();
     RoomTone tone(roomToneLevel(recordings));
     std::vector<Take> takes;
-    for (const auto& recording : recordings) {
-        if (!recording.id.endsWith(QStringLiteral("0880")))
-            continue;
-        takes.push_back(asDictation(QStringLiteral("last-word-0880"), recording.reference, recording.samples,
-                                    lastWordEnd(recording.samples), tone, false));
-    }
+    for (const auto& recording : recordings)
+        takes.push_back(asDictation(QStringLiteral("last-word-") + recording.id.section(u'-', -1), recording.reference,
+                                    recording.samples, lastWordEnd(recording.samples), tone, false));
     return takes;
 }
 

@@ -21,9 +21,10 @@ constexpr double speculationTick = 0.1;
 constexpr double speculationPause = 0.35;
 constexpr int maxSpeculations = 4;
 
-STTOptions streamOptions()
+STTOptions streamOptions(const DictationSession& session)
 {
-    return STTOptions{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000};
+    return STTOptions{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000,
+                      session.mic ? session.mic->deviceName : QString()};
 }
 
 // Seconds since the reference date, as the level meter keeps them.
@@ -77,7 +78,7 @@ void DictationController::startListening(double now)
         session->provider = provider;
         if (provider->supportsStreaming()) {
             try {
-                session->stream = provider->openStream(streamOptions());
+                session->stream = provider->openStream(streamOptions(*session));
             } catch (const std::exception& error) {
                 session->streamError = errorText(error);
             }

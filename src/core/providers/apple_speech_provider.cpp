@@ -33,10 +33,10 @@ QString AppleSpeechProvider::displayName() const
     return LinuxReading::of(QStringLiteral("Apple speech (on this Mac)"));
 }
 
-std::shared_ptr<STTStream> AppleSpeechProvider::openStream(const STTOptions&) const
+std::shared_ptr<STTStream> AppleSpeechProvider::openStream(const STTOptions& options) const
 {
     const QString locale = resolvedLocale();
-    return std::make_shared<OnDeviceStream>(m_recognizer, locale, LegacySpeech::languageCode(locale));
+    return std::make_shared<OnDeviceStream>(m_recognizer, locale, LegacySpeech::languageCode(locale), options.microphone);
 }
 
 Transcript AppleSpeechProvider::transcribe(const QByteArray& pcm, const STTOptions& options) const

@@ -28,6 +28,7 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     std::shared_ptr<SpeechRecognizer> recognizer;
     QString localeID;
     QString language;
+    QString microphone;
 
     std::mutex mutex;
     std::deque<std::function<void()>> jobs;
@@ -36,6 +37,10 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     bool finishing = false;
     std::optional<Continuation<Transcript>> waiting;
     std::optional<char> oddByte;
+    // Audio sent and not yet taken by the worker, and whether a job to take it is queued:
+    // whatever piled up behind a model load or a slow block goes to the decoder in one go.
+    std::vector<std::int16_t> pending;
+    bool feedQueued = false;
     QString partial;
     STTFinishTiming timing;
 
@@ -80,7 +85,7 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     void start()
     {
         try {
-            live = recognizer->startLive(localeID);
+            live = recognizer->startLive(localeID, microphone);
             std::lock_guard lock(mutex);
             timing.ready = Clock::current().uptime();
         } catch (const RecognitionError& error) {
@@ -88,9 +93,18 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
         }
     }
 
-    void feed(const std::vector<std::int16_t>& samples)
+    std::vector<std::int16_t> takePending()
     {
-        if (!live || failure || isCancelled())
+        std::lock_guard lock(mutex);
+        feedQueued = false;
+        return std::exchange(pending, {});
+    }
+
+    // Feeds all the audio that has arrived, at once.
+    void feed()
+    {
+        const std::vector<std::int16_t> samples = takePending();
+        if (samples.empty() || !live || failure || isCancelled())
             return;
         try {
             live->feed(samples);
@@ -115,6 +129,9 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
             return;
         }
         try {
+            // Whatever arrived after the last feed job is decoded with the rest.
+            if (const std::vector<std::int16_t> left = takePending(); !left.empty())
+                live->feed(left);
             const RecognitionResult result = live->finish();
             live.reset();
             {
@@ -147,9 +164,11 @@ struct OnDeviceStream::State : std::enable_shared_from_this<State> {
     }
 };
 
-OnDeviceStream::OnDeviceStream(std::shared_ptr<SpeechRecognizer> recognizer, QString localeID, QString language)
+OnDeviceStream::OnDeviceStream(std::shared_ptr<SpeechRecognizer> recognizer, QString localeID, QString language,
+                               QString microphone)
     : m_state(std::make_shared<State>())
 {
+    m_state->microphone = std::move(microphone);
     m_state->recognizer = std::move(recognizer);
     m_state->localeID = std::move(localeID);
     m_state->language = std::move(language);
@@ -163,7 +182,6 @@ OnDeviceStream::~OnDeviceStream()
 
 void OnDeviceStream::send(const QByteArray& pcm)
 {
-    std::vector<std::int16_t> samples;
     {
         std::lock_guard lock(m_state->mutex);
         if (m_state->cancelled || m_state->finishing)
@@ -175,12 +193,18 @@ void OnDeviceStream::send(const QByteArray& pcm)
             m_state->oddByte = bytes.back();
             bytes.chop(1);
         }
-        samples.resize(std::size_t(bytes.size() / 2));
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = std::int16_t(quint16(quint8(bytes[qsizetype(2 * i)])) | quint16(quint8(bytes[qsizetype(2 * i + 1)])) << 8);
+        if (bytes.isEmpty())
+            return;
+        std::vector<std::int16_t>& samples = m_state->pending;
+        const std::size_t from = samples.size();
+        samples.resize(from + std::size_t(bytes.size() / 2));
+        for (std::size_t i = 0; i < std::size_t(bytes.size() / 2); ++i)
+            samples[from + i] = std::int16_t(quint16(quint8(bytes[qsizetype(2 * i)]))
+                                             | quint16(quint8(bytes[qsizetype(2 * i + 1)])) << 8);
+        if (std::exchange(m_state->feedQueued, true))
+            return;
     }
-    if (!samples.empty())
-        m_state->post([state = m_state, samples = std::move(samples)] { state->feed(samples); });
+    m_state->post([state = m_state] { state->feed(); });
 }
 
 Transcript OnDeviceStream::finish()

@@ -73,6 +73,7 @@ private:
     void startDecoding();
     void push(std::span<const std::int16_t> samples);
     void processBlock(std::span<const std::int16_t> block);
+    void guessCurrentUtterance();
     void collectUtterance();
     void restoreInitialNormalization();
     void startFromMean(const std::vector<float>& mean, int prior);

@@ -20,10 +20,13 @@ namespace tovik {
 // program gives the model's memory back.
 class PocketSphinxPool {
 public:
-    // A loaded decoder holds about 75 MB: kept three minutes, the program sat at twice its
-    // idle size for that long after every dictation. A load costs well under a second of
-    // processor time and runs beside the capture at the press.
-    static constexpr double defaultIdleSeconds = 45;
+    // An idle loaded decoder holds about 74 MB of heap; a load costs 0.35 to 0.6 s of one
+    // core (measured by bench_dictation_pipeline). Two minutes keeps the decoder across
+    // the pauses within a run of dictations, where a reload would land on a press, and
+    // still gives the memory back well before an idle program is judged (five minutes
+    // after its last dictation). A load runs beside the capture at the press, and the
+    // stored cepstral mean lets the decoder catch up on what was said meanwhile.
+    static constexpr double defaultIdleSeconds = 120;
 
     // The model of a locale, or none when there is none.
     using ModelFor = std::function<std::optional<PocketSphinxModel>(const QString& localeID)>;

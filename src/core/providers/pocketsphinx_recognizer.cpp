@@ -1,6 +1,9 @@
 #include "core/providers/pocketsphinx_recognizer.h"
 
 #include "core/audio/pcm.h"
+#include "core/brand/brand.h"
+#include "core/concurrency/worker_pool.h"
+#include "core/log/log.h"
 
 #include <QFile>
 
@@ -52,16 +55,25 @@ QString PocketSphinxRecognizer::defaultModelFolder()
     return QStringLiteral("/usr/share/pocketsphinx/model");
 }
 
+QString PocketSphinxRecognizer::defaultMeansFile()
+{
+    return Brand::supportDirectory() + QStringLiteral("/cepstral-means.json");
+}
+
 std::shared_ptr<PocketSphinxRecognizer> PocketSphinxRecognizer::shared()
 {
-    static const auto recognizer = std::make_shared<PocketSphinxRecognizer>(defaultModelFolder());
+    static const auto recognizer = std::make_shared<PocketSphinxRecognizer>(
+        defaultModelFolder(), PocketSphinxPool::defaultIdleSeconds, defaultMeansFile());
     return recognizer;
 }
 
-PocketSphinxRecognizer::PocketSphinxRecognizer(QString modelFolder, double idleSeconds)
+PocketSphinxRecognizer::PocketSphinxRecognizer(QString modelFolder, double idleSeconds, QString meansFile)
     : m_folder(std::move(modelFolder))
     , m_pool([this](const QString& localeID) { return model(localeID); }, idleSeconds)
 {
+    if (!meansFile.isEmpty())
+        m_lastMeans->means = CepstralMeanFile::read(meansFile);
+    m_lastMeans->file = std::move(meansFile);
 }
 
 std::optional<PocketSphinxModel> PocketSphinxRecognizer::model(const QString& localeID) const
@@ -135,34 +147,62 @@ void PocketSphinxRecognizer::recognize(const RecognitionRequest& request, Handle
     }
 }
 
-std::unique_ptr<LiveRecognition> PocketSphinxRecognizer::startLive(const QString& localeID)
+std::unique_ptr<LiveRecognition> PocketSphinxRecognizer::startLive(const QString& localeID, const QString& microphone)
 {
     auto decoder = m_pool.borrow(localeID);
     const std::weak_ptr<LastMeans> weak = m_lastMeans;
-    return std::make_unique<PocketSphinxLive>(std::move(decoder), m_lastMeans->of(localeID),
-                                              [weak, localeID](std::vector<float> mean) {
+    return std::make_unique<PocketSphinxLive>(std::move(decoder), m_lastMeans->of(localeID, microphone),
+                                              [weak, localeID, microphone](std::vector<float> mean) {
                                                   if (auto means = weak.lock())
-                                                      means->keep(localeID, std::move(mean));
+                                                      means->keep(localeID, microphone, std::move(mean));
                                               });
 }
 
-std::vector<float> PocketSphinxRecognizer::LastMeans::of(const QString& localeID) const
+std::vector<float> PocketSphinxRecognizer::LastMeans::of(const QString& localeID, const QString& microphone) const
 {
     std::lock_guard lock(mutex);
-    const auto found = means.find(localeID);
+    const auto found = means.find({localeID, microphone});
     return found == means.end() ? std::vector<float>() : found->second;
 }
 
-void PocketSphinxRecognizer::LastMeans::keep(const QString& localeID, std::vector<float> mean)
+void PocketSphinxRecognizer::LastMeans::keep(const QString& localeID, const QString& microphone, std::vector<float> mean)
 {
-    std::lock_guard lock(mutex);
-    if (!mean.empty())
-        means[localeID] = std::move(mean);
+    {
+        std::lock_guard lock(mutex);
+        if (mean.empty())
+            return;
+        means[{localeID, microphone}] = std::move(mean);
+        if (file.isEmpty())
+            return;
+        unsaved = true;
+        if (std::exchange(saving, true))
+            return;
+    }
+    // Written on a worker, never on the way to the text; means kept meanwhile go with it.
+    detail::runOnWorker([self = shared_from_this()] { self->save(); });
 }
 
-std::vector<float> PocketSphinxRecognizer::lastMean(const QString& localeID) const
+void PocketSphinxRecognizer::LastMeans::save()
 {
-    return m_lastMeans->of(localeID);
+    for (;;) {
+        CepstralMeanFile::Means snapshot;
+        {
+            std::lock_guard lock(mutex);
+            if (!unsaved) {
+                saving = false;
+                return;
+            }
+            unsaved = false;
+            snapshot = means;
+        }
+        if (!CepstralMeanFile::write(file, snapshot))
+            Log::error(QStringLiteral("The on-device speech means could not be saved to ") + file);
+    }
+}
+
+std::vector<float> PocketSphinxRecognizer::lastMean(const QString& localeID, const QString& microphone) const
+{
+    return m_lastMeans->of(localeID, microphone);
 }
 
 } // namespace tovik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/cepstral_mean_file.h"
 #include "core/providers/pocketsphinx_pool.h"
 #include "core/providers/speech_recognizer.h"
 
@@ -12,9 +13,10 @@ namespace tovik {
 
 // The on-device recognizer over pocketsphinx and the models Debian installs. Each
 // recognition borrows a decoder from the pool (loaded on first use or by prepare(), freed
-// after 45 idle seconds); recognitions never wait for each other. A live recognition
-// starts from the cepstral mean the last one of its locale ended with, kept while the
-// decoders are freed; a recording is decoded from its own. No permission is needed to run it.
+// after their idle time); recognitions never wait for each other. A live recognition
+// starts from the cepstral mean the last one of its locale and microphone ended with, kept
+// while the decoders are freed and, given a means file, on disk from one run to the next;
+// a recording is decoded from its own. No permission is needed to run it.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
     // A locale a Debian package has a model for.
@@ -27,10 +29,16 @@ public:
 
     // Debian's model folder.
     static QString defaultModelFolder();
-    // The one recognizer of the program, over the default model folder.
+    // The means file in the application's data folder.
+    static QString defaultMeansFile();
+    // The one recognizer of the program, over the default model folder, its means kept in
+    // the application's data folder.
     static std::shared_ptr<PocketSphinxRecognizer> shared();
 
-    explicit PocketSphinxRecognizer(QString modelFolder, double idleSeconds = PocketSphinxPool::defaultIdleSeconds);
+    // The means are read from `meansFile` now and written back after each live recognition;
+    // without one they live as long as the recognizer.
+    explicit PocketSphinxRecognizer(QString modelFolder, double idleSeconds = PocketSphinxPool::defaultIdleSeconds,
+                                    QString meansFile = QString());
 
     // The locales whose model is installed.
     QStringList supportedLocales() const override;
@@ -41,21 +49,25 @@ public:
     // Reads the WAV file and decodes it on the calling thread; the handler is called once,
     // with the final result or a failure, before this returns.
     void recognize(const RecognitionRequest& request, Handler handler) override;
-    std::unique_ptr<LiveRecognition> startLive(const QString& localeID) override;
+    std::unique_ptr<LiveRecognition> startLive(const QString& localeID, const QString& microphone = QString()) override;
 
     // Decoders in memory now.
     int loadedDecoders() const { return m_pool.loaded(); }
     // Decoders in use now.
     int lentDecoders() const { return m_pool.lent(); }
     // The cepstral mean the next live recognition of the locale starts from (empty: the model's).
-    std::vector<float> lastMean(const QString& localeID) const;
+    std::vector<float> lastMean(const QString& localeID, const QString& microphone = QString()) const;
 
 private:
-    struct LastMeans {
+    struct LastMeans : std::enable_shared_from_this<LastMeans> {
+        QString file;
         mutable std::mutex mutex;
-        std::map<QString, std::vector<float>> means;
-        std::vector<float> of(const QString& localeID) const;
-        void keep(const QString& localeID, std::vector<float> mean);
+        CepstralMeanFile::Means means;
+        bool unsaved = false;
+        bool saving = false;
+        std::vector<float> of(const QString& localeID, const QString& microphone) const;
+        void keep(const QString& localeID, const QString& microphone, std::vector<float> mean);
+        void save();
     };
 
     std::optional<PocketSphinxModel> model(const QString& localeID) const;

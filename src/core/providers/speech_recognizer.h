@@ -83,8 +83,10 @@ public:
     // Runs one recognition; the handler may be called before this returns.
     virtual void recognize(const RecognitionRequest& request, Handler handler) = 0;
     // Starts a recognition fed while the user speaks; blocks while the locale's model loads.
-    // Throws RecognitionError, as recognizers without a live mode do.
-    virtual std::unique_ptr<LiveRecognition> startLive(const QString& localeID);
+    // `microphone` names the input (empty: not known): what a recognizer learns of the
+    // voice and the room it keeps per microphone. Throws RecognitionError, as recognizers
+    // without a live mode do.
+    virtual std::unique_ptr<LiveRecognition> startLive(const QString& localeID, const QString& microphone = QString());
 };
 
 // What prepare() throws.
@@ -101,7 +103,7 @@ private:
     RecognitionFailure m_failure;
 };
 
-inline std::unique_ptr<LiveRecognition> SpeechRecognizer::startLive(const QString&)
+inline std::unique_ptr<LiveRecognition> SpeechRecognizer::startLive(const QString&, const QString&)
 {
     throw RecognitionError({QStringLiteral("tovik"), 1, QStringLiteral("This recognizer has no live mode")});
 }

@@ -13,6 +13,8 @@ struct STTOptions {
     QStringList languages;
     // Samples per second of the PCM handed to the engine; the program always passes 16000.
     int sampleRate = 0;
+    // The microphone recording it (empty: not known), for engines that adapt to the input.
+    QString microphone;
 
     bool operator==(const STTOptions&) const = default;
 };

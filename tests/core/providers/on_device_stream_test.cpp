@@ -17,6 +17,8 @@
 #include "core/net/stt_error.h"
 
 #include <chrono>
+#include <future>
+#include <mutex>
 #include <thread>
 
 using namespace tovik;
@@ -152,6 +154,75 @@ TEST(OnDeviceStream, CancelAndDropFreeTheDecoderAndTwoStreamsNeverShareOne)
     EXPECT_EQ(a.await().text, b.await().text);
     EXPECT_EQ(recognizer->loadedDecoders(), 2);
     EXPECT_EQ(recognizer->lentDecoders(), 0);
+}
+
+// A recognizer whose model load waits for the test, and whose live recognition records
+// how the audio reached it.
+class SlowLoadRecognizer final : public SpeechRecognizer {
+public:
+    struct Seen {
+        std::mutex mutex;
+        std::vector<std::size_t> feeds; // samples per feed call
+        std::size_t fedAtFinish = 0;
+    };
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+    std::promise<void> loaded;
+    std::shared_future<void> load = loaded.get_future().share();
+
+    QStringList supportedLocales() const override { return {QStringLiteral("en-US")}; }
+    bool supportsOnDeviceRecognition(const QString&) const override { return true; }
+    SpeechAuthorization authorizationStatus() const override { return SpeechAuthorization::authorized; }
+    SpeechAuthorization requestAuthorization() override { return SpeechAuthorization::authorized; }
+    void prepare(const QString&) override {}
+    void recognize(const RecognitionRequest&, Handler) override {}
+    std::unique_ptr<LiveRecognition> startLive(const QString&, const QString&) override
+    {
+        load.wait();
+        return std::make_unique<Live>(seen);
+    }
+
+private:
+    class Live final : public LiveRecognition {
+    public:
+        explicit Live(std::shared_ptr<Seen> seen)
+            : m_seen(std::move(seen))
+        {
+        }
+        void feed(std::span<const std::int16_t> samples) override
+        {
+            std::lock_guard lock(m_seen->mutex);
+            m_seen->feeds.push_back(samples.size());
+        }
+        QString partialText() const override { return {}; }
+        RecognitionResult finish() override
+        {
+            std::lock_guard lock(m_seen->mutex);
+            for (const std::size_t count : m_seen->feeds)
+                m_seen->fedAtFinish += count;
+            return RecognitionResult{true, QStringLiteral("done"), {}};
+        }
+
+    private:
+        std::shared_ptr<Seen> m_seen;
+    };
+};
+
+TEST(OnDeviceStream, AudioThatPiledUpBehindTheLoadIsFedInOnePieceBeforeTheFinish)
+{
+    const auto recognizer = std::make_shared<SlowLoadRecognizer>();
+    OnDeviceStream stream(recognizer, QStringLiteral("en-US"), QStringLiteral("en"));
+    // Two seconds of capture buffers (10 ms each, one odd-sized) while the model loads.
+    QByteArray all;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray buffer(i == 7 ? 321 : i == 8 ? 319 : 320, char(i));
+        all += buffer;
+        stream.send(buffer);
+    }
+    recognizer->loaded.set_value();
+    EXPECT_EQ(stream.finish().text, QStringLiteral("done"));
+    std::lock_guard lock(recognizer->seen->mutex);
+    EXPECT_EQ(recognizer->seen->feeds, std::vector<std::size_t>{std::size_t(all.size() / 2)});
+    EXPECT_EQ(recognizer->seen->fedAtFinish, std::size_t(all.size() / 2));
 }
 
 TEST(OnDeviceStream, AModelMissingForTheLocaleFailsAtFinish)

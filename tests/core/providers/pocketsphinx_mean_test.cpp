@@ -6,11 +6,17 @@
 #include "core/audio/pcm.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/providers/apple_speech_provider.h"
+#include "core/providers/cepstral_mean_file.h"
 #include "core/providers/librivox_recording.h"
 #include "core/providers/pocketsphinx_decoder.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace tovik;
 
@@ -139,4 +145,66 @@ TEST(PocketSphinxMean, TheMeanOutlivesTheFreedDecodersAndARecordingLeavesItAlone
     const Transcript transcribed = engine.transcribe(pcm, options);
     EXPECT_FALSE(transcribed.text.isEmpty());
     EXPECT_EQ(recognizer->lastMean(english), keptAfterPause);
+}
+
+TEST(CepstralMeanFile, KeepsEachLocaleAndMicrophoneAndSkipsWhatItCannotRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("means.json"));
+    EXPECT_TRUE(CepstralMeanFile::read(path).empty());
+    const CepstralMeanFile::Means means{
+        {{english, QStringLiteral("USB headset")}, {1.5f, -0.25f, 3.0f}},
+        {{english, QString()}, {2.0f, 0.5f, -1.0f}},
+    };
+    ASSERT_TRUE(CepstralMeanFile::write(path, means));
+    EXPECT_EQ(CepstralMeanFile::read(path), means);
+    EXPECT_FALSE(CepstralMeanFile::write(folder.filePath(QStringLiteral("missing/means.json")), means));
+    EXPECT_EQ(CepstralMeanFile::read(path), means); // a failed write leaves the good file alone
+
+    const struct {
+        const char* content;
+        std::size_t kept;
+    } damaged[] = {
+        {"", 0},
+        {"not json", 0},
+        {R"({"means": {"locale": "en-US"}})", 0},
+        {R"({"means": [{"locale": "en-US", "microphone": "a", "mean": [1, "x", 3]},
+                       {"locale": "en-US", "microphone": "b", "mean": []},
+                       {"locale": "en-US", "microphone": "c", "mean": [1, 2]}]})", 1},
+    };
+    for (const auto& file : damaged) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(file.content);
+        out.close();
+        EXPECT_EQ(CepstralMeanFile::read(path).size(), file.kept) << file.content;
+    }
+}
+
+TEST(PocketSphinxMean, ARecognizerStartedLaterBeginsFromTheMeanTheLastRunLeftForItsMicrophone)
+{
+    if (!installed())
+        GTEST_SKIP() << "pocketsphinx model or test data not installed";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("means.json"));
+    const QString microphone = QStringLiteral("USB headset");
+    std::vector<float> kept;
+    {
+        const auto lastRun = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(),
+                                                                      PocketSphinxPool::defaultIdleSeconds, path);
+        auto live = lastRun->startLive(english, microphone);
+        feedLive(*live, test::librivoxRecording("0880"));
+        live->finish();
+        kept = lastRun->lastMean(english, microphone);
+        ASSERT_EQ(kept.size(), 13u);
+        EXPECT_TRUE(lastRun->lastMean(english).empty());
+        // Saved on a worker, after the text.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (CepstralMeanFile::read(path).size() != 1 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const PocketSphinxRecognizer started(PocketSphinxRecognizer::defaultModelFolder(), PocketSphinxPool::defaultIdleSeconds,
+                                         path);
+    EXPECT_EQ(started.lastMean(english, microphone), kept);
+    EXPECT_TRUE(started.lastMean(english, QStringLiteral("Built-in microphone")).empty());
 }
