@@ -161,7 +161,7 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
     AccessibilityNode node;
     node.traits = info.traits;
     node.role = info.role ? roleName(*info.role) : roleFor(info.traits);
-    if (info.role == AccessibilityRole::Group && hasTrait(info.traits, Trait::Modal))
+    if (!info.role && hasTrait(info.traits, Trait::Modal) && node.role == roleName(AccessibilityRole::Group))
         node.role = roleName(AccessibilityRole::Dialog);
     node.label = info.label.value_or(info.announcement.value_or(QString()));
     if (info.announcement && !info.role && (info.traits == Trait::None || info.traits == Trait::StaticText))
@@ -172,6 +172,7 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
     node.focused = !focused.isEmpty() && g.focusId == focused;
     node.expanded = info.expanded;
     node.modal = hasTrait(info.traits, Trait::Modal) && !inputOff; // a closing modal no longer hides the rest
+    node.passive = inputOff;
     node.placedId = p.id;
     if (info.role == AccessibilityRole::TextField)
         node.editorId = g.focusId;
@@ -223,13 +224,18 @@ const damage::Register<AnnouncementNode> kAnnouncementNode{damage::Kind{}};
 } // namespace
 
 namespace {
-// The last element marked modal, depth first (the one drawn over the others).
-AccessibilityNode* topModal(AccessibilityNode& n)
+// The path to the last element marked modal, depth first (the one drawn over the others).
+std::optional<std::vector<size_t>> topModal(const AccessibilityNode& n)
 {
-    AccessibilityNode* found = n.modal ? &n : nullptr;
-    for (AccessibilityNode& c : n.children)
-        if (AccessibilityNode* inner = topModal(c))
+    std::optional<std::vector<size_t>> found;
+    for (size_t i = 0; i < n.children.size(); ++i) {
+        if (std::optional<std::vector<size_t>> inner = topModal(n.children[i])) {
+            inner->insert(inner->begin(), i);
             found = inner;
+        } else if (n.children[i].modal) {
+            found = std::vector<size_t>{i};
+        }
+    }
     return found;
 }
 } // namespace
@@ -242,10 +248,21 @@ AccessibilityNode accessibilityTree(const Placed& root, const QString& focusedId
     if (!root.node)
         return tree;
     collect(root, tree.children, focusedId, false);
-    if (AccessibilityNode* modal = topModal(tree)) {
-        AccessibilityNode alone = std::move(*modal);
-        tree.children.clear();
-        tree.children.push_back(std::move(alone));
+    // What lies under an open modal goes; the modal stays, and so does what only shows
+    // over it and takes no input (a toast, after it in the tree).
+    if (const std::optional<std::vector<size_t>> path = topModal(tree)) {
+        std::vector<AccessibilityNode> kept;
+        std::vector<AccessibilityNode*> line{&tree};
+        for (size_t i : *path)
+            line.push_back(&line.back()->children[i]);
+        kept.push_back(std::move(*line.back()));
+        for (size_t level = path->size(); level-- > 0;) {
+            std::vector<AccessibilityNode>& siblings = line[level]->children;
+            for (size_t i = (*path)[level] + 1; i < siblings.size(); ++i)
+                if (siblings[i].passive)
+                    kept.push_back(std::move(siblings[i]));
+        }
+        tree.children = std::move(kept);
     }
     return tree;
 }

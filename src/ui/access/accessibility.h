@@ -41,6 +41,7 @@ struct AccessibilityNode {
     bool focused = false;
     std::optional<bool> expanded;
     bool modal = false;      // what a screen reader reads alone while it is open
+    bool passive = false;    // takes no input (a toast drawn over everything)
     QString focusId;         // the identity the host's focus knows it by (focusable ones)
     QString placedId;        // the identity of the view it was read from
     QString editorId;        // a text field: its native editor stands here

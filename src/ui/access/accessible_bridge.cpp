@@ -82,8 +82,14 @@ bool pressable(const AccessibilityNode& n)
 
 QAccessibleInterface* childInterface(ViewHost* host, const AccessibilityNode& child, const QList<int>& path)
 {
-    if (QWidget* editor = editorOf(host, child))
+    if (QWidget* editor = editorOf(host, child)) {
+        // The field's name is the view's (its label, else its placeholder).
+        if (!child.label.isEmpty() && editor->property("tovikViewLabel").toString() != child.label) {
+            editor->setProperty("tovikViewLabel", child.label);
+            editor->setAccessibleName(child.label);
+        }
         return QAccessible::queryAccessibleInterface(editor);
+    }
     return elementFor(host, path);
 }
 

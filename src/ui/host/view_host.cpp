@@ -603,7 +603,14 @@ void ViewHost::syncEditors()
         if (req->spec.focused && req->spec.focused->get() && !editor->hasFocus())
             editor->setFocus(Qt::OtherFocusReason);
         editor->setProperty("tovikEditorId", req->id);
-        editor->setAccessibleName(req->spec.accessibilityLabel.isEmpty() ? req->spec.placeholder : req->spec.accessibilityLabel);
+        // Named by its spec until the screen reader has read the view's own label for it.
+        if (const QString name = editor->property("tovikViewLabel").toString(); !name.isEmpty()) {
+            if (editor->accessibleName() != name)
+                editor->setAccessibleName(name);
+        } else if (const QString fallback = req->spec.accessibilityLabel.isEmpty() ? req->spec.placeholder : req->spec.accessibilityLabel;
+                   editor->accessibleName() != fallback) {
+            editor->setAccessibleName(fallback);
+        }
         if (req->access)
             req->access(editor);
         keep.insert(req->id, editor);

@@ -302,7 +302,7 @@ TEST(Focus, AModalTrapsTheFocusAndGivesItBackToItsOpener)
     // Under the modal: nothing in the tree, nothing for Tab.
     EXPECT_EQ(findAccessible(host.accessibilityTree(), u"Page"_qs), nullptr);
     ASSERT_EQ(host.accessibilityTree().children.size(), 1u);
-    EXPECT_EQ(host.accessibilityTree().children.front().role, u"group"_qs);
+    EXPECT_EQ(host.accessibilityTree().children.front().role, u"dialog"_qs);
     EXPECT_TRUE(host.accessibilityTree().children.front().modal);
     EXPECT_EQ(focusedName(host), u"Save"_qs);
     EXPECT_EQ(tabWalk(host, 3), QStringList({u"Cancel"_qs, u"Save"_qs, u"Cancel"_qs}));
@@ -313,6 +313,18 @@ TEST(Focus, AModalTrapsTheFocusAndGivesItBackToItsOpener)
     EXPECT_EQ(focusedName(host), u"Open"_qs);
     EXPECT_NE(findAccessible(host.accessibilityTree(), u"Page"_qs), nullptr);
     EXPECT_EQ(saved, 0);
+
+    // What only shows over a modal (a toast) is read with it; what lies under it is not.
+    ViewHost layered([] {
+        return ZStack({Text(u"Under"_qs), Text(u"Dialog"_qs).accessibilityAddTraits(Trait::Modal), Text(u"Over"_qs),
+                       Text(u"Copied"_qs).allowsHitTesting(false)});
+    });
+    layered.resize(200, 100);
+    layered.renderNow();
+    EXPECT_EQ(findAccessible(layered.accessibilityTree(), u"Under"_qs), nullptr);
+    EXPECT_NE(findAccessible(layered.accessibilityTree(), u"Dialog"_qs), nullptr);
+    EXPECT_NE(findAccessible(layered.accessibilityTree(), u"Copied"_qs), nullptr);
+    EXPECT_EQ(findAccessible(layered.accessibilityTree(), u"Over"_qs), nullptr);
 }
 
 // A menu opened from the keyboard takes the arrows, a letter and Return, and is read as a
