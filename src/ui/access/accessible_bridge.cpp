@@ -86,7 +86,11 @@ QAccessibleInterface* childInterface(ViewHost* host, const AccessibilityNode& ch
         // The field's name is the view's (its label, else its placeholder).
         if (!child.label.isEmpty() && editor->property("tovikViewLabel").toString() != child.label) {
             editor->setProperty("tovikViewLabel", child.label);
-            editor->setAccessibleName(child.label);
+            const QString now = editor->accessibleName();
+            if (now.isEmpty() || now == editor->property("tovikName").toString()) {
+                editor->setAccessibleName(child.label);
+                editor->setProperty("tovikName", child.label);
+            }
         }
         return QAccessible::queryAccessibleInterface(editor);
     }
@@ -206,7 +210,8 @@ public:
         s.checked = (hasTrait(n->traits, Trait::IsToggle) && n->value == QStringLiteral("On")) || (radio && selected);
         s.disabled = !n->enabled;
         s.focusable = n->focusable;
-        s.focused = n->focused && m_host && m_host->hasFocus();
+        // A pop-up's panel never holds the keyboard: its window's keys are handed to it.
+        s.focused = n->focused && m_host && (m_host->hasFocus() || m_host->focusPolicy() == Qt::NoFocus);
         s.expandable = n->expanded.has_value();
         s.expanded = n->expanded.value_or(false);
         s.collapsed = s.expandable && !s.expanded;

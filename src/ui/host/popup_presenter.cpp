@@ -127,8 +127,7 @@ void PopupPresenter::show(const PresentedPopup& popup)
     if (popup.popup.interactive()) {
         qApp->installEventFilter(this);
         // The panel never takes the keyboard: its window's keys are handed to it (below).
-        if (popup.popup.kind == PopupKind::Menu)
-            m_panel->host().focusFirst(m_host->focusVisible());
+        m_panel->host().focusFirst(m_host->focusVisible());
     }
 }
 

@@ -603,13 +603,16 @@ void ViewHost::syncEditors()
         if (req->spec.focused && req->spec.focused->get() && !editor->hasFocus())
             editor->setFocus(Qt::OtherFocusReason);
         editor->setProperty("tovikEditorId", req->id);
-        // Named by its spec until the screen reader has read the view's own label for it.
-        if (const QString name = editor->property("tovikViewLabel").toString(); !name.isEmpty()) {
-            if (editor->accessibleName() != name)
-                editor->setAccessibleName(name);
-        } else if (const QString fallback = req->spec.accessibilityLabel.isEmpty() ? req->spec.placeholder : req->spec.accessibilityLabel;
-                   editor->accessibleName() != fallback) {
-            editor->setAccessibleName(fallback);
+        // Named by the view's label once the screen reader has read it, else by the spec; a name
+        // its owner gave the editor itself is kept.
+        const QString viewLabel = editor->property("tovikViewLabel").toString();
+        const QString name = !viewLabel.isEmpty()                      ? viewLabel
+                             : !req->spec.accessibilityLabel.isEmpty() ? req->spec.accessibilityLabel
+                                                                       : req->spec.placeholder;
+        if (!name.isEmpty() && editor->accessibleName() != name &&
+            (editor->accessibleName().isEmpty() || editor->accessibleName() == editor->property("tovikName").toString())) {
+            editor->setAccessibleName(name);
+            editor->setProperty("tovikName", name);
         }
         if (req->access)
             req->access(editor);
