@@ -17,7 +17,8 @@ QList<Check> keyboardChecks(ClickContext& c)
                                            m.go({MainSection::home, std::nullopt});
                                        },
                                    .keys = KeyPath::Qt,
-                                   // The first stop is the sidebar's sections: Down goes to History, Space opens it.
+                                   // The sidebar's sections are one stop: Down goes from Home to History, Space opens it.
+                                   .pressName = QStringLiteral("Home"),
                                    .moveKey = Qt::Key_Down,
                                    .pressed = [&m] { return m.section() == MainSection::history; }},
                                   c.window));

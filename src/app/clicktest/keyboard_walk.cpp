@@ -165,6 +165,8 @@ struct WalkRun {
     int tabs = 0;
     bool back = false;
     bool ended = false;
+    bool retried = false;
+    bool pressing = false;
 
     void fail(const QString& why)
     {
@@ -197,8 +199,15 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
         return run->fail(read.trouble);
     if (!read.underModal.isEmpty())
         return run->fail(QStringLiteral("the page under the modal is in the tree: ") + read.underModal.join(QStringLiteral(", ")));
-    if (!read.found)
+    if (!read.found) {
+        // A page still settling after the key gets one more look.
+        if (!std::exchange(run->retried, true)) {
+            after(500, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+            return;
+        }
         return run->fail(QStringLiteral("Tab %1 landed on nothing").arg(run->tabs));
+    }
+    run->retried = false;
     const QString stop = read.role + u' ' + read.name;
     if (read.name.trimmed().isEmpty())
         return run->fail(QStringLiteral("a %1 with no name after Tab %2").arg(read.role).arg(run->tabs));
@@ -208,13 +217,26 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
         // Shift+Tab from the first stop comes back to the last.
         if (run->seen.size() < 2 || stop != run->seen.at(run->seen.size() - 2))
             return run->fail(QStringLiteral("Shift+Tab went to %1").arg(stop));
+        run->back = false;
+        run->pressing = true;
+        run->tabs = 0;
         sendKey(*run->window, w.keys, Qt::Key_Tab, {});
-        after(300, [run] {
-            if (run->walk.moveKey)
-                sendKey(*run->window, run->walk.keys, run->walk.moveKey, {});
-            sendKey(*run->window, run->walk.keys, Qt::Key_Space, {});
-            after(800, [run] { run->walk.pressed() ? run->pass() : run->fail(QStringLiteral("Space pressed nothing")); });
-        });
+        after(300, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+        return;
+    }
+    if (run->pressing) {
+        // Tab on to the control to press (the first stop when none is named), then press it.
+        if (!w.pressName.isEmpty() && read.name != w.pressName) {
+            if (++run->tabs > w.maxTabs)
+                return run->fail(QStringLiteral("Tab never reached \"%1\"").arg(w.pressName));
+            sendKey(*run->window, w.keys, Qt::Key_Tab, {});
+            after(250, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+            return;
+        }
+        if (w.moveKey)
+            sendKey(*run->window, w.keys, w.moveKey, {});
+        sendKey(*run->window, w.keys, Qt::Key_Space, {});
+        after(800, [run] { run->walk.pressed() ? run->pass() : run->fail(QStringLiteral("Space pressed nothing")); });
         return;
     }
     if (!run->seen.isEmpty() && stop == run->seen.front()) {
@@ -256,6 +278,7 @@ Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window)
 {
     Check check;
     check.name = walk.name;
+    check.timeoutMs = 120000; // a read of the tree after every Tab
     QPointer<QWidget> target = &window;
     check.custom = [walk, target](std::function<void(bool)> done) {
         auto run = std::make_shared<WalkRun>(WalkRun{walk, target, std::move(done)});

@@ -40,6 +40,7 @@ struct KeyboardWalk {
     QStringList hidden;
     // After the walk, Space presses the first element again (after this key, when set: an
     // arrow moving inside its group) and this judges it.
+    QString pressName; // the control pressed; the first stop when empty
     int moveKey = 0;
     std::function<bool()> pressed = [] { return true; };
     int maxTabs = 80;
