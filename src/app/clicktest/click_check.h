@@ -25,6 +25,8 @@ struct Check {
     std::function<void(std::function<void(bool)>)> custom;
     // Pressed through accessibility (its "press" action), not clicked with the pointer.
     bool press = false;
+    // The check's own time-out (a walk of a whole window), or 0 for the run's.
+    int timeoutMs = 0;
 };
 
 // The checks whose name begins with one of the "|"-separated prefixes (empty pieces are

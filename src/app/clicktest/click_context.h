@@ -63,6 +63,8 @@ bool floatingShown(const QWidget& main);
 // history cannot serve are printed while the list is built.
 QList<Check> mainWindowChecks(ClickContext& c);
 QList<Check> settingsChecks(ClickContext& c);
+// Keyboard walks of the main window and the settings window through AT-SPI.
+QList<Check> keyboardChecks(ClickContext& c);
 // Home's talker-profile fold (or the progress card standing in for it) and the recent
 // rows' actions, each with its SKIP line when the history cannot serve it.
 QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe);

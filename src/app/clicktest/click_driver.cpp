@@ -45,9 +45,10 @@ void ClickDriver::step(qsizetype index)
     const quint64 generation = ++m_generation;
     QPointer<ClickDriver> self(this);
     // Whatever the check waits for, it ends by its time-out.
-    QTimer::singleShot(m_timing.timeoutMs, this, [this, index, generation] {
+    const int timeoutMs = m_checks.at(index).timeoutMs > 0 ? m_checks.at(index).timeoutMs : m_timing.timeoutMs;
+    QTimer::singleShot(timeoutMs, this, [this, index, generation, timeoutMs] {
         if (generation == m_generation)
-            finish(index, false, QStringLiteral("timed out after %1 s").arg(m_timing.timeoutMs / 1000));
+            finish(index, false, QStringLiteral("timed out after %1 s").arg(timeoutMs / 1000));
     });
     const Check& check = m_checks.at(index);
     check.setUp();

@@ -103,6 +103,7 @@ int runClickTest(const QStringList&)
         // The checks' optional groups read the loaded history.
         QList<Check> checks = mainWindowChecks(context);
         checks += settingsChecks(context);
+        checks += keyboardChecks(context);
         checks += onboardingChecks(context);
         checks += pillChecks();
         checks += commandNoteChecks();

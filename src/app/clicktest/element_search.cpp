@@ -60,10 +60,12 @@ bool pressAction(AtspiAccessible* node)
     return done;
 }
 
-// What a hand presses like a button: buttons, toggle buttons and switches.
+// What a hand presses like a button: buttons, toggle buttons, switches, and the items of
+// menus, tab lists and radio groups.
 bool isPressable(AtspiRole role)
 {
-    return role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_TOGGLE_BUTTON || role == ATSPI_ROLE_CHECK_BOX;
+    return role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_TOGGLE_BUTTON || role == ATSPI_ROLE_CHECK_BOX ||
+           role == ATSPI_ROLE_MENU_ITEM || role == ATSPI_ROLE_PAGE_TAB || role == ATSPI_ROLE_RADIO_BUTTON;
 }
 
 bool isLeaf(AtspiRole role)
@@ -72,6 +74,9 @@ bool isLeaf(AtspiRole role)
     case ATSPI_ROLE_PUSH_BUTTON:
     case ATSPI_ROLE_TOGGLE_BUTTON:
     case ATSPI_ROLE_CHECK_BOX:
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_PAGE_TAB:
+    case ATSPI_ROLE_RADIO_BUTTON:
     case ATSPI_ROLE_STATIC:
     case ATSPI_ROLE_LABEL:
     case ATSPI_ROLE_IMAGE:

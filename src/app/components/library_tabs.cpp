@@ -31,6 +31,7 @@ View tab(const QString& title, const Binding<QString>& selection, Runtime* rt)
                            .contentShape(Shape::rect());
     return Button([rt, selection, title] { rt->withAnimation(Calm::quick(), [&] { selection.set(title); }); }, label)
         .accessibilityLabel(title)
+        .accessibilityRole(AccessibilityRole::Tab)
         .accessibilityAddTraits(chosen ? Trait::Selected : Trait::None)
         .id(title);
 }
@@ -41,9 +42,14 @@ View LibraryTabs(const std::vector<QString>& tabs, Binding<QString> selection, s
 {
     return Lazy([tabs, selection, tools](const LayoutContext& ctx) {
         Runtime* rt = &ctx.runtime();
-        std::vector<View> row;
+        std::vector<View> shown;
         for (const QString& title : tabs)
-            row.push_back(tab(title, selection, rt));
+            shown.push_back(tab(title, selection, rt));
+        // The tabs are one Tab stop, moved through with the arrows.
+        std::vector<View> row{HStack(VAlign::Bottom, 32, std::move(shown))
+                                  .focusGroup(FocusGroupKind::Horizontal)
+                                  .accessibilityElement(AccessibilityChildren::Contain)
+                                  .accessibilityRole(AccessibilityRole::TabList)};
         row.push_back(Spacer());
         row.push_back(HStack(VAlign::Center, 4, tools).padding(Edge::Bottom, 8));
         return HStack(VAlign::Bottom, 32, std::move(row))

@@ -117,15 +117,19 @@ View SettingsSegmented(const QString& label, std::vector<SegmentChoice> choices,
                 Button([rt, selection, value] { rt->withAnimation(Animation::spring(0.3, 0.85), [&] { selection.set(value); }); },
                        face)
                     .accessibilityLabel(choice.title)
+                    .accessibilityRole(AccessibilityRole::Radio)
                     .accessibilityAddTraits(selected ? Trait::Selected : Trait::None)
                     .id(choice.value.toString()));
         }
         const Shape track = Shape::roundedRect(10);
+        // One Tab stop: the arrows move between the choices, Space picks one.
         return HStack(VAlign::Center, 2, std::move(segments))
+            .focusGroup(FocusGroupKind::Horizontal)
             .padding(4)
             .background(track.fill(Calm::field()))
             .overlay(track.strokeBorder(Calm::fieldEdge(), 1))
             .accessibilityElement(AccessibilityChildren::Contain)
+            .accessibilityRole(AccessibilityRole::RadioGroup)
             .accessibilityLabel(label);
     });
 }

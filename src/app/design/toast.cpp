@@ -23,7 +23,8 @@ View Toast(const ToastMessage& message)
         .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
         .shadow(Color::black(0.45), 16, 0, 12)
         .accessibilityElement(AccessibilityChildren::Combine)
-        .accessibilityAddTraits(Trait::UpdatesFrequently);
+        .accessibilityAddTraits(Trait::UpdatesFrequently)
+        .accessibilityAnnouncement(message.text);
 }
 
 View ToastHost(const std::optional<ToastMessage>& message)

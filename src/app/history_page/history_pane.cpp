@@ -130,7 +130,13 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
             return HistoryRow({&item, query, selection == id, [&model, id] { model.setSelection(id); }})
                 .padding(Edge::Top, 4); // the gap between entries, inside the entry's height
         };
-        content = FixedRowList(std::move(rows)).frame(kListWidth - 80, y);
+        // One Tab stop, moved through with the arrows; read as a list of its entries.
+        content = FixedRowList(std::move(rows))
+                      .focusGroup(FocusGroupKind::Vertical)
+                      .accessibilityElement(AccessibilityChildren::Contain)
+                      .accessibilityRole(AccessibilityRole::List)
+                      .accessibilityLabel(QStringLiteral("History"))
+                      .frame(kListWidth - 80, y);
     }
     return PageScroll(content.padding(EdgeInsets{24, 56, 24, 24}));
 }

@@ -58,9 +58,13 @@ View RangeSwitch(Binding<InsightsRange> selection)
                                       .background(Shape::roundedRect(7).fill(on ? InsightsLook::segmentOn() : Color::clear()))
                                       .contentShape(Shape::rect()))
                                .accessibilityLabel(name)
+                               .accessibilityRole(AccessibilityRole::Radio)
                                .accessibilityAddTraits(on ? Trait::Selected : Trait::None));
     }
     return HStack(VAlign::Center, 2, std::move(segments))
+        .focusGroup(FocusGroupKind::Horizontal)
+        .accessibilityElement(AccessibilityChildren::Contain)
+        .accessibilityRole(AccessibilityRole::RadioGroup)
         .padding(3)
         .background(Shape::roundedRect(9).fill(InsightsLook::segmentTrack()));
 }
@@ -117,10 +121,14 @@ View InsightsTabsBar(Binding<InsightsUI::Tab> tab)
                                .contentShape(Shape::rect());
         items.push_back(Button([tab, each] { tab.set(each); }, label)
                             .accessibilityLabel(name)
+                            .accessibilityRole(AccessibilityRole::Tab)
                             .accessibilityAddTraits(on ? Trait::Selected : Trait::None));
     }
     items.push_back(Spacer(0));
     return HStack(VAlign::Bottom, 32, std::move(items))
+        .focusGroup(FocusGroupKind::Horizontal)
+        .accessibilityElement(AccessibilityChildren::Contain)
+        .accessibilityRole(AccessibilityRole::TabList)
         .overlay(Shape::rect().fill(Calm::line()).frame(std::nullopt, 1), Alignment::bottom());
 }
 

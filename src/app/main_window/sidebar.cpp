@@ -140,7 +140,7 @@ View group(MainModel& model, const QList<MainSection>& sections)
         rows.push_back(SidebarItem(sectionIcon(section), MainSections::rawValue(section),
                                    model.section() == section && !model.route().settings(),
                                    [&model, section] { model.setSection(section); }));
-    return VStack(HAlign::Center, 2, std::move(rows));
+    return VStack(HAlign::Center, 2, std::move(rows)).focusGroup(FocusGroupKind::Vertical);
 }
 
 View notices(Account& account, const SidebarActions& actions, Updater& updater)
@@ -187,6 +187,7 @@ View bottomItems(MainModel& model, Account& account, const SidebarActions& actio
     rows.push_back(SidebarItem(SVGIcon::settings(), QStringLiteral("Settings"), model.route().settings() != nullptr,
                                [&model] { model.openSettings(SettingsPage::general); }));
     return VStack(HAlign::Center, 2, std::move(rows))
+        .focusGroup(FocusGroupKind::Vertical)
         .padding(Edge::Top, 12)
         .overlay(ColorView(Calm::hairline()).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}),
                  Alignment::top());

@@ -144,9 +144,10 @@ View nav(MainModel& model, Updater& updater)
     std::vector<View> first;
     for (SettingsPage page : SettingsPages::settingsGroup())
         first.push_back(item(model, page));
-    column.push_back(VStack(HAlign::Leading, 2, std::move(first)));
+    column.push_back(VStack(HAlign::Leading, 2, std::move(first)).focusGroup(FocusGroupKind::Vertical));
     column.push_back(eyebrow(QStringLiteral("Account")).padding(Edge::Top, 24));
-    column.push_back(VStack(HAlign::Leading, 2, {item(model, SettingsPage::account), item(model, SettingsPage::privacy)}));
+    column.push_back(
+        VStack(HAlign::Leading, 2, {item(model, SettingsPage::account), item(model, SettingsPage::privacy)}).focusGroup(FocusGroupKind::Vertical));
     column.push_back(Spacer(24));
     column.push_back(versionLine(updater));
     return VStack(HAlign::Leading, 0, std::move(column))

@@ -18,6 +18,7 @@
 #include "core/update/updater.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/ewmh_workspace.h"
+#include "ui/interact/focus.h"
 #include "platform/linux/x11_display.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
@@ -41,6 +42,7 @@ void applyAppearance(ui::ViewHost& host)
 {
     ui::Environment environment = host.environment();
     environment.colorScheme = design::renderOverride() == design::Appearance::Day ? ui::ColorScheme::Light : ui::ColorScheme::Dark;
+    environment.set(ui::focusRingColorKey(), design::Theme::signalLine());
     host.setEnvironment(environment);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/draw/shape.h"
 #include "ui/render/damage.h"
+#include "ui/view/runtime.h"
 
 namespace tovik::ui {
 
@@ -26,6 +27,15 @@ View withInfo(const View& v, std::function<void(AccessibilityInfo&)> fill)
     return View(std::make_shared<AccessibilityNodeModifier>(v, std::move(fill)));
 }
 
+QString roleName(AccessibilityRole role)
+{
+    static const std::array<const char16_t*, 15> names = {
+        u"group", u"menu", u"menu item", u"list", u"list item", u"tab list", u"tab", u"radio group",
+        u"radio button", u"slider", u"meter", u"text field", u"dialog", u"status", u"alert",
+    };
+    return QString::fromUtf16(names[size_t(role)]);
+}
+
 QString roleFor(Trait traits)
 {
     static const std::array<std::pair<Trait, const char16_t*>, 6> table = {{
@@ -44,18 +54,36 @@ QString roleFor(Trait traits)
 
 bool hasInfo(const AccessibilityInfo& i)
 {
-    return i.label || i.value || i.identifier || i.traits != Trait::None || i.children;
+    return i.label || i.value || i.identifier || i.traits != Trait::None || i.children || i.role || i.focusable ||
+           i.announcement;
 }
 
-// Modifier chains of one view are read outermost first; inner ones fill the gaps.
-AccessibilityInfo gather(const Placed*& node)
-{
+// What a chain of modifiers says, and the identity of the node that made it focusable.
+struct Gathered {
     AccessibilityInfo info;
+    QString focusId;
+};
+
+// Modifier chains of one view are read outermost first; inner ones fill the gaps.
+Gathered gather(const Placed*& node)
+{
+    Gathered g;
+    AccessibilityInfo& info = g.info;
     while (true) {
         AccessibilityInfo here;
         node->node->accessibility(here);
         if (here.hidden)
             info.hidden = true;
+        if (here.focusable && g.focusId.isEmpty()) {
+            info.focusable = true;
+            g.focusId = node->id;
+        }
+        if (!info.role)
+            info.role = here.role;
+        if (!info.expanded)
+            info.expanded = here.expanded;
+        if (!info.announcement)
+            info.announcement = here.announcement;
         if (!info.label)
             info.label = here.label;
         if (!info.value)
@@ -71,10 +99,10 @@ AccessibilityInfo gather(const Placed*& node)
             break;
         node = &node->children.front();
     }
-    return info;
+    return g;
 }
 
-void collect(const Placed& p, std::vector<AccessibilityNode>& out);
+void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString& focused, bool inputOff);
 
 QString joinedLabels(const std::vector<AccessibilityNode>& nodes)
 {
@@ -89,25 +117,65 @@ QString joinedLabels(const std::vector<AccessibilityNode>& nodes)
     return parts.join(QStringLiteral(", "));
 }
 
-void collect(const Placed& p, std::vector<AccessibilityNode>& out)
+// Whether a chain of wrappers takes input (a view leaving with its transition does not).
+bool takesInput(const Placed* from, const Placed* to)
+{
+    for (const Placed* n = from;; n = &n->children.front()) {
+        if (!n->node->allowsHitTesting())
+            return false;
+        if (n == to || n->children.empty())
+            return true;
+    }
+}
+
+// The first focusable element among nodes about to be read as one label (a row whose
+// button is folded into it): the row stands for it.
+const AccessibilityNode* firstFocusable(const std::vector<AccessibilityNode>& nodes)
+{
+    for (const AccessibilityNode& n : nodes) {
+        if (n.focusable)
+            return &n;
+        if (const AccessibilityNode* inner = firstFocusable(n.children))
+            return inner;
+    }
+    return nullptr;
+}
+
+void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString& focused, bool inputOff)
 {
     const Placed* inner = &p;
-    AccessibilityInfo info = gather(inner);
+    const Gathered g = gather(inner);
+    const AccessibilityInfo& info = g.info;
     if (info.hidden)
         return;
+    inputOff = inputOff || !takesInput(&p, inner);
     std::vector<AccessibilityNode> children;
     const std::optional<AccessibilityChildren> mode = info.children;
     if (mode != AccessibilityChildren::Ignore)
         for (const Placed& c : inner->children)
-            collect(c, children);
+            collect(c, children, focused, inputOff);
     if (!hasInfo(info)) {
         out.insert(out.end(), std::make_move_iterator(children.begin()), std::make_move_iterator(children.end()));
         return;
     }
     AccessibilityNode node;
     node.traits = info.traits;
-    node.role = roleFor(info.traits);
-    node.label = info.label.value_or(QString());
+    node.role = info.role ? roleName(*info.role) : roleFor(info.traits);
+    if (!info.role && hasTrait(info.traits, Trait::Modal) && node.role == roleName(AccessibilityRole::Group))
+        node.role = roleName(AccessibilityRole::Dialog);
+    node.label = info.label.value_or(info.announcement.value_or(QString()));
+    if (info.announcement && !info.role && (info.traits == Trait::None || info.traits == Trait::StaticText))
+        node.role = roleName(AccessibilityRole::Status);
+    node.enabled = inner->environment().isEnabled;
+    node.focusable = info.focusable;
+    node.focusId = g.focusId;
+    node.focused = !focused.isEmpty() && g.focusId == focused;
+    node.expanded = info.expanded;
+    node.modal = hasTrait(info.traits, Trait::Modal) && !inputOff; // a closing modal no longer hides the rest
+    node.passive = inputOff;
+    node.placedId = p.id;
+    if (info.role == AccessibilityRole::TextField)
+        node.editorId = g.focusId;
     node.value = info.value.value_or(QString());
     node.identifier = info.identifier.value_or(QString());
     node.frame = p.frame;
@@ -121,21 +189,97 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out)
         else
             node.children = std::move(children);
     }
+    // Children read as one label: the element stands for the control among them.
+    if (node.children.empty() && !node.focusable)
+        if (const AccessibilityNode* f = firstFocusable(children)) {
+            node.focusable = true;
+            node.focusId = f->focusId;
+            node.focused = f->focused;
+            node.enabled = f->enabled;
+        }
     out.push_back(std::move(node));
 }
 
-// Draws nothing itself.
+// Tells its host, in every pass it is placed in, what it has to say.
+class AnnouncementNode final : public ModifierNode {
+public:
+    AnnouncementNode(View child, QString text) : ModifierNode(std::move(child)), m_text(std::move(text)) {}
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ModifierNode::place(self, ctx);
+        Runtime& rt = ctx.runtime();
+        if (rt.liveEditors() && !ctx.env().isSnapshot && !m_text.isEmpty())
+            rt.editorRequests().push_back(AccessibleAnnouncement{self.id, m_text});
+    }
+    void accessibility(AccessibilityInfo& info) const override { info.announcement = m_text; }
+
+private:
+    QString m_text;
+};
+
+// Draw nothing themselves.
 const damage::Register<AccessibilityNodeModifier> kAccessibilityNodeModifier{damage::Kind{}};
+const damage::Register<AnnouncementNode> kAnnouncementNode{damage::Kind{}};
 
 } // namespace
 
-AccessibilityNode accessibilityTree(const Placed& root)
+namespace {
+// The path to the last element marked modal, depth first (the one drawn over the others).
+std::optional<std::vector<size_t>> topModal(const AccessibilityNode& n)
+{
+    std::optional<std::vector<size_t>> found;
+    for (size_t i = 0; i < n.children.size(); ++i) {
+        if (std::optional<std::vector<size_t>> inner = topModal(n.children[i])) {
+            inner->insert(inner->begin(), i);
+            found = inner;
+        } else if (n.children[i].modal) {
+            found = std::vector<size_t>{i};
+        }
+    }
+    return found;
+}
+} // namespace
+
+AccessibilityNode accessibilityTree(const Placed& root, const QString& focusedId)
 {
     AccessibilityNode tree;
     tree.role = QStringLiteral("window");
     tree.frame = root.frame;
-    collect(root, tree.children);
+    if (!root.node)
+        return tree;
+    collect(root, tree.children, focusedId, false);
+    // What lies under an open modal goes; the modal stays, and so does what only shows
+    // over it and takes no input (a toast, after it in the tree).
+    if (const std::optional<std::vector<size_t>> path = topModal(tree)) {
+        std::vector<AccessibilityNode> kept;
+        std::vector<AccessibilityNode*> line{&tree};
+        for (size_t i : *path)
+            line.push_back(&line.back()->children[i]);
+        kept.push_back(std::move(*line.back()));
+        for (size_t level = path->size(); level-- > 0;) {
+            std::vector<AccessibilityNode>& siblings = line[level]->children;
+            for (size_t i = (*path)[level] + 1; i < siblings.size(); ++i)
+                if (siblings[i].passive)
+                    kept.push_back(std::move(siblings[i]));
+        }
+        tree.children = std::move(kept);
+    }
     return tree;
+}
+
+std::optional<std::vector<int>> accessiblePath(const AccessibilityNode& root,
+                                               const std::function<bool(const AccessibilityNode&)>& pick)
+{
+    for (int i = 0; i < int(root.children.size()); ++i) {
+        const AccessibilityNode& c = root.children[size_t(i)];
+        if (pick(c))
+            return std::vector<int>{i};
+        if (std::optional<std::vector<int>> inner = accessiblePath(c, pick)) {
+            inner->insert(inner->begin(), i);
+            return inner;
+        }
+    }
+    return std::nullopt;
 }
 
 const AccessibilityNode* findAccessible(const AccessibilityNode& root, const QString& key)
@@ -176,6 +320,21 @@ View View::accessibilityElement(AccessibilityChildren children) const
 View View::accessibilityHidden(bool hidden) const
 {
     return withInfo(*this, [hidden](AccessibilityInfo& i) { i.hidden = hidden; });
+}
+
+View View::accessibilityAnnouncement(const QString& text) const
+{
+    return View(std::make_shared<AnnouncementNode>(*this, text));
+}
+
+View View::accessibilityRole(AccessibilityRole role) const
+{
+    return withInfo(*this, [role](AccessibilityInfo& i) { i.role = role; });
+}
+
+View View::accessibilityExpanded(bool expanded) const
+{
+    return withInfo(*this, [expanded](AccessibilityInfo& i) { i.expanded = expanded; });
 }
 
 } // namespace tovik::ui

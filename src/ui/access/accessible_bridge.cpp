@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <mutex>
 
+#include "ui/host/sheet.h"
 #include "ui/host/view_host.h"
 
 namespace tovik::ui {
@@ -28,12 +29,40 @@ const AccessibilityNode* resolve(const ViewHost* host, const QList<int>& path)
 QAccessible::Role qtRole(const QString& role)
 {
     static const QHash<QString, QAccessible::Role> table = {
-        {QStringLiteral("button"), QAccessible::Button},  {QStringLiteral("switch"), QAccessible::CheckBox},
-        {QStringLiteral("link"), QAccessible::Link},      {QStringLiteral("heading"), QAccessible::Heading},
-        {QStringLiteral("image"), QAccessible::Graphic},  {QStringLiteral("text"), QAccessible::StaticText},
+        {QStringLiteral("button"), QAccessible::Button},
+        {QStringLiteral("switch"), QAccessible::CheckBox},
+        {QStringLiteral("link"), QAccessible::Link},
+        {QStringLiteral("heading"), QAccessible::Heading},
+        {QStringLiteral("image"), QAccessible::Graphic},
+        {QStringLiteral("text"), QAccessible::StaticText},
         {QStringLiteral("group"), QAccessible::Grouping},
+        {QStringLiteral("menu"), QAccessible::PopupMenu},
+        {QStringLiteral("menu item"), QAccessible::MenuItem},
+        {QStringLiteral("list"), QAccessible::List},
+        {QStringLiteral("list item"), QAccessible::ListItem},
+        {QStringLiteral("tab list"), QAccessible::PageTabList},
+        {QStringLiteral("tab"), QAccessible::PageTab},
+        {QStringLiteral("radio group"), QAccessible::Grouping},
+        {QStringLiteral("radio button"), QAccessible::RadioButton},
+        {QStringLiteral("slider"), QAccessible::Slider},
+        {QStringLiteral("meter"), QAccessible::ProgressBar},
+        {QStringLiteral("text field"), QAccessible::EditableText},
+        {QStringLiteral("dialog"), QAccessible::Dialog},
+        {QStringLiteral("status"), QAccessible::StatusBar},
+        {QStringLiteral("alert"), QAccessible::AlertMessage},
     };
     return table.value(role, QAccessible::Grouping);
+}
+
+// The native editor standing at a text field's place in the tree, if it has one.
+QWidget* editorOf(const ViewHost* host, const AccessibilityNode& n)
+{
+    if (!host || n.editorId.isEmpty())
+        return nullptr;
+    for (QObject* child : host->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->property("tovikEditorId").toString() == n.editorId)
+            return w;
+    return nullptr;
 }
 
 class ElementAccessible;
@@ -42,10 +71,30 @@ class ElementAccessible;
 // them) per host and index path; each resolves its path in the latest tree.
 QAccessibleInterface* elementFor(ViewHost* host, const QList<int>& path);
 
-// What an assistive program can press: buttons, switches and links.
+// What an assistive program can press: buttons, switches, links and the items of menus,
+// tabs and radio groups.
 bool pressable(const AccessibilityNode& n)
 {
-    return n.role == QStringLiteral("button") || n.role == QStringLiteral("switch") || n.role == QStringLiteral("link");
+    static const QStringList roles = {QStringLiteral("button"), QStringLiteral("switch"), QStringLiteral("link"),
+                                      QStringLiteral("menu item"), QStringLiteral("tab"), QStringLiteral("radio button")};
+    return roles.contains(n.role) || hasTrait(n.traits, Trait::Button);
+}
+
+QAccessibleInterface* childInterface(ViewHost* host, const AccessibilityNode& child, const QList<int>& path)
+{
+    if (QWidget* editor = editorOf(host, child)) {
+        // The field's name is the view's (its label, else its placeholder).
+        if (!child.label.isEmpty() && editor->property("tovikViewLabel").toString() != child.label) {
+            editor->setProperty("tovikViewLabel", child.label);
+            const QString now = editor->accessibleName();
+            if (now.isEmpty() || now == editor->property("tovikName").toString()) {
+                editor->setAccessibleName(child.label);
+                editor->setProperty("tovikName", child.label);
+            }
+        }
+        return QAccessible::queryAccessibleInterface(editor);
+    }
+    return elementFor(host, path);
 }
 
 class ElementAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -93,7 +142,7 @@ public:
         const AccessibilityNode* n = resolve(m_host, m_path);
         if (!n || index < 0 || index >= int(n->children.size()))
             return nullptr;
-        return elementFor(m_host, m_path + QList<int>{index});
+        return childInterface(m_host, n->children[size_t(index)], m_path + QList<int>{index});
     }
     int childCount() const override
     {
@@ -152,10 +201,21 @@ public:
             s.invalid = true;
             return s;
         }
-        s.selected = hasTrait(n->traits, Trait::Selected);
+        const bool selected = hasTrait(n->traits, Trait::Selected);
+        const bool radio = n->role == QStringLiteral("radio button");
+        s.selectable = selected || n->role == QStringLiteral("tab") || n->role == QStringLiteral("list item");
+        s.selected = selected;
         s.modal = hasTrait(n->traits, Trait::Modal);
-        s.checkable = hasTrait(n->traits, Trait::IsToggle);
-        s.checked = s.checkable && n->value == QStringLiteral("On");
+        s.checkable = hasTrait(n->traits, Trait::IsToggle) || radio;
+        s.checked = (hasTrait(n->traits, Trait::IsToggle) && n->value == QStringLiteral("On")) || (radio && selected);
+        s.disabled = !n->enabled;
+        s.focusable = n->focusable;
+        // A pop-up's panel never holds the keyboard: its window's keys are handed to it.
+        s.focused = n->focused && m_host && (m_host->hasFocus() || m_host->focusPolicy() == Qt::NoFocus);
+        s.expandable = n->expanded.has_value();
+        s.expanded = n->expanded.value_or(false);
+        s.collapsed = s.expandable && !s.expanded;
+        s.hasPopup = s.expandable;
         return s;
     }
 
@@ -204,22 +264,51 @@ public:
     explicit HostAccessible(ViewHost* host) : QAccessibleWidget(host, QAccessible::Client) {}
 
     ViewHost* host() const { return static_cast<ViewHost*>(widget()); }
-    int viewCount() const { return int(host()->accessibilityTree().children.size()); }
+    // A sheet open over the window hides the window's own views.
+    bool covered() const
+    {
+        for (const SheetPanel* sheet : openSheets(host()->window()))
+            if (sheet->isVisible() && !sheet->isAncestorOf(host()))
+                return true;
+        return false;
+    }
+    int viewCount() const { return covered() ? 0 : int(host()->accessibilityTree().children.size()); }
+    // Native children other than the text fields' editors (those stand in the tree).
+    QList<QAccessibleInterface*> natives() const
+    {
+        QList<QAccessibleInterface*> out;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            if (c && c->object() && !c->object()->property("tovikEditorId").isValid())
+                out << c;
+        }
+        return out;
+    }
 
-    int childCount() const override { return viewCount() + QAccessibleWidget::childCount(); }
+    int childCount() const override { return viewCount() + int(natives().size()); }
     QAccessibleInterface* child(int index) const override
     {
+        if (index < 0)
+            return nullptr;
         if (index < viewCount())
-            return elementFor(host(), {index});
-        return QAccessibleWidget::child(index - viewCount());
+            return childInterface(host(), host()->accessibilityTree().children[size_t(index)], {index});
+        const QList<QAccessibleInterface*> rest = natives();
+        return index - viewCount() < rest.size() ? rest[index - viewCount()] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* c) const override
     {
-        for (int i = 0; i < viewCount(); ++i)
-            if (elementFor(host(), {i}) == c)
+        for (int i = 0; i < childCount(); ++i)
+            if (child(i) == c)
                 return i;
-        const int native = QAccessibleWidget::indexOfChild(c);
-        return native < 0 ? -1 : native + viewCount();
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const std::optional<std::vector<int>> path =
+            accessiblePath(host()->accessibilityTree(), [](const AccessibilityNode& n) { return n.focused; });
+        if (!path || covered())
+            return QAccessibleWidget::focusChild();
+        return elementFor(host(), QList<int>(path->begin(), path->end()));
     }
 };
 
@@ -231,6 +320,19 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
 }
 
 } // namespace
+
+bool notifyAccessible(ViewHost* host, const std::function<bool(const AccessibilityNode&)>& pick, QAccessible::Event event)
+{
+    const std::optional<std::vector<int>> path = accessiblePath(host->accessibilityTree(), pick);
+    if (!path)
+        return false;
+    QAccessibleInterface* element = elementFor(host, QList<int>(path->begin(), path->end()));
+    if (!element)
+        return false;
+    QAccessibleEvent e(element, event);
+    QAccessible::updateAccessibility(&e);
+    return true;
+}
 
 void installAccessibleBridge()
 {

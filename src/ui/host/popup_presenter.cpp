@@ -10,8 +10,22 @@
 #include "core/concurrency/main_thread.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/interact/controls.h"
 
 namespace tovik::ui {
+
+namespace {
+// What the panel shows: a menu is read as a menu of items, moved through with the arrows.
+View panelContent(const Popup& popup)
+{
+    if (popup.kind != PopupKind::Menu)
+        return popup.content;
+    return popup.content.environment(menuItemsKey(), true)
+        .focusGroup(FocusGroupKind::Menu)
+        .accessibilityElement(AccessibilityChildren::Contain)
+        .accessibilityRole(AccessibilityRole::Menu);
+}
+} // namespace
 
 PopupPresenter::PopupPresenter(ViewHost* host)
     : m_host(host)
@@ -49,7 +63,7 @@ void PopupPresenter::sync(const std::vector<PresentedPopup>& popups)
 
     if (chosen && m_shown && chosen->identity == m_shown->identity) {
         m_shown = *chosen;
-        *m_content = chosen->popup.content;
+        *m_content = panelContent(chosen->popup);
         m_panel->host().invalidate();
         place();
         return;
@@ -99,7 +113,7 @@ void PopupPresenter::show(const PresentedPopup& popup)
         return;
     }
     m_shown = popup;
-    m_content = std::make_shared<View>(popup.popup.content);
+    m_content = std::make_shared<View>(panelContent(popup.popup));
     const std::shared_ptr<View> content = m_content;
     auto* panel = new FloatingPanel([content] { return content->fixedSize().padding(pad).colorScheme(ColorScheme::Dark); },
                                     m_host->window());
@@ -111,8 +125,11 @@ void PopupPresenter::show(const PresentedPopup& popup)
     if (!m_panel)
         return;
     m_panel->show();
-    if (popup.popup.interactive())
+    if (popup.popup.interactive()) {
         qApp->installEventFilter(this);
+        // The panel never takes the keyboard: its window's keys are handed to it (below).
+        m_panel->host().focusFirst(m_host->focusVisible());
+    }
 }
 
 std::optional<QRect> PopupPresenter::anchorOnScreen() const
@@ -162,12 +179,18 @@ void PopupPresenter::close(bool tellOwner)
 bool PopupPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
             dismiss();
             return true;
         }
+        // While a menu or a popover shows, Tab, the arrows, Space, Return and letters move
+        // and press inside it, and Tab never leaves it.
+        if (m_panel && m_shown && m_panel->host().key(key->key(), key->modifiers() & ~Qt::KeypadModifier))
+            return true;
         break;
+    }
     case QEvent::MouseButtonPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && m_panel && widget->window() != m_panel.data())

@@ -1,6 +1,7 @@
 #include "ui/host/view_host.h"
 #include "ui/host/window_shape.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include "core/concurrency/main_thread.h"
 #include "ui/access/accessible_bridge.h"
 #include "ui/host/popup_presenter.h"
+#include "ui/interact/focus.h"
 #include "ui/interact/handlers.h"
 #include "ui/interact/text_field_request.h"
 #include "ui/layout/preferences.h"
@@ -439,6 +441,8 @@ void ViewHost::paintPrepared()
     }
     syncEditors();
     m_accessTree.reset();
+    if (!frame.inPlace)
+        afterFrameFocus();
     if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
         m_clock.request(m_frameCost.isValid() ? m_frameCost.elapsed() : 0);
     m_frameCost.invalidate();
@@ -471,7 +475,7 @@ QSizeF ViewHost::idealSize()
 const AccessibilityNode& ViewHost::accessibilityTree() const
 {
     if (!m_accessTree)
-        m_accessTree = tovik::ui::accessibilityTree(m_placed);
+        m_accessTree = tovik::ui::accessibilityTree(m_placed, m_focusId);
     return *m_accessTree;
 }
 
@@ -547,6 +551,7 @@ void ViewHost::syncEditors()
             if (multi) {
                 auto* edit = new QPlainTextEdit(this);
                 edit->setFrameStyle(QFrame::NoFrame);
+                edit->setTabChangesFocus(true); // Tab goes on through the window's controls
                 editor = edit;
             } else {
                 auto* edit = new QLineEdit(this);
@@ -557,6 +562,13 @@ void ViewHost::syncEditors()
             editor->setAutoFillBackground(false);
             editor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
             editor->installEventFilter(new FocusWatcher(editor, [this, id = req->id](bool in) {
+                if (in && m_focusId != id) {
+                    m_focusId = id;
+                    if (!m_runtime.focusedIdentity().isEmpty()) {
+                        m_runtime.setFocusedIdentity({});
+                        invalidate();
+                    }
+                }
                 for (std::any& r : m_runtime.editorRequests())
                     if (const auto* q = std::any_cast<TextFieldRequest>(&r); q && q->id == id && q->spec.focused)
                         q->spec.focused->set(in);
@@ -611,6 +623,18 @@ void ViewHost::syncEditors()
             editor->setFocus(Qt::OtherFocusReason);
         else if (req->spec.focused && !req->spec.focused->get() && editor->hasFocus())
             setFocus(Qt::OtherFocusReason); // the field let go: the keys are the window's again
+        editor->setProperty("tovikEditorId", req->id);
+        // Named by the view's label once the screen reader has read it, else by the spec; a name
+        // its owner gave the editor itself is kept.
+        const QString viewLabel = editor->property("tovikViewLabel").toString();
+        const QString name = !viewLabel.isEmpty()                      ? viewLabel
+                             : !req->spec.accessibilityLabel.isEmpty() ? req->spec.accessibilityLabel
+                                                                       : req->spec.placeholder;
+        if (!name.isEmpty() && editor->accessibleName() != name &&
+            (editor->accessibleName().isEmpty() || editor->accessibleName() == editor->property("tovikName").toString())) {
+            editor->setAccessibleName(name);
+            editor->setProperty("tovikName", name);
+        }
         if (req->access)
             req->access(editor);
         keep.insert(req->id, editor);
@@ -681,6 +705,17 @@ void ViewHost::pointerPress(const QPointF& p)
     m_pressGlobal = QPointF(mapToGlobal(p.toPoint()));
     m_dragging = false;
     m_pressed.clear();
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        if (const Handlers h = handlersOf(**it); h.focusable) {
+            if (!h.editor)
+                m_focusId = (*it)->id;
+            break;
+        }
+    if (m_focusVisible) {
+        m_focusVisible = false;
+        m_runtime.setFocusedIdentity({});
+        invalidate();
+    }
     const Placed* owner = t.gesture ? t.gesture : t.press;
     if (!owner && !path.empty() && !path.back()->node->linkAt(*path.back(), p).isEmpty())
         owner = path.back();
@@ -747,6 +782,8 @@ bool ViewHost::key(int k, Qt::KeyboardModifiers modifiers)
 {
     if (m_dirty)
         renderNow();
+    if (focusKey(k, modifiers))
+        return true;
     // The topmost view that knows the key wins (a modal's Escape before the page's).
     // Views that take no pointer input (a view leaving with its transition) take no keys.
     std::vector<const Placed*> all;
@@ -773,6 +810,172 @@ bool ViewHost::key(int k, Qt::KeyboardModifiers modifiers)
         }
     }
     return false;
+}
+
+// Keyboard focus
+
+bool ViewHost::focusNextPrevChild(bool next)
+{
+    // Tab never leaves the host for another widget: it goes round the host's own stops
+    // (a native editor's Tab comes here through its parent).
+    moveFocus(next);
+    return true;
+}
+
+bool ViewHost::moveFocus(bool forward)
+{
+    if (m_dirty)
+        renderNow();
+    const std::vector<FocusStop> stops = focusChain(focusScope(m_placed), m_focusId, m_groupMemory);
+    if (stops.empty())
+        return false;
+    const int n = int(stops.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (stops[size_t(i)].node->id == m_focusId)
+            at = i;
+    const int to = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : -1) + n) % n;
+    const FocusStop& stop = stops[size_t(to)];
+    focusStop({stop.node->id, stop.editor, stop.group ? stop.group->id : QString()}, true);
+    return true;
+}
+
+void ViewHost::focusFirst(bool visible)
+{
+    if (m_dirty)
+        renderNow();
+    const std::vector<FocusStop> stops = focusChain(focusScope(m_placed), {}, m_groupMemory);
+    if (!stops.empty())
+        focusStop({stops.front().node->id, stops.front().editor, stops.front().group ? stops.front().group->id : QString()},
+                  visible);
+}
+
+void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
+{
+    m_focusVisible = visible;
+    m_focusId = stop.id;
+    if (!stop.group.isEmpty())
+        m_groupMemory.insert(stop.group, stop.id);
+    if (stop.editor) {
+        m_runtime.setFocusedIdentity({});
+        if (const QPointer<QWidget> editor = m_editors.value(stop.id))
+            editor->setFocus(Qt::TabFocusReason);
+    } else {
+        // A host that never takes the keyboard (a floating panel) is handed its keys instead.
+        if (!hasFocus() && focusPolicy() != Qt::NoFocus)
+            setFocus(Qt::TabFocusReason);
+        m_runtime.setFocusedIdentity(visible ? stop.id : QString());
+        m_runtime.setRevealFocused(visible);
+        m_accessFocusPending = true;
+    }
+    invalidate();
+}
+
+bool ViewHost::focusKey(int k, Qt::KeyboardModifiers modifiers)
+{
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
+        return moveFocus(k == Qt::Key_Tab && modifiers == Qt::NoModifier);
+    const std::vector<const Placed*> path = placedPath(m_placed, m_focusId);
+    if (path.empty())
+        return false;
+    // Inside an open modal only its own views take keys.
+    const Placed& scope = focusScope(m_placed);
+    if (std::find(path.begin(), path.end(), &scope) == path.end())
+        return false;
+    const Placed& focused = *path.back();
+    if (!focused.environment().isEnabled)
+        return false;
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        if (const Handlers h = handlersOf(**it); h.keyPress && h.keyPress({k, modifiers}))
+            return true;
+    const Handlers own = handlersOf(focused);
+    const bool press = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+    // A focus the pointer left (no ring) only tells Tab where to go on from: keys go to
+    // the window's shortcuts (a form's default button on Return).
+    if (!m_focusVisible)
+        return false;
+    if (press && modifiers == Qt::NoModifier && own.activate) {
+        own.activate();
+        return true;
+    }
+    if (modifiers != Qt::NoModifier)
+        return false;
+    for (auto it = path.rbegin() + 1; it != path.rend(); ++it) {
+        const Handlers h = handlersOf(**it);
+        if (!h.focusGroup)
+            continue;
+        const std::vector<FocusMember> members = focusMembers(**it);
+        int at = -1;
+        for (int i = 0; i < int(members.size()); ++i)
+            if (members[size_t(i)].node->id == focused.id)
+                at = i;
+        const double row = std::max(1.0, focused.frame.height());
+        const int page = int((*it)->params[1] / row);
+        int to = focusGroupStep(*h.focusGroup, k, at, int(members.size()), page);
+        if (to < 0 && *h.focusGroup == FocusGroupKind::Menu && ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)))
+            to = focusTypeahead(members, QChar(k), at);
+        if (to < 0)
+            return false;
+        focusStop({members[size_t(to)].node->id, members[size_t(to)].editor, (*it)->id}, true);
+        return true;
+    }
+    return false;
+}
+
+void ViewHost::afterFrameFocus()
+{
+    const Placed& scope = focusScope(m_placed);
+    const QString scopeId = &scope == &m_placed ? QString() : scope.id;
+    if (scopeId != m_modalScope) {
+        const bool back = scopeId.isEmpty() ||
+                          std::any_of(m_focusReturns.begin(), m_focusReturns.end(), [&](const FocusReturn& r) { return r.scope == scopeId; });
+        m_modalScope = scopeId;
+        if (back) {
+            QString opener;
+            while (!m_focusReturns.empty() && m_focusReturns.back().scope != scopeId) {
+                opener = m_focusReturns.back().opener;
+                m_focusReturns.pop_back();
+            }
+            const std::vector<const Placed*> path = placedPath(m_placed, opener);
+            if (!path.empty())
+                focusStop({opener, handlersOf(*path.back()).editor, {}}, m_focusVisible);
+        } else {
+            m_focusReturns.push_back({scopeId, m_focusId});
+            // A keyboard user is taken into it; for the pointer the first Tab goes there.
+            m_focusId.clear();
+            m_runtime.setFocusedIdentity({});
+            if (m_focusVisible)
+                QMetaObject::invokeMethod(this, [this] { focusFirst(true); }, Qt::QueuedConnection);
+        }
+    }
+    if (std::exchange(m_accessFocusPending, false) && QAccessible::isActive() && !m_focusId.isEmpty())
+        notifyAccessible(this, [id = m_focusId](const AccessibilityNode& n) { return n.focusId == id; }, QAccessible::Focus);
+    QHash<QString, QString> now;
+    for (const std::any& item : m_runtime.editorRequests())
+        if (const auto* a = std::any_cast<AccessibleAnnouncement>(&item))
+            now.insert(a->id, a->text);
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
+        if (m_announced.value(it.key()) != it.value())
+            announce(it.value(), it.key());
+    m_announced = std::move(now);
+}
+
+void ViewHost::announce(const QString& text, const QString& placedId)
+{
+    Q_EMIT announced(text);
+    if (!QAccessible::isActive())
+        return;
+    // Qt 6.4 has no announcement event: the element's name change is what AT-SPI carries,
+    // and the alert is for bridges that read it.
+    const bool found = !placedId.isEmpty() &&
+                       notifyAccessible(this, [placedId](const AccessibilityNode& n) { return n.placedId == placedId; },
+                                        QAccessible::NameChanged);
+    if (found)
+        notifyAccessible(this, [placedId](const AccessibilityNode& n) { return n.placedId == placedId; }, QAccessible::Alert);
+    else if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
+        QAccessibleEvent alert(self, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 QString ViewHost::tooltipAt(const QPointF& p) const

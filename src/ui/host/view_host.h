@@ -98,6 +98,17 @@ public:
     void pointerDoubleClick(const QPointF& p);
     void pointerLeave();
     bool key(int key, Qt::KeyboardModifiers modifiers);
+
+    // Keyboard focus: the identity of the Tab stop holding it (a focusable view, or a text
+    // field whose editor has it), whether its ring shows, and moving it as Tab and
+    // Shift+Tab do (wrapping inside the frontmost modal, never leaving it).
+    const QString& focusedId() const { return m_focusId; }
+    bool focusVisible() const { return m_focusVisible; }
+    bool moveFocus(bool forward);
+    // Gives the focus to the first Tab stop (a pop-up's menu as it opens).
+    void focusFirst(bool visible);
+    // Speaks a line through the screen reader now (what views announce comes here too).
+    void announce(const QString& text, const QString& placedId = {});
     QString tooltipAt(const QPointF& p) const;
 
 public Q_SLOTS:
@@ -105,6 +116,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void rendered();
+    // A line handed to the screen reader.
+    void announced(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -121,6 +134,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent*) override;
     void dropEvent(QDropEvent*) override;
     bool event(QEvent*) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     View buildRoot();
@@ -138,6 +152,16 @@ private:
     void tellHover(const QString& id, bool inside) const;
     const Placed* dropTarget(const QPointF& p, Handlers* out) const;
     void setDropTarget(const QString& id);
+    struct FocusStopRef {
+        QString id;
+        bool editor = false;
+        QString group;
+    };
+    void focusStop(const FocusStopRef& stop, bool visible);
+    bool focusKey(int key, Qt::KeyboardModifiers modifiers);
+    // After a whole frame: focus into a modal that opened and back to its opener when it
+    // closed, the screen reader told of the focus and of what views announce.
+    void afterFrameFocus();
 
     std::function<View()> m_root;
     Environment m_env;
@@ -181,6 +205,17 @@ private:
     bool m_dragging = false;
     QString m_dropTarget;
     QHash<QString, QPointer<QWidget>> m_editors;
+    QString m_focusId;
+    bool m_focusVisible = false;
+    bool m_accessFocusPending = false;
+    QHash<QString, QString> m_groupMemory; // a focus group's identity -> its member focused last
+    QString m_modalScope;
+    struct FocusReturn {
+        QString scope;
+        QString opener;
+    };
+    std::vector<FocusReturn> m_focusReturns;
+    QHash<QString, QString> m_announced;
     mutable std::optional<AccessibilityNode> m_accessTree;
     // Last, so that it goes first: its panel's views call into the runtime.
     std::unique_ptr<PopupPresenter> m_popups;

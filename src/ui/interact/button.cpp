@@ -9,6 +9,12 @@ const EnvironmentKey<ButtonStyleBody>& buttonStyleKey()
     return key;
 }
 
+const EnvironmentKey<bool>& menuItemsKey()
+{
+    static const EnvironmentKey<bool> key(false);
+    return key;
+}
+
 namespace {
 // What a button keeps between passes; the style sees it with the environment's enabled flag.
 struct Interaction {
@@ -34,7 +40,7 @@ View Button(std::function<void()> action, View label)
                     state.set(next);
                 });
             }
-            return shown
+            View button = shown
                 .onPressingChanged([state](bool p) {
                     Interaction next = state();
                     next.pressed = p;
@@ -42,6 +48,9 @@ View Button(std::function<void()> action, View label)
                 })
                 .onTapGesture(action)
                 .accessibilityAddTraits(Trait::Button);
+            if (env.get(menuItemsKey()))
+                button = button.accessibilityRole(AccessibilityRole::MenuItem);
+            return button.focusable(true, action);
         });
     });
 }

@@ -11,7 +11,10 @@ namespace tovik::ui {
 // environment's button style (`.buttonStyle(...)`), which sees whether the button is
 // pressed; without a style the label is shown as it is. Disabled by the environment,
 // it ignores clicks.
+// It takes the keyboard focus (a Tab stop; Space and Return press it).
 View Button(std::function<void()> action, View label);
+// Set inside a menu's content: its buttons are read as menu items.
+const EnvironmentKey<bool>& menuItemsKey();
 
 // The action Return runs in the text fields below (onSubmit).
 const EnvironmentKey<std::function<void()>>& submitActionKey();
@@ -25,6 +28,7 @@ struct TextFieldSpec {
     std::optional<Binding<bool>> focused; // set true to move the keyboard focus here
     Color placeholderColor = Color::rgb(154, 162, 165);
     int maxLength = -1;                   // characters; -1 for no limit
+    QString accessibilityLabel;           // its name to a screen reader; the placeholder when empty
 };
 
 // A text field: a native Qt editor placed by the host at the view's frame, in the

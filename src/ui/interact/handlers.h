@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ui/view/node.h"
@@ -29,6 +30,14 @@ struct Handlers {
     std::function<void()> exitCommand;
     std::function<bool(const QStringList&)> drop;
     std::function<void(bool)> dropTargeted;
+    // Keyboard focus: a Tab stop (with what Space and Return run), a subtree taken out of
+    // the Tab order, a group moved through with arrows, keys while the focus is inside.
+    bool focusable = false;
+    bool focusSkip = false;
+    bool editor = false; // a text field: its native editor takes the focus
+    std::function<void()> activate;
+    std::optional<FocusGroupKind> focusGroup;
+    std::function<bool(const KeyPress&)> keyPress;
 };
 
 Handlers handlersOf(const Placed& node);

@@ -1,7 +1,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "ui/access/accessibility.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/handlers.h"
 #include "ui/interact/text_field_request.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/node.h"
@@ -62,6 +64,21 @@ public:
     }
 
     bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
+
+    // A Tab stop whose native editor takes the focus; read as a text field with its text.
+    void handlers(Handlers& h) const override
+    {
+        h.focusable = true;
+        h.editor = true;
+    }
+    void accessibility(AccessibilityInfo& info) const override
+    {
+        info.role = AccessibilityRole::TextField;
+        info.focusable = true;
+        info.label = m_spec.accessibilityLabel.isEmpty() ? m_spec.placeholder : m_spec.accessibilityLabel;
+        if (m_spec.kind != TextFieldKind::Secure && m_spec.text.get)
+            info.value = m_spec.text.get();
+    }
 
 private:
     TextFieldSpec m_spec;

@@ -116,7 +116,9 @@ View Popup::body(View anchor) const
     return Lazy([popup = *this, anchor](const LayoutContext& ctx) {
         const QString identity = ctx.identity();
         const std::shared_ptr<const Environment> env = ctx.envPtr();
-        return anchorPreference<std::vector<PresentedPopup>>(anchor, presentedPopupsKey(), [popup, identity, env](const Anchor& a) {
+        // A menu or a popover is read as open or closed on the view it belongs to.
+        const View shown = popup.interactive() ? anchor.accessibilityExpanded(popup.isPresented) : anchor;
+        return anchorPreference<std::vector<PresentedPopup>>(shown, presentedPopupsKey(), [popup, identity, env](const Anchor& a) {
             return std::vector<PresentedPopup>{{identity, popup, a, env}};
         });
     });

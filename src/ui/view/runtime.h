@@ -108,6 +108,13 @@ public:
     void setLiveEditors(bool on) { m_liveEditors = on; }
     std::vector<std::any>& editorRequests() { return m_editorRequests; }
 
+    // The identity of the view holding the keyboard focus, when its ring shows (a host sets
+    // it; focusable views draw their ring from it), and whether the next pass scrolls it into sight.
+    const QString& focusedIdentity() const { return m_focused; }
+    void setFocusedIdentity(const QString& id) { m_focused = id; }
+    bool takeRevealFocused() { return std::exchange(m_revealFocused, false); }
+    void setRevealFocused(bool on) { m_revealFocused = on; }
+
     // The part of the root that shows through the scroll views being laid out (none
     // outside any): lazy stacks lay out only the rows that lie in it.
     std::optional<QRectF> visibleRect() const { return m_visible; }
@@ -163,6 +170,8 @@ private:
     bool m_liveEditors = false;
     std::optional<QRectF> m_visible;
     std::vector<std::any> m_editorRequests;
+    QString m_focused;
+    bool m_revealFocused = false;
 };
 
 // A two-way handle on a value owned elsewhere (a state slot or a model field).

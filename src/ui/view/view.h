@@ -42,6 +42,17 @@ struct FlexFrame {
 };
 
 enum class BlendMode : std::uint8_t { Normal, PlusLighter, Multiply, Screen };
+
+// What an element is to a screen reader when its traits do not say it (a menu, a list and
+// their items, tabs, radio buttons, a slider, a meter, a live status line).
+enum class AccessibilityRole : std::uint8_t {
+    Group, Menu, MenuItem, List, ListItem, TabList, Tab, RadioGroup, Radio, Slider, Meter, TextField, Dialog, Status, Alert,
+};
+
+// How the focusable views inside a focus group move: one Tab stop for all of them, and
+// arrows along the axis between them (Home/End to the ends, Page Up/Down by what a scroll
+// view shows); a menu adds typing a letter to reach the item that starts with it.
+enum class FocusGroupKind : std::uint8_t { Vertical, Horizontal, Menu };
 enum class AccessibilityChildren : std::uint8_t { Combine, Contain, Ignore };
 
 // Accessibility traits, as a bit set.
@@ -165,6 +176,13 @@ public:
     View keyboardShortcut(KeyPress key, std::function<void()> action) const;
     View onSubmit(std::function<void()> action) const;
     View onExitCommand(std::function<void()> action) const;
+    // Keyboard focus. A focusable view is a Tab stop (buttons are; Space and Return run
+    // `activate`); focusable(false) takes everything inside out of the Tab order.
+    View focusable(bool on = true, std::function<void()> activate = {}) const;
+    View focusGroup(FocusGroupKind kind) const;
+    // Keys pressed while the focus is on this view or inside it, before the kit's own;
+    // true when handled.
+    View onKeyPress(std::function<bool(const KeyPress&)> action) const;
     View onDropFiles(std::function<bool(const QStringList& paths)> action,
                      std::function<void(bool targeted)> targeted = {}) const;
     View onAppear(std::function<void()> action) const;
@@ -181,6 +199,12 @@ public:
     View accessibilityAddTraits(Trait traits) const;
     View accessibilityElement(AccessibilityChildren children) const;
     View accessibilityHidden(bool hidden = true) const;
+    View accessibilityRole(AccessibilityRole role) const;
+    // Whether what the element opens (a menu, a disclosure) is open.
+    View accessibilityExpanded(bool expanded) const;
+    // A line a screen reader speaks when it appears or changes while the view is shown
+    // (a toast, "Copied", a field's error); empty says nothing.
+    View accessibilityAnnouncement(const QString& text) const;
 
 private:
     std::shared_ptr<const Node> m_node;

@@ -146,8 +146,9 @@ TEST_F(MainViewTest, TheSidebarSwitchesSectionsAndMarksTheSelectedRow)
 
     click(QStringLiteral("Settings"));
     EXPECT_EQ(model->route(), (Route{MainSection::commandMode, SettingsRoute{SettingsPage::general}}));
-    EXPECT_TRUE(selected(QStringLiteral("Settings")));
-    EXPECT_FALSE(selected(QStringLiteral("Command Mode")));
+    // The sidebar lies under the open settings: a screen reader reads the settings alone.
+    EXPECT_EQ(find(QStringLiteral("Send feedback")), nullptr);
+    EXPECT_EQ(shownModal(), QStringLiteral("Settings"));
 }
 
 // From the smallest window to the default one, the sidebar's last rows and the sign-in

@@ -1,0 +1,296 @@
+#include "app/clicktest/keyboard_walk.h"
+
+#include "platform/keys/posted_key_ledger.h"
+#include "platform/linux/atspi_thread.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/xtest_key_poster.h"
+#include "ui/host/panels.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <atspi/atspi.h>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace tovik::clicktest {
+
+namespace {
+
+QString take(gchar* text)
+{
+    const QString out = text ? QString::fromUtf8(text) : QString();
+    g_free(text);
+    return out;
+}
+
+class Refs {
+public:
+    ~Refs()
+    {
+        for (AtspiAccessible* a : m_held)
+            g_object_unref(a);
+    }
+    AtspiAccessible* keep(AtspiAccessible* a)
+    {
+        if (a)
+            m_held.push_back(a);
+        return a;
+    }
+
+private:
+    std::vector<AtspiAccessible*> m_held;
+};
+
+bool hasState(AtspiAccessible* node, AtspiStateType state)
+{
+    AtspiStateSet* set = atspi_accessible_get_state_set(node);
+    if (!set)
+        return false;
+    const bool on = atspi_state_set_contains(set, state);
+    g_object_unref(set);
+    return on;
+}
+
+FocusRead walk(QRect window, const QStringList& hidden, qint64 pid)
+{
+    FocusRead read;
+    Refs refs;
+    AtspiAccessible* desktop = refs.keep(atspi_get_desktop(0));
+    AtspiAccessible* app = nullptr;
+    const int apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
+    for (int i = 0; i < apps && !app; ++i) {
+        AtspiAccessible* candidate = refs.keep(atspi_accessible_get_child_at_index(desktop, i, nullptr));
+        if (candidate && atspi_accessible_get_process_id(candidate, nullptr) == guint(pid))
+            app = candidate;
+    }
+    if (!app) {
+        read.trouble = QStringLiteral("this program is not on the accessibility bus");
+        return read;
+    }
+    atspi_accessible_clear_cache(app);
+    struct Item {
+        AtspiAccessible* node;
+        QString dialog;
+    };
+    std::deque<Item> queue;
+    const int windows = atspi_accessible_get_child_count(app, nullptr);
+    for (int i = 0; i < windows; ++i) {
+        AtspiAccessible* w = refs.keep(atspi_accessible_get_child_at_index(app, i, nullptr));
+        AtspiComponent* component = w ? atspi_accessible_get_component_iface(w) : nullptr;
+        if (!component)
+            continue;
+        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+        g_object_unref(component);
+        if (r && std::abs(r->x - window.x()) < 4 && std::abs(r->y - window.y()) < 4)
+            queue.push_back({w, {}});
+        g_free(r);
+    }
+    QSet<AtspiAccessible*> visited;
+    QElapsedTimer clock;
+    clock.start();
+    while (!queue.empty() && clock.elapsed() < 8000 && visited.size() < 20000) {
+        const Item item = queue.front();
+        queue.pop_front();
+        if (visited.contains(item.node))
+            continue;
+        visited.insert(item.node);
+        const AtspiRole role = atspi_accessible_get_role(item.node, nullptr);
+        const QString name = take(atspi_accessible_get_name(item.node, nullptr));
+        if (hidden.contains(name) && !read.underModal.contains(name))
+            read.underModal << name;
+        const QString dialog = role == ATSPI_ROLE_DIALOG ? name : item.dialog;
+        // The deepest focused element: the host widget holding the keyboard is focused too.
+        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && hasState(item.node, ATSPI_STATE_FOCUSED)) {
+            read.found = true;
+            read.role = take(atspi_accessible_get_role_name(item.node, nullptr));
+            read.name = name;
+            read.dialog = dialog;
+        }
+        const int count = atspi_accessible_get_child_count(item.node, nullptr);
+        for (int i = 0; i < count; ++i)
+            if (AtspiAccessible* child = refs.keep(atspi_accessible_get_child_at_index(item.node, i, nullptr)))
+                queue.push_back({child, dialog});
+    }
+    // Only the widget holding the keyboard is focused: the focus is on none of its controls.
+    if (read.found && read.role == QStringLiteral("filler") && read.name.isEmpty())
+        read.found = false;
+    return read;
+}
+
+// Sends one key down and up, by the walk's path.
+void sendKey(QWidget& window, KeyPath path, int key, Qt::KeyboardModifiers modifiers)
+{
+    if (path == KeyPath::XTest) {
+        static const std::shared_ptr<platform::X11Display> display = platform::X11Display::open();
+        static const std::shared_ptr<platform::XTestKeyPoster> poster =
+            display ? std::make_shared<platform::XTestKeyPoster>(display, std::make_shared<platform::PostedKeyLedger>()) : nullptr;
+        if (poster) {
+            platform::KeyStroke stroke;
+            stroke.keySym = key == Qt::Key_Tab    ? (modifiers ? 0xfe20u : 0xff09u) // ISO_Left_Tab, Tab
+                            : key == Qt::Key_Space ? 0x20u
+                            : key == Qt::Key_Down  ? 0xff54u
+                                                   : 0xff0du; // Return
+            if (modifiers & Qt::ShiftModifier)
+                stroke.modifiers = platform::KeyModifier::Shift;
+            if (!poster->post(stroke))
+                std::printf("  keyboard walk: XTest could not post the key\n");
+            return;
+        }
+        std::printf("  keyboard walk: no XTest on this display, Qt's key events instead\n");
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window.window())
+        focus = window.window()->focusWidget() ? window.window()->focusWidget() : &window;
+    const int code = key == Qt::Key_Tab && modifiers ? Qt::Key_Backtab : key;
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+    if (QPointer<QWidget> still = focus)
+        QApplication::sendEvent(still, &release);
+}
+
+struct WalkRun {
+    KeyboardWalk walk;
+    QPointer<QWidget> window;
+    std::function<void(bool)> done;
+    QStringList seen;
+    int tabs = 0;
+    bool back = false;
+    bool ended = false;
+    bool retried = false;
+    bool pressing = false;
+
+    void fail(const QString& why)
+    {
+        if (std::exchange(ended, true))
+            return;
+        std::printf("  keyboard walk: %s\n", qPrintable(why));
+        std::printf("  keyboard walk went: %s\n", qPrintable(seen.join(QStringLiteral(" | "))));
+        done(false);
+    }
+    void pass()
+    {
+        if (std::exchange(ended, true))
+            return;
+        std::printf("  keyboard walk: %d stops: %s\n", int(seen.size()), qPrintable(seen.join(QStringLiteral(" | "))));
+        done(true);
+    }
+};
+
+void after(int ms, std::function<void()> f)
+{
+    QTimer::singleShot(ms, QCoreApplication::instance(), std::move(f));
+}
+
+void nextTab(const std::shared_ptr<WalkRun>& run);
+
+void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
+{
+    const KeyboardWalk& w = run->walk;
+    if (!read.trouble.isEmpty())
+        return run->fail(read.trouble);
+    if (!read.underModal.isEmpty())
+        return run->fail(QStringLiteral("the page under the modal is in the tree: ") + read.underModal.join(QStringLiteral(", ")));
+    if (!read.found) {
+        // A page still settling after the key gets one more look.
+        if (!std::exchange(run->retried, true)) {
+            after(500, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+            return;
+        }
+        return run->fail(QStringLiteral("Tab %1 landed on nothing").arg(run->tabs));
+    }
+    run->retried = false;
+    const QString stop = read.role + u' ' + read.name;
+    if (read.name.trimmed().isEmpty())
+        return run->fail(QStringLiteral("a %1 with no name after Tab %2").arg(read.role).arg(run->tabs));
+    if (!w.modal.isEmpty() && read.dialog != w.modal)
+        return run->fail(QStringLiteral("Tab %1 left the modal \"%2\" for %3").arg(run->tabs).arg(w.modal, stop));
+    if (run->back) {
+        // Shift+Tab from the first stop comes back to the last.
+        if (run->seen.size() < 2 || stop != run->seen.at(run->seen.size() - 2))
+            return run->fail(QStringLiteral("Shift+Tab went to %1").arg(stop));
+        run->back = false;
+        run->pressing = true;
+        run->tabs = 0;
+        sendKey(*run->window, w.keys, Qt::Key_Tab, {});
+        after(300, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+        return;
+    }
+    if (run->pressing) {
+        // Tab on to the control to press (the first stop when none is named), then press it.
+        if (!w.pressName.isEmpty() && read.name != w.pressName) {
+            if (++run->tabs > w.maxTabs)
+                return run->fail(QStringLiteral("Tab never reached \"%1\"").arg(w.pressName));
+            sendKey(*run->window, w.keys, Qt::Key_Tab, {});
+            after(250, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+            return;
+        }
+        if (w.moveKey)
+            sendKey(*run->window, w.keys, w.moveKey, {});
+        sendKey(*run->window, w.keys, Qt::Key_Space, {});
+        after(800, [run] { run->walk.pressed() ? run->pass() : run->fail(QStringLiteral("Space pressed nothing")); });
+        return;
+    }
+    if (!run->seen.isEmpty() && stop == run->seen.front()) {
+        run->seen << stop;
+        run->back = true;
+        sendKey(*run->window, w.keys, Qt::Key_Tab, Qt::ShiftModifier);
+        after(300, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+        return;
+    }
+    run->seen << stop;
+    if (run->tabs >= w.maxTabs)
+        return run->fail(QStringLiteral("Tab never came round in %1 presses").arg(run->tabs));
+    nextTab(run);
+}
+
+void nextTab(const std::shared_ptr<WalkRun>& run)
+{
+    if (!run->window)
+        return run->fail(QStringLiteral("the window went"));
+    ++run->tabs;
+    sendKey(*run->window, run->walk.keys, Qt::Key_Tab, {});
+    after(250, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+}
+
+} // namespace
+
+void readFocus(QRect window, QStringList hidden, std::function<void(const FocusRead&)> then)
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    QPointer<QCoreApplication> app = QCoreApplication::instance();
+    platform::AtspiThread::shared().post([window, hidden, pid, then = std::move(then), app] {
+        const FocusRead read = walk(window, hidden, pid);
+        if (app)
+            QMetaObject::invokeMethod(app, [then, read] { then(read); }, Qt::QueuedConnection);
+    });
+}
+
+Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window)
+{
+    Check check;
+    check.name = walk.name;
+    check.timeoutMs = 120000; // a read of the tree after every Tab
+    QPointer<QWidget> target = &window;
+    check.custom = [walk, target](std::function<void(bool)> done) {
+        auto run = std::make_shared<WalkRun>(WalkRun{walk, target, std::move(done)});
+        if (!target)
+            return run->fail(QStringLiteral("no window"));
+        if (run->walk.setUp)
+            run->walk.setUp();
+        // Real keys go to the window that has the X server's keyboard.
+        target->window()->activateWindow();
+        after(1200, [run] { nextTab(run); });
+    };
+    return check;
+}
+
+} // namespace tovik::clicktest

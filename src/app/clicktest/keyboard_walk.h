@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/clicktest/click_check.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tovik::clicktest {
+
+// What the screen reader reads where the keyboard focus is, through AT-SPI.
+struct FocusRead {
+    bool found = false;
+    QString role;
+    QString name;
+    QString dialog;         // the name of the dialog the element lies in, if any
+    QStringList underModal; // names of `hidden` found in the tree
+    QString trouble;
+};
+
+// Reads, on the accessibility thread, the focused element of the window at `window`
+// and whether any element named in `hidden` is in its tree.
+void readFocus(QRect window, QStringList hidden, std::function<void(const FocusRead&)> then);
+
+// How the walk's keys reach the window: as Qt key events handed to the focused widget, or
+// as real key presses on the X server's keyboard (XTest), the way a user's keyboard goes.
+enum class KeyPath { Qt, XTest };
+
+struct KeyboardWalk {
+    QString name;
+    std::function<void()> setUp;
+    KeyPath keys = KeyPath::Qt;
+    // Set when a modal is open: every focused element lies in the dialog of this name, and
+    // none of `hidden` (controls of the page under it) is in the tree.
+    QString modal;
+    QStringList hidden;
+    // After the walk, Space presses the first element again (after this key, when set: an
+    // arrow moving inside its group) and this judges it.
+    QString pressName; // the control pressed; the first stop when empty
+    int moveKey = 0;
+    std::function<bool()> pressed = [] { return true; };
+    int maxTabs = 80;
+};
+
+// A check that Tabs from the first control to the end and round again, reads each focused
+// element's role and name, Shift+Tabs back once and presses the first with Space; it fails
+// on a control with no name, a Tab that lands on nothing or leaves the modal, and a page
+// under the modal left in the tree.
+Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window);
+
+} // namespace tovik::clicktest

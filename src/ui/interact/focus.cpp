@@ -1,0 +1,303 @@
+#include "ui/interact/focus.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/access/accessibility.h"
+#include "ui/interact/handlers.h"
+#include "ui/render/damage.h"
+#include "ui/view/runtime.h"
+#include "ui/view/scroll_to.h"
+
+namespace tovik::ui {
+
+namespace {
+
+constexpr double kRingGap = 2;   // between the view's edge and the ring
+constexpr double kRingWidth = 2;
+
+// A Tab stop. It draws the ring around its view while the host says it holds a visible
+// focus, and moves the scroll view around it to show it when the focus came by key.
+class FocusNode final : public ModifierNode {
+public:
+    FocusNode(View child, std::function<void()> activate) : ModifierNode(std::move(child)), m_activate(std::move(activate)) {}
+
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ModifierNode::place(self, ctx);
+        Runtime& rt = ctx.runtime();
+        const bool focused = !rt.focusedIdentity().isEmpty() && rt.focusedIdentity() == self.id;
+        self.params[0] = focused ? 1 : 0;
+        if (!focused || !rt.takeRevealFocused())
+            return;
+        const std::optional<EnclosingScroll::Scope> scroll = EnclosingScroll::current(rt);
+        if (!scroll)
+            return;
+        double& offset = rt.state<double>(scroll->offsetKey, 0.0);
+        const double top = self.frame.top() - kRingGap - kRingWidth;
+        const double bottom = self.frame.bottom() + kRingGap + kRingWidth;
+        double wanted = offset;
+        if (top < scroll->frame.top())
+            wanted = offset - (scroll->frame.top() - top);
+        else if (bottom > scroll->frame.bottom())
+            wanted = offset + (bottom - scroll->frame.bottom());
+        wanted = std::clamp(wanted, 0.0, scroll->maxOffset);
+        if (std::abs(wanted - offset) > 1e-6) {
+            offset = wanted;
+            rt.requestFrame(); // the scroll view placed its content before this moved it
+        }
+    }
+
+    void draw(DrawContext& dc, const Placed& self) const override
+    {
+        dc.drawChildren(self);
+        if (self.params[0] == 0)
+            return;
+        const QRectF ring = self.frame.adjusted(-kRingGap - kRingWidth / 2, -kRingGap - kRingWidth / 2,
+                                                kRingGap + kRingWidth / 2, kRingGap + kRingWidth / 2);
+        const double radius = std::min(10.0, std::min(self.frame.width(), self.frame.height()) / 2) + kRingGap;
+        QPainter& p = dc.painter();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(self.environment().get(focusRingColorKey()).resolve(self.environment().colorScheme), kRingWidth));
+        p.drawRoundedRect(ring, radius, radius);
+        p.restore();
+    }
+
+    void accessibility(AccessibilityInfo& info) const override { info.focusable = true; }
+    void handlers(Handlers& h) const override
+    {
+        h.focusable = true;
+        h.activate = m_activate;
+    }
+
+private:
+    std::function<void()> m_activate;
+};
+
+class FocusGroupNode final : public ModifierNode {
+public:
+    FocusGroupNode(View child, FocusGroupKind kind) : ModifierNode(std::move(child)), m_kind(kind) {}
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ModifierNode::place(self, ctx);
+        // What a page is for Page Up/Down: the scroll view around the group, else the group.
+        const std::optional<EnclosingScroll::Scope> scroll = EnclosingScroll::current(ctx.runtime());
+        self.params[1] = scroll ? scroll->frame.height() : self.frame.height();
+    }
+    void handlers(Handlers& h) const override { h.focusGroup = m_kind; }
+
+private:
+    FocusGroupKind m_kind;
+};
+
+class FocusFlagsNode final : public ModifierNode {
+public:
+    FocusFlagsNode(View child, std::function<void(Handlers&)> fill) : ModifierNode(std::move(child)), m_fill(std::move(fill)) {}
+    void handlers(Handlers& h) const override { m_fill(h); }
+
+private:
+    std::function<void(Handlers&)> m_fill;
+};
+
+// The ring is drawn past the frame; its colour is the environment's.
+const damage::Register<FocusNode> kFocusNode{{
+    .same = [](const Placed& a, const Placed& b) {
+        return a.params[0] == 0 || a.environment().get(focusRingColorKey()) == b.environment().get(focusRingColorKey());
+    },
+    .reach = [](const Placed& n) { return n.params[0] != 0 ? kRingGap + kRingWidth + 1 : 0.0; },
+}};
+const damage::Register<FocusGroupNode> kFocusGroupNode{damage::Kind{}};
+const damage::Register<FocusFlagsNode> kFocusFlagsNode{damage::Kind{}};
+
+bool takesInput(const Placed& n) { return n.node->allowsHitTesting(); }
+
+void members(const Placed& n, bool selected, QString label, std::vector<FocusMember>& out)
+{
+    if (!takesInput(n))
+        return;
+    AccessibilityInfo info;
+    n.node->accessibility(info);
+    selected = selected || hasTrait(info.traits, Trait::Selected);
+    if (label.isEmpty() && info.label)
+        label = *info.label;
+    const Handlers h = handlersOf(n);
+    if (h.focusSkip)
+        return;
+    if (h.focusable) {
+        if (n.environment().isEnabled) {
+            if (label.isEmpty()) {
+                const AccessibilityNode tree = accessibilityTree(n);
+                if (!tree.children.empty())
+                    label = tree.children.front().label;
+            }
+            out.push_back({&n, h.editor, selected, label});
+        }
+        return;
+    }
+    for (const Placed& c : n.children)
+        members(c, selected, label, out);
+}
+
+void chain(const Placed& n, const QString& current, const QHash<QString, QString>& last, std::vector<FocusStop>& out)
+{
+    if (!takesInput(n))
+        return;
+    const Handlers h = handlersOf(n);
+    if (h.focusSkip)
+        return;
+    if (h.focusable) {
+        if (n.environment().isEnabled)
+            out.push_back({&n, h.editor, nullptr});
+        return;
+    }
+    if (h.focusGroup) {
+        const std::vector<FocusMember> all = focusMembers(n);
+        if (all.empty())
+            return;
+        const QString remembered = last.value(n.id);
+        const FocusMember* pick = nullptr;
+        for (const QString& want : {current, remembered})
+            for (const FocusMember& m : all)
+                if (!pick && !want.isEmpty() && m.node->id == want)
+                    pick = &m;
+        for (const FocusMember& m : all)
+            if (!pick && m.selected)
+                pick = &m;
+        if (!pick)
+            pick = &all.front();
+        out.push_back({pick->node, pick->editor, &n});
+        return;
+    }
+    for (const Placed& c : n.children)
+        chain(c, current, last, out);
+}
+
+bool path(const Placed& n, const QString& id, std::vector<const Placed*>& out)
+{
+    out.push_back(&n);
+    if (n.id == id)
+        return true;
+    for (const Placed& c : n.children)
+        if (c.id.isEmpty() || id.startsWith(c.id) || c.id == id)
+            if (path(c, id, out))
+                return true;
+    out.pop_back();
+    return false;
+}
+
+} // namespace
+
+const EnvironmentKey<Color>& focusRingColorKey()
+{
+    // A plain blue until the design system gives its accent.
+    static const EnvironmentKey<Color> key(Color(QColor(53, 132, 228), QColor(120, 174, 237)));
+    return key;
+}
+
+bool isModalElement(const Placed& node)
+{
+    AccessibilityInfo info;
+    node.node->accessibility(info);
+    return hasTrait(info.traits, Trait::Modal) && !info.hidden;
+}
+
+const Placed& focusScope(const Placed& root)
+{
+    const Placed* scope = &root;
+    std::function<void(const Placed&)> visit = [&](const Placed& n) {
+        if (!takesInput(n))
+            return;
+        if (isModalElement(n))
+            scope = &n;
+        for (const Placed& c : n.children)
+            visit(c);
+    };
+    if (root.node)
+        visit(root);
+    return *scope;
+}
+
+std::vector<FocusStop> focusChain(const Placed& scope, const QString& current, const QHash<QString, QString>& lastInGroup)
+{
+    std::vector<FocusStop> out;
+    if (scope.node)
+        chain(scope, current, lastInGroup, out);
+    return out;
+}
+
+std::vector<FocusMember> focusMembers(const Placed& group)
+{
+    std::vector<FocusMember> out;
+    for (const Placed& c : group.children)
+        members(c, false, {}, out);
+    return out;
+}
+
+std::vector<const Placed*> placedPath(const Placed& root, const QString& id)
+{
+    std::vector<const Placed*> out;
+    if (id.isEmpty() || !root.node || !path(root, id, out))
+        out.clear();
+    return out;
+}
+
+int focusGroupStep(FocusGroupKind kind, int key, int at, int count, int page)
+{
+    if (count <= 0)
+        return -1;
+    const bool vertical = kind != FocusGroupKind::Horizontal;
+    const bool wraps = kind == FocusGroupKind::Menu;
+    int to = -1;
+    if (key == (vertical ? Qt::Key_Down : Qt::Key_Right))
+        to = at + 1;
+    else if (key == (vertical ? Qt::Key_Up : Qt::Key_Left))
+        to = at - 1;
+    else if (key == Qt::Key_Home)
+        to = 0;
+    else if (key == Qt::Key_End)
+        to = count - 1;
+    else if (vertical && key == Qt::Key_PageDown)
+        to = std::min(count - 1, at + std::max(1, page));
+    else if (vertical && key == Qt::Key_PageUp)
+        to = std::max(0, at - std::max(1, page));
+    else
+        return -1;
+    if (wraps)
+        to = (to % count + count) % count;
+    if (to < 0 || to >= count || to == at)
+        return -1;
+    return to;
+}
+
+int focusTypeahead(const std::vector<FocusMember>& members, QChar letter, int at)
+{
+    const int n = int(members.size());
+    for (int i = 1; i <= n; ++i) {
+        const int k = ((at < 0 ? -1 : at) + i + n) % n;
+        if (members[size_t(k)].label.trimmed().startsWith(letter, Qt::CaseInsensitive))
+            return k;
+    }
+    return -1;
+}
+
+View View::focusable(bool on, std::function<void()> activate) const
+{
+    if (!on)
+        return View(std::make_shared<FocusFlagsNode>(*this, [](Handlers& h) { h.focusSkip = true; }));
+    return View(std::make_shared<FocusNode>(*this, std::move(activate)));
+}
+
+View View::focusGroup(FocusGroupKind kind) const
+{
+    return View(std::make_shared<FocusGroupNode>(*this, kind));
+}
+
+View View::onKeyPress(std::function<bool(const KeyPress&)> action) const
+{
+    return View(std::make_shared<FocusFlagsNode>(*this, [action = std::move(action)](Handlers& h) { h.keyPress = action; }));
+}
+
+} // namespace tovik::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+#include "ui/draw/color.h"
+#include "ui/view/node.h"
+
+namespace tovik::ui {
+
+// The colour of the ring around the focused view; a design system sets its accent here
+// (per appearance: a Color carries its light and dark values).
+const EnvironmentKey<Color>& focusRingColorKey();
+
+// One place the Tab key stops: a focusable view (or a text field's editor), and the
+// focus group it stands for when it is one.
+struct FocusStop {
+    const Placed* node = nullptr;
+    bool editor = false;
+    const Placed* group = nullptr;
+};
+
+// A focusable view inside a group, with what the group reads of it.
+struct FocusMember {
+    const Placed* node = nullptr;
+    bool editor = false;
+    bool selected = false;
+    QString label; // for typing a letter in a menu
+};
+
+// The subtree the focus stays in: the topmost element marked modal (a modal layer, a
+// sheet's card), or the root. Views that take no input (leaving ones) are passed over.
+const Placed& focusScope(const Placed& root);
+// Whether a placed node carries the modal trait itself.
+bool isModalElement(const Placed& node);
+
+// The Tab order of a scope: its focusable views in the order they stand in the tree
+// (stacks read leading to trailing, top to bottom), a group standing once for all of
+// its members (the member focused now, else the one the group last had, else the
+// selected one, else its first). Disabled views and skipped subtrees take no focus.
+std::vector<FocusStop> focusChain(const Placed& scope, const QString& current, const QHash<QString, QString>& lastInGroup);
+std::vector<FocusMember> focusMembers(const Placed& group);
+
+// The nodes from the root down to the placed node of that identity; empty when it is gone.
+std::vector<const Placed*> placedPath(const Placed& root, const QString& id);
+
+// Where a group's keys move its focus from the member at `at` (of `count`), or -1 when the
+// key is not the group's or there is nowhere to go. `page` is how many members a page holds.
+int focusGroupStep(FocusGroupKind kind, int key, int at, int count, int page);
+// The member after `at` (wrapping) whose label starts with the letter, or -1.
+int focusTypeahead(const std::vector<FocusMember>& members, QChar letter, int at);
+
+} // namespace tovik::ui
