@@ -173,4 +173,13 @@ void Pointer::click()
     XFlush(m_dpy);
 }
 
+void Pointer::scrollDown()
+{
+    // X11 reports a wheel notch as a press and release of button 5.
+    XTestFakeButtonEvent(m_dpy, 5, True, CurrentTime);
+    XTestFakeButtonEvent(m_dpy, 5, False, CurrentTime);
+    XFlush(m_dpy);
+    pause(0.05);
+}
+
 } // namespace tovik::desktop

@@ -44,6 +44,8 @@ public:
     // learns where the pointer is inside it from its moves, not from its arrival.
     void glideTo(QPoint at);
     void click();
+    // One notch of the wheel, under wherever the pointer is.
+    void scrollDown();
 
 private:
     Display* m_dpy;

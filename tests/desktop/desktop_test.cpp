@@ -435,22 +435,23 @@ TEST_F(Desktop, ADictationLandsInThePracticeBoxAndFinishesTheLesson)
     QProcess second;
     second.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--section"), QStringLiteral("home")});
     ASSERT_TRUE(second.waitForFinished(30000));
-    // The window is taller than this screen: the dictionary task is dismissed first (its
-    // button shows under the pointer), which brings the hands-free task up into view.
+    // The window is taller than this screen: the sidebar's sections scroll above its pinned last
+    // rows, so the wheel brings the hands-free task up into view, as a user would.
     std::optional<QRect> row;
-    ASSERT_TRUE(waitFor([&] { return (row = buttonOnScreen(tovik, QStringLiteral("Add a name to Dictionary"))).has_value(); }, 60))
-        << "the checklist did not show\n"
-        << shownElements(tovik);
+    std::optional<QRect> footer;
+    ASSERT_TRUE(waitFor([&] {
+        return (row = buttonOnScreen(tovik, QStringLiteral("Add a name to Dictionary"))).has_value() &&
+               (footer = buttonOnScreen(tovik, QStringLiteral("Send feedback"))).has_value();
+    }, 60)) << "the checklist did not show\n"
+            << shownElements(tovik);
     Pointer pointer;
-    pointer.glideTo(row->center());
-    std::optional<QRect> dismiss;
-    ASSERT_TRUE(waitFor([&] { return (dismiss = buttonOnScreen(tovik, QStringLiteral("Dismiss Add a name to Dictionary"))).has_value(); }, 30))
-        << shownElements(tovik);
-    pointer.glideTo(dismiss->center());
-    pointer.click();
+    pointer.glideTo(QPoint(row->center().x(), 300)); // over the sections, which scroll
     ASSERT_TRUE(waitFor([&] {
         row = buttonOnScreen(tovik, QStringLiteral("Try hands free"));
-        return row && row->bottom() < 790;
+        if (row && row->bottom() < 560) // clear of the pinned rows and cards under it
+            return true;
+        pointer.scrollDown();
+        return false;
     }, 30)) << shownElements(tovik);
     pointer.glideTo(row->center());
     pointer.click();

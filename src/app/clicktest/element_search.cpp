@@ -1,5 +1,7 @@
 #include "app/clicktest/element_search.h"
 
+#include "platform/linux/atspi_focus_search.h"
+#include "platform/linux/atspi_refs.h"
 #include "platform/linux/atspi_thread.h"
 
 #include <QCoreApplication>
@@ -16,12 +18,9 @@ namespace tovik::clicktest {
 
 namespace {
 
-QString take(gchar* text)
-{
-    const QString out = text ? QString::fromUtf8(text) : QString();
-    g_free(text);
-    return out;
-}
+using platform::AtspiRefs;
+
+QString take(gchar* text) { return platform::atspiTakeString(text); }
 
 QString titleOf(AtspiAccessible* node)
 {
@@ -88,31 +87,12 @@ bool isLeaf(AtspiRole role)
     }
 }
 
-// Owns one reference of each element it holds.
-class Refs {
-public:
-    ~Refs()
-    {
-        for (AtspiAccessible* a : m_held)
-            g_object_unref(a);
-    }
-    AtspiAccessible* keep(AtspiAccessible* a)
-    {
-        if (a)
-            m_held.push_back(a);
-        return a;
-    }
-
-private:
-    std::vector<AtspiAccessible*> m_held;
-};
-
 SearchAnswer walk(const ButtonSearch& search, qint64 pid)
 {
     SearchAnswer answer;
     QElapsedTimer clock;
     clock.start();
-    Refs refs;
+    AtspiRefs refs;
     AtspiAccessible* desktop = refs.keep(atspi_get_desktop(0));
     if (!desktop) {
         answer.trouble = QStringLiteral("no accessibility bus");

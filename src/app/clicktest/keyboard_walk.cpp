@@ -1,6 +1,8 @@
 #include "app/clicktest/keyboard_walk.h"
 
 #include "platform/keys/posted_key_ledger.h"
+#include "platform/linux/atspi_focus_search.h"
+#include "platform/linux/atspi_refs.h"
 #include "platform/linux/atspi_thread.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/xtest_key_poster.h"
@@ -24,45 +26,16 @@ namespace tovik::clicktest {
 
 namespace {
 
-QString take(gchar* text)
-{
-    const QString out = text ? QString::fromUtf8(text) : QString();
-    g_free(text);
-    return out;
-}
+using platform::AtspiRefs;
 
-class Refs {
-public:
-    ~Refs()
-    {
-        for (AtspiAccessible* a : m_held)
-            g_object_unref(a);
-    }
-    AtspiAccessible* keep(AtspiAccessible* a)
-    {
-        if (a)
-            m_held.push_back(a);
-        return a;
-    }
+QString take(gchar* text) { return platform::atspiTakeString(text); }
 
-private:
-    std::vector<AtspiAccessible*> m_held;
-};
-
-bool hasState(AtspiAccessible* node, AtspiStateType state)
-{
-    AtspiStateSet* set = atspi_accessible_get_state_set(node);
-    if (!set)
-        return false;
-    const bool on = atspi_state_set_contains(set, state);
-    g_object_unref(set);
-    return on;
-}
+bool hasState(AtspiAccessible* node, AtspiStateType state) { return platform::atspiHasState(node, state); }
 
 FocusRead walk(QRect window, const QStringList& hidden, qint64 pid)
 {
     FocusRead read;
-    Refs refs;
+    AtspiRefs refs;
     AtspiAccessible* desktop = refs.keep(atspi_get_desktop(0));
     AtspiAccessible* app = nullptr;
     const int apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
