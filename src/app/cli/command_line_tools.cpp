@@ -34,12 +34,21 @@ int render(const char* flag, const QStringList& arguments) { return render::runR
 
 Tool renderTool(const char* flag) { return {flag, Needs::offscreen, [flag](const QStringList& a) { return render(flag, a); }}; }
 
+// "Tovik 1.0.0 (build 42)": which copy this is, asked before it is started.
+int printVersion(const QStringList&)
+{
+    std::printf("Tovik %s (build %s)\n", TOVIK_VERSION, TOVIK_BUILD_NUMBER);
+    return 0;
+}
+
 // One row per switch, in the order they are tested. The screen probe comes first of all
-// and runs without crash reporting (main.cpp); "--render-design" is this build's own.
+// and runs without crash reporting (main.cpp), then "--version", which draws nothing;
+// "--render-design" is this build's own.
 const std::vector<Tool>& tools()
 {
     static const std::vector<Tool> table{
         {"--screen-probe", Needs::core, runScreenProbe},
+        {"--version", Needs::core, printVersion},
         renderTool("--render-home"),
         renderTool("--render-widths"),
         renderTool("--render-onboarding"),
