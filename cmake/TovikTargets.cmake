@@ -1,5 +1,27 @@
 # One helper per kind of target, so that every module is built the same way.
 
+# Most of a unit's compile time went to parsing the same Qt, standard library and view kit
+# headers: each module parses them once into a precompiled header (TOVIK_PCH), and the test
+# programs share one for the core's tests and one for the rest.
+set(tovik_pch_core
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <functional> <map> <memory> <mutex>
+  <optional> <set> <string> <utility> <variant> <vector>
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument>
+  <QJsonObject> <QList> <QObject> <QPointer> <QSet> <QString> <QStringList> <QUrl> <QVariant>)
+set(tovik_pch_gui ${tovik_pch_core}
+  <QColor> <QFont> <QGuiApplication> <QImage> <QPainter> <QPainterPath> <QRectF> <QWidget>
+  ${PROJECT_SOURCE_DIR}/src/ui/view/view.h ${PROJECT_SOURCE_DIR}/src/ui/text/text_view.h
+  ${PROJECT_SOURCE_DIR}/src/ui/draw/shape.h ${PROJECT_SOURCE_DIR}/src/ui/view/lazy.h)
+set(tovik_pch_test <gtest/gtest.h> <gmock/gmock.h>)
+
+# tovik_precompile(<target> core|gui): the module's own precompiled header; the core knows
+# no Qt Gui, so its header holds none.
+function(tovik_precompile target kind)
+  if(TOVIK_PCH)
+    target_precompile_headers(${target} PRIVATE ${tovik_pch_${kind}} ${ARGN})
+  endif()
+endfunction()
+
 function(tovik_compile_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE
@@ -57,6 +79,11 @@ function(tovik_add_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   tovik_compile_options(${name})
+  if(name STREQUAL "tovik_core")
+    tovik_precompile(${name} core)
+  else()
+    tovik_precompile(${name} gui)
+  endif()
 endfunction()
 
 # tovik_add_test(<name> SOURCES <file>... LIBS <lib>... [GUI] [DISPLAY])
@@ -66,12 +93,16 @@ function(tovik_add_test name)
   cmake_parse_arguments(ARG "GUI;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI OR ARG_DISPLAY)
-    target_link_libraries(${name} PRIVATE tovik_test_main_gui)
+    set(main tovik_test_main_gui)
   else()
-    target_link_libraries(${name} PRIVATE tovik_test_main_core)
+    set(main tovik_test_main_core)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tovik_fakes GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${main} ${ARG_LIBS} tovik_fakes GTest::gtest GTest::gmock)
   tovik_compile_options(${name})
+  # The test mains hold the precompiled headers the test programs share.
+  if(TOVIK_PCH)
+    target_precompile_headers(${name} REUSE_FROM ${main})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(ARG_DISPLAY)
     set(platform xcb)

@@ -44,3 +44,20 @@ clips="$build/qa-clips"
 
 # The fuzz targets, a few seconds each on their seeds: they keep building and the seeds keep passing.
 "$here/scripts/fuzz.sh" --ci
+
+# The Debian package: built, unpacked into a scratch root, its menu entry and AppStream file
+# validated, and the unpacked program asked its version and started into the tray of the
+# test desktop (taking a link from a second launch, opening its window from the tray menu,
+# quitting), the way the desktop test starts the built one.
+package_build="${TOVIK_PACKAGE_BUILD_DIR:-$here/build-package}"
+TOVIK_PACKAGE_BUILD_DIR="$package_build" "$here/scripts/package.sh"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tovik-package.XXXXXX")"
+dpkg-deb -x "$package_build"/tovik_*_amd64.deb "$scratch"
+desktop-file-validate "$scratch/usr/share/applications/tovik.desktop"
+appstreamcli validate --no-net "$scratch/usr/share/metainfo/com.kelm.tovik.metainfo.xml"
+version="$("$scratch/usr/bin/tovik" --version)"
+echo "package: $version"
+[[ "$version" == "Tovik "* ]]
+"$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/test_desktop_shell" "$scratch/usr/bin/tovik" \
+  --gtest_filter='DesktopShell.StartsInTheTray*:DesktopShell.TheTrayItemsMenuOpensTheMainWindowAndQuits'
+rm -rf "$scratch"

@@ -51,6 +51,13 @@ Switch toolRow(const char* flag, const char* value, const char* help, Needs need
 
 int printUsage(const QStringList&);
 
+// "Tovik 1.0.0 (build 42)": which copy this is, asked before it is started.
+int printVersion(const QStringList&)
+{
+    std::printf("Tovik %s (build %s)\n", TOVIK_VERSION, TOVIK_BUILD_NUMBER);
+    return 0;
+}
+
 // Every switch, once. Tools are tested in the order of their rows: the first one present
 // runs, so "--render-home --click-test" draws the home page and runs no self-test. The
 // screen probe comes first of all and runs without crash reporting (main.cpp);
@@ -61,6 +68,7 @@ const std::vector<Switch>& rows()
         std::vector<Switch> list{
             toolRow("--help", "", "print this list and exit (also -h)", Needs::core, printUsage),
             toolRow("-h", "", "", Needs::core, printUsage),
+            toolRow("--version", "", "print which copy this is (version and build) and exit", Needs::core, printVersion),
             {"--section", "<name> [<page>]",
              "open the main window on a section (Home, History, Insights, Cabinet, Dictionary, Snippets, Style, "
              "\"Command Mode\"), or on the settings page whose title begins <page> after \"settings\""},

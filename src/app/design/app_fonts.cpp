@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "ui/text/font.h"
 
@@ -9,12 +10,22 @@ namespace tovik::design {
 
 QStringList appFontFolders()
 {
+    return appFontFolders(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+QStringList appFontFolders(const QString& programFolder)
+{
+    if (!programFolder.isEmpty()) {
+        const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/tovik/fonts"));
+        if (QFileInfo(installed).isDir())
+            return {installed};
+    }
     QStringList folders;
 #ifdef TOVIK_FONT_DIR
     folders << QStringLiteral(TOVIK_FONT_DIR);
 #endif
-    if (QCoreApplication::instance())
-        folders << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts"));
+    if (!programFolder.isEmpty())
+        folders << QDir(programFolder).filePath(QStringLiteral("fonts"));
     return folders;
 }
 

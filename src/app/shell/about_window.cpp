@@ -3,10 +3,14 @@
 #include "app/design/calm.h"
 #include "app/design/calm_mark.h"
 #include "core/brand/brand.h"
+#include "core/update/running_copy.h"
+#include "core/update/test_overrides.h"
 #include "ui/host/panels.h"
 #include "ui/text/text_view.h"
 
 #include <QPointer>
+
+#include <vector>
 
 namespace tovik::AboutWindow {
 
@@ -18,23 +22,33 @@ QString versionLine()
     return QStringLiteral("Version %1 (%2)").arg(QStringLiteral(TOVIK_VERSION), QStringLiteral(TOVIK_BUILD_NUMBER));
 }
 
+QString packageLine()
+{
+    return QStringLiteral("Installed by your package manager, which updates it.");
+}
+
 View AboutView()
 {
+    return AboutView(AppUpdate::isPackageManaged(RunningCopy::bundlePath()));
+}
+
+View AboutView(bool packageManaged)
+{
+    std::vector<View> lines{
+        CalmMark(Calm::mint(), Calm::mintBright()).frame(68, 40),
+        Text(Brand::name()).font(Fonts::calmTitle()).foregroundStyle(Calm::text1()).padding(Edge::Top, 18),
+        Text(versionLine()).font(Fonts::calmCaption()).foregroundStyle(Calm::text2()).padding(Edge::Top, 6),
+    };
+    if (packageManaged)
+        lines.push_back(Text(packageLine())
+                            .font(Fonts::calmCaption())
+                            .foregroundStyle(Calm::text2())
+                            .multilineTextAlignment(HAlign::Center)
+                            .padding(Edge::Top, 6));
     return ZStack(Alignment::center(),
                   {
                       ColorView(Calm::window()),
-                      VStack(HAlign::Center, 0,
-                             {
-                                 CalmMark(Calm::mint(), Calm::mintBright()).frame(68, 40),
-                                 Text(Brand::name())
-                                     .font(Fonts::calmTitle())
-                                     .foregroundStyle(Calm::text1())
-                                     .padding(Edge::Top, 18),
-                                 Text(versionLine())
-                                     .font(Fonts::calmCaption())
-                                     .foregroundStyle(Calm::text2())
-                                     .padding(Edge::Top, 6),
-                             })
+                      VStack(HAlign::Center, 0, std::move(lines))
                           .padding(32)
                           .accessibilityElement(AccessibilityChildren::Combine),
                   });

@@ -12,7 +12,11 @@ namespace AboutWindow {
 
 // "Version 1.0.0 (42)": the release and, in brackets, the build.
 QString versionLine();
+// Under the version for a copy the system's package manager installed (under /usr), which
+// never updates itself.
+QString packageLine();
 ui::View AboutView();
+ui::View AboutView(bool packageManaged);
 void show();
 
 } // namespace AboutWindow

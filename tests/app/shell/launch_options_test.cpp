@@ -31,6 +31,7 @@ TEST(ToolSwitches, TheFirstRowPresentWinsInTheTablesOrder)
         {args({"--update-test-report", "/tmp/r"}), QStringLiteral("--update-test-report")},
         {args({"--pill-loop", "a", "--snapshots", "b"}), QStringLiteral("--snapshots")},
         {args({"--render-home", "a", "--screen-probe"}), QStringLiteral("--screen-probe")},
+        {args({"--render-home", "a", "--version"}), QStringLiteral("--version")},
         {args({"--section", "history"}), std::nullopt},
         // Only whole arguments count, and the program's own path is no switch.
         {args({"--render-homes", "a", "--export-data=b"}), std::nullopt},
@@ -73,7 +74,7 @@ TEST(LaunchOptions, EveryArgumentThatIsNoSwitchNorAValueIsNamed)
     };
     const std::vector<Case> cases{
         {args({"--sectoin", "history", "--render-nothing", "--quit", "plain"}), words({"--sectoin", "history", "--render-nothing", "plain"})},
-        {args({"-v", "--version"}), words({"-v", "--version"})},
+        {args({"-v", "--verbose"}), words({"-v", "--verbose"})},
         // The values of switches are no arguments of their own.
         {args({"--section", "settings", "pill", "--voice", "--reveal"}), {}},
         {args({"--section", "history", "history"}), words({"history"})},

@@ -3,6 +3,7 @@
 #include "app/design/calm.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/panels.h"
+#include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
 #include "app/shell/status_menu.h"
 #include "app/shell/status_fake_menu_target.h"
@@ -168,6 +169,21 @@ TEST(MainMenuTest, AboutOpensOneWindowInTheCalmLook)
     EXPECT_EQ(image.pixelColor(4, 4), design::Calm::window().resolve(ui::ColorScheme::Light));
     EXPECT_EQ(AboutWindow::versionLine(), QStringLiteral("Version %1 (%2)").arg(QStringLiteral(TOVIK_VERSION), QStringLiteral(TOVIK_BUILD_NUMBER)));
     about->close();
+}
+
+TEST(MainMenuTest, AboutSaysWhenThePackageManagerUpdatesThisCopy)
+{
+    for (const bool packageManaged : {false, true}) {
+        ui::ViewHost host([packageManaged] { return AboutWindow::AboutView(packageManaged); });
+        host.resize(360, 240);
+        host.renderNow();
+        QString label = QStringLiteral("Tovik, ") + AboutWindow::versionLine();
+        if (packageManaged)
+            label += QStringLiteral(", ") + AboutWindow::packageLine();
+        const ui::AccessibilityNode* text = ui::findAccessible(host.accessibilityTree(), label);
+        ASSERT_TRUE(text) << packageManaged;
+        EXPECT_TRUE(QRectF(0, 0, 360, 240).contains(text->frame)) << "whole inside the window";
+    }
 }
 
 TEST(MainMenuTest, WithoutATrayTheMenuBarHoldsEveryStatusRow)
