@@ -16,9 +16,16 @@ set(tovik_pch_test <gtest/gtest.h> <gmock/gmock.h>)
 
 # tovik_precompile(<target> core|gui): the module's own precompiled header; the core knows
 # no Qt Gui, so its header holds none.
+# The headers are C++ alone: a module's C units (the Wayland protocols' glue) get none.
 function(tovik_precompile target kind)
   if(TOVIK_PCH)
-    target_precompile_headers(${target} PRIVATE ${tovik_pch_${kind}} ${ARGN})
+    set(headers "")
+    foreach(header ${tovik_pch_${kind}} ${ARGN})
+      # A system header's closing bracket would end the expression: it is written $<ANGLE-R>.
+      string(REGEX REPLACE ">$" "$<ANGLE-R>" header "${header}")
+      list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${headers})
   endif()
 endfunction()
 
