@@ -398,8 +398,12 @@ QList<Check> mainWindowChecks(ClickContext& c)
             }
     if (task) {
         const std::shared_ptr<std::optional<SetupTaskKind>> shown = c.shownTask;
-        list.append(go(c, QStringLiteral("Checklist › ") + task->title + QStringLiteral(" opens its card"), S::home, task->title,
-                       [shown, kind = task->kind] { return shown && *shown == kind; }));
+        // The checklist sits in the sidebar's scrolling part, which this window's height may
+        // leave under the pinned last rows: it is pressed as a screen reader presses it.
+        Check open = go(c, QStringLiteral("Checklist › ") + task->title + QStringLiteral(" opens its card"), S::home,
+                        task->title, [shown, kind = task->kind] { return shown && *shown == kind; });
+        open.press = true;
+        list.append(std::move(open));
         list.append(then(QStringLiteral("Checklist › Not now closes it"), QStringLiteral("Not now"),
                          [shown] { return shown && !shown->has_value(); }));
     } else {

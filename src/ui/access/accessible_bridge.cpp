@@ -121,9 +121,7 @@ public:
         const AccessibilityNode* n = resolve(m_host, m_path);
         if (name != pressAction() || !n || !pressable(*n) || !m_host)
             return;
-        const QPointF at = n->frame.center();
-        m_host->pointerPress(at);
-        m_host->pointerRelease(at);
+        m_host->accessibilityPress(*n);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

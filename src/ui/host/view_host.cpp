@@ -695,6 +695,21 @@ void ViewHost::pointerMove(const QPointF& p)
     updateHover(p);
 }
 
+void ViewHost::accessibilityPress(const AccessibilityNode& node)
+{
+    if (!node.focusId.isEmpty()) {
+        const std::vector<const Placed*> path = placedPath(m_placed, node.focusId);
+        if (!path.empty())
+            if (const Handlers h = handlersOf(*path.back()); h.activate && path.back()->environment().isEnabled) {
+                h.activate();
+                return;
+            }
+    }
+    const QPointF at = node.frame.center();
+    pointerPress(at);
+    pointerRelease(at);
+}
+
 void ViewHost::pointerPress(const QPointF& p)
 {
     if (m_dirty)

@@ -97,6 +97,9 @@ public:
     void pointerRelease(const QPointF& p);
     void pointerDoubleClick(const QPointF& p);
     void pointerLeave();
+    // A screen reader's press of an element: its own action where it has one (an element
+    // scrolled under a pinned row is pressed, not what covers it), else a press at its centre.
+    void accessibilityPress(const AccessibilityNode& node);
     bool key(int key, Qt::KeyboardModifiers modifiers);
 
     // Keyboard focus: the identity of the Tab stop holding it (a focusable view, or a text
