@@ -439,3 +439,26 @@ TEST(Focus, LiveTextIsAnnouncedWhenItAppearsOrChanges)
     }
     EXPECT_EQ(spoken, QStringList({u"Copied"_qs, u"Saved"_qs}));
 }
+
+// A screen reader presses the element it names, even where another view covers its centre (a
+// row scrolled under a pinned one); a pointer press there goes to what is on top.
+TEST(Focus, AScreenReadersPressReachesACoveredButton)
+{
+    int under = 0;
+    int over = 0;
+    ViewHost host([&] {
+        return button(QStringLiteral("Under"), [&] { ++under; })
+            .frame(200, 40)
+            .overlay(button(QStringLiteral("Over"), [&] { ++over; }).frame(200, 40));
+    });
+    host.resize(300, 100);
+    settle(host);
+    const AccessibilityNode* node = findAccessible(host.accessibilityTree(), QStringLiteral("Under"));
+    ASSERT_NE(node, nullptr);
+    host.accessibilityPress(*node);
+    EXPECT_EQ(under, 1);
+    EXPECT_EQ(over, 0);
+    host.pointerPress(node->frame.center());
+    host.pointerRelease(node->frame.center());
+    EXPECT_EQ(over, 1) << "the pointer presses what is on top";
+}
