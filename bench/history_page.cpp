@@ -17,6 +17,11 @@
 //   between events the main thread blocks, as the window's loop does, and the keystroke
 //   benchmark's waits sleep when idle: a main thread polling without pause would hold the
 //   one core the read needs;
+// - window_keystroke: the same letters typed over the whole main window at History, as the
+//   window runs: the window's model announces each change, the host rebuilds and lays out
+//   what that change asks for, and frames are drawn by the event loop; for each letter the
+//   time from the key to the frame that shows its results, and the main thread's longest turn
+//   (wall and the thread's CPU) from the key until the whole answer is drawn;
 // - scroll: one wheel step of the list and the frame that shows it;
 // - detail: opening a dictation with a 2-minute recording (the bars are computed off the
 //   main thread; their own time is reported apart);
@@ -40,7 +45,12 @@
 #include "app/history_page/history_model.h"
 #include "app/history_page/history_pane.h"
 #include "app/history_page/waveform.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_view.h"
 #include "app/pipeline/audio_playback.h"
+#include "core/account/account.h"
+#include "core/text/spell_checker.h"
+#include "support/test_support.h"
 #include "core/audio/pcm.h"
 #include "core/store/record_codings.h"
 #include "generated_history.h"
@@ -126,7 +136,11 @@ protected:
         if (e->type() != kType)
             return QObject::event(e);
         m_pending = false;
+        QElapsedTimer t;
+        t.start();
         m_host.renderNow();
+        if (qEnvironmentVariableIsSet("TOVIK_BENCH_EACH_FRAME"))
+            std::fprintf(stderr, "    frame %.1f ms\n", double(t.nsecsElapsed()) / 1e6);
         if (drawn)
             drawn();
         return true;
@@ -313,6 +327,104 @@ void BM_HistoryTyping(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryTyping)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The search as the field sets it when typed in.
+template <class Model>
+void typeSearch(Model& history, const QString& text)
+{
+    if constexpr (requires { history.setSearch(text, true); })
+        history.setSearch(text, true);
+    else
+        history.setSearch(text);
+}
+
+template <class Model>
+void drawListed(Model& history, FrameRequests& frames)
+{
+    if constexpr (requires { &Model::listed; })
+        QObject::connect(&history, &Model::listed, &frames, [&frames] { frames.request(); });
+}
+
+void BM_WindowSearchKeystroke(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(historyFile());
+    Account account;
+    double worstShown = 0;
+    double worstTurn = 0;
+    double worstTurnCpu = 0;
+    double worstComplete = 0;
+    for (auto _ : state) {
+        MainModel::Services services;
+        services.microphoneAuthorized = [] { return true; };
+        services.accessibilityTrusted = [] { return true; };
+        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        MainModel model(store, account, services);
+        model.setSection(MainSection::history);
+        ui::ViewHost host([&] { return MainView(model, account, {}); });
+        host.watch(&model, &MainModel::changed);
+        host.resize(1440, 900);
+        FrameRequests frames(host);
+        QObject::connect(&model, &MainModel::changed, &frames, [&frames] { frames.request(); });
+        HistoryModel& history = model.history();
+        // A model that announces its reads' answers apart has them drawn too (a shown window's
+        // host asks for its own frame then).
+        drawListed(history, frames);
+        bool loaded = false;
+        model.whenLoaded([&](MainModel&) { loaded = true; });
+        history.reload();
+        QElapsedTimer wait;
+        wait.start();
+        while ((!loaded || history.items().isEmpty() || !history.complete()) && wait.elapsed() < 60000)
+            mainTurn();
+        host.renderNow();
+        for (qsizetype n = 1; n <= kWord.size(); ++n) {
+            const QString typed = kWord.left(n);
+            std::optional<double> shown;
+            bool wholeDrawn = false;
+            QElapsedTimer key;
+            key.start();
+            frames.drawn = [&] {
+                if (history.shownSearch() != typed)
+                    return;
+                if (!shown)
+                    shown = ms(key);
+                if (history.complete())
+                    wholeDrawn = true;
+            };
+            const auto timed = [&](const std::function<bool()>& work) {
+                QElapsedTimer turn;
+                turn.start();
+                const double cpu = bench::threadCpuMs();
+                const bool did = work();
+                if (did && qEnvironmentVariableIsSet("TOVIK_BENCH_EACH_KEY") && ms(turn) > 4)
+                    std::fprintf(stderr, "  turn at %.1f ms: %.1f ms (cpu %.1f)\n", ms(key), ms(turn), bench::threadCpuMs() - cpu);
+                if (did) {
+                    worstTurn = std::max(worstTurn, ms(turn));
+                    worstTurnCpu = std::max(worstTurnCpu, bench::threadCpuMs() - cpu);
+                }
+                return did;
+            };
+            timed([&] {
+                typeSearch(history, typed);
+                return true;
+            });
+            // Idle turns sleep, as the window's loop blocks: only turns with work are timed.
+            while (!wholeDrawn && key.elapsed() < 10000)
+                if (!timed([] { return QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents); }))
+                    QThread::usleep(200);
+            worstShown = std::max(worstShown, shown.value_or(10000.0));
+            worstComplete = std::max(worstComplete, ms(key));
+            if (qEnvironmentVariableIsSet("TOVIK_BENCH_EACH_KEY"))
+                std::fprintf(stderr, "window %s: shown %.1f ms, whole %.1f ms\n", qPrintable(typed), shown.value_or(-1), ms(key));
+        }
+        frames.drawn = nullptr;
+    }
+    state.counters["window_shown_worst_ms"] = worstShown;
+    state.counters["window_whole_worst_ms"] = worstComplete;
+    state.counters["window_main_turn_ms"] = worstTurn;
+    state.counters["window_main_turn_cpu_ms"] = worstTurnCpu;
+}
+BENCHMARK(BM_WindowSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_HistoryScrollStep(benchmark::State& state)
 {
     const auto store = std::make_shared<DictationStore>(historyFile());
@@ -412,6 +524,7 @@ BENCHMARK(BM_ShellLikeSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    test::isolateUserFolders();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

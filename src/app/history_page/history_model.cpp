@@ -168,13 +168,29 @@ HistoryModel::~HistoryModel()
         m_detailRead.cancel();
 }
 
-void HistoryModel::setSearch(const QString& text)
+void HistoryModel::setSearch(const QString& text, bool fromField)
 {
     if (text == m_search)
         return;
+    const bool emptied = text.isEmpty() != m_search.isEmpty();
     m_search = text;
-    Q_EMIT changed();
+    if (!fromField || emptied)
+        announceEdited();
+    else
+        Q_EMIT changed();
     reload();
+}
+
+void HistoryModel::announceEdited()
+{
+    Q_EMIT edited();
+    Q_EMIT changed();
+}
+
+void HistoryModel::announceListed()
+{
+    Q_EMIT listed();
+    Q_EMIT changed();
 }
 
 QList<HistoryItem> HistoryModel::firstPage(const QList<DictationRecord>& dictations, const QList<CommandRecord>& commands,
@@ -343,28 +359,28 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
     // The entry shown may have changed in the store: it is read again, and shown until then.
     if (m_selection == before && m_complete)
         readSelected(true);
-    Q_EMIT changed();
+    announceListed();
 }
 
 void HistoryModel::setApp(const std::optional<QString>& app)
 {
     m_app = app;
     keepSelectionVisible();
-    Q_EMIT changed();
+    announceEdited();
 }
 
 void HistoryModel::setRange(HistoryRange range)
 {
     m_range = range;
     keepSelectionVisible();
-    Q_EMIT changed();
+    announceEdited();
 }
 
 void HistoryModel::setSelection(const std::optional<HistoryItemID>& id)
 {
     m_selection = id;
     readSelected();
-    Q_EMIT changed();
+    announceEdited();
 }
 
 HistoryVisible HistoryModel::visibleOf(const HistoryItems& items, const Filters& filters)
@@ -499,7 +515,7 @@ void HistoryModel::readSelected(bool again)
             if (life.expired() || !self || generation != self->m_detailGeneration)
                 return;
             self->m_detail = std::move(whole);
-            Q_EMIT self->changed();
+            self->announceListed();
         });
     });
 }

@@ -21,7 +21,11 @@ class DictationStore;
 // The History page's state over the store: the search text the window's top bar edits,
 // the entries the last read found for it, the app and date filters applied to them in
 // memory, and the selected entry. While any entry is visible one of them is selected.
-// Main thread only; changed() announces every change.
+// Main thread only; changed() announces every change, after edited() for what the user set
+// (the filters, the selection, a search shown elsewhere than the field) or listed() for
+// what a read brought (the entries, their listing and counts, the selection kept visible,
+// the detail). A window redraws whole on edited() and only the pane's list and detail on
+// listed(): a keystroke's answer touches them alone.
 class HistoryModel final : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +37,10 @@ public:
     ~HistoryModel() override;
 
     const QString& search() const { return m_search; }
-    // Assigning it reads the history again.
-    void setSearch(const QString& text);
+    // Assigning it reads the history again. `fromField` when the search field itself was
+    // typed in: it shows its text already, so only a change it draws otherwise (its clear
+    // button, once the text is empty or no longer) is announced as edited().
+    void setSearch(const QString& text, bool fromField = false);
     // Everything the last read returned, newest first; a long read shows its first page
     // until the whole answer comes.
     const QList<HistoryItem>& items() const { return *m_items; }
@@ -89,6 +95,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void edited();
+    void listed();
 
 private:
     struct Filters {
@@ -103,6 +111,8 @@ private:
     static HistoryVisible visibleOf(const HistoryItems& items, const Filters& filters);
     static QList<AppCount> countApps(const QList<HistoryItem>& items, const Filters& filters);
     void publish(Prepared prepared, quint64 generation);
+    void announceEdited();
+    void announceListed();
     // Reads the selected entry whole; `again` reads it even when it is the one shown.
     void readSelected(bool again = false);
 

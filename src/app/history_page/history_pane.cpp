@@ -13,6 +13,7 @@
 #include "app/history_page/history_render_preset.h"
 #include "app/history_page/history_row.h"
 #include "app/history_page/history_texts.h"
+#include "app/history_page/listed_scope.h"
 #include "core/text/linux_reading.h"
 #include "ui/layout/custom_layout.h"
 #include "app/history_page/fixed_row_list.h"
@@ -163,31 +164,38 @@ View HistoryPane(const HistoryPaneSpec& spec)
         const HistoryPreset& preset = env.get(historyPresetKey());
         return WithState<std::optional<DictationRecord>>(preset.deleting, [spec](Binding<std::optional<DictationRecord>> deleting) {
             HistoryModel& model = *spec.model;
-            const std::shared_ptr<const HistoryListing> listing = model.listing();
-            // The rows highlight the search they were found for, until a newer one's come.
-            const QString query = trimmedQuery(model.shownSearch());
-            const View header = VStack(HAlign::Leading, 16,
-                                       {
-                                           Text(QStringLiteral("History"))
-                                               .font(Fonts::calmTitle())
-                                               .tracking(-0.56)
-                                               .foregroundStyle(Calm::text1())
-                                               .frame({.minHeight = 34, .alignment = Alignment::leading()})
-                                               .accessibilityAddTraits(Trait::Header),
-                                           filterBar(model, *listing),
-                                       })
-                                    .padding(EdgeInsets{0, 56, 0, 24});
-            const View column = VStack(HAlign::Leading, 0, {header, list(model, listing, query, spec.triggerKeyName)})
-                                    .padding(Edge::Top, 24)
-                                    .frame({.minWidth = kListWidth, .maxWidth = kListWidth, .maxHeight = kInfinity,
-                                            .alignment = Alignment::topLeading()});
+            // The list column and the detail read what the model's reads bring: each is laid
+            // out again alone when a read answers, in the frame it has.
+            const View column = ListedScope(model, [&model, spec] {
+                const std::shared_ptr<const HistoryListing> listing = model.listing();
+                // The rows highlight the search they were found for, until a newer one's come.
+                const QString query = trimmedQuery(model.shownSearch());
+                const View header = VStack(HAlign::Leading, 16,
+                                           {
+                                               Text(QStringLiteral("History"))
+                                                   .font(Fonts::calmTitle())
+                                                   .tracking(-0.56)
+                                                   .foregroundStyle(Calm::text1())
+                                                   .frame({.minHeight = 34, .alignment = Alignment::leading()})
+                                                   .accessibilityAddTraits(Trait::Header),
+                                               filterBar(model, *listing),
+                                           })
+                                        .padding(EdgeInsets{0, 56, 0, 24});
+                return VStack(HAlign::Leading, 0, {header, list(model, listing, query, spec.triggerKeyName)})
+                    .padding(Edge::Top, 24)
+                    .frame({.minWidth = kListWidth, .maxWidth = kListWidth, .maxHeight = kInfinity,
+                            .alignment = Alignment::topLeading()});
+            });
+            const View detail = ListedScope(model, [&model, spec, deleting] {
+                return detailColumn(spec, trimmedQuery(model.shownSearch()), deleting)
+                    .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
+                            .alignment = Alignment::topLeading()});
+            });
             const View page = HStack(VAlign::Top, 0,
                                      {
                                          column,
                                          ColorView(Calm::line()).frame(1, std::nullopt).padding(Edge::Vertical, 32),
-                                         detailColumn(spec, query, deleting)
-                                             .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0,
-                                                     .maxHeight = kInfinity, .alignment = Alignment::topLeading()}),
+                                         detail,
                                      });
             const auto onDelete = spec.onDelete;
             return components::premiumModal<DictationRecord>(

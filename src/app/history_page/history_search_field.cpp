@@ -16,7 +16,7 @@ using namespace tovik::design;
 View HistorySearchField(HistoryModel& model)
 {
     const Binding<QString> text{[&model] { return model.search(); },
-                                [&model](const QString& value) { model.setSearch(value); }};
+                                [&model](const QString& value) { model.setSearch(value, true); }};
     return WithState<bool>(false, [text](Binding<bool> focused) {
         return EnvironmentReader([text, focused](const Environment& env) {
             const View clear = text().isEmpty()

@@ -42,8 +42,9 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
         }
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
-    // The window redraws with every page's changes.
-    connect(&m_pages->history, &HistoryModel::changed, this, &MainModel::changed);
+    // The window redraws with every page's changes; what a History read brings redraws the
+    // pane's list and detail alone.
+    connect(&m_pages->history, &HistoryModel::edited, this, &MainModel::changed);
     connect(&m_pages->insights, &InsightsUI::changed, this, &MainModel::changed);
     connect(&m_pages->stage, &StageMemory::changed, this, &MainModel::changed);
     connect(&m_pages->reveal, &RevealModel::changed, this, &MainModel::changed);

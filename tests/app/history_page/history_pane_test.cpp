@@ -116,6 +116,53 @@ TEST_F(Pane, AnEmptySearchSaysWhatWasSearched)
     EXPECT_TRUE(find(QStringLiteral("0 dictations")));
 }
 
+// A window rebuilds on what the user set and redraws only the list and the detail for what a
+// read brings: a typed search's answer shows without building the page again, and the
+// window still hears of the text that brings the field's clear button or takes it away.
+TEST_F(Pane, ATypedSearchsAnswerRedrawsTheListInPlace)
+{
+    int builds = 0;
+    int edits = 0;
+    host = std::make_unique<ViewHost>([this, &builds] {
+        ++builds;
+        HistoryPaneSpec spec;
+        spec.model = model.get();
+        spec.triggerKeyName = QStringLiteral("Right Alt");
+        return HistoryPane(spec);
+    });
+    host->watch(model.get(), &HistoryModel::edited);
+    QObject::connect(model.get(), &HistoryModel::edited, [&edits] { ++edits; });
+    host->resize(1200, 800);
+    host->renderNow();
+    const int built = builds;
+    const QString older_ = QStringLiteral("d") + QString::number(*older.id);
+    const QString newer_ = QStringLiteral("d") + QString::number(*newer.id);
+    // What the last frame drew (a frame asked for with nothing changed builds the whole root).
+    const auto shown = [this](const QString& label) { return findAccessible(host->accessibilityTree(), label) != nullptr; };
+    ASSERT_TRUE(shown(newer_));
+
+    model->setSearch(QStringLiteral("o"), true);
+    EXPECT_EQ(edits, 1) << "the clear button comes with the first letter";
+    host->renderNow();
+    const int afterFirst = builds;
+    model->setSearch(QStringLiteral("older"), true);
+    host->renderNow();
+    EXPECT_TRUE(shown(older_));
+    EXPECT_FALSE(shown(newer_));
+    EXPECT_EQ(model->selection(), HistoryItemID::dictation(*older.id)) << "the selection follows the answer";
+    EXPECT_FALSE(shown(QStringLiteral("The newer one"))) << "nor the detail of the entry shown before";
+    EXPECT_EQ(builds, afterFirst) << "the answer redrew the list and the detail alone";
+    EXPECT_EQ(edits, 1);
+
+    model->setSearch(QString(), true);
+    EXPECT_EQ(edits, 2) << "the clear button goes with the last letter";
+    host->renderNow();
+    EXPECT_TRUE(shown(newer_));
+    EXPECT_GT(builds, built);
+    model->setApp(QStringLiteral("Notes"));
+    EXPECT_EQ(edits, 3) << "a filter is the user's";
+}
+
 // The date menu's anchor box is wider than its button and reached over "All apps": a click
 // on "All apps" opened the date menu (or, with it open, nothing at all).
 TEST_F(Pane, EachFilterButtonOpensItsOwnMenu)

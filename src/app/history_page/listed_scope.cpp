@@ -1,0 +1,44 @@
+#include "app/history_page/listed_scope.h"
+
+#include "app/history_page/history_model.h"
+#include "ui/view/local_state.h"
+#include "ui/view/runtime.h"
+
+#include <memory>
+
+namespace tovik {
+
+using namespace tovik::ui;
+
+namespace {
+
+// The model's signal tied to a scope for as long as its state slot lives: the slot goes
+// with the view when it leaves the tree, and with the runtime when the host goes.
+struct ScopeWatch {
+    const HistoryModel* model = nullptr;
+    std::shared_ptr<QMetaObject::Connection> connection;
+};
+
+} // namespace
+
+View ListedScope(HistoryModel& model, std::function<View()> build)
+{
+    return LocalScope([&model, build = std::move(build)](const LayoutContext& ctx) {
+        Runtime* rt = &ctx.runtime();
+        const QString scope = ctx.identity();
+        ScopeWatch& watch = rt->state<ScopeWatch>(scope + QStringLiteral("#listed"), {});
+        if (watch.model != &model || !watch.connection) {
+            watch.model = &model;
+            watch.connection = std::shared_ptr<QMetaObject::Connection>(
+                new QMetaObject::Connection(
+                    QObject::connect(&model, &HistoryModel::listed, [rt, scope] { invalidateLocal(*rt, scope); })),
+                [](QMetaObject::Connection* c) {
+                    QObject::disconnect(*c);
+                    delete c;
+                });
+        }
+        return build();
+    });
+}
+
+} // namespace tovik
