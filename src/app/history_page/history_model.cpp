@@ -172,12 +172,13 @@ void HistoryModel::setSearch(const QString& text, bool fromField)
 {
     if (text == m_search)
         return;
-    const bool emptied = text.isEmpty() != m_search.isEmpty();
     m_search = text;
-    if (!fromField || emptied)
-        announceEdited();
-    else
+    if (fromField) {
+        Q_EMIT searched();
         Q_EMIT changed();
+    } else {
+        announceEdited();
+    }
     reload();
 }
 

@@ -22,10 +22,11 @@ class DictationStore;
 // the entries the last read found for it, the app and date filters applied to them in
 // memory, and the selected entry. While any entry is visible one of them is selected.
 // Main thread only; changed() announces every change, after edited() for what the user set
-// (the filters, the selection, a search shown elsewhere than the field) or listed() for
-// what a read brought (the entries, their listing and counts, the selection kept visible,
-// the detail). A window redraws whole on edited() and only the pane's list and detail on
-// listed(): a keystroke's answer touches them alone.
+// (the filters, the selection, a search set elsewhere than in the field), searched() for
+// the text typed into the search field, or listed() for what a read brought (the entries,
+// their listing and counts, the selection kept visible, the detail). A window redraws whole
+// on edited(), the field alone on searched() and the page's list and detail alone on
+// listed(): a keystroke and its answer touch those alone.
 class HistoryModel final : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +39,7 @@ public:
 
     const QString& search() const { return m_search; }
     // Assigning it reads the history again. `fromField` when the search field itself was
-    // typed in: it shows its text already, so only a change it draws otherwise (its clear
-    // button, once the text is empty or no longer) is announced as edited().
+    // typed in: announced as searched(), not edited().
     void setSearch(const QString& text, bool fromField = false);
     // Everything the last read returned, newest first; a long read shows its first page
     // until the whole answer comes.
@@ -96,6 +96,7 @@ public:
 Q_SIGNALS:
     void changed();
     void edited();
+    void searched();
     void listed();
 
 private:

@@ -13,7 +13,7 @@
 #include "app/history_page/history_render_preset.h"
 #include "app/history_page/history_row.h"
 #include "app/history_page/history_texts.h"
-#include "app/history_page/listed_scope.h"
+#include "app/history_page/model_scope.h"
 #include "core/text/linux_reading.h"
 #include "ui/layout/custom_layout.h"
 #include "app/history_page/fixed_row_list.h"
@@ -166,7 +166,7 @@ View HistoryPane(const HistoryPaneSpec& spec)
             HistoryModel& model = *spec.model;
             // The list column and the detail read what the model's reads bring: each is laid
             // out again alone when a read answers, in the frame it has.
-            const View column = ListedScope(model, [&model, spec] {
+            const View column = ModelScope(model, &HistoryModel::listed, [&model, spec] {
                 const std::shared_ptr<const HistoryListing> listing = model.listing();
                 // The rows highlight the search they were found for, until a newer one's come.
                 const QString query = trimmedQuery(model.shownSearch());
@@ -186,7 +186,7 @@ View HistoryPane(const HistoryPaneSpec& spec)
                     .frame({.minWidth = kListWidth, .maxWidth = kListWidth, .maxHeight = kInfinity,
                             .alignment = Alignment::topLeading()});
             });
-            const View detail = ListedScope(model, [&model, spec, deleting] {
+            const View detail = ModelScope(model, &HistoryModel::listed, [&model, spec, deleting] {
                 return detailColumn(spec, trimmedQuery(model.shownSearch()), deleting)
                     .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,
                             .alignment = Alignment::topLeading()});

@@ -4,6 +4,7 @@
 #include "app/design/calm_controls.h"
 #include "app/design/svg_icon.h"
 #include "app/history_page/history_model.h"
+#include "app/history_page/model_scope.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/view/lazy.h"
@@ -13,10 +14,10 @@ namespace tovik {
 using namespace tovik::ui;
 using namespace tovik::design;
 
-View HistorySearchField(HistoryModel& model)
+namespace {
+
+View searchField(const Binding<QString>& text)
 {
-    const Binding<QString> text{[&model] { return model.search(); },
-                                [&model](const QString& value) { model.setSearch(value, true); }};
     return WithState<bool>(false, [text](Binding<bool> focused) {
         return EnvironmentReader([text, focused](const Environment& env) {
             const View clear = text().isEmpty()
@@ -52,6 +53,16 @@ View HistorySearchField(HistoryModel& model)
             });
         });
     });
+}
+
+} // namespace
+
+View HistorySearchField(HistoryModel& model)
+{
+    const Binding<QString> text{[&model] { return model.search(); },
+                                [&model](const QString& value) { model.setSearch(value, true); }};
+    // Typing redraws the field alone (its clear button comes and goes with the text).
+    return ModelScope(model, &HistoryModel::searched, [text] { return searchField(text); });
 }
 
 } // namespace tovik

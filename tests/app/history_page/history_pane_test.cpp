@@ -116,10 +116,10 @@ TEST_F(Pane, AnEmptySearchSaysWhatWasSearched)
     EXPECT_TRUE(find(QStringLiteral("0 dictations")));
 }
 
-// A window rebuilds on what the user set and redraws only the list and the detail for what a
-// read brings: a typed search's answer shows without building the page again, and the
-// window still hears of the text that brings the field's clear button or takes it away.
-TEST_F(Pane, ATypedSearchsAnswerRedrawsTheListInPlace)
+// A window rebuilds on what the user set; the text typed into the search field redraws the
+// field alone, and what a read brings the list and the detail alone: a keystroke and its
+// answer show without building the page again.
+TEST_F(Pane, ATypedSearchAndItsAnswerRedrawInPlace)
 {
     int builds = 0;
     int edits = 0;
@@ -128,7 +128,7 @@ TEST_F(Pane, ATypedSearchsAnswerRedrawsTheListInPlace)
         HistoryPaneSpec spec;
         spec.model = model.get();
         spec.triggerKeyName = QStringLiteral("Right Alt");
-        return HistoryPane(spec);
+        return VStack(HAlign::Leading, 0, {HistorySearchField(*model), HistoryPane(spec)});
     });
     host->watch(model.get(), &HistoryModel::edited);
     QObject::connect(model.get(), &HistoryModel::edited, [&edits] { ++edits; });
@@ -140,27 +140,25 @@ TEST_F(Pane, ATypedSearchsAnswerRedrawsTheListInPlace)
     // What the last frame drew (a frame asked for with nothing changed builds the whole root).
     const auto shown = [this](const QString& label) { return findAccessible(host->accessibilityTree(), label) != nullptr; };
     ASSERT_TRUE(shown(newer_));
+    ASSERT_FALSE(shown(QStringLiteral("Clear search")));
 
-    model->setSearch(QStringLiteral("o"), true);
-    EXPECT_EQ(edits, 1) << "the clear button comes with the first letter";
-    host->renderNow();
-    const int afterFirst = builds;
     model->setSearch(QStringLiteral("older"), true);
     host->renderNow();
+    EXPECT_TRUE(shown(QStringLiteral("Clear search"))) << "the field drew its clear button";
     EXPECT_TRUE(shown(older_));
     EXPECT_FALSE(shown(newer_));
     EXPECT_EQ(model->selection(), HistoryItemID::dictation(*older.id)) << "the selection follows the answer";
     EXPECT_FALSE(shown(QStringLiteral("The newer one"))) << "nor the detail of the entry shown before";
-    EXPECT_EQ(builds, afterFirst) << "the answer redrew the list and the detail alone";
-    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(builds, built) << "the field, the list and the detail redrew alone";
 
     model->setSearch(QString(), true);
-    EXPECT_EQ(edits, 2) << "the clear button goes with the last letter";
     host->renderNow();
+    EXPECT_FALSE(shown(QStringLiteral("Clear search")));
     EXPECT_TRUE(shown(newer_));
-    EXPECT_GT(builds, built);
+    EXPECT_EQ(builds, built);
+    EXPECT_EQ(edits, 0);
     model->setApp(QStringLiteral("Notes"));
-    EXPECT_EQ(edits, 3) << "a filter is the user's";
+    EXPECT_EQ(edits, 1) << "a filter is the user's";
 }
 
 // The date menu's anchor box is wider than its button and reached over "All apps": a click

@@ -1,4 +1,4 @@
-#include "app/history_page/listed_scope.h"
+#include "app/history_page/model_scope.h"
 
 #include "app/history_page/history_model.h"
 #include "ui/view/local_state.h"
@@ -21,17 +21,17 @@ struct ScopeWatch {
 
 } // namespace
 
-View ListedScope(HistoryModel& model, std::function<View()> build)
+View ModelScope(HistoryModel& model, void (HistoryModel::*signal)(), std::function<View()> build)
 {
-    return LocalScope([&model, build = std::move(build)](const LayoutContext& ctx) {
+    return LocalScope([&model, signal, build = std::move(build)](const LayoutContext& ctx) {
         Runtime* rt = &ctx.runtime();
         const QString scope = ctx.identity();
-        ScopeWatch& watch = rt->state<ScopeWatch>(scope + QStringLiteral("#listed"), {});
+        ScopeWatch& watch = rt->state<ScopeWatch>(scope + QStringLiteral("#watch"), {});
         if (watch.model != &model || !watch.connection) {
             watch.model = &model;
             watch.connection = std::shared_ptr<QMetaObject::Connection>(
                 new QMetaObject::Connection(
-                    QObject::connect(&model, &HistoryModel::listed, [rt, scope] { invalidateLocal(*rt, scope); })),
+                    QObject::connect(&model, signal, [rt, scope] { invalidateLocal(*rt, scope); })),
                 [](QMetaObject::Connection* c) {
                     QObject::disconnect(*c);
                     delete c;
