@@ -280,8 +280,9 @@ TEST_F(Pane, AMenuIsCutToItsCardWhereTheDesktopDoesNotComposite)
 // else the window): Ctrl+F puts the caret in the field each time, also after Escape left it.
 TEST_F(Pane, CtrlFFindsTheSearchAgainAfterEscapeLeftIt)
 {
+    // Watched as the window watches it: typing redraws the field alone.
     HostWindow window(QStringLiteral("History"), [this] { return HistorySearchField(*model).padding(20); });
-    window.host().watch(model.get(), &HistoryModel::changed);
+    window.host().watch(model.get(), &HistoryModel::edited);
     window.resize(400, 100);
     window.show();
     window.activateWindow();
@@ -299,7 +300,10 @@ TEST_F(Pane, CtrlFFindsTheSearchAgainAfterEscapeLeftIt)
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(inField()) << round;
         press(Qt::Key_O, {}, QStringLiteral("o"));
-        EXPECT_EQ(model->search(), QStringLiteral("o")) << round;
+        press(Qt::Key_L, {}, QStringLiteral("l"));
+        EXPECT_EQ(model->search(), QStringLiteral("ol")) << round;
+        EXPECT_TRUE(inField()) << "the caret stays in the field as it redraws, " << round;
+        EXPECT_TRUE(findAccessible(window.host().accessibilityTree(), QStringLiteral("Clear search"))) << round;
         press(Qt::Key_Escape, {});
         EXPECT_FALSE(inField()) << round;
         EXPECT_EQ(model->search(), QString()) << round;
