@@ -21,7 +21,9 @@
 //   window runs: the window's model announces each change, the host rebuilds and lays out
 //   what that change asks for, and frames are drawn by the event loop; for each letter the
 //   time from the key to the frame that shows its results, and the main thread's longest turn
-//   (wall and the thread's CPU) from the key until the whole answer is drawn;
+//   (wall and the thread's CPU) from the key until the whole answer is drawn
+//   (TOVIK_BENCH_EACH_KEY=1 prints each letter's figures and its turns over 4 ms,
+//   TOVIK_BENCH_EACH_FRAME=1 each frame's time);
 // - scroll: one wheel step of the list and the frame that shows it;
 // - detail: opening a dictation with a 2-minute recording (the bars are computed off the
 //   main thread; their own time is reported apart);

@@ -4,6 +4,8 @@
 // phrase rolling along its arc. Each stretch is played once to fill the kept images, then counted over five
 // plays: each frame's least time over them (on a shared machine one play's single worst frame says more of
 // the neighbours than of the film), the busiest of those and their mean, with the single worst beside them.
+// A frame's time is the whole process's CPU time: Qt's raster engine blends large fills on its
+// pool threads, which the drawing thread's own clock leaves out.
 // FADE_FRAMES=1 prints each counted frame's time (its
 // layout, comparison and paint apart); FADE_PROBE=<seconds into the scene> lists that frame's
 // nodes with their own paint times, and each changed rectangle's time alone.
@@ -63,12 +65,12 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                     continue;
                 clockAt += 1.0 / 30;
                 clock.set(clockAt);
-                const double start = bench::threadCpuMs();
+                const double start = bench::processCpuMs();
                 ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(s, t), rect, runtime, env);
-                const double laid = bench::threadCpuMs();
+                const double laid = bench::processCpuMs();
                 const std::optional<QRegion> changed =
                     before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
-                const double compared = bench::threadCpuMs();
+                const double compared = bench::processCpuMs();
                 if (!changed) {
                     ui::paintTree(surface, placed, scale, runtime, Qt::transparent);
                     ui::damage::remember(placed);
@@ -76,10 +78,10 @@ void playStretch(benchmark::State& state, int scene, double from, double to)
                     ui::damage::repaint(surface, *changed, placed, scale, runtime, Qt::transparent);
                 }
                 benchmark::DoNotOptimize(surface.constBits());
-                const double painted = bench::threadCpuMs();
+                const double painted = bench::processCpuMs();
                 std::swap(before, placed);
                 placed = ui::Placed();
-                const double took = bench::threadCpuMs() - start;
+                const double took = bench::processCpuMs() - start;
                 if (probing && changed && play == plays - 1 && std::abs(t - probeAt) < 0.5 / 30)
                     bench::probeRepaint(surface, *changed, before, runtime, scale);
                 // FADE_DUMP=<folder> writes each counted frame of the second play as painted over the
