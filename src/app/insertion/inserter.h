@@ -118,6 +118,9 @@ public:
     // Whether the last insert() typed nothing because a password field had taken the focus
     // by the time the paste key was due.
     bool refusedSecureFocus() const { return m_refusedSecureFocus; }
+    // Whether the last insert() left neither the text in place nor on the clipboard (a field
+    // that may take a password, which did not read it): the words are in History only.
+    bool keptOffClipboard() const { return m_keptOffClipboard; }
     bool postUndo();
     // Waits until none of `keys` is held or `limit` seconds have passed; true once they
     // are up. A synthetic key goes out with whatever modifiers the user still holds.
@@ -156,7 +159,9 @@ private:
     // What became of a paste: posted, not posted (stopped, or the key could not be made),
     // held back because the focus had moved since the target was judged, or because a
     // modifier the paste key must not carry was still held.
-    enum class Paste { posted, notPosted, otherApp, secureField, unknownField, keysHeld };
+    // `unread`: posted, but the target never asked for the text (or it never showed in a
+    // field that can be read) within the bound.
+    enum class Paste { posted, notPosted, otherApp, secureField, unknownField, keysHeld, unread };
     // The bodies of the waiting operations; each finishes `done`.
     MainTask inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
                        std::function<bool()> unless, std::function<void()> onDispatch);
@@ -172,6 +177,8 @@ private:
                      std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target);
     // Whether the clipboard (and the primary selection, when given) holds the text.
     bool holdsText(const QString& text, platform::Clipboard* primary) const;
+    // Requests for our content from other programs, both selections; none where unseen.
+    std::optional<qint64> requests(platform::Clipboard* primary) const;
     // The paste key of a terminal target; none when the target is not in a terminal.
     std::optional<Terminals::PasteKey> terminalPaste(const Target& target) const;
     // Where the focus is now, measured against the target judged earlier.
@@ -201,6 +208,9 @@ private:
     Services m_services;
     QSet<qint32> m_nudgedPIDs;
     bool m_refusedSecureFocus = false;
+    // Whether the last paste was seen to change the field it went to.
+    bool m_arrived = false;
+    bool m_keptOffClipboard = false;
     ClipboardLedger m_ledger;
     LastInsertion m_last;
     QList<std::weak_ptr<CopyWatch>> m_watches;

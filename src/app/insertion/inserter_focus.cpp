@@ -90,10 +90,14 @@ Inserter::Target Inserter::judgeFocus()
     if (!element) {
         // A terminal without an accessibility tree (xterm, urxvt, st, ...) is known from its
         // window: it takes the terminal's paste.
-        // Anything else that shows no focused element, a browser included, tells nothing
-        // of where a paste would land: the text is copied, with the hint.
+        // Anything else that shows no focused element tells nothing of where a paste would
+        // land: the text is copied, with the hint.
+        // A browser without its tree is pasted into, unverified: its fields are where the
+        // user types, and the paste proves itself by asking for the text.
         if (front && Terminals::isTerminalApp(front->bundleID))
             target.verdict = Target::Verdict::editable;
+        else if (browserLike)
+            target.verdict = Target::Verdict::uncertain;
         else
             target.verdict = Target::Verdict::notEditable;
         return target;

@@ -21,7 +21,16 @@ using platform::ClipboardTypes::plainText;
 using platform::TextRange;
 
 namespace {
+// Where a target's request for the text cannot be seen, how long it is given to take it.
 constexpr double pasteWait = 0.25;
+// How long a target busy after the paste key is given to ask for the text; past it the
+// text stays on the clipboard for the user to paste.
+constexpr double readLimit = 1.5;
+// After the first request: the rest of its transfer (a second type asked for).
+constexpr double readGrace = 0.05;
+// How long the field is watched for the text to show once it was read.
+constexpr double arriveLimit = 0.5;
+constexpr double readPoll = 0.02;
 // How long a paste waits for the user to let go of a modifier (the trigger key tapped to end
 // a hands-free dictation is still down when the text is ready).
 constexpr double releaseLimit = 2.0;
@@ -110,6 +119,7 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
     if (!unless)
         unless = [] { return false; };
     m_refusedSecureFocus = false;
+    m_keptOffClipboard = false;
     // A password field gets neither the text nor a copy of it on the clipboard.
     if (isSecure(target)) {
         done.resume(Mode::failed);
@@ -141,21 +151,28 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
         done.resume(Mode::copied);
         co_return;
     case Target::Verdict::uncertain: {
-        const auto fingerprintBefore = fingerprint(target.element);
-        auto pasting = onMain(paste(typed, true, unless, {}, terminal, target), life);
+        // An element of unknown kind keeps the text on the clipboard, to paste by hand where
+        // the key did nothing; a window with no element at all (a browser without its tree)
+        // may hold a password field, and gets the user's clipboard back.
+        const bool unknownField = !target.element && !terminal;
+        auto pasting = onMain(paste(typed, !unknownField, unless, {}, terminal, target), life);
         const Paste outcome = co_await pasting;
         if (outcome == Paste::notPosted) {
             done.resume(Mode::failed);
+            co_return;
+        }
+        if (outcome == Paste::unread) {
+            m_keptOffClipboard = unknownField;
+            done.resume(unknownField ? Mode::failed : Mode::copied);
             co_return;
         }
         if (outcome != Paste::posted) {
             done.resume(heldBack(outcome));
             co_return;
         }
-        const auto after = fingerprint(target.element);
         if (target.pid)
             m_last.remember(*target.pid, typed, m_services.waiter.uptime());
-        done.resume(fingerprintBefore && after && *fingerprintBefore != *after ? Mode::pasted : Mode::pastedUnverified);
+        done.resume(m_arrived ? Mode::pasted : Mode::pastedUnverified);
         co_return;
     }
     case Target::Verdict::editable: {
@@ -165,6 +182,8 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
             m_last.remember(*target.pid, typed, m_services.waiter.uptime());
         if (outcome == Paste::posted)
             done.resume(Mode::pasted);
+        else if (outcome == Paste::unread)
+            done.resume(Mode::copied);
         else
             done.resume(outcome == Paste::notPosted ? Mode::failed : heldBack(outcome));
         co_return;
@@ -262,6 +281,11 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     }
     const qint64 count = m_services.clipboard.changeCount();
     const qint64 primaryCount = primary ? primary->changeCount() : 0;
+    // A field with no element to read (a browser without its tree) may take a password:
+    // the text must not stay on its clipboard, read or not.
+    const bool unknownField = !target.element && !terminal;
+    const std::optional<qint64> fieldBefore = fingerprint(target.element);
+    m_arrived = false;
     // The target was judged at the key's release, maybe seconds ago: the paste key goes
     // wherever the focus is now.
     if (const Paste moved = focusNow(target); moved != Paste::posted) {
@@ -269,6 +293,7 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
         done.resume(moved);
         co_return;
     }
+    const std::optional<qint64> asked = requests(primary);
     if (!m_services.poster.post(stroke)) {
         giveBack();
         done.resume(Paste::notPosted);
@@ -276,8 +301,46 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     }
     if (onDispatch)
         onDispatch();
-    auto waiting = onMain(m_services.waiter.after(pasteWait), life);
-    co_await waiting;
+    if (asked) {
+        // The user's clipboard comes back only once the target has asked for the text: a
+        // target busy for a moment would otherwise paste the user's old content, or nothing.
+        const double posted = m_services.waiter.uptime();
+        while (requests(primary) == *asked && m_services.waiter.uptime() - posted < readLimit) {
+            auto polling = onMain(m_services.waiter.after(readPoll), life);
+            co_await polling;
+        }
+        if (requests(primary) == *asked) {
+            Log::info(QStringLiteral("Paste not read by the target in time: the text stays on the clipboard"));
+            if (unknownField)
+                giveBack();
+            done.resume(Paste::unread);
+            co_return;
+        }
+        auto grace = onMain(m_services.waiter.after(readGrace), life);
+        co_await grace;
+        // Where the field can be read, the text must show there before it counts as pasted.
+        if (fieldBefore) {
+            const double read = m_services.waiter.uptime();
+            std::optional<qint64> now = fingerprint(target.element);
+            while (now == fieldBefore && m_services.waiter.uptime() - read < arriveLimit) {
+                auto polling = onMain(m_services.waiter.after(readPoll), life);
+                co_await polling;
+                now = fingerprint(target.element);
+            }
+            // A paste over a selection as long as itself leaves the count alone: the text
+            // before the caret tells.
+            if (now && now == fieldBefore && !placedRange(text, target)) {
+                Log::info(QStringLiteral("Paste read but not shown in the field: the text stays on the clipboard"));
+                done.resume(Paste::unread);
+                co_return;
+            }
+            m_arrived = now.has_value();
+        }
+    } else {
+        auto waiting = onMain(m_services.waiter.after(pasteWait), life);
+        co_await waiting;
+        m_arrived = fieldBefore && fingerprint(target.element).value_or(*fieldBefore) != *fieldBefore;
+    }
     // Someone else wrote meanwhile: their content stays.
     if (m_services.clipboard.changeCount() == count) {
         if (keepOnClipboard)
@@ -288,6 +351,14 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     if (primary && primary->changeCount() == primaryCount)
         restore(*primary, savedPrimary);
     done.resume(Paste::posted);
+}
+
+std::optional<qint64> Inserter::requests(platform::Clipboard* primary) const
+{
+    const auto asked = m_services.clipboard.requestCount();
+    if (!asked || !primary)
+        return asked;
+    return *asked + primary->requestCount().value_or(0);
 }
 
 bool Inserter::holdsText(const QString& text, platform::Clipboard* primary) const

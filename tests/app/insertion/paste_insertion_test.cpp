@@ -328,6 +328,71 @@ TEST(PasteInsertion, ADictationIntoAnUnreadableWindowFollowsTheLastOneWithASpace
     EXPECT_FALSE(f.inserter->inspect().context.before);
 }
 
+// Where the desktop shows who asks for our content, the user's clipboard comes back only
+// once the target has asked for the dictation; a target that never asks (busy past the
+// bound) leaves the dictation on the clipboard, and a field that can be read must show it.
+TEST(PasteInsertion, TheClipboardComesBackOnlyOnceTheTargetHasReadIt)
+{
+    const ClipboardItem userBack = userItem;
+    struct Case {
+        const char* name;
+        Verdict verdict;
+        bool element;           // a field with a count of characters to read
+        std::optional<double> readAfter; // when the target asks, after the paste key
+        bool shows;             // whether the field's count grows once read
+        Mode mode;
+        bool userClipboardBack;
+        bool keptOff;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"busy a moment, then reads",      Verdict::editable,  false, 0.6, true,  Mode::pasted,           true,  false},
+        {"never reads",                    Verdict::editable,  false, {},  true,  Mode::copied,           false, false},
+        {"reads, the field shows it",      Verdict::editable,  true,  0.1, true,  Mode::pasted,           true,  false},
+        {"reads, the field stays as it was", Verdict::editable, true,  0.1, false, Mode::copied,          false, false},
+        {"browser without a tree reads",   Verdict::uncertain, false, 0.2, true,  Mode::pastedUnverified, true,  false},
+        {"browser without a tree never reads", Verdict::uncertain, false, {}, true, Mode::failed,         true,  true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteFixture f;
+        f.clipboard.setSeesRequests(true);
+        auto field = FakeAXElement::make({{N::role, N::textArea}, {N::numberOfCharacters, AXValue(qint64(4))}});
+        std::optional<double> restoredAt;
+        f.clipboard.setOnChange([&] {
+            if (f.clipboard.items() == QList<ClipboardItem>{userBack})
+                restoredAt = f.clock.uptime();
+        });
+        double postedAt = 0;
+        std::optional<Timer> reading;
+        f.poster.setOnPost([&](const KeyStroke&) {
+            postedAt = f.clock.uptime();
+            if (!c.readAfter)
+                return;
+            reading = f.clock.after(*c.readAfter, [&] {
+                f.clipboard.request();
+                if (c.shows)
+                    field->set(N::numberOfCharacters, AXValue(qint64(9)));
+            });
+        });
+        Inserter::Target target = editableTarget(c.element ? field : nullptr);
+        target.verdict = c.verdict;
+        restoredAt.reset();
+        EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("hello"), target, false)), c.mode);
+        EXPECT_EQ(f.inserter->keptOffClipboard(), c.keptOff);
+        if (c.userClipboardBack) {
+            EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{userBack});
+            ASSERT_TRUE(restoredAt);
+            if (c.readAfter) {
+                EXPECT_GE(*restoredAt, postedAt + *c.readAfter) << "given back before the target read it";
+            }
+        } else {
+            EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("hello")) << "the dictation stays to paste by hand";
+        }
+    }
+}
+
 // The trigger key tapped to end a hands-free dictation is still down when the text is
 // ready: the paste key waits for it, for it would go out as Super-Control-V.
 TEST(PasteInsertion, ThePasteKeyNeverCarriesAModifierTheUserHolds)
