@@ -283,7 +283,7 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     const qint64 primaryCount = primary ? primary->changeCount() : 0;
     // A field with no element to read (a browser without its tree) may take a password:
     // the text must not stay on its clipboard, read or not.
-    const bool unknownField = !target.element && !terminal;
+    const bool unknownField = target.verdict == Target::Verdict::uncertain && !target.element && !terminal;
     const std::optional<qint64> fieldBefore = fingerprint(target.element);
     m_arrived = false;
     // The target was judged at the key's release, maybe seconds ago: the paste key goes
