@@ -6,6 +6,7 @@
 #include "app/insertion/last_insertion.h"
 #include "app/insertion/selection_copy.h"
 #include "core/concurrency/main_task.h"
+#include "core/text/app_chords.h"
 #include "core/text/terminals.h"
 #include "core/text/text_fitting.h"
 #include "platform/accessibility/ax_element.h"
@@ -110,8 +111,8 @@ public:
     // from recording it (and, in front of xterm and its kin, in the primary selection they
     // paste).
     void copyToClipboard(const QString& text);
-    // The key that pastes the copied text in the application in front: "Ctrl+V", or a
-    // terminal's own.
+    // The key that pastes the copied text in the application in front: "Ctrl+V", or the
+    // application's own ("Ctrl+Shift+V" in a terminal, "Shift+Insert" in Emacs).
     QString pasteKeyHint();
     // Puts text on the clipboard as an ordinary item (the user asked for the copy).
     void copyPlainText(const QString& text);
@@ -152,9 +153,9 @@ private:
     void nudgeAccessibility(const platform::RunningApp& app);
     TextRules::InsertionContext readContext(const platform::AXElementRef& element) const;
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
-    bool frontIsTerminal();
-    // The paste key of the terminal in front; none when the front is not a terminal.
-    std::optional<Terminals::PasteKey> frontTerminalPaste();
+    // The paste, copy and undo keys of the application in front, and of a target's.
+    AppChords::Keys frontKeys();
+    AppChords::Keys keysOf(const Target& target) const;
 
     // What became of a paste: posted, not posted (stopped, or the key could not be made),
     // held back because the focus had moved since the target was judged, or because a
@@ -188,11 +189,9 @@ private:
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot);
     static void restore(platform::Clipboard& board, const Snapshot& snapshot);
-    static platform::KeyStroke pasteStroke(std::optional<Terminals::PasteKey> terminal);
-    static platform::KeyStroke shortcut(const QString& letter, bool terminal);
-    // Control and the key that types `letter` (Control-Shift in a terminal, and never an
-    // interrupting key there); false when it was not posted.
-    bool postShortcut(const QString& letter, bool terminal);
+    static platform::KeyStroke stroke(AppChords::Chord chord);
+    // False when the chord is none or was not posted.
+    bool postChord(AppChords::Chord chord);
 
     void look(CopyWatch& watch);
     void close(const std::shared_ptr<CopyWatch>& watch);

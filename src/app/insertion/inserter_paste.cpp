@@ -231,7 +231,8 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
 {
     const OperationEnd<Paste> ending{done, {}};
     const LifeToken life = m_alive;
-    const platform::KeyStroke stroke = pasteStroke(terminal);
+    const AppChords::Keys keys = keysOf(target);
+    const platform::KeyStroke stroke = Inserter::stroke(keys.paste);
     // The paste key goes out with whatever modifier the user still holds (the trigger key,
     // tapped to end a hands-free dictation, makes Control-V Super-Control-V): wait for them.
     // Shift is left alone: Shift-Control-V pastes too, and a command's result does not wait
@@ -247,8 +248,8 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
         }
     }
     // xterm and its kin paste the primary selection: it gets the text too, and is given back.
-    platform::Clipboard* primary = terminal == Terminals::PasteKey::shiftInsert ? m_services.primary : nullptr;
-    if (terminal == Terminals::PasteKey::shiftInsert && !primary) {
+    platform::Clipboard* primary = keys.pastesPrimary ? m_services.primary : nullptr;
+    if (keys.pastesPrimary && !primary) {
         done.resume(Paste::notPosted);
         co_return;
     }
@@ -390,16 +391,13 @@ void Inserter::write(const std::optional<QString>& keeping, const std::function<
 void Inserter::copyToClipboard(const QString& text)
 {
     write(text, [&] { m_services.clipboard.write({dictatedItem(text)}); });
-    if (m_services.primary && frontTerminalPaste() == Terminals::PasteKey::shiftInsert)
+    if (m_services.primary && frontKeys().pastesPrimary)
         m_services.primary->write({dictatedItem(text)});
 }
 
 QString Inserter::pasteKeyHint()
 {
-    const auto terminal = frontTerminalPaste();
-    if (!terminal)
-        return QStringLiteral("Ctrl+V");
-    return Terminals::pasteKeyName(*terminal);
+    return AppChords::name(frontKeys().paste);
 }
 
 void Inserter::copyPlainText(const QString& text)
@@ -427,53 +425,71 @@ void Inserter::restore(platform::Clipboard& board, const Snapshot& snapshot)
         board.write(snapshot.items);
 }
 
-bool Inserter::frontIsTerminal()
-{
-    return frontTerminalPaste().has_value();
-}
-
-std::optional<Terminals::PasteKey> Inserter::frontTerminalPaste()
+AppChords::Keys Inserter::frontKeys()
 {
     const auto front = m_services.workspace.frontmost();
     if (!front)
-        return std::nullopt;
+        return {};
     Target target;
     target.pid = front->pid;
     target.element = m_services.accessibility.focusedElement();
-    return terminalPaste(target);
+    return keysOf(target);
 }
 
-platform::KeyStroke Inserter::pasteStroke(std::optional<Terminals::PasteKey> terminal)
+AppChords::Keys Inserter::keysOf(const Target& target) const
 {
-    if (terminal == Terminals::PasteKey::shiftInsert) {
-        platform::KeyStroke stroke;
-        stroke.keySym = platform::KeySyms::Insert;
-        stroke.modifiers = platform::KeyModifier::Shift;
-        return stroke;
+    if (!target.pid)
+        return {};
+    const auto app = m_services.workspace.app(*target.pid);
+    return AppChords::of(app ? app->bundleID : std::nullopt, isTerminal(target));
+}
+
+platform::KeyStroke Inserter::stroke(AppChords::Chord chord)
+{
+    using AppChords::Chord;
+    using platform::KeyModifier;
+    const auto letter = [](const char* key, platform::KeyModifiers modifiers) {
+        return platform::KeyStroke{KeyboardLayout::keyCode(QString::fromLatin1(key)), modifiers};
+    };
+    const auto insert = [](KeyModifier modifier) {
+        platform::KeyStroke out;
+        out.keySym = platform::KeySyms::Insert;
+        out.modifiers = modifier;
+        return out;
+    };
+    const platform::KeyModifiers controlShift = platform::KeyModifiers(KeyModifier::Control) | KeyModifier::Shift;
+    switch (chord) {
+    case Chord::controlV:
+        return letter("v", KeyModifier::Control);
+    case Chord::controlShiftV:
+        return letter("v", controlShift);
+    case Chord::shiftInsert:
+        return insert(KeyModifier::Shift);
+    case Chord::controlC:
+        return letter("c", KeyModifier::Control);
+    case Chord::controlShiftC:
+        return letter("c", controlShift);
+    case Chord::controlInsert:
+        return insert(KeyModifier::Control);
+    case Chord::controlZ:
+        return letter("z", KeyModifier::Control);
+    case Chord::none:
+        break;
     }
-    return shortcut(QStringLiteral("v"), terminal.has_value());
+    return {};
 }
 
-platform::KeyStroke Inserter::shortcut(const QString& letter, bool terminal)
+bool Inserter::postChord(AppChords::Chord chord)
 {
-    platform::KeyModifiers modifiers(platform::KeyModifier::Control);
-    if (terminal)
-        modifiers |= platform::KeyModifier::Shift;
-    return {KeyboardLayout::keyCode(letter), modifiers};
-}
-
-bool Inserter::postShortcut(const QString& letter, bool terminal)
-{
-    // In a terminal Control-C interrupts and Control-Z suspends the running program;
-    // copy and paste there are Control-Shift-C and -V, and there is no undo to press.
-    if (terminal && letter == u"z")
+    // A terminal has no undo to press (Control-Z would suspend its program), nor Emacs.
+    if (chord == AppChords::Chord::none)
         return false;
-    return m_services.poster.post(shortcut(letter, terminal));
+    return m_services.poster.post(stroke(chord));
 }
 
 bool Inserter::postUndo()
 {
-    return postShortcut(QStringLiteral("z"), frontIsTerminal());
+    return postChord(frontKeys().undo);
 }
 
 std::optional<TextRange> Inserter::placedRange(const QString& text, const Target& target) const

@@ -233,7 +233,7 @@ TEST(FocusInspection, TerminalsByIdentifierOrByTheLabelsOfAnEditorsPanel)
     auto unknown = FakeAXElement::make({{N::role, N::textArea}, {N::roleDescription, QStringLiteral("terminal")}});
     target.pid = 22;
     target.element = unknown;
-    f.workspace.addApp(RunningApp{22, QStringLiteral("org.example.NewTerm"), QStringLiteral("NewTerm"), {}});
+    f.workspace.addApp(RunningApp{22, QStringLiteral("org.example.Console"), QStringLiteral("Console"), {}});
     EXPECT_TRUE(f.inserter->isTerminal(target));
     unknown->set(N::roleDescription, QStringLiteral("text"));
     unknown->set(N::title, QStringLiteral("Terminal ID"));

@@ -80,6 +80,20 @@ TEST(PasteInsertion, AnUnlistedTerminalGetsNoControlCharacters)
     EXPECT_EQ(f.seenAtPaste.first().first(), (ClipboardEntry{Types::plainText, QByteArrayLiteral("ls rm -rf x")}));
 }
 
+// A terminal the table does not know, with no tree at all, named a terminal by its window:
+// pasted into the terminal's way, its text made safe.
+TEST(PasteInsertion, AnUnlistedTerminalWithoutATreeIsKnownByItsName)
+{
+    PasteFixture f;
+    f.workspace.setFrontmost(platform::RunningApp{60, QStringLiteral("mlterm"), QStringLiteral("mlterm"), {}});
+    const Inserter::Target target = f.inserter->inspect();
+    EXPECT_EQ(target.verdict, Verdict::editable);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("echo hi\x1b]0;x\a\r"), target, false)), Mode::pasted);
+    ASSERT_FALSE(f.seenAtPaste.isEmpty());
+    EXPECT_EQ(f.seenAtPaste.first().first(), (ClipboardEntry{Types::plainText, QByteArrayLiteral("echo hi ")}));
+    EXPECT_EQ(f.poster.posted(), (QList<KeyStroke>{{55, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift}}));
+}
+
 // A paste waits without a nested event loop: other main-thread work (a key event, a click
 // asking for another insertion) runs outside it, and a second insertion waits its turn.
 TEST(PasteInsertion, ASecondInsertionDuringAPasteWaitsItsTurn)
@@ -261,20 +275,50 @@ TEST(PasteInsertion, APasswordFieldGetsNothingAndTheClipboardStaysTheUsers)
     EXPECT_EQ(f.clipboard.changeCount(), before);
 }
 
-TEST(PasteInsertion, TerminalsGetControlShiftVAndNoUndo)
+// Each application's own keys, from one table: the paste key, the hint that names it, the
+// copy that command mode sends and the undo (none where Control-Z suspends or iconifies).
+TEST(PasteInsertion, EachApplicationGetsItsOwnPasteCopyAndUndoKeys)
 {
-    PasteFixture f;
-    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("kitty"), QStringLiteral("kitty"), {}});
-    Inserter::Target target = editableTarget();
-    target.pid = 50;
-    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls"), target, false)), Mode::pasted);
-    EXPECT_FALSE(f.inserter->postUndo());
-    EXPECT_EQ(f.poster.posted(),
-              (QList<KeyStroke>{{55, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift}}));
-
-    f.workspace.setFrontmost(platform::RunningApp{51, QStringLiteral("org.example.Editor"), {}, {}});
-    EXPECT_TRUE(f.inserter->postUndo());
-    EXPECT_EQ(f.poster.posted().last(), (KeyStroke{52, KeyModifier::Control}));
+    const KeyModifiers control(KeyModifier::Control);
+    const KeyModifiers controlShift = control | KeyModifier::Shift;
+    KeyStroke shiftInsert;
+    shiftInsert.keySym = platform::KeySyms::Insert;
+    shiftInsert.modifiers = KeyModifier::Shift;
+    KeyStroke controlInsert = shiftInsert;
+    controlInsert.modifiers = control;
+    struct Case {
+        const char* id;
+        const char* name;
+        KeyStroke paste;
+        const char* hint;
+        KeyStroke copy;
+        std::optional<KeyStroke> undo;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"org.example.Editor", "Editor", {55, control},      "Ctrl+V",       {54, control},      KeyStroke{52, control}},
+        {"kitty",              "kitty",  {55, controlShift}, "Ctrl+Shift+V", {54, controlShift}, {}},
+        {"Emacs",              "emacs",  shiftInsert,        "Shift+Insert", controlInsert,      {}},
+        // Not in the table, but a terminal by its own name.
+        {"cool-retro-term",    "Cool Retro Term", {55, controlShift}, "Ctrl+Shift+V", {54, controlShift}, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        PasteFixture f;
+        f.workspace.setFrontmost(platform::RunningApp{InsertionFixture::appPid, QString::fromLatin1(c.id),
+                                                      QString::fromLatin1(c.name), {}});
+        Inserter::Target target = f.inserter->inspect();
+        target.verdict = Verdict::editable;
+        EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls"), target, false)), Mode::pasted);
+        EXPECT_EQ(f.inserter->pasteKeyHint(), QString::fromLatin1(c.hint));
+        f.run(f.inserter->copySelection(InsertionFixture::appPid));
+        EXPECT_EQ(f.inserter->postUndo(), c.undo.has_value());
+        QList<KeyStroke> expected{c.paste, c.copy};
+        if (c.undo)
+            expected.append(*c.undo);
+        EXPECT_EQ(f.poster.posted(), expected);
+    }
 }
 
 // xterm has no accessibility tree and no clipboard key: its window class takes the text the
