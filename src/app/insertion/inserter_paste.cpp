@@ -155,7 +155,10 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
         // the key did nothing; a window with no element at all (a browser without its tree)
         // may hold a password field, and gets the user's clipboard back.
         const bool unknownField = !target.element && !terminal;
-        auto pasting = onMain(paste(typed, !unknownField, unless, {}, terminal, target), life);
+        // Where the target's read can be seen, the paste proves itself and the clipboard
+        // goes back; otherwise the text stays for a paste by hand.
+        const bool keep = !unknownField && !m_services.clipboard.requestCount();
+        auto pasting = onMain(paste(typed, keep, unless, {}, terminal, target), life);
         const Paste outcome = co_await pasting;
         if (outcome == Paste::notPosted) {
             done.resume(Mode::failed);

@@ -105,8 +105,10 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
     } else if (outcome == Inserter::Mode::pasted) {
         if (!session->finishShown)
             m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
-    } else if (outcome == Inserter::Mode::pastedUnverified) {
-        // The window read the text, but its field cannot be read back.
+    } else if (outcome == Inserter::Mode::pastedUnverified
+               && m_services.inserter.clipboard.plainText() != state.finished) {
+        // The window read the text, but its field cannot be read back; where the text was
+        // kept on the clipboard instead, the pill offers it to paste by hand.
         m_pill.show(PillState::message(QStringLiteral("Pasted, but this window can't confirm it"), false), 2.5);
     } else if (keptOff || !m_services.inserter.clipboard.reachesOtherApps()) {
         // Nothing reached the clipboard other apps read: the words are in History only.
