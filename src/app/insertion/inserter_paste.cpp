@@ -28,6 +28,7 @@ constexpr double pasteWait = 0.25;
 constexpr double readLimit = 1.5;
 // After the first request: the rest of its transfer (a second type asked for).
 constexpr double readGrace = 0.05;
+constexpr double unknownReadGrace = 0.5;
 // How long the field is watched for the text to show once it was read.
 constexpr double arriveLimit = 0.5;
 constexpr double readPoll = 0.02;
@@ -288,7 +289,8 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     // A field with no element to read (a browser without its tree) may take a password:
     // the text must not stay on its clipboard, read or not.
     const bool unknownField = target.verdict == Target::Verdict::uncertain && !target.element && !terminal;
-    const std::optional<qint64> fieldBefore = fingerprint(target.element);
+    // A terminal's screen need not show what it was given (no echo, a program reading it).
+    const std::optional<qint64> fieldBefore = terminal ? std::nullopt : fingerprint(target.element);
     m_arrived = false;
     // The target was judged at the key's release, maybe seconds ago: the paste key goes
     // wherever the focus is now.
@@ -320,7 +322,9 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
             done.resume(Paste::unread);
             co_return;
         }
-        auto grace = onMain(m_services.waiter.after(readGrace), life);
+        // A window that shows nothing of itself may read on its own before the paste (a
+        // browser watching the clipboard): it gets longer before its clipboard goes back.
+        auto grace = onMain(m_services.waiter.after(unknownField ? unknownReadGrace : readGrace), life);
         co_await grace;
         // Where the field can be read, the text must show there before it counts as pasted.
         if (fieldBefore) {
