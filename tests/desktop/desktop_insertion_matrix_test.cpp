@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -166,6 +167,18 @@ protected:
                 std::printf("  %s\n", qPrintable(row));
             std::printf("insertion matrix: key-up to text, median %.0f ms over %lld dictations\n",
                         median(s->keyUpToText) * 1000, qint64(s->keyUpToText.size()));
+            // The program's own account: how much of it was the speech engine.
+            QList<double> engine;
+            QList<double> inserted;
+            static const QRegularExpression times(QStringLiteral("Dictation: .*STT (\\d+) ms.*inserted (\\d+) ms"));
+            for (const QString& line : logText().split(u'\n')) {
+                if (const auto match = times.match(line); match.hasMatch()) {
+                    engine.append(match.captured(1).toDouble());
+                    inserted.append(match.captured(2).toDouble());
+                }
+            }
+            std::printf("insertion matrix: the program's key-up to paste, median %.0f ms, of which the speech engine %.0f ms\n",
+                        median(inserted), median(engine));
         }
         s.reset();
     }
