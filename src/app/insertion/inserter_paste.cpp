@@ -326,6 +326,12 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
         // browser watching the clipboard): it gets longer before its clipboard goes back.
         auto grace = onMain(m_services.waiter.after(unknownField ? unknownReadGrace : readGrace), life);
         co_await grace;
+        // A clipboard manager reading every new content may have been the one asking: the
+        // target still gets the time it always had.
+        if (const double since = m_services.waiter.uptime() - posted; since < pasteWait) {
+            auto rest = onMain(m_services.waiter.after(pasteWait - since), life);
+            co_await rest;
+        }
         // Where the field can be read, the text must show there before it counts as pasted.
         if (fieldBefore) {
             const double read = m_services.waiter.uptime();
