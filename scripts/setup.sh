@@ -31,6 +31,10 @@ packages=(
   # applications we did not write (a GTK editor and a terminal, both with accessibility,
   # and xterm, a terminal without it)
   openbox pulseaudio mousepad lxterminal xterm
+  # the desktop test's insertion matrix: a deep tree (Writer, with its GTK front end and so
+  # its accessibility), a browser without its tree (Chromium) and an editor with keys of
+  # its own (Emacs)
+  libreoffice-writer libreoffice-gtk3 chromium emacs-gtk procps
   # Wayland: the client library, the protocols and their scanner, xkbcommon for the keymap,
   # and Qt's Wayland platform
   libwayland-dev wayland-protocols qt6-wayland qt6-wayland-dev qt6-wayland-dev-tools

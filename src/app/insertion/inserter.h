@@ -6,6 +6,7 @@
 #include "app/insertion/last_insertion.h"
 #include "app/insertion/selection_copy.h"
 #include "core/concurrency/main_task.h"
+#include "core/text/app_chords.h"
 #include "core/text/terminals.h"
 #include "core/text/text_fitting.h"
 #include "platform/accessibility/ax_element.h"
@@ -110,14 +111,17 @@ public:
     // from recording it (and, in front of xterm and its kin, in the primary selection they
     // paste).
     void copyToClipboard(const QString& text);
-    // The key that pastes the copied text in the application in front: "Ctrl+V", or a
-    // terminal's own.
+    // The key that pastes the copied text in the application in front: "Ctrl+V", or the
+    // application's own ("Ctrl+Shift+V" in a terminal, "Shift+Insert" in Emacs).
     QString pasteKeyHint();
     // Puts text on the clipboard as an ordinary item (the user asked for the copy).
     void copyPlainText(const QString& text);
     // Whether the last insert() typed nothing because a password field had taken the focus
     // by the time the paste key was due.
     bool refusedSecureFocus() const { return m_refusedSecureFocus; }
+    // Whether the last insert() left neither the text in place nor on the clipboard (a field
+    // that may take a password, which did not read it): the words are in History only.
+    bool keptOffClipboard() const { return m_keptOffClipboard; }
     bool postUndo();
     // Waits until none of `keys` is held or `limit` seconds have passed; true once they
     // are up. A synthetic key goes out with whatever modifiers the user still holds.
@@ -149,14 +153,16 @@ private:
     void nudgeAccessibility(const platform::RunningApp& app);
     TextRules::InsertionContext readContext(const platform::AXElementRef& element) const;
     std::optional<qint64> fingerprint(const platform::AXElementRef& element) const;
-    bool frontIsTerminal();
-    // The paste key of the terminal in front; none when the front is not a terminal.
-    std::optional<Terminals::PasteKey> frontTerminalPaste();
+    // The paste, copy and undo keys of the application in front, and of a target's.
+    AppChords::Keys frontKeys();
+    AppChords::Keys keysOf(const Target& target) const;
 
     // What became of a paste: posted, not posted (stopped, or the key could not be made),
     // held back because the focus had moved since the target was judged, or because a
     // modifier the paste key must not carry was still held.
-    enum class Paste { posted, notPosted, otherApp, secureField, unknownField, keysHeld };
+    // `unread`: posted, but the target never asked for the text (or it never showed in a
+    // field that can be read) within the bound.
+    enum class Paste { posted, notPosted, otherApp, secureField, unknownField, keysHeld, unread };
     // The bodies of the waiting operations; each finishes `done`.
     MainTask inserting(Continuation<Mode> done, QString text, Target target, bool keepOnClipboard,
                        std::function<bool()> unless, std::function<void()> onDispatch);
@@ -172,6 +178,8 @@ private:
                      std::function<void()> onDispatch, std::optional<Terminals::PasteKey> terminal, Target target);
     // Whether the clipboard (and the primary selection, when given) holds the text.
     bool holdsText(const QString& text, platform::Clipboard* primary) const;
+    // Requests for our content from other programs, both selections; none where unseen.
+    std::optional<qint64> requests(platform::Clipboard* primary) const;
     // The paste key of a terminal target; none when the target is not in a terminal.
     std::optional<Terminals::PasteKey> terminalPaste(const Target& target) const;
     // Where the focus is now, measured against the target judged earlier.
@@ -181,11 +189,9 @@ private:
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot);
     static void restore(platform::Clipboard& board, const Snapshot& snapshot);
-    static platform::KeyStroke pasteStroke(std::optional<Terminals::PasteKey> terminal);
-    static platform::KeyStroke shortcut(const QString& letter, bool terminal);
-    // Control and the key that types `letter` (Control-Shift in a terminal, and never an
-    // interrupting key there); false when it was not posted.
-    bool postShortcut(const QString& letter, bool terminal);
+    static platform::KeyStroke stroke(AppChords::Chord chord);
+    // False when the chord is none or was not posted.
+    bool postChord(AppChords::Chord chord);
 
     void look(CopyWatch& watch);
     void close(const std::shared_ptr<CopyWatch>& watch);
@@ -201,6 +207,9 @@ private:
     Services m_services;
     QSet<qint32> m_nudgedPIDs;
     bool m_refusedSecureFocus = false;
+    // Whether the last paste was seen to change the field it went to.
+    bool m_arrived = false;
+    bool m_keptOffClipboard = false;
     ClipboardLedger m_ledger;
     LastInsertion m_last;
     QList<std::weak_ptr<CopyWatch>> m_watches;

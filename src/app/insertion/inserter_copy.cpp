@@ -54,7 +54,7 @@ MainTask Inserter::copying(Continuation<CopyAnswer> done, std::optional<qint32> 
         done.resume(CopyAnswer{CommandSelection::Copy::of(CopyKind::unknown), Status::notSent, nullptr});
         co_return;
     }
-    const bool terminal = frontIsTerminal();
+    const AppChords::Keys keys = frontKeys();
 
     const qint64 since = m_services.clipboard.changeCount();
     const Snapshot saved = snapshot();
@@ -67,7 +67,7 @@ MainTask Inserter::copying(Continuation<CopyAnswer> done, std::optional<qint32> 
 
     if (postingCopy)
         postingCopy(start);
-    if (!postShortcut(QStringLiteral("c"), terminal)) {
+    if (!postChord(keys.copy)) {
         Log::info(QStringLiteral("Command Mode: ⌘C couldn't be sent"));
         stopWatching(watch, Verdict::none);
         done.resume(CopyAnswer{CommandSelection::Copy::of(CopyKind::unknown), Status::notSent, nullptr});

@@ -90,10 +90,14 @@ Inserter::Target Inserter::judgeFocus()
     if (!element) {
         // A terminal without an accessibility tree (xterm, urxvt, st, ...) is known from its
         // window: it takes the terminal's paste.
-        // Anything else that shows no focused element, a browser included, tells nothing
-        // of where a paste would land: the text is copied, with the hint.
-        if (front && Terminals::isTerminalApp(front->bundleID))
+        // Anything else that shows no focused element tells nothing of where a paste would
+        // land: the text is copied, with the hint.
+        // A browser without its tree is pasted into, unverified: its fields are where the
+        // user types, and the paste proves itself by asking for the text.
+        if (front && (Terminals::isTerminalApp(front->bundleID) || Terminals::namesTerminal(front->bundleID, front->name)))
             target.verdict = Target::Verdict::editable;
+        else if (browserLike)
+            target.verdict = Target::Verdict::uncertain;
         else
             target.verdict = Target::Verdict::notEditable;
         return target;
@@ -211,10 +215,11 @@ bool Inserter::isTerminal(const std::optional<Target>& target) const
     const std::optional<QString> bundleID = app ? app->bundleID : std::nullopt;
     if (Terminals::isTerminalApp(bundleID))
         return true;
-    // A terminal the table does not know still names its own role ("terminal"): what is
-    // pasted there is made as safe as for any terminal.
+    // A terminal the table does not know still names its own role ("terminal"), or itself:
+    // what is pasted there is made as safe as for any terminal.
     if (!Terminals::hasTerminalPanel(bundleID))
-        return target->element && Terminals::labelsTerminal({attribute<QString>(target->element, N::roleDescription)});
+        return Terminals::namesTerminal(bundleID, app ? app->name : std::nullopt)
+            || (target->element && Terminals::labelsTerminal({attribute<QString>(target->element, N::roleDescription)}));
     QList<std::optional<QString>> labels;
     AXElementRef element = target->element;
     for (int depth = 0; depth < 4 && element; ++depth) {

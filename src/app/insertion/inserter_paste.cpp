@@ -21,7 +21,17 @@ using platform::ClipboardTypes::plainText;
 using platform::TextRange;
 
 namespace {
+// Where a target's request for the text cannot be seen, how long it is given to take it.
 constexpr double pasteWait = 0.25;
+// How long a target busy after the paste key is given to ask for the text; past it the
+// text stays on the clipboard for the user to paste.
+constexpr double readLimit = 1.5;
+// After the first request: the rest of its transfer (a second type asked for).
+constexpr double readGrace = 0.05;
+constexpr double unknownReadGrace = 0.5;
+// How long the field is watched for the text to show once it was read.
+constexpr double arriveLimit = 0.5;
+constexpr double readPoll = 0.02;
 // How long a paste waits for the user to let go of a modifier (the trigger key tapped to end
 // a hands-free dictation is still down when the text is ready).
 constexpr double releaseLimit = 2.0;
@@ -110,6 +120,7 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
     if (!unless)
         unless = [] { return false; };
     m_refusedSecureFocus = false;
+    m_keptOffClipboard = false;
     // A password field gets neither the text nor a copy of it on the clipboard.
     if (isSecure(target)) {
         done.resume(Mode::failed);
@@ -141,21 +152,31 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
         done.resume(Mode::copied);
         co_return;
     case Target::Verdict::uncertain: {
-        const auto fingerprintBefore = fingerprint(target.element);
-        auto pasting = onMain(paste(typed, true, unless, {}, terminal, target), life);
+        // An element of unknown kind keeps the text on the clipboard, to paste by hand where
+        // the key did nothing; a window with no element at all (a browser without its tree)
+        // may hold a password field, and gets the user's clipboard back.
+        const bool unknownField = !target.element && !terminal;
+        // Where the target's read can be seen, the paste proves itself and the clipboard
+        // goes back; otherwise the text stays for a paste by hand.
+        const bool keep = !unknownField && !m_services.clipboard.requestCount();
+        auto pasting = onMain(paste(typed, keep, unless, {}, terminal, target), life);
         const Paste outcome = co_await pasting;
         if (outcome == Paste::notPosted) {
             done.resume(Mode::failed);
+            co_return;
+        }
+        if (outcome == Paste::unread) {
+            m_keptOffClipboard = unknownField;
+            done.resume(unknownField ? Mode::failed : Mode::copied);
             co_return;
         }
         if (outcome != Paste::posted) {
             done.resume(heldBack(outcome));
             co_return;
         }
-        const auto after = fingerprint(target.element);
         if (target.pid)
             m_last.remember(*target.pid, typed, m_services.waiter.uptime());
-        done.resume(fingerprintBefore && after && *fingerprintBefore != *after ? Mode::pasted : Mode::pastedUnverified);
+        done.resume(m_arrived ? Mode::pasted : Mode::pastedUnverified);
         co_return;
     }
     case Target::Verdict::editable: {
@@ -165,6 +186,8 @@ MainTask Inserter::inserting(Continuation<Mode> done, QString text, Target targe
             m_last.remember(*target.pid, typed, m_services.waiter.uptime());
         if (outcome == Paste::posted)
             done.resume(Mode::pasted);
+        else if (outcome == Paste::unread)
+            done.resume(Mode::copied);
         else
             done.resume(outcome == Paste::notPosted ? Mode::failed : heldBack(outcome));
         co_return;
@@ -212,7 +235,8 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
 {
     const OperationEnd<Paste> ending{done, {}};
     const LifeToken life = m_alive;
-    const platform::KeyStroke stroke = pasteStroke(terminal);
+    const AppChords::Keys keys = keysOf(target);
+    const platform::KeyStroke stroke = Inserter::stroke(keys.paste);
     // The paste key goes out with whatever modifier the user still holds (the trigger key,
     // tapped to end a hands-free dictation, makes Control-V Super-Control-V): wait for them.
     // Shift is left alone: Shift-Control-V pastes too, and a command's result does not wait
@@ -228,8 +252,8 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
         }
     }
     // xterm and its kin paste the primary selection: it gets the text too, and is given back.
-    platform::Clipboard* primary = terminal == Terminals::PasteKey::shiftInsert ? m_services.primary : nullptr;
-    if (terminal == Terminals::PasteKey::shiftInsert && !primary) {
+    platform::Clipboard* primary = keys.pastesPrimary ? m_services.primary : nullptr;
+    if (keys.pastesPrimary && !primary) {
         done.resume(Paste::notPosted);
         co_return;
     }
@@ -262,6 +286,12 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     }
     const qint64 count = m_services.clipboard.changeCount();
     const qint64 primaryCount = primary ? primary->changeCount() : 0;
+    // A field with no element to read (a browser without its tree) may take a password:
+    // the text must not stay on its clipboard, read or not.
+    const bool unknownField = target.verdict == Target::Verdict::uncertain && !target.element && !terminal;
+    // A terminal's screen need not show what it was given (no echo, a program reading it).
+    const std::optional<qint64> fieldBefore = terminal ? std::nullopt : fingerprint(target.element);
+    m_arrived = false;
     // The target was judged at the key's release, maybe seconds ago: the paste key goes
     // wherever the focus is now.
     if (const Paste moved = focusNow(target); moved != Paste::posted) {
@@ -269,6 +299,7 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
         done.resume(moved);
         co_return;
     }
+    const std::optional<qint64> asked = requests(primary);
     if (!m_services.poster.post(stroke)) {
         giveBack();
         done.resume(Paste::notPosted);
@@ -276,8 +307,54 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     }
     if (onDispatch)
         onDispatch();
-    auto waiting = onMain(m_services.waiter.after(pasteWait), life);
-    co_await waiting;
+    if (asked) {
+        // The user's clipboard comes back only once the target has asked for the text: a
+        // target busy for a moment would otherwise paste the user's old content, or nothing.
+        const double posted = m_services.waiter.uptime();
+        while (requests(primary) == *asked && m_services.waiter.uptime() - posted < readLimit) {
+            auto polling = onMain(m_services.waiter.after(readPoll), life);
+            co_await polling;
+        }
+        if (requests(primary) == *asked) {
+            Log::info(QStringLiteral("Paste not read by the target in time: the text stays on the clipboard"));
+            if (unknownField)
+                giveBack();
+            done.resume(Paste::unread);
+            co_return;
+        }
+        // A window that shows nothing of itself may read on its own before the paste (a
+        // browser watching the clipboard): it gets longer before its clipboard goes back.
+        auto grace = onMain(m_services.waiter.after(unknownField ? unknownReadGrace : readGrace), life);
+        co_await grace;
+        // A clipboard manager reading every new content may have been the one asking: the
+        // target still gets the time it always had.
+        if (const double since = m_services.waiter.uptime() - posted; since < pasteWait) {
+            auto rest = onMain(m_services.waiter.after(pasteWait - since), life);
+            co_await rest;
+        }
+        // Where the field can be read, the text must show there before it counts as pasted.
+        if (fieldBefore) {
+            const double read = m_services.waiter.uptime();
+            std::optional<qint64> now = fingerprint(target.element);
+            while (now == fieldBefore && m_services.waiter.uptime() - read < arriveLimit) {
+                auto polling = onMain(m_services.waiter.after(readPoll), life);
+                co_await polling;
+                now = fingerprint(target.element);
+            }
+            // A paste over a selection as long as itself leaves the count alone: the text
+            // before the caret tells.
+            if (now && now == fieldBefore && !placedRange(text, target)) {
+                Log::info(QStringLiteral("Paste read but not shown in the field: the text stays on the clipboard"));
+                done.resume(Paste::unread);
+                co_return;
+            }
+            m_arrived = now.has_value();
+        }
+    } else {
+        auto waiting = onMain(m_services.waiter.after(pasteWait), life);
+        co_await waiting;
+        m_arrived = fieldBefore && fingerprint(target.element).value_or(*fieldBefore) != *fieldBefore;
+    }
     // Someone else wrote meanwhile: their content stays.
     if (m_services.clipboard.changeCount() == count) {
         if (keepOnClipboard)
@@ -288,6 +365,14 @@ MainTask Inserter::pasting(Continuation<Paste> done, QString text, bool keepOnCl
     if (primary && primary->changeCount() == primaryCount)
         restore(*primary, savedPrimary);
     done.resume(Paste::posted);
+}
+
+std::optional<qint64> Inserter::requests(platform::Clipboard* primary) const
+{
+    const auto asked = m_services.clipboard.requestCount();
+    if (!asked || !primary)
+        return asked;
+    return *asked + primary->requestCount().value_or(0);
 }
 
 bool Inserter::holdsText(const QString& text, platform::Clipboard* primary) const
@@ -319,16 +404,13 @@ void Inserter::write(const std::optional<QString>& keeping, const std::function<
 void Inserter::copyToClipboard(const QString& text)
 {
     write(text, [&] { m_services.clipboard.write({dictatedItem(text)}); });
-    if (m_services.primary && frontTerminalPaste() == Terminals::PasteKey::shiftInsert)
+    if (m_services.primary && frontKeys().pastesPrimary)
         m_services.primary->write({dictatedItem(text)});
 }
 
 QString Inserter::pasteKeyHint()
 {
-    const auto terminal = frontTerminalPaste();
-    if (!terminal)
-        return QStringLiteral("Ctrl+V");
-    return Terminals::pasteKeyName(*terminal);
+    return AppChords::name(frontKeys().paste);
 }
 
 void Inserter::copyPlainText(const QString& text)
@@ -356,53 +438,71 @@ void Inserter::restore(platform::Clipboard& board, const Snapshot& snapshot)
         board.write(snapshot.items);
 }
 
-bool Inserter::frontIsTerminal()
-{
-    return frontTerminalPaste().has_value();
-}
-
-std::optional<Terminals::PasteKey> Inserter::frontTerminalPaste()
+AppChords::Keys Inserter::frontKeys()
 {
     const auto front = m_services.workspace.frontmost();
     if (!front)
-        return std::nullopt;
+        return {};
     Target target;
     target.pid = front->pid;
     target.element = m_services.accessibility.focusedElement();
-    return terminalPaste(target);
+    return keysOf(target);
 }
 
-platform::KeyStroke Inserter::pasteStroke(std::optional<Terminals::PasteKey> terminal)
+AppChords::Keys Inserter::keysOf(const Target& target) const
 {
-    if (terminal == Terminals::PasteKey::shiftInsert) {
-        platform::KeyStroke stroke;
-        stroke.keySym = platform::KeySyms::Insert;
-        stroke.modifiers = platform::KeyModifier::Shift;
-        return stroke;
+    if (!target.pid)
+        return {};
+    const auto app = m_services.workspace.app(*target.pid);
+    return AppChords::of(app ? app->bundleID : std::nullopt, isTerminal(target));
+}
+
+platform::KeyStroke Inserter::stroke(AppChords::Chord chord)
+{
+    using AppChords::Chord;
+    using platform::KeyModifier;
+    const auto letter = [](const char* key, platform::KeyModifiers modifiers) {
+        return platform::KeyStroke{KeyboardLayout::keyCode(QString::fromLatin1(key)), modifiers};
+    };
+    const auto insert = [](KeyModifier modifier) {
+        platform::KeyStroke out;
+        out.keySym = platform::KeySyms::Insert;
+        out.modifiers = modifier;
+        return out;
+    };
+    const platform::KeyModifiers controlShift = platform::KeyModifiers(KeyModifier::Control) | KeyModifier::Shift;
+    switch (chord) {
+    case Chord::controlV:
+        return letter("v", KeyModifier::Control);
+    case Chord::controlShiftV:
+        return letter("v", controlShift);
+    case Chord::shiftInsert:
+        return insert(KeyModifier::Shift);
+    case Chord::controlC:
+        return letter("c", KeyModifier::Control);
+    case Chord::controlShiftC:
+        return letter("c", controlShift);
+    case Chord::controlInsert:
+        return insert(KeyModifier::Control);
+    case Chord::controlZ:
+        return letter("z", KeyModifier::Control);
+    case Chord::none:
+        break;
     }
-    return shortcut(QStringLiteral("v"), terminal.has_value());
+    return {};
 }
 
-platform::KeyStroke Inserter::shortcut(const QString& letter, bool terminal)
+bool Inserter::postChord(AppChords::Chord chord)
 {
-    platform::KeyModifiers modifiers(platform::KeyModifier::Control);
-    if (terminal)
-        modifiers |= platform::KeyModifier::Shift;
-    return {KeyboardLayout::keyCode(letter), modifiers};
-}
-
-bool Inserter::postShortcut(const QString& letter, bool terminal)
-{
-    // In a terminal Control-C interrupts and Control-Z suspends the running program;
-    // copy and paste there are Control-Shift-C and -V, and there is no undo to press.
-    if (terminal && letter == u"z")
+    // A terminal has no undo to press (Control-Z would suspend its program), nor Emacs.
+    if (chord == AppChords::Chord::none)
         return false;
-    return m_services.poster.post(shortcut(letter, terminal));
+    return m_services.poster.post(stroke(chord));
 }
 
 bool Inserter::postUndo()
 {
-    return postShortcut(QStringLiteral("z"), frontIsTerminal());
+    return postChord(frontKeys().undo);
 }
 
 std::optional<TextRange> Inserter::placedRange(const QString& text, const Target& target) const

@@ -1,4 +1,5 @@
 #include "app/pill/pill_controller.h"
+#include "core/log/log.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/pill_view.h"
 #include "app/pill/serious_pill_view.h"
@@ -49,6 +50,11 @@ void PillController::show(const PillState& state, std::optional<double> autoHide
     MainThread::assertCurrent("PillController::show");
     m_hideWork.invalidate();
     m_history.append({state, autoHideAfter});
+    // How a dictation ended, as the user read it (the pill's own words, never dictated text).
+    if (state.kind == PillState::Kind::copied)
+        Log::info(QStringLiteral("Pill: Copied to clipboard, ") + PillState::pasteKeyShown(state.text));
+    else if (state.kind == PillState::Kind::message)
+        Log::info(QStringLiteral("Pill: ") + state.text);
     if (m_model->style != PillStyle::serious)
         m_model->style = PillStyle::serious;
     m_model->look = {TovikSettings::pillFinish(), TovikSettings::pillInk(), TovikSettings::pillIntro(),

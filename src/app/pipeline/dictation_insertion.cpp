@@ -75,8 +75,11 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
     // The inserter types nothing into a password field and keeps the text off the shared
     // clipboard, where clipboard managers would record it: nothing is copied either.
     const bool refused = outcome == Inserter::Mode::failed && state.secure;
+    // A field that may take a password and never read the paste: nothing is left on its
+    // clipboard, the words are in History.
+    const bool keptOff = outcome == Inserter::Mode::failed && !refused && m_inserter->keptOffClipboard();
     // B2. A paste that was not posted becomes a copy.
-    if (outcome == Inserter::Mode::failed && !refused) {
+    if (outcome == Inserter::Mode::failed && !refused && !keptOff) {
         m_inserter->copyToClipboard(state.finished);
         outcome = Inserter::Mode::copied;
     }
@@ -102,7 +105,12 @@ void DictationController::insertedText(ProcessingState& state, Inserter::Mode ou
     } else if (outcome == Inserter::Mode::pasted) {
         if (!session->finishShown)
             m_pill.show(PillState::of(PillState::Kind::inserted), 0.8);
-    } else if (!m_services.inserter.clipboard.reachesOtherApps()) {
+    } else if (outcome == Inserter::Mode::pastedUnverified
+               && m_services.inserter.clipboard.plainText() != state.finished) {
+        // The window read the text, but its field cannot be read back; where the text was
+        // kept on the clipboard instead, the pill offers it to paste by hand.
+        m_pill.show(PillState::message(QStringLiteral("Pasted, but this window can't confirm it"), false), 2.5);
+    } else if (keptOff || !m_services.inserter.clipboard.reachesOtherApps()) {
         // Nothing reached the clipboard other apps read: the words are in History only.
         m_pill.show(PillState::message(QStringLiteral("Kept in History"), true), 2.5);
     } else if (m_services.inserter.accessibility.isTrusted()) {

@@ -103,6 +103,13 @@ bool labelsTerminal(const QList<std::optional<QString>>& labels)
     return false;
 }
 
+bool namesTerminal(const std::optional<QString>& bundleID, const std::optional<QString>& name)
+{
+    if (labelsTerminal({bundleID, name}))
+        return true;
+    return bundleID && unicode::lower(*bundleID).endsWith(QStringLiteral("term"));
+}
+
 bool isTerminal(const std::optional<QString>& bundleID, const QList<std::optional<QString>>& focusedLabels)
 {
     if (!bundleID)

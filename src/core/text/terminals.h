@@ -32,6 +32,9 @@ const QSet<QString>& bundles();
 bool isTerminalApp(const std::optional<QString>& bundleID);
 bool hasTerminalPanel(const std::optional<QString>& bundleID);
 bool labelsTerminal(const QList<std::optional<QString>>& labels);
+// Whether an application the table does not know names itself a terminal, by its
+// identifier or name ("cool-retro-term", "Sakura Terminal", "mlterm").
+bool namesTerminal(const std::optional<QString>& bundleID, const std::optional<QString>& name);
 bool isTerminal(const std::optional<QString>& bundleID, const QList<std::optional<QString>>& focusedLabels);
 // The paste key of a terminal application (Control-Shift-V for one not in the table).
 PasteKey pasteKey(const std::optional<QString>& bundleID);

@@ -39,6 +39,10 @@ public:
     // False where what is written stays in this program (a desktop that lets no app set the
     // clipboard): "Copied" would then be untrue.
     virtual bool reachesOtherApps() const { return true; }
+    // How often other programs have asked for the data of what this program put there
+    // (grows by one per request for content, not for the list of types); none where such
+    // requests cannot be seen. A paste proves it landed by asking.
+    virtual std::optional<qint64> requestCount() const { return std::nullopt; }
 };
 
 namespace ClipboardTypes {

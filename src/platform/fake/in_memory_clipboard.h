@@ -29,12 +29,18 @@ public:
     bool reachesOtherApps() const override { return m_reachesOtherApps; }
     // Plays a desktop whose clipboard no program can set for others.
     void setReachesOtherApps(bool reaches) { m_reachesOtherApps = reaches; }
+    std::optional<qint64> requestCount() const override { return m_seesRequests ? std::optional(m_requests) : std::nullopt; }
+    // Plays a desktop where the program sees who asks for its content, and a program asking.
+    void setSeesRequests(bool sees) { m_seesRequests = sees; }
+    void request() { ++m_requests; }
 
 private:
     QList<ClipboardItem> m_items;
     qint64 m_count = 1;
     int m_writes = 0;
     bool m_reachesOtherApps = true;
+    bool m_seesRequests = false;
+    qint64 m_requests = 0;
     std::function<void()> m_onChange;
 };
 

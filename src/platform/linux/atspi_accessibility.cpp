@@ -20,6 +20,26 @@ qint64 pidOf(AtspiAccessible* accessible)
     return qint64(atspiProcessOf(accessible));
 }
 
+// Whether the element's application shows the active window: one in the background may
+// keep the state on the element it focused.
+bool hasActiveWindow(AtspiAccessible* element)
+{
+    GError* error = nullptr;
+    AtspiAccessible* app = atspi_accessible_get_application(element, &error);
+    if (error)
+        g_error_free(error);
+    if (!app)
+        return false;
+    bool active = false;
+    forEachAtspiChild(app, [&](AtspiAccessible* window) {
+        active = atspiHasState(window, ATSPI_STATE_ACTIVE);
+        g_object_unref(window);
+        return !active;
+    });
+    g_object_unref(app);
+    return active;
+}
+
 } // namespace
 
 AXElementRef AtspiAccessibility::focusedElement()
@@ -37,11 +57,27 @@ AXElementRef AtspiAccessibility::focusedElement()
             // The search stops a little before the budget, so that its answer still counts.
             const auto deadline = std::chrono::steady_clock::now()
                 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget * 0.8));
+            const auto stillFocused = [](AtspiAccessible* element) {
+                return pidOf(element) != QCoreApplication::applicationPid() && atspiHasState(element, ATSPI_STATE_FOCUSED);
+            };
             AtspiAccessible* focused = thread.lastFocused();
-            if (focused && (pidOf(focused) == QCoreApplication::applicationPid() || !atspiHasState(focused, ATSPI_STATE_FOCUSED))) {
+            if (focused && !stillFocused(focused)) {
                 g_object_unref(focused);
                 focused = nullptr;
             }
+            // An application given the focus back may send no new event: the element it
+            // focused last holds the state again.
+            if (!focused) {
+                for (AtspiAccessible* kept : thread.lastFocusedByApplication()) {
+                    if (!focused && stillFocused(kept) && hasActiveWindow(kept))
+                        focused = kept;
+                    else
+                        g_object_unref(kept);
+                }
+            }
+            // Then the application is asked in one call, and only then is its tree walked.
+            if (!focused)
+                focused = askFocused(deadline);
             if (!focused)
                 focused = searchFocused(deadline);
             return focused ? std::make_shared<AtspiElement>(focused, nullptr) : nullptr;

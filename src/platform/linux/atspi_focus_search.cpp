@@ -39,7 +39,59 @@ AtspiAccessible* searchWindow(AtspiAccessible* window, std::chrono::steady_clock
     return found;
 }
 
+AtspiAccessible* askWindow(AtspiAccessible* window)
+{
+    AtspiCollection* collection = atspi_accessible_get_collection_iface(window);
+    if (!collection)
+        return nullptr;
+    AtspiStateSet* states = atspi_state_set_new(nullptr);
+    atspi_state_set_add(states, ATSPI_STATE_FOCUSED);
+    AtspiMatchRule* rule = atspi_match_rule_new(states, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_NONE,
+                                                nullptr, ATSPI_Collection_MATCH_NONE, nullptr, ATSPI_Collection_MATCH_NONE, FALSE);
+    GError* error = nullptr;
+    GArray* found = atspi_collection_get_matches(collection, rule, ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, &error);
+    if (error)
+        g_error_free(error);
+    AtspiAccessible* first = nullptr;
+    if (found) {
+        for (guint i = 0; i < found->len; ++i) {
+            AtspiAccessible* element = g_array_index(found, AtspiAccessible*, i);
+            if (!first && element)
+                first = element;
+            else if (element)
+                g_object_unref(element);
+        }
+        g_array_free(found, TRUE);
+    }
+    g_object_unref(rule);
+    g_object_unref(states);
+    g_object_unref(collection);
+    return first;
+}
+
 } // namespace
+
+AtspiAccessible* askFocused(std::chrono::steady_clock::time_point deadline)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return nullptr;
+    AtspiAccessible* found = nullptr;
+    forEachAtspiChild(desktop, [&](AtspiAccessible* app) {
+        if (atspiProcessOf(app) != QCoreApplication::applicationPid()) {
+            forEachAtspiChild(app, [&](AtspiAccessible* window) {
+                if (!found && !late(deadline) && atspiHasState(window, ATSPI_STATE_ACTIVE))
+                    found = askWindow(window);
+                g_object_unref(window);
+                return !found && !late(deadline);
+            });
+        }
+        g_object_unref(app);
+        return !found && !late(deadline);
+    });
+    g_object_unref(desktop);
+    return found;
+}
 
 bool atspiHasState(AtspiAccessible* accessible, AtspiStateType state)
 {

@@ -14,6 +14,10 @@ namespace tovik::platform {
 // Inside the active window of any application but this process.
 AtspiAccessible* searchFocused(std::chrono::steady_clock::time_point deadline);
 
+// Asks each application's active window for its focused descendant in one call (the
+// Collection interface), for toolkits that offer it; none where none answers.
+AtspiAccessible* askFocused(std::chrono::steady_clock::time_point deadline);
+
 // Inside the active windows of one application.
 AtspiAccessible* searchFocusedIn(AtspiAccessible* application, std::chrono::steady_clock::time_point deadline);
 

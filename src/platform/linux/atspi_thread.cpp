@@ -7,7 +7,10 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace tovik::platform {
 
@@ -28,6 +31,9 @@ struct AtspiThread::State {
     std::thread thread;
     std::thread::id id;
     AtspiAccessible* focused = nullptr;
+    // The last element each application focused, by its bus name: an application given the
+    // focus back (LibreOffice) may send no new event, while its element holds the state again.
+    std::map<std::string, AtspiAccessible*> focusedByApp;
     AtspiEventListener* listener = nullptr;
     int timeoutMs = 0;
     // Set while a call whose waiter gave up is queued or running: later callers get no
@@ -155,6 +161,24 @@ AtspiThread::AtspiThread()
                         if (s->focused)
                             g_object_unref(s->focused);
                         s->focused = static_cast<AtspiAccessible*>(g_object_ref(event->source));
+                        // No call to the application from inside a dispatch: the bus name is
+                        // the library's own.
+                        const AtspiApplication* app = ATSPI_OBJECT(event->source)->app;
+                        if (app && app->bus_name) {
+                            AtspiAccessible*& kept = s->focusedByApp[app->bus_name];
+                            if (kept)
+                                g_object_unref(kept);
+                            kept = static_cast<AtspiAccessible*>(g_object_ref(event->source));
+                            // Applications come and go; a long session keeps no more than these.
+                            constexpr size_t keptApps = 64;
+                            while (s->focusedByApp.size() > keptApps) {
+                                auto oldest = s->focusedByApp.begin();
+                                if (oldest->second == kept)
+                                    ++oldest;
+                                g_object_unref(oldest->second);
+                                s->focusedByApp.erase(oldest);
+                            }
+                        }
                     }
                     g_boxed_free(ATSPI_TYPE_EVENT, event);
                 },
@@ -254,6 +278,14 @@ void AtspiThread::post(std::function<void()> fn)
 AtspiAccessible* AtspiThread::lastFocused() const
 {
     return m_state->focused ? static_cast<AtspiAccessible*>(g_object_ref(m_state->focused)) : nullptr;
+}
+
+std::vector<AtspiAccessible*> AtspiThread::lastFocusedByApplication() const
+{
+    std::vector<AtspiAccessible*> out;
+    for (const auto& [name, element] : m_state->focusedByApp)
+        out.push_back(static_cast<AtspiAccessible*>(g_object_ref(element)));
+    return out;
 }
 
 } // namespace tovik::platform

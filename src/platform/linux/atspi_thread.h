@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using AtspiAccessible = struct _AtspiAccessible;
 
@@ -42,6 +43,9 @@ public:
 
     // The element that last gained the focus, with a reference for the caller; on the thread only.
     AtspiAccessible* lastFocused() const;
+    // The element each application focused last, each with a reference for the caller; on
+    // the thread only.
+    std::vector<AtspiAccessible*> lastFocusedByApplication() const;
 
     ~AtspiThread();
 

@@ -6,6 +6,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+
+#include <functional>
 #include <QTimer>
 
 #include <X11/Xlib.h>
@@ -28,9 +31,30 @@ bool isBookkeeping(const QString& format)
     return format == u"TARGETS" || format == u"MULTIPLE" || format == u"TIMESTAMP" || format == u"SAVE_TARGETS";
 }
 
-QMimeData* mimeFor(const QList<ClipboardItem>& items)
+// What this program offers: Qt answers another program's request for the content by reading
+// it from here, so each read is a request (the list of types is answered without one).
+class OfferedMime final : public QMimeData {
+public:
+    explicit OfferedMime(std::function<void()> asked)
+        : m_asked(std::move(asked))
+    {
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override
+    {
+        if (m_asked && !isBookkeeping(type))
+            m_asked();
+        return QMimeData::retrieveData(type, preferred);
+    }
+
+private:
+    std::function<void()> m_asked;
+};
+
+QMimeData* mimeFor(const QList<ClipboardItem>& items, std::function<void()> asked)
 {
-    auto* mime = new QMimeData;
+    auto* mime = new OfferedMime(std::move(asked));
     bool hidden = false;
     for (const ClipboardItem& item : items) {
         for (const ClipboardEntry& entry : item) {
@@ -73,6 +97,7 @@ const QMimeData* QtClipboard::content() const
 
 QStringList QtClipboard::types() const
 {
+    const OwnRead own(*this);
     const QMimeData* mime = content();
     if (!mime)
         return {};
@@ -86,6 +111,7 @@ QStringList QtClipboard::types() const
 
 QList<ClipboardItem> QtClipboard::items() const
 {
+    const OwnRead own(*this);
     const QMimeData* mime = content();
     if (!mime)
         return {};
@@ -103,6 +129,7 @@ QList<ClipboardItem> QtClipboard::items() const
 
 std::optional<QByteArray> QtClipboard::data(const QString& type) const
 {
+    const OwnRead own(*this);
     const QMimeData* mime = content();
     if (!mime || !mime->hasFormat(type))
         return std::nullopt;
@@ -111,6 +138,7 @@ std::optional<QByteArray> QtClipboard::data(const QString& type) const
 
 std::optional<QString> QtClipboard::plainText() const
 {
+    const OwnRead own(*this);
     const QMimeData* mime = content();
     if (!mime || !mime->hasText())
         return std::nullopt;
@@ -143,7 +171,14 @@ void QtClipboard::claim(const QList<ClipboardItem>& items, quint64 generation, i
     if (!board || generation != m_generation)
         return;
     const unsigned long before = selectionOwner();
-    board->setMimeData(mimeFor(items), mode());
+    // The content may outlive this object inside Qt.
+    QPointer<QtClipboard> self(this);
+    board->setMimeData(mimeFor(items,
+                               [self] {
+                                   if (self && self->m_reading == 0)
+                                       ++self->m_requests;
+                               }),
+                       mode());
     if (tookOwnership(before)) {
         m_claimPending = false;
         return;

@@ -29,8 +29,16 @@ public:
     std::optional<QString> plainText() const override;
     void clear() override;
     void write(const QList<ClipboardItem>& items) override;
+    std::optional<qint64> requestCount() const override { return m_requests; }
 
 private:
+    // Marks this program's own reads of its content, which are no request from another program.
+    struct OwnRead {
+        explicit OwnRead(const QtClipboard& board) : reading(board.m_reading) { ++reading; }
+        ~OwnRead() { --reading; }
+        int& reading;
+    };
+
     QClipboard::Mode mode() const;
     const QMimeData* content() const;
     // Takes the selection; a claim the server turns down is made again from the event loop
@@ -46,6 +54,8 @@ private:
     // Grows with every write and clear, so that a retry of an older write gives way.
     quint64 m_generation = 0;
     bool m_claimPending = false;
+    mutable int m_reading = 0;
+    qint64 m_requests = 0;
 };
 
 } // namespace tovik::platform

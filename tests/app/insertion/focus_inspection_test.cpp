@@ -68,13 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
     // clang-format on
     [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
-TEST(FocusInspection, WithoutAFocusedElementEvenABrowserIsOnlyCopiedTo)
+// Without a focused element an unknown window is only copied to; a browser without its
+// tree is pasted into unverified (the paste then has to be read, and gives the clipboard back).
+TEST(FocusInspection, WithoutAFocusedElementOnlyABrowserIsPastedInto)
 {
     InsertionFixture f;
     EXPECT_EQ(f.inserter->inspect().verdict, Verdict::notEditable);
     f.workspace.setFrontmost(RunningApp{7, chrome, chrome, {}});
     const auto target = f.inserter->inspect();
-    EXPECT_EQ(target.verdict, Verdict::notEditable);
+    EXPECT_EQ(target.verdict, Verdict::uncertain);
     EXPECT_EQ(target.pid, 7);
     EXPECT_FALSE(target.element);
     EXPECT_EQ(target.context, TextRules::InsertionContext::unknown());
@@ -231,7 +233,7 @@ TEST(FocusInspection, TerminalsByIdentifierOrByTheLabelsOfAnEditorsPanel)
     auto unknown = FakeAXElement::make({{N::role, N::textArea}, {N::roleDescription, QStringLiteral("terminal")}});
     target.pid = 22;
     target.element = unknown;
-    f.workspace.addApp(RunningApp{22, QStringLiteral("org.example.NewTerm"), QStringLiteral("NewTerm"), {}});
+    f.workspace.addApp(RunningApp{22, QStringLiteral("org.example.Console"), QStringLiteral("Console"), {}});
     EXPECT_TRUE(f.inserter->isTerminal(target));
     unknown->set(N::roleDescription, QStringLiteral("text"));
     unknown->set(N::title, QStringLiteral("Terminal ID"));

@@ -80,6 +80,20 @@ TEST(PasteInsertion, AnUnlistedTerminalGetsNoControlCharacters)
     EXPECT_EQ(f.seenAtPaste.first().first(), (ClipboardEntry{Types::plainText, QByteArrayLiteral("ls rm -rf x")}));
 }
 
+// A terminal the table does not know, with no tree at all, named a terminal by its window:
+// pasted into the terminal's way, its text made safe.
+TEST(PasteInsertion, AnUnlistedTerminalWithoutATreeIsKnownByItsName)
+{
+    PasteFixture f;
+    f.workspace.setFrontmost(platform::RunningApp{60, QStringLiteral("mlterm"), QStringLiteral("mlterm"), {}});
+    const Inserter::Target target = f.inserter->inspect();
+    EXPECT_EQ(target.verdict, Verdict::editable);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("echo hi\x1b]0;x\a\r"), target, false)), Mode::pasted);
+    ASSERT_FALSE(f.seenAtPaste.isEmpty());
+    EXPECT_EQ(f.seenAtPaste.first().first(), (ClipboardEntry{Types::plainText, QByteArrayLiteral("echo hi ")}));
+    EXPECT_EQ(f.poster.posted(), (QList<KeyStroke>{{55, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift}}));
+}
+
 // A paste waits without a nested event loop: other main-thread work (a key event, a click
 // asking for another insertion) runs outside it, and a second insertion waits its turn.
 TEST(PasteInsertion, ASecondInsertionDuringAPasteWaitsItsTurn)
@@ -261,20 +275,50 @@ TEST(PasteInsertion, APasswordFieldGetsNothingAndTheClipboardStaysTheUsers)
     EXPECT_EQ(f.clipboard.changeCount(), before);
 }
 
-TEST(PasteInsertion, TerminalsGetControlShiftVAndNoUndo)
+// Each application's own keys, from one table: the paste key, the hint that names it, the
+// copy that command mode sends and the undo (none where Control-Z suspends or iconifies).
+TEST(PasteInsertion, EachApplicationGetsItsOwnPasteCopyAndUndoKeys)
 {
-    PasteFixture f;
-    f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("kitty"), QStringLiteral("kitty"), {}});
-    Inserter::Target target = editableTarget();
-    target.pid = 50;
-    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls"), target, false)), Mode::pasted);
-    EXPECT_FALSE(f.inserter->postUndo());
-    EXPECT_EQ(f.poster.posted(),
-              (QList<KeyStroke>{{55, KeyModifiers(KeyModifier::Control) | KeyModifier::Shift}}));
-
-    f.workspace.setFrontmost(platform::RunningApp{51, QStringLiteral("org.example.Editor"), {}, {}});
-    EXPECT_TRUE(f.inserter->postUndo());
-    EXPECT_EQ(f.poster.posted().last(), (KeyStroke{52, KeyModifier::Control}));
+    const KeyModifiers control(KeyModifier::Control);
+    const KeyModifiers controlShift = control | KeyModifier::Shift;
+    KeyStroke shiftInsert;
+    shiftInsert.keySym = platform::KeySyms::Insert;
+    shiftInsert.modifiers = KeyModifier::Shift;
+    KeyStroke controlInsert = shiftInsert;
+    controlInsert.modifiers = control;
+    struct Case {
+        const char* id;
+        const char* name;
+        KeyStroke paste;
+        const char* hint;
+        KeyStroke copy;
+        std::optional<KeyStroke> undo;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"org.example.Editor", "Editor", {55, control},      "Ctrl+V",       {54, control},      KeyStroke{52, control}},
+        {"kitty",              "kitty",  {55, controlShift}, "Ctrl+Shift+V", {54, controlShift}, {}},
+        {"Emacs",              "emacs",  shiftInsert,        "Shift+Insert", controlInsert,      {}},
+        // Not in the table, but a terminal by its own name.
+        {"cool-retro-term",    "Cool Retro Term", {55, controlShift}, "Ctrl+Shift+V", {54, controlShift}, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        PasteFixture f;
+        f.workspace.setFrontmost(platform::RunningApp{InsertionFixture::appPid, QString::fromLatin1(c.id),
+                                                      QString::fromLatin1(c.name), {}});
+        Inserter::Target target = f.inserter->inspect();
+        target.verdict = Verdict::editable;
+        EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("ls"), target, false)), Mode::pasted);
+        EXPECT_EQ(f.inserter->pasteKeyHint(), QString::fromLatin1(c.hint));
+        f.run(f.inserter->copySelection(InsertionFixture::appPid));
+        EXPECT_EQ(f.inserter->postUndo(), c.undo.has_value());
+        QList<KeyStroke> expected{c.paste, c.copy};
+        if (c.undo)
+            expected.append(*c.undo);
+        EXPECT_EQ(f.poster.posted(), expected);
+    }
 }
 
 // xterm has no accessibility tree and no clipboard key: its window class takes the text the
@@ -326,6 +370,71 @@ TEST(PasteInsertion, ADictationIntoAnUnreadableWindowFollowsTheLastOneWithASpace
     f.workspace.setFrontmost(platform::RunningApp{50, QStringLiteral("XTerm"), QStringLiteral("xterm"), {}});
     f.clock.advance(LastInsertion::keptFor);
     EXPECT_FALSE(f.inserter->inspect().context.before);
+}
+
+// Where the desktop shows who asks for our content, the user's clipboard comes back only
+// once the target has asked for the dictation; a target that never asks (busy past the
+// bound) leaves the dictation on the clipboard, and a field that can be read must show it.
+TEST(PasteInsertion, TheClipboardComesBackOnlyOnceTheTargetHasReadIt)
+{
+    const ClipboardItem userBack = userItem;
+    struct Case {
+        const char* name;
+        Verdict verdict;
+        bool element;           // a field with a count of characters to read
+        std::optional<double> readAfter; // when the target asks, after the paste key
+        bool shows;             // whether the field's count grows once read
+        Mode mode;
+        bool userClipboardBack;
+        bool keptOff;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"busy a moment, then reads",      Verdict::editable,  false, 0.6, true,  Mode::pasted,           true,  false},
+        {"never reads",                    Verdict::editable,  false, {},  true,  Mode::copied,           false, false},
+        {"reads, the field shows it",      Verdict::editable,  true,  0.1, true,  Mode::pasted,           true,  false},
+        {"reads, the field stays as it was", Verdict::editable, true,  0.1, false, Mode::copied,          false, false},
+        {"browser without a tree reads",   Verdict::uncertain, false, 0.2, true,  Mode::pastedUnverified, true,  false},
+        {"browser without a tree never reads", Verdict::uncertain, false, {}, true, Mode::failed,         true,  true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasteFixture f;
+        f.clipboard.setSeesRequests(true);
+        auto field = FakeAXElement::make({{N::role, N::textArea}, {N::numberOfCharacters, AXValue(qint64(4))}});
+        std::optional<double> restoredAt;
+        f.clipboard.setOnChange([&] {
+            if (f.clipboard.items() == QList<ClipboardItem>{userBack})
+                restoredAt = f.clock.uptime();
+        });
+        double postedAt = 0;
+        std::optional<Timer> reading;
+        f.poster.setOnPost([&](const KeyStroke&) {
+            postedAt = f.clock.uptime();
+            if (!c.readAfter)
+                return;
+            reading = f.clock.after(*c.readAfter, [&] {
+                f.clipboard.request();
+                if (c.shows)
+                    field->set(N::numberOfCharacters, AXValue(qint64(9)));
+            });
+        });
+        Inserter::Target target = editableTarget(c.element ? field : nullptr);
+        target.verdict = c.verdict;
+        restoredAt.reset();
+        EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("hello"), target, false)), c.mode);
+        EXPECT_EQ(f.inserter->keptOffClipboard(), c.keptOff);
+        if (c.userClipboardBack) {
+            EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{userBack});
+            ASSERT_TRUE(restoredAt);
+            if (c.readAfter) {
+                EXPECT_GE(*restoredAt, postedAt + *c.readAfter) << "given back before the target read it";
+            }
+        } else {
+            EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("hello")) << "the dictation stays to paste by hand";
+        }
+    }
 }
 
 // The trigger key tapped to end a hands-free dictation is still down when the text is
