@@ -118,10 +118,10 @@ function(tovik_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "TOVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=${platform}")
-  if(ARG_DISPLAY OR ARG_GUI)
+  if(ARG_DISPLAY)
     # One X server and one accessibility bus for the run: programs that move the focus or own
-    # the clipboard take turns, and so do Qt programs, whose windows (offscreen ones too) join
-    # the accessibility bus once it is switched on and report focus changes of their own.
+    # the clipboard take turns. Offscreen programs have neither (the offscreen platform keeps
+    # its clipboard in the process and brings no accessibility bridge), so they run side by side.
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11_session)
   endif()
 endfunction()
