@@ -110,20 +110,37 @@ function(tovik_add_test name)
   if(TOVIK_PCH)
     target_precompile_headers(${name} REUSE_FROM ${main})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
   if(ARG_DISPLAY)
     set(platform xcb)
   else()
     set(platform offscreen)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "TOVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=${platform}")
-  if(ARG_DISPLAY)
-    # One X server and one accessibility bus for the run: programs that move the focus or own
-    # the clipboard take turns. Offscreen programs have neither (the offscreen platform keeps
-    # its clipboard in the process and brings no accessibility bridge), so they run side by side.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11_session)
+  # A program whose cases mostly wait on its own timers is run as shards side by side
+  # (TOVIK_TEST_SHARDS_<name>, set by tests/CMakeLists.txt): the run waits for its longest
+  # shard, not for the whole program.
+  set(shards 1)
+  if(DEFINED TOVIK_TEST_SHARDS_${name})
+    set(shards ${TOVIK_TEST_SHARDS_${name}})
   endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(environment "TOVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=${platform}")
+    if(shards GREATER 1)
+      set(test ${name}.shard${index})
+      list(APPEND environment "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${index}")
+    else()
+      set(test ${name})
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 600 ENVIRONMENT "${environment}")
+    if(ARG_DISPLAY)
+      # One X server and one accessibility bus for the run: programs that move the focus or
+      # own the clipboard take turns. Offscreen programs have neither (the offscreen platform
+      # keeps its clipboard in the process and brings no accessibility bridge), so they run
+      # side by side.
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK x11_session)
+    endif()
+  endforeach()
 endfunction()
 
 # tovik_add_bench(<name> SOURCES <file>... LIBS <lib>...)

@@ -22,7 +22,10 @@ done
 
 cd "$build"
 # A failing test program fails the run at once: tests wait on conditions, never on luck.
-dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
+# Most programs spend their time waiting on their own timers, so even two cores run four.
+jobs="$(nproc)"
+((jobs < 4)) && jobs=4
+dbus-run-session -- ctest --output-on-failure -j "$jobs" "$@"
 
 # The click-through self-test on a desktop of its own: the program presses its own buttons,
 # found through accessibility, in windows parked off the screen. A failing check fails the run.
