@@ -45,8 +45,8 @@ clips="$build/qa-clips"
 [[ -f "$clips/clips.tsv" ]] || "$here/scripts/make_qa_clips.sh" "$clips"
 "$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/qa_report" "$build/src/app/tovik" "$clips"
 
-# The fuzz targets, a few seconds each on their seeds: they keep building and the seeds keep passing.
-"$here/scripts/fuzz.sh" --ci
+# The fuzz targets' seeds ran above (test_fuzz_seeds, the targets built with the test build);
+# mutation runs under libFuzzer are ./scripts/fuzz.sh's, for as long as asked.
 
 # The Debian package: built, unpacked into a scratch root, its menu entry and AppStream file
 # validated, and the unpacked program asked its version and started into the tray of the
