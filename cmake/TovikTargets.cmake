@@ -38,6 +38,12 @@ function(tovik_compile_options target)
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH
     QT_NO_URL_CAST_FROM_STRING QT_NO_KEYWORDS
     TOVIK_VERSION="${PROJECT_VERSION}" TOVIK_BUILD_NUMBER="${TOVIK_BUILD_NUMBER}")
+  # Test code is compiled for a quicker build, not a quicker run (a fifth less time per unit):
+  # the modules it tests keep the build's own optimisation.
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" at)
+  if(at EQUAL 0 AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
   # Float-to-integer overflow is not part of GCC's "undefined" group; name it too.
   if(TOVIK_ASAN)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
@@ -110,20 +116,37 @@ function(tovik_add_test name)
   if(TOVIK_PCH)
     target_precompile_headers(${name} REUSE_FROM ${main})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
   if(ARG_DISPLAY)
     set(platform xcb)
   else()
     set(platform offscreen)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "TOVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=${platform}")
-  if(ARG_DISPLAY OR ARG_GUI)
-    # One X server and one accessibility bus for the run: programs that move the focus or own
-    # the clipboard take turns, and so do Qt programs, whose windows (offscreen ones too) join
-    # the accessibility bus once it is switched on and report focus changes of their own.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11_session)
+  # A program whose cases mostly wait on its own timers is run as shards side by side
+  # (TOVIK_TEST_SHARDS_<name>, set by tests/CMakeLists.txt): the run waits for its longest
+  # shard, not for the whole program.
+  set(shards 1)
+  if(DEFINED TOVIK_TEST_SHARDS_${name})
+    set(shards ${TOVIK_TEST_SHARDS_${name}})
   endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(environment "TOVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=${platform}")
+    if(shards GREATER 1)
+      set(test ${name}.shard${index})
+      list(APPEND environment "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${index}")
+    else()
+      set(test ${name})
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 600 ENVIRONMENT "${environment}")
+    if(ARG_DISPLAY)
+      # One X server and one accessibility bus for the run: programs that move the focus or
+      # own the clipboard take turns. Offscreen programs have neither (the offscreen platform
+      # keeps its clipboard in the process and brings no accessibility bridge), so they run
+      # side by side.
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK x11_session)
+    endif()
+  endforeach()
 endfunction()
 
 # tovik_add_bench(<name> SOURCES <file>... LIBS <lib>...)

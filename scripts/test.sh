@@ -22,11 +22,20 @@ done
 
 cd "$build"
 # A failing test program fails the run at once: tests wait on conditions, never on luck.
-dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
+# Most programs spend their time waiting on their own timers, so even two cores run four.
+jobs="$(nproc)"
+((jobs < 4)) && jobs=4
+# Beside the programs: the click test, the QA report and the package check, each on a
+# desktop of its own (tests/desktop/CMakeLists.txt).
+rm -rf "$build/reports"
+dbus-run-session -- ctest --output-on-failure -j "$jobs" "$@"
 
-# The click-through self-test on a desktop of its own: the program presses its own buttons,
-# found through accessibility, in windows parked off the screen. A failing check fails the run.
-TOVIK_DESKTOP_SCREEN=1600x1000x24 "$here/tests/desktop/run_desktop.sh" "$here/tests/desktop/click_test.sh" "$build/src/app/tovik" "$build/tests/desktop/make_history"
+# What the click test and the QA report printed (ctest keeps a passing test's output).
+for report in "$build"/reports/*.txt; do
+  [[ -f "$report" ]] || continue
+  echo "== $(basename "$report" .txt)"
+  cat "$report"
+done
 
 # The page-switch benchmark over a generated history of 50,000 dictations: printed figures,
 # not a timing test.
@@ -35,29 +44,5 @@ bench_history="$(mktemp -d "${TMPDIR:-/tmp}/tovik-switch-bench.XXXXXX")"
 TOVIK_BENCH_DB="$bench_history/history.sqlite" TOVIK_BENCH_ROUNDS=3 "$build/src/app/tovik" --switch-bench || echo "switch bench: ended with status $?"
 rm -rf "$bench_history"
 
-# The QA harness's report: recorded speech through the real program in QA mode, word error
-# rate and key-up-to-text per clip. Printed figures, not a timing test; it fails only when
-# QA mode is not really on or a clip leaves no dictation.
-clips="$build/qa-clips"
-[[ -f "$clips/clips.tsv" ]] || "$here/scripts/make_qa_clips.sh" "$clips"
-"$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/qa_report" "$build/src/app/tovik" "$clips"
-
-# The fuzz targets, a few seconds each on their seeds: they keep building and the seeds keep passing.
-"$here/scripts/fuzz.sh" --ci
-
-# The Debian package: built, unpacked into a scratch root, its menu entry and AppStream file
-# validated, and the unpacked program asked its version and started into the tray of the
-# test desktop (taking a link from a second launch, opening its window from the tray menu,
-# quitting), the way the desktop test starts the built one.
-package_build="${TOVIK_PACKAGE_BUILD_DIR:-$here/build-package}"
-TOVIK_PACKAGE_BUILD_DIR="$package_build" "$here/scripts/package.sh"
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/tovik-package.XXXXXX")"
-dpkg-deb -x "$package_build"/tovik_*_amd64.deb "$scratch"
-desktop-file-validate "$scratch/usr/share/applications/tovik.desktop"
-appstreamcli validate --no-net "$scratch/usr/share/metainfo/com.kelm.tovik.metainfo.xml"
-version="$("$scratch/usr/bin/tovik" --version)"
-echo "package: $version"
-[[ "$version" == "Tovik "* ]]
-"$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/test_desktop_shell" "$scratch/usr/bin/tovik" \
-  --gtest_filter='DesktopShell.StartsInTheTray*:DesktopShell.TheTrayItemsMenuOpensTheMainWindowAndQuits'
-rm -rf "$scratch"
+# The fuzz targets' seeds ran above (test_fuzz_seeds, the targets built with the test build);
+# mutation runs under libFuzzer are ./scripts/fuzz.sh's, for as long as asked.
