@@ -85,9 +85,8 @@ QVariant property(const QDBusConnection& bus, const QString& interface, const QS
 {
     QDBusMessage get = QDBusMessage::createMethodCall(service, path, properties, QStringLiteral("Get"));
     get << interface << name;
-    // No activation: a session without a portal running has none to offer, and waiting for
-    // one to start would hold the program's start.
-    get.setAutoStartService(false);
+    // The portal is started on demand by the bus (it may not run yet this early in a login);
+    // the timeout bounds what that costs the program's start.
     const QDBusMessage reply = bus.call(get, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
