@@ -27,6 +27,9 @@ dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
 # The click-through self-test on a desktop of its own: the program presses its own buttons,
 # found through accessibility, in windows parked off the screen. A failing check fails the run.
 TOVIK_DESKTOP_SCREEN=1600x1000x24 "$here/tests/desktop/run_desktop.sh" "$here/tests/desktop/click_test.sh" "$build/src/app/tovik" "$build/tests/desktop/make_history"
+# The same on the Wayland desktop (headless sway), the program native there; the checks that
+# fail there are listed with their fault in click_known_faults_wayland.txt.
+"$here/tests/desktop/run_wayland_desktop.sh" "$here/tests/desktop/click_test_wayland.sh" "$build/src/app/tovik" "$build/tests/desktop/make_history"
 
 # The page-switch benchmark over a generated history of 50,000 dictations: printed figures,
 # not a timing test.
