@@ -19,6 +19,7 @@ BackendChoice chooseBackends(const SessionFacts& facts)
     // sway's own bindings hear the key in half a millisecond and can take Escape for a dictation alone.
     choice.keys = facts.swaySocket              ? BackendNames::swayIpc
                   : facts.globalShortcutsPortal ? BackendNames::globalShortcuts
+                  : facts.keyDevices            ? BackendNames::keyDevices
                                                 : BackendNames::triggerCommand;
     // ext's is the standard one, and KWin offers only it.
     if (facts.seat && facts.extDataControl)

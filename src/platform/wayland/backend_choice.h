@@ -16,6 +16,7 @@ struct SessionFacts {
     bool extDataControl = false;   // ext_data_control_manager_v1 (with the primary selection)
     bool globalShortcutsPortal = false; // the portal's GlobalShortcuts interface answers
     bool remoteDesktopKeyboard = false; // the portal's RemoteDesktop offers a keyboard
+    bool keyDevices = false; // the user opted in to reading key devices, and some can be read
     QString desktop;              // XDG_CURRENT_DESKTOP, as given
 
     bool operator==(const SessionFacts&) const = default;
@@ -24,7 +25,7 @@ struct SessionFacts {
 // The services a session gets, by name (the names are what the log and Settings show).
 struct BackendChoice {
     bool wayland = false; // false: the X11 services
-    QString keys;         // "sway IPC", "GlobalShortcuts portal", "tovik --trigger"
+    QString keys;         // "sway IPC", "GlobalShortcuts portal", "key devices", "tovik --trigger"
     QString text;         // "virtual keyboard", "RemoteDesktop portal", each "... typing", "none"
     QString clipboard;    // "ext data control", "wlr data control", "none"
     bool primary = false; // the primary selection can be set too
@@ -42,6 +43,7 @@ inline const QString virtualKeyboard = QStringLiteral("virtual keyboard");
 // Typed key by key where no clipboard can be set for a paste.
 inline const QString typing = QStringLiteral("virtual keyboard typing");
 inline const QString globalShortcuts = QStringLiteral("GlobalShortcuts portal");
+inline const QString keyDevices = QStringLiteral("key devices");
 inline const QString remoteDesktop = QStringLiteral("RemoteDesktop portal");
 inline const QString remoteDesktopTyping = QStringLiteral("RemoteDesktop portal typing");
 inline const QString wlrDataControl = QStringLiteral("wlr data control");

@@ -7,6 +7,7 @@
 #include "platform/linux/ewmh_workspace.h"
 #include "platform/linux/linux_services.h"
 #include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/evdev_key_source.h"
 #include "platform/wayland/global_shortcuts_source.h"
 #include "platform/wayland/local_clipboard.h"
 #include "platform/wayland/portal_request.h"
@@ -64,6 +65,9 @@ SessionFacts readFacts(const WaylandConnection* connection)
         const QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected() && !facts.swaySocket)
             facts.globalShortcutsPortal = Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0;
+        // Key devices only where the user asked for them, and only where nothing better hears the key.
+        if (!facts.swaySocket && !facts.globalShortcutsPortal && TovikSettings::readKeyDevices())
+            facts.keyDevices = !EvdevKeySource::readableKeyboards().isEmpty();
         if (bus.isConnected() && !(facts.virtualKeyboard && facts.seat))
             facts.remoteDesktopKeyboard =
                 (Portal::property(bus, Portal::remoteDesktop, QStringLiteral("AvailableDeviceTypes")).toUInt() & 1) != 0;
@@ -139,6 +143,8 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
         keys->onRefused = [refusals = services.m_portalRefusals](const QString& why) { (*refusals)(QStringLiteral("shortcut"), why); };
         services.m_portalKeys = keys.get();
         services.keys = std::move(keys);
+    } else if (choice.keys == BackendNames::keyDevices) {
+        services.keys = std::make_unique<EvdevKeySource>(EvdevKeySource::readableKeyboards(), triggerName);
     } else {
         auto keys = std::make_unique<WaylandKeySource>(choice.keys == BackendNames::swayIpc ? sway : std::nullopt, triggerName);
         services.m_waylandKeys = keys.get();

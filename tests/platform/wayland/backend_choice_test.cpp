@@ -33,6 +33,10 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     kde.globalShortcutsPortal = kde.remoteDesktopKeyboard = true;
     SessionFacts gnomePortals = gnome;
     gnomePortals.globalShortcutsPortal = gnomePortals.remoteDesktopKeyboard = true;
+    SessionFacts optedIn = otherWlroots;
+    optedIn.keyDevices = true;
+    SessionFacts optedInWithPortal = kde;
+    optedInWithPortal.keyDevices = true;
     SessionFacts swayWithPortal = sway;
     swayWithPortal.globalShortcutsPortal = true;
 
@@ -60,6 +64,10 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
          BackendNames::globalShortcuts, BackendNames::remoteDesktop, BackendNames::extDataControl, true},
         {"GNOME with portals: typed through the portal, the clipboard untouched", gnomePortals, true,
          BackendNames::globalShortcuts, BackendNames::remoteDesktopTyping, BackendNames::none, false},
+        {"key devices where the user opted in and nothing better hears the key", optedIn, true, BackendNames::keyDevices,
+         BackendNames::virtualKeyboard, BackendNames::wlrDataControl, true},
+        {"the portal before key devices", optedInWithPortal, true, BackendNames::globalShortcuts, BackendNames::remoteDesktop,
+         BackendNames::extDataControl, true},
         {"sway's own bindings before a portal", swayWithPortal, true, BackendNames::swayIpc, BackendNames::virtualKeyboard,
          BackendNames::wlrDataControl, true},
     };
