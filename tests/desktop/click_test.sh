@@ -17,7 +17,7 @@ status=0
 out="$TOVIK_DESKTOP_WORK/tovik-clicktest.out"
 timeout 900 "$tovik" --click-test >"$out" 2>&1 || status=$?
 grep -E '^(PASS|FAIL|SKIP) ' "$out" || true
-known="$(dirname "${BASH_SOURCE[0]}")/click_known_faults.txt"
+known="${TOVIK_CLICK_KNOWN_FAULTS:-$(dirname "${BASH_SOURCE[0]}")/click_known_faults.txt}"
 unknown=0
 while IFS= read -r line; do
   name="${line#FAIL }"

@@ -251,12 +251,10 @@ TEST_F(WaylandDictation, AWordSpokenAtTheMomentOfThePressArrives)
 }
 
 // A user's hand rests on other keys while holding the trigger: a modifier tapped during the
-// hold must not cost the key's release, or the dictation never ends.
+// hold must not leave the dictation without an end.
 TEST_F(WaylandDictation, AKeyTappedDuringTheHoldKeepsTheRelease)
 {
-    GTEST_SKIP() << "the program's sway key source hears the release only through `bindsym --release`, and sway "
-                    "disarms a release binding when another key is pressed during the hold (after a Shift tap neither "
-                    "`--release Super_R` nor `--release Mod4+Super_R` fires): the dictation never ends";
+    const int taps = logCount(QStringLiteral("a key was tapped during the hold"));
     ASSERT_TRUE(copyToClipboard(userText));
     ASSERT_TRUE(focusWindow(apps().editor->pid()));
     const qsizetype before = records().size();
@@ -268,6 +266,13 @@ TEST_F(WaylandDictation, AKeyTappedDuringTheHoldKeepsTheRelease)
     keyboard().chord({}, KEY_LEFTSHIFT);
     ASSERT_TRUE(waitFor([&] { return player.state() == QProcess::NotRunning; }, 60));
     pause(0.3);
+    trigger(false);
+    // sway reports a release only when its key was the last one pressed, so this one never
+    // comes; the program saw the tap and takes the next press as the end of the hold.
+    pause(0.5);
+    EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("a key was tapped during the hold")) > taps; }, 5)) << "the tap was not seen";
+    trigger(true);
+    pause(0.1);
     trigger(false);
     EXPECT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super up")) > ups; }, 10)) << "the release was not seen";
     QList<Record> after;
@@ -322,9 +327,6 @@ TEST_F(WaylandDictation, EscapeCancelsHandsFreeAndIsTheUsersAgainAfter)
 
 TEST_F(WaylandDictation, EscapeCancelsAHoldAndIsTheUsersAgainAfter)
 {
-    GTEST_SKIP() << "the program's sway key source binds Escape without the held trigger's modifier: with Super "
-                    "held sway fires `Mod4+Escape`, not `Escape`, so Escape reaches the window instead of cancelling "
-                    "(and, pressed during the hold, it disarms the trigger's release binding too)";
     escapeCancels(true);
 }
 

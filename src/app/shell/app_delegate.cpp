@@ -137,6 +137,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
         KeyboardLayout::setSource(m_services.layout);
     if (m_services.backends.wayland) {
         m_permissions.wayland = m_services.backends;
+        m_permissions.configureShortcut = [this] { return m_services.configureShortcut(); };
         m_permissions.refresh();
     }
     m_controller = std::make_unique<DictationController>(DictationController::Services{
@@ -178,6 +179,10 @@ bool AppDelegate::launch(const LaunchOptions& options)
     m_services.setOnCompositorGone([this, life] {
         if (!life.expired())
             m_controller->notices().show(WaylandSetup::compositorGoneNotice());
+    });
+    m_services.setOnPortalRefused([this, life](const QString& what, const QString& why) {
+        if (!life.expired())
+            m_controller->notices().show(WaylandSetup::portalRefusedNotice(what, why));
     });
     if (const auto historyKeptAside = DictationStore::damagedKeptAside())
         m_controller->notices().show(HistoryAsideNotice::notice(*historyKeptAside));

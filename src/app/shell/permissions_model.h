@@ -53,6 +53,8 @@ public:
     // On Wayland, what the session was given: the key watch is then the desktop's binding or
     // sway's IPC, never an X server's, and always there to take the key.
     std::optional<platform::BackendChoice> wayland;
+    // Opens the desktop's own dialog for the portal shortcut; false where it has none.
+    std::function<bool()> configureShortcut;
 
     // Called once per refresh in which the microphone, accessibility, input or Fn reading
     // changed; the shell repairs the key watch with it.

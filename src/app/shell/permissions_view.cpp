@@ -25,6 +25,7 @@ struct Row {
     QString detail;
     QString button;              // empty: no button even when the row is not in order
     std::function<void()> action;
+    bool buttonWhenInOrder = false; // a change the user may make at any time
 };
 
 View rowView(const Row& row)
@@ -41,7 +42,7 @@ View rowView(const Row& row)
                })
             .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
     };
-    if (!row.inOrder && !row.button.isEmpty())
+    if ((!row.inOrder || row.buttonWhenInOrder) && !row.button.isEmpty())
         line.push_back(CalmButton({.title = row.button,
                                    .style = CalmButtonStyle::Secondary,
                                    .compact = true,
@@ -73,6 +74,10 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
     if (model.wayland) {
         const QString swayKey = platform::WaylandKeySource::swayKeyName(rawValue(model.trigger)).value_or(QStringLiteral("Super_R"));
         rows.back() = {true, QStringLiteral("Dictation key"), WaylandSetup::triggerHelp(*model.wayland, swayKey), {}, {}};
+        // The desktop owns a portal shortcut's key: its own dialog changes it.
+        if (model.wayland->keys == platform::BackendNames::globalShortcuts && model.configureShortcut)
+            rows.back() = {true, rows.back().title, rows.back().detail, QStringLiteral("Change Key"),
+                           [m] { m->configureShortcut(); }, true};
         rows.push_back({model.wayland->text != platform::BackendNames::none && model.wayland->clipboard != platform::BackendNames::none,
                         QStringLiteral("Wayland"), WaylandSetup::backendsLine(*model.wayland), {}, {}});
     }

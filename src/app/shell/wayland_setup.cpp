@@ -28,6 +28,12 @@ QStringList bindingLines(const QString& desktop, const QString& swayKey)
 
 QString triggerHelp(const platform::BackendChoice& choice, const QString& swayKey)
 {
+    if (choice.keys == platform::BackendNames::globalShortcuts)
+        return QStringLiteral("Your desktop holds the dictation shortcut for Tovik (offered as %1). Change the key with "
+                              "Change Key, or in your desktop's shortcut settings.").arg(swayKey);
+    if (choice.keys == platform::BackendNames::keyDevices)
+        return QStringLiteral("Tovik reads %1 from your keyboard's devices, as you asked in Settings. The key still "
+                              "reaches the app in front, and Esc can't be kept from it.").arg(swayKey);
     if (choice.keys == swayIpc)
         return QStringLiteral("Tovik binds %1 in sway while it runs. To bind it in your sway config instead:\n").arg(swayKey)
                + bindingLines(QStringLiteral("sway"), swayKey).join(u'\n');
@@ -56,7 +62,7 @@ std::optional<Notice> startNotice(const platform::BackendChoice& choice)
     Notice notice;
     notice.icon = {Notice::Icon::Kind::warning, {}};
     notice.duration = 10.0;
-    if (choice.clipboard == none && choice.text == platform::BackendNames::typing) {
+    if (choice.clipboard == none && platform::typesText(choice)) {
         notice.title = QStringLiteral("Tovik types instead of pasting here");
         notice.detail = QStringLiteral("This desktop doesn't let apps set the clipboard, so yours is left alone. "
                                        "Text your keyboard layout can't type stays in History.");
@@ -70,8 +76,8 @@ std::optional<Notice> startNotice(const platform::BackendChoice& choice)
     }
     if (choice.text == none) {
         notice.title = QStringLiteral("Tovik can't type into other apps here");
-        notice.detail = QStringLiteral("This desktop offers apps no virtual keyboard. Each dictation is copied; "
-                                       "paste it with Ctrl+V.");
+        notice.detail = QStringLiteral("This desktop offers apps no virtual keyboard and no remote-desktop keyboard. "
+                                       "Each dictation is copied; paste it with Ctrl+V.");
         return notice;
     }
     if (choice.keys == triggerCommand) {
@@ -90,6 +96,23 @@ Notice compositorGoneNotice()
     notice.title = QStringLiteral("The desktop's compositor went away");
     notice.detail = QStringLiteral("Tovik can no longer see your key or type. Quit and reopen Tovik; your words so far are in History.");
     notice.waits = true;
+    return notice;
+}
+
+Notice portalRefusedNotice(const QString& what, const QString& why)
+{
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::warning, {}};
+    notice.waits = true;
+    if (what == QStringLiteral("keyboard")) {
+        notice.title = QStringLiteral("Tovik can't type into other apps");
+        notice.detail = QStringLiteral("The desktop did not allow Tovik's keyboard (%1). Your words stay in History; "
+                                       "quit and reopen Tovik to be asked again.").arg(why);
+    } else {
+        notice.title = QStringLiteral("Tovik can't see your dictation key");
+        notice.detail = QStringLiteral("The desktop did not take Tovik's shortcut (%1). Bind a key to “tovik --trigger "
+                                       "toggle” in your desktop's shortcut settings, or reopen Tovik to be asked again.").arg(why);
+    }
     return notice;
 }
 

@@ -23,5 +23,7 @@ QString backendsLine(const platform::BackendChoice& choice);
 // or nothing can be typed into other applications); none when everything works.
 std::optional<Notice> startNotice(const platform::BackendChoice& choice);
 Notice compositorGoneNotice();
+// The desktop's portal said no to the "keyboard" or the "shortcut", with its reason.
+Notice portalRefusedNotice(const QString& what, const QString& why);
 
 } // namespace tovik::WaylandSetup

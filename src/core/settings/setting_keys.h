@@ -9,6 +9,7 @@ namespace tovik::SettingKeys {
 
 // --- The preferences (TovikSettings) ------------------------------------------------
 inline const QString triggerKey = QStringLiteral("triggerKey");
+inline const QString readKeyDevices = QStringLiteral("readKeyDevices");
 inline const QString micPreference = QStringLiteral("micPreference");
 inline const QString micDeviceUID = QStringLiteral("micDeviceUID");
 inline const QString soundsEnabled = QStringLiteral("soundsEnabled");

@@ -6,6 +6,7 @@
 namespace tovik::TovikSettings {
 
 void setTriggerKey(TriggerKey value) { triggerKey.write(value); }
+void setReadKeyDevices(bool value) { readKeyDevices.write(value); }
 void setMicPreference(MicPreference value) { micPreference.write(value); }
 void setMicDeviceUID(const std::optional<QString>& value) { micDeviceUID.write(value); }
 

@@ -75,6 +75,10 @@ decltype(auto) withDefaults(Body&& body)
 // core/command/command_settings.h, core/seals/seal_settings.h, core/text/text_settings.h.
 
 inline constexpr EnumSetting<TriggerKey> triggerKey{SettingKeys::triggerKey, TriggerKey::fn};
+// On Wayland without a compositor binding or portal: read the trigger from the key devices
+// (where this user can read them). Never on unless the user turns it on.
+inline constexpr BoolSetting readKeyDevices{SettingKeys::readKeyDevices, false};
+void setReadKeyDevices(bool value);
 void setTriggerKey(TriggerKey value);
 inline constexpr EnumSetting<MicPreference> micPreference{SettingKeys::micPreference, MicPreference::builtIn};
 void setMicPreference(MicPreference value);

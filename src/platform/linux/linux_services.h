@@ -16,6 +16,7 @@
 
 namespace tovik::platform {
 
+class GlobalShortcutsSource;
 class WaylandConnection;
 class WaylandKeySource;
 
@@ -45,9 +46,23 @@ struct LinuxServices {
     void trigger(TriggerCommand command);
     // `then` runs once when the compositor goes away under us.
     void setOnCompositorGone(std::function<void()> then);
+    // `then` runs once for each desktop portal that refused us (the keyboard, the shortcut),
+    // with what was refused and why; a refusal before this is set is handed over now.
+    void setOnPortalRefused(std::function<void(const QString& what, const QString& why)> then);
+    // Opens the desktop's own dialog for the dictation shortcut; false where there is none.
+    bool configureShortcut();
+
+    using PortalRefusal = std::function<void(const QString& what, const QString& why)>;
+    struct PortalRefusals {
+        PortalRefusal then;
+        QList<std::pair<QString, QString>> early;
+        void operator()(const QString& what, const QString& why);
+    };
 
 private:
     WaylandKeySource* m_waylandKeys = nullptr; // the same object as keys, on Wayland
+    GlobalShortcutsSource* m_portalKeys = nullptr; // the same object as keys, through the portal
+    std::shared_ptr<PortalRefusals> m_portalRefusals;
     static LinuxServices createWayland(std::shared_ptr<WaylandConnection> connection, const BackendChoice& choice);
 };
 

@@ -16,15 +16,33 @@ BackendChoice chooseBackends(const SessionFacts& facts)
         return choice;
     choice.wayland = true;
     choice.desktop = facts.desktop;
-    choice.keys = facts.swaySocket ? BackendNames::swayIpc : BackendNames::triggerCommand;
-    const bool clipboard = facts.wlrDataControl && facts.seat;
-    if (!facts.virtualKeyboard || !facts.seat)
-        choice.text = BackendNames::none;
+    // sway's own bindings hear the key in half a millisecond and can take Escape for a dictation alone.
+    choice.keys = facts.swaySocket              ? BackendNames::swayIpc
+                  : facts.globalShortcutsPortal ? BackendNames::globalShortcuts
+                  : facts.keyDevices            ? BackendNames::keyDevices
+                                                : BackendNames::triggerCommand;
+    // ext's is the standard one, and KWin offers only it.
+    if (facts.seat && facts.extDataControl)
+        choice.clipboard = BackendNames::extDataControl;
+    else if (facts.seat && facts.wlrDataControl)
+        choice.clipboard = BackendNames::wlrDataControl;
     else
+        choice.clipboard = BackendNames::none;
+    const bool clipboard = choice.clipboard != BackendNames::none;
+    choice.primary = choice.clipboard == BackendNames::extDataControl
+                     || (choice.clipboard == BackendNames::wlrDataControl && facts.wlrDataControlVersion >= 2);
+    if (facts.virtualKeyboard && facts.seat)
         choice.text = clipboard ? BackendNames::virtualKeyboard : BackendNames::typing;
-    choice.clipboard = clipboard ? BackendNames::wlrDataControl : BackendNames::none;
-    choice.primary = clipboard && facts.wlrDataControlVersion >= 2;
+    else if (facts.remoteDesktopKeyboard)
+        choice.text = clipboard ? BackendNames::remoteDesktop : BackendNames::remoteDesktopTyping;
+    else
+        choice.text = BackendNames::none;
     return choice;
+}
+
+bool typesText(const BackendChoice& choice)
+{
+    return choice.text == BackendNames::typing || choice.text == BackendNames::remoteDesktopTyping;
 }
 
 } // namespace tovik::platform

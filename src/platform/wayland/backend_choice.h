@@ -13,6 +13,10 @@ struct SessionFacts {
     bool seat = false;            // a wl_seat to make devices on
     bool wlrDataControl = false;  // zwlr_data_control_manager_v1
     int wlrDataControlVersion = 0; // 2 carries the primary selection
+    bool extDataControl = false;   // ext_data_control_manager_v1 (with the primary selection)
+    bool globalShortcutsPortal = false; // the portal's GlobalShortcuts interface answers
+    bool remoteDesktopKeyboard = false; // the portal's RemoteDesktop offers a keyboard
+    bool keyDevices = false; // the user opted in to reading key devices, and some can be read
     QString desktop;              // XDG_CURRENT_DESKTOP, as given
 
     bool operator==(const SessionFacts&) const = default;
@@ -21,9 +25,9 @@ struct SessionFacts {
 // The services a session gets, by name (the names are what the log and Settings show).
 struct BackendChoice {
     bool wayland = false; // false: the X11 services
-    QString keys;         // "sway IPC", "tovik --trigger"
-    QString text;         // "virtual keyboard", "virtual keyboard typing", "none"
-    QString clipboard;    // "wlr data control", "none"
+    QString keys;         // "sway IPC", "GlobalShortcuts portal", "key devices", "tovik --trigger"
+    QString text;         // "virtual keyboard", "RemoteDesktop portal", each "... typing", "none"
+    QString clipboard;    // "ext data control", "wlr data control", "none"
     bool primary = false; // the primary selection can be set too
     QString desktop;      // XDG_CURRENT_DESKTOP, for the setup steps Settings shows
 
@@ -38,10 +42,18 @@ inline const QString triggerCommand = QStringLiteral("tovik --trigger");
 inline const QString virtualKeyboard = QStringLiteral("virtual keyboard");
 // Typed key by key where no clipboard can be set for a paste.
 inline const QString typing = QStringLiteral("virtual keyboard typing");
+inline const QString globalShortcuts = QStringLiteral("GlobalShortcuts portal");
+inline const QString keyDevices = QStringLiteral("key devices");
+inline const QString remoteDesktop = QStringLiteral("RemoteDesktop portal");
+inline const QString remoteDesktopTyping = QStringLiteral("RemoteDesktop portal typing");
 inline const QString wlrDataControl = QStringLiteral("wlr data control");
+inline const QString extDataControl = QStringLiteral("ext data control");
 inline const QString none = QStringLiteral("none");
 } // namespace BackendNames
 
 BackendChoice chooseBackends(const SessionFacts& facts);
+
+// Whether the text is typed key by key (no clipboard to paste from).
+bool typesText(const BackendChoice& choice);
 
 } // namespace tovik::platform

@@ -4,6 +4,7 @@
 
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
+#include "ext-data-control-v1-client.h"
 
 #include <QSocketNotifier>
 
@@ -52,6 +53,8 @@ WaylandConnection::~WaylandConnection()
         wl_keyboard_destroy(m_keyboard);
     if (m_dataControl)
         zwlr_data_control_manager_v1_destroy(m_dataControl);
+    if (m_extDataControl)
+        ext_data_control_manager_v1_destroy(m_extDataControl);
     if (m_virtualKeyboards)
         wl_proxy_destroy(reinterpret_cast<wl_proxy*>(m_virtualKeyboards));
     if (m_seat)
@@ -76,6 +79,9 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
         self->m_dataControlVersion = std::min(version, 2u);
         self->m_dataControl = static_cast<zwlr_data_control_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, self->m_dataControlVersion));
+    } else if (std::strcmp(interface, ext_data_control_manager_v1_interface.name) == 0) {
+        self->m_extDataControl = static_cast<ext_data_control_manager_v1*>(
+            wl_registry_bind(registry, name, &ext_data_control_manager_v1_interface, 1));
     }
 }
 

@@ -12,6 +12,7 @@ struct wl_seat;
 struct wl_keyboard;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
+struct ext_data_control_manager_v1;
 
 class QSocketNotifier;
 
@@ -29,8 +30,17 @@ public:
     wl_display* display() const { return m_display; }
     wl_seat* seat() const { return m_seat; }
     zwp_virtual_keyboard_manager_v1* virtualKeyboardManager() const { return m_virtualKeyboards; }
-    zwlr_data_control_manager_v1* dataControlManager() const { return m_dataControl; }
-    quint32 dataControlVersion() const { return m_dataControlVersion; }
+    // The data control manager, ext's where offered, else wlroots'. ext_data_control_v1 is the same
+    // wire protocol as wlroots' version 2 under new names, so one client (written against wlroots'
+    // stubs) speaks both: requests go by opcode, and the compositor types the objects it creates.
+    zwlr_data_control_manager_v1* dataControlManager() const
+    {
+        return m_extDataControl ? reinterpret_cast<zwlr_data_control_manager_v1*>(m_extDataControl) : m_dataControl;
+    }
+    quint32 dataControlVersion() const { return m_extDataControl ? 2 : m_dataControlVersion; }
+    bool wlrDataControl() const { return m_dataControl != nullptr; }
+    int wlrDataControlVersion() const { return int(m_dataControlVersion); }
+    bool extDataControl() const { return m_extDataControl != nullptr; }
     // The keymap the seat's keyboard reports (the user's own), when the seat has a keyboard.
     const std::optional<std::string>& seatKeymap() const { return m_seatKeymap; }
 
@@ -60,6 +70,7 @@ private:
     zwp_virtual_keyboard_manager_v1* m_virtualKeyboards = nullptr;
     zwlr_data_control_manager_v1* m_dataControl = nullptr;
     quint32 m_dataControlVersion = 0;
+    ext_data_control_manager_v1* m_extDataControl = nullptr;
     std::optional<std::string> m_seatKeymap;
     std::unique_ptr<QSocketNotifier> m_notifier;
     bool m_gone = false;

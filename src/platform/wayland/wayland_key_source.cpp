@@ -4,6 +4,10 @@
 #include "core/log/log.h"
 #include "platform/keys/trigger_keys.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QSocketNotifier>
 
 #include <array>
@@ -16,16 +20,54 @@ struct TriggerName {
     QStringView stored;
     QStringView sway;
     quint32 keySym;
+    QStringView modifier; // what sway calls the modifier the key sets while held
 };
 const std::array<TriggerName, 2> triggerNames{{
-    {u"fn", u"Super_R", KeySyms::SuperR},
-    {u"rightOption", u"Alt_R", KeySyms::AltR},
+    {u"fn", u"Super_R", KeySyms::SuperR, u"Mod4"},
+    {u"rightOption", u"Alt_R", KeySyms::AltR, u"Mod1"},
 }};
+
+// The modifier keys a hand resting on the keyboard taps during a hold.
+const std::array<QStringView, 8> tapKeys{u"Shift_L", u"Shift_R", u"Control_L", u"Control_R",
+                                         u"Alt_L",   u"Alt_R",   u"Super_L",   u"Super_R"};
 
 // The words our bindings run; "nop" makes sway do nothing but tell its subscribers.
 const QString downWord = QStringLiteral("tovik-down");
 const QString upWord = QStringLiteral("tovik-up");
 const QString escapeWord = QStringLiteral("tovik-escape");
+const QString tapWord = QStringLiteral("tovik-tap");
+
+const TriggerName* triggerNamed(const QString& stored)
+{
+    for (const TriggerName& name : triggerNames)
+        if (stored == name.stored)
+            return &name;
+    return nullptr;
+}
+
+const TriggerName* triggerOfSwayKey(const QString& swayKey)
+{
+    for (const TriggerName& name : triggerNames)
+        if (swayKey == name.sway)
+            return &name;
+    return nullptr;
+}
+
+QStringList unbindsOf(const QStringList& binds)
+{
+    // "bindsym --release --no-repeat K nop w" is given back by "unbindsym --release K".
+    QStringList unbinds;
+    for (const QString& bind : binds) {
+        QStringList words = bind.split(u' ');
+        const qsizetype nop = words.indexOf(QStringLiteral("nop"));
+        if (nop < 2)
+            continue;
+        words = words.mid(1, nop - 1);
+        words.removeAll(QStringLiteral("--no-repeat"));
+        unbinds.append(QStringLiteral("unbindsym ") + words.join(u' '));
+    }
+    return unbinds;
+}
 
 } // namespace
 
@@ -42,9 +84,8 @@ WaylandKeySource::~WaylandKeySource()
 
 std::optional<QString> WaylandKeySource::swayKeyName(const QString& triggerName)
 {
-    for (const TriggerName& name : triggerNames)
-        if (triggerName == name.stored)
-            return name.sway.toString();
+    if (const TriggerName* name = triggerNamed(triggerName))
+        return name->sway.toString();
     return std::nullopt;
 }
 
@@ -56,15 +97,109 @@ QStringList WaylandKeySource::bindCommands(const QString& swayKey)
 
 QStringList WaylandKeySource::unbindCommands(const QString& swayKey)
 {
-    return {QStringLiteral("unbindsym %1").arg(swayKey), QStringLiteral("unbindsym --release %1").arg(swayKey)};
+    return unbindsOf(bindCommands(swayKey));
+}
+
+QStringList WaylandKeySource::escapeBindCommands(const QString& swayKey)
+{
+    // With the trigger held sway sees Mod4+Escape (for Super_R), not Escape.
+    QStringList binds{QStringLiteral("bindsym --no-repeat Escape nop ") + escapeWord};
+    if (const TriggerName* name = triggerOfSwayKey(swayKey))
+        binds.append(QStringLiteral("bindsym --no-repeat %1+Escape nop %2").arg(name->modifier, escapeWord));
+    return binds;
+}
+
+QStringList WaylandKeySource::tapBindCommands(const QString& swayKey)
+{
+    QStringList binds;
+    const TriggerName* name = triggerOfSwayKey(swayKey);
+    if (!name)
+        return binds;
+    for (const QStringView key : tapKeys)
+        if (key != name->sway)
+            binds.append(QStringLiteral("bindsym --no-repeat %1+%2 nop %3").arg(name->modifier, key, tapWord));
+    return binds;
+}
+
+QStringList WaylandKeySource::unbindsFor(const QStringList& bindCommands)
+{
+    return unbindsOf(bindCommands);
 }
 
 bool WaylandKeySource::runSway(const QStringList& commands)
 {
-    if (!m_sway)
+    if (!m_sway || commands.isEmpty())
         return false;
     const auto reply = m_sway->request(SwayIpc::runCommand, commands.join(QStringLiteral("; ")).toUtf8());
     return reply && SwayIpc::commandsSucceeded(*reply);
+}
+
+QString WaylandKeySource::recordPath(const QString& swaySocket)
+{
+    // Our runtime folder, one record per compositor (a new sway starts with none of our bindings).
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QByteArray tag = QCryptographicHash::hash(swaySocket.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return folder + QStringLiteral("/tovik-sway-bindings-") + QString::fromLatin1(tag);
+}
+
+void WaylandKeySource::writeRecord()
+{
+    if (!m_swaySocket)
+        return;
+    const QString path = recordPath(*m_swaySocket);
+    if (m_live.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(m_live.join(u'\n').toUtf8() + '\n');
+    if (!file.commit())
+        Log::error(QStringLiteral("sway bindings record not written: ") + file.errorString());
+}
+
+void WaylandKeySource::removeStale()
+{
+    // A copy that crashed left its bindings in sway: they would swallow the keys for nothing.
+    QFile file(recordPath(*m_swaySocket));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList binds = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    QStringList ours;
+    for (const QString& bind : binds)
+        if (bind.startsWith(QStringLiteral("bindsym ")) && bind.contains(QStringLiteral(" nop tovik-")))
+            ours.append(bind);
+    // One command each: sway stops at none, but a binding already gone fails alone.
+    for (const QString& unbind : unbindsOf(ours))
+        runSway({unbind});
+    if (!ours.isEmpty())
+        Log::info(QStringLiteral("sway: removed %1 bindings a previous run left").arg(ours.size()));
+    file.remove();
+}
+
+bool WaylandKeySource::bind(const QStringList& binds)
+{
+    if (!runSway(binds))
+        return false;
+    m_live.append(binds);
+    writeRecord();
+    return true;
+}
+
+void WaylandKeySource::unbind(const QStringList& binds)
+{
+    QStringList present;
+    for (const QString& bind : binds)
+        if (m_live.removeAll(bind) > 0)
+            present.append(bind);
+    if (present.isEmpty())
+        return;
+    runSway(unbindsOf(present));
+    writeRecord();
 }
 
 bool WaylandKeySource::start()
@@ -72,16 +207,16 @@ bool WaylandKeySource::start()
     if (m_running)
         return true;
     const QString name = m_triggerName ? m_triggerName() : QString();
-    m_triggerSym = 0;
-    for (const TriggerName& known : triggerNames)
-        if (name == known.stored)
-            m_triggerSym = known.keySym;
+    const TriggerName* known = triggerNamed(name);
+    m_triggerSym = known ? known->keySym : 0;
     if (m_swaySocket) {
         m_sway = SwayIpc::Connection::open(*m_swaySocket);
         m_events = SwayIpc::Connection::open(*m_swaySocket);
+        if (m_sway)
+            removeStale();
         const auto key = swayKeyName(name);
         const bool subscribed = m_events && m_events->request(SwayIpc::subscribe, QByteArrayLiteral("[\"binding\"]")).has_value();
-        if (subscribed && key && runSway(bindCommands(*key))) {
+        if (subscribed && key && bind(bindCommands(*key))) {
             m_boundKey = *key;
             m_notifier = std::make_unique<QSocketNotifier>(m_events->fd(), QSocketNotifier::Read);
             connect(m_notifier.get(), &QSocketNotifier::activated, this, &WaylandKeySource::readEvents);
@@ -98,23 +233,27 @@ bool WaylandKeySource::start()
 void WaylandKeySource::stop()
 {
     setEscapeGrabbed(false);
-    if (!m_boundKey.isEmpty())
-        runSway(unbindCommands(m_boundKey));
+    unbind(QStringList(m_live));
     m_boundKey.clear();
     m_notifier.reset();
     m_sway.reset();
     m_events.reset();
     m_running = false;
     m_down = false;
+    m_releaseLost = false;
 }
 
 void WaylandKeySource::setEscapeGrabbed(bool grabbed)
 {
     if (grabbed == m_escapeBound || !m_sway)
         return;
-    const QString command = grabbed ? QStringLiteral("bindsym --no-repeat Escape nop ") + escapeWord : QStringLiteral("unbindsym Escape");
-    if (runSway({command}) || !grabbed)
-        m_escapeBound = grabbed;
+    const QStringList binds = escapeBindCommands(m_boundKey);
+    if (!grabbed) {
+        unbind(binds);
+        m_escapeBound = false;
+    } else if (bind(binds)) {
+        m_escapeBound = true;
+    }
 }
 
 void WaylandKeySource::triggerChanged()
@@ -147,6 +286,8 @@ void WaylandKeySource::readEvents()
         m_events.reset();
         m_sway.reset();
         m_boundKey.clear();
+        m_live.clear();
+        writeRecord();
         m_escapeBound = false;
         if (onCompositorGone)
             onCompositorGone();
@@ -155,16 +296,36 @@ void WaylandKeySource::readEvents()
 
 void WaylandKeySource::handleWord(const QString& word)
 {
-    if (word == downWord)
+    if (word == downWord) {
+        // sway fires a press only once per press: a press while we think the key is down means
+        // its release was never reported (see tovik-tap), and this press is the user's way out.
+        if (m_down && m_releaseLost) {
+            triggerMoved(false);
+            return;
+        }
+        if (m_down)
+            triggerMoved(false);
         triggerMoved(true);
-    else if (word == upWord)
+    } else if (word == upWord) {
         triggerMoved(false);
-    else if (word == escapeWord && m_onEvent) {
+    } else if (word == tapWord) {
+        // sway fires a release binding only when its key was the last one pressed: after this
+        // tap the trigger's release will never come, so the next press ends the hold.
+        if (m_down && !m_releaseLost) {
+            m_releaseLost = true;
+            Log::info(QStringLiteral("sway: a key was tapped during the hold; press the trigger again to finish"));
+            if (onReleaseLost)
+                onReleaseLost();
+        }
+    } else if (word == escapeWord && m_onEvent) {
         KeyEvent event;
         event.kind = KeyEventKind::KeyDown;
         event.keySym = KeySyms::Escape;
         event.time = Clock::current().uptime();
         m_onEvent(event);
+        // Escape pressed during the hold took the trigger's release with it: the hold is over.
+        if (m_down)
+            triggerMoved(false);
     }
 }
 
@@ -190,6 +351,7 @@ void WaylandKeySource::triggerMoved(bool down)
     if (down == m_down || m_triggerSym == 0)
         return;
     m_down = down;
+    m_releaseLost = false;
     if (!m_onEvent)
         return;
     // The key monitor reads the trigger as a modifier change of its key.
@@ -199,6 +361,14 @@ void WaylandKeySource::triggerMoved(bool down)
     event.modifiers = down ? modifiersOfKeySym(m_triggerSym) : KeyModifiers();
     event.time = Clock::current().uptime();
     m_onEvent(event);
+    // Taps are watched only while the key is held, so the keys are the user's otherwise. After
+    // the event: the first sample waits on nothing.
+    if (!m_boundKey.isEmpty()) {
+        if (down)
+            bind(tapBindCommands(m_boundKey));
+        else
+            unbind(tapBindCommands(m_boundKey));
+    }
 }
 
 } // namespace tovik::platform

@@ -19,7 +19,9 @@ namespace tovik::platform {
 // and given to trigger()), and on sway bindings this source adds at run time whose `nop` words
 // come back as IPC binding events (half a millisecond, nothing spawned). On sway Escape is
 // bound only while a dictation is live, so the front application keeps it otherwise.
-// Without sway the source only listens: Escape cannot be seen.
+// Without sway the source only listens: Escape cannot be seen. sway reports a release only
+// when its key was the last one pressed, so a key tapped during the hold costs the release;
+// the source watches for such taps and takes the next press as the end of the hold.
 class WaylandKeySource final : public QObject, public GlobalKeySource {
     Q_OBJECT
 public:
@@ -47,12 +49,25 @@ public:
     // The binding commands for a key, in the order they are added.
     static QStringList bindCommands(const QString& swayKey);
     static QStringList unbindCommands(const QString& swayKey);
+    // Escape as sway sees it with or without the trigger held.
+    static QStringList escapeBindCommands(const QString& swayKey);
+    // The modifier keys tapped while the trigger is held (bound only during the hold).
+    static QStringList tapBindCommands(const QString& swayKey);
+    static QStringList unbindsFor(const QStringList& bindCommands);
+    // Where the bindings in place are written down, so a copy that crashed has them removed by the next.
+    static QString recordPath(const QString& swaySocket);
+    // Called when sway will not report the trigger's release (a key was tapped during the hold).
+    std::function<void()> onReleaseLost;
 
 private:
     void readEvents();
     void handleWord(const QString& word);
     void triggerMoved(bool down);
     bool runSway(const QStringList& commands);
+    bool bind(const QStringList& binds);
+    void unbind(const QStringList& binds);
+    void writeRecord();
+    void removeStale();
 
     std::optional<QString> m_swaySocket;
     std::function<QString()> m_triggerName;
@@ -61,6 +76,8 @@ private:
     std::optional<SwayIpc::Connection> m_events; // the binding subscription
     std::unique_ptr<QSocketNotifier> m_notifier;
     QString m_boundKey;
+    QStringList m_live; // our bindings in sway now
+    bool m_releaseLost = false;
     quint32 m_triggerSym = 0;
     bool m_running = false;
     bool m_down = false;

@@ -25,6 +25,20 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     noDataControl.wlrDataControl = false;
     SessionFacts otherWlroots = sway;
     otherWlroots.swaySocket = false;
+    SessionFacts bothDataControls = sway;
+    bothDataControls.extDataControl = true;
+    bothDataControls.wlrDataControlVersion = 1;
+    SessionFacts kde;
+    kde.waylandDisplay = kde.qtOnWayland = kde.seat = kde.extDataControl = true;
+    kde.globalShortcutsPortal = kde.remoteDesktopKeyboard = true;
+    SessionFacts gnomePortals = gnome;
+    gnomePortals.globalShortcutsPortal = gnomePortals.remoteDesktopKeyboard = true;
+    SessionFacts optedIn = otherWlroots;
+    optedIn.keyDevices = true;
+    SessionFacts optedInWithPortal = kde;
+    optedInWithPortal.keyDevices = true;
+    SessionFacts swayWithPortal = sway;
+    swayWithPortal.globalShortcutsPortal = true;
 
     const struct {
         const char* name;
@@ -44,6 +58,18 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
          BackendNames::none, false},
         {"GNOME", gnome, true, BackendNames::triggerCommand, BackendNames::none, BackendNames::none, false},
         {"no seat to make devices on", noSeat, true, BackendNames::swayIpc, BackendNames::none, BackendNames::none, false},
+        {"ext data control is picked over wlr's, with the primary selection", bothDataControls, true, BackendNames::swayIpc,
+         BackendNames::virtualKeyboard, BackendNames::extDataControl, true},
+        {"KDE: the shortcut portal, the portal's keyboard pasting over ext data control", kde, true,
+         BackendNames::globalShortcuts, BackendNames::remoteDesktop, BackendNames::extDataControl, true},
+        {"GNOME with portals: typed through the portal, the clipboard untouched", gnomePortals, true,
+         BackendNames::globalShortcuts, BackendNames::remoteDesktopTyping, BackendNames::none, false},
+        {"key devices where the user opted in and nothing better hears the key", optedIn, true, BackendNames::keyDevices,
+         BackendNames::virtualKeyboard, BackendNames::wlrDataControl, true},
+        {"the portal before key devices", optedInWithPortal, true, BackendNames::globalShortcuts, BackendNames::remoteDesktop,
+         BackendNames::extDataControl, true},
+        {"sway's own bindings before a portal", swayWithPortal, true, BackendNames::swayIpc, BackendNames::virtualKeyboard,
+         BackendNames::wlrDataControl, true},
     };
     for (const auto& c : cases) {
         const BackendChoice choice = chooseBackends(c.facts);

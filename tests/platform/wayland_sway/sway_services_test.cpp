@@ -280,5 +280,63 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     EXPECT_TRUE(events.isEmpty());
 }
 
+// A copy that dies mid-dictation leaves its bindings in sway (the trigger, Escape): the next
+// copy removes them at its start, so keys it does not bind are the user's again.
+TEST_F(SwayServices, BindingsACrashedCopyLeftAreRemovedAtStart)
+{
+    QFile::remove(WaylandKeySource::recordPath(sway->swaySocket()));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            WaylandKeySource crashed(sway->swaySocket(), [] { return QStringLiteral("rightOption"); });
+            crashed.start();
+            crashed.setEscapeGrabbed(true);
+            std::_Exit(crashed.isEscapeGrabbed() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(QFile::exists(WaylandKeySource::recordPath(sway->swaySocket())));
+
+    // What sway runs for each key, seen by a subscriber of our own.
+    auto watcher = SwayIpc::Connection::open(sway->swaySocket());
+    ASSERT_TRUE(watcher && watcher->request(SwayIpc::subscribe, QByteArrayLiteral("[\"binding\"]")));
+    const auto wordsAfter = [&](quint32 keySym) {
+        services->poster->post({0, {}, keySym});
+        QStringList words;
+        waitFor([&] {
+            bool broken = false;
+            for (const SwayIpc::Message& message : watcher->readAvailable(broken))
+                if (const auto word = SwayIpc::nopWordOfBinding(message.payload))
+                    words.append(*word);
+            return false;
+        }, 300);
+        return words;
+    };
+    ASSERT_FALSE(wordsAfter(KeySyms::Escape).isEmpty()) << "the crashed copy's Escape binding is not in place";
+
+    WaylandKeySource next(sway->swaySocket(), [] { return QStringLiteral("fn"); });
+    ASSERT_TRUE(next.start());
+    EXPECT_TRUE(wordsAfter(KeySyms::Escape).isEmpty()) << "Escape is still bound";
+    EXPECT_TRUE(wordsAfter(KeySyms::AltR).isEmpty()) << "the old trigger is still bound";
+    EXPECT_EQ(wordsAfter(KeySyms::SuperR), QStringList({QStringLiteral("tovik-down"), QStringLiteral("tovik-up")}));
+    next.stop();
+    EXPECT_FALSE(QFile::exists(WaylandKeySource::recordPath(sway->swaySocket()))) << "a clean stop leaves no record";
+}
+
+// The binding commands: Escape also with the trigger's modifier (sway sees Mod4+Escape while
+// Super is held), the taps of the other modifier keys, and each given back by its own unbind.
+TEST(SwayBindings, EscapeAndTapsCarryTheTriggersModifier)
+{
+    EXPECT_EQ(WaylandKeySource::escapeBindCommands(QStringLiteral("Super_R")),
+              QStringList({QStringLiteral("bindsym --no-repeat Escape nop tovik-escape"),
+                           QStringLiteral("bindsym --no-repeat Mod4+Escape nop tovik-escape")}));
+    EXPECT_TRUE(WaylandKeySource::escapeBindCommands(QStringLiteral("Alt_R")).contains(QStringLiteral("bindsym --no-repeat Mod1+Escape nop tovik-escape")));
+    const QStringList taps = WaylandKeySource::tapBindCommands(QStringLiteral("Super_R"));
+    EXPECT_TRUE(taps.contains(QStringLiteral("bindsym --no-repeat Mod4+Shift_L nop tovik-tap")));
+    EXPECT_FALSE(taps.contains(QStringLiteral("bindsym --no-repeat Mod4+Super_R nop tovik-tap"))) << "the trigger itself";
+    EXPECT_EQ(WaylandKeySource::unbindsFor({QStringLiteral("bindsym --no-repeat Mod4+Escape nop tovik-escape"),
+                                            QStringLiteral("bindsym --release Super_R nop tovik-up")}),
+              QStringList({QStringLiteral("unbindsym Mod4+Escape"), QStringLiteral("unbindsym --release Super_R")}));
+}
+
 } // namespace
 } // namespace tovik::platform

@@ -1,0 +1,267 @@
+#include "platform/wayland/global_shortcuts_source.h"
+
+#include "core/concurrency/clock.h"
+#include "core/log/log.h"
+#include "platform/keys/trigger_keys.h"
+#include "platform/wayland/portal_request.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <array>
+
+namespace tovik::platform {
+
+namespace {
+
+// One entry of the portal's a(sa{sv}) shortcut lists.
+struct Shortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const Shortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, Shortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+struct PortalTrigger {
+    QStringView stored;
+    QStringView keyName; // the xkb key name the shortcut is offered with
+    quint32 keySym;
+};
+const std::array<PortalTrigger, 2> portalTriggers{{
+    {u"fn", u"Super_R", KeySyms::SuperR},
+    {u"rightOption", u"Alt_R", KeySyms::AltR},
+}};
+
+QList<Shortcut> shortcutsOf(const QVariantMap& results)
+{
+    QList<Shortcut> shortcuts;
+    const QVariant value = results.value(QStringLiteral("shortcuts"));
+    if (value.canConvert<QDBusArgument>())
+        value.value<QDBusArgument>() >> shortcuts;
+    return shortcuts;
+}
+
+} // namespace
+
+} // namespace tovik::platform
+
+Q_DECLARE_METATYPE(tovik::platform::Shortcut)
+
+namespace tovik::platform {
+
+const QString GlobalShortcutsSource::shortcutId = QStringLiteral("dictate");
+
+QString GlobalShortcutsSource::preferredTrigger(const QString& triggerName)
+{
+    for (const PortalTrigger& trigger : portalTriggers)
+        if (trigger.stored == triggerName)
+            return trigger.keyName.toString();
+    return QStringLiteral("Super_R");
+}
+
+GlobalShortcutsSource::GlobalShortcutsSource(QDBusConnection bus, std::function<QString()> triggerName)
+    : m_bus(std::move(bus))
+    , m_triggerName(std::move(triggerName))
+{
+    qDBusRegisterMetaType<Shortcut>();
+    qDBusRegisterMetaType<QList<Shortcut>>();
+}
+
+GlobalShortcutsSource::~GlobalShortcutsSource()
+{
+    stop();
+}
+
+bool GlobalShortcutsSource::start()
+{
+    if (m_running)
+        return true;
+    const QString name = m_triggerName ? m_triggerName() : QString();
+    m_triggerSym = KeySyms::SuperR;
+    for (const PortalTrigger& trigger : portalTriggers)
+        if (trigger.stored == name)
+            m_triggerSym = trigger.keySym;
+    m_version = Portal::interfaceVersion(m_bus, Portal::globalShortcuts);
+    m_bus.connect(Portal::service, Portal::path, Portal::globalShortcuts, QStringLiteral("Activated"), this,
+                  SLOT(shortcutSignal(QDBusMessage)));
+    m_bus.connect(Portal::service, Portal::path, Portal::globalShortcuts, QStringLiteral("Deactivated"), this,
+                  SLOT(shortcutSignal(QDBusMessage)));
+    m_running = true;
+    createSession(false);
+    return true;
+}
+
+void GlobalShortcutsSource::stop()
+{
+    if (!m_running)
+        return;
+    triggerMoved(false);
+    m_bus.disconnect(Portal::service, Portal::path, Portal::globalShortcuts, QStringLiteral("Activated"), this,
+                     SLOT(shortcutSignal(QDBusMessage)));
+    m_bus.disconnect(Portal::service, Portal::path, Portal::globalShortcuts, QStringLiteral("Deactivated"), this,
+                     SLOT(shortcutSignal(QDBusMessage)));
+    closeSession();
+    m_running = false;
+}
+
+void GlobalShortcutsSource::closeSession()
+{
+    if (!m_session.isEmpty())
+        m_bus.send(QDBusMessage::createMethodCall(Portal::service, m_session, Portal::session, QStringLiteral("Close")));
+    m_session.clear();
+    m_bound = false;
+}
+
+void GlobalShortcutsSource::createSession(bool rebind)
+{
+    const QString token = Portal::newToken();
+    Portal::call(m_bus, Portal::globalShortcuts, QStringLiteral("CreateSession"), {},
+                 {{QStringLiteral("session_handle_token"), token}}, this, [this, rebind](uint response, const QVariantMap& results) {
+                     if (!m_running)
+                         return;
+                     if (response != Portal::granted) {
+                         refused(results.value(QStringLiteral("error"), QStringLiteral("no session")).toString());
+                         return;
+                     }
+                     m_session = Portal::sessionHandleOf(results);
+                     if (rebind)
+                         bindShortcut();
+                     else
+                         listThenBind();
+                 });
+}
+
+void GlobalShortcutsSource::listThenBind()
+{
+    // Bound once: a desktop that already holds our shortcut (from an earlier run) keeps the key
+    // the user gave it, and asks nothing again.
+    Portal::call(m_bus, Portal::globalShortcuts, QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_session))}, {},
+                 this, [this](uint response, const QVariantMap& results) {
+                     if (!m_running)
+                         return;
+                     for (const Shortcut& shortcut : shortcutsOf(results))
+                         if (response == Portal::granted && shortcut.id == shortcutId) {
+                             m_bound = true;
+                             m_description = shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+                             Log::info(QStringLiteral("GlobalShortcuts portal: the trigger is bound (") + m_description + u')');
+                             return;
+                         }
+                     bindShortcut();
+                 });
+}
+
+void GlobalShortcutsSource::bindShortcut()
+{
+    const QString name = m_triggerName ? m_triggerName() : QString();
+    const QList<Shortcut> shortcuts{{shortcutId,
+                                     {{QStringLiteral("description"), QStringLiteral("Dictate (hold to talk)")},
+                                      {QStringLiteral("preferred_trigger"), preferredTrigger(name)}}}};
+    Portal::call(m_bus, Portal::globalShortcuts, QStringLiteral("BindShortcuts"),
+                 {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), QString()}, {}, this,
+                 [this](uint response, const QVariantMap& results) {
+                     if (!m_running)
+                         return;
+                     if (response != Portal::granted) {
+                         refused(response == Portal::cancelled ? QStringLiteral("the shortcut was declined")
+                                                               : results.value(QStringLiteral("error"), QStringLiteral("the shortcut was not bound")).toString());
+                         return;
+                     }
+                     for (const Shortcut& shortcut : shortcutsOf(results))
+                         if (shortcut.id == shortcutId)
+                             m_description = shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+                     m_bound = true;
+                     Log::info(QStringLiteral("GlobalShortcuts portal: the trigger is bound (") + m_description + u')');
+                 });
+}
+
+void GlobalShortcutsSource::refused(const QString& why)
+{
+    Log::error(QStringLiteral("GlobalShortcuts portal refused: ") + why);
+    if (m_refusedSaid)
+        return;
+    m_refusedSaid = true;
+    if (onRefused)
+        onRefused(why);
+}
+
+void GlobalShortcutsSource::triggerChanged()
+{
+    if (!m_running)
+        return;
+    // The desktop decides; a new session offers the new key as preferred.
+    triggerMoved(false);
+    closeSession();
+    const QString name = m_triggerName ? m_triggerName() : QString();
+    for (const PortalTrigger& trigger : portalTriggers)
+        if (trigger.stored == name)
+            m_triggerSym = trigger.keySym;
+    createSession(true);
+}
+
+bool GlobalShortcutsSource::configure()
+{
+    // The dialog came with the interface's second version.
+    if (m_session.isEmpty() || m_version < 2)
+        return false;
+    QDBusMessage message = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::globalShortcuts,
+                                                          QStringLiteral("ConfigureShortcuts"));
+    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QString() << QVariantMap();
+    return m_bus.send(message);
+}
+
+void GlobalShortcutsSource::shortcutSignal(const QDBusMessage& message)
+{
+    const QList<QVariant> args = message.arguments();
+    if (args.size() < 2 || qvariant_cast<QDBusObjectPath>(args[0]).path() != m_session || args[1].toString() != shortcutId)
+        return;
+    triggerMoved(message.member() == QStringLiteral("Activated"));
+}
+
+void GlobalShortcutsSource::trigger(TriggerCommand command)
+{
+    if (!m_running)
+        return;
+    switch (command) {
+    case TriggerCommand::down:
+        triggerMoved(true);
+        break;
+    case TriggerCommand::up:
+        triggerMoved(false);
+        break;
+    case TriggerCommand::toggle:
+        triggerMoved(!m_down);
+        break;
+    }
+}
+
+void GlobalShortcutsSource::triggerMoved(bool down)
+{
+    if (down == m_down)
+        return;
+    m_down = down;
+    if (!m_onEvent)
+        return;
+    // The key monitor reads the trigger as a modifier change of its key.
+    KeyEvent event;
+    event.kind = KeyEventKind::FlagsChanged;
+    event.keySym = m_triggerSym;
+    event.modifiers = down ? modifiersOfKeySym(m_triggerSym) : KeyModifiers();
+    event.time = Clock::current().uptime();
+    m_onEvent(event);
+}
+
+} // namespace tovik::platform

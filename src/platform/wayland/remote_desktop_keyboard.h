@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/clipboard/clipboard.h"
+#include "platform/keys/key_poster.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tovik::platform {
+
+class XkbKeymap;
+
+// Keys through the desktop's RemoteDesktop portal, where the compositor offers apps no
+// virtual keyboard (GNOME). One session for the program's life, asked for at start: the user
+// consents once, and the restore token the portal hands back is kept so later starts ask
+// nothing. Strokes go as evdev key codes; where no clipboard can be set, a paste chord types
+// the text on our own clipboard by keysyms instead (any character, whatever the layout).
+class RemoteDesktopKeyboard final : public QObject, public KeyPoster, public KeyboardState {
+    Q_OBJECT
+public:
+    struct TokenStore {
+        std::function<QString()> load;
+        std::function<void(const QString&)> save;
+    };
+    // `typeFrom`, when given, is the clipboard whose text a paste chord types; it outlives this.
+    RemoteDesktopKeyboard(QDBusConnection bus, std::shared_ptr<XkbKeymap> keymap, const Clipboard* typeFrom, TokenStore tokens);
+    ~RemoteDesktopKeyboard() override;
+
+    // Asks the portal for the keyboard (the consent dialog, unless the token still holds).
+    void start();
+    // True once the portal started the session with a keyboard.
+    bool isReady() const { return m_ready; }
+    bool post(const KeyStroke& stroke) override;
+    KeyModifiers modifiers() const override { return {}; }
+    bool isKeyDown(quint32) const override { return false; }
+
+    // Called once when the portal refused the keyboard or closed the session, with why.
+    std::function<void(const QString&)> onRefused;
+    // Called when the session started.
+    std::function<void()> onReady;
+
+public Q_SLOTS: // public: the bus finds no other
+    void closed();
+
+private:
+    void selectDevices();
+    void startSession();
+    void refused(const QString& why);
+    void keycode(quint32 evdevCode, bool down);
+    void keysym(quint32 sym, bool down);
+    bool typeText(const QString& text);
+
+    QDBusConnection m_bus;
+    std::shared_ptr<XkbKeymap> m_keymap;
+    const Clipboard* m_typeFrom;
+    TokenStore m_tokens;
+    QString m_session;
+    bool m_ready = false;
+    bool m_refusedSaid = false;
+};
+
+} // namespace tovik::platform

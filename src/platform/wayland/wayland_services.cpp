@@ -1,0 +1,272 @@
+#include "platform/wayland/wayland_services.h"
+
+#include "core/brand/brand.h"
+#include "core/log/log.h"
+#include "core/settings/tovik_settings.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/ewmh_workspace.h"
+#include "platform/linux/linux_services.h"
+#include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/evdev_key_source.h"
+#include "platform/wayland/global_shortcuts_source.h"
+#include "platform/wayland/local_clipboard.h"
+#include "platform/wayland/portal_request.h"
+#include "platform/wayland/remote_desktop_keyboard.h"
+#include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/sway_workspace.h"
+#include "platform/wayland/typing_key_poster.h"
+#include "platform/wayland/virtual_keyboard_poster.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_key_source.h"
+#include "platform/wayland/xkb_keymap.h"
+
+#include <QDBusConnection>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+namespace tovik::platform {
+
+namespace {
+
+// Where nothing can post keys: every post fails, so insertion says so instead of pretending.
+class NoKeyPoster final : public KeyPoster, public KeyboardState {
+public:
+    bool post(const KeyStroke&) override { return false; }
+    KeyModifiers modifiers() const override { return {}; }
+    bool isKeyDown(quint32) const override { return false; }
+};
+
+std::optional<QString> swaySocket()
+{
+    const QString path = qEnvironmentVariable("SWAYSOCK");
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+} // namespace
+
+SessionFacts readFacts(const WaylandConnection* connection)
+{
+    SessionFacts facts;
+    facts.waylandDisplay = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    facts.qtOnWayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    facts.swaySocket = swaySocket().has_value();
+    facts.desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (connection) {
+        facts.seat = connection->seat() != nullptr;
+        facts.virtualKeyboard = connection->virtualKeyboardManager() != nullptr;
+        facts.wlrDataControl = connection->wlrDataControl();
+        facts.wlrDataControlVersion = connection->wlrDataControlVersion();
+        facts.extDataControl = connection->extDataControl();
+    }
+    // The portals are asked only where the compositor gives no road of its own: each answer
+    // is a blocking call at start.
+    if (facts.waylandDisplay && facts.qtOnWayland) {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected() && !facts.swaySocket)
+            facts.globalShortcutsPortal = Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0;
+        // Key devices only where the user asked for them, and only where nothing better hears the key.
+        if (!facts.swaySocket && !facts.globalShortcutsPortal && TovikSettings::readKeyDevices())
+            facts.keyDevices = !EvdevKeySource::readableKeyboards().isEmpty();
+        if (bus.isConnected() && !(facts.virtualKeyboard && facts.seat))
+            facts.remoteDesktopKeyboard =
+                (Portal::property(bus, Portal::remoteDesktop, QStringLiteral("AvailableDeviceTypes")).toUInt() & 1) != 0;
+    }
+    return facts;
+}
+
+QString remoteDesktopTokenPath()
+{
+    return Brand::supportDirectory() + QStringLiteral("/remote-desktop-token");
+}
+
+namespace {
+
+// Our floating surfaces (pill, notes, cards) are titled "Tovik panel" on Wayland; sway would
+// tile and focus them, and a paste would land in our own window. One command per rule: over
+// IPC a comma ends the rule and runs the rest on the focused window.
+const QString swayPanelCriteria = QStringLiteral("[app_id=\"^tovik$\" title=\"^Tovik panel\"]");
+const QStringList swayPanelRules{
+    QStringLiteral("no_focus ") + swayPanelCriteria,
+    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" floating enable"),
+    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" sticky enable"),
+    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" border none"),
+};
+
+std::shared_ptr<XkbKeymap> userKeymap(const WaylandConnection& connection)
+{
+    // The seat's keymap is the user's own; without a keyboard on the seat yet, the layout
+    // names of the environment (XKB_DEFAULT_*) or xkbcommon's defaults.
+    if (const auto& text = connection.seatKeymap())
+        if (auto keymap = XkbKeymap::fromText(*text))
+            return keymap;
+    return XkbKeymap::fromNames({});
+}
+
+
+QString readToken(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(4096)).trimmed();
+}
+
+void writeToken(const QString& path, const QString& token)
+{
+    // It lets the desktop skip its consent dialog: the owner's alone.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::error(QStringLiteral("RemoteDesktop restore token not kept: ") + file.errorString());
+        return;
+    }
+    file.write(token.toUtf8());
+    if (!file.commit())
+        Log::error(QStringLiteral("RemoteDesktop restore token not kept: ") + file.errorString());
+    // The support folder is the owner's already; the file is narrowed too.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> connection, const BackendChoice& choice)
+{
+    LinuxServices services;
+    services.backends = choice;
+    services.wayland = connection;
+    services.ledger = std::make_shared<PostedKeyLedger>();
+    const auto sway = swaySocket();
+    services.m_portalRefusals = std::make_shared<PortalRefusals>();
+    const auto triggerName = [] { return rawValue(TovikSettings::triggerKey()); };
+    if (choice.keys == BackendNames::globalShortcuts) {
+        auto keys = std::make_unique<GlobalShortcutsSource>(QDBusConnection::sessionBus(), triggerName);
+        keys->onRefused = [refusals = services.m_portalRefusals](const QString& why) { (*refusals)(QStringLiteral("shortcut"), why); };
+        services.m_portalKeys = keys.get();
+        services.keys = std::move(keys);
+    } else if (choice.keys == BackendNames::keyDevices) {
+        services.keys = std::make_unique<EvdevKeySource>(EvdevKeySource::readableKeyboards(), triggerName);
+    } else {
+        auto keys = std::make_unique<WaylandKeySource>(choice.keys == BackendNames::swayIpc ? sway : std::nullopt, triggerName);
+        services.m_waylandKeys = keys.get();
+        services.keys = std::move(keys);
+    }
+
+    const bool portalKeyboard = choice.text == BackendNames::remoteDesktop || choice.text == BackendNames::remoteDesktopTyping;
+    std::shared_ptr<VirtualKeyboardPoster> virtualKeyboard;
+    std::shared_ptr<XkbKeymap> keymap;
+    if (choice.text != BackendNames::none) {
+        keymap = userKeymap(*connection);
+        if (keymap) {
+            if (!portalKeyboard)
+                virtualKeyboard = std::make_shared<VirtualKeyboardPoster>(connection, keymap);
+            services.layout = std::make_shared<XkbKeymapLayoutSource>(keymap);
+        }
+    }
+    if (!portalKeyboard && (!virtualKeyboard || !virtualKeyboard->isReady()))
+        services.backends.text = BackendNames::none;
+    if (portalKeyboard && !keymap)
+        services.backends.text = BackendNames::none;
+
+    auto control = choice.clipboard == BackendNames::none ? nullptr : std::make_shared<DataControl>(connection);
+    if (control && control->isReady()) {
+        services.clipboard = std::make_unique<DataControlClipboard>(control, DataControl::clipboard);
+        services.backends.primary = control->hasPrimary();
+        // Without it the inserter pastes through the clipboard alone.
+        if (control->hasPrimary())
+            services.primary = std::make_unique<DataControlClipboard>(control, DataControl::primary);
+    } else {
+        // Nothing we write would reach the user's clipboard, and a paste would paste whatever is
+        // on it: our clipboard stays in memory and the text is typed where a keyboard can type.
+        services.clipboard = std::make_unique<LocalClipboard>();
+        services.backends.clipboard = BackendNames::none;
+        services.backends.primary = false;
+        if (services.backends.text == BackendNames::virtualKeyboard)
+            services.backends.text = BackendNames::typing;
+        else if (services.backends.text == BackendNames::remoteDesktop)
+            services.backends.text = BackendNames::remoteDesktopTyping;
+    }
+    if (services.backends.text == BackendNames::virtualKeyboard) {
+        services.poster = virtualKeyboard;
+        services.keyboard = virtualKeyboard;
+    } else if (services.backends.text == BackendNames::typing) {
+        auto typing = std::make_shared<TypingKeyPoster>(virtualKeyboard, keymap, *services.clipboard);
+        services.poster = typing;
+        services.keyboard = typing;
+    } else if (services.backends.text == BackendNames::remoteDesktop || services.backends.text == BackendNames::remoteDesktopTyping) {
+        const bool typing = services.backends.text == BackendNames::remoteDesktopTyping;
+        const QString tokenPath = remoteDesktopTokenPath();
+        RemoteDesktopKeyboard::TokenStore tokens{[tokenPath] { return readToken(tokenPath); },
+                                                 [tokenPath](const QString& token) { writeToken(tokenPath, token); }};
+        auto portal = std::make_shared<RemoteDesktopKeyboard>(QDBusConnection::sessionBus(), keymap,
+                                                              typing ? services.clipboard.get() : nullptr, tokens);
+        portal->onRefused = [refusals = services.m_portalRefusals](const QString& why) { (*refusals)(QStringLiteral("keyboard"), why); };
+        // One consent for the program's life, asked now rather than at the first dictation.
+        portal->start();
+        services.poster = portal;
+        services.keyboard = portal;
+    } else {
+        auto none = std::make_shared<NoKeyPoster>();
+        services.poster = none;
+        services.keyboard = none;
+    }
+    services.accessibility = std::make_unique<AtspiAccessibility>();
+    if (sway)
+        services.workspace = std::make_unique<SwayWorkspace>(*sway);
+    else
+        services.workspace = std::make_unique<EwmhWorkspace>(nullptr);
+
+    if (sway)
+        if (auto ipc = SwayIpc::Connection::open(*sway))
+            ipc->request(SwayIpc::runCommand, swayPanelRules.join(QStringLiteral("; ")).toUtf8());
+    Log::info(services.backends.logLine());
+    Log::info(sway ? QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows; panels follow the primary screen")
+                   : QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows and the front window only "
+                                    "through accessibility; panels follow the primary screen"));
+    return services;
+}
+
+void LinuxServices::trigger(TriggerCommand command)
+{
+    if (m_waylandKeys)
+        m_waylandKeys->trigger(command);
+    if (m_portalKeys)
+        m_portalKeys->trigger(command);
+}
+
+bool LinuxServices::configureShortcut()
+{
+    return m_portalKeys && m_portalKeys->configure();
+}
+
+void LinuxServices::PortalRefusals::operator()(const QString& what, const QString& why)
+{
+    if (then)
+        then(what, why);
+    else
+        early.append({what, why});
+}
+
+void LinuxServices::setOnPortalRefused(PortalRefusal then)
+{
+    if (!m_portalRefusals)
+        return;
+    m_portalRefusals->then = std::move(then);
+    for (const auto& [what, why] : std::exchange(m_portalRefusals->early, {}))
+        m_portalRefusals->then(what, why);
+}
+
+void LinuxServices::setOnCompositorGone(std::function<void()> then)
+{
+    if (!wayland)
+        return;
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    const auto fire = [once] {
+        if (*once)
+            std::exchange(*once, {})();
+    };
+    wayland->onGone = fire;
+    if (m_waylandKeys)
+        m_waylandKeys->onCompositorGone = fire;
+}
+
+} // namespace tovik::platform
