@@ -20,11 +20,10 @@ namespace tovik::clicktest {
 
 namespace {
 
-// A key down and up where the window system would send it: the window's focused widget,
-// else the window.
+// A key down and up where the window system sends it: the focused widget, else the window.
 void sendKey(QWidget& window, int key, Qt::KeyboardModifiers modifiers)
 {
-    QPointer<QWidget> to = window.focusWidget() ? window.focusWidget() : &window;
+    QPointer<QWidget> to = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, key == Qt::Key_Escape ? QStringLiteral("\x1b") : QString());
     QApplication::sendEvent(to, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
@@ -32,18 +31,12 @@ void sendKey(QWidget& window, int key, Qt::KeyboardModifiers modifiers)
         QApplication::sendEvent(to, &release);
 }
 
-// The window's view host takes the keyboard, as it does when the window becomes active
-// (the parked window never does).
+// These two checks need the window active, as the user's window is: a field knows it has
+// the caret only in the active window, and hands the keys back only then.
 void activate(QWidget& window)
 {
-    if (!window.focusWidget())
-        if (auto* host = window.findChild<ui::ViewHost*>())
-            host->setFocus();
-}
-
-bool caretInSearch(QWidget& window)
-{
-    return qobject_cast<QLineEdit*>(window.focusWidget()) != nullptr;
+    window.activateWindow();
+    window.raise();
 }
 
 // Asks `test` every 100 ms until it holds or `ms` pass, then answers.
@@ -131,18 +124,18 @@ QList<Check> historyChecks(ClickContext& c)
         m.history().setRange(HistoryRange::all);
         m.history().setApp(std::nullopt);
     };
-    const auto find = [&window] {
-        activate(window);
-        sendKey(window, Qt::Key_F, Qt::ControlModifier);
-    };
+    const auto find = [&window] { sendKey(window, Qt::Key_F, Qt::ControlModifier); };
+    const Step active{[&window] { activate(window); }, [&window] { return window.isActiveWindow(); },
+                      "the window could not be made active"};
     const auto escape = [&window] { sendKey(window, Qt::Key_Escape, {}); };
-    const auto inField = [&window] { return caretInSearch(window); };
-    const auto outOfField = [&window] { return !caretInSearch(window); };
+    const auto inField = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; };
+    // Out of the field, the keys are the window's own again: its view host has them.
+    const auto outOfField = [] { return qobject_cast<ui::ViewHost*>(QApplication::focusWidget()) != nullptr; };
 
     Check keep;
     keep.name = QStringLiteral("History › Escape clears a search and keeps a selection older than the first page");
     keep.setUp = onHistory;
-    keep.custom = [&m, entry = *old, find, escape, inField, outOfField](std::function<void(bool)> done) {
+    keep.custom = [&m, entry = *old, active, find, escape, inField, outOfField](std::function<void(bool)> done) {
         HistoryModel& history = m.history();
         const HistoryItemID wanted = HistoryItemID::dictation(entry.id);
         // Through the reload of the whole list after Escape, the selection never moves.
@@ -155,6 +148,7 @@ QList<Check> historyChecks(ClickContext& c)
                                [wanted](const HistoryItem& item) { return itemID(item) == wanted; });
         };
         auto steps = std::make_shared<const QList<Step>>(QList<Step>{
+            active,
             {find, inField, "Ctrl+F did not put the caret in the search field"},
             {[&history, entry] { history.setSearch(entry.word); }, listed, "the search does not list the old entry"},
             {[&history, wanted] { history.setSelection(wanted); }, [&history] { return history.selected().has_value(); },
@@ -181,10 +175,10 @@ QList<Check> historyChecks(ClickContext& c)
     Check again;
     again.name = QStringLiteral("History › Ctrl+F finds the search again after Escape left it");
     again.setUp = onHistory;
-    again.custom = [find, escape, inField, outOfField](std::function<void(bool)> done) {
+    again.custom = [active, find, escape, inField, outOfField](std::function<void(bool)> done) {
         const Step in{find, inField, "Ctrl+F found no search field"};
         const Step out{escape, outOfField, "Escape left the caret in the field"};
-        run(std::make_shared<const QList<Step>>(QList<Step>{in, out, in, out, in, out}), 0, std::move(done));
+        run(std::make_shared<const QList<Step>>(QList<Step>{active, in, out, in, out, in, out}), 0, std::move(done));
     };
     list.append(again);
     return list;
