@@ -65,6 +65,10 @@ QList<Check> mainWindowChecks(ClickContext& c);
 QList<Check> settingsChecks(ClickContext& c);
 // Keyboard walks of the main window and the settings window through AT-SPI.
 QList<Check> keyboardChecks(ClickContext& c);
+// The History search field by its keys, and a selection kept while a cleared search reloads.
+QList<Check> historyChecks(ClickContext& c);
+// The practice box of onboarding has the keyboard as its screen opens.
+QList<Check> practiceChecks(ClickContext& c);
 // Home's talker-profile fold (or the progress card standing in for it) and the recent
 // rows' actions, each with its SKIP line when the history cannot serve it.
 QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe);

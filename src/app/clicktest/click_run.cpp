@@ -104,7 +104,9 @@ int runClickTest(const QStringList&)
         QList<Check> checks = mainWindowChecks(context);
         checks += settingsChecks(context);
         checks += keyboardChecks(context);
+        checks += historyChecks(context);
         checks += onboardingChecks(context);
+        checks += practiceChecks(context);
         checks += pillChecks();
         checks += commandNoteChecks();
         checks += popChecks();

@@ -209,14 +209,14 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     run.record.promptVersion = CommandPrompt::version;
 
     // Anything spoken, in a field that is no password field? A follow-up reworks the last change.
-    const VAD::Detection detection = VAD::detect(PCM::floats(pcm), 16000);
+    const VAD::Detection detection = VAD::detect(PCM::floats(pcm), PCM::sampleRate);
     const Inserter::Target target = detection.segments.isEmpty() || s->target ? s->target.value_or(Inserter::Target{})
                                                                                 : inserter.inspect();
     const bool secure = !detection.segments.isEmpty() && (inserter.isSecure(s->startTarget) || inserter.isSecure(target));
     switch (CommandFlow::start(!detection.segments.isEmpty(), secure, s->followUp && m_chain)) {
     case CommandFlow::Start::unheard:
         Log::info(QStringLiteral("No instruction heard: ") + detection.reading.description() + QStringLiteral("; ")
-                  + QString::number(double(pcm.size()) / 2 / 16000, 'f', 2) + QStringLiteral(" s"));
+                  + QString::number(double(pcm.size()) / 2 / PCM::sampleRate, 'f', 2) + QStringLiteral(" s"));
         if (s->stream)
             s->stream->cancel();
         pill.show(PillState::message(QStringLiteral("No instruction heard"), false), unheardTime);

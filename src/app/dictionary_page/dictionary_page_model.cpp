@@ -75,10 +75,7 @@ DictionaryPageModel::DictionaryPageModel(MainModel& model, std::optional<QA> qa)
         m_alphabetical = m_qa->alphabetical;
         m_bannerClosed = m_qa->bannerClosed;
         m_editor = m_qa->editor;
-        m_importing = m_qa->importStep.has_value();
-        m_importStep = m_qa->importStep.value_or(1);
-        m_importPlan = m_qa->importPlan;
-        m_importError = m_qa->importError;
+        m_import.preset(m_qa->importStep, m_qa->importPlan, m_qa->importError);
     } else {
         m_bannerClosed = TovikSettings::defaults().boolean(kBannerClosed);
     }
@@ -381,67 +378,17 @@ void DictionaryPageModel::closeBanner()
 
 // --- Import ----------------------------------------------------------------------------
 
-void DictionaryPageModel::setImporting(bool on)
-{
-    m_importing = on;
-    announce();
-}
-
-void DictionaryPageModel::openImport()
-{
-    m_importStep = 1;
-    m_importPlan.reset();
-    m_importError.reset();
-    setImporting(true);
-}
-
 void DictionaryPageModel::load(const QString& path)
 {
     const QStringList dictionary = TovikSettings::dictionary();
     const QList<FixRule> rules = TovikSettings::fixRules();
-    const QString name = QUrl::fromLocalFile(path).fileName();
-    QPointer<DictionaryPageModel> self(this);
-    m_loads.start<LoadOutcome>(
-        [path, name, dictionary, rules]() -> LoadOutcome {
-            auto read = readImportFile(path);
-            if (const auto* failure = std::get_if<ImportFailure>(&read))
-                return *failure;
-            auto parsed = DictionaryImport::parse(std::get<QByteArray>(read), name);
-            if (const auto* failure = std::get_if<DictionaryImport::Failure>(&parsed))
-                return importFailure(*failure);
-            return DictionaryImport::plan(std::get<DictionaryImport::Parsed>(parsed), dictionary, rules);
-        },
-        [self, name](const LoadOutcome& outcome) {
-            if (self)
-                self->finishLoad(name, outcome);
-        });
-}
-
-void DictionaryPageModel::finishLoad(const QString& name, const LoadOutcome& outcome)
-{
-    // By ImportFailure, in its order.
-    static const QStringList messages = {
-        QStringLiteral("Tovik couldn't open that file."),
-        QStringLiteral("That file is over 3 MB. Try a shorter list."),
-        QStringLiteral("Tovik couldn't read that file. Save it as text (UTF 8) and try again."),
-        QStringLiteral("No words in that file. One word or name per line, please."),
-    };
-    m_importName = name;
-    if (const auto* failure = std::get_if<ImportFailure>(&outcome)) {
-        m_importError = messages.at(int(*failure));
-    } else {
-        m_importError.reset();
-        m_importPlan = std::get<DictionaryImport::Plan>(outcome);
-        m_importStep = 2;
-    }
-    announce();
-}
-
-void DictionaryPageModel::chooseAnother()
-{
-    m_importStep = 1;
-    m_importPlan.reset();
-    announce();
+    m_import.load(path, [dictionary, rules](const QByteArray& bytes,
+                                            const QString& name) -> ImportFlow<DictionaryImport::Plan>::Planned {
+        auto parsed = DictionaryImport::parse(bytes, name);
+        if (const auto* failure = std::get_if<DictionaryImport::Failure>(&parsed))
+            return *failure;
+        return DictionaryImport::plan(std::get<DictionaryImport::Parsed>(parsed), dictionary, rules);
+    });
 }
 
 void DictionaryPageModel::applyImport(const DictionaryImport::Plan& plan)
@@ -454,8 +401,7 @@ void DictionaryPageModel::applyImport(const DictionaryImport::Plan& plan)
         TovikSettings::setDictionary(applied.dictionary);
         TovikSettings::setFixRules(applied.rules);
     }
-    m_importStep = 3;
-    m_importing = false;
+    m_import.close(true);
     afterEdit();
     const QString what = !plan.words.isEmpty() ? count(plan.words.size(), QStringLiteral("word"), QStringLiteral("words"))
                                                : count(plan.rules.size(), QStringLiteral("fix"), QStringLiteral("fixes"));
@@ -476,7 +422,7 @@ QString DictionaryPageModel::reviewLine(const DictionaryImport::Plan& plan) cons
     const QString tail = plan.overCap == 0 ? QString()
                                            : u' ' + QLocale().toString(plan.overCap) + QStringLiteral(" more didn't fit. ")
             + DictionaryBook::fullLine();
-    return QStringLiteral("From ") + m_importName + middle + u'.' + tail;
+    return QStringLiteral("From ") + m_import.name() + middle + u'.' + tail;
 }
 
 } // namespace tovik

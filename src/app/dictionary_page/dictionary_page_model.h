@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/dictionary_page/word_draft.h"
-#include "app/library_pages/import_file.h"
-#include "app/library_pages/latest_load.h"
+#include "app/library_pages/import_flow.h"
 #include "core/text/dictionary_book.h"
 #include "core/text/dictionary_import.h"
 #include "core/text/dictionary_suggestions.h"
@@ -92,16 +91,16 @@ public:
     void closeBanner();
 
     // --- Import --------------------------------------------------------------------------
-    bool importing() const { return m_importing; }
-    void setImporting(bool on);
-    void openImport();
-    int importStep() const { return m_importStep; }
-    const std::optional<DictionaryImport::Plan>& importPlan() const { return m_importPlan; }
-    const QString& importName() const { return m_importName; }
-    const std::optional<QString>& importError() const { return m_importError; }
+    bool importing() const { return m_import.importing(); }
+    void setImporting(bool on) { m_import.setImporting(on); }
+    void openImport() { m_import.open(); }
+    int importStep() const { return m_import.step(); }
+    const std::optional<DictionaryImport::Plan>& importPlan() const { return m_import.plan(); }
+    const QString& importName() const { return m_import.name(); }
+    const std::optional<QString>& importError() const { return m_import.error(); }
     // Reads, parses and plans the file off the main thread; the last file chosen wins.
     void load(const QString& path);
-    void chooseAnother();
+    void chooseAnother() { m_import.chooseAnother(); }
     void applyImport(const DictionaryImport::Plan& plan);
     QString reviewLine(const DictionaryImport::Plan& plan) const;
 
@@ -109,8 +108,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    using LoadOutcome = std::variant<DictionaryImport::Plan, ImportFailure>;
-    void finishLoad(const QString& name, const LoadOutcome& outcome);
     void toast(const QString& text, bool removal = false);
     void announce() { Q_EMIT changed(); }
 
@@ -128,12 +125,9 @@ private:
     QList<Suggestion> m_seenSuggestions;
     std::optional<WordDraft> m_editor;
     bool m_tip = false;
-    bool m_importing = false;
-    int m_importStep = 1;
-    std::optional<DictionaryImport::Plan> m_importPlan;
-    QString m_importName = QStringLiteral("words.csv");
-    std::optional<QString> m_importError;
-    LatestLoad m_loads;
+    ImportFlow<DictionaryImport::Plan> m_import{QStringLiteral("words.csv"),
+                                                QStringLiteral("No words in that file. One word or name per line, please."),
+                                                [this] { announce(); }};
 };
 
 } // namespace tovik

@@ -5,6 +5,7 @@
 #include "app/design/typography.h"
 #include "app/home/home_scenario.h"
 #include "app/home/stage_texts.h"
+#include "core/text/reference_date.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/time/animation.h"
@@ -22,12 +23,6 @@ using namespace tovik::design;
 namespace {
 
 constexpr double kTick = 1.7;
-
-double secondsSince2001()
-{
-    static const qint64 epoch2001 = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-    return double(QDateTime::currentMSecsSinceEpoch() - epoch2001) / 1000;
-}
 
 View messageCard(const CommandDemoStep& step)
 {
@@ -104,7 +99,7 @@ View CommandModeDemo(std::optional<int> pinnedStep)
         return TimelineView(kTick, still, [pinned, still](double) {
             // The key's label is read at every frame: a changed trigger shows at once.
             const QList<CommandDemoStep> steps = commandDemoSteps(triggerLabel());
-            const int index = pinned ? std::clamp(*pinned, 0, 2) : still ? 1 : commandDemoIndex(secondsSince2001());
+            const int index = pinned ? std::clamp(*pinned, 0, 2) : still ? 1 : commandDemoIndex(secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
             return frame(steps[index], index);
         });
     });

@@ -2,6 +2,8 @@
 
 #include "app/insights_page/insights_format.h"
 #include "core/concurrency/clock.h"
+#include "core/concurrency/main_thread.h"
+#include "core/settings/defaults_store.h"
 #include "core/settings/tovik_settings.h"
 
 #include <algorithm>
@@ -69,14 +71,26 @@ void InsightsUI::setInDepth(bool on)
 
 InsightsRange InsightsUI::range() const
 {
+    if (m_chosen)
+        return *m_chosen;
     const InsightsRange range = InsightsRanges::fromSaved(TovikSettings::defaults().string(kRangeKey));
     return ranges().contains(range) ? range : InsightsRange::week;
 }
 
 void InsightsUI::setRange(InsightsRange range)
 {
-    TovikSettings::defaults().setString(kRangeKey, InsightsRanges::rawValue(range));
+    m_chosen = range;
+    const quint64 choice = ++m_choices;
     Q_EMIT changed();
+    const std::weak_ptr<const void> life = m_life;
+    DefaultsStore::writeLater([store = TovikSettings::defaults(), value = InsightsRanges::rawValue(range), life, choice, this] {
+        store.setString(kRangeKey, value);
+        // Written: the settings answer again (the last choice's write lets go).
+        MainThread::post([life, choice, this] {
+            if (!life.expired() && choice == m_choices)
+                m_chosen.reset();
+        });
+    });
 }
 
 void InsightsUI::setShareHandler(ShareHandler handler)

@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tovik {
@@ -52,8 +53,11 @@ public:
     void setInDepth(bool on);
 
     // Read afresh from the settings each time: a range the page does not offer, an
-    // unknown name or none is the week; an older "All time" is the year.
+    // unknown name or none is the week; an older "All time" is the year. A range just
+    // chosen holds until the settings have it.
     InsightsRange range() const;
+    // Shown at once; the settings file is written on the settings' queue, since its flush
+    // to the disk can take a second on a busy disk.
     void setRange(InsightsRange range);
 
     // The share poster and its sheet belong to the sharing surfaces: the window wires
@@ -75,6 +79,9 @@ private:
     bool m_inDepth = false;
     ShareHandler m_share;
     PaceCardMaker m_paceCard;
+    std::optional<InsightsRange> m_chosen;
+    quint64 m_choices = 0;
+    std::shared_ptr<const void> m_life = std::make_shared<int>(0);
 };
 
 // "today", "this week", "this month", "this year".

@@ -15,7 +15,7 @@ namespace tovik {
 namespace {
 
 constexpr double drainInterval = 0.01;
-constexpr int outRate = 16000;
+constexpr int outRate = PCM::sampleRate;
 
 } // namespace
 

@@ -140,7 +140,7 @@ std::optional<QString> DictationController::writeKeptAudio(const QByteArray& pcm
 {
     const QString stamp = Clock::current().now().toUTC().toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString path = QDir(AudioArchive::directory(QStringLiteral("audio"))).filePath(stamp + QStringLiteral("-dictation.wav"));
-    if (!writePrivateFile(path, PCM::wav(pcm, 16000)))
+    if (!writePrivateFile(path, PCM::wav(pcm, PCM::sampleRate)))
         return std::nullopt;
     return path;
 }

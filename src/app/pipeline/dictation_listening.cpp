@@ -6,6 +6,7 @@
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/warmup.h"
+#include "core/pipeline/speech_options.h"
 #include "core/providers/server_session.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
@@ -23,8 +24,7 @@ constexpr int maxSpeculations = 4;
 
 STTOptions streamOptions(const DictationSession& session)
 {
-    return STTOptions{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000,
-                      session.mic ? session.mic->deviceName : QString()};
+    return dictationSpeechOptions(session.mic ? session.mic->deviceName : QString());
 }
 
 // Seconds since the reference date, as the level meter keeps them.

@@ -51,7 +51,7 @@ MainTask DictationController::process(SessionPtr session)
     }
 
     // 4. The record.
-    state.audioDuration = double(state.pcm.size() / 2) / 16000.0;
+    state.audioDuration = double(state.pcm.size() / 2) / PCM::sampleRate;
     DictationRecord& record = state.record;
     record = DictationRecord(Clock::current().now(), state.audioDuration, true);
     record.mode = session->mode;
@@ -74,7 +74,7 @@ MainTask DictationController::process(SessionPtr session)
 
     // 5. Did anyone speak?
     const std::vector<float> samples = PCM::floats(state.pcm);
-    const VAD::Detection detection = VAD::detect(samples, 16000);
+    const VAD::Detection detection = VAD::detect(samples, PCM::sampleRate);
     if (detection.segments.isEmpty()) {
         noSpeechRoad(state, detection.reading);
         co_return;
@@ -84,7 +84,7 @@ MainTask DictationController::process(SessionPtr session)
         Log::info(QStringLiteral("Quiet input, speech heard on the quiet look: ") + detection.reading.description());
 
     // 8. The voice statistics, alongside transcription and cleanup.
-    state.voiceStats = Task<std::optional<VoiceStats>>::run([samples] { return VoiceAnalysis::analyze(samples, 16000); });
+    state.voiceStats = Task<std::optional<VoiceStats>>::run([samples] { return VoiceAnalysis::analyze(samples, PCM::sampleRate); });
 
     // 9. Transcription.
     auto transcribing = onMain(transcribe(session, state.pcm), life);

@@ -4,6 +4,7 @@
 #include "core/log/log.h"
 #include "core/net/net_probe.h"
 #include "core/pipeline/batch_audio.h"
+#include "core/pipeline/speech_options.h"
 #include "core/providers/apple_speech_provider.h"
 #include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
@@ -15,7 +16,7 @@ namespace {
 
 STTOptions recoveryOptions()
 {
-    return STTOptions{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000};
+    return dictationSpeechOptions();
 }
 
 // The three engines in order, on a worker thread; what it learns comes back as a value.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/audio/pcm.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <optional>
@@ -35,7 +37,7 @@ private:
 
 // Hands out recorded samples at the pace of real time.
 struct QAAudioPacer {
-    double sampleRate = 16000;
+    double sampleRate = PCM::sampleRate;
     qint64 delivered = 0;
 
     // The samples newly due after `elapsed` seconds; counts them as delivered.

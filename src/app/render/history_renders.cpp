@@ -202,11 +202,11 @@ QList<TranscriptWord> historySpokenWords(const QString& raw, double* duration)
 
 QByteArray historySpokenPCM(const QList<TranscriptWord>& words, double duration)
 {
-    const auto count = qint64(duration * 16000);
+    const auto count = qint64(duration * PCM::sampleRate);
     QByteArray pcm;
     pcm.reserve(count * 2);
     for (qint64 n = 0; n < count; ++n) {
-        const double x = double(n) / 16000.0;
+        const double x = double(n) / PCM::sampleRate;
         double envelope = 0.01;
         for (const TranscriptWord& w : words) {
             if (w.start <= x && x <= w.end) {

@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "core/log/log_scrub.h"
 
+#include <QDir>
 #include <QPointer>
 #include <stdexcept>
 
@@ -94,6 +95,43 @@ QString SettingsModel::scrubbedFailure(const QString& what, const QString& error
     return what + LogScrub::scrub(error);
 }
 
+namespace {
+
+// A folder as the user knows it: the home folder as "~".
+QString shownPath(QString text)
+{
+    const QString home = QDir::homePath();
+    if (home.size() > 1)
+        text.replace(home + QLatin1Char('/'), QStringLiteral("~/"));
+    return text;
+}
+
+} // namespace
+
+QString SettingsModel::exportedText(const DataExporter::Outcome& outcome, bool signedIn)
+{
+    // The user's own folder, on the user's own screen: named so the export can be found.
+    const QString folder = outcome.folder.isEmpty() ? QString() : QStringLiteral(" to ") + shownPath(outcome.folder);
+    if (outcome.withServer)
+        return QStringLiteral("Your data is exported") + folder + QLatin1Char('.');
+    if (signedIn)
+        return QStringLiteral("Exported from this computer") + folder
+               + QStringLiteral(". Our server didn't answer: export again to add its part.");
+    return QStringLiteral("Exported from this computer") + folder + QStringLiteral(". Sign in to add our server's part.");
+}
+
+QString SettingsModel::exportFailedText(const QString& error)
+{
+    // The writer's and the history's errors say what failed and where; the log keeps the
+    // scrubbed form.
+    QString reason = shownPath(error.trimmed());
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    if (reason.isEmpty())
+        return QStringLiteral("Couldn't export your data. Try another folder.");
+    return QStringLiteral("Couldn't export your data: ") + reason + QStringLiteral(". Try another folder.");
+}
+
 void SettingsModel::exportData()
 {
     m_busy = QStringLiteral("export");
@@ -122,15 +160,9 @@ MainTask SettingsModel::exporting()
     }
     if (failure) {
         Log::error(scrubbedFailure(QStringLiteral("Export failed: "), *failure));
-        toast(QStringLiteral("Couldn't export your data. Try another folder."), SVGIcon::close());
+        toast(exportFailedText(*failure), SVGIcon::close());
     } else if (outcome->kind == DataExporter::Outcome::Kind::exported) {
-        if (outcome->withServer)
-            toast(QStringLiteral("Your data is exported"), SVGIcon::check());
-        else if (m_services.signedIn && m_services.signedIn())
-            toast(QStringLiteral("Exported from this computer. Our server didn't answer: export again to add its part."),
-                  SVGIcon::check());
-        else
-            toast(QStringLiteral("Exported from this computer. Sign in to add our server's part."), SVGIcon::check());
+        toast(exportedText(*outcome, m_services.signedIn && m_services.signedIn()), SVGIcon::check());
     }
     m_busy.reset();
     m_exportStage.clear();

@@ -102,6 +102,9 @@ public:
     const Services& services() const { return m_services; }
 
     static QString scrubbedFailure(const QString& what, const QString& error);
+    // The toasts that end an export: the folder written to, or why nothing was.
+    static QString exportedText(const DataExporter::Outcome& outcome, bool signedIn);
+    static QString exportFailedText(const QString& error);
 
 Q_SIGNALS:
     void changed();

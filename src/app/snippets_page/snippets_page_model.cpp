@@ -70,9 +70,7 @@ SnippetsPageModel::SnippetsPageModel(MainModel& model, std::optional<QA> qa) : m
         m_selected = m_qa->selected;
         m_bannerClosed = m_qa->bannerClosed;
         m_editing = m_qa->editor;
-        m_importing = m_qa->importStep.has_value();
-        m_importStep = m_qa->importStep.value_or(1);
-        m_importPlan = m_qa->importPlan;
+        m_import.preset(m_qa->importStep, m_qa->importPlan, std::nullopt);
     } else {
         m_bannerClosed = TovikSettings::defaults().boolean(kBannerClosed);
     }
@@ -243,66 +241,15 @@ void SnippetsPageModel::closeBanner()
     announce();
 }
 
-void SnippetsPageModel::setImporting(bool on)
-{
-    m_importing = on;
-    announce();
-}
-
-void SnippetsPageModel::openImport()
-{
-    m_importStep = 1;
-    m_importPlan.reset();
-    m_importError.reset();
-    setImporting(true);
-}
-
 void SnippetsPageModel::load(const QString& path)
 {
     const QList<Snippet> existing = TovikSettings::snippets();
-    const QString name = QUrl::fromLocalFile(path).fileName();
-    QPointer<SnippetsPageModel> self(this);
-    m_loads.start<LoadOutcome>(
-        [path, existing]() -> LoadOutcome {
-            auto read = readImportFile(path);
-            if (const auto* failure = std::get_if<ImportFailure>(&read))
-                return *failure;
-            auto parsed = SnippetImport::parse(std::get<QByteArray>(read));
-            if (const auto* failure = std::get_if<DictionaryImport::Failure>(&parsed))
-                return importFailure(*failure);
-            return SnippetImport::plan(std::get<QList<SnippetImport::Pair>>(parsed), existing);
-        },
-        [self, name](const LoadOutcome& outcome) {
-            if (self)
-                self->finishLoad(name, outcome);
-        });
-}
-
-void SnippetsPageModel::finishLoad(const QString& name, const LoadOutcome& outcome)
-{
-    // By ImportFailure, in its order.
-    static const QStringList messages = {
-        QStringLiteral("Tovik couldn't open that file."),
-        QStringLiteral("That file is over 3 MB. Try a shorter list."),
-        QStringLiteral("Tovik couldn't read that file. Save it as text (UTF 8) and try again."),
-        QStringLiteral("No snippets in that file: what you say, a comma, what Tovik types."),
-    };
-    m_importName = name;
-    if (const auto* failure = std::get_if<ImportFailure>(&outcome)) {
-        m_importError = messages.at(int(*failure));
-    } else {
-        m_importError.reset();
-        m_importPlan = std::get<SnippetImport::Plan>(outcome);
-        m_importStep = 2;
-    }
-    announce();
-}
-
-void SnippetsPageModel::chooseAnother()
-{
-    m_importStep = 1;
-    m_importPlan.reset();
-    announce();
+    m_import.load(path, [existing](const QByteArray& bytes, const QString&) -> ImportFlow<SnippetImport::Plan>::Planned {
+        auto parsed = SnippetImport::parse(bytes);
+        if (const auto* failure = std::get_if<DictionaryImport::Failure>(&parsed))
+            return *failure;
+        return SnippetImport::plan(std::get<QList<SnippetImport::Pair>>(parsed), existing);
+    });
 }
 
 void SnippetsPageModel::applyImport(const SnippetImport::Plan& plan)
@@ -310,14 +257,14 @@ void SnippetsPageModel::applyImport(const SnippetImport::Plan& plan)
     // Snippets stored since the file was read stay behind the new ones; cues stored since
     // then and the cap are checked again here.
     store(snippetsAfterImport(plan, TovikSettings::snippets()));
-    m_importing = false;
+    m_import.close(false);
     reload();
     m_main.showToast({QStringLiteral("Added ") + snippetsCount(plan.snippets.size()), SVGIcon::check()}, kToastSeconds);
 }
 
 QString SnippetsPageModel::reviewLine(const SnippetImport::Plan& plan) const
 {
-    QString line = QStringLiteral("From ") + m_importName;
+    QString line = QStringLiteral("From ") + m_import.name();
     if (plan.already >= 1)
         line += QStringLiteral(": ") + QLocale().toString(plan.already) + QStringLiteral(" with a cue you have already.");
     else

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library_pages/import_file.h"
-#include "app/library_pages/latest_load.h"
+#include "app/library_pages/import_flow.h"
 #include "core/text/snippet.h"
 #include "core/text/snippet_import.h"
 
@@ -70,15 +70,16 @@ public:
     bool bannerClosed() const { return m_bannerClosed; }
     void closeBanner();
 
-    bool importing() const { return m_importing; }
-    void setImporting(bool on);
-    void openImport();
-    int importStep() const { return m_importStep; }
-    const std::optional<SnippetImport::Plan>& importPlan() const { return m_importPlan; }
-    const QString& importName() const { return m_importName; }
-    const std::optional<QString>& importError() const { return m_importError; }
+    bool importing() const { return m_import.importing(); }
+    void setImporting(bool on) { m_import.setImporting(on); }
+    void openImport() { m_import.open(); }
+    int importStep() const { return m_import.step(); }
+    const std::optional<SnippetImport::Plan>& importPlan() const { return m_import.plan(); }
+    const QString& importName() const { return m_import.name(); }
+    const std::optional<QString>& importError() const { return m_import.error(); }
+    // Reads, parses and plans the file off the main thread; the last file chosen wins.
     void load(const QString& path);
-    void chooseAnother();
+    void chooseAnother() { m_import.chooseAnother(); }
     void applyImport(const SnippetImport::Plan& plan);
     QString reviewLine(const SnippetImport::Plan& plan) const;
 
@@ -86,8 +87,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    using LoadOutcome = std::variant<SnippetImport::Plan, ImportFailure>;
-    void finishLoad(const QString& name, const LoadOutcome& outcome);
     void store(const QList<Snippet>& snippets);
     void announce() { Q_EMIT changed(); }
 
@@ -101,12 +100,9 @@ private:
     bool m_alphabetical = false;
     bool m_bannerClosed = false;
     std::optional<Snippet> m_editing;
-    bool m_importing = false;
-    int m_importStep = 1;
-    std::optional<SnippetImport::Plan> m_importPlan;
-    QString m_importName = QStringLiteral("snippets.csv");
-    std::optional<QString> m_importError;
-    LatestLoad m_loads;
+    ImportFlow<SnippetImport::Plan> m_import{QStringLiteral("snippets.csv"),
+                                             QStringLiteral("No snippets in that file: what you say, a comma, what Tovik types."),
+                                             [this] { announce(); }};
 };
 
 // The stored list after an import: the plan's snippets in front of what is stored now,

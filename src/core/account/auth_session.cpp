@@ -1,21 +1,11 @@
 #include "core/account/auth_session.h"
 
+#include "core/text/reference_date.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cmath>
 
 namespace tovik {
-
-namespace {
-
-// The reference date of the stored form.
-const QDateTime& referenceDate()
-{
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
-}
-
-} // namespace
 
 bool AuthSession::needsRefresh(const QDateTime& now) const
 {
@@ -27,7 +17,7 @@ QByteArray encodeStoredSession(const AuthSession& session)
     QJsonObject object{
         {QStringLiteral("accessToken"), session.accessToken},
         {QStringLiteral("refreshToken"), session.refreshToken},
-        {QStringLiteral("expiresAt"), double(referenceDate().msecsTo(session.expiresAt)) / 1000.0},
+        {QStringLiteral("expiresAt"), secondsSinceReferenceDate(session.expiresAt)},
         {QStringLiteral("userID"), session.userID},
     };
     if (session.email)
@@ -45,13 +35,10 @@ std::optional<AuthSession> decodeStoredSession(const QByteArray& bytes)
     const QJsonValue refresh = object.value(QStringLiteral("refreshToken"));
     const QJsonValue expires = object.value(QStringLiteral("expiresAt"));
     const QJsonValue user = object.value(QStringLiteral("userID"));
-    if (!access.isString() || !refresh.isString() || !expires.isDouble() || !user.isString()
-        || !std::isfinite(expires.toDouble())
-        || std::fabs(expires.toDouble()) > 1e12)
+    const std::optional<QDateTime> expiresAt = referenceDateFromJson(expires);
+    if (!access.isString() || !refresh.isString() || !expiresAt || !user.isString())
         return std::nullopt;
-    AuthSession session{access.toString(), refresh.toString(),
-                        referenceDate().addMSecs(qint64(std::llround(expires.toDouble() * 1000.0))), user.toString(),
-                        std::nullopt};
+    AuthSession session{access.toString(), refresh.toString(), *expiresAt, user.toString(), std::nullopt};
     const QJsonValue email = object.value(QStringLiteral("email"));
     if (email.isString())
         session.email = email.toString();

@@ -47,6 +47,7 @@ DictationRecord sealRecord(const InsightsRow& row)
     record.rawWordsJSON = row.rawWordsJSON;
     record.languages = row.languages;
     record.insertedText = row.insertedText;
+    record.insertionMode = row.insertionMode;
     return record;
 }
 

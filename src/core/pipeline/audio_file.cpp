@@ -1,5 +1,6 @@
 #include "core/pipeline/audio_file.h"
 
+#include "core/audio/pcm.h"
 #include "core/pipeline/resampler.h"
 #include "core/pipeline/wav_reader.h"
 
@@ -23,9 +24,9 @@ std::vector<float> mono16k(const QByteArray& bytes, const QString& name)
     if (audio->sampleRate < lowestRate || audio->sampleRate > highestRate)
         throw ReadError(QStringLiteral("unsupported sample rate %1 Hz: ").arg(audio->sampleRate) + name);
     std::vector<float> mono = audio->mono();
-    if (audio->sampleRate == 16000)
+    if (audio->sampleRate == PCM::sampleRate)
         return mono;
-    Resampler resampler(audio->sampleRate, 16000);
+    Resampler resampler(audio->sampleRate, PCM::sampleRate);
     return resampler.processAll(mono);
 }
 

@@ -8,6 +8,7 @@
 #include "core/pipeline/audio_archive.h"
 #include "core/pipeline/batch_audio.h"
 #include "core/pipeline/dictation_cleanup.h"
+#include "core/pipeline/speech_options.h"
 #include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
@@ -192,7 +193,7 @@ namespace {
 bool writeFailed(const QString& audioPath, const QDateTime& now, const QByteArray& pcm, const AppContext& context,
                  const std::optional<QString>& providerID)
 {
-    if (!writeNewPrivateFile(audioPath, PCM::wav(pcm, 16000)))
+    if (!writeNewPrivateFile(audioPath, PCM::wav(pcm, PCM::sampleRate)))
         return false;
     RetryQueue::Pending pending;
     pending.audioFile = QFileInfo(audioPath).fileName();
@@ -341,7 +342,7 @@ void RetryQueue::retry(State& state, const QString& sidecarPath, const Recovered
     }
     const QString engine = pending->providerID.value_or(Providers::activeSTT());
     const QByteArray sent = BatchAudio::forEngine(decoded->pcm, engine);
-    const STTOptions options{TovikSettings::vocabulary(), {QStringLiteral("en"), QStringLiteral("es")}, 16000};
+    const STTOptions options = dictationSpeechOptions();
     const STTRecovery::Outcome outcome = STTRecovery::transcribe(sent, engine, options);
     auto countFailure = [&] {
         pending->attempts += 1;

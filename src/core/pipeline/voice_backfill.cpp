@@ -37,7 +37,7 @@ Counts run(DictationStore& store, const std::function<bool(const QString&)>& fil
             QFile file(own);
             if (file.open(QIODevice::ReadOnly)) {
                 const auto decoded = PCM::pcmFromWAV(file.readAll());
-                if (decoded && decoded->sampleRate == 16000)
+                if (decoded && decoded->sampleRate == PCM::sampleRate)
                     stats = VoiceAnalysis::analyze(decoded->pcm);
             }
             if (stats)

@@ -60,7 +60,7 @@ QString line(const QString& argument)
     if (!bytes)
         return noReading;
     const auto decoded = PCM::pcmFromWAV(*bytes);
-    if (!decoded || decoded->sampleRate != 16000 || decoded->channels != 1)
+    if (!decoded || decoded->sampleRate != PCM::sampleRate || decoded->channels != 1)
         return noReading;
     const auto stats = VoiceAnalysis::analyze(decoded->pcm);
     if (!stats)

@@ -55,7 +55,7 @@ Transcript ElevenLabsProvider::transcribe(const QByteArray& pcm, const STTOption
     form.field(QStringLiteral("diarize"), QStringLiteral("false"));
     for (const auto& term : ElevenLabsScribe::sanitizeKeyterms(options.keyterms, 100, 49, 5))
         form.field(QStringLiteral("keyterms"), term);
-    if (options.sampleRate == 16000) {
+    if (options.sampleRate == PCM::sampleRate) {
         form.field(QStringLiteral("file_format"), QStringLiteral("pcm_s16le_16"));
         form.file(QStringLiteral("file"), QStringLiteral("audio.pcm"), QStringLiteral("application/octet-stream"), pcm);
     } else {

@@ -1,5 +1,6 @@
 #include "core/providers/elevenlabs_scribe.h"
 
+#include "core/audio/pcm.h"
 #include "core/providers/speech_hosts.h"
 #include "core/net/stt_error.h"
 #include "core/providers/stt_kit_text.h"
@@ -101,7 +102,7 @@ QUrl batchEndpoint()
 QList<std::pair<QString, QString>> realtimeQueryItems(const QString& model, const STTOptions& options,
                                                       bool languageHints)
 {
-    const int rate = supportedPCMRates().contains(options.sampleRate) ? options.sampleRate : 16000;
+    const int rate = supportedPCMRates().contains(options.sampleRate) ? options.sampleRate : PCM::sampleRate;
     QList<std::pair<QString, QString>> items = {
         {QStringLiteral("model_id"), model},
         {QStringLiteral("audio_format"), QStringLiteral("pcm_") + QString::number(rate)},

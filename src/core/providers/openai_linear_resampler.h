@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/audio/pcm.h"
+
 #include <QByteArray>
 #include <cstdint>
 
@@ -9,7 +11,7 @@ namespace tovik::OpenAITranscribeAPI {
 // output over any split of the input is the same as for the whole input at once. An
 // output sample that needs an input sample not yet given waits for the next chunk.
 struct LinearResampler {
-    int inRate = 16000; // never 0
+    int inRate = PCM::sampleRate; // never 0
     int outRate = 24000;
     std::int16_t last = 0; // the previous chunk's final sample
     std::int64_t consumed = 0;

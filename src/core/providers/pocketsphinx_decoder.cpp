@@ -1,5 +1,6 @@
 #include "core/providers/pocketsphinx_decoder.h"
 
+#include "core/audio/pcm.h"
 #include "core/providers/pocketsphinx_dictionary.h"
 #include "core/providers/speech_recognizer.h"
 
@@ -283,7 +284,7 @@ void PocketSphinxDecoder::processBlock(std::span<const std::int16_t> block)
         refineMean();
     if (ps_process_raw(m_decoder, block.data(), block.size(), FALSE, FALSE) < 0)
         fail(5, QStringLiteral("The decoder failed on the audio"));
-    const double blockStart = double(m_skipped + m_decodedSamples) / 16000.0;
+    const double blockStart = double(m_skipped + m_decodedSamples) / PCM::sampleRate;
     m_decodedSamples += block.size();
     const bool inSpeech = ps_get_in_speech(m_decoder);
     if (inSpeech && !m_inUtterance) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/audio/pcm.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,7 +20,7 @@ public:
     static constexpr std::size_t frameSamples = 320; // 20 ms at 16 kHz
     static constexpr float absoluteDB = -52;
     static constexpr float aboveQuietestDB = 15;
-    static constexpr std::size_t giveUpSamples = 3 * 16000;
+    static constexpr std::size_t giveUpSamples = 3 * PCM::sampleRate;
 
     // The sample (from the start of the take) where speech starts, once known.
     std::optional<std::size_t> feed(std::span<const std::int16_t> samples);

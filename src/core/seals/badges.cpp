@@ -64,14 +64,18 @@ QList<const SealRow*> refs(const QList<SealRow>& rows)
     return list;
 }
 
-// The rows oldest first; equal times keep their order.
+// The rows whose text arrived, oldest first; equal times keep their order.
 QList<const SealRow*> oldestFirst(const QList<SealRow>& rows)
 {
-    QList<const SealRow*> usable = refs(rows);
-    std::vector<qint64> times;
-    times.reserve(size_t(rows.size()));
+    QList<const SealRow*> usable;
+    usable.reserve(rows.size());
     for (const SealRow& row : rows)
-        times.push_back(row.createdAt.toMSecsSinceEpoch());
+        if (row.arrived)
+            usable.append(&row);
+    std::vector<qint64> times;
+    times.reserve(size_t(usable.size()));
+    for (const SealRow* row : usable)
+        times.push_back(row->createdAt.toMSecsSinceEpoch());
     if (std::is_sorted(times.cbegin(), times.cend()))
         return usable;
     std::vector<qsizetype> order(times.size());

@@ -188,6 +188,7 @@ SealRow SealRowMaker::plainRow(const DictationRecord& record)
     }
     row.audioDuration = record.audioDuration;
     row.handsFree = record.mode == u"handsFree"_s;
+    row.arrived = SealRows::arrived(record.insertionMode);
     return row;
 }
 
@@ -245,6 +246,12 @@ const QSet<QString>& keptFillers()
 {
     static const QSet<QString> table{u"este"_s, u"eh"_s};
     return table;
+}
+
+bool arrived(const std::optional<QString>& insertionMode)
+{
+    static const QSet<QString> notArrived{u"copied"_s, u"failed"_s, u"held"_s};
+    return !insertionMode || !notArrived.contains(*insertionMode);
 }
 
 QList<SealRow> of(const QList<DictationRecord>& records)

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace tovik {
 
@@ -24,6 +25,8 @@ struct SealRow {
     bool cleanTake = false;
     bool bothTongues = false; // Badges::switchesLanguage
     quint8 secrets = 0; // the secret seals whose phrase it says, as bits (SealRow::secretIds order)
+    // Its text reached a field (SealRows::arrived): only such rows earn seals.
+    bool arrived = true;
     // Set on rows made over records the caller holds, whose texts are judged only when an
     // evaluation asks (insertedWords, cleanTake, bothTongues and secrets then stay unset).
     const DictationRecord* held = nullptr;
@@ -72,6 +75,11 @@ namespace SealRows {
 // A clean take is thirty seconds or more with 40 words or more heard and no filler among
 // them, but for these: heard, they spoil it only where cleanup took them out.
 const QSet<QString>& keptFillers();
+
+// A dictation whose insertion outcome is this record word put its text in a field: not one
+// left on the clipboard ("copied", "failed") or kept back as a command offer ("held"). A
+// record with no outcome, as older histories hold, counts as arrived.
+bool arrived(const std::optional<QString>& insertionMode);
 
 // The rows of the counted records, in the order given.
 QList<SealRow> of(const QList<DictationRecord>& records);

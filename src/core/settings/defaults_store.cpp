@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/brand/brand.h"
+#include "core/concurrency/serial_queue.h"
 #include "core/settings/defaults_domain.h"
 
 namespace tovik {
@@ -40,6 +41,26 @@ DefaultsStore::DefaultsStore(QString name, bool standard)
     , m_standard(standard)
     , m_domain(detail::DefaultsDomain::at(folder() + QLatin1Char('/') + m_name + QStringLiteral(".json")))
 {
+}
+
+namespace {
+
+SerialQueue& writeQueue()
+{
+    static SerialQueue queue(QStringLiteral("settings writes"));
+    return queue;
+}
+
+} // namespace
+
+void DefaultsStore::writeLater(std::function<void()> write)
+{
+    writeQueue().async(std::move(write));
+}
+
+void DefaultsStore::waitForWrites()
+{
+    writeQueue().sync([] {});
 }
 
 DefaultsStore DefaultsStore::standard()

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -74,6 +75,13 @@ public:
     void remove(const QString& key) const;
     // Empties this store's domain and deletes its file.
     void removePersistentDomain() const;
+
+    // Runs a write on the settings' own queue, off the calling thread, in the order asked:
+    // for a choice whose file write (and its flush to the disk) must not hold the window up.
+    // What it changes is announced once written, as a write from any thread is.
+    static void writeLater(std::function<void()> write);
+    // Waits for the writes queued so far.
+    static void waitForWrites();
 
     // The tagged form of raw data, and its reading (none for any other value).
     static QJsonValue dataValue(const QByteArray& bytes);

@@ -34,6 +34,7 @@ enum Column {
     latInsertedColumn,
     voiceJSONColumn,
     audioPathColumn,
+    insertionModeColumn,
 };
 
 // Every row, in the table's own order from its end: a row found through the date index
@@ -44,14 +45,14 @@ const QByteArray selectColumns = QByteArrayLiteral(
     R"(SELECT "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",)"
     R"( "audioDuration", "speechDetected", "rawText",)"
     R"( CASE WHEN "languages" GLOB '*[A-Za-z]*' THEN NULL ELSE "rawWordsJSON" END,)"
-    R"( "languages", "insertedText", "latInserted", "voiceJSON", "audioPath" FROM "dictation")");
+    R"( "languages", "insertedText", "latInserted", "voiceJSON", "audioPath", "insertionMode" FROM "dictation")");
 const QByteArray selectAll = selectColumns + R"( ORDER BY "id" DESC)";
 // The newest rows of a longer history, through the index.
 const QByteArray selectNewest = selectColumns + R"( ORDER BY "createdAt" DESC LIMIT ?)";
 
 const char* const columnNames[] = {"id", "createdAt", "mode", "appBundleID", "appName", "windowTitle",
                                    "audioDuration", "speechDetected", "rawText", "rawWordsJSON", "languages",
-                                   "insertedText", "latInserted", "voiceJSON", "audioPath"};
+                                   "insertedText", "latInserted", "voiceJSON", "audioPath", "insertionMode"};
 
 struct Utf8Hash {
     using is_transparent = void;
@@ -83,6 +84,7 @@ public:
         column(latInsertedColumn, row.latInserted);
         voice(row.voice);
         text(audioPathColumn, row.audioPath);
+        shared(insertionModeColumn, row.insertionMode);
     }
 
 private:

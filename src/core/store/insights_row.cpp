@@ -22,6 +22,7 @@ InsightsRow InsightsRow::of(const DictationRecord& record)
     row.latInserted = record.latInserted;
     row.voice = record.voice();
     row.audioPath = record.audioPath;
+    row.insertionMode = record.insertionMode;
     return row;
 }
 
@@ -43,6 +44,7 @@ DictationRecord InsightsRow::record() const
     record.latInserted = latInserted;
     record.setVoice(voice);
     record.audioPath = audioPath;
+    record.insertionMode = insertionMode;
     return record;
 }
 

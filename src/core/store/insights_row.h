@@ -32,6 +32,7 @@ struct InsightsRow {
     std::optional<double> latInserted;
     std::optional<VoiceStats> voice;
     std::optional<QString> audioPath; // the Home rows play and save this week's kept recordings
+    std::optional<QString> insertionMode; // the seals count only text that reached a field
 
     // The row of a record.
     static InsightsRow of(const DictationRecord& record);

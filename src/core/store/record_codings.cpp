@@ -60,6 +60,7 @@ const RecordCoding<DictationRecord>& dictationInsightsCoding()
                 "id", "createdAt", "mode", "appBundleID", "appName", "windowTitle", "audioDuration", "speechDetected",
                 "rawText", "rawWordsJSON", "languages", "insertedText", "latInserted", "voiceJSON",
                 "audioPath", // the Home rows play and save this week's kept recordings
+                "insertionMode", // the seals count only text that reached a field
             })
             .reading("rawWordsJSON", wordsForLanguages);
     return coding;
@@ -70,7 +71,7 @@ const RecordCoding<DictationRecord>& dictationSealsCoding()
     static const RecordCoding<DictationRecord> coding =
         dictationCoding()
             .subset({"id", "createdAt", "mode", "appBundleID", "appName", "audioDuration", "speechDetected", "rawText",
-                     "rawWordsJSON", "languages", "insertedText"})
+                     "rawWordsJSON", "languages", "insertedText", "insertionMode"})
             .reading("rawWordsJSON", wordsForLanguages);
     return coding;
 }

@@ -5,6 +5,10 @@
 #include "app/insights_page/insights_layouts.h"
 #include "app/insights_page/insights_ui.h"
 
+#include "core/settings/defaults_store.h"
+#include "core/settings/tovik_settings.h"
+
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -103,4 +107,23 @@ TEST_F(InsightsText, EqualColumnsCountAndCssSpacing)
     EXPECT_EQ((Css{28, 0.95}).spacing(), 0);
     EXPECT_NEAR((Css{28, 0.95}).padding(), -0.7, 1e-9);
     EXPECT_NEAR((Css{12, 1.25}).padding(), 1.5, 1e-9);
+}
+
+// A range chosen shows at once; the settings file is written off the window's thread, the
+// last of quick choices last, and once written the settings answer again.
+TEST(InsightsRangeChoice, ShownAtOnceAndWrittenInOrderOffTheWindowsThread)
+{
+    TovikSettings::withDefaults([] {
+        const QString key = QStringLiteral("insightsRange");
+        InsightsUI ui;
+        EXPECT_EQ(ui.range(), InsightsRange::week);
+        ui.setRange(InsightsRange::year);
+        ui.setRange(InsightsRange::month);
+        EXPECT_EQ(ui.range(), InsightsRange::month);
+        DefaultsStore::waitForWrites();
+        EXPECT_EQ(TovikSettings::defaults().string(key), InsightsRanges::rawValue(InsightsRange::month));
+        QCoreApplication::processEvents();
+        TovikSettings::defaults().setString(key, InsightsRanges::rawValue(InsightsRange::year));
+        EXPECT_EQ(ui.range(), InsightsRange::year);
+    });
 }

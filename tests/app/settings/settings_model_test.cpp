@@ -7,6 +7,7 @@
 #include "core/account/account.h"
 #include "core/providers/stt_registry.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include <stdexcept>
@@ -41,14 +42,25 @@ TEST_F(SettingsTest, ExportOutcomesAndFailuresEachSayWhatHappened)
         std::optional<QString> toast;
         bool failureIcon;
     };
+    const QString folder = QDir::homePath() + QStringLiteral("/Downloads/Tovik data 2026-03-02 at 10.15");
+    const Outcome withServer{Outcome::Kind::exported, true, folder};
+    const Outcome withoutServer{Outcome::Kind::exported, false, folder};
     const Case cases[] = {
         {"cancelled", Outcome{Outcome::Kind::cancelled, false, {}}, true, std::nullopt, false},
-        {"with the server", Outcome{Outcome::Kind::exported, true, {}}, true, QStringLiteral("Your data is exported"), false},
-        {"server silent", Outcome{Outcome::Kind::exported, false, {}}, true,
-         QStringLiteral("Exported from this computer. Our server didn't answer: export again to add its part."), false},
-        {"signed out", Outcome{Outcome::Kind::exported, false, {}}, false,
-         QStringLiteral("Exported from this computer. Sign in to add our server's part."), false},
-        {"failed", std::nullopt, true, QStringLiteral("Couldn't export your data. Try another folder."), true},
+        {"with the server", withServer, true,
+         QStringLiteral("Your data is exported to ~/Downloads/Tovik data 2026-03-02 at 10.15."), false},
+        {"server silent", withoutServer, true,
+         QStringLiteral("Exported from this computer to ~/Downloads/Tovik data 2026-03-02 at 10.15. Our server didn't "
+                        "answer: export again to add its part."),
+         false},
+        {"signed out", withoutServer, false,
+         QStringLiteral("Exported from this computer to ~/Downloads/Tovik data 2026-03-02 at 10.15. Sign in to add "
+                        "our server's part."),
+         false},
+        {"failed", std::nullopt, true,
+         QStringLiteral("Couldn't export your data: Couldn't create the folder ~/Exports: Permission denied. Try "
+                        "another folder."),
+         true},
     };
     for (const Case& c : cases) {
         SettingsModel::Services s = services();
@@ -57,7 +69,9 @@ TEST_F(SettingsTest, ExportOutcomesAndFailuresEachSayWhatHappened)
             if (c.outcome)
                 result.resume(*c.outcome);
             else
-                result.resumeThrowing(std::runtime_error("no room left on /home/tamsel/Exports for ana@example.com"));
+                result.resumeThrowing(std::runtime_error(
+                    (QStringLiteral("Couldn't create the folder ") + QDir::homePath() + QStringLiteral("/Exports: Permission denied"))
+                        .toStdString()));
             return result.task();
         };
         signedIn = c.signedIn;
@@ -74,6 +88,28 @@ TEST_F(SettingsTest, ExportOutcomesAndFailuresEachSayWhatHappened)
         EXPECT_EQ(toasts.first().text, *c.toast) << c.name;
         EXPECT_EQ(toasts.first().icon, c.failureIcon ? SVGIcon::close() : SVGIcon::check()) << c.name;
     }
+}
+
+TEST(SettingsFailures, AnExportFailureSaysWhy)
+{
+    const struct {
+        QString error;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("Couldn't write history.csv: No space left on device."),
+         QStringLiteral("Couldn't export your data: Couldn't write history.csv: No space left on device. Try another folder.")},
+        {QStringLiteral("database disk image is malformed"),
+         QStringLiteral("Couldn't export your data: database disk image is malformed. Try another folder.")},
+        {QStringLiteral("  "), QStringLiteral("Couldn't export your data. Try another folder.")},
+        // A folder outside the home is named whole.
+        {QStringLiteral("Couldn't create the folder /media/usb/x"),
+         QStringLiteral("Couldn't export your data: Couldn't create the folder /media/usb/x. Try another folder.")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsModel::exportFailedText(c.error), c.shown) << c.error.toStdString();
+    // An export folder the outcome does not name still ends in a plain sentence.
+    EXPECT_EQ(SettingsModel::exportedText({DataExporter::Outcome::Kind::exported, true, {}}, true),
+              QStringLiteral("Your data is exported."));
 }
 
 TEST_F(SettingsTest, AFailedAccountDeletionSaysSoWithTheFailureIconAndFreesTheButtons)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/insights/calendar.h"
+#include "core/insights/record_digest.h"
 #include "core/seals/badge_book.h"
 #include "core/seals/badges.h"
 #include "core/seals/celebrations.h"
@@ -111,6 +112,50 @@ TEST(SealEvaluation, RecordsWithNothingInsertedCountForNothing)
     absent.insertedText.reset();
     for (const BadgeState& state : Badges::evaluate({record, absent}, at(3), utc))
         EXPECT_FALSE(state.earned()) << state.id().toStdString();
+}
+
+TEST(SealEvaluation, OnlyTextThatReachedAFieldEarnsASeal)
+{
+    const struct {
+        const char* mode; // nothing: a record from before the outcome was kept
+        bool earns;
+    } outcomes[] = {{"pasted", true}, {"pasted-unverified", true}, {nullptr, true},
+                    {"copied", false}, {"failed", false}, {"held", false}};
+    for (const auto& outcome : outcomes) {
+        const std::string name = outcome.mode ? outcome.mode : "none";
+        DictationRecord record = said(at(2, 3), u"carpe diem"_s, 400);
+        record.mode = u"handsFree"_s;
+        if (outcome.mode)
+            record.insertionMode = QString::fromLatin1(outcome.mode);
+        DictationStore store;
+        store.insert(record);
+        const QList<InsightsRow> rows = store.insightsRows(10);
+        const InsightsEngine::HistoryDigest digest(rows, utc);
+        // The whole record, the store's seal rows and the insights' digest judge alike.
+        const QList<QList<BadgeState>> judged{Badges::evaluate({record}, at(3), utc),
+                                              Badges::evaluateRows(SealRows::read(store, -1), at(3), utc),
+                                              Badges::evaluateRows(digest.sealRows(), at(3), utc)};
+        for (qsizetype road = 0; road < judged.size(); ++road)
+            for (const char* id : {"first-words", "no-hands", "monologue", "night-owl", "carpe-diem"})
+                EXPECT_EQ(stateOf(judged[road], QString::fromLatin1(id)).earned(), outcome.earns)
+                    << name << " " << id << " road " << road;
+    }
+
+    // A first dictation left on the clipboard: First Words waits for the first that arrived,
+    // and the hundredth counts only those.
+    QList<DictationRecord> records;
+    DictationRecord copied = said(at(2));
+    copied.insertionMode = u"copied"_s;
+    records.append(copied);
+    for (int i = 0; i < 100; ++i) {
+        DictationRecord pasted = said(at(3).addSecs(i));
+        pasted.insertionMode = u"pasted"_s;
+        records.append(pasted);
+    }
+    EXPECT_EQ(earnedAt(records, u"first-words"_s), at(3));
+    EXPECT_EQ(earnedAt(records, u"hundredth"_s), at(3).addSecs(99));
+    records.removeLast();
+    EXPECT_FALSE(earnedAt(records, u"hundredth"_s));
 }
 
 TEST(SealEvaluation, Scenarios)

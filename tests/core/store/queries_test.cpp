@@ -128,6 +128,7 @@ TEST(HistoryRoundTrip, TheInsightsReadLoadsOnlyItsColumnsNewestFirst)
     expected.latInserted = full.latInserted;
     expected.voiceJSON = full.voiceJSON;
     expected.audioPath = full.audioPath; // the Home rows play and save it
+    expected.insertionMode = full.insertionMode; // the seals count only text that reached a field
     EXPECT_EQ(read[0], expected); // the cleaned text, engines and other timings stay unread
     EXPECT_EQ(read[0].voice(), full.voice());
     EXPECT_EQ(read[1].id, older.id);
@@ -155,6 +156,7 @@ TEST(HistoryRoundTrip, TheSealsReadLoadsOnlyItsColumnsOfCountedRecords)
     expected.rawText = full.rawText;
     expected.languages = full.languages;
     expected.insertedText = full.insertedText;
+    expected.insertionMode = full.insertionMode;
     // The timed words only where the languages column names no code.
     EXPECT_EQ(read[1], expected);
     expected.id = noCodes.id;
