@@ -67,7 +67,7 @@ start_display() {
 run_asan() {
   local build="$here/build-asan"
   configure "$build" -DTOVIK_ASAN=ON
-  cmake --build "$build" -j "$jobs"
+  cmake --build "$build" -j "$jobs" || return
   start_display
   # No strict_string_checks: with it, strndup is checked up to the first NUL rather than its
   # length, which reports libxkbcommon-x11 copying a counted, unterminated atom name.
@@ -80,7 +80,7 @@ run_asan() {
 run_tsan() {
   local build="$here/build-tsan"
   configure "$build" -DTOVIK_TSAN=ON
-  cmake --build "$build" -j "$jobs" --target "${tsan_programs[@]}"
+  cmake --build "$build" -j "$jobs" --target "${tsan_programs[@]}" || return
   start_display
   # Death tests fork a threaded process; the child only checks how it ends.
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/scripts/sanitizers/tsan.supp"
@@ -93,6 +93,14 @@ run_tsan() {
 case "$kind" in
   asan) run_asan "$@" ;;
   tsan) run_tsan "$@" ;;
-  all) run_asan "$@"; run_tsan "$@" ;;
+  all)
+    # Both kinds run whatever the first finds, so one run gives every report; then the
+    # failures are named.
+    failed=()
+    start=$SECONDS
+    run_asan "$@" || failed+=(asan)
+    run_tsan "$@" || failed+=(tsan)
+    echo "sanitize: both kinds in $(((SECONDS - start) / 60)) min"
+    ((${#failed[@]} == 0)) || { echo "sanitize: failed: ${failed[*]}"; exit 1; } ;;
   *) echo "usage: $0 asan|tsan|all [ctest arguments]" >&2; exit 2 ;;
 esac

@@ -391,8 +391,11 @@ QList<WsHandshake> FakeWebSocketServer::handshakes() const
 
 QList<WsFrame> FakeWebSocketServer::frames() const
 {
+    // A list of the caller's own rather than a shared one: the server thread appends to its
+    // list, and a copy-on-write list shared between two threads detaches on a count it reads
+    // without ordering.
     std::lock_guard lock(m_state->mutex);
-    return m_state->frames;
+    return QList<WsFrame>(m_state->frames.cbegin(), m_state->frames.cend());
 }
 
 bool FakeWebSocketServer::waitForHandshakes(int count, std::chrono::milliseconds limit) const

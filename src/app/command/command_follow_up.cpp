@@ -4,6 +4,7 @@
 #include "app/pill/pill_controller.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/sounds.h"
+#include "core/error_text.h"
 #include "core/command/command_prompt.h"
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
@@ -32,7 +33,7 @@ MainTask CommandController::followUp(SessionPtr s, ChainState state, QByteArray 
     const auto log = [&] {
         Log::info(QString::asprintf("Command: follow up %.0f ms, total %.0f ms, ", modelTime.value_or(0) * 1000,
                                     record.latTotal.value_or(0) * 1000)
-                  + record.insertionMode.value_or(record.error.value_or(QStringLiteral("?"))) + QStringLiteral(" (")
+                  + record.insertionMode.value_or(record.error ? errorKind(*record.error) : QStringLiteral("?")) + QStringLiteral(" (")
                   + s->context.appName.value_or(QStringLiteral("?")) + QStringLiteral(")"));
     };
 

@@ -8,6 +8,7 @@
 #include "app/pill/pill_controller.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/pipeline/sounds.h"
+#include "core/error_text.h"
 #include "core/audio/pcm.h"
 #include "core/cleanup/write_prompt.h"
 #include "core/command/command_answer.h"
@@ -133,7 +134,7 @@ void CommandController::saveRun(Run& run, const std::optional<CommandContext>& c
 void CommandController::logRun(const Run& run) const
 {
     const CommandRecord& r = run.record;
-    const QString outcome = r.insertionMode.value_or(r.error.value_or(QStringLiteral("?")));
+    const QString outcome = r.insertionMode.value_or(r.error ? errorKind(*r.error) : QStringLiteral("?"));
     Log::info(QStringLiteral("Command: ") + (run.selected ? QStringLiteral("rewrite") : QStringLiteral("write"))
               + QString::asprintf(" %.0f ms, total %.0f ms, selection via ", run.modelTime * 1000, r.latTotal.value_or(0) * 1000)
               + (run.source.isEmpty() ? QStringLiteral("?") : run.source) + QStringLiteral(", ") + outcome

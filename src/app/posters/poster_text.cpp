@@ -10,6 +10,20 @@
 
 namespace tovik::PosterText {
 
+namespace {
+
+// Rounded half away from zero into the range of a long long: a damaged history can hold any
+// real as a duration, and llround of one outside the range gives any number at all.
+long long whole(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9.2e18;
+    return std::llround(std::clamp(value, -limit, limit));
+}
+
+} // namespace
+
 QString roman(long long n)
 {
     static constexpr std::array<std::pair<int, const char*>, 5> steps{{{10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}}};
@@ -25,7 +39,7 @@ QString roman(long long n)
 
 QString duration(double seconds)
 {
-    const long long n = std::isfinite(seconds) ? std::llround(seconds) : 0;
+    const long long n = std::isfinite(seconds) ? whole(seconds) : 0;
     if (n < 60)
         return QString::number(n) + QStringLiteral(" s");
     return QString::number(n / 60) + QStringLiteral(" min ") + QString::number(n % 60) + QStringLiteral(" s");
@@ -52,7 +66,7 @@ QString plain(long long n)
 
 QString percent(double share)
 {
-    return QString::number(std::llround(share * 100));
+    return QString::number(whole(share * 100));
 }
 
 QString oneDecimal(double value)
@@ -85,12 +99,12 @@ QString timeSaved(double minutes, bool shortForm)
     if (minutes >= 59.5) {
         const double hours = minutes / 60;
         QString text = hours < 9.95 ? QString::asprintf("%.1f", hours).remove(QStringLiteral(".0"))
-                                    : QString::number(std::llround(hours));
+                                    : QString::number(whole(hours));
         if (shortForm)
             return text + QStringLiteral(" h");
         return text == QStringLiteral("1") ? QStringLiteral("1 hour") : text + QStringLiteral(" hours");
     }
-    const long long n = std::isfinite(minutes) && minutes > 0 ? std::llround(minutes) : 0;
+    const long long n = std::isfinite(minutes) && minutes > 0 ? whole(minutes) : 0;
     if (shortForm)
         return QString::number(n) + QStringLiteral(" min");
     return n == 1 ? QStringLiteral("1 minute") : QString::number(n) + QStringLiteral(" minutes");

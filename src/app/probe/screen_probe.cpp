@@ -2,6 +2,7 @@
 
 #include "app/insertion/browser_apps.h"
 #include "app/insertion/screen_text.h"
+#include "app/probe/probe_arguments.h"
 #include "core/brand/brand.h"
 #include "core/brand/user_folders.h"
 #include "core/error.h"
@@ -15,10 +16,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +28,10 @@
 namespace tovik::ScreenProbe {
 
 namespace N = platform::AXNames;
+using ProbeArguments::expandHome;
+using ProbeArguments::option;
+using ProbeArguments::parsePid;
+using ProbeArguments::slug;
 using platform::AX::attribute;
 using platform::AXElementRef;
 
@@ -35,48 +40,6 @@ namespace {
 constexpr double nudgeWait = 1.0;
 constexpr double defaultDelay = 5.0;
 constexpr int valueLimit = 4000;
-
-QString expandHome(const QString& path)
-{
-    if (path == u"~")
-        return QDir::homePath();
-    if (path.startsWith(u"~/"))
-        return QDir::homePath() + path.mid(1);
-    return path;
-}
-
-// The value of the first occurrence of an option; absent when it is last with no value.
-std::optional<QString> option(const QStringList& arguments, const QString& name)
-{
-    const qsizetype at = arguments.indexOf(name);
-    if (at < 0 || at + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments[at + 1];
-}
-
-std::optional<qint32> parsePid(const std::optional<QString>& value)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!value || !number.match(*value).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong parsed = value->toLongLong(&ok);
-    if (!ok || parsed < std::numeric_limits<qint32>::min() || parsed > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(parsed);
-}
-
-QString slug(const QString& text)
-{
-    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
-    QString out = text.toLower();
-    out.replace(others, QStringLiteral("-"));
-    while (out.startsWith(u'-'))
-        out.remove(0, 1);
-    while (out.endsWith(u'-'))
-        out.chop(1);
-    return out;
-}
 
 QJsonValue orNull(const std::optional<QString>& value)
 {
@@ -270,10 +233,7 @@ QJsonObject focused(const Environment& env, qint32 pid)
         return object;
     }
     if (const auto value = attribute<QString>(element, N::value)) {
-        qsizetype cut = std::min<qsizetype>(value->size(), valueLimit);
-        if (cut > 0 && cut < value->size() && value->at(cut - 1).isHighSurrogate())
-            --cut;
-        object.insert(QStringLiteral("value"), value->left(cut));
+        object.insert(QStringLiteral("value"), ProbeArguments::cut(*value, valueLimit));
         object.insert(QStringLiteral("valueWords"), wordCount(*value));
     }
     const std::pair<const char*, QString> extras[] = {
@@ -356,14 +316,7 @@ int runFromCommandLine(const Environment& env, const QStringList& arguments)
             QStringLiteral("Accessibility isn't allowed for this process (System Settings, Privacy and Security, Accessibility).")));
         return 1;
     }
-    double delay = defaultDelay;
-    if (const auto value = option(arguments, QStringLiteral("--delay"))) {
-        bool ok = false;
-        const double parsed = value->toDouble(&ok);
-        // A value that is not a number, or too large to be meant, waits the default.
-        if (ok && std::isfinite(parsed) && parsed < 1e6)
-            delay = parsed;
-    }
+    const double delay = ProbeArguments::delay(option(arguments, QStringLiteral("--delay")), defaultDelay);
     if (delay > 0) {
         env.print(QStringLiteral("Capturing the window in front in ") + QString::number(qint64(std::trunc(delay)))
                   + QStringLiteral(" s\u2026"));

@@ -143,12 +143,12 @@ QString replaceAll(const QString& text, const CompiledRules& rules)
 }
 
 // The program's own files (its settings and their kept-aside copies, its history and a
-// damaged one set aside, its failed dictations), with the folders before them: the log
+// damaged one set aside, its kept and failed dictations), with the folders before them: the log
 // names them so the user can find them, so no rule may take them for a token or a path.
 // A name ends where its last dotted part does, so a sentence's full stop stays outside.
 const char16_t* const ownFilePattern =
     u"(?:(?:/Users/|/home/|/var/home/|/root/|~/)(?:[^\\s/]+/)*)?"
-    u"(?:com\\.kelm\\.tovik|tovik(?:-[A-Za-z0-9_-]+)?\\.sqlite|[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-[0-9]{2}Z-failed)"
+    u"(?:com\\.kelm\\.tovik|tovik(?:-[A-Za-z0-9_-]+)?\\.sqlite|[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-[0-9]{2}Z-(?:failed|dictation))"
     u"(?:\\.[A-Za-z0-9_-]+)*";
 
 // Private-use marks around the number of a kept name: no rule matches them.

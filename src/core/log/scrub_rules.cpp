@@ -59,11 +59,16 @@ const Rule scrubRules[] = {
     {u"(?<![A-Za-z0-9_\\-])eyJ[A-Za-z0-9_\\-]+\\.eyJ[A-Za-z0-9_\\-]+(\\.[A-Za-z0-9_\\-]*)?", u"[token]"},
     // Web and WebSocket addresses: a "?token=" query goes with the path.
     {u"((https?|wss?)://[^/\\s?#]+)[^\\s]*", u"$1/\u2026"},
-    // Folders that name the user (homes, and removable disks under /media), with the words
-    // that continue them after a space (a folder part before a "/", or a file name with an
-    // extension).
-    {u"(file://|/Users/|/home/|/var/home/|/root/|/run/media/|/media/|~/)[^\\s]*"
-     u"(\\s+[^\\s/]*/[^\\s]*|\\s+[^\\s/.]+\\.[A-Za-z0-9]{1,5}(?=[\\s:;,)\\]]|$))*",
+    // Folders that name the user (homes, and removable disks under /media). A folder may
+    // hold single spaces ("My Documents/"); the file name may too when it ends in an
+    // extension ("take one.wav"), unless a word before it already ends in one. The path ends
+    // where its name does: a full stop, comma, colon or bracket after it, and the words
+    // after it, stay. Possessive words keep every try bounded by a few words.
+    {u"(?:file://|/Users/|/home/|/var/home/|/root/|/run/media/|/media/|~/)"
+     u"(?:[^\\s/]*+(?:[ ][^\\s/]++){0,3}/)*+"
+     u"(?:(?:(?![^\\s/]*\\.[A-Za-z][A-Za-z0-9]{0,7}[ ])[^\\s/]*[^\\s/.,:;!?)\\]}'\"][ ]){1,4}"
+     u"[^\\s/]*\\.[A-Za-z][A-Za-z0-9]{0,7}(?=$|[\\s.,:;!?)\\]}'\"])"
+     u"|[^\\s/]*[^\\s/.,:;!?)\\]}'\"])?",
      u"[path]"},
     // Standard base64 (with "+" or "/"): 20 or more characters mixing capitals, small letters
     // and digits, padding included. A run that starts with "/" is a path.

@@ -96,7 +96,11 @@ struct Transfer {
             return double(microseconds) / 1e6;
         };
         TransferMetrics metrics;
+        // Its own copy: the URL stays with the transfer on the network thread while the metrics
+        // go to another, and a string shared between them is freed inside Qt, whose reference
+        // count ThreadSanitizer cannot see.
         metrics.host = request.url.host();
+        metrics.host.detach();
         metrics.startedAt = startedAt;
         curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &metrics.newConnections);
         const double secured = seconds(CURLINFO_APPCONNECT_TIME_T);

@@ -189,7 +189,7 @@ TEST(CommandRunRecorded, EachRunEndsAsRecorded)
          "request: 4a4715eb26 0aca26a06a\n"
          "cues: start,stop,error,pop\n"
          "Command Mode (selection via accessibility)\n"
-         "Command: rewrite N ms, total N ms, selection via ax, Bad response: the server broke (Editor)"},
+         "Command: rewrite N ms, total N ms, selection via ax, Bad response (16 characters) (Editor)"},
         {"the model failed on a write", QString(), std::nullopt, QStringLiteral("write a haiku"), QStringLiteral("!the server broke"), none,
          "field: \n"
          "clipboard: the user's own clipboard\n"
@@ -199,7 +199,7 @@ TEST(CommandRunRecorded, EachRunEndsAsRecorded)
          "request: 2a46aa9110 f11f857c33\n"
          "cues: start,stop,error,pop\n"
          "Command Mode (selection via accessibility: empty)\n"
-         "Command: write N ms, total N ms, selection via screen: nothing read, Bad response: the server broke (Editor)"},
+         "Command: write N ms, total N ms, selection via screen: nothing read, Bad response (16 characters) (Editor)"},
         {"an unchanged reply", hello, there, QStringLiteral("fix the spelling"), QStringLiteral("there"), none,
          "field: hello there friend\n"
          "clipboard: the user's own clipboard\n"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/gallery/gallery_look.h"
 #include "app/posters/poster_text.h"
 
@@ -45,6 +48,21 @@ TEST(PosterText, TimeSavedSwitchesToHoursBeforeSixtyMinutes)
     }
     EXPECT_NEAR(PosterText::minutesSaved(1000, 600), 1000.0 / 41 - 10, 1e-9);
     EXPECT_EQ(PosterText::minutesSaved(10, 600), 0);
+}
+
+// A damaged history may hold any real as a duration: the texts stay numbers in range, and a
+// saved time is never negative.
+TEST(PosterText, DurationsFromADamagedHistory)
+{
+    const double huge = 1e300;
+    const double infinite = std::numeric_limits<double>::infinity();
+    const QString most = QString::number(9'200'000'000'000'000'000LL);
+    EXPECT_EQ(PosterText::timeSaved(PosterText::minutesSaved(10, -huge), false), most + u" hours"_s);
+    EXPECT_EQ(PosterText::timeSaved(infinite, true), most + u" h"_s);
+    EXPECT_EQ(PosterText::timeSaved(std::nan(""), true), u"0 min"_s);
+    EXPECT_EQ(PosterText::duration(huge), QString::number(9'200'000'000'000'000'000LL / 60) + u" min 20 s"_s);
+    EXPECT_EQ(PosterText::percent(-huge), u"-"_s + most);
+    EXPECT_EQ(PosterText::percent(std::nan("")), u"0"_s);
 }
 
 TEST(PosterText, FolderAndFileNames)

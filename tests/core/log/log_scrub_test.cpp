@@ -195,3 +195,44 @@ TEST(LogScrubTest, TheProgramsOwnFilesAreNamedWithTheHomeFolderHidden)
 
 } // namespace
 } // namespace tovik
+
+namespace tovik {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A path that names the user is hidden whole, spaces and all, and ends where its name does:
+// what follows it stays readable.
+TEST(LogScrubTest, APathEndsWhereItsNameDoes)
+{
+    struct Case {
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {u"cannot open /home/jane/a.wav: gone"_s, u"cannot open [path]: gone"_s},
+        {u"wrote /home/jane/a.wav, then stopped."_s, u"wrote [path], then stopped."_s},
+        {u"(see /home/jane/x.json) and retry"_s, u"(see [path]) and retry"_s},
+        {u"kept /home/jane/notes. Retrying in 5 s"_s, u"kept [path]. Retrying in 5 s"_s},
+        {u"moved /home/jane/a.wav to /home/jane/b.wav in 2.5 s"_s, u"moved [path] to [path] in 2.5 s"_s},
+        {u"saved /home/jane/take.wav and the notes.txt too"_s, u"saved [path] and the notes.txt too"_s},
+        {u"open /home/jane/take one two.wav failed"_s, u"open [path] failed"_s},
+        {u"open /home/jane/My Documents/take one.tar.gz: no room"_s, u"open [path]: no room"_s},
+        {u"read /home/jane/x: Permission denied. Moved aside.json"_s, u"read [path]: Permission denied. Moved aside.json"_s},
+        {u"in /home/jane/ now"_s, u"in [path] now"_s},
+        {u"file:///home/jane/Voice Notes/a b.m4a; next"_s, u"[path]; next"_s},
+        {u"line one ~/x.wav\nline two.txt"_s, u"line one [path]\nline two.txt"_s},
+        // The program's own files stay readable, the user's folder hidden.
+        {u"kept /home/jane/.local/share/Tovik/audio/2025-03-04T09-15-02Z-dictation.wav."_s,
+         u"kept ~/.local/share/Tovik/audio/2025-03-04T09-15-02Z-dictation.wav."_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogScrub::scrubWhole(c.input), c.expected) << c.input.toStdString();
+
+    // Many paths on one line take time in proportion to the line.
+    const QString many = u"~/a b c d "_s.repeated(800);
+    EXPECT_EQ(LogScrub::scrubWhole(many), u"[path] b c d "_s.repeated(800));
+}
+
+} // namespace
+} // namespace tovik
