@@ -15,10 +15,12 @@
 #include "ui/host/sheet.h"
 #include "core/account/referral_info.h"
 #include "core/concurrency/virtual_clock.h"
+#include "core/settings/defaults_store.h"
 #include "core/update/updater.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -300,6 +302,9 @@ TEST_F(MainViewTest, TheRangeSwitchStoresTheRangeAndTheSearchFieldClearsItsText)
     EXPECT_TRUE(selected(QStringLiteral("Week"))); // nothing stored: the week
     click(QStringLiteral("Month"));
     EXPECT_EQ(insights().range(), InsightsRange::month);
+    // The file is written on the settings' queue; once written the page reads the settings again.
+    DefaultsStore::waitForWrites();
+    QCoreApplication::processEvents();
     EXPECT_EQ(TovikSettings::defaults().string(QStringLiteral("insightsRange")), std::optional(QStringLiteral("Month")));
     EXPECT_TRUE(selected(QStringLiteral("Month")));
     // A range the page does not offer reads as the week.
