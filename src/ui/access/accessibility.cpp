@@ -55,7 +55,7 @@ QString roleFor(Trait traits)
 bool hasInfo(const AccessibilityInfo& i)
 {
     return i.label || i.value || i.identifier || i.traits != Trait::None || i.children || i.role || i.focusable ||
-           i.announcement;
+           i.announcement || i.range;
 }
 
 // What a chain of modifiers says, and the identity of the node that made it focusable.
@@ -84,6 +84,8 @@ Gathered gather(const Placed*& node)
             info.expanded = here.expanded;
         if (!info.announcement)
             info.announcement = here.announcement;
+        if (!info.range)
+            info.range = here.range;
         if (!info.label)
             info.label = here.label;
         if (!info.value)
@@ -171,6 +173,7 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
     node.focusId = g.focusId;
     node.focused = !focused.isEmpty() && g.focusId == focused;
     node.expanded = info.expanded;
+    node.range = info.range;
     node.modal = hasTrait(info.traits, Trait::Modal) && !inputOff; // a closing modal no longer hides the rest
     node.passive = inputOff;
     node.placedId = p.id;
@@ -330,6 +333,11 @@ View View::accessibilityAnnouncement(const QString& text) const
 View View::accessibilityRole(AccessibilityRole role) const
 {
     return withInfo(*this, [role](AccessibilityInfo& i) { i.role = role; });
+}
+
+View View::accessibilityRange(double value, double minimum, double maximum, double step) const
+{
+    return withInfo(*this, [=](AccessibilityInfo& i) { i.range = AccessibleRange{value, minimum, maximum, step}; });
 }
 
 View View::accessibilityExpanded(bool expanded) const

@@ -202,6 +202,8 @@ public:
     View accessibilityRole(AccessibilityRole role) const;
     // Whether what the element opens (a menu, a disclosure) is open.
     View accessibilityExpanded(bool expanded) const;
+    // A slider's or meter's number and bounds (its value text stays what is read aloud).
+    View accessibilityRange(double value, double minimum, double maximum, double step = 0) const;
     // A line a screen reader speaks when it appears or changes while the view is shown
     // (a toast, "Copied", a field's error); empty says nothing.
     View accessibilityAnnouncement(const QString& text) const;
