@@ -93,6 +93,22 @@ private:
     FocusGroupKind m_kind;
 };
 
+// Asks while it has a `served` to call: a view that claims now and then keeps the node
+// either way, so that the identities inside (and the focus on one) stay when it stops.
+class FocusClaimNode final : public ModifierNode {
+public:
+    FocusClaimNode(View child, std::function<void()> served) : ModifierNode(std::move(child)), m_served(std::move(served)) {}
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ModifierNode::place(self, ctx);
+        if (m_served && !ctx.env().isSnapshot)
+            ctx.runtime().claimFocus({self.id, m_served});
+    }
+
+private:
+    std::function<void()> m_served;
+};
+
 class FocusFlagsNode final : public ModifierNode {
 public:
     FocusFlagsNode(View child, std::function<void(Handlers&)> fill) : ModifierNode(std::move(child)), m_fill(std::move(fill)) {}
@@ -111,6 +127,7 @@ const damage::Register<FocusNode> kFocusNode{{
 }};
 const damage::Register<FocusGroupNode> kFocusGroupNode{damage::Kind{}};
 const damage::Register<FocusFlagsNode> kFocusFlagsNode{damage::Kind{}};
+const damage::Register<FocusClaimNode> kFocusClaimNode{damage::Kind{}};
 
 bool takesInput(const Placed& n) { return n.node->allowsHitTesting(); }
 
@@ -288,6 +305,11 @@ View View::focusable(bool on, std::function<void()> activate) const
     if (!on)
         return View(std::make_shared<FocusFlagsNode>(*this, [](Handlers& h) { h.focusSkip = true; }));
     return View(std::make_shared<FocusNode>(*this, std::move(activate)));
+}
+
+View View::claimFocus(std::function<void()> served) const
+{
+    return View(std::make_shared<FocusClaimNode>(*this, std::move(served)));
 }
 
 View View::focusGroup(FocusGroupKind kind) const

@@ -180,6 +180,9 @@ public:
     // `activate`); focusable(false) takes everything inside out of the Tab order.
     View focusable(bool on = true, std::function<void()> activate = {}) const;
     View focusGroup(FocusGroupKind kind) const;
+    // Takes the keyboard focus (its ring shown, scrolled into sight) for the first focusable
+    // view inside, in the first pass that places it, then calls `served`, which stops asking.
+    View claimFocus(std::function<void()> served) const;
     // Keys pressed while the focus is on this view or inside it, before the kit's own;
     // true when handled.
     View onKeyPress(std::function<bool(const KeyPress&)> action) const;

@@ -462,3 +462,51 @@ TEST(Focus, AScreenReadersPressReachesACoveredButton)
     host.pointerRelease(node->frame.center());
     EXPECT_EQ(over, 1) << "the pointer presses what is on top";
 }
+
+// A view placed with a claim takes the focus once (a list's row reached by a key past the
+// rows built), its group remembering it; one under an open modal gets nothing.
+TEST(Focus, AClaimTakesTheFocusOnceAndNotFromUnderAModal)
+{
+    bool claiming = false;
+    bool modal = false;
+    int served = 0;
+    ViewHost host([&] {
+        // The claim stays on the view when it stops asking: its identity (and the focus) stays.
+        std::function<void()> serve;
+        if (claiming)
+            serve = [&] {
+                ++served;
+                claiming = false;
+            };
+        const View far = button(u"Far"_qs).claimFocus(serve);
+        std::vector<View> layers{VStack({button(u"First"_qs),
+                                         VStack({button(u"Near"_qs), far}).focusGroup(FocusGroupKind::Vertical),
+                                         button(u"Last"_qs), Spacer()})};
+        if (modal)
+            layers.push_back(button(u"Dialog"_qs).accessibilityAddTraits(Trait::Modal));
+        return ZStack(std::move(layers));
+    });
+    host.resize(300, 300);
+    settle(host);
+    tabWalk(host, 1);
+    ASSERT_EQ(focusedName(host), u"First"_qs);
+    claiming = true;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Far"_qs);
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"Last"_qs, u"First"_qs}));
+    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Far"_qs})) << "the group remembers the claimed member";
+    EXPECT_EQ(served, 1);
+
+    modal = true;
+    host.invalidate();
+    settle(host);
+    tabWalk(host, 1);
+    ASSERT_EQ(focusedName(host), u"Dialog"_qs);
+    claiming = true;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Dialog"_qs);
+    EXPECT_EQ(served, 1);
+}
