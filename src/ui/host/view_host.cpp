@@ -870,7 +870,8 @@ void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
     m_focusVisible = visible;
     m_focusId = stop.id;
     if (!stop.group.isEmpty())
-        m_groupMemory.insert(stop.group, stop.id);
+        if (const std::vector<const Placed*> group = placedPath(m_placed, stop.group); !group.empty())
+            m_groupMemory.insert(stop.group, focusMemory(*group.back(), stop.id));
     if (stop.editor) {
         m_runtime.setFocusedIdentity({});
         if (const QPointer<QWidget> editor = m_editors.value(stop.id))

@@ -158,6 +158,14 @@ void members(const Placed& n, bool selected, QString label, std::vector<FocusMem
         members(c, selected, label, out);
 }
 
+QString selectedMember(const std::vector<FocusMember>& all)
+{
+    for (const FocusMember& m : all)
+        if (m.selected)
+            return m.node->id;
+    return {};
+}
+
 void chain(const Placed& n, const QString& current, const QHash<QString, QString>& last, std::vector<FocusStop>& out)
 {
     if (!takesInput(n))
@@ -174,7 +182,10 @@ void chain(const Placed& n, const QString& current, const QHash<QString, QString
         const std::vector<FocusMember> all = focusMembers(n);
         if (all.empty())
             return;
-        const QString remembered = last.value(n.id);
+        const QStringList memory = last.value(n.id).split(u'\n');
+        const QString selectedNow = selectedMember(all);
+        // The member last had, unless the selection moved since it was.
+        const QString remembered = memory.size() == 2 && memory[1] != selectedNow ? QString() : memory.front();
         const FocusMember* pick = nullptr;
         for (const QString& want : {current, remembered})
             for (const FocusMember& m : all)
@@ -243,6 +254,11 @@ std::vector<FocusStop> focusChain(const Placed& scope, const QString& current, c
     if (scope.node)
         chain(scope, current, lastInGroup, out);
     return out;
+}
+
+QString focusMemory(const Placed& group, const QString& member)
+{
+    return member + u'\n' + selectedMember(focusMembers(group));
 }
 
 std::vector<FocusMember> focusMembers(const Placed& group)

@@ -202,11 +202,12 @@ TEST(Focus, TheRingIsDrawnInTheEnvironmentsColourForEachAppearance)
 TEST(Focus, AListIsOneStopMovedThroughWithArrows)
 {
     int upShortcut = 0;
+    int selected = 3;
     ViewHost host([&] {
         std::vector<View> rows;
         for (int i = 0; i < 40; ++i)
             rows.push_back(Button([] {}, Text(QStringLiteral("Row %1").arg(i)).frame({.maxWidth = kInfinity, .minHeight = 20, .maxHeight = 20}))
-                               .accessibilityAddTraits(i == 3 ? Trait::Selected : Trait::None)
+                               .accessibilityAddTraits(i == selected ? Trait::Selected : Trait::None)
                                .id(QStringLiteral("row%1").arg(i)));
         return VStack({button(u"Before"_qs),
                        ScrollView(VStack(HAlign::Leading, 0, std::move(rows)).focusGroup(FocusGroupKind::Vertical))
@@ -244,6 +245,13 @@ TEST(Focus, AListIsOneStopMovedThroughWithArrows)
     // Tab leaves the list at once, and comes back to the row it left.
     EXPECT_EQ(tabWalk(host, 2), QStringList({u"After"_qs, u"Before"_qs}));
     EXPECT_EQ(tabWalk(host, 1), QStringList({u"Row 39"_qs}));
+    // A selection moved from elsewhere (the sidebar's section, a tab chosen by a link) is
+    // where Tab comes back to.
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"After"_qs, u"Before"_qs}));
+    selected = 10;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Row 10"_qs}));
 }
 
 TEST(Focus, TabsMoveSidewaysAndLeaveOtherKeysToTheWindow)
