@@ -153,9 +153,10 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
     inputOff = inputOff || !takesInput(&p, inner);
     std::vector<AccessibilityNode> children;
     const std::optional<AccessibilityChildren> mode = info.children;
-    if (mode != AccessibilityChildren::Ignore)
-        for (const Placed& c : inner->children)
-            collect(c, children, focused, inputOff);
+    // An element read without its children still stands for a control among them (a
+    // picture that is a button), so that the focus on it lands on something.
+    for (const Placed& c : inner->children)
+        collect(c, children, focused, inputOff);
     if (!hasInfo(info)) {
         out.insert(out.end(), std::make_move_iterator(children.begin()), std::make_move_iterator(children.end()));
         return;

@@ -106,6 +106,13 @@ TEST(Focus, EachControlKindIsFocusableNamedAndPressed)
          true, u"text field"_qs, u"Search"_qs, true, false, std::nullopt, u"hi"_qs},
         {"status line", [](int&) { return Text(u"Copied"_qs).accessibilityAnnouncement(u"Copied"_qs); }, false, u"status"_qs,
          u"Copied"_qs},
+        {"button inside an element read alone",
+         [](int& n) {
+             return VStack({Text(u"A room"_qs), button(u"Picture"_qs, [&n] { ++n; })})
+                 .accessibilityElement(AccessibilityChildren::Ignore)
+                 .accessibilityLabel(u"Room 1 of 3"_qs);
+         },
+         true, u"group"_qs, u"Room 1 of 3"_qs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
