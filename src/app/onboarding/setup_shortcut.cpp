@@ -191,6 +191,7 @@ View ShortcutSheet(OnboardingModel& model)
             .overlay(Shape::roundedRect(16).strokeBorder(OB::edge(), 1))
             .shadow(Color::black(0.6), 50, 0, 40)
             .accessibilityElement(AccessibilityChildren::Contain)
+            .accessibilityLabel(QStringLiteral("Shortcuts")) // the dialog is read by its title
             .accessibilityAddTraits(Trait::Modal);
     });
 }
