@@ -116,12 +116,12 @@ QList<Check> keyboardChecks(ClickContext& c)
     const QStringList closers = {QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Done"),
                                  QStringLiteral("Not now"), QStringLiteral("Close the gallery"), QStringLiteral("Fold away")};
     const auto modalWalk = [&add, closers](const QString& name, std::function<void()> setUp, std::function<bool()> closed,
-                                           std::function<QWidget*()> surface = {}) {
+                                           std::function<QWidget*()> surface = {}, QStringList under = kUnder) {
         add({.name = QStringLiteral("Keyboard › ") + name + QStringLiteral(": Tab stays inside, Space closes"),
              .setUp = std::move(setUp),
              // A sheet is a window of its own: a Tab out of it lands on nothing there.
              .modal = surface ? QString() : anyModal,
-             .hidden = kUnder,
+             .hidden = under,
              .pressAny = closers,
              .pressed = std::move(closed),
              .surface = std::move(surface)});
@@ -176,7 +176,8 @@ QList<Check> keyboardChecks(ClickContext& c)
             fresh(S::home);
             m.sendFeedback();
         },
-        [&m] { return !m.reportTarget(); });
+        // Titled "Send feedback" itself: the sidebar's other last row stands for the page.
+        [&m] { return !m.reportTarget(); }, {}, {QStringLiteral("Invite a friend")});
     modalWalk(
         QStringLiteral("Invite a friend"),
         [fresh, &m] {

@@ -80,8 +80,11 @@ FocusRead walk(QRect window, const QStringList& hidden, qint64 pid)
         if (hidden.contains(name) && !read.underModal.contains(name))
             read.underModal << name;
         const QString dialog = role == ATSPI_ROLE_DIALOG ? name : item.dialog;
-        // The deepest focused element: the host widget holding the keyboard is focused too.
-        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && hasState(item.node, ATSPI_STATE_FOCUSED)) {
+        // The deepest focused element: the host widget holding the keyboard is focused too,
+        // and a multi-line editor's nameless viewport stands inside the named editor.
+        const bool namelessFiller = role == ATSPI_ROLE_FILLER && name.isEmpty();
+        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && !(namelessFiller && read.found) &&
+            hasState(item.node, ATSPI_STATE_FOCUSED)) {
             read.found = true;
             read.role = take(atspi_accessible_get_role_name(item.node, nullptr));
             read.name = name;

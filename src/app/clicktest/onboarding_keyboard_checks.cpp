@@ -26,6 +26,7 @@ struct KeyboardOnboarding {
     ClickContext& c;
     PermissionsModel permissions;
     std::unique_ptr<OnboardingWindow> window;
+    int finishes = 0;
     // A window that stands in the main window's place until the walks open theirs.
     QWidget& stand;
 
@@ -38,6 +39,8 @@ struct KeyboardOnboarding {
             window->window().hide();
         window = std::make_unique<OnboardingWindow>(OnboardingModel::firstRunSteps(false, false, true), c.account, permissions,
                                                     true);
+        finishes = 0;
+        window->onFinish = [this] { ++finishes; };
         QWidget& w = window->window();
         c.window.hide();
         park(w, QSize(1440, 900));
@@ -50,6 +53,8 @@ Check walkOf(const std::shared_ptr<KeyboardOnboarding>& o, KeyboardWalk walk)
 {
     Check check = keyboardWalkCheck(walk, o->stand);
     check.custom = [o, walk](std::function<void(bool)> done) {
+        if (!o->window)
+            o->open(); // a filter may start the run at any of the walks
         if (walk.setUp)
             walk.setUp();
         KeyboardWalk rest = walk;
@@ -74,12 +79,17 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                                    [o, step] {
                                        if (!o->window)
                                            o->open();
+                                       o->model().setShortcutSheet(false);
                                        o->model().go(step);
                                    },
-                               .keys = KeyPath::XTest}));
+                               .keys = KeyPath::XTest,
+                               // Space on Back (the first screen: a slide of its film) opens nothing over the next.
+                               .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1")}}));
     list.append(walkOf(o, {.name = QStringLiteral("Keyboard › Onboarding › the shortcut sheet: Tab stays inside"),
                            .setUp =
                                [o] {
+                                   if (!o->window)
+                                       o->open();
                                    o->model().go(Step::shortcut);
                                    o->model().setShortcutSheet(true);
                                },
@@ -125,7 +135,9 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
          [] { holdKey(TovikSettings::triggerKey() == TriggerKey::rightOption ? 0xffeau : 0xffecu, 600, 400); }},
         {"Learn › Skip the message", QStringLiteral("Skip"), stepIs(Step::learnEmail)},
         {"Learn › Skip the email", QStringLiteral("Skip"), stepIs(Step::learnCommand)},
-        {"Learn › Skip Command Mode", QStringLiteral("Skip"), [o] { return o->model().step() != Step::learnCommand; }},
+        // Without a practice to show, Nice job steps aside and, signed out, there is no invite:
+        // onboarding ends here.
+        {"Learn › Skip Command Mode ends onboarding", QStringLiteral("Skip"), [o] { return o->finishes == 1; }},
     };
     // Steps the run's desktop cannot take are stepped over by the model, saying so.
     const auto stepOver = [&presses](const char* name, const QString& why, std::function<void()> instead) {
