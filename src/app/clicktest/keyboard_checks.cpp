@@ -76,8 +76,8 @@ QList<Check> keyboardChecks(ClickContext& c)
          .keys = KeyPath::XTest,
          .modal = QStringLiteral("Settings"),
          .hidden = {QStringLiteral("Send feedback"), QStringLiteral("Invite a friend")},
-         // Opened from the keyboard, the focus starts on its pages; the walk's
-         // first Tab goes on to Account, which Space then opens.
+         // Space on Account in the list of pages opens it.
+         .pressName = settingsPageTitle(SettingsPage::account),
          .pressed = [&m] { return m.settingsOpen() && m.settingsPage() == SettingsPage::account; }});
     // Every other settings page.
     const std::pair<const char*, SettingsPage> pages[] = {{"Pill", SettingsPage::pill},
