@@ -15,7 +15,7 @@ mkdir -p "$TOVIK_QA_AUDIO_DIR"
 "$make_history" --qa "${CLICKTEST_DICTATIONS:-2000}" >/dev/null
 status=0
 out="$TOVIK_DESKTOP_WORK/tovik-clicktest.out"
-timeout 900 "$tovik" --click-test >"$out" 2>&1 || status=$?
+timeout 2100 "$tovik" --click-test >"$out" 2>&1 || status=$?
 grep -E '^(PASS|FAIL|SKIP) ' "$out" || true
 known="${TOVIK_CLICK_KNOWN_FAULTS:-$(dirname "${BASH_SOURCE[0]}")/click_known_faults.txt}"
 unknown=0

@@ -78,8 +78,13 @@ QList<Check> homeRowChecks(ClickContext& c, const HistoryProbe& probe);
 // The onboarding window, walked from sign-in to the invite; its build-time lines (the
 // first-run step list's own check, the permissions SKIP) are printed while it is built.
 QList<Check> onboardingChecks(ClickContext& c);
+// Each onboarding screen walked with the keyboard, and onboarding from start to end by
+// Tab and Space alone.
+QList<Check> onboardingKeyboardChecks(ClickContext& c);
 QList<Check> pillChecks();
 QList<Check> commandNoteChecks();
 QList<Check> popChecks();
+// The pill, the command note, the answer card and the moment pop-up walked with the keyboard.
+QList<Check> floatingKeyboardChecks();
 
 } // namespace tovik::clicktest

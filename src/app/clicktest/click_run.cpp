@@ -107,9 +107,11 @@ int runClickTest(const QStringList&)
         checks += historyChecks(context);
         checks += onboardingChecks(context);
         checks += practiceChecks(context);
+        checks += onboardingKeyboardChecks(context);
         checks += pillChecks();
         checks += commandNoteChecks();
         checks += popChecks();
+        checks += floatingKeyboardChecks();
         const std::optional<QString> only = qEnvironmentVariableIsSet("CLICKTEST_ONLY")
                                                 ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_ONLY"))
                                                 : std::nullopt;

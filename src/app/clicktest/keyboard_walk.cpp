@@ -80,8 +80,11 @@ FocusRead walk(QRect window, const QStringList& hidden, qint64 pid)
         if (hidden.contains(name) && !read.underModal.contains(name))
             read.underModal << name;
         const QString dialog = role == ATSPI_ROLE_DIALOG ? name : item.dialog;
-        // The deepest focused element: the host widget holding the keyboard is focused too.
-        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && hasState(item.node, ATSPI_STATE_FOCUSED)) {
+        // The deepest focused element: the host widget holding the keyboard is focused too,
+        // and a multi-line editor's nameless viewport stands inside the named editor.
+        const bool namelessFiller = role == ATSPI_ROLE_FILLER && name.isEmpty();
+        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && !(namelessFiller && read.found) &&
+            hasState(item.node, ATSPI_STATE_FOCUSED)) {
             read.found = true;
             read.role = take(atspi_accessible_get_role_name(item.node, nullptr));
             read.name = name;
@@ -140,6 +143,26 @@ struct WalkRun {
     bool ended = false;
     bool retried = false;
     bool pressing = false;
+    QString dialog; // the dialog the walk keeps to
+    QString press;  // the control the walk presses, once chosen
+    // The first of the names that a stop of the walk had.
+    QString firstMet(const QStringList& names) const
+    {
+        for (const QString& name : names)
+            for (const QString& stop : seen)
+                if (stop.endsWith(u' ' + name))
+                    return name;
+        return {};
+    }
+    std::weak_ptr<WalkRun> self_;
+
+    // Where the focus is read: the walk's own surface, else the window the keys go to.
+    QRect readAt() const
+    {
+        QWidget* shown = walk.surface ? walk.surface() : nullptr;
+        return shown ? shown->geometry() : window->geometry();
+    }
+    void read(int ms);
 
     void fail(const QString& why)
     {
@@ -175,7 +198,7 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
     if (!read.found) {
         // A page still settling after the key gets one more look.
         if (!std::exchange(run->retried, true)) {
-            after(500, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+            run->read(500);
             return;
         }
         return run->fail(QStringLiteral("Tab %1 landed on nothing").arg(run->tabs));
@@ -184,8 +207,14 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
     const QString stop = read.role + u' ' + read.name;
     if (read.name.trimmed().isEmpty())
         return run->fail(QStringLiteral("a %1 with no name after Tab %2").arg(read.role).arg(run->tabs));
-    if (!w.modal.isEmpty() && read.dialog != w.modal)
-        return run->fail(QStringLiteral("Tab %1 left the modal \"%2\" for %3").arg(run->tabs).arg(w.modal, stop));
+    if (w.modal == anyModal && run->dialog.isEmpty()) {
+        if (read.dialog.isEmpty())
+            return run->fail(QStringLiteral("%1 lies in no dialog, though a modal is open").arg(stop));
+        run->dialog = read.dialog;
+    }
+    const QString modal = w.modal == anyModal ? run->dialog : w.modal;
+    if (!modal.isEmpty() && read.dialog != modal)
+        return run->fail(QStringLiteral("Tab %1 left the modal \"%2\" for %3").arg(run->tabs).arg(modal, stop));
     if (run->back) {
         // Shift+Tab from the first stop comes back to the last.
         if (run->seen.size() < 2 || stop != run->seen.at(run->seen.size() - 2))
@@ -194,16 +223,18 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
         run->pressing = true;
         run->tabs = 0;
         sendKey(*run->window, w.keys, Qt::Key_Tab, {});
-        after(300, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+        run->read(300);
         return;
     }
     if (run->pressing) {
         // Tab on to the control to press (the first stop when none is named), then press it.
-        if (!w.pressName.isEmpty() && read.name != w.pressName) {
+        if (run->press.isEmpty())
+            run->press = w.pressName.isEmpty() ? run->firstMet(w.pressAny) : w.pressName;
+        if (!run->press.isEmpty() && read.name != run->press) {
             if (++run->tabs > w.maxTabs)
-                return run->fail(QStringLiteral("Tab never reached \"%1\"").arg(w.pressName));
+                return run->fail(QStringLiteral("Tab never reached \"%1\"").arg(run->press));
             sendKey(*run->window, w.keys, Qt::Key_Tab, {});
-            after(250, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+            run->read(250);
             return;
         }
         if (w.moveKey)
@@ -216,7 +247,7 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
         run->seen << stop;
         run->back = true;
         sendKey(*run->window, w.keys, Qt::Key_Tab, Qt::ShiftModifier);
-        after(300, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+        run->read(300);
         return;
     }
     run->seen << stop;
@@ -225,13 +256,24 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
     nextTab(run);
 }
 
+void WalkRun::read(int ms)
+{
+    // The run outlives the wait through the judge it hands on.
+    std::shared_ptr<WalkRun> self = self_.lock();
+    after(ms, [self] {
+        if (!self->window)
+            return self->fail(QStringLiteral("the window went"));
+        readFocus(self->readAt(), self->walk.hidden, [self](const FocusRead& r) { judgeStop(self, r); });
+    });
+}
+
 void nextTab(const std::shared_ptr<WalkRun>& run)
 {
     if (!run->window)
         return run->fail(QStringLiteral("the window went"));
     ++run->tabs;
     sendKey(*run->window, run->walk.keys, Qt::Key_Tab, {});
-    after(250, [run] { readFocus(run->window->geometry(), run->walk.hidden, [run](const FocusRead& r) { judgeStop(run, r); }); });
+    run->read(250);
 }
 
 } // namespace
@@ -255,6 +297,7 @@ Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window)
     QPointer<QWidget> target = &window;
     check.custom = [walk, target](std::function<void(bool)> done) {
         auto run = std::make_shared<WalkRun>(WalkRun{walk, target, std::move(done)});
+        run->self_ = run;
         if (!target)
             return run->fail(QStringLiteral("no window"));
         if (run->walk.setUp)

@@ -34,22 +34,34 @@ struct KeyboardWalk {
     QString name;
     std::function<void()> setUp;
     KeyPath keys = KeyPath::Qt;
-    // Set when a modal is open: every focused element lies in the dialog of this name, and
-    // none of `hidden` (controls of the page under it) is in the tree.
+    // Set when a modal is open: every focused element lies in the dialog of this name (or,
+    // for `anyModal`, in the dialog the first stop lies in), and none of `hidden` (controls
+    // of the page under it) is in the tree.
     QString modal;
     QStringList hidden;
     // After the walk, Space presses the first element again (after this key, when set: an
     // arrow moving inside its group) and this judges it.
     QString pressName; // the control pressed; the first stop when empty
+    // Otherwise the first of these the walk met (a modal's Cancel, Close or Done).
+    QStringList pressAny;
     int moveKey = 0;
     std::function<bool()> pressed = [] { return true; };
     int maxTabs = 80;
+    // The window read, when not the one the keys go to (a pop-up menu's own window).
+    std::function<QWidget*()> surface;
 };
+
+// The `modal` of a walk whose dialog is the one its first stop lies in.
+inline const QString anyModal = QStringLiteral("*");
 
 // A check that Tabs from the first control to the end and round again, reads each focused
 // element's role and name, Shift+Tabs back once and presses the first with Space; it fails
 // on a control with no name, a Tab that lands on nothing or leaves the modal, and a page
 // under the modal left in the tree.
 Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window);
+
+// Holds a key on the X server's keyboard (XTest) for `holdMs`, from `afterMs` from now: a
+// trigger key held as a user holds it.
+void holdKey(unsigned keySym, int afterMs, int holdMs);
 
 } // namespace tovik::clicktest

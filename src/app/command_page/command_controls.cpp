@@ -81,7 +81,9 @@ View segmentRow(const std::vector<QString>& labels, std::optional<size_t> select
         .padding(4)
         .background(group.fill(Calm::field()))
         .overlay(group.strokeBorder(Calm::fieldEdge(), 1))
-        .fixedSize();
+        .fixedSize()
+        // One Tab stop, its choices moved through with Left and Right.
+        .focusGroup(FocusGroupKind::Horizontal);
 }
 
 } // namespace

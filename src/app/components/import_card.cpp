@@ -198,6 +198,7 @@ View ImportCard::body() const
                              Alignment::topTrailing())
                     .shadow(Color::black(0.5), 40, 0, 30)
                     .accessibilityElement(AccessibilityChildren::Contain)
+                    .accessibilityLabel(card.title) // the dialog is read by its title
                     .accessibilityAddTraits(Trait::Modal)
                     .onAppear([] { LibraryQA::modal() = QStringLiteral("import"); })
                     .onDisappear([] {

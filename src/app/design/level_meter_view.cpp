@@ -35,7 +35,9 @@ View SettingsLevelMeter(float level)
         .animation(Animation::easeOut(0.08), QVariant(lit))
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(QStringLiteral("Input level"))
-        .accessibilityValue(levelPercentText(level));
+        .accessibilityRole(AccessibilityRole::Meter)
+        .accessibilityValue(levelPercentText(level))
+        .accessibilityRange(int(double(level) * 100), 0, 100, 1);
 }
 
 } // namespace tovik::design

@@ -33,11 +33,18 @@ public:
         // The first row whose bottom is below the top of what shows.
         int i = int(std::upper_bound(tops.begin() + 1, tops.begin() + n + 1, from) - (tops.begin() + 1));
         const double width = self.frame.width();
-        for (; i < n && tops[size_t(i)] <= until; ++i) {
-            const View row = m_rows->row(i).id(m_rows->id(i));
-            const double h = tops[size_t(i) + 1] - tops[size_t(i)];
-            ctx.placeChild(self, row, i, QRectF(self.frame.left(), origin + tops[size_t(i)], width, h), ProposedSize{width, h});
-        }
+        const auto placeRow = [&](int at) {
+            const View row = m_rows->row(at).id(m_rows->id(at));
+            const double h = tops[size_t(at) + 1] - tops[size_t(at)];
+            ctx.placeChild(self, row, at, QRectF(self.frame.left(), origin + tops[size_t(at)], width, h), ProposedSize{width, h});
+        };
+        const int keep = m_rows->keep >= 0 && m_rows->keep < n ? m_rows->keep : -1;
+        if (keep >= 0 && keep < i)
+            placeRow(keep);
+        for (; i < n && tops[size_t(i)] <= until; ++i)
+            placeRow(i);
+        if (keep >= i)
+            placeRow(keep);
     }
 
 private:

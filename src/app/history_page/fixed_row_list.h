@@ -18,6 +18,8 @@ struct FixedRows {
     // One per row, then the end: tops[i + 1] - tops[i] is row i's height.
     std::shared_ptr<const std::vector<double>> tops;
     std::function<ui::View(int index)> row;
+    // A row placed wherever it lies (one the keyboard goes to, off what shows), or -1.
+    int keep = -1;
 };
 ui::View FixedRowList(std::shared_ptr<const FixedRows> rows, double overscan = 200);
 

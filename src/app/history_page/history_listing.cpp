@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace tovik::HistoryDays {
 
@@ -74,6 +75,30 @@ HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLoca
     out.tops = std::move(tops);
     out.visible = std::move(visible);
     return out;
+}
+
+int keyTarget(const HistoryListing& listing, int from, int key, int page)
+{
+    std::vector<int> entries;
+    entries.reserve(listing.rows.size());
+    for (int i = 0; i < int(listing.rows.size()); ++i)
+        if (!listing.rows[size_t(i)].header)
+            entries.push_back(i);
+    if (entries.empty())
+        return -1;
+    const auto at = std::lower_bound(entries.begin(), entries.end(), from);
+    const int pos = at == entries.end() ? int(entries.size()) - 1 : int(at - entries.begin());
+    const int last = int(entries.size()) - 1;
+    page = std::max(1, page);
+    int to = -1;
+    switch (key) {
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = last; break;
+    case Qt::Key_PageDown: to = std::min(last, pos + page); break;
+    case Qt::Key_PageUp: to = std::max(0, pos - page); break;
+    default: return -1;
+    }
+    return to == pos && entries[size_t(pos)] == from ? -1 : entries[size_t(to)];
 }
 
 } // namespace tovik::HistoryDays

@@ -60,6 +60,11 @@ QString label(const QDateTime& date, const QDateTime& now, const QLocale& locale
 HistoryListing listing(HistoryVisible visible, const QDateTime& now, const QLocale& locale = QLocale(),
                        const HistoryRowHeights& heights = {});
 
+// The entry row Home, End, Page Up or Page Down goes to from the entry row `from`, over the
+// whole listing (not only the rows built so far), `page` entries a page; -1 for another
+// key or where the focus stays.
+int keyTarget(const HistoryListing& listing, int from, int key, int page);
+
 } // namespace HistoryDays
 
 } // namespace tovik

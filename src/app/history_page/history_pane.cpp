@@ -98,6 +98,19 @@ View emptyText(const QString& text)
         .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
 }
 
+// Entries a page moves over with Page Up and Page Down: about what the list shows in the
+// window at its smallest.
+constexpr int kPageEntries = 6;
+// The row the keys went to, kept built while it may hold the focus: none, an entry row,
+// or the last entry as the rest of the answer comes (End pressed over the first page);
+// and whether it has yet to take the focus.
+constexpr int kEndClaim = -2;
+struct KeyClaim {
+    int row = -1;
+    bool pending = false;
+    bool operator==(const KeyClaim&) const = default;
+};
+
 View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shared, const QString& query,
           const QString& triggerKeyName)
 {
@@ -107,37 +120,65 @@ View list(HistoryModel& model, const std::shared_ptr<const HistoryListing>& shar
     } else if (shared->visible.isEmpty()) {
         content = emptyText(HistoryTexts::empty(query, !model.items().isEmpty(), triggerKeyName));
     } else {
-        // The rows are built as they scroll into view; they read the listing they were made from.
-        const std::optional<HistoryItemID> selection = model.selection();
-        // Every row has a fixed height, so the list knows its whole length before it has
-        // built more than the rows in view.
-        auto rows = std::make_shared<FixedRows>();
-        rows->count = int(shared->rows.size());
-        rows->id = [shared](int i) { return shared->ids[size_t(i)]; };
-        rows->tops = shared->tops;
-        const double y = shared->tops->back();
-        rows->row = [shared, selection, query, &model](int index) {
-            const HistoryListing::Row& row = shared->rows[size_t(index)];
-            if (row.header)
-                return Text(row.label)
-                    .font(Fonts::calmCaptionMedium())
-                    .foregroundStyle(Calm::text3())
-                    .lineLimit(1)
-                    .padding(EdgeInsets{0, 16, 4, 16})
-                    .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()})
-                    .accessibilityAddTraits(Trait::Header);
-            const HistoryItem& item = shared->visible[row.item];
-            const HistoryItemID id = itemID(item);
-            return HistoryRow({&item, query, selection == id, [&model, id] { model.setSelection(id); }})
-                .padding(Edge::Top, 4); // the gap between entries, inside the entry's height
-        };
-        // One Tab stop, moved through with the arrows; read as a list of its entries.
-        content = FixedRowList(std::move(rows))
-                      .focusGroup(FocusGroupKind::Vertical)
-                      .accessibilityElement(AccessibilityChildren::Contain)
-                      .accessibilityRole(AccessibilityRole::List)
-                      .accessibilityLabel(QStringLiteral("History"))
-                      .frame(kListWidth - 80, y);
+        content = WithState<KeyClaim>({}, [&model, shared, query](Binding<KeyClaim> claim) {
+            // The rows are built as they scroll into view; they read the listing they were made from.
+            const std::optional<HistoryItemID> selection = model.selection();
+            // Every row has a fixed height, so the list knows its whole length before it has
+            // built more than the rows in view.
+            auto rows = std::make_shared<FixedRows>();
+            rows->count = int(shared->rows.size());
+            rows->id = [shared](int i) { return shared->ids[size_t(i)]; };
+            rows->tops = shared->tops;
+            // Home, End and the page keys go over the whole list, to rows not built yet: the
+            // row asked for is built wherever it lies and takes the focus.
+            const int lastEntry = HistoryDays::keyTarget(*shared, -1, Qt::Key_End, 1);
+            const KeyClaim asked = claim.get();
+            const int claimed = asked.row == kEndClaim ? lastEntry : asked.row;
+            rows->keep = claimed;
+            const bool complete = model.complete();
+            rows->row = [shared, selection, query, &model, claim, claimed, pending = asked.pending, complete](int index) {
+                const HistoryListing::Row& row = shared->rows[size_t(index)];
+                if (row.header)
+                    return Text(row.label)
+                        .font(Fonts::calmCaptionMedium())
+                        .foregroundStyle(Calm::text3())
+                        .lineLimit(1)
+                        .padding(EdgeInsets{0, 16, 4, 16})
+                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()})
+                        .accessibilityAddTraits(Trait::Header);
+                const HistoryItem& item = shared->visible[row.item];
+                const HistoryItemID id = itemID(item);
+                View entry = HistoryRow({&item, query, selection == id, [&model, id] { model.setSelection(id); }})
+                                 .padding(Edge::Top, 4) // the gap between entries, inside the entry's height
+                                 .onKeyPress([shared, index, claim, &model](const KeyPress& k) {
+                                     if (k.modifiers != Qt::NoModifier)
+                                         return false;
+                                     const int to = HistoryDays::keyTarget(*shared, index, k.key, kPageEntries);
+                                     if (to < 0)
+                                         return k.key == Qt::Key_Home || k.key == Qt::Key_End || k.key == Qt::Key_PageUp
+                                                || k.key == Qt::Key_PageDown; // already there
+                                     claim.set({k.key == Qt::Key_End && !model.complete() ? kEndClaim : to, true});
+                                     return true;
+                                 });
+                // Every row carries the claim, so that a row's identity stays when it stops asking.
+                std::function<void()> served;
+                if (index == claimed && pending)
+                    served = [claim, complete] {
+                        // An End pressed over the first page follows the list as the rest comes.
+                        KeyClaim now = claim.get();
+                        if (complete || now.row != kEndClaim)
+                            now.pending = false;
+                        claim.set(now);
+                    };
+                return entry.claimFocus(std::move(served));
+            };
+            // One Tab stop, moved through with the arrows; read as a list of its entries.
+            return FixedRowList(std::move(rows))
+                .focusGroup(FocusGroupKind::Vertical)
+                .accessibilityElement(AccessibilityChildren::Contain)
+                .accessibilityRole(AccessibilityRole::List)
+                .accessibilityLabel(QStringLiteral("History"));
+        }).frame(kListWidth - 80, shared->tops->back());
     }
     return PageScroll(content.padding(EdgeInsets{24, 56, 24, 24}));
 }

@@ -161,6 +161,7 @@ View confirmCard(std::function<void()> confirm, std::function<void()> cancel)
         .overlay(Shape::roundedRect(16).strokeBorder(OB::edge(), 1))
         .shadow(Color::black(0.6), 40, 0, 30)
         .accessibilityElement(AccessibilityChildren::Contain)
+        .accessibilityLabel(QStringLiteral("Delete your history?")) // the dialog is read by its title
         .accessibilityAddTraits(Trait::Modal);
 }
 

@@ -1,20 +1,11 @@
+#include "app/onboarding/step_screen.h"
 #include "app/onboarding/mic_watch.h"
-#include "app/onboarding/onboarding_kit.h"
-#include "app/onboarding/onboarding_layouts.h"
-#include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
-#include "ui/draw/shape.h"
-#include "ui/interact/controls.h"
-#include "ui/text/text_view.h"
-#include "ui/time/animation.h"
 
 namespace tovik {
 
-using namespace tovik::ui;
-using namespace tovik::onboarding;
-using design::CalmIcon;
-using design::SVGIcon;
+using namespace step_screen;
 
 namespace {
 
@@ -118,7 +109,9 @@ View MicTestScreen(OnboardingModel& model)
                100, Alignment::leading())
             .accessibilityElement(AccessibilityChildren::Ignore)
             .accessibilityLabel(QStringLiteral("Microphone level"))
+            .accessibilityRole(AccessibilityRole::Meter)
             .accessibilityValue(QString::number(int(level * 100)) + u'%')
+            .accessibilityRange(int(level * 100), 0, 100, 1)
             .padding(Edge::Top, 20),
     };
     if (!mic.allowed())

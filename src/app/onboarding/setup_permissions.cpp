@@ -1,21 +1,13 @@
-#include "app/onboarding/onboarding_kit.h"
-#include "app/onboarding/onboarding_layouts.h"
-#include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/step_screen.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "app/onboarding/settings_guide.h"
 #include "app/shell/permissions_model.h"
 #include "core/text/linux_reading.h"
-#include "ui/draw/shape.h"
-#include "ui/text/text_view.h"
 #include "ui/time/transition.h"
-#include "ui/time/animation.h"
 
 namespace tovik {
 
-using namespace tovik::ui;
-using namespace tovik::onboarding;
-using design::CalmIcon;
-using design::SVGIcon;
+using namespace step_screen;
 
 namespace {
 

@@ -1,21 +1,13 @@
+#include "app/onboarding/step_screen.h"
 #include "app/onboarding/key_test.h"
-#include "app/onboarding/onboarding_kit.h"
-#include "app/onboarding/onboarding_layouts.h"
-#include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
-#include "ui/draw/shape.h"
-#include "ui/interact/controls.h"
-#include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
 
 namespace tovik {
 
-using namespace tovik::ui;
-using namespace tovik::onboarding;
-using design::CalmIcon;
-using design::SVGIcon;
+using namespace step_screen;
 
 namespace {
 
@@ -199,6 +191,7 @@ View ShortcutSheet(OnboardingModel& model)
             .overlay(Shape::roundedRect(16).strokeBorder(OB::edge(), 1))
             .shadow(Color::black(0.6), 50, 0, 40)
             .accessibilityElement(AccessibilityChildren::Contain)
+            .accessibilityLabel(QStringLiteral("Shortcuts")) // the dialog is read by its title
             .accessibilityAddTraits(Trait::Modal);
     });
 }

@@ -183,9 +183,31 @@ Font PillView::toastFont() { return Font::system(12, FontWeight::Medium); }
 
 View PillView::body() const
 {
-    if (model->style == PillStyle::serious)
-        return SeriousPillView(model, meter, reduceMotion);
-    return inkBody(model, meter, reduceMotion);
+    View shown = model->style == PillStyle::serious ? SeriousPillView(model, meter, reduceMotion)
+                                                    : inkBody(model, meter, reduceMotion);
+    const QString said = spoken(model->state());
+    return said.isEmpty() ? shown : shown.accessibilityAnnouncement(said);
+}
+
+QString PillView::spoken(const PillState& s)
+{
+    switch (s.kind) {
+    case Kind::message: return s.text;
+    case Kind::note: return s.note.detail.isEmpty() ? s.note.title : s.note.title + QStringLiteral(". ") + s.note.detail;
+    case Kind::noSpeech: return QStringLiteral("No speech heard");
+    case Kind::hidden:
+    case Kind::resting:
+    case Kind::done: return {};
+    case Kind::listening: return QStringLiteral("Listening");
+    case Kind::handsFree: return QStringLiteral("Listening hands-free");
+    case Kind::processing: return QStringLiteral("Transcribing");
+    case Kind::commandListening: return QStringLiteral("Listening for a command");
+    case Kind::commandProcessing: return QStringLiteral("Working on the command");
+    case Kind::inserted: return QStringLiteral("Inserted");
+    case Kind::cancelled: return QStringLiteral("Transcript cancelled");
+    case Kind::copied: return QStringLiteral("Copied to clipboard. Paste with ") + PillState::pasteKeyShown(s.text);
+    }
+    return {};
 }
 
 ClassicContent classicContent(PillStyle style, PillState::Kind k)

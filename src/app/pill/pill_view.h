@@ -20,6 +20,9 @@ struct PillView {
     bool reduceMotion = false;
 
     ui::View body() const;
+    // What a screen reader hears when the pill turns to a state (the pill never takes the
+    // focus, so it is never read otherwise); empty for the states that show nothing.
+    static QString spoken(const PillState& state);
 
     static ui::Color night();
     static ui::Color stopRed();

@@ -1,15 +1,9 @@
+#include "app/onboarding/step_screen.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
-#include "app/onboarding/onboarding_kit.h"
-#include "app/onboarding/onboarding_layouts.h"
-#include "app/onboarding/onboarding_model.h"
 #include "app/practice/invite_step.h"
 #include "app/practice/learn_screens.h"
-#include "ui/draw/shape.h"
-#include "ui/interact/controls.h"
-#include "ui/text/text_view.h"
-#include "ui/time/animation.h"
 #include "ui/view/lazy.h"
 #include "ui/view/selectable_text.h"
 
@@ -17,10 +11,7 @@
 
 namespace tovik {
 
-using namespace tovik::ui;
-using namespace tovik::onboarding;
-using design::CalmIcon;
-using design::SVGIcon;
+using namespace step_screen;
 
 namespace {
 

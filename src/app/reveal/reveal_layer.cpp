@@ -39,7 +39,8 @@ View RevealLayer(MainModel& model)
     spec.onClose = [&model] { model.pages().reveal.closeCard(); };
     spec.onShare = [&model] { Reveal::shareProfile(model); };
     spec.onMore = [&model, shown] { Reveal::more(model, shown); };
-    const View card = ProfileRevealCard(spec).id(fold->key());
+    // Over the dimmed window the card is all a keyboard or a screen reader reaches.
+    const View card = ProfileRevealCard(spec).accessibilityAddTraits(Trait::Modal).id(fold->key());
     return GeometryReader([card](const GeometryProxy& proxy) {
                // The card keeps its own layout and is scaled as a whole into the window.
                const double scale = std::min({1.0, (proxy.size.width() - 2 * kMargin) / 1080.0,

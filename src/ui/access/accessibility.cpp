@@ -55,7 +55,7 @@ QString roleFor(Trait traits)
 bool hasInfo(const AccessibilityInfo& i)
 {
     return i.label || i.value || i.identifier || i.traits != Trait::None || i.children || i.role || i.focusable ||
-           i.announcement;
+           i.announcement || i.range;
 }
 
 // What a chain of modifiers says, and the identity of the node that made it focusable.
@@ -84,6 +84,8 @@ Gathered gather(const Placed*& node)
             info.expanded = here.expanded;
         if (!info.announcement)
             info.announcement = here.announcement;
+        if (!info.range)
+            info.range = here.range;
         if (!info.label)
             info.label = here.label;
         if (!info.value)
@@ -151,9 +153,10 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
     inputOff = inputOff || !takesInput(&p, inner);
     std::vector<AccessibilityNode> children;
     const std::optional<AccessibilityChildren> mode = info.children;
-    if (mode != AccessibilityChildren::Ignore)
-        for (const Placed& c : inner->children)
-            collect(c, children, focused, inputOff);
+    // An element read without its children still stands for a control among them (a
+    // picture that is a button), so that the focus on it lands on something.
+    for (const Placed& c : inner->children)
+        collect(c, children, focused, inputOff);
     if (!hasInfo(info)) {
         out.insert(out.end(), std::make_move_iterator(children.begin()), std::make_move_iterator(children.end()));
         return;
@@ -171,6 +174,7 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
     node.focusId = g.focusId;
     node.focused = !focused.isEmpty() && g.focusId == focused;
     node.expanded = info.expanded;
+    node.range = info.range;
     node.modal = hasTrait(info.traits, Trait::Modal) && !inputOff; // a closing modal no longer hides the rest
     node.passive = inputOff;
     node.placedId = p.id;
@@ -330,6 +334,11 @@ View View::accessibilityAnnouncement(const QString& text) const
 View View::accessibilityRole(AccessibilityRole role) const
 {
     return withInfo(*this, [role](AccessibilityInfo& i) { i.role = role; });
+}
+
+View View::accessibilityRange(double value, double minimum, double maximum, double step) const
+{
+    return withInfo(*this, [=](AccessibilityInfo& i) { i.range = AccessibleRange{value, minimum, maximum, step}; });
 }
 
 View View::accessibilityExpanded(bool expanded) const

@@ -10,6 +10,16 @@
 
 namespace tovik::ui {
 
+// A slider's or meter's number, read through the value interface (Orca reads it and its
+// bounds, not only the value text).
+struct AccessibleRange {
+    double value = 0;
+    double minimum = 0;
+    double maximum = 1;
+    double step = 0;
+    bool operator==(const AccessibleRange&) const = default;
+};
+
 // What accessibility modifiers say about a view.
 struct AccessibilityInfo {
     std::optional<QString> label;
@@ -22,6 +32,7 @@ struct AccessibilityInfo {
     std::optional<bool> expanded;
     bool focusable = false;
     std::optional<QString> announcement;
+    std::optional<AccessibleRange> range;
 };
 
 // One element of the accessibility tree a host exposes: the views that carry a
@@ -40,6 +51,7 @@ struct AccessibilityNode {
     bool focusable = false;
     bool focused = false;
     std::optional<bool> expanded;
+    std::optional<AccessibleRange> range;
     bool modal = false;      // what a screen reader reads alone while it is open
     bool passive = false;    // takes no input (a toast drawn over everything)
     QString focusId;         // the identity the host's focus knows it by (focusable ones)

@@ -97,7 +97,9 @@ QAccessibleInterface* childInterface(ViewHost* host, const AccessibilityNode& ch
     return elementFor(host, path);
 }
 
-class ElementAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class ElementAccessible final : public QAccessibleInterface,
+                                public QAccessibleActionInterface,
+                                public QAccessibleValueInterface {
 public:
     ElementAccessible(ViewHost* host, QList<int> path) : m_host(host), m_path(std::move(path)) {}
 
@@ -106,8 +108,17 @@ public:
         const AccessibilityNode* n = resolve(m_host, m_path);
         if (type == QAccessible::ActionInterface && n && pressable(*n))
             return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::ValueInterface && n && n->range)
+            return static_cast<QAccessibleValueInterface*>(this);
         return nullptr;
     }
+    // The value interface (AT-SPI's Value): a slider's or meter's number and bounds. The
+    // views own their values, so a screen reader's write is not taken.
+    QVariant currentValue() const override { return rangeOf().value; }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return rangeOf().maximum; }
+    QVariant minimumValue() const override { return rangeOf().minimum; }
+    QVariant minimumStepSize() const override { return rangeOf().step; }
     // The press action ("press" over AT-SPI): a tap at the element's centre, delivered to
     // the views as the pointer would deliver it, without moving the pointer. Whatever lies
     // over the element there (a modal's backdrop) takes it, as it would take a click.
@@ -218,6 +229,12 @@ public:
     }
 
 private:
+    AccessibleRange rangeOf() const
+    {
+        const AccessibilityNode* n = resolve(m_host, m_path);
+        return n && n->range ? *n->range : AccessibleRange{};
+    }
+
     QPointer<ViewHost> m_host;
     QList<int> m_path;
 };

@@ -870,7 +870,8 @@ void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
     m_focusVisible = visible;
     m_focusId = stop.id;
     if (!stop.group.isEmpty())
-        m_groupMemory.insert(stop.group, stop.id);
+        if (const std::vector<const Placed*> group = placedPath(m_placed, stop.group); !group.empty())
+            m_groupMemory.insert(stop.group, focusMemory(*group.back(), stop.id));
     if (stop.editor) {
         m_runtime.setFocusedIdentity({});
         if (const QPointer<QWidget> editor = m_editors.value(stop.id))
@@ -937,8 +938,30 @@ bool ViewHost::focusKey(int k, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+void ViewHost::serveFocusClaim()
+{
+    const std::optional<Runtime::FocusClaim> claim = m_runtime.takeFocusClaim();
+    if (!claim)
+        return;
+    const std::vector<const Placed*> path = placedPath(m_placed, claim->id);
+    // A view under an open modal gets nothing.
+    if (path.empty() || std::find(path.begin(), path.end(), &focusScope(m_placed)) == path.end())
+        return;
+    const std::vector<FocusMember> inside = focusMembers(*path.back());
+    if (inside.empty())
+        return;
+    QString group;
+    for (auto it = path.rbegin(); it != path.rend() && group.isEmpty(); ++it)
+        if (handlersOf(**it).focusGroup)
+            group = (*it)->id;
+    focusStop({inside.front().node->id, inside.front().editor, group}, true);
+    if (claim->served)
+        claim->served();
+}
+
 void ViewHost::afterFrameFocus()
 {
+    serveFocusClaim();
     const Placed& scope = focusScope(m_placed);
     const QString scopeId = &scope == &m_placed ? QString() : scope.id;
     if (scopeId != m_modalScope) {

@@ -165,6 +165,7 @@ private:
     // After a whole frame: focus into a modal that opened and back to its opener when it
     // closed, the screen reader told of the focus and of what views announce.
     void afterFrameFocus();
+    void serveFocusClaim();
 
     std::function<View()> m_root;
     Environment m_env;

@@ -93,6 +93,22 @@ private:
     FocusGroupKind m_kind;
 };
 
+// Asks while it has a `served` to call: a view that claims now and then keeps the node
+// either way, so that the identities inside (and the focus on one) stay when it stops.
+class FocusClaimNode final : public ModifierNode {
+public:
+    FocusClaimNode(View child, std::function<void()> served) : ModifierNode(std::move(child)), m_served(std::move(served)) {}
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ModifierNode::place(self, ctx);
+        if (m_served && !ctx.env().isSnapshot)
+            ctx.runtime().claimFocus({self.id, m_served});
+    }
+
+private:
+    std::function<void()> m_served;
+};
+
 class FocusFlagsNode final : public ModifierNode {
 public:
     FocusFlagsNode(View child, std::function<void(Handlers&)> fill) : ModifierNode(std::move(child)), m_fill(std::move(fill)) {}
@@ -111,6 +127,7 @@ const damage::Register<FocusNode> kFocusNode{{
 }};
 const damage::Register<FocusGroupNode> kFocusGroupNode{damage::Kind{}};
 const damage::Register<FocusFlagsNode> kFocusFlagsNode{damage::Kind{}};
+const damage::Register<FocusClaimNode> kFocusClaimNode{damage::Kind{}};
 
 bool takesInput(const Placed& n) { return n.node->allowsHitTesting(); }
 
@@ -141,6 +158,14 @@ void members(const Placed& n, bool selected, QString label, std::vector<FocusMem
         members(c, selected, label, out);
 }
 
+QString selectedMember(const std::vector<FocusMember>& all)
+{
+    for (const FocusMember& m : all)
+        if (m.selected)
+            return m.node->id;
+    return {};
+}
+
 void chain(const Placed& n, const QString& current, const QHash<QString, QString>& last, std::vector<FocusStop>& out)
 {
     if (!takesInput(n))
@@ -157,7 +182,10 @@ void chain(const Placed& n, const QString& current, const QHash<QString, QString
         const std::vector<FocusMember> all = focusMembers(n);
         if (all.empty())
             return;
-        const QString remembered = last.value(n.id);
+        const QStringList memory = last.value(n.id).split(u'\n');
+        const QString selectedNow = selectedMember(all);
+        // The member last had, unless the selection moved since it was.
+        const QString remembered = memory.size() == 2 && memory[1] != selectedNow ? QString() : memory.front();
         const FocusMember* pick = nullptr;
         for (const QString& want : {current, remembered})
             for (const FocusMember& m : all)
@@ -228,6 +256,11 @@ std::vector<FocusStop> focusChain(const Placed& scope, const QString& current, c
     return out;
 }
 
+QString focusMemory(const Placed& group, const QString& member)
+{
+    return member + u'\n' + selectedMember(focusMembers(group));
+}
+
 std::vector<FocusMember> focusMembers(const Placed& group)
 {
     std::vector<FocusMember> out;
@@ -288,6 +321,11 @@ View View::focusable(bool on, std::function<void()> activate) const
     if (!on)
         return View(std::make_shared<FocusFlagsNode>(*this, [](Handlers& h) { h.focusSkip = true; }));
     return View(std::make_shared<FocusNode>(*this, std::move(activate)));
+}
+
+View View::claimFocus(std::function<void()> served) const
+{
+    return View(std::make_shared<FocusClaimNode>(*this, std::move(served)));
 }
 
 View View::focusGroup(FocusGroupKind kind) const

@@ -37,9 +37,14 @@ bool isModalElement(const Placed& node);
 
 // The Tab order of a scope: its focusable views in the order they stand in the tree
 // (stacks read leading to trailing, top to bottom), a group standing once for all of
-// its members (the member focused now, else the one the group last had, else the
-// selected one, else its first). Disabled views and skipped subtrees take no focus.
+// its members (the member focused now, else the one the group last had while its
+// selection stays as it was then, else the selected one, else its first). Disabled views
+// and skipped subtrees take no focus.
 std::vector<FocusStop> focusChain(const Placed& scope, const QString& current, const QHash<QString, QString>& lastInGroup);
+// What a group keeps of the member it last had, for `lastInGroup`: the member, and the
+// member selected then (a selection changed since, as the sidebar's section changed
+// from elsewhere, takes the focus to the selected member).
+QString focusMemory(const Placed& group, const QString& member);
 std::vector<FocusMember> focusMembers(const Placed& group);
 
 // The nodes from the root down to the placed node of that identity; empty when it is gone.

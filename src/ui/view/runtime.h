@@ -114,6 +114,14 @@ public:
     void setFocusedIdentity(const QString& id) { m_focused = id; }
     bool takeRevealFocused() { return std::exchange(m_revealFocused, false); }
     void setRevealFocused(bool on) { m_revealFocused = on; }
+    // A view asking in this pass for the keyboard focus (a list's row reached by a key past
+    // the rows placed before), and what to tell it once it has it; the host serves it.
+    struct FocusClaim {
+        QString id;
+        std::function<void()> served;
+    };
+    void claimFocus(FocusClaim claim) { m_focusClaim = std::move(claim); }
+    std::optional<FocusClaim> takeFocusClaim() { return std::exchange(m_focusClaim, std::nullopt); }
 
     // The part of the root that shows through the scroll views being laid out (none
     // outside any): lazy stacks lay out only the rows that lie in it.
@@ -172,6 +180,7 @@ private:
     std::vector<std::any> m_editorRequests;
     QString m_focused;
     bool m_revealFocused = false;
+    std::optional<FocusClaim> m_focusClaim;
 };
 
 // A two-way handle on a value owned elsewhere (a state slot or a model field).

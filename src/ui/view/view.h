@@ -180,6 +180,9 @@ public:
     // `activate`); focusable(false) takes everything inside out of the Tab order.
     View focusable(bool on = true, std::function<void()> activate = {}) const;
     View focusGroup(FocusGroupKind kind) const;
+    // Takes the keyboard focus (its ring shown, scrolled into sight) for the first focusable
+    // view inside, in the first pass that places it, then calls `served`, which stops asking.
+    View claimFocus(std::function<void()> served) const;
     // Keys pressed while the focus is on this view or inside it, before the kit's own;
     // true when handled.
     View onKeyPress(std::function<bool(const KeyPress&)> action) const;
@@ -202,6 +205,8 @@ public:
     View accessibilityRole(AccessibilityRole role) const;
     // Whether what the element opens (a menu, a disclosure) is open.
     View accessibilityExpanded(bool expanded) const;
+    // A slider's or meter's number and bounds (its value text stays what is read aloud).
+    View accessibilityRange(double value, double minimum, double maximum, double step = 0) const;
     // A line a screen reader speaks when it appears or changes while the view is shown
     // (a toast, "Copied", a field's error); empty says nothing.
     View accessibilityAnnouncement(const QString& text) const;

@@ -100,7 +100,12 @@ TEST(ImportCard, StepBarsAndWhatEachStepShows)
         EXPECT_NE(findAccessible(tree, QStringLiteral("Step %1 of 3").arg(step)), nullptr);
         EXPECT_EQ(findAccessible(tree, QStringLiteral("review")) != nullptr, step > 1) << step;
         EXPECT_EQ(findAccessible(tree, chooseText) != nullptr, step <= 1) << step;
-        EXPECT_EQ(findAccessible(tree, QStringLiteral("Import words")) != nullptr, step <= 1) << step;
+        // The card is the dialog "Import words" at every step; its heading shows on the first two.
+        const auto heading = accessiblePath(tree, [](const AccessibilityNode& n) {
+            return n.label == QStringLiteral("Import words") && n.role != QStringLiteral("dialog");
+        });
+        EXPECT_EQ(heading.has_value(), step <= 1) << step;
+        EXPECT_EQ(tree.children.empty() ? QString() : tree.children.front().role, QStringLiteral("dialog"));
     }
 }
 

@@ -312,3 +312,97 @@ TEST_F(Pane, CtrlFFindsTheSearchAgainAfterEscapeLeftIt)
 
 } // namespace
 } // namespace tovik::test
+
+namespace tovik::test {
+namespace {
+
+// Where the list's page keys go, over day labels and the whole length of the list.
+TEST(HistoryKeys, HomeEndAndThePageKeysSkipLabelsAndReachTheEnds)
+{
+    HistoryListing listing;
+    // A label, three entries, a label, three entries: rows 0..7.
+    for (const bool header : {true, false, false, false, true, false, false, false})
+        listing.rows.push_back({header, false, {}, header ? -1 : 0});
+    struct Case {
+        int from, key, page, to;
+    };
+    const Case cases[] = {
+        {1, Qt::Key_End, 2, 7},      {7, Qt::Key_Home, 2, 1},     {1, Qt::Key_PageDown, 2, 3},
+        {3, Qt::Key_PageDown, 2, 6}, {6, Qt::Key_PageDown, 2, 7}, {6, Qt::Key_PageUp, 2, 3},
+        {2, Qt::Key_PageUp, 5, 1},   {7, Qt::Key_End, 2, -1},     {1, Qt::Key_Home, 2, -1},
+        {1, Qt::Key_Down, 2, -1},    {-1, Qt::Key_End, 1, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " key " << c.key);
+        EXPECT_EQ(HistoryDays::keyTarget(listing, c.from, c.key, c.page), c.to);
+    }
+    EXPECT_EQ(HistoryDays::keyTarget(HistoryListing{}, 0, Qt::Key_End, 1), -1);
+}
+
+// End and Page Down in a list longer than the rows built reach the real last entry, and
+// the focus (and its ring) is on it.
+TEST(HistoryKeys, EndReachesTheLastEntryOfALongList)
+{
+    auto store = std::make_shared<DictationStore>();
+    const QDateTime now = QDateTime::currentDateTime();
+    std::optional<qint64> oldest, newest;
+    for (int i = 0; i < 300; ++i) {
+        DictationRecord r(now.addSecs(-60 * (i + 1)), 2, true);
+        r.insertedText = QStringLiteral("Entry %1").arg(i);
+        const DictationRecord saved = store->insert(r);
+        if (i == 0)
+            newest = saved.id;
+        oldest = saved.id;
+    }
+    HistoryModel model(store, true);
+    model.reload();
+    ViewHost host([&] {
+        HistoryPaneSpec spec;
+        spec.model = &model;
+        spec.paste = [](const QString&) {};
+        spec.onReport = [](const DictationRecord&) {};
+        return components::modalHost(HistoryPane(spec));
+    });
+    host.watch(&model, &HistoryModel::changed);
+    host.resize(1200, 800);
+    const auto settle = [&host] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            host.renderNow();
+        }
+    };
+    const auto focused = [&host]() -> QString {
+        const auto path = accessiblePath(host.accessibilityTree(), [](const AccessibilityNode& n) { return n.focused; });
+        if (!path)
+            return {};
+        const AccessibilityNode* n = &host.accessibilityTree();
+        for (int i : *path)
+            n = &n->children[size_t(i)];
+        return n->identifier;
+    };
+    settle();
+    const QString first = QStringLiteral("d") + QString::number(*newest);
+    for (int i = 0; i < 40 && focused() != first; ++i) {
+        host.moveFocus(true);
+        settle();
+    }
+    ASSERT_EQ(focused(), first) << "Tab reaches the list at its newest entry";
+    ASSERT_EQ(findAccessible(host.accessibilityTree(), QStringLiteral("d") + QString::number(*oldest)), nullptr)
+        << "the oldest entry is not built before End";
+    EXPECT_TRUE(host.key(Qt::Key_End, {}));
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("d") + QString::number(*oldest));
+    EXPECT_TRUE(host.key(Qt::Key_Home, {}));
+    settle();
+    EXPECT_EQ(focused(), first);
+    for (int i = 0; i < 60; ++i)
+        host.key(Qt::Key_PageDown, {});
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("d") + QString::number(*oldest)) << "Page Down goes on to the end";
+    EXPECT_TRUE(host.key(Qt::Key_Up, {})) << "the arrows go on from there";
+    settle();
+    EXPECT_NE(focused(), QStringLiteral("d") + QString::number(*oldest));
+}
+
+} // namespace
+} // namespace tovik::test

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace tovik {
 namespace {
 
@@ -317,6 +320,43 @@ TEST_F(OnboardingModelTest, TheKeyTestTellsAHoldFromATapAndHandsTheKeyBack)
     model->next(); // the screen's step is left: dictation has its key back
     EXPECT_FALSE(observer);
     EXPECT_FALSE(test.isWatching());
+}
+
+// The keys a keyboard user moves and presses with while the test runs never count as the
+// tested key; only the trigger key itself lights it.
+TEST_F(OnboardingModelTest, TheKeyTestTakesNoMovingOrPressingKey)
+{
+    auto model = make({Step::shortcut});
+    KeyTest& test = model->keyTest();
+    QWidget window;
+    struct Key {
+        int qt;
+        quint32 sym;
+        const char* name;
+        bool counts;
+    };
+    const Key keys[] = {
+        {Qt::Key_Tab, 0xff09, "Tab", false},          {Qt::Key_Backtab, 0xfe20, "Shift+Tab", false},
+        {Qt::Key_Space, 0x20, "Space", false},        {Qt::Key_Return, 0xff0d, "Return", false},
+        {Qt::Key_Escape, 0xff1b, "Escape", false},    {Qt::Key_Down, 0xff54, "Down", false},
+        {Qt::Key_Super_L, 0xffeb, "Left Super", false}, {Qt::Key_Super_R, 0xffec, "Right Super", true},
+    };
+    for (const TriggerKey trigger : {TriggerKey::fn, TriggerKey::rightOption})
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.name);
+            test.start(std::nullopt, trigger, [] {});
+            QKeyEvent press(QEvent::KeyPress, k.qt, Qt::NoModifier, 0, k.sym, 0);
+            QCoreApplication::sendEvent(&window, &press);
+            EXPECT_EQ(test.down(), k.counts && trigger == TriggerKey::fn);
+            QKeyEvent release(QEvent::KeyRelease, k.qt, Qt::NoModifier, 0, k.sym, 0);
+            QCoreApplication::sendEvent(&window, &release);
+            EXPECT_FALSE(test.down());
+        }
+    test.start(std::nullopt, TriggerKey::rightOption, [] {});
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_AltGr, Qt::NoModifier, 0, 0xffea, 0);
+    QCoreApplication::sendEvent(&window, &altGr);
+    EXPECT_TRUE(test.down()) << "Right Alt is the other trigger";
+    test.stop();
 }
 
 TEST_F(OnboardingModelTest, AModelGoingAwayMidTestGivesTheKeyBack)

@@ -186,6 +186,32 @@ TEST(PillView, ButtonsCallTheirCallbacksAndDoNothingWhenUnset)
     EXPECT_EQ(taps.last(), QStringLiteral("stop"));
 }
 
+// A screen reader hears each state the pill turns to, in both looks, once per change; the
+// states that show nothing say nothing.
+TEST(PillView, EachStateChangeIsAnnounced)
+{
+    for (const PillStyle style : {PillStyle::bars, PillStyle::serious}) {
+        SCOPED_TRACE(int(style));
+        Classic pill(PillState::of(Kind::hidden), style);
+        ui::ViewHost host([&] { return PillView{pill.model.get(), pill.meter.get(), true}.body(); });
+        host.watch(pill.model.get(), &PillModel::changed);
+        host.resize(400, 124);
+        QStringList spoken;
+        QObject::connect(&host, &ui::ViewHost::announced, [&](const QString& text) { spoken << text; });
+        host.renderNow();
+        for (const PillState& state : {PillState::of(Kind::listening), PillState::of(Kind::listening), PillState::of(Kind::processing),
+                                       PillState::of(Kind::done), PillState::copied(QStringLiteral("Ctrl+Shift+V")),
+                                       PillState{Kind::note, {}, false, PillNote::signedOut(), {}}}) {
+            pill.model->setState(state);
+            host.renderNow();
+        }
+        const PillNote::Note note = PillNote::signedOut();
+        EXPECT_EQ(spoken, (QStringList{QStringLiteral("Listening"), QStringLiteral("Transcribing"),
+                                       QStringLiteral("Copied to clipboard. Paste with Ctrl+Shift+V"),
+                                       note.title + QStringLiteral(". ") + note.detail}));
+    }
+}
+
 TEST(PillView, TheCheckDrawsItselfInUnlessRendersAskForItWhole)
 {
     const auto checkShown = [](bool instantly) {

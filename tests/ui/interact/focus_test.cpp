@@ -106,6 +106,13 @@ TEST(Focus, EachControlKindIsFocusableNamedAndPressed)
          true, u"text field"_qs, u"Search"_qs, true, false, std::nullopt, u"hi"_qs},
         {"status line", [](int&) { return Text(u"Copied"_qs).accessibilityAnnouncement(u"Copied"_qs); }, false, u"status"_qs,
          u"Copied"_qs},
+        {"button inside an element read alone",
+         [](int& n) {
+             return VStack({Text(u"A room"_qs), button(u"Picture"_qs, [&n] { ++n; })})
+                 .accessibilityElement(AccessibilityChildren::Ignore)
+                 .accessibilityLabel(u"Room 1 of 3"_qs);
+         },
+         true, u"group"_qs, u"Room 1 of 3"_qs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -202,11 +209,12 @@ TEST(Focus, TheRingIsDrawnInTheEnvironmentsColourForEachAppearance)
 TEST(Focus, AListIsOneStopMovedThroughWithArrows)
 {
     int upShortcut = 0;
+    int selected = 3;
     ViewHost host([&] {
         std::vector<View> rows;
         for (int i = 0; i < 40; ++i)
             rows.push_back(Button([] {}, Text(QStringLiteral("Row %1").arg(i)).frame({.maxWidth = kInfinity, .minHeight = 20, .maxHeight = 20}))
-                               .accessibilityAddTraits(i == 3 ? Trait::Selected : Trait::None)
+                               .accessibilityAddTraits(i == selected ? Trait::Selected : Trait::None)
                                .id(QStringLiteral("row%1").arg(i)));
         return VStack({button(u"Before"_qs),
                        ScrollView(VStack(HAlign::Leading, 0, std::move(rows)).focusGroup(FocusGroupKind::Vertical))
@@ -244,6 +252,13 @@ TEST(Focus, AListIsOneStopMovedThroughWithArrows)
     // Tab leaves the list at once, and comes back to the row it left.
     EXPECT_EQ(tabWalk(host, 2), QStringList({u"After"_qs, u"Before"_qs}));
     EXPECT_EQ(tabWalk(host, 1), QStringList({u"Row 39"_qs}));
+    // A selection moved from elsewhere (the sidebar's section, a tab chosen by a link) is
+    // where Tab comes back to.
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"After"_qs, u"Before"_qs}));
+    selected = 10;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Row 10"_qs}));
 }
 
 TEST(Focus, TabsMoveSidewaysAndLeaveOtherKeysToTheWindow)
@@ -461,4 +476,52 @@ TEST(Focus, AScreenReadersPressReachesACoveredButton)
     host.pointerPress(node->frame.center());
     host.pointerRelease(node->frame.center());
     EXPECT_EQ(over, 1) << "the pointer presses what is on top";
+}
+
+// A view placed with a claim takes the focus once (a list's row reached by a key past the
+// rows built), its group remembering it; one under an open modal gets nothing.
+TEST(Focus, AClaimTakesTheFocusOnceAndNotFromUnderAModal)
+{
+    bool claiming = false;
+    bool modal = false;
+    int served = 0;
+    ViewHost host([&] {
+        // The claim stays on the view when it stops asking: its identity (and the focus) stays.
+        std::function<void()> serve;
+        if (claiming)
+            serve = [&] {
+                ++served;
+                claiming = false;
+            };
+        const View far = button(u"Far"_qs).claimFocus(serve);
+        std::vector<View> layers{VStack({button(u"First"_qs),
+                                         VStack({button(u"Near"_qs), far}).focusGroup(FocusGroupKind::Vertical),
+                                         button(u"Last"_qs), Spacer()})};
+        if (modal)
+            layers.push_back(button(u"Dialog"_qs).accessibilityAddTraits(Trait::Modal));
+        return ZStack(std::move(layers));
+    });
+    host.resize(300, 300);
+    settle(host);
+    tabWalk(host, 1);
+    ASSERT_EQ(focusedName(host), u"First"_qs);
+    claiming = true;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Far"_qs);
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"Last"_qs, u"First"_qs}));
+    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Far"_qs})) << "the group remembers the claimed member";
+    EXPECT_EQ(served, 1);
+
+    modal = true;
+    host.invalidate();
+    settle(host);
+    tabWalk(host, 1);
+    ASSERT_EQ(focusedName(host), u"Dialog"_qs);
+    claiming = true;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Dialog"_qs);
+    EXPECT_EQ(served, 1);
 }

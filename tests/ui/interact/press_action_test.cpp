@@ -50,3 +50,49 @@ TEST(PressAction, ButtonsOfferPressAndTextOffersNothing)
     EXPECT_EQ(heading->actionInterface(), nullptr);
 
 }
+
+// A slider's or meter's number and bounds reach a screen reader through Qt's value
+// interface; an element without a range offers none.
+TEST(PressAction, SlidersAndMetersCarryTheirNumber)
+{
+    struct Case {
+        const char* name;
+        AccessibilityRole role;
+        double value, minimum, maximum, step;
+        QAccessible::Role qtRole;
+    };
+    const Case cases[] = {
+        {"Input level", AccessibilityRole::Meter, 62, 0, 100, 1, QAccessible::ProgressBar},
+        {"Speed", AccessibilityRole::Slider, 0.25, 0, 2, 0.05, QAccessible::Slider},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        ViewHost host([&] {
+            return VStack(HAlign::Leading, 8,
+                          {Text(QStringLiteral("Plain")),
+                           Text(QStringLiteral("|||"))
+                               .accessibilityElement(AccessibilityChildren::Ignore)
+                               .accessibilityLabel(name)
+                               .accessibilityRole(c.role)
+                               .accessibilityValue(QStringLiteral("as read"))
+                               .accessibilityRange(c.value, c.minimum, c.maximum, c.step)});
+        });
+        host.resize(200, 200);
+        host.renderNow();
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&host);
+        ASSERT_NE(root, nullptr);
+        QAccessibleInterface* element = childNamed(root, name);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), c.qtRole);
+        EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("as read"));
+        QAccessibleValueInterface* value = element->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), c.value);
+        EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), c.minimum);
+        EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), c.maximum);
+        EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), c.step);
+        ASSERT_NE(childNamed(root, QStringLiteral("Plain")), nullptr);
+        EXPECT_EQ(childNamed(root, QStringLiteral("Plain"))->valueInterface(), nullptr);
+    }
+}
