@@ -4,18 +4,19 @@
 
 namespace tovik::clicktest {
 
-QList<Check> filterChecks(const QList<Check>& checks, const std::optional<QString>& only)
+QList<Check> filterChecks(const QList<Check>& checks, const std::optional<QString>& only,
+                          const std::optional<QString>& skip)
 {
-    if (!only)
-        return checks;
-    const QStringList prefixes = only->split(u'|', Qt::SkipEmptyParts);
+    const auto matches = [](const Check& check, const QString& filter) {
+        for (const QString& prefix : filter.split(u'|', Qt::SkipEmptyParts))
+            if (check.name.startsWith(prefix))
+                return true;
+        return false;
+    };
     QList<Check> kept;
     for (const Check& check : checks)
-        for (const QString& prefix : prefixes)
-            if (check.name.startsWith(prefix)) {
-                kept.append(check);
-                break;
-            }
+        if ((!only || matches(check, *only)) && !(skip && matches(check, *skip)))
+            kept.append(check);
     return kept;
 }
 

@@ -32,6 +32,9 @@ struct Check {
 // The checks whose name begins with one of the "|"-separated prefixes (empty pieces are
 // dropped), in the list's order; all of them when `only` is none. An empty answer for a
 // given filter is an error the run reports: a filter that matches nothing tests nothing.
-QList<Check> filterChecks(const QList<Check>& checks, const std::optional<QString>& only);
+// `skip` then leaves out the checks whose name begins with one of its prefixes, so one long
+// group can run on a desktop of its own beside the rest.
+QList<Check> filterChecks(const QList<Check>& checks, const std::optional<QString>& only,
+                          const std::optional<QString>& skip = std::nullopt);
 
 } // namespace tovik::clicktest

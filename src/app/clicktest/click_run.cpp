@@ -115,7 +115,10 @@ int runClickTest(const QStringList&)
         const std::optional<QString> only = qEnvironmentVariableIsSet("CLICKTEST_ONLY")
                                                 ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_ONLY"))
                                                 : std::nullopt;
-        checks = filterChecks(checks, only);
+        const std::optional<QString> skip = qEnvironmentVariableIsSet("CLICKTEST_SKIP")
+                                                ? std::optional<QString>(qEnvironmentVariable("CLICKTEST_SKIP"))
+                                                : std::nullopt;
+        checks = filterChecks(checks, only, skip);
         // A main-window check finds the window where it was parked, whoever moved it since.
         const QPoint parkedAt = window.pos();
         for (Check& check : checks)

@@ -271,6 +271,10 @@ TEST(ClickTest, TheFilterKeepsPrefixesInTheListsOrder)
               strings({"Sidebar › History", "Settings › Pill", "Settings › Close"}));
     EXPECT_TRUE(clicktest::filterChecks(all, QString()).isEmpty());
     EXPECT_TRUE(clicktest::filterChecks(all, QStringLiteral("home")).isEmpty()); // case counts
+    EXPECT_EQ(names(clicktest::filterChecks(all, std::nullopt, QStringLiteral("Settings ›"))),
+              strings({"Home › row", "Sidebar › History"}));
+    EXPECT_EQ(names(clicktest::filterChecks(all, QStringLiteral("Settings ›|Sidebar"), QStringLiteral("Settings › C"))),
+              strings({"Sidebar › History", "Settings › Pill"}));
 }
 
 TEST(ClickTest, AStuckCheckFailsByItsTimeOutAndTheRunGoesOn)
