@@ -26,6 +26,7 @@
 #include "ui/render/surface.h"
 #include "ui/time/transition.h"
 #include "ui/view/local_state.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::ui {
 
@@ -237,6 +238,15 @@ void ViewHost::setTimeSource(const TimeSource* time)
 void ViewHost::invalidate()
 {
     MainThread::assertCurrent("ViewHost::invalidate");
+    // A model changed inside withAnimation(): the rebuild animates under that curve. The
+    // runtime's own write comes back here once, with the curve taken.
+    static thread_local bool adopting = false;
+    if (const Animation* curve = ambientAnimation(); curve && !adopting) {
+        adopting = true;
+        m_runtime.withAnimation(*curve, [] {});
+        adopting = false;
+        return;
+    }
     m_dirty = true;
     m_wholeDirty = true;
     update();

@@ -100,6 +100,28 @@ Popup Popup::popover(bool presented, View content, std::function<void()> onDismi
             std::move(onDismiss)};
 }
 
+namespace {
+std::function<void()> closing(const Binding<bool>& presented)
+{
+    return [set = presented.set] { set(false); };
+}
+} // namespace
+
+Popup Popup::menu(Binding<bool> presented, View content)
+{
+    return menu(presented(), std::move(content), closing(presented));
+}
+
+Popup Popup::tooltip(Binding<bool> presented, View content)
+{
+    return tooltip(presented(), std::move(content), closing(presented));
+}
+
+Popup Popup::popover(Binding<bool> presented, View content)
+{
+    return popover(presented(), std::move(content), closing(presented));
+}
+
 const PreferenceKey<std::vector<PresentedPopup>>& presentedPopupsKey()
 {
     static const PreferenceKey<std::vector<PresentedPopup>> key(

@@ -172,6 +172,39 @@ TEST(Popup, OnePanelPerHostAndEveryWayOfDismissingIt)
     EXPECT_EQ(w.dismissedB, 3);
 }
 
+// A pop-up shown by a binding: Escape closes it by setting the binding false, and setting it
+// false from inside (a row picked) closes the panel.
+TEST(Popup, ABindingPresentsItAndClosingSetsItFalse)
+{
+    bool open = true;
+    const Binding<bool> presented{[&] { return open; }, [&](const bool& v) { open = v; }};
+    ViewHost host([&] {
+        return ColorView(Color::white())
+            .frame(34, 34)
+            .modifier(Popup::menu(presented, ColorView(Color::white()).frame(60, 20)))
+            .padding(40)
+            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    });
+    host.resize(300, 200);
+    host.show();
+    host.renderNow();
+    ASSERT_NE(host.popups().panel(), nullptr);
+    KeyCounter other;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&other, &escape);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(host.popups().panel(), nullptr);
+
+    presented.set(true);
+    host.invalidate();
+    host.renderNow();
+    ASSERT_NE(host.popups().panel(), nullptr);
+    presented.set(false);
+    host.invalidate();
+    host.renderNow();
+    EXPECT_EQ(host.popups().panel(), nullptr);
+}
+
 TEST(Popup, TooltipsWaitLetThePointerThroughAndGiveWayToMenus)
 {
     Popups w;
