@@ -199,6 +199,8 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
         if (const std::optional<QString> scope = invalidatingScope(m_runtime)) {
             m_localScopes.push_back(*scope);
             m_dirty = true;
+            if (m_popups)
+                m_popups->ownerChanged();
             update();
         } else {
             invalidate();
@@ -249,6 +251,8 @@ void ViewHost::invalidate()
     }
     m_dirty = true;
     m_wholeDirty = true;
+    if (m_popups)
+        m_popups->ownerChanged();
     update();
 }
 
@@ -724,6 +728,8 @@ void ViewHost::pointerPress(const QPointF& p)
 {
     if (m_dirty)
         renderNow();
+    // A tip goes as soon as what it names is pressed, before any action runs.
+    popups().dismissTooltip();
     const auto path = hitTest(m_placed, p);
     const Target t = gestureTarget(path, false);
     m_pressPoint = p;

@@ -109,17 +109,23 @@ std::function<void()> closing(const Binding<bool>& presented)
 
 Popup Popup::menu(Binding<bool> presented, View content)
 {
-    return menu(presented(), std::move(content), closing(presented));
+    Popup p = menu(presented(), std::move(content), closing(presented));
+    p.presentedNow = presented.get;
+    return p;
 }
 
 Popup Popup::tooltip(Binding<bool> presented, View content)
 {
-    return tooltip(presented(), std::move(content), closing(presented));
+    Popup p = tooltip(presented(), std::move(content), closing(presented));
+    p.presentedNow = presented.get;
+    return p;
 }
 
 Popup Popup::popover(Binding<bool> presented, View content)
 {
-    return popover(presented(), std::move(content), closing(presented));
+    Popup p = popover(presented(), std::move(content), closing(presented));
+    p.presentedNow = presented.get;
+    return p;
 }
 
 const PreferenceKey<std::vector<PresentedPopup>>& presentedPopupsKey()

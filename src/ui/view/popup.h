@@ -51,6 +51,9 @@ struct Popup {
     PopupPlacement placement;
     double delay = 0;
     std::function<void()> onDismiss;
+    // For a pop-up shown by a binding: reads it afresh, so that a write setting it false
+    // closes the panel at once rather than at its view's next layout.
+    std::function<bool()> presentedNow;
 
     // Right-aligned 6 points below the view.
     static Popup menu(bool presented, View content, std::function<void()> onDismiss);

@@ -65,6 +65,13 @@ public:
             m_runtime->invalidate();
         }
     }
+    // Changes the value without building the view again: for what is read only by the next
+    // event or the next rebuild someone else asks for (a tooltip marked seen while it closes).
+    void quietly(const std::function<void(T&)>& change) const
+    {
+        if (const std::shared_ptr<T> v = m_value.lock())
+            change(*v);
+    }
     // The same, with what the change moves animating under the curve.
     void update(const Animation& animation, const std::function<void(T&)>& change) const
     {
