@@ -42,12 +42,17 @@ public:
         : m_runtime(&ctx.runtime())
     {
         auto& held = ctx.runtime().state<std::shared_ptr<T>>(ctx.identity() + slotName<T>(), nullptr);
-        if (!held)
+        if (!held) {
             held = std::make_shared<T>();
+            m_fresh = true;
+        }
         m_value = held;
     }
 
     bool alive() const { return !m_value.expired(); }
+    // Whether the slot was made by this handle: the view has just come, and what it starts
+    // with (a connection, a timer) is set up now, once, with quietly().
+    bool fresh() const { return m_fresh; }
     // The value now (T{} once the view has gone).
     const T& operator*() const
     {
@@ -56,6 +61,9 @@ public:
         return v ? *v : gone;
     }
     const T* operator->() const { return &**this; }
+    // The value itself, for a part that changes by its own means (an editor's handle a child
+    // drives); null once the view has gone. Inside the view's body it is always there.
+    T* get() const { return m_value.lock().get(); }
 
     // Changes the value and builds the view again; the change may be a no-op.
     void update(const std::function<void(T&)>& change) const
@@ -97,6 +105,7 @@ public:
 private:
     Runtime* m_runtime;
     std::weak_ptr<T> m_value;
+    bool m_fresh = false;
 };
 
 // Runs a change so that what it changes animates under the curve, in every view it rebuilds:

@@ -50,6 +50,7 @@ TEST(StateSlot, NamedByTypeKeptWhileShownAndHarmlessOnceGone)
     };
 
     p.lay(root(true));
+    EXPECT_TRUE(open->fresh());
     open->binding(&Open::open).set(true);
     count->update([](Count& c) { c.n = 3; });
     EXPECT_EQ(p.invalidations, 2);
@@ -57,6 +58,7 @@ TEST(StateSlot, NamedByTypeKeptWhileShownAndHarmlessOnceGone)
     EXPECT_EQ(p.invalidations, 2) << "writing the value it holds rebuilds nothing";
 
     p.lay(root(true));
+    EXPECT_FALSE(open->fresh());
     EXPECT_TRUE((*open)->open);
     EXPECT_EQ((*count)->n, 3);
 
@@ -69,6 +71,7 @@ TEST(StateSlot, NamedByTypeKeptWhileShownAndHarmlessOnceGone)
 
     p.lay(root(true));
     EXPECT_EQ((*count)->n, 0) << "a view that comes back starts afresh";
+    EXPECT_TRUE(count->fresh());
     EXPECT_FALSE((*open)->open);
 }
 
