@@ -64,9 +64,9 @@ struct TileStyle {
     View body(const ButtonConfiguration& button) const
     {
         const Shape shape = Shape::roundedRect(12);
-        const Color fill = chosen ? Calm::selected() : button.isHovered ? Calm::hover() : Color::white(0.03);
+        const Color fill = chosen ? Calm::selected() : button.isHovered ? Calm::hover() : Calm::tileRest();
         return button.label.background(shape.fill(fill))
-            .overlay(shape.strokeBorder(chosen ? Color::white(0.24) : Calm::cardEdge(), chosen ? 1.5 : 1))
+            .overlay(shape.strokeBorder(chosen ? Calm::tileChosenEdge() : Calm::cardEdge(), chosen ? 1.5 : 1))
             .contentShape(shape)
             .animation(Calm::quick(), QVariant(button.isHovered));
     }

@@ -74,7 +74,7 @@ struct FieldFace {
     {
         const bool lit = button.isHovered || shownOpen;
         const Shape shape = Shape::roundedRect(10);
-        const Color border = shownOpen ? Calm::mint() : button.isHovered ? Color::white(0.22) : Calm::fieldEdge();
+        const Color border = shownOpen ? Calm::mint() : button.isHovered ? Calm::fieldEdgeHover() : Calm::fieldEdge();
         return HStack(VAlign::Center, 8,
                       {
                           Text(title).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(1),
