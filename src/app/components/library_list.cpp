@@ -60,7 +60,7 @@ struct LibraryRowFace {
                                   })
                                .frame({.minHeight = row.minHeight})
                                .contentShape(Shape::rect());
-        const Color fill = row.selected ? Calm::selected() : live ? Color::white(0.04) : Calm::raised();
+        const Color fill = row.selected ? Calm::selected() : live ? Calm::rowHover() : Calm::raised();
         View v = HStack(VAlign::Center, 16,
                         {
                             Button(row.onToggle ? animated(row.onToggle, Calm::quick()) : [] {}, label)
