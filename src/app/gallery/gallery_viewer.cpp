@@ -71,7 +71,7 @@ View closeButton(std::function<void()> action)
         return design::CalmIcon(design::SVGIcon::close(), 14, 1.8)
             .foregroundStyle(quiet())
             .frame(28, 28)
-            .background(Shape::circle().fill(Color::white(hover ? 0.14 : 0.08)))
+            .background(Shape::circle().fill(hover ? design::Calm::closeDiscHover() : design::Calm::closeDisc()))
             .contentShape(Shape::circle());
     };
     return Button(std::move(action), EmptyView())
