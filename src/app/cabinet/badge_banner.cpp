@@ -10,6 +10,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QVariant>
 #include <cmath>
@@ -71,9 +72,8 @@ View BadgeBanner::body() const
         return EmptyView();
     const BadgeBanner banner = *this;
     return Lazy([banner](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
         const bool snapshot = ctx.env().isSnapshot;
-        return WithState<bool>(false, [banner, rt, snapshot](Binding<bool> pressed) {
+        return WithState<bool>(false, [banner, snapshot](Binding<bool> pressed) {
             const View seal = AnimatedValue(pressed() || snapshot ? 1.0 : 0.0, [banner](double shown) {
                 const Stamp s = stamp(shown);
                 return seal_art::SealView::of(banner.states.first(), 46)
@@ -92,8 +92,8 @@ View BadgeBanner::body() const
                                  .padding(EdgeInsets{14, 18, 14, 18});
             return CardSurface{12}
                 .body(row)
-                .onAppear([banner, rt, pressed] {
-                    rt->withAnimation(Animation::spring(0.42, 0.62).delay(0.25), [&] { pressed.set(true); });
+                .onAppear([banner, pressed = animated(pressed, Animation::spring(0.42, 0.62).delay(0.25))] {
+                    pressed.set(true);
                     if (banner.onShown)
                         banner.onShown(banner.states);
                 })

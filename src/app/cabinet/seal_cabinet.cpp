@@ -8,6 +8,7 @@
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 #include "ui/view/scroll_to.h"
 
 namespace tovik {
@@ -57,14 +58,13 @@ namespace {
 View tray(const SealCabinet::Family& family, const QList<BadgeState>& members, const QString& currentId,
           const Binding<std::optional<QString>>& selected)
 {
-    return Lazy([=](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
+    return Lazy([=](const LayoutContext&) {
         std::vector<View> tiles;
         for (const BadgeState& state : members) {
             const QString id = state.id();
             tiles.push_back(SealTile(state, id == currentId,
-                                     [rt, selected, id] {
-                                         rt->withAnimation(Animation::easeOut(0.15), [&] { selected.set(id); });
+                                     [selected = animated(selected, Animation::easeOut(0.15)), id] {
+                                         selected.set(id);
                                          SealCabinet::qaSelected() = id;
                                      })
                                 .id(id));

@@ -1,6 +1,7 @@
 #include "app/cabinet/seal_tile.h"
 
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/render_scenario.h"
 #include "app/seal_art/seal_view.h"
 #include "ui/draw/shape.h"
@@ -18,30 +19,30 @@ using namespace tovik::design;
 View SealTile(const BadgeState& state, bool on, std::function<void()> action)
 {
     const QString title = state.badge.secret() && !state.earned() ? QStringLiteral("Unsaid") : state.badge.title;
-    return WithState<bool>(false, [state, on, action, title](Binding<bool> hover) {
-        return EnvironmentReader([=](const Environment& env) {
-            const bool lit = hover() || renderScenario(env).cabinetHover == state.id();
+    return EnvironmentReader([=](const Environment& env) {
+        const bool forced = renderScenario(env).cabinetHover == state.id();
+        auto face = [state, on, title, forced](bool hover) {
+            const bool lit = hover || forced;
             const Color fill = on ? Calm::selected() : lit ? Calm::hover() : Color::clear();
-            const View content =
-                VStack(HAlign::Center, 8,
-                       {seal_art::SealView::of(state, 64).body().accessibilityHidden(true),
-                        Text(title)
-                            .font(Fonts::calmCaption())
-                            .foregroundStyle(state.earned() ? Calm::text1() : Color::rgb(138, 146, 149))
-                            .multilineTextAlignment(HAlign::Center)
-                            .lineSpacing(1.2)
-                            .fixedSize(false, true)})
-                    .padding(EdgeInsets{8, 4, 8, 4})
-                    .frame({.minWidth = 100, .maxWidth = 100, .maxHeight = kInfinity, .alignment = Alignment::top()})
-                    .background(Shape::roundedRect(12).fill(fill))
-                    .contentShape(Shape::rect());
-            return Button(action, content)
-                .onHover([hover](bool in) { hover.set(in); })
-                .accessibilityElement(AccessibilityChildren::Ignore)
-                .accessibilityLabel(title)
-                .accessibilityAddTraits(on ? Trait::Button | Trait::Selected : Trait::Button)
+            return VStack(HAlign::Center, 8,
+                          {seal_art::SealView::of(state, 64).body().accessibilityHidden(true),
+                           Text(title)
+                               .font(Fonts::calmCaption())
+                               .foregroundStyle(state.earned() ? Calm::text1() : Color::rgb(138, 146, 149))
+                               .multilineTextAlignment(HAlign::Center)
+                               .lineSpacing(1.2)
+                               .fixedSize(false, true)})
+                .padding(EdgeInsets{8, 4, 8, 4})
+                .frame({.minWidth = 100, .maxWidth = 100, .maxHeight = kInfinity, .alignment = Alignment::top()})
+                .background(Shape::roundedRect(12).fill(fill))
+                .contentShape(Shape::rect())
                 .animation(Calm::quick(), QVariant(lit));
-        });
+        };
+        return Button(action, EmptyView())
+            .buttonStyle(HoverFace{.face = face, .fade = std::nullopt})
+            .accessibilityElement(AccessibilityChildren::Ignore)
+            .accessibilityLabel(title)
+            .accessibilityAddTraits(on ? Trait::Button | Trait::Selected : Trait::Button);
     });
 }
 

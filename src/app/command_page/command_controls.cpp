@@ -7,6 +7,7 @@
 #include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -66,10 +67,7 @@ View segmentRow(const std::vector<QString>& labels, std::optional<size_t> select
                               .frame(std::nullopt, 26)
                               .background(plate.fill(on ? Calm::actionOpen() : Color::clear()))
                               .contentShape(plate);
-        View segment = Lazy([face, pick, i](const LayoutContext& ctx) {
-                           Runtime* rt = &ctx.runtime();
-                           return Button([pick, rt, i] { rt->withAnimation(Calm::quick(), [&] { pick(i); }); }, face);
-                       })
+        View segment = Button(animated([pick, i] { pick(i); }, Calm::quick()), face)
                            .accessibilityLabel(labels[i])
                            .id(QString::number(i));
         if (on)

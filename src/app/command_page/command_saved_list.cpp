@@ -9,6 +9,7 @@
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::CommandPageSections {
 
@@ -59,33 +60,30 @@ View row(CommandModePageModel& page, const SavedCommand& command)
     });
     const Shape plate = Shape::roundedRect(12);
     const QString id = command.id;
-    return Lazy([&page, command, active, actions, plate, id](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        return HStack(VAlign::Center, 16,
-                      {
-                          CommandSpark(14, Calm::mintBright()),
-                          VStack(HAlign::Leading, 2,
-                                 {
-                                     Text(command.name).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
-                                     Text(command.does)
-                                         .font(Fonts::ui(14, FontWeight::Regular))
-                                         .foregroundStyle(Calm::text3())
-                                         .lineLimit(2)
-                                         .truncationMode(TruncationMode::Tail),
-                                 })
-                              .accessibilityElement(AccessibilityChildren::Combine),
-                          Spacer(16),
-                          command.starter ? Text(QStringLiteral("Starter")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())
-                                          : EmptyView(),
-                          // Hidden actions keep their room, so the text does not move as they fade in.
-                          actions.opacity(active ? 1 : 0).allowsHitTesting(active),
-                      })
-            .padding(EdgeInsets{14, 12, 14, 12})
-            .background(plate.fill(active ? Calm::hover() : Color::clear()))
-            .padding(Edge::Horizontal, -12)
-            .contentShape(Shape::rect())
-            .onHover([&page, rt, id](bool inside) { rt->withAnimation(Calm::quick(), [&] { page.hoverRow(id, inside); }); });
-    });
+    return HStack(VAlign::Center, 16,
+                  {
+                      CommandSpark(14, Calm::mintBright()),
+                      VStack(HAlign::Leading, 2,
+                             {
+                                 Text(command.name).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
+                                 Text(command.does)
+                                     .font(Fonts::ui(14, FontWeight::Regular))
+                                     .foregroundStyle(Calm::text3())
+                                     .lineLimit(2)
+                                     .truncationMode(TruncationMode::Tail),
+                             })
+                          .accessibilityElement(AccessibilityChildren::Combine),
+                      Spacer(16),
+                      command.starter ? Text(QStringLiteral("Starter")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())
+                                      : EmptyView(),
+                      // Hidden actions keep their room, so the text does not move as they fade in.
+                      actions.opacity(active ? 1 : 0).allowsHitTesting(active),
+                  })
+        .padding(EdgeInsets{14, 12, 14, 12})
+        .background(plate.fill(active ? Calm::hover() : Color::clear()))
+        .padding(Edge::Horizontal, -12)
+        .contentShape(Shape::rect())
+        .onHover([&page, id](bool inside) { withAnimation(Calm::quick(), [&] { page.hoverRow(id, inside); }); });
 }
 
 View savedList(CommandModePageModel& page)

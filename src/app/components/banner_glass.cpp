@@ -4,6 +4,7 @@
 
 #include "app/components/bundled_image.h"
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/typography.h"
 #include "ui/draw/image_view.h"
 #include "ui/draw/shape.h"
@@ -76,18 +77,17 @@ View GlassApp(const QString& app, double size)
 
 View GlassPlus(double size, std::function<void()> action)
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const View face = CalmIcon(SVGIcon::plus(), 18, 1.8)
-                              .foregroundStyle(Color::white(0.86))
-                              .frame(size, size)
-                              .background(BannerGlass(std::nullopt, hover() ? 0.16 : 0.08))
-                              .contentShape(Shape::circle());
-        return Button(action, face)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Calm::quick(), QVariant(hover()))
-            .help(QStringLiteral("Add an app"))
-            .accessibilityLabel(QStringLiteral("Add an app"));
-    });
+    auto face = [size](bool hover) {
+        return CalmIcon(SVGIcon::plus(), 18, 1.8)
+            .foregroundStyle(Color::white(0.86))
+            .frame(size, size)
+            .background(BannerGlass(std::nullopt, hover ? 0.16 : 0.08))
+            .contentShape(Shape::circle());
+    };
+    return Button(std::move(action), EmptyView())
+        .buttonStyle(design::HoverFace{.face = face})
+        .help(QStringLiteral("Add an app"))
+        .accessibilityLabel(QStringLiteral("Add an app"));
 }
 
 View AppIconImage(const QString& app, double size)

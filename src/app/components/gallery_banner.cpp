@@ -20,6 +20,7 @@
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -157,8 +158,8 @@ void washLater(const QImage& image, const BannerArt& art, QSizeF target, double 
     });
 }
 
-// Stands for the view's life in the runtime's state: a wash finishing after the view's
-// window has gone touches nothing.
+// The view's wait for its wash: a wash finishing after the view (or its window) has gone
+// touches nothing.
 struct WashWait {};
 
 } // namespace
@@ -173,21 +174,16 @@ View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade,
     // A wash not made yet is made on a worker while the page shows its ground, so a page's
     // first appearance never waits for the blur; an offscreen render makes it at once.
     const View photoView = photo ? Lazy([image = *photo, art, zoom](const LayoutContext& ctx) {
-                                       ui::Runtime* rt = &ctx.runtime();
                                        const bool now = ctx.env().isSnapshot;
-                                       const std::weak_ptr<WashWait> alive = rt->state<std::shared_ptr<WashWait>>(
-                                           ctx.identity() + QStringLiteral("#wash"), std::make_shared<WashWait>());
-                                       return GeometryReader([image, art, zoom, rt, now, alive](const GeometryProxy& proxy) {
+                                       const StateSlot<WashWait> wait(ctx);
+                                       return GeometryReader([image, art, zoom, now, wait](const GeometryProxy& proxy) {
                                            const QSizeF target(proxy.size.width() + 80, proxy.size.height() + 80);
                                            const double margin = washMargin();
                                            std::optional<QImage> washed = cachedWash(washKey(art, target, zoom));
                                            if (!washed && now)
                                                washed = washedPhoto(image, art, target, zoom);
                                            if (!washed) {
-                                               washLater(image, art, target, zoom, [rt, alive] {
-                                                   if (!alive.expired())
-                                                       rt->invalidate();
-                                               });
+                                               washLater(image, art, target, zoom, [wait] { wait.update([](WashWait&) {}); });
                                                return EmptyView();
                                            }
                                            return Canvas([washed = *washed](GraphicsContext& g, QSizeF size) {

@@ -2,11 +2,12 @@
 
 #include "app/design/calm.h"
 #include "ui/draw/shape.h"
-#include "ui/host/popup_presenter.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -21,75 +22,89 @@ const EnvironmentKey<std::optional<HoverQA>>& hoverQAKey()
 
 namespace {
 
+// What an action button keeps besides its hover, which its style sees.
 struct ButtonState {
-    bool hover = false;
     bool showingMenu = false;
     bool tooltipDone = false; // pressed or closed since the pointer came in
+};
+
+// The menu of an action shown by its flag, or by a render's override.
+Popup menuPopup(const Binding<bool>& shown, View menu, bool presented)
+{
+    Popup popup = Popup::menu(shown, std::move(menu));
+    popup.isPresented = presented;
+    return popup;
+}
+
+// The button's face: lit under the pointer (or by a render's override), lit more while its
+// menu is open, with its tooltip shown while it is lit and nothing has closed it.
+struct ActionFace {
+    StateSlot<ButtonState> state;
+    HoverAction action;
+    bool tooltipOverride = false;
+    bool menuOverride = false;
+    bool snapshot = false;
+    View menu;
+    Binding<bool> menuShown; // the button's flag and the row's
+
+    View body(const ButtonConfiguration& button) const
+    {
+        if (!button.isHovered && state->tooltipDone)
+            state.quietly([](ButtonState& s) { s.tooltipDone = false; }); // the pointer left: the next visit tips again
+        const bool open = state->showingMenu || menuOverride;
+        const Color fill = open ? Calm::actionOpen() : button.isHovered || tooltipOverride ? Calm::actionHover() : Color::clear();
+        const bool tooltipShown = tooltipOverride || (!snapshot && button.isHovered && !state->showingMenu && !state->tooltipDone);
+        const StateSlot<ButtonState> slot = state;
+        return button.label.background(Shape::roundedRect(8).fill(fill))
+            .animation(Calm::quick(), button.isHovered)
+            .modifier(Popup::tooltip(tooltipShown, CalmTooltip(action.label),
+                                     [slot] { slot.quietly([](ButtonState& s) { s.tooltipDone = true; }); }))
+            .modifier(menuPopup(menuShown, menu, action.menu && open));
+    }
 };
 
 View HoverActionButton(const HoverAction& action, const std::optional<Binding<bool>>& menuOpen)
 {
     return Lazy([action, menuOpen](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& slot = rt->state<std::shared_ptr<ButtonState>>(ctx.identity() + QStringLiteral("#hoverButton"), nullptr);
-        if (!slot)
-            slot = std::make_shared<ButtonState>();
-        const std::shared_ptr<ButtonState> state = slot;
+        const StateSlot<ButtonState> state(ctx);
         const bool snapshot = ctx.env().isSnapshot;
         const std::optional<HoverQA>& qa = ctx.env().get(hoverQAKey());
-        const bool tooltipOverride = snapshot && qa && qa->tooltip == action.label;
-        const bool menuOverride = snapshot && qa && qa->menu == action.label;
-
-        const Color fill = state->showingMenu || menuOverride ? Calm::actionOpen()
-                           : state->hover || tooltipOverride  ? Calm::actionHover()
-                                                              : Color::clear();
         const View face = CalmIcon(action.icon, 18, 1.6)
                               .foregroundStyle(Calm::icon())
                               .frame(kHoverButtonSize, kHoverButtonSize)
-                              .background(Shape::roundedRect(8).fill(fill))
                               .contentShape(Shape::rect());
-        auto press = [rt, state, action, menuOpen] {
+        // Picking a row closes the menu through its binding, which the button's own flag follows.
+        const Binding<bool> open = state.binding(&ButtonState::showingMenu);
+        const Binding<bool> shown{open.get, [open, menuOpen](const bool& v) {
+                                      open.set(v);
+                                      if (menuOpen)
+                                          menuOpen->set(v);
+                                  }};
+        auto press = [state, action, shown] {
             const bool closing = state->showingMenu;
-            state->tooltipDone = true;
-            dismissPopup(rt); // the tooltip goes before anything runs; an open menu closes, resetting the flags
+            state.quietly([](ButtonState& s) { s.tooltipDone = true; });
+            if (closing) {
+                shown.set(false);
+                return;
+            }
             if (!action.menu) {
+                state.update([](ButtonState&) {}); // the tooltip goes before anything runs
                 if (action.action)
                     action.action();
                 return;
             }
-            if (closing)
-                return;
-            state->showingMenu = true;
-            if (menuOpen)
-                menuOpen->set(true);
-            rt->invalidate();
+            shown.set(true);
         };
-        // The state goes with the runtime: a menu outliving its window touches nothing.
-        const std::weak_ptr<ButtonState> weak = state;
-        auto menuClosed = [rt, weak, menuOpen] {
-            const auto s = weak.lock();
-            if (!s)
-                return;
-            s->showingMenu = false;
-            if (menuOpen)
-                menuOpen->set(false);
-            rt->invalidate();
-        };
-        const bool tooltipShown = tooltipOverride || (!snapshot && state->hover && !state->showingMenu && !state->tooltipDone);
-        const bool menuShown = action.menu && (state->showingMenu || menuOverride);
-        const View menu = action.menu ? HoverMenu(*action.menu, [rt] { dismissPopup(rt); }) : EmptyView();
+        const View menu = action.menu ? HoverMenu(*action.menu, [shown] { shown.set(false); }) : EmptyView();
         return Button(press, face)
-            .onHover([rt, state](bool inside) {
-                if (inside)
-                    state->tooltipDone = false;
-                rt->withAnimation(Calm::quick(), [&] { state->hover = inside; });
-            })
-            .accessibilityLabel(action.label)
-            .modifier(Popup::tooltip(tooltipShown, CalmTooltip(action.label), [weak] {
-                if (const auto s = weak.lock())
-                    s->tooltipDone = true;
-            }))
-            .modifier(Popup::menu(menuShown, menu, menuClosed));
+            .buttonStyle(ActionFace{.state = state,
+                                    .action = action,
+                                    .tooltipOverride = snapshot && qa && qa->tooltip == action.label,
+                                    .menuOverride = snapshot && qa && qa->menu == action.label,
+                                    .snapshot = snapshot,
+                                    .menu = menu,
+                                    .menuShown = shown})
+            .accessibilityLabel(action.label);
     });
 }
 
@@ -109,44 +124,51 @@ View HoverActions(const std::vector<HoverAction>& actions, bool visible, std::op
     return ZStack(Alignment::trailing(), std::move(layers)).animation(Calm::quick(), shown);
 }
 
+namespace {
+
+// A row's surface: lit under the pointer, while a menu opened from it is open, or by a
+// render's override; its actions show while it is lit.
+struct RowFace {
+    std::vector<HoverAction> actions;
+    double actionsWidth = 0;
+    bool selected = false;
+    bool forced = false;
+    Binding<bool> menuOpen;
+
+    View body(const ButtonConfiguration& row) const
+    {
+        const bool lit = row.isHovered || menuOpen() || forced;
+        const Color fill = selected ? Calm::selected() : lit ? Calm::hover() : Color::clear();
+        return HStack(VAlign::Top, 24,
+                      {
+                          row.label.frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
+                          HoverActions(actions, lit, menuOpen).frame(actionsWidth, std::nullopt, Alignment::trailing()),
+                      })
+            .padding(Edge::Vertical, 20)
+            .padding(Edge::Horizontal, 16)
+            .background(Shape::roundedRect(12).fill(fill))
+            .contentShape(Shape::rect())
+            .animation(Calm::quick(), row.isHovered)
+            .zIndex(lit ? 1 : 0);
+    }
+};
+
+} // namespace
+
 View HoverRow(const std::vector<HoverAction>& actions, std::optional<double> actionsWidth, bool selected,
               std::function<void()> onTap, View content)
 {
-    struct RowState {
-        bool hover = false;
-        bool menuOpen = false;
-    };
-    return Lazy([=](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& slot = rt->state<std::shared_ptr<RowState>>(ctx.identity() + QStringLiteral("#hoverRow"), nullptr);
-        if (!slot)
-            slot = std::make_shared<RowState>();
-        const std::shared_ptr<RowState> state = slot;
-        const std::optional<HoverQA>& qa = ctx.env().get(hoverQAKey());
-        const bool lit = state->hover || state->menuOpen || (qa && (ctx.env().isSnapshot || qa->live));
-        const Binding<bool> menuOpen{[state] { return state->menuOpen; },
-                                     [state, rt](const bool& v) {
-                                         if (state->menuOpen != v) {
-                                             state->menuOpen = v;
-                                             rt->invalidate();
-                                         }
-                                     }};
-        const double width = actionsWidth.value_or(hoverActionsWidth(actions.size()));
-        const Color fill = selected ? Calm::selected() : lit ? Calm::hover() : Color::clear();
-        View row = HStack(VAlign::Top, 24,
-                          {
-                              content.frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
-                              HoverActions(actions, lit, menuOpen).frame(width, std::nullopt, Alignment::trailing()),
-                          })
-                       .padding(Edge::Vertical, 20)
-                       .padding(Edge::Horizontal, 16)
-                       .background(Shape::roundedRect(12).fill(fill))
-                       .contentShape(Shape::rect())
-                       .onHover([rt, state](bool inside) { rt->withAnimation(Calm::quick(), [&] { state->hover = inside; }); })
-                       .zIndex(lit ? 1 : 0);
-        if (onTap)
-            row = row.onTapGesture(onTap);
-        return row;
+    const double width = actionsWidth.value_or(hoverActionsWidth(actions.size()));
+    return WithState<bool>(false, [=](Binding<bool> menuOpen) {
+        return EnvironmentReader([=](const Environment& env) {
+            const std::optional<HoverQA>& qa = env.get(hoverQAKey());
+            View row = HoverSurface(content, RowFace{.actions = actions,
+                                                     .actionsWidth = width,
+                                                     .selected = selected,
+                                                     .forced = qa && (env.isSnapshot || qa->live),
+                                                     .menuOpen = menuOpen});
+            return onTap ? row.onTapGesture(onTap) : row;
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/concurrency/main_thread.h"
 
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -17,9 +18,9 @@ namespace {
 
 View HoverMenuRow(const QString& title, const SVGIcon& icon, bool destructive, std::function<void()> action)
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const Shape shape = Shape::roundedRect(8);
-        const View face = HStack(VAlign::Center, 12,
+    const Shape shape = Shape::roundedRect(8);
+    auto face = [=](bool hover) {
+        return HStack(VAlign::Center, 12,
                                  {
                                      CalmIcon(icon, 18, 1.6),
                                      Text(title).font(Fonts::calmBody()),
@@ -28,10 +29,10 @@ View HoverMenuRow(const QString& title, const SVGIcon& icon, bool destructive, s
                               .foregroundStyle(destructive ? Calm::danger() : Calm::text1())
                               .padding(Edge::Horizontal, 12)
                               .padding(Edge::Vertical, 10)
-                              .background(shape.fill(hover() ? Calm::hoverSoft() : Color::clear()))
+                              .background(shape.fill(hover ? Calm::hoverSoft() : Color::clear()))
                               .contentShape(Shape::rect());
-        return Button(action, face).onHover([hover](bool inside) { hover.set(inside); }).accessibilityLabel(title);
-    });
+    };
+    return Button(action, EmptyView()).buttonStyle(HoverFace{.face = face, .fade = std::nullopt}).accessibilityLabel(title);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/text/text_view.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -92,14 +93,11 @@ View dropZone(const ImportCard& card, Binding<bool> dropping, bool snapshot)
 View formatsArea(const QString& formats, Binding<bool> showFormats)
 {
     const bool open = showFormats();
-    const View link = Lazy([showFormats](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        return Button([rt, showFormats] { rt->withAnimation(Calm::quick(), [&] { showFormats.set(!showFormats()); }); },
-                      Text(StyledText(QStringLiteral("What can I import?")).underline(LineStyle::Solid))
-                          .font(Fonts::calmCaption())
-                          .foregroundStyle(Calm::text2()))
-            .accessibilityLabel(QStringLiteral("What can I import?"));
-    });
+    const View link = Button([showFormats = animated(showFormats, Calm::quick())] { showFormats.set(!showFormats()); },
+                             Text(StyledText(QStringLiteral("What can I import?")).underline(LineStyle::Solid))
+                                 .font(Fonts::calmCaption())
+                                 .foregroundStyle(Calm::text2()))
+                          .accessibilityLabel(QStringLiteral("What can I import?"));
     std::vector<View> explanation;
     if (open)
         explanation.push_back(Text(formats)

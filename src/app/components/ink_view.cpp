@@ -6,6 +6,7 @@
 #include "app/design/render_scenario.h"
 #include "ui/draw/canvas.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -176,19 +177,19 @@ View InkView::body() const
         }
         const bool still = ink.paused || env.reduceMotion || env.motionTime.has_value();
         // A paused ink keeps the moment it stopped at, whatever else redraws it.
-        Runtime* rt = &ctx.runtime();
-        const QString key = ctx.identity() + QStringLiteral("#inkTime");
-        rt->state<double>(key, rt->now());
+        struct Moment {
+            std::optional<double> held;
+        };
+        const StateSlot<Moment> moment(ctx);
         const std::optional<double> motionTime = env.motionTime;
-        return TimelineView(ink.fps > 0 ? 1.0 / ink.fps : 0, still, [ink, still, rt, key, motionTime](double now) {
-            double& held = rt->state<double>(key, now);
+        return TimelineView(ink.fps > 0 ? 1.0 / ink.fps : 0, still, [ink, still, moment, motionTime](double now) {
             double t = now;
             if (motionTime)
                 t = *motionTime;
             else if (still)
-                t = held;
-            else
-                held = now;
+                t = moment->held.value_or(now);
+            if (!motionTime && (!still || !moment->held))
+                moment.quietly([now](Moment& m) { m.held = now; });
             const InkFrame frame{phase(ink.seed, t, ink.speed), ink.seed, ink.scale, ink.level ? ink.level() : 0.0f, ink.style};
             const InkPalette palette = ink.palette;
             return Canvas([frame, palette](GraphicsContext& g, QSizeF size) {

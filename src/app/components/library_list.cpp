@@ -4,8 +4,10 @@
 #include "app/design/calm_controls.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/layout/lazy_stack.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -39,15 +41,17 @@ View SelectCircle(bool selected)
     return mark.frame(20, 20).accessibilityHidden(true);
 }
 
-View LibraryRow::body() const
-{
-    const LibraryRow row = *this;
-    return Lazy([row](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        bool& hover = rt->state<bool>(ctx.identity() + QStringLiteral("#libraryRow"), false);
-        const QString key = ctx.identity() + QStringLiteral("#libraryRow");
-        // In a render any hover override lights every row.
-        const bool live = hover || (ctx.env().isSnapshot && ctx.env().get(hoverQAKey()).has_value());
+namespace {
+
+// A library row's surface: lit under the pointer (any hover override of a render lights
+// every row), showing its select circle and its actions while lit.
+struct LibraryRowFace {
+    LibraryRow row;
+    bool forced = false;
+
+    View body(const ButtonConfiguration& surface) const
+    {
+        const bool live = surface.isHovered || forced;
         const View label = HStack(VAlign::Center, 16,
                                   {
                                       SelectCircle(row.selected).opacity(row.selected || live ? 1 : 0),
@@ -56,14 +60,10 @@ View LibraryRow::body() const
                                   })
                                .frame({.minHeight = row.minHeight})
                                .contentShape(Shape::rect());
-        const std::function<void()> toggle = [rt, onToggle = row.onToggle] {
-            if (onToggle)
-                rt->withAnimation(Calm::quick(), onToggle);
-        };
-        const Color fill = row.selected ? Calm::selected() : live ? Color::white(0.04) : Calm::raised();
+        const Color fill = row.selected ? Calm::selected() : live ? Calm::rowHover() : Calm::raised();
         View v = HStack(VAlign::Center, 16,
                         {
-                            Button(toggle, label)
+                            Button(row.onToggle ? animated(row.onToggle, Calm::quick()) : [] {}, label)
                                 .accessibilityLabel(row.label)
                                 .accessibilityValue(row.selected ? QStringLiteral("Selected") : QString()),
                             HoverActions(row.actions, live, std::nullopt),
@@ -73,11 +73,17 @@ View LibraryRow::body() const
                      .background(ColorView(fill));
         if (!row.first)
             v = v.overlay(ColorView(Calm::hairline()).frame(std::nullopt, 1).allowsHitTesting(false), Alignment::top());
-        return v
-            .onHover([rt, key](bool inside) {
-                rt->withAnimation(Calm::quick(), [&] { rt->state<bool>(key, false) = inside; });
-            })
-            .zIndex(live ? 1 : 0);
+        return v.animation(Calm::quick(), surface.isHovered).zIndex(live ? 1 : 0);
+    }
+};
+
+} // namespace
+
+View LibraryRow::body() const
+{
+    const LibraryRow row = *this;
+    return EnvironmentReader([row](const Environment& env) {
+        return HoverSurface(EmptyView(), LibraryRowFace{row, env.isSnapshot && env.get(hoverQAKey()).has_value()});
     });
 }
 

@@ -5,13 +5,14 @@
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
+#include "app/design/hover_face.h"
 #include "core/concurrency/main_thread.h"
 #include "ui/draw/shape.h"
-#include "ui/host/popup_presenter.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -20,7 +21,7 @@ using namespace tovik::design;
 
 namespace {
 
-View tab(const QString& title, const Binding<QString>& selection, Runtime* rt)
+View tab(const QString& title, const Binding<QString>& selection)
 {
     const bool chosen = selection() == title;
     const View label = Text(title)
@@ -29,7 +30,7 @@ View tab(const QString& title, const Binding<QString>& selection, Runtime* rt)
                            .padding(Edge::Bottom, 12)
                            .overlay(ColorView(chosen ? Calm::text1() : Color::clear()).frame(std::nullopt, 2), Alignment::bottom())
                            .contentShape(Shape::rect());
-    return Button([rt, selection, title] { rt->withAnimation(Calm::quick(), [&] { selection.set(title); }); }, label)
+    return Button([selection = animated(selection, Calm::quick()), title] { selection.set(title); }, label)
         .accessibilityLabel(title)
         .accessibilityRole(AccessibilityRole::Tab)
         .accessibilityAddTraits(chosen ? Trait::Selected : Trait::None)
@@ -40,58 +41,69 @@ View tab(const QString& title, const Binding<QString>& selection, Runtime* rt)
 
 View LibraryTabs(const std::vector<QString>& tabs, Binding<QString> selection, std::vector<View> tools)
 {
-    return Lazy([tabs, selection, tools](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        std::vector<View> shown;
-        for (const QString& title : tabs)
-            shown.push_back(tab(title, selection, rt));
-        // The tabs are one Tab stop, moved through with the arrows.
-        std::vector<View> row{HStack(VAlign::Bottom, 32, std::move(shown))
-                                  .focusGroup(FocusGroupKind::Horizontal)
-                                  .accessibilityElement(AccessibilityChildren::Contain)
-                                  .accessibilityRole(AccessibilityRole::TabList)};
-        row.push_back(Spacer());
-        row.push_back(HStack(VAlign::Center, 4, tools).padding(Edge::Bottom, 8));
-        return HStack(VAlign::Bottom, 32, std::move(row))
-            .frame({.minHeight = 44, .alignment = Alignment::bottom()})
-            .overlay(ColorView(Calm::line()).frame(std::nullopt, 1).allowsHitTesting(false), Alignment::bottom());
-    });
+    std::vector<View> shown;
+    for (const QString& title : tabs)
+        shown.push_back(tab(title, selection));
+    // The tabs are one Tab stop, moved through with the arrows.
+    std::vector<View> row{HStack(VAlign::Bottom, 32, std::move(shown))
+                              .focusGroup(FocusGroupKind::Horizontal)
+                              .accessibilityElement(AccessibilityChildren::Contain)
+                              .accessibilityRole(AccessibilityRole::TabList)};
+    row.push_back(Spacer());
+    row.push_back(HStack(VAlign::Center, 4, tools).padding(Edge::Bottom, 8));
+    return HStack(VAlign::Bottom, 32, std::move(row))
+        .frame({.minHeight = 44, .alignment = Alignment::bottom()})
+        .overlay(ColorView(Calm::line()).frame(std::nullopt, 1).allowsHitTesting(false), Alignment::bottom());
 }
+
+namespace {
+
+// What a tool keeps: pressed since the pointer came in, so no tooltip until it comes in again.
+struct ToolState {
+    bool pressed = false;
+};
+
+struct ToolFace {
+    StateSlot<ToolState> state;
+    SVGIcon icon;
+    QString tip;
+    bool lit = false;
+    bool snapshot = false;
+
+    View body(const ButtonConfiguration& button) const
+    {
+        if (!button.isHovered && state->pressed)
+            state.quietly([](ToolState& s) { s.pressed = false; });
+        return CalmIcon(icon, 18, 1.6)
+            .foregroundStyle(Calm::text2())
+            .frame(36, 36)
+            .background(Shape::roundedRect(8).fill(button.isHovered || lit ? Calm::secondary() : Color::clear()))
+            .contentShape(Shape::rect())
+            .animation(Calm::quick(), button.isHovered)
+            .modifier(Popup::tooltip(!snapshot && button.isHovered && !state->pressed, CalmTooltip(tip)));
+    }
+};
+
+} // namespace
 
 View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<QString>& tooltip, bool lit, std::function<void()> action)
 {
     const QString tip = tooltip.value_or(label);
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        // Pressed since the pointer came in: no tooltip until it comes in again.
-        return WithState<bool>(false, [=](Binding<bool> pressed) {
-            return Lazy([=](const LayoutContext& ctx) {
-                Runtime* rt = &ctx.runtime();
-                const bool snapshot = ctx.env().isSnapshot;
-                const View face = CalmIcon(icon, 18, 1.6)
-                                      .foregroundStyle(Calm::text2())
-                                      .frame(36, 36)
-                                      .background(Shape::roundedRect(8).fill(hover() || lit ? Calm::secondary() : Color::clear()))
-                                      .contentShape(Shape::rect());
-                View button = Button(
-                                  [rt, pressed, action] {
-                                      pressed.set(true);
-                                      dismissPopup(rt);
-                                      if (action)
-                                          action();
-                                  },
-                                  face)
-                                  .onHover([rt, hover, pressed](bool inside) {
-                                      if (inside)
-                                          pressed.set(false);
-                                      rt->withAnimation(Calm::quick(), [&] { hover.set(inside); });
-                                  })
-                                  .accessibilityLabel(label)
-                                  .modifier(Popup::tooltip(!snapshot && hover() && !pressed(), CalmTooltip(tip)));
-                if (snapshot && lit)
-                    button = button.overlay(CalmTooltip(tip).fixedSize().offset(0, 42).allowsHitTesting(false), Alignment::bottomTrailing());
-                return button;
-            });
-        });
+    return Lazy([=](const LayoutContext& ctx) {
+        const StateSlot<ToolState> state(ctx);
+        const bool snapshot = ctx.env().isSnapshot;
+        View button = Button(
+                          [state, action] {
+                              state.update([](ToolState& s) { s.pressed = true; }); // its tooltip goes
+                              if (action)
+                                  action();
+                          },
+                          EmptyView())
+                          .buttonStyle(ToolFace{state, icon, tip, lit, snapshot})
+                          .accessibilityLabel(label);
+        if (snapshot && lit)
+            button = button.overlay(CalmTooltip(tip).fixedSize().offset(0, 42).allowsHitTesting(false), Alignment::bottomTrailing());
+        return button;
     });
 }
 
@@ -140,22 +152,19 @@ View LibrarySearch(const QString& placeholder, Binding<QString> text, std::funct
 
 View BannerButton(const QString& title, std::function<void()> action)
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        return Lazy([=](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
-            const View label = Text(title)
-                                   .font(Fonts::calmBodyMedium())
-                                   .foregroundStyle(Calm::onMint())
-                                   .padding(Edge::Horizontal, 16)
-                                   .padding(Edge::Vertical, 10)
-                                   .background(Shape::roundedRect(10).fill(hover() ? Color::white() : Calm::text1()))
-                                   .contentShape(Shape::rect());
-            return Button(action, label)
-                .buttonStyle(PressStyle{})
-                .onHover([rt, hover](bool inside) { rt->withAnimation(Calm::quick(), [&] { hover.set(inside); }); })
-                .accessibilityLabel(title);
-        });
-    });
+    return Button(std::move(action), EmptyView())
+        .buttonStyle(HoverFace{.face =
+                                   [title](bool hover) {
+                                       return Text(title)
+                                           .font(Fonts::calmBodyMedium())
+                                           .foregroundStyle(Calm::onMint())
+                                           .padding(Edge::Horizontal, 16)
+                                           .padding(Edge::Vertical, 10)
+                                           .background(Shape::roundedRect(10).fill(hover ? Color::white() : Calm::text1()))
+                                           .contentShape(Shape::rect());
+                                   },
+                               .press = true})
+        .accessibilityLabel(title);
 }
 
 } // namespace tovik::components

@@ -6,6 +6,7 @@
 #include "ui/draw/shape.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -22,16 +23,18 @@ const PreferenceKey<ModalPresentations>& modalPreferenceKey()
 
 View premiumModal(View content, Binding<bool> isPresented, bool dismissOnBackdrop, std::function<View()> modal)
 {
+    struct Presenter {
+        QString id; // one for as long as the presenter keeps its place in the tree
+    };
     return Lazy([content, isPresented, dismissOnBackdrop, modal](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        // One id for as long as the presenter keeps its place in the tree.
-        QString& id = rt->state<QString>(ctx.identity() + QStringLiteral("#presenter"), QString());
-        if (id.isEmpty())
-            id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const StateSlot<Presenter> presenter(ctx);
+        if (presenter->id.isEmpty())
+            presenter.quietly([](Presenter& p) { p.id = QUuid::createUuid().toString(QUuid::WithoutBraces); });
+        const QString id = presenter->id;
         ModalPresentations raised;
         if (isPresented()) {
-            const std::function<void()> dismiss = [rt, isPresented] {
-                rt->withAnimation(Calm::present(), [isPresented] { isPresented.set(false); });
+            const std::function<void()> dismiss = [isPresented] {
+                withAnimation(Calm::present(), [isPresented] { isPresented.set(false); });
             };
             const View view = modal().environment(dismissModalKey(), DismissModalAction{dismiss});
             raised.push_back({id, view, dismiss, dismissOnBackdrop});

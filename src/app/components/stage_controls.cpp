@@ -2,13 +2,12 @@
 
 #include <QVariant>
 
-#include "app/design/buttons.h"
+#include "app/design/hover_face.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
-#include "ui/view/lazy.h"
 
 namespace tovik::components {
 
@@ -19,27 +18,13 @@ namespace Fonts = design::Fonts;
 
 namespace {
 
-// A control whose hover flag fades in and out.
 View hovering(std::function<View(bool hover)> face, std::function<void()> action, const QString& label, bool pressStyle,
               std::optional<QString> tooltip = std::nullopt)
 {
-    return Lazy([=](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const QString key = ctx.identity() + QStringLiteral("#hover");
-        const bool hover = rt->state<bool>(key, false);
-        View button = Button(action, face(hover));
-        if (pressStyle)
-            button = button.buttonStyle(design::PressStyle{});
-        button = button
-                     .onHover([rt, key](bool inside) {
-                         rt->withAnimation(Calm::quick(), [&] {
-                             rt->state<bool>(key, false) = inside;
-                             rt->invalidate();
-                         });
-                     })
-                     .accessibilityLabel(label);
-        return tooltip ? button.help(*tooltip) : button;
-    });
+    const View button = Button(std::move(action), EmptyView())
+                            .buttonStyle(design::HoverFace{.face = std::move(face), .press = pressStyle})
+                            .accessibilityLabel(label);
+    return tooltip ? button.help(*tooltip) : button;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/concurrency/life.h"
 #include "ui/view/node.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::components {
 
@@ -11,10 +12,10 @@ namespace tovik::components {
 // delayed work holds it weakly and does nothing once the view is gone.
 inline LifeToken viewLife(const ui::LayoutContext& ctx)
 {
-    auto& life = ctx.runtime().state<std::shared_ptr<Life>>(ctx.identity() + QStringLiteral("#life"), nullptr);
-    if (!life)
-        life = std::make_shared<Life>();
-    return *life;
+    struct Held {
+        Life life;
+    };
+    return ui::StateSlot<Held>(ctx)->life;
 }
 
 } // namespace tovik::components

@@ -51,6 +51,12 @@ TOVIK_COLOR(searchFill, Color::white(0.06))
 TOVIK_COLOR(mintDisabled, rgb(0x22C99A, 0.4))
 TOVIK_COLOR(tealGlow, rgb(0x45F0BC, 0.22))
 TOVIK_COLOR(dangerFill, rgb(0xFF8B7B, 0.14))
+TOVIK_COLOR(fieldEdgeHover, Color::white(0.22))
+TOVIK_COLOR(closeDisc, Color::white(0.08))
+TOVIK_COLOR(closeDiscHover, Color::white(0.14))
+TOVIK_COLOR(rowHover, Color::white(0.04))
+TOVIK_COLOR(tileRest, Color::white(0.03))
+TOVIK_COLOR(tileChosenEdge, Color::white(0.24))
 
 ui::Animation quick()
 {

@@ -50,6 +50,14 @@ const Color& searchFill();
 const Color& mintDisabled();
 const Color& tealGlow();
 const Color& dangerFill();
+// What the pointer lights: a field's edge, a close disc at rest and lit, a list row, a
+// tile at rest and its edge when chosen.
+const Color& fieldEdgeHover();
+const Color& closeDisc();
+const Color& closeDiscHover();
+const Color& rowHover();
+const Color& tileRest();
+const Color& tileChosenEdge();
 
 // Hover and focus changes.
 ui::Animation quick();

@@ -3,10 +3,12 @@
 #include <QVariant>
 
 #include "app/design/buttons.h"
+#include "app/design/hover_face.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::design {
 
@@ -58,21 +60,16 @@ View CalmButton(const CalmButtonSpec& spec)
 
 View CalmCloseButton(const QString& label, bool onDark, double size, std::function<void()> action)
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const bool h = hover();
+    auto face = [onDark, size](bool h) {
         const Color iconColor = onDark ? Color::white() : h ? Calm::text1() : Calm::text2();
         const Color disc = onDark ? Color::black(h ? 0.35 : 0.25) : h ? Color::white(0.12) : Calm::secondary();
-        const View face = CalmIcon(SVGIcon::close(), 14, 1.8)
-                              .foregroundStyle(iconColor)
-                              .frame(size, size)
-                              .background(Shape::circle().fill(disc))
-                              .contentShape(Shape::circle());
-        return Button(action, face)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Calm::quick(), QVariant(h))
-            .help(label)
-            .accessibilityLabel(label);
-    });
+        return CalmIcon(SVGIcon::close(), 14, 1.8)
+            .foregroundStyle(iconColor)
+            .frame(size, size)
+            .background(Shape::circle().fill(disc))
+            .contentShape(Shape::circle());
+    };
+    return Button(std::move(action), EmptyView()).buttonStyle(HoverFace{.face = face}).help(label).accessibilityLabel(label);
 }
 
 View CalmSwitch(Binding<bool> isOn, const QString& label)
@@ -84,13 +81,10 @@ View CalmSwitch(Binding<bool> isOn, const QString& label)
                           .overlay(Shape::circle().fill(Color::white()).frame(20, 20).padding(3),
                                    on ? Alignment::trailing() : Alignment::leading())
                           .contentShape(Shape::capsule());
-    return Lazy([isOn, face, on, label](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        return Button([isOn, rt] { rt->withAnimation(Animation::spring(0.25, 0.85), [&] { isOn.set(!isOn()); }); }, face)
-            .accessibilityLabel(label)
-            .accessibilityValue(on ? QStringLiteral("On") : QStringLiteral("Off"))
-            .accessibilityAddTraits(Trait::IsToggle);
-    });
+    return Button([isOn = animated(isOn, Animation::spring(0.25, 0.85))] { isOn.set(!isOn()); }, face)
+        .accessibilityLabel(label)
+        .accessibilityValue(on ? QStringLiteral("On") : QStringLiteral("Off"))
+        .accessibilityAddTraits(Trait::IsToggle);
 }
 
 View CalmFieldInput(const Environment& env, const QString& placeholder, Binding<QString> text, Binding<bool> focused,

@@ -25,14 +25,18 @@ Shape DuzazurMark::shape() const
 
 View DuzazurMark::fill(const Paint& paint) const
 {
-    return Lazy([target = *this, paint](const LayoutContext& ctx) {
-        Runtime& rt = ctx.runtime();
-        const QString key = ctx.identity();
-        DuzazurMark shown = target;
-        shown.draw = rt.animate(key + QStringLiteral("#draw"), target.draw, ctx.env().animation);
-        shown.swell = rt.animate(key + QStringLiteral("#swell"), target.swell, ctx.env().animation);
-        shown.dotScale = rt.animate(key + QStringLiteral("#dot"), target.dotScale, ctx.env().animation);
-        return shown.shape().fill(paint);
+    // Its stroke, swell and dot follow their targets under the environment's animation.
+    const DuzazurMark target = *this;
+    return AnimatedValue(target.draw, [target, paint](double draw) {
+        return AnimatedValue(target.swell, [target, paint, draw](double swell) {
+            return AnimatedValue(target.dotScale, [target, paint, draw, swell](double dot) {
+                DuzazurMark shown = target;
+                shown.draw = draw;
+                shown.swell = swell;
+                shown.dotScale = dot;
+                return shown.shape().fill(paint);
+            });
+        });
     });
 }
 

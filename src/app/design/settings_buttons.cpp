@@ -2,10 +2,12 @@
 
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::design {
 
@@ -40,21 +42,18 @@ Color settingsTextButtonColor(bool hovered, bool destructive, bool bold)
 View SettingsTextButton(const QString& title, bool destructive, bool bold, std::optional<SVGIcon> icon,
                         std::function<void()> action)
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const bool h = hover();
-        const View label = HStack(VAlign::Center, 6,
-                                  {
-                                      Text(title).font(Fonts::ui(16, bold ? FontWeight::Bold : FontWeight::Medium)),
-                                      icon ? CalmIcon(*icon, 14, 1.8) : EmptyView(),
-                                  })
-                               .foregroundStyle(settingsTextButtonColor(h, destructive, bold))
-                               .padding(Edge::Vertical, 8)
-                               .contentShape(Shape::rect());
-        return Button(action, label)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Calm::quick(), QVariant(h))
-            .accessibilityLabel(title);
-    });
+    const View content = HStack(VAlign::Center, 6,
+                                {
+                                    Text(title).font(Fonts::ui(16, bold ? FontWeight::Bold : FontWeight::Medium)),
+                                    icon ? CalmIcon(*icon, 14, 1.8) : EmptyView(),
+                                });
+    auto face = [content, destructive, bold](bool h) {
+        return content
+            .foregroundStyle(settingsTextButtonColor(h, destructive, bold))
+            .padding(Edge::Vertical, 8)
+            .contentShape(Shape::rect());
+    };
+    return Button(std::move(action), EmptyView()).buttonStyle(HoverFace{.face = face}).accessibilityLabel(title);
 }
 
 namespace {
@@ -65,9 +64,9 @@ struct TileStyle {
     View body(const ButtonConfiguration& button) const
     {
         const Shape shape = Shape::roundedRect(12);
-        const Color fill = chosen ? Calm::selected() : button.isHovered ? Calm::hover() : Color::white(0.03);
+        const Color fill = chosen ? Calm::selected() : button.isHovered ? Calm::hover() : Calm::tileRest();
         return button.label.background(shape.fill(fill))
-            .overlay(shape.strokeBorder(chosen ? Color::white(0.24) : Calm::cardEdge(), chosen ? 1.5 : 1))
+            .overlay(shape.strokeBorder(chosen ? Calm::tileChosenEdge() : Calm::cardEdge(), chosen ? 1.5 : 1))
             .contentShape(shape)
             .animation(Calm::quick(), QVariant(button.isHovered));
     }
@@ -99,39 +98,36 @@ View SettingsTile(const SettingsTileSpec& spec)
 
 View SettingsSegmented(const QString& label, std::vector<SegmentChoice> choices, Binding<QVariant> selection)
 {
-    return Lazy([=](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const QVariant current = selection();
-        std::vector<View> segments;
-        for (const SegmentChoice& choice : choices) {
-            const bool selected = current == choice.value;
-            const QVariant value = choice.value;
-            const View face = Text(choice.title)
-                                  .font(Fonts::ui(14, FontWeight::Medium))
-                                  .foregroundStyle(selected ? Calm::text1() : Calm::text2())
-                                  .padding(Edge::Horizontal, 16)
-                                  .frame(std::nullopt, 32)
-                                  .background(Shape::roundedRect(8).fill(selected ? Color::white(0.12) : Color::clear()))
-                                  .contentShape(Shape::rect());
-            segments.push_back(
-                Button([rt, selection, value] { rt->withAnimation(Animation::spring(0.3, 0.85), [&] { selection.set(value); }); },
-                       face)
-                    .accessibilityLabel(choice.title)
-                    .accessibilityRole(AccessibilityRole::Radio)
-                    .accessibilityAddTraits(selected ? Trait::Selected : Trait::None)
-                    .id(choice.value.toString()));
-        }
-        const Shape track = Shape::roundedRect(10);
-        // One Tab stop: the arrows move between the choices, Space picks one.
-        return HStack(VAlign::Center, 2, std::move(segments))
-            .focusGroup(FocusGroupKind::Horizontal)
-            .padding(4)
-            .background(track.fill(Calm::field()))
-            .overlay(track.strokeBorder(Calm::fieldEdge(), 1))
-            .accessibilityElement(AccessibilityChildren::Contain)
-            .accessibilityRole(AccessibilityRole::RadioGroup)
-            .accessibilityLabel(label);
-    });
+    const Binding<QVariant> pick = animated(selection, Animation::spring(0.3, 0.85));
+    const QVariant current = selection();
+    std::vector<View> segments;
+    for (const SegmentChoice& choice : choices) {
+        const bool selected = current == choice.value;
+        const QVariant value = choice.value;
+        const View face = Text(choice.title)
+                              .font(Fonts::ui(14, FontWeight::Medium))
+                              .foregroundStyle(selected ? Calm::text1() : Calm::text2())
+                              .padding(Edge::Horizontal, 16)
+                              .frame(std::nullopt, 32)
+                              .background(Shape::roundedRect(8).fill(selected ? Color::white(0.12) : Color::clear()))
+                              .contentShape(Shape::rect());
+        segments.push_back(
+            Button([pick, value] { pick.set(value); }, face)
+                .accessibilityLabel(choice.title)
+                .accessibilityRole(AccessibilityRole::Radio)
+                .accessibilityAddTraits(selected ? Trait::Selected : Trait::None)
+                .id(choice.value.toString()));
+    }
+    const Shape track = Shape::roundedRect(10);
+    // One Tab stop: the arrows move between the choices, Space picks one.
+    return HStack(VAlign::Center, 2, std::move(segments))
+        .focusGroup(FocusGroupKind::Horizontal)
+        .padding(4)
+        .background(track.fill(Calm::field()))
+        .overlay(track.strokeBorder(Calm::fieldEdge(), 1))
+        .accessibilityElement(AccessibilityChildren::Contain)
+        .accessibilityRole(AccessibilityRole::RadioGroup)
+        .accessibilityLabel(label);
 }
 
 } // namespace tovik::design

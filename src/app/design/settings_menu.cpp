@@ -1,14 +1,15 @@
 #include "app/design/settings_menu.h"
 
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/render_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
-#include "ui/host/popup_presenter.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::design {
 
@@ -26,42 +27,80 @@ namespace {
 
 View menuRow(const SettingsMenuListRow& row, std::function<void()> action)
 {
-    return WithState<bool>(false, [row, action](Binding<bool> hover) {
-        const View text = VStack(HAlign::Leading, 2,
-                                 {
-                                     Text(row.title)
-                                         .font(Fonts::ui(16, row.chosen ? FontWeight::Medium : FontWeight::Regular))
-                                         .foregroundStyle(Calm::text1()),
-                                     row.detail ? Text(*row.detail)
-                                                      .font(Fonts::calmCaption())
-                                                      .foregroundStyle(Calm::text3())
-                                                      .fixedSize(false, true)
-                                                : EmptyView(),
-                                 });
-        const Color fill = hover() ? Calm::hoverSoft() : row.chosen ? Calm::hover() : Color::clear();
-        const View face = HStack(VAlign::Center, 12,
-                                 {
-                                     text,
-                                     Spacer(0),
-                                     CalmIcon(SVGIcon::check(), 16, 2).foregroundStyle(Calm::text1()).opacity(row.chosen ? 1 : 0),
-                                 })
-                              .padding(Edge::Horizontal, 12)
-                              .padding(Edge::Vertical, row.detail ? 8 : 10)
-                              .background(Shape::roundedRect(8).fill(fill))
-                              .contentShape(Shape::rect());
-        return Button(action, face)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .accessibilityLabel(row.title)
-            .accessibilityAddTraits(row.chosen ? Trait::Selected : Trait::None);
-    });
+    const View text = VStack(HAlign::Leading, 2,
+                             {
+                                 Text(row.title)
+                                     .font(Fonts::ui(16, row.chosen ? FontWeight::Medium : FontWeight::Regular))
+                                     .foregroundStyle(Calm::text1()),
+                                 row.detail ? Text(*row.detail)
+                                                  .font(Fonts::calmCaption())
+                                                  .foregroundStyle(Calm::text3())
+                                                  .fixedSize(false, true)
+                                            : EmptyView(),
+                             });
+    const bool chosen = row.chosen;
+    const double vertical = row.detail ? 8 : 10;
+    auto face = [chosen, vertical, text](bool hover) {
+        const Color fill = hover ? Calm::hoverSoft() : chosen ? Calm::hover() : Color::clear();
+        return HStack(VAlign::Center, 12,
+                      {
+                          text,
+                          Spacer(0),
+                          CalmIcon(SVGIcon::check(), 16, 2).foregroundStyle(Calm::text1()).opacity(chosen ? 1 : 0),
+                      })
+            .padding(Edge::Horizontal, 12)
+            .padding(Edge::Vertical, vertical)
+            .background(Shape::roundedRect(8).fill(fill))
+            .contentShape(Shape::rect());
+    };
+    return Button(std::move(action), EmptyView())
+        .buttonStyle(HoverFace{.face = face, .fade = std::nullopt})
+        .accessibilityLabel(row.title)
+        .accessibilityAddTraits(row.chosen ? Trait::Selected : Trait::None);
 }
 
-// What a field keeps while it is shown: the list's open flag and the hover flag.
+// What a field keeps while it is shown: whether its list is open (its hover is its style's).
 struct FieldState {
     bool open = false;
-    bool hover = false;
 };
 
+// The field: its border lit under the pointer and in mint while the list is open.
+struct FieldFace {
+    QString title;
+    double width = 0;
+    bool shownOpen = false;
+
+    View body(const ButtonConfiguration& button) const
+    {
+        const bool lit = button.isHovered || shownOpen;
+        const Shape shape = Shape::roundedRect(10);
+        const Color border = shownOpen ? Calm::mint() : button.isHovered ? Calm::fieldEdgeHover() : Calm::fieldEdge();
+        return HStack(VAlign::Center, 8,
+                      {
+                          Text(title).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(1),
+                          Spacer(0),
+                          CalmIcon(SVGIcon::chevronDown(), 16, 1.8)
+                              .foregroundStyle(lit ? Calm::text1() : Calm::text3())
+                              .rotationEffect(shownOpen ? M_PI : 0),
+                      })
+            .padding(Edge::Horizontal, 14)
+            .frame(width, 40)
+            .background(shape.fill(Calm::field()))
+            .overlay(shape.strokeBorder(border, shownOpen ? 1.5 : 1))
+            .contentShape(shape)
+            .animation(Calm::quick(), button.isHovered);
+    }
+};
+
+} // namespace
+
+namespace {
+// A render shows a field's list open without opening it.
+Popup shownAs(Popup popup, bool shown)
+{
+    popup.isPresented = shown;
+    return popup;
+}
 } // namespace
 
 View SettingsMenuList(const std::vector<SettingsMenuListRow>& rows, double width, std::function<void(int)> pick)
@@ -91,11 +130,7 @@ double SettingsMenuSpec::resolvedListWidth() const
 View SettingsMenu(const SettingsMenuSpec& spec)
 {
     return Lazy([spec](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& slot = rt->state<std::shared_ptr<FieldState>>(ctx.identity() + QStringLiteral("#menu"), nullptr);
-        if (!slot)
-            slot = std::make_shared<FieldState>();
-        const std::shared_ptr<FieldState> state = slot;
+        const StateSlot<FieldState> state(ctx);
         const bool shownOpen = state->open || (ctx.env().isSnapshot && renderScenario(ctx.env()).menuOpen == spec.label);
 
         const QVariant current = spec.selection();
@@ -107,66 +142,32 @@ View SettingsMenu(const SettingsMenuSpec& spec)
             }
         const QString title = chosen ? chosen->title : QString();
 
+        // The list's flag, and the self-test's note of which menu is open.
+        const Binding<bool> field = state.binding(&FieldState::open);
+        const Binding<bool> open{field.get, [field, label = spec.label](const bool& v) {
+                                     if (v)
+                                         SettingsMenuState::openLabel() = label;
+                                     else if (SettingsMenuState::openLabel() == label)
+                                         SettingsMenuState::openLabel().reset();
+                                     field.set(v);
+                                 }};
         std::vector<SettingsMenuListRow> rows;
         for (const SettingsChoice& c : spec.choices)
             rows.push_back({c.title, c.detail, c.value == current});
-        auto pick = [rt, spec](int i) {
-            dismissPopup(rt);
+        auto pick = [open, spec](int i) {
+            open.set(false); // the list goes before the choice is written
             const QVariant value = spec.choices[size_t(i)].value;
             spec.selection.set(value);
             if (spec.onPick)
                 spec.onPick(value);
         };
         const View list = SettingsMenuList(rows, spec.resolvedListWidth(), pick);
-
-        const std::weak_ptr<FieldState> weak = state;
-        auto toggle = [rt, weak, label = spec.label] {
-            auto s = weak.lock();
-            if (!s)
-                return;
-            if (s->open) {
-                dismissPopup(rt);
-                return;
-            }
-            s->open = true;
-            SettingsMenuState::openLabel() = label;
-            rt->invalidate();
-        };
-        auto closed = [rt, weak, label = spec.label] {
-            if (auto field = weak.lock())
-                field->open = false;
-            if (SettingsMenuState::openLabel() == label)
-                SettingsMenuState::openLabel().reset();
-            rt->invalidate();
-        };
-
-        const bool lit = state->hover || shownOpen;
-        const Shape shape = Shape::roundedRect(10);
-        const Color border = shownOpen ? Calm::mint() : state->hover ? Color::white(0.22) : Calm::fieldEdge();
-        const View face = HStack(VAlign::Center, 8,
-                                 {
-                                     Text(title).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).lineLimit(1),
-                                     Spacer(0),
-                                     CalmIcon(SVGIcon::chevronDown(), 16, 1.8)
-                                         .foregroundStyle(lit ? Calm::text1() : Calm::text3())
-                                         .rotationEffect(shownOpen ? M_PI : 0),
-                                 })
-                              .padding(Edge::Horizontal, 14)
-                              .frame(spec.width, 40)
-                              .background(shape.fill(Calm::field()))
-                              .overlay(shape.strokeBorder(border, shownOpen ? 1.5 : 1))
-                              .contentShape(shape);
-        return Button(toggle, face)
+        return Button([open] { open.set(!open()); }, EmptyView())
+            .buttonStyle(FieldFace{title, spec.width, shownOpen})
             .disabled(!spec.enabled)
-            .onHover([rt, weak](bool inside) {
-                if (auto s = weak.lock(); s && s->hover != inside) {
-                    rt->withAnimation(Calm::quick(), [&] { s->hover = inside; });
-                    rt->invalidate();
-                }
-            })
             .accessibilityLabel(spec.label)
             .accessibilityValue(title)
-            .modifier(Popup::menu(shownOpen, list, closed));
+            .modifier(shownAs(Popup::menu(open, list), shownOpen));
     });
 }
 

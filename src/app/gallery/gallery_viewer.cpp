@@ -2,6 +2,7 @@
 
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/svg_icon.h"
 #include "app/gallery/gallery_look.h"
 #include "app/gallery/gallery_parts.h"
@@ -66,18 +67,17 @@ View soft(const QString& title, bool enabled, std::function<void()> action, cons
 
 View closeButton(std::function<void()> action)
 {
-    return WithState<bool>(false, [action](Binding<bool> hover) {
-        const View face = design::CalmIcon(design::SVGIcon::close(), 14, 1.8)
-                              .foregroundStyle(quiet())
-                              .frame(28, 28)
-                              .background(Shape::circle().fill(Color::white(hover.get() ? 0.14 : 0.08)))
-                              .animation(design::Calm::quick(), hover.get())
-                              .contentShape(Shape::circle());
-        return Button(action, face)
-            .onHover([hover](bool on) { hover.set(on); })
-            .help(QStringLiteral("Close"))
-            .accessibilityLabel(QStringLiteral("Close the gallery"));
-    });
+    auto face = [](bool hover) {
+        return design::CalmIcon(design::SVGIcon::close(), 14, 1.8)
+            .foregroundStyle(quiet())
+            .frame(28, 28)
+            .background(Shape::circle().fill(hover ? design::Calm::closeDiscHover() : design::Calm::closeDisc()))
+            .contentShape(Shape::circle());
+    };
+    return Button(std::move(action), EmptyView())
+        .buttonStyle(design::HoverFace{.face = face})
+        .help(QStringLiteral("Close"))
+        .accessibilityLabel(QStringLiteral("Close the gallery"));
 }
 
 // Rooms drawn once at 2x for the moves between them, for the show on the wall: sliding

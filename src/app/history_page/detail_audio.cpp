@@ -13,6 +13,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QDateTime>
 #include <QPainterPath>
@@ -55,20 +56,19 @@ struct PlayFace {
     }
 };
 
-void loadBars(const std::shared_ptr<AudioState>& state, const DictationRecord& record, Runtime* rt)
+void loadBars(const StateSlot<AudioState>& state, const DictationRecord& record)
 {
-    state->requested = true;
-    state->recordID = record.id;
-    state->bars.clear();
-    const std::weak_ptr<AudioState> weak = state;
-    Task<void>::run([weak, record, rt] {
+    state.quietly([&record](AudioState& s) {
+        s.requested = true;
+        s.recordID = record.id;
+        s.bars.clear();
+    });
+    Task<void>::run([state, record] {
         std::vector<double> bars = Waveform::bars(record, kBars);
-        MainThread::post([weak, bars = std::move(bars), id = record.id, rt]() mutable {
-            const auto s = weak.lock();
-            if (!s || s->recordID != id)
+        MainThread::post([state, bars = std::move(bars), id = record.id]() mutable {
+            if (!state.alive() || state->recordID != id)
                 return;
-            s->bars = std::move(bars);
-            rt->invalidate();
+            state.update([&bars](AudioState& s) { s.bars = std::move(bars); });
         });
     });
 }
@@ -107,36 +107,34 @@ std::vector<WaveColumn> waveColumns(const std::vector<double>& bars, double widt
 View DetailAudio(const DictationRecord& record, AudioPlayback& playback)
 {
     return Lazy([record, &playback](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& slot = rt->state<std::shared_ptr<AudioState>>(ctx.identity() + QStringLiteral("#audio"), nullptr);
-        if (!slot) {
-            slot = std::make_shared<AudioState>();
-            slot->watch = QObject::connect(&playback, &AudioPlayback::changed, &playback, [rt] { rt->invalidate(); });
-        }
-        const std::shared_ptr<AudioState> state = slot;
+        const StateSlot<AudioState> state(ctx);
+        if (state.fresh())
+            state.quietly([state, &playback](AudioState& s) {
+                s.watch = QObject::connect(&playback, &AudioPlayback::changed, &playback, [state] { state.update([](AudioState&) {}); });
+            });
         const bool snapshot = ctx.env().isSnapshot;
         const bool playing = isPlaying(playback.playingID(), record);
         if (!playing)
-            state->startedAtMs.reset();
+            state.quietly([](AudioState& s) { s.startedAtMs.reset(); });
         std::vector<double> bars;
         if (snapshot) {
             bars = Waveform::bars(record, kBars);
         } else {
             if (!state->requested || state->recordID != record.id)
-                loadBars(state, record, rt);
+                loadBars(state, record);
             bars = state->bars;
         }
 
         const QPointer<AudioPlayback> player(&playback);
         const View button = Button(
-                                [player, record, state, rt] {
+                                [player, record, state] {
                                     if (!player)
                                         return;
                                     player->toggle(record);
-                                    state->startedAtMs = isPlaying(player->playingID(), record)
-                                                             ? std::optional(QDateTime::currentMSecsSinceEpoch())
-                                                             : std::nullopt;
-                                    rt->invalidate();
+                                    const bool now = isPlaying(player->playingID(), record);
+                                    state.update([now](AudioState& s) {
+                                        s.startedAtMs = now ? std::optional(QDateTime::currentMSecsSinceEpoch()) : std::nullopt;
+                                    });
                                 },
                                 CalmIcon(playing ? pauseIcon() : SVGIcon::play(), 12, 2.4)
                                     .foregroundStyle(Calm::text1())
@@ -160,12 +158,11 @@ View DetailAudio(const DictationRecord& record, AudioPlayback& playback)
             const View waveform = wave(bars, progress)
                                       .frame({.maxWidth = kInfinity, .minHeight = kWaveHeight, .maxHeight = kWaveHeight})
                                       .contentShape(Shape::rect())
-                                      .onTapGesture([player, record, state, playing, rt] {
+                                      .onTapGesture([player, record, state, playing] {
                                           if (!player || playing)
                                               return;
                                           player->toggle(record);
-                                          state->startedAtMs = QDateTime::currentMSecsSinceEpoch();
-                                          rt->invalidate();
+                                          state.update([](AudioState& s) { s.startedAtMs = QDateTime::currentMSecsSinceEpoch(); });
                                       })
                                       .accessibilityHidden();
             return HStack(VAlign::Center, 16,

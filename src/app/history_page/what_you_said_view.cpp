@@ -14,6 +14,7 @@
 #include "ui/layout/custom_layout.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -87,15 +88,14 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
 {
     return WithState<bool>(false, [spec](Binding<bool> copied) {
         return Lazy([spec, copied](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
             const DictationRecord& record = spec.record;
             const QString shown = shownText(record);
             // The reset's context lives in this view's own state: when the view leaves the
             // tree or its host goes away, the pending reset goes with it.
-            auto& resets = rt->state<std::shared_ptr<QObject>>(ctx.identity() + QStringLiteral("#copied"), nullptr);
-            if (!resets)
-                resets = std::make_shared<QObject>();
-            const QPointer<QObject> context(resets.get());
+            struct Resets {
+                QObject context;
+            };
+            const QPointer<QObject> context(&StateSlot<Resets>(ctx).get()->context);
             std::vector<View> buttons = {
                 InkButton(copied() ? QStringLiteral("Copied") : QStringLiteral("Copy"),
                           copied() ? SVGIcon::check() : SVGIcon::copy(),
@@ -111,14 +111,15 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
             };
             if (spec.playback && keptAudio(record)) {
                 AudioPlayback* player = spec.playback;
-                auto& watch = rt->state<std::shared_ptr<QMetaObject::Connection>>(ctx.identity() + QStringLiteral("#watch"), nullptr);
-                if (!watch)
-                    watch = std::shared_ptr<QMetaObject::Connection>(
-                        new QMetaObject::Connection(QObject::connect(player, &AudioPlayback::changed, player, [rt] { rt->invalidate(); })),
-                        [](QMetaObject::Connection* c) {
-                            QObject::disconnect(*c);
-                            delete c;
-                        });
+                struct Watch {
+                    QMetaObject::Connection playback;
+                    ~Watch() { QObject::disconnect(playback); }
+                };
+                const StateSlot<Watch> watch(ctx);
+                if (watch.fresh())
+                    watch.quietly([watch, player](Watch& w) {
+                        w.playback = QObject::connect(player, &AudioPlayback::changed, player, [watch] { watch.update([](Watch&) {}); });
+                    });
                 const bool playing = isPlaying(player->playingID(), record);
                 const QPointer<AudioPlayback> weak(player);
                 buttons.push_back(SoftButton(playing ? QStringLiteral("Stop") : QStringLiteral("Play"),

@@ -3,6 +3,7 @@
 #include "app/components/hover_actions.h"
 #include "app/components/row_app_icon.h"
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/typography.h"
 #include "app/history_page/audio_save.h"
 #include "app/history_page/save_panel.h"
@@ -17,6 +18,7 @@
 #include "ui/layout/lazy_stack.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QFileInfo>
 
@@ -40,9 +42,12 @@ const SVGIcon& pauseIcon()
 }
 
 // Redraws the rows while they are on screen whenever playback starts or stops.
-struct PlaybackWatch {
-    QMetaObject::Connection connection;
-    ~PlaybackWatch() { QObject::disconnect(connection); }
+// What the rows keep: how many are built (a few at first, all once shown), and the watch on
+// the player that redraws their play buttons.
+struct RowsState {
+    qsizetype limit = kFirstRender;
+    QMetaObject::Connection playback;
+    ~RowsState() { QObject::disconnect(playback); }
 };
 
 bool hasAudio(const DictationRecord& record)
@@ -97,22 +102,10 @@ void saveRowAudio(const DictationRecord& record, const std::function<std::option
 
 View HistoryLink(const QString& title, std::function<void()> action)
 {
-    return Lazy([=](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const QString key = ctx.identity() + QStringLiteral("#hover");
-        const bool hover = rt->state<bool>(key, false);
-        return Button(action, Text(title)
-                                  .font(Fonts::calmCaptionMedium())
-                                  .foregroundStyle(hover ? Calm::text1() : Calm::text2())
-                                  .contentShape(Shape::rect()))
-            .onHover([rt, key](bool inside) {
-                rt->withAnimation(Calm::quick(), [&] {
-                    rt->state<bool>(key, false) = inside;
-                    rt->invalidate();
-                });
-            })
-            .accessibilityLabel(title);
-    });
+    auto face = [title](bool hover) {
+        return Text(title).font(Fonts::calmCaptionMedium()).foregroundStyle(hover ? Calm::text1() : Calm::text2()).contentShape(Shape::rect());
+    };
+    return Button(std::move(action), EmptyView()).buttonStyle(HoverFace{.face = face}).accessibilityLabel(title);
 }
 
 View HomeRow(const DictationRecord& record, bool sameDayAsLabel, MainModel& model, const HomeRowCallbacks& callbacks,
@@ -176,14 +169,12 @@ View HomeRow(const DictationRecord& record, bool sameDayAsLabel, MainModel& mode
 View HomeRows(MainModel& model, const HomeRowCallbacks& callbacks, AudioPlayback& playback)
 {
     return Lazy([&model, callbacks, &playback](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const QString limitKey = ctx.identity() + QStringLiteral("#limit");
-        const qsizetype limit = rt->state<qsizetype>(limitKey, kFirstRender);
-        auto& watch = rt->state<std::shared_ptr<PlaybackWatch>>(ctx.identity() + QStringLiteral("#playback"), nullptr);
-        if (!watch) {
-            watch = std::make_shared<PlaybackWatch>();
-            watch->connection = QObject::connect(&playback, &AudioPlayback::changed, &playback, [rt] { rt->invalidate(); });
-        }
+        const StateSlot<RowsState> state(ctx);
+        const qsizetype limit = state->limit;
+        if (!state->playback)
+            state.quietly([state, &playback](RowsState& s) {
+                s.playback = QObject::connect(&playback, &AudioPlayback::changed, &playback, [state] { state.update([](RowsState&) {}); });
+            });
         const bool snapshot = ctx.env().isSnapshot;
         const HomeScenario& scenario = homeScenario(ctx.env());
         const HomeFacts& facts = model.home();
@@ -227,10 +218,7 @@ View HomeRows(MainModel& model, const HomeRowCallbacks& callbacks, AudioPlayback
         }
         View list = VStack(HAlign::Leading, 8, std::move(column));
         if (!snapshot && limit < kRowCap)
-            list = list.onAppear([rt, limitKey] {
-                rt->state<qsizetype>(limitKey, kFirstRender) = kRowCap;
-                rt->invalidate();
-            });
+            list = list.onAppear([state] { state.update([](RowsState& s) { s.limit = kRowCap; }); });
         return list;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/components/hover_actions.h"
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/typography.h"
 #include "app/home/home_numbers.h"
 #include "app/home/home_scenario.h"
@@ -90,27 +91,21 @@ View ProfileGlyph()
 
 View SideCard(const QString& label, bool fillsHeight, std::function<void()> action, View content)
 {
-    return Lazy([=](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const QString key = ctx.identity() + QStringLiteral("#hover");
-        const bool hover = rt->state<bool>(key, false);
-        const std::optional<components::HoverQA>& qa = ctx.env().get(components::hoverQAKey());
-        const bool lit = hover || (ctx.env().isSnapshot && qa && qa->tooltip && *qa->tooltip == label);
-        const Shape shape = Shape::roundedRect(16);
-        const View face = content.padding(24)
-                              .frame({.maxWidth = kInfinity,
-                                      .maxHeight = fillsHeight ? std::optional<double>(kInfinity) : std::nullopt,
-                                      .alignment = Alignment::topLeading()})
-                              .background(shape.fill(lit ? Calm::raisedHover() : Calm::raised()))
-                              .overlay(shape.strokeBorder(Calm::cardEdge(), 1))
-                              .contentShape(shape);
-        return Button(action, face)
-            .onHover([rt, key](bool inside) {
-                rt->withAnimation(Calm::quick(), [&] {
-                    rt->state<bool>(key, false) = inside;
-                    rt->invalidate();
-                });
-            })
+    return EnvironmentReader([=](const Environment& env) {
+        const std::optional<components::HoverQA>& qa = env.get(components::hoverQAKey());
+        const bool forced = env.isSnapshot && qa && qa->tooltip && *qa->tooltip == label;
+        auto face = [content, fillsHeight, forced](bool hover) {
+            const Shape shape = Shape::roundedRect(16);
+            return content.padding(24)
+                .frame({.maxWidth = kInfinity,
+                        .maxHeight = fillsHeight ? std::optional<double>(kInfinity) : std::nullopt,
+                        .alignment = Alignment::topLeading()})
+                .background(shape.fill(hover || forced ? Calm::raisedHover() : Calm::raised()))
+                .overlay(shape.strokeBorder(Calm::cardEdge(), 1))
+                .contentShape(shape);
+        };
+        return Button(action, EmptyView())
+            .buttonStyle(HoverFace{.face = face})
             .accessibilityElement(AccessibilityChildren::Combine)
             .accessibilityLabel(label)
             .accessibilityAddTraits(Trait::Button);

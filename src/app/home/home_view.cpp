@@ -18,6 +18,7 @@
 #include "ui/host/sheet.h"
 #include "ui/layout/preferences.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik {
 
@@ -26,17 +27,15 @@ using namespace tovik::design;
 
 namespace {
 
-// A slot of the page's own view state: it starts empty with the page and ends with it.
-template <typename T>
-Binding<T> slot(Runtime* rt, const QString& id, const T& initial)
-{
-    rt->state<T>(id, initial);
-    return {[rt, id, initial] { return rt->state<T>(id, initial); },
-            [rt, id, initial](const T& value) {
-                rt->state<T>(id, initial) = value;
-                rt->invalidate();
-            }};
-}
+// The page's own view state, which starts with the page (a render's pinned modal open) and
+// ends with it: the modals it shows.
+struct HomeModals {
+    bool started = false;
+    std::optional<DictationRecord> deleting;
+    std::optional<DictationRecord> original;
+    bool commandMode = false;
+    std::optional<SetupTaskKind> taskCard;
+};
 
 std::optional<DictationRecord> firstOriginal(const QList<DictationRecord>& feed)
 {
@@ -68,19 +67,25 @@ void confirmHomeDelete(MainModel& model, const DictationRecord& record)
 View HomeView(MainModel& model, std::function<void(const DictationRecord&)> onReport, AudioPlayback& playback)
 {
     return Lazy([&model, onReport, &playback](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const QString id = ctx.identity();
         const HomeScenario& scenario = homeScenario(ctx.env());
         const QList<DictationRecord>& feed = model.home().feed;
-        // A render's pinned modal opens with the page.
-        const std::optional<QString>& pinned = scenario.modal;
-        const auto deleting = slot<std::optional<DictationRecord>>(
-            rt, id + QStringLiteral("#deleting"),
-            pinned == QStringLiteral("delete") && !feed.isEmpty() ? std::optional(feed.first()) : std::nullopt);
-        const auto original = slot<std::optional<DictationRecord>>(
-            rt, id + QStringLiteral("#original"), pinned == QStringLiteral("original") ? firstOriginal(feed) : std::nullopt);
-        const auto commandMode = slot<bool>(rt, id + QStringLiteral("#commandMode"), pinned == QStringLiteral("commandMode"));
-        const auto taskCard = slot<std::optional<SetupTaskKind>>(rt, id + QStringLiteral("#task"), std::nullopt);
+        const StateSlot<HomeModals> modals(ctx);
+        if (!modals->started) {
+            // A render's pinned modal opens with the page.
+            const std::optional<QString>& pinned = scenario.modal;
+            modals.quietly([&](HomeModals& m) {
+                m.started = true;
+                if (pinned == QStringLiteral("delete") && !feed.isEmpty())
+                    m.deleting = feed.first();
+                if (pinned == QStringLiteral("original"))
+                    m.original = firstOriginal(feed);
+                m.commandMode = pinned == QStringLiteral("commandMode");
+            });
+        }
+        const auto deleting = modals.binding(&HomeModals::deleting);
+        const auto original = modals.binding(&HomeModals::original);
+        const auto commandMode = modals.binding(&HomeModals::commandMode);
+        const auto taskCard = modals.binding(&HomeModals::taskCard);
 
         StageMemory& memory = model.pages().stage;
         StageSpec stage;

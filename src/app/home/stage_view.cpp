@@ -18,6 +18,7 @@
 #include "ui/time/animation.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QVariant>
 
@@ -68,18 +69,14 @@ View StageDots(const QStringList& slots, const QString& current, const QStringLi
     return HStack(VAlign::Center, 6, std::move(dots));
 }
 
-StageActions::StageActions(const StageSpec& spec, Runtime* runtime)
+StageActions::StageActions(const StageSpec& spec)
     : m_spec(spec)
-    , m_runtime(runtime)
 {
 }
 
 void StageActions::animated(const Animation& animation, const std::function<void()>& change) const
 {
-    if (m_runtime)
-        m_runtime->withAnimation(animation, change);
-    else
-        change();
+    withAnimation(animation, change);
 }
 
 std::function<void()> StageActions::dismiss(const HomeStage::Pick& pick, std::function<void()> action) const
@@ -162,9 +159,8 @@ std::function<void()> StageActions::tipAction(HomeStage::Tip tip) const
 
 View StageView(const StageSpec& spec)
 {
-    return Lazy([spec](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const StageActions actions(spec, rt);
+    return Lazy([spec](const LayoutContext&) {
+        const StageActions actions(spec);
         StageMemory& memory = *spec.memory;
         MainModel& model = *spec.model;
         const QDateTime at = now();
@@ -185,8 +181,8 @@ View StageView(const StageSpec& spec)
                 slots.append(HomeStage::slot(pick));
                 names.append(StageTexts::dotName(pick));
             }
-            const View dots = StageDots(slots, HomeStage::slot(*current), names, [rt, &memory](const QString& slot) {
-                rt->withAnimation(stageChange(), [&] { memory.show(slot); });
+            const View dots = StageDots(slots, HomeStage::slot(*current), names, [&memory](const QString& slot) {
+                withAnimation(stageChange(), [&] { memory.show(slot); });
             });
             stage = stage.overlay(dots.padding(EdgeInsets{0, 0, 24, 28}), Alignment::bottomTrailing());
         }

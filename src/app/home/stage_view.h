@@ -46,7 +46,7 @@ ui::Animation stageChange();
 // the main thread from a click.
 class StageActions {
 public:
-    StageActions(const StageSpec& spec, ui::Runtime* runtime);
+    explicit StageActions(const StageSpec& spec);
 
     // Wraps a card action so that the stage moves on to the card the deck names next.
     std::function<void()> dismiss(const HomeStage::Pick& pick, std::function<void()> action) const;
@@ -64,7 +64,6 @@ public:
 
 private:
     StageSpec m_spec;
-    ui::Runtime* m_runtime = nullptr;
 };
 
 // The banner of one card, or none for a card without one (numbers, news without an item,

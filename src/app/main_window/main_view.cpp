@@ -39,6 +39,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QDesktopServices>
 #include <QPointer>
@@ -100,12 +101,14 @@ View page(MainModel& model, const LibraryPages* library)
 View reportModal(const ReportTarget& target, const FeedbackSender& send)
 {
     return Lazy([target, send](const LayoutContext& ctx) {
-        auto& kept = ctx.runtime().state<std::shared_ptr<ReportProblemModel>>(ctx.identity() + QStringLiteral("#report"),
-                                                                               nullptr);
+        struct Kept {
+            std::shared_ptr<ReportProblemModel> model;
+        };
+        const StateSlot<Kept> kept(ctx);
         ReportProblemModal modal(target, send, renderScenario(ctx.env()).reportMessage);
-        if (!kept || !(kept->target == target))
-            kept = modal.model;
-        modal.model = kept;
+        if (!kept->model || !(kept->model->target == target))
+            kept.quietly([&](Kept& k) { k.model = modal.model; });
+        modal.model = kept->model;
         return modal.body();
     });
 }
@@ -115,13 +118,16 @@ View reportModal(const ReportTarget& target, const FeedbackSender& send)
 View inviteModal(Account& account, const std::function<void()>& onSignIn, platform::Clipboard* clipboard)
 {
     return Lazy([&account, onSignIn, clipboard](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& kept = rt->state<std::shared_ptr<InviteView>>(ctx.identity() + QStringLiteral("#invite"), nullptr);
-        if (!kept) {
-            kept = std::make_shared<InviteView>(account, onSignIn, clipboard, ctx.env().get(renderScenarioKey()));
-            QObject::connect(kept.get(), &InviteView::changed, kept.get(), [rt] { rt->invalidate(); });
+        struct Kept {
+            std::shared_ptr<InviteView> page;
+        };
+        const StateSlot<Kept> kept(ctx);
+        if (kept.fresh()) {
+            auto page = std::make_shared<InviteView>(account, onSignIn, clipboard, ctx.env().get(renderScenarioKey()));
+            QObject::connect(page.get(), &InviteView::changed, page.get(), [kept] { kept.update([](Kept&) {}); });
+            kept.quietly([&](Kept& k) { k.page = page; });
         }
-        return kept->body();
+        return kept->page->body();
     });
 }
 

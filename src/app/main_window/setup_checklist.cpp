@@ -9,6 +9,7 @@
 #include "app/practice/teach_steps.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
@@ -33,9 +34,20 @@ View checkMark(bool done)
     return Shape::circle().strokeBorder(Color::white(0.35), 1.5).frame(18, 18);
 }
 
-View taskRow(const SetupTask& task, bool hot, MainModel& model, const Binding<Hover>& hover,
-             const Binding<std::optional<SetupTaskKind>>& open)
+// A task's row, lit under the pointer (or by a render's override) with its dismiss button.
+struct TaskRowFace {
+    SetupTask task;
+    bool forced = false;
+    MainModel* model = nullptr;
+    Binding<std::optional<SetupTaskKind>> open;
+
+    View body(const ButtonConfiguration& row) const;
+};
+
+View TaskRowFace::body(const ButtonConfiguration& row) const
 {
+    MainModel& model = *this->model;
+    const bool hot = !task.done && (row.isHovered || forced);
     const StyledText title = task.done ? StyledText(task.title).strikethrough(Calm::text3()) : StyledText(task.title);
     const View label = HStack(VAlign::Center, 10,
                               {
@@ -65,19 +77,17 @@ View taskRow(const SetupTask& task, bool hot, MainModel& model, const Binding<Ho
                   .help(QStringLiteral("Dismiss"))
                   .accessibilityLabel(QStringLiteral("Dismiss ") + task.title)
             : EmptyView();
-    return Button([task, &model, open] { startSetupTask(task, model, open); }, label)
+    return Button([task = task, &model, open = open] { startSetupTask(task, model, open); }, label)
         .accessibilityLabel(task.title)
         .accessibilityValue(task.done ? QStringLiteral("Done") : QString())
         .overlay(dismiss, Alignment::trailing())
         .background(Shape::roundedRect(8).fill(hot ? Calm::hoverSoft() : Color::clear()))
-        .onHover([hover, kind = task.kind](bool inside) {
-            if (inside)
-                hover.set(kind);
-            else if (hover() == kind)
-                hover.set(std::nullopt);
-        })
-        .animation(Calm::quick(), QVariant(hot))
-        .id(SetupTasks::rawName(task.kind));
+        .animation(Calm::quick(), QVariant(hot));
+}
+
+View taskRow(const SetupTask& task, bool forced, MainModel& model, const Binding<std::optional<SetupTaskKind>>& open)
+{
+    return HoverSurface(EmptyView(), TaskRowFace{task, forced, &model, open}).id(SetupTasks::rawName(task.kind));
 }
 
 View progress(const QList<SetupTask>& all)
@@ -112,33 +122,30 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
         return EmptyView();
     return EnvironmentReader([&model, open, all, visible](const Environment& env) {
         const Hover shownHover = renderScenario(env).setupHover;
-        return WithState<Hover>(std::nullopt, [&model, open, all, visible, shownHover](Binding<Hover> hover) {
-            const View header = HStack(VAlign::Center, std::nullopt,
-                                       {
-                                           Text(QStringLiteral("Get the most out of Tovik"))
-                                               .font(Fonts::ui(14, FontWeight::Bold))
-                                               .foregroundStyle(Calm::text1()),
-                                           Spacer(),
-                                           Button([&model] { model.setSetupDismissed(true); },
-                                                  CalmIcon(SVGIcon::close(), 14, 1.8)
-                                                      .foregroundStyle(Calm::text3())
-                                                      .frame(20, 20)
-                                                      .contentShape(Shape::rect()))
-                                               .help(QStringLiteral("Hide"))
-                                               .accessibilityLabel(QStringLiteral("Hide the checklist")),
-                                       })
-                                    .padding(Edge::Horizontal, 6);
-            std::vector<View> rows{header, progress(all)};
-            const Hover lit = shownHover ? shownHover : hover();
-            for (const SetupTask& task : visible)
-                rows.push_back(taskRow(task, !task.done && lit == task.kind, model, hover, open));
-            const Shape card = Shape::roundedRect(14);
-            return VStack(HAlign::Leading, 4, std::move(rows))
-                .padding(EdgeInsets{16, 10, 10, 10})
-                .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-                .background(card.fill(Calm::sideCard()))
-                .overlay(card.strokeBorder(Calm::cardEdge(), 1));
-        });
+        const View header = HStack(VAlign::Center, std::nullopt,
+                                   {
+                                       Text(QStringLiteral("Get the most out of Tovik"))
+                                           .font(Fonts::ui(14, FontWeight::Bold))
+                                           .foregroundStyle(Calm::text1()),
+                                       Spacer(),
+                                       Button([&model] { model.setSetupDismissed(true); },
+                                              CalmIcon(SVGIcon::close(), 14, 1.8)
+                                                  .foregroundStyle(Calm::text3())
+                                                  .frame(20, 20)
+                                                  .contentShape(Shape::rect()))
+                                           .help(QStringLiteral("Hide"))
+                                           .accessibilityLabel(QStringLiteral("Hide the checklist")),
+                                   })
+                                .padding(Edge::Horizontal, 6);
+        std::vector<View> rows{header, progress(all)};
+        for (const SetupTask& task : visible)
+            rows.push_back(taskRow(task, shownHover == task.kind, model, open));
+        const Shape card = Shape::roundedRect(14);
+        return VStack(HAlign::Leading, 4, std::move(rows))
+            .padding(EdgeInsets{16, 10, 10, 10})
+            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+            .background(card.fill(Calm::sideCard()))
+            .overlay(card.strokeBorder(Calm::cardEdge(), 1));
     });
 }
 

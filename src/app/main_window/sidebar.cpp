@@ -1,6 +1,7 @@
 #include "app/main_window/sidebar.h"
 
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/calm_controls.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/setup_checklist.h"
@@ -49,11 +50,9 @@ const SVGIcon& sectionIcon(MainSection section)
 
 View SidebarItem(const SVGIcon& icon, const QString& title, bool selected, std::function<void()> action)
 {
-    return WithState<bool>(false, [icon, title, selected, action](Binding<bool> hover) {
-        const bool h = hover();
+    auto face = [icon, title, selected](bool h) {
         const Color& iconColor = selected ? Calm::mint() : h ? Calm::text1() : Calm::text2();
-        const View label =
-            HStack(VAlign::Center, 12,
+        return HStack(VAlign::Center, 12,
                    {
                        CalmIcon(icon, 18, 1.6).foregroundStyle(iconColor),
                        Text(title)
@@ -66,13 +65,12 @@ View SidebarItem(const SVGIcon& icon, const QString& title, bool selected, std::
                 .frame(std::nullopt, 40)
                 .background(Shape::roundedRect(10).fill(selected ? Calm::selected() : h ? Calm::hover() : Color::clear()))
                 .contentShape(Shape::rect());
-        // The same modifiers in every state, so the row keeps its identity when selected.
-        return Button(action, label)
-            .onHover([hover](bool inside) { hover.set(inside); })
-            .animation(Calm::quick(), QVariant(h))
-            .accessibilityLabel(title)
-            .accessibilityAddTraits(selected ? Trait::Selected : Trait::None);
-    });
+    };
+    // The same modifiers in every state, so the row keeps its identity when selected.
+    return Button(std::move(action), EmptyView())
+        .buttonStyle(HoverFace{.face = face})
+        .accessibilityLabel(title)
+        .accessibilityAddTraits(selected ? Trait::Selected : Trait::None);
 }
 
 View CalmMark(const Color& arch, const Color& dot)

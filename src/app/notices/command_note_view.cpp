@@ -1,5 +1,6 @@
 #include "app/design/calm.h"
 #include "app/design/calm_mark.h"
+#include "app/design/hover_face.h"
 #include "app/design/typography.h"
 #include "app/notices/command_note.h"
 #include "core/command/command_chain.h"
@@ -30,15 +31,17 @@ View NoteSurface(double radius)
 
 View Chip(const QString& title, Color fill, std::optional<Color> hoverFill, Color text, std::function<void()> action)
 {
-    return WithState<bool>(false, [=](Binding<bool> hover) {
-        const Color shown = hover.get() && hoverFill ? *hoverFill : fill;
-        View face = Text(StyledText(title))
-                        .font(design::Fonts::ui(12, FontWeight::Bold))
-                        .foregroundStyle(text)
-                        .padding(EdgeInsets{5, 10, 5, 10})
-                        .background(Shape::roundedRect(7).fill(shown));
-        return Button(action, face).onHover([hover](bool on) mutable { hover.set(on); }).accessibilityLabel(title);
-    });
+    const Color lit = hoverFill.value_or(fill);
+    auto face = [title, fill, lit, text](bool hover) {
+        return Text(StyledText(title))
+            .font(design::Fonts::ui(12, FontWeight::Bold))
+            .foregroundStyle(text)
+            .padding(EdgeInsets{5, 10, 5, 10})
+            .background(Shape::roundedRect(7).fill(hover ? lit : fill));
+    };
+    return Button(std::move(action), EmptyView())
+        .buttonStyle(design::HoverFace{.face = face, .fade = std::nullopt})
+        .accessibilityLabel(title);
 }
 
 View StillPill()

@@ -6,6 +6,7 @@
 #include "core/text/linux_reading.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 #include "ui/view/runtime.h"
 
 #include <cmath>
@@ -267,7 +268,13 @@ View SystemSettingsGuide(GuideStage stage, std::optional<double> fixedTime)
     return Lazy([stage, fixedTime](const LayoutContext& ctx) {
         // The clock starts when the guide first shows and goes on across changes of stage,
         // so the new stage's loop begins where the elapsed time has reached.
-        const double start = ctx.runtime().state<double>(ctx.identity() + QStringLiteral("#guideStart"), ctx.runtime().now());
+        struct Started {
+            std::optional<double> at;
+        };
+        const StateSlot<Started> started(ctx);
+        if (started.fresh())
+            started.quietly([&ctx](Started& s) { s.at = ctx.runtime().now(); });
+        const double start = started->at.value_or(0);
         View picture = fixedTime ? scene(stage, *fixedTime)
                                  : TimelineView(1.0 / 30, stage == GuideStage::done,
                                                 [stage, start](double time) { return scene(stage, time - start); });

@@ -1,6 +1,7 @@
 #include "app/pill/serious_pill_view.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/typography.h"
 #include "app/pill/pill_easing.h"
 #include "app/pill/pill_buttons.h"
@@ -107,17 +108,14 @@ const QString& chipTip(PillNote::Action a)
 
 View noteChip(PillNote::Action action, std::function<void()> tap)
 {
-    return WithState<bool>(false, [action, tap](Binding<bool> hovering) {
-        View face = label(action == PillNote::Action::signIn ? QStringLiteral("Sign in") : QStringLiteral("Settings"), text1())
-                        .frame(FlexFrame{.maxWidth = inf, .maxHeight = inf})
-                        .background(Shape::capsule().fill(Color::white(hovering.get() ? 0.16 : 0.1)));
-        return Button(tap, face)
-            .buttonStyle(design::PressStyle{})
-            .contentShape(Shape::capsule())
-            .onHover([hovering](bool on) mutable { hovering.set(on); })
-            .help(chipTip(action))
-            .accessibilityLabel(chipTip(action));
-    });
+    const View content = label(action == PillNote::Action::signIn ? QStringLiteral("Sign in") : QStringLiteral("Settings"), text1())
+                             .frame(FlexFrame{.maxWidth = inf, .maxHeight = inf});
+    auto face = [content](bool hovering) { return content.background(Shape::capsule().fill(Color::white(hovering ? 0.16 : 0.1))); };
+    return Button(std::move(tap), EmptyView())
+        .buttonStyle(design::HoverFace{.face = face, .press = true, .fade = std::nullopt})
+        .contentShape(Shape::capsule())
+        .help(chipTip(action))
+        .accessibilityLabel(chipTip(action));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <cmath>
 
@@ -90,8 +91,11 @@ View DoubleTapHint(TriggerKey key, std::optional<double> fixedTime)
         body = frameView(key, *fixedTime);
     } else {
         // The loop's zero is when the hint came on screen: a hint shown again starts over.
+        struct Came {
+            double at = Clock::current().uptime();
+        };
         body = Lazy([key](const LayoutContext& ctx) {
-            const double start = ctx.runtime().state<double>(ctx.identity() + QStringLiteral("#start"), Clock::current().uptime());
+            const double start = StateSlot<Came>(ctx)->at;
             return TimelineView(1.0 / 30, false, [key, start](double) { return frameView(key, Clock::current().uptime() - start); });
         });
     }

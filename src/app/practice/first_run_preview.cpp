@@ -7,6 +7,7 @@
 #include "ui/text/text_view.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 #include "ui/view/node.h"
 
 #include <cmath>
@@ -124,10 +125,11 @@ bool FirstRunFilm::landed(double t)
 View FirstRunPreview(FirstRunUse use, std::optional<double> fixedTime)
 {
     return Lazy([use, fixedTime](const LayoutContext& ctx) {
-        double& start = ctx.runtime().state<double>(ctx.identity() + QStringLiteral("#start"), -1);
-        if (start < 0)
-            start = Clock::current().uptime();
-        const double origin = start;
+        // The film's zero is when the preview came.
+        struct Came {
+            double at = Clock::current().uptime();
+        };
+        const double origin = StateSlot<Came>(ctx)->at;
         return TimelineView(1.0 / 30, fixedTime.has_value(), [use, fixedTime, origin](double) {
                    const double t = FirstRunFilm::phaseTime(fixedTime.value_or(Clock::current().uptime() - origin));
                    return VStack(HAlign::Center, 0, {

@@ -6,6 +6,7 @@
 #include "app/practice/learn_screens.h"
 #include "ui/view/lazy.h"
 #include "ui/view/selectable_text.h"
+#include "ui/view/state_slot.h"
 
 #include <QPointer>
 
@@ -44,7 +45,7 @@ QString copyLabel(InviteStep::Feedback feedback)
     return QStringLiteral("Copy");
 }
 
-View linkRow(const std::shared_ptr<InviteStep>& step, const std::shared_ptr<platform::Clipboard>& clipboard)
+View linkRow(const StateSlot<InviteStep>& step, const std::shared_ptr<platform::Clipboard>& clipboard)
 {
     const Shape shape = Shape::roundedRect(10);
     const View field = HStack(VAlign::Center, 10, {
@@ -60,7 +61,6 @@ View linkRow(const std::shared_ptr<InviteStep>& step, const std::shared_ptr<plat
                            .frame(318, 52)
                            .background(shape.fill(OB::card()))
                            .overlay(shape.strokeBorder(OB::hairline(), 1));
-    const std::weak_ptr<InviteStep> weak = step;
     const View face = Text(copyLabel(step->feedback()))
                           .font(uiFont(14, FontWeight::Bold))
                           .foregroundStyle(OB::text1())
@@ -68,8 +68,8 @@ View linkRow(const std::shared_ptr<InviteStep>& step, const std::shared_ptr<plat
                           .frame(88, 52)
                           .background(shape.fill(Color::rgb(38, 42, 45)))
                           .overlay(shape.strokeBorder(OB::hairline(), 1));
-    const View button = Button([weak, clipboard] {
-                            if (const auto s = weak.lock())
+    const View button = Button([step, clipboard] {
+                            if (InviteStep* s = step.get())
                                 s->copy(clipboard.get());
                         },
                                face)
@@ -86,13 +86,12 @@ View InviteScreen(OnboardingModel& model, const LearnServices& services)
 {
     OnboardingModel* m = &model;
     return Lazy([m, services](const LayoutContext& ctx) {
-        Runtime* runtime = &ctx.runtime();
-        auto& slot = ctx.runtime().state<std::shared_ptr<InviteStep>>(ctx.identity() + QStringLiteral("#learn"), nullptr);
-        if (!slot) {
-            slot = std::make_shared<InviteStep>();
-            QObject::connect(slot.get(), &InviteStep::changed, slot.get(), [runtime] { runtime->invalidate(); });
+        const StateSlot<InviteStep> slot(ctx);
+        if (slot.fresh()) {
+            InviteStep* step = slot.get();
+            QObject::connect(step, &InviteStep::changed, step, [slot] { slot.update([](InviteStep&) {}); });
             if (!ctx.env().isSnapshot)
-                slot->load(m->account(), services.referralLink);
+                step->load(m->account(), services.referralLink);
         }
         const View left = VStack(HAlign::Leading, 0, {
             PaneTitle(QStringLiteral("Give Tovik\nto a *friend*")),

@@ -10,6 +10,7 @@
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 #include "ui/view/node.h"
 
 #include <algorithm>
@@ -24,10 +25,9 @@ namespace {
 // The card's time on screen: when it came, and its one auto-keep. Kept by the card's
 // identity; dropped (and the keep with it) when the card leaves the tree.
 struct Countdown {
-    double start = 0;
+    double start = Clock::current().uptime();
     std::function<void()> onKeep; // the latest pass's
     MainTimer keep;
-    Life life;
 };
 
 View actionButton(const QString& title, const Color& text, const Color& fill, std::function<void()> action)
@@ -68,19 +68,15 @@ double KeepUndo::remaining(double elapsed)
 View KeepUndoPlaceholder(KeepUndoSpec spec)
 {
     return Lazy([spec](const LayoutContext& ctx) {
-        auto& slot = ctx.runtime().state<std::shared_ptr<Countdown>>(ctx.identity() + QStringLiteral("#countdown"), nullptr);
-        if (!slot) {
-            slot = std::make_shared<Countdown>();
-            slot->start = Clock::current().uptime();
-            if (!ctx.env().isSnapshot) {
-                Countdown* countdown = slot.get();
-                slot->keep = MainTimer::once(KeepUndo::countdown, [countdown, life = LifeToken(slot->life)] {
-                    if (!life.expired() && countdown->onKeep)
+        const StateSlot<Countdown> slot(ctx);
+        if (slot.fresh() && !ctx.env().isSnapshot)
+            slot.quietly([slot](Countdown& c) {
+                c.keep = MainTimer::once(KeepUndo::countdown, [slot] {
+                    if (const Countdown* countdown = slot.get(); countdown && countdown->onKeep)
                         countdown->onKeep();
                 });
-            }
-        }
-        slot->onKeep = spec.onKeep;
+            });
+        slot.quietly([&spec](Countdown& c) { c.onKeep = spec.onKeep; });
         const double start = slot->start;
         const bool still = ctx.env().isSnapshot || ctx.env().motionTime.has_value();
         const View row = HStack(VAlign::Center, 20, {

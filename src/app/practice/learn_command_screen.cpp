@@ -13,6 +13,7 @@
 #include "ui/time/animation.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QPointer>
 
@@ -49,19 +50,22 @@ View LearnCommandScreen(OnboardingModel& model, const LearnServices& services)
     OnboardingModel* m = &model;
     const bool available = services.commandAvailable && services.commandAvailable();
     return Lazy([m, available](const LayoutContext& ctx) {
-        Runtime* runtime = &ctx.runtime();
-        auto& slot = ctx.runtime().state<std::shared_ptr<LearnCommandRun>>(ctx.identity() + QStringLiteral("#learn"), nullptr);
-        if (!slot) {
-            slot = std::make_shared<LearnCommandRun>(*m, ctx.env().get(practicePresetKey()).note);
-            QObject::connect(slot.get(), &LearnCommandRun::changed, slot.get(), [runtime] { runtime->invalidate(); });
+        struct Held {
+            std::shared_ptr<LearnCommandRun> run;
+        };
+        const StateSlot<Held> held(ctx);
+        if (held.fresh()) {
+            auto made = std::make_shared<LearnCommandRun>(*m, ctx.env().get(practicePresetKey()).note);
+            QObject::connect(made.get(), &LearnCommandRun::changed, made.get(), [held] { held.update([](Held&) {}); });
+            held.quietly([&](Held& h) { h.run = made; });
             if (ctx.env().isSnapshot) {
                 if (m->emailBody.trimmed().isEmpty())
                     m->emailBody = LearnCommand::sampleEmail();
             } else {
-                slot->appeared();
+                made->appeared();
             }
         }
-        const std::shared_ptr<LearnCommandRun> run = slot;
+        const std::shared_ptr<LearnCommandRun> run = held->run;
         const std::weak_ptr<LearnCommandRun> weak = run;
         const bool isLong = LearnCommand::isLong(m->emailBody);
         const std::optional<LearnCommandRun::Note>& note = run->note();

@@ -14,6 +14,7 @@
 #include "platform/linux/qt_clipboard.h"
 #include "ui/time/animation.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QPointer>
 
@@ -24,17 +25,8 @@ using namespace tovik::onboarding;
 
 namespace {
 
-// One screen's own state: made when the screen comes, gone when it goes (the step's view
-// takes another identity), so every visit starts afresh.
-template <class State>
-std::shared_ptr<State> screenState(const LayoutContext& ctx, const std::function<std::shared_ptr<State>()>& make)
-{
-    auto& slot = ctx.runtime().state<std::shared_ptr<State>>(ctx.identity() + QStringLiteral("#learn"), nullptr);
-    if (!slot)
-        slot = make();
-    return slot;
-}
-
+// Each screen's own state lives in a slot: made when the screen comes, gone when it goes
+// (the step's view takes another identity), so every visit starts afresh.
 struct MessageState {
     QString text;
     PracticeTextHandle handle;
@@ -58,9 +50,10 @@ struct EmailState {
     Life life;
 };
 
-void redrawOn(PracticeTextHandle& handle, Runtime* runtime)
+template <class State>
+void redrawOn(PracticeTextHandle& handle, const StateSlot<State>& screen)
 {
-    QObject::connect(&handle, &PracticeTextHandle::changed, &handle, [runtime] { runtime->invalidate(); });
+    QObject::connect(&handle, &PracticeTextHandle::changed, &handle, [screen] { screen.update([](State&) {}); });
 }
 
 // The model's e-mail, written as the box edits it; the window redraws on the model.
@@ -108,32 +101,20 @@ View LearnMessageScreen(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
     return Lazy([m](const LayoutContext& ctx) {
-        Runtime* runtime = &ctx.runtime();
         const bool live = !ctx.env().isSnapshot;
-        const std::shared_ptr<MessageState> state = screenState<MessageState>(ctx, [&ctx, runtime, live] {
-            auto made = std::make_shared<MessageState>();
-            made->text = ctx.env().get(practicePresetKey()).text.value_or(QString());
-            redrawOn(made->handle, runtime);
-            focusSoon(*made, live);
-            return made;
-        });
-        const std::weak_ptr<MessageState> weak = state;
-        const Binding<QString> text{[weak] {
-                                        const auto s = weak.lock();
-                                        return s ? s->text : QString();
-                                    },
-                                    [weak, runtime](const QString& value) {
-                                        const auto s = weak.lock();
-                                        if (!s || s->text == value)
-                                            return;
-                                        s->text = value;
-                                        runtime->invalidate();
-                                    }};
+        const StateSlot<MessageState> state(ctx);
+        if (state.fresh())
+            state.quietly([&](MessageState& made) {
+                made.text = ctx.env().get(practicePresetKey()).text.value_or(QString());
+                redrawOn(made.handle, state);
+                focusSoon(made, live);
+            });
+        const Binding<QString> text = state.binding(&MessageState::text);
         return CentredScreen(*m, {.title = QStringLiteral("*Dictate* a message with Tovik"),
                                   .subtitle = Subtitle(LearnScreens::messageSubtitle()),
                                   .bottomButton = continueButton(*m, state->text),
                                   .background = MarkLoops(),
-                                  .content = SlackPracticeCard({text, &state->handle, OnboardingModel::firstName()})})
+                                  .content = SlackPracticeCard({text, &state.get()->handle, OnboardingModel::firstName()})})
             .animation(Animation::easeOut(0.25), QVariant(state->text.isEmpty()));
     });
 }
@@ -142,21 +123,20 @@ View LearnEmailScreen(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
     return Lazy([m](const LayoutContext& ctx) {
-        Runtime* runtime = &ctx.runtime();
         const bool live = !ctx.env().isSnapshot;
-        const std::shared_ptr<EmailState> state = screenState<EmailState>(ctx, [runtime, live] {
-            auto made = std::make_shared<EmailState>();
-            redrawOn(made->handle, runtime);
-            focusSoon(*made, live);
-            return made;
-        });
+        const StateSlot<EmailState> state(ctx);
+        if (state.fresh())
+            state.quietly([&](EmailState& made) {
+                redrawOn(made.handle, state);
+                focusSoon(made, live);
+            });
         const QString& body = m->emailBody;
         const View hint = body.isEmpty() ? DoubleTapHint(TovikSettings::triggerKey(), m->renderTime) : View();
         return CentredScreen(*m, {.title = QStringLiteral("Write an email *hands free*"),
                                   .subtitle = Subtitle(QStringLiteral("Tovik formats it for you and fixes small slips.")),
                                   .bottomButton = continueButton(*m, body),
                                   .background = MarkLoops(),
-                                  .content = MailPracticeCard({emailBinding(*m), &state->handle, 170, hint})})
+                                  .content = MailPracticeCard({emailBinding(*m), &state.get()->handle, 170, hint})})
             .animation(Animation::easeOut(0.25), QVariant(body.isEmpty()));
     });
 }

@@ -10,6 +10,7 @@
 #include "ui/text/text_view.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 #include "ui/view/node.h"
 
 namespace tovik {
@@ -105,15 +106,18 @@ View PracticeModal(PracticeLesson lesson, Account&, TeachSteps* teach)
 {
     const QString identity = QStringLiteral("practice-") + PracticeLessons::rawValue(lesson);
     return Lazy([lesson, teach](const LayoutContext& ctx) {
-               Runtime* runtime = &ctx.runtime();
-               auto& slot = runtime->state<std::shared_ptr<PracticeRun>>(ctx.identity() + QStringLiteral("#run"), nullptr);
-               if (!slot) {
-                   slot = std::make_shared<PracticeRun>(lesson, teach, ctx.env().get(practicePresetKey()));
-                   QObject::connect(slot.get(), &PracticeRun::changed, [runtime] { runtime->invalidate(); });
+               struct Held {
+                   std::shared_ptr<PracticeRun> run;
+               };
+               const StateSlot<Held> held(ctx);
+               if (held.fresh()) {
+                   auto made = std::make_shared<PracticeRun>(lesson, teach, ctx.env().get(practicePresetKey()));
+                   QObject::connect(made.get(), &PracticeRun::changed, made.get(), [held] { held.update([](Held&) {}); });
+                   held.quietly([&](Held& h) { h.run = made; });
                    if (!ctx.env().isSnapshot)
-                       slot->opened();
+                       made->opened();
                }
-               return modalBody(slot);
+               return modalBody(held->run);
            })
         .id(identity);
 }

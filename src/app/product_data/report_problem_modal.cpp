@@ -11,6 +11,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QPointer>
 
@@ -102,7 +103,8 @@ ReportProblemModal::ReportProblemModal(Account& account, ReportTarget target)
 
 namespace {
 
-View messageBox(const std::shared_ptr<ReportProblemModel>& model, const ReportTexts& texts, bool snapshot, Runtime* rt)
+View messageBox(const std::shared_ptr<ReportProblemModel>& model, const ReportTexts& texts, bool snapshot,
+                const std::function<void()>& redraw)
 {
     View content;
     if (snapshot) {
@@ -112,16 +114,16 @@ View messageBox(const std::shared_ptr<ReportProblemModel>& model, const ReportTe
                       .padding(EdgeInsets{12, 14, 12, 14});
     } else {
         const Binding<QString> text{[model] { return model->message; },
-                                    [model, rt](const QString& v) {
+                                    [model, redraw](const QString& v) {
                                         model->message = v;
-                                        rt->invalidate();
+                                        redraw();
                                     }};
         const Binding<bool> focused{[model] { return model->focused; },
-                                    [model, rt](const bool& v) {
+                                    [model, redraw](const bool& v) {
                                         if (model->focused == v)
                                             return;
                                         model->focused = v;
-                                        rt->invalidate();
+                                        redraw();
                                     }};
         TextFieldSpec spec{text, QString(), TextFieldKind::MultiLine, focused, Calm::text3()};
         const View editor = TextField(spec)
@@ -153,24 +155,18 @@ View ReportProblemModal::body() const
         const DismissModalAction dismiss = env.get(dismissModalKey());
         const ShowToastAction toast = env.get(showToastKey());
         return Lazy([m, dismiss, toast, snapshot = env.isSnapshot](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
-            // Lives as long as the card is shown: later calls find the runtime only while it does.
-            auto& life = rt->state<std::shared_ptr<const void>>(ctx.identity() + u"#life"_s, nullptr);
-            const bool first = !life;
-            if (first)
-                life = std::make_shared<char>(0);
-            const LifeToken alive = life;
-            m->onChange = [alive, rt] {
-                if (alive.lock())
-                    rt->invalidate();
-            };
+            // Lives as long as the card is shown: later calls redraw it only while it does.
+            struct Shown {};
+            const StateSlot<Shown> shownCard(ctx);
+            const std::function<void()> redraw = [shownCard] { shownCard.update([](Shown&) {}); };
+            m->onChange = redraw;
             // The box takes the keyboard on the turn after the card first shows.
-            if (first && !snapshot) {
-                MainThread::post([m, alive, rt] {
-                    if (!alive.lock())
+            if (shownCard.fresh() && !snapshot) {
+                MainThread::post([m, shownCard] {
+                    if (!shownCard.alive())
                         return;
                     m->focused = true;
-                    rt->invalidate();
+                    shownCard.update([](Shown&) {});
                 });
             }
             const ReportTexts texts = ReportTexts::of(m->target);
@@ -179,7 +175,7 @@ View ReportProblemModal::body() const
                                        [m, dismiss, toast] { m->send(dismiss, toast); }};
             card.content = VStack(HAlign::Leading, 8,
                                   {
-                                      messageBox(m, texts, snapshot, rt),
+                                      messageBox(m, texts, snapshot, redraw),
                                       m->error ? Text(*m->error).font(Fonts::calmCaption()).foregroundStyle(Calm::danger())
                                                : EmptyView(),
                                   });

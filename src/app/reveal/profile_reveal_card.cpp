@@ -4,6 +4,7 @@
 #include "app/reveal/baked_shadow.h"
 #include "app/reveal/kept_picture.h"
 #include "app/design/calm.h"
+#include "app/design/hover_face.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/insights_page/crosshair_map.h"
@@ -17,6 +18,7 @@
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -568,25 +570,17 @@ View caption(const FoldContent& fold, const FoldTimeline::Frame& f)
 
 View CardClose(std::function<void()> action)
 {
-    return Lazy([action = std::move(action)](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        const QString key = ctx.identity() + u"#hover"_s;
-        const bool hover = rt->state<bool>(key, false);
-        return Button(action,
-                      design::CalmIcon(design::SVGIcon::close(), 14, 1.8)
-                          .foregroundStyle(soft())
-                          .frame(28, 28)
-                          .background(Shape::circle().fill(Color::white(hover ? 0.14 : 0.08)))
-                          .contentShape(Shape::circle()))
-            .onHover([rt, key](bool inside) {
-                rt->withAnimation(design::Calm::quick(), [&] {
-                    rt->state<bool>(key, false) = inside;
-                    rt->invalidate();
-                });
-            })
-            .help(u"Fold away"_s)
-            .accessibilityLabel(u"Fold away"_s);
-    });
+    auto face = [](bool hover) {
+        return design::CalmIcon(design::SVGIcon::close(), 14, 1.8)
+            .foregroundStyle(soft())
+            .frame(28, 28)
+            .background(Shape::circle().fill(hover ? design::Calm::closeDiscHover() : design::Calm::closeDisc()))
+            .contentShape(Shape::circle());
+    };
+    return Button(std::move(action), EmptyView())
+        .buttonStyle(design::HoverFace{.face = face})
+        .help(u"Fold away"_s)
+        .accessibilityLabel(u"Fold away"_s);
 }
 
 View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Frame& f)
@@ -635,14 +629,11 @@ View ProfileRevealCardFrame(const RevealCardSpec& spec, const FoldTimeline::Fram
 View ProfileRevealCard(RevealCardSpec spec)
 {
     return Lazy([spec = std::move(spec)](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
         const bool reduce = ctx.env().reduceMotion;
-        auto& stamp = rt->state<std::shared_ptr<PlayedStamp>>(ctx.identity() + u"#played"_s,
-                                                              std::make_shared<PlayedStamp>());
-        const std::weak_ptr<PlayedStamp> weak = stamp;
-        stamp->follow(spec.playing ? std::optional(spec.playing->second) : std::nullopt, [rt, weak] {
-            if (!weak.expired())
-                rt->invalidate();
+        const StateSlot<PlayedStamp> stamp(ctx);
+        stamp.quietly([&spec, stamp](PlayedStamp& s) {
+            s.follow(spec.playing ? std::optional(spec.playing->second) : std::nullopt,
+                     [stamp] { stamp.update([](PlayedStamp&) {}); });
         });
         const QDateTime now = Clock::current().now();
         const bool paused = !RevealClock::running(now, spec, reduce, stamp->playedAt());

@@ -14,6 +14,7 @@
 #include "app/style_page/tone_card.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <algorithm>
 
@@ -71,17 +72,16 @@ View cards(StylePageModel& page)
     const StyleSamples::Kind kind = StyleSamples::kind(page.tab());
     for (const StyleSamples::Option& option : StyleSamples::options(page.tab())) {
         const QString id = option.id;
-        row.push_back(Lazy([&page, option, kind, id](const LayoutContext& ctx) {
-                          Runtime* rt = &ctx.runtime();
+        row.push_back(Lazy([&page, option, kind, id](const LayoutContext&) {
                           return ToneCard{
                               .option = option,
                               .kind = kind,
                               .chosen = page.isChosen(id),
                               .lit = page.hover() == id,
-                              .onHover = [&page, rt, id](bool inside) {
-                                  rt->withAnimation(Calm::quick(), [&] { page.hoverCard(id, inside); });
+                              .onHover = [&page, id](bool inside) {
+                                  withAnimation(Calm::quick(), [&] { page.hoverCard(id, inside); });
                               },
-                              .pick = [&page, rt, id] { rt->withAnimation(Calm::quick(), [&] { page.choose(id); }); },
+                              .pick = animated([&page, id] { page.choose(id); }, Calm::quick()),
                           }
                               .body();
                       }).id(id));
@@ -143,12 +143,7 @@ View StyleView(StylePageModel& page)
                                                             page.setTab(t);
                                                 }},
                                {}),
-                   Lazy([&page, tab](const LayoutContext& ctx) {
-                       Runtime* rt = &ctx.runtime();
-                       return StyleBanner(tab, [&page, rt] {
-                           rt->withAnimation(Calm::present(), [&] { page.setAppsOpen(true); });
-                       });
-                   }).padding(Edge::Top, 24),
+                   StyleBanner(tab, animated([&page] { page.setAppsOpen(true); }, Calm::present())).padding(Edge::Top, 24),
                    youSaid(tab).padding(Edge::Top, 20),
                    cards(page).padding(Edge::Top, 16),
                    Text(tab.isCleanup() ? QStringLiteral("Changed your mind about one dictation? Show original is in its menu on Home.")

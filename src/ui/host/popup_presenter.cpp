@@ -104,6 +104,20 @@ void PopupPresenter::dismiss()
     close(true);
 }
 
+void PopupPresenter::ownerChanged()
+{
+    const std::optional<PresentedPopup>& current = m_shown ? m_shown : m_waiting;
+    if (current && current->popup.presentedNow && !current->popup.presentedNow())
+        close(false);
+}
+
+void PopupPresenter::dismissTooltip()
+{
+    const std::optional<PresentedPopup>& current = m_shown ? m_shown : m_waiting;
+    if (current && !current->popup.interactive())
+        close(true);
+}
+
 void PopupPresenter::show(const PresentedPopup& popup)
 {
     if (!m_host->isVisible()) {

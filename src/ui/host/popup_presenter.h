@@ -31,6 +31,10 @@ public:
     void sync(const std::vector<PresentedPopup>& presented);
     // Closes what shows or waits now, running its dismissal handler.
     void dismiss();
+    // Its host's view changed: a pop-up whose binding no longer presents it closes now.
+    void ownerChanged();
+    // Closes a tooltip alone (a press in the window: what the tip named is being used).
+    void dismissTooltip();
 
     FloatingPanel* panel() const { return m_panel; }
     // A pop-up waiting for its delay to run out.

@@ -26,6 +26,7 @@
 #include "ui/render/surface.h"
 #include "ui/time/transition.h"
 #include "ui/view/local_state.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik::ui {
 
@@ -198,6 +199,8 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
         if (const std::optional<QString> scope = invalidatingScope(m_runtime)) {
             m_localScopes.push_back(*scope);
             m_dirty = true;
+            if (m_popups)
+                m_popups->ownerChanged();
             update();
         } else {
             invalidate();
@@ -237,8 +240,19 @@ void ViewHost::setTimeSource(const TimeSource* time)
 void ViewHost::invalidate()
 {
     MainThread::assertCurrent("ViewHost::invalidate");
+    // A model changed inside withAnimation(): the rebuild animates under that curve. The
+    // runtime's own write comes back here once, with the curve taken.
+    static thread_local bool adopting = false;
+    if (const Animation* curve = ambientAnimation(); curve && !adopting) {
+        adopting = true;
+        m_runtime.withAnimation(*curve, [] {});
+        adopting = false;
+        return;
+    }
     m_dirty = true;
     m_wholeDirty = true;
+    if (m_popups)
+        m_popups->ownerChanged();
     update();
 }
 
@@ -714,6 +728,8 @@ void ViewHost::pointerPress(const QPointF& p)
 {
     if (m_dirty)
         renderNow();
+    // A tip goes as soon as what it names is pressed, before any action runs.
+    popups().dismissTooltip();
     const auto path = hitTest(m_placed, p);
     const Target t = gestureTarget(path, false);
     m_pressPoint = p;

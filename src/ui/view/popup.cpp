@@ -100,6 +100,34 @@ Popup Popup::popover(bool presented, View content, std::function<void()> onDismi
             std::move(onDismiss)};
 }
 
+namespace {
+std::function<void()> closing(const Binding<bool>& presented)
+{
+    return [set = presented.set] { set(false); };
+}
+} // namespace
+
+Popup Popup::menu(Binding<bool> presented, View content)
+{
+    Popup p = menu(presented(), std::move(content), closing(presented));
+    p.presentedNow = presented.get;
+    return p;
+}
+
+Popup Popup::tooltip(Binding<bool> presented, View content)
+{
+    Popup p = tooltip(presented(), std::move(content), closing(presented));
+    p.presentedNow = presented.get;
+    return p;
+}
+
+Popup Popup::popover(Binding<bool> presented, View content)
+{
+    Popup p = popover(presented(), std::move(content), closing(presented));
+    p.presentedNow = presented.get;
+    return p;
+}
+
 const PreferenceKey<std::vector<PresentedPopup>>& presentedPopupsKey()
 {
     static const PreferenceKey<std::vector<PresentedPopup>> key(

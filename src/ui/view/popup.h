@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/layout/preferences.h"
+#include "ui/view/runtime.h"
 #include "ui/view/view.h"
 
 namespace tovik::ui {
@@ -42,7 +43,7 @@ enum class PopupKind : std::uint8_t { Menu, Popover, Tooltip };
 // `delay` seconds), and calls `onDismiss` when it closes it. A still render draws the
 // content in place, where the panel would stand, over everything else.
 //
-//     field.modifier(Popup::menu(open, list, [state] { state->open = false; }))
+//     field.modifier(Popup::menu(state.binding(&FieldState::open), list))
 struct Popup {
     bool isPresented = false;
     PopupKind kind = PopupKind::Popover;
@@ -50,6 +51,9 @@ struct Popup {
     PopupPlacement placement;
     double delay = 0;
     std::function<void()> onDismiss;
+    // For a pop-up shown by a binding: reads it afresh, so that a write setting it false
+    // closes the panel at once rather than at its view's next layout.
+    std::function<bool()> presentedNow;
 
     // Right-aligned 6 points below the view.
     static Popup menu(bool presented, View content, std::function<void()> onDismiss);
@@ -57,6 +61,12 @@ struct Popup {
     static Popup tooltip(bool presented, View content, std::function<void()> onDismiss = {});
     // Left-aligned 6 points below the view, flipped and slid to stay on the screen.
     static Popup popover(bool presented, View content, std::function<void()> onDismiss);
+
+    // The same, shown while the binding holds; closing the pop-up (Escape, a click
+    // outside) sets it false, and so may the content (a row picked).
+    static Popup menu(Binding<bool> presented, View content);
+    static Popup tooltip(Binding<bool> presented, View content);
+    static Popup popover(Binding<bool> presented, View content);
 
     View body(View content) const;
 

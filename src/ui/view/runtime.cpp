@@ -3,6 +3,7 @@
 #include "core/concurrency/main_thread.h"
 #include "ui/view/local_state.h"
 #include "ui/view/measure_once.h"
+#include "ui/view/state_slot.h"
 
 #include <cmath>
 
@@ -151,6 +152,9 @@ bool Runtime::transitionsFinishedUnder(const QString& id) const
 void Runtime::invalidate()
 {
     MainThread::assertCurrent("Runtime::invalidate");
+    // A write inside withAnimation(): the pass it asks for animates under that curve.
+    if (const Animation* curve = ambientAnimation())
+        m_nextTransaction = *curve;
     if (m_onInvalidate)
         m_onInvalidate();
 }

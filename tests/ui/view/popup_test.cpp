@@ -172,6 +172,60 @@ TEST(Popup, OnePanelPerHostAndEveryWayOfDismissingIt)
     EXPECT_EQ(w.dismissedB, 3);
 }
 
+// A pop-up shown by a binding: Escape closes it by setting the binding false, and setting it
+// false (a row picked) closes the panel as soon as its host hears of the change.
+TEST(Popup, ABindingPresentsItAndClosingSetsItFalse)
+{
+    bool open = true;
+    const Binding<bool> presented{[&] { return open; }, [&](const bool& v) { open = v; }};
+    ViewHost host([&] {
+        return ColorView(Color::white())
+            .frame(34, 34)
+            .modifier(Popup::menu(presented, ColorView(Color::white()).frame(60, 20)))
+            .padding(40)
+            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    });
+    host.resize(300, 200);
+    host.show();
+    host.renderNow();
+    ASSERT_NE(host.popups().panel(), nullptr);
+    KeyCounter other;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&other, &escape);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(host.popups().panel(), nullptr);
+
+    presented.set(true);
+    host.invalidate();
+    host.renderNow();
+    ASSERT_NE(host.popups().panel(), nullptr);
+    presented.set(false);
+    host.invalidate(); // as the binding's owner does: the panel goes before the next layout
+    EXPECT_EQ(host.popups().panel(), nullptr);
+}
+
+// A press in the window closes a tooltip, shown or waiting, before the press's action runs.
+TEST(Popup, APressClosesATooltip)
+{
+    Popups w;
+    int dismissed = 0;
+    w.b = Popup::tooltip(true, ColorView(Color::white()).frame(60, 20), [&] { ++dismissed; });
+    w.update();
+    w.advance(0.3);
+    ASSERT_NE(w.panel(), nullptr);
+    w.host.pointerPress({5, 5});
+    EXPECT_EQ(w.panel(), nullptr);
+    EXPECT_EQ(dismissed, 1);
+    w.host.pointerRelease({5, 5});
+
+    w.update();
+    EXPECT_TRUE(w.host.popups().isPending());
+    w.host.pointerPress({5, 5});
+    w.advance(0.3);
+    EXPECT_EQ(w.panel(), nullptr) << "a waiting tip is called off";
+    w.host.pointerRelease({5, 5});
+}
+
 TEST(Popup, TooltipsWaitLetThePointerThroughAndGiveWayToMenus)
 {
     Popups w;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/view/view.h"
+
+namespace tovik::ui {
+
+// A surface that follows the pointer without being a button (a row holding buttons of its
+// own, a card): `style` draws it from a ButtonConfiguration whose `isHovered` says whether
+// the pointer is over it (`isPressed` stays false; `isEnabled` is the environment's). It is
+// no Tab stop and runs nothing; a hover changes how it draws, so it is laid out again alone
+// where its size holds. Buttons inside keep their own styles: the surface's is not theirs.
+using HoverStyleBody = std::function<View(const ButtonConfiguration&)>;
+View HoverSurface(View label, HoverStyleBody style);
+
+template <typename S>
+    requires ButtonStyle<S>
+View HoverSurface(View label, S style)
+{
+    return HoverSurface(std::move(label), HoverStyleBody([style = std::move(style)](const ButtonConfiguration& c) {
+                            return View(style.body(c));
+                        }));
+}
+
+} // namespace tovik::ui
