@@ -4,6 +4,7 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
+#include "ui/view/with_setting.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -120,8 +121,6 @@ View sheetRow(const QString& title, const QString& detail, View right)
 void chooseKey(OnboardingModel& model, TriggerKey key)
 {
     TovikSettings::setTriggerKey(key);
-    if (model.onSettingsChanged)
-        model.onSettingsChanged();
     Q_EMIT model.changed();
 }
 
@@ -130,9 +129,11 @@ void chooseKey(OnboardingModel& model, TriggerKey key)
 View ShortcutSheet(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
-    const TriggerKey trigger = TovikSettings::triggerKey();
-    const QString name = capName(trigger).toLower();
     const auto close = [m] { m->setShortcutSheet(false); };
+    // The sheet names the stored key, whoever sets it.
+    return WithSetting(TovikSettings::triggerKey, [m, close](Binding<TriggerKey> stored) {
+    const TriggerKey trigger = stored();
+    const QString name = capName(trigger).toLower();
     return WithState<bool>(false, [m, trigger, name, close](Binding<bool> menuOpen) {
         std::vector<View> items;
         for (const auto& [title, key] : {std::pair{QStringLiteral("Right Super"), TriggerKey::fn},
@@ -200,6 +201,7 @@ View ShortcutSheet(OnboardingModel& model)
             .shadow(Color::black(0.6), 50, 0, 40)
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityAddTraits(Trait::Modal);
+    });
     });
 }
 

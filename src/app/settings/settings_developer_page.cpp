@@ -129,11 +129,7 @@ View SettingsDeveloperPage(SettingsModel& model)
         // The page's own state: made when the page is shown anew, gone with it.
         auto& kept = rt->state<std::shared_ptr<DeveloperKeys>>(ctx.identity() + QStringLiteral("#developer"), nullptr);
         if (!kept)
-            kept = std::make_shared<DeveloperKeys>(m->services().key, m->services().setKey, [m] {
-                if (m->services().onChange)
-                    m->services().onChange();
-                m->keysChanged();
-            });
+            kept = std::make_shared<DeveloperKeys>(m->services().key, m->services().setKey, [m] { m->keysChanged(); });
         const std::function<void()> redraw = [rt] { rt->invalidate(); };
         if (!m->developerListed())
             return VStack(HAlign::Leading, 32, {keys(*kept, redraw)});

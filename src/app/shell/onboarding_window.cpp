@@ -76,7 +76,6 @@ void OnboardingWindow::attach(DictationController* controller)
     };
     hooks.strayTaps = [controller](std::function<void()> onTap) { controller->onStrayTap = std::move(onTap); };
     model->controller = hooks;
-    model->onSettingsChanged = [controller] { controller->settingsChanged(); };
     // Stray taps raise the toast; the callback holds the window weakly.
     controller->onStrayTap = [model, life] {
         if (!life.expired())

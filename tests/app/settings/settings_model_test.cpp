@@ -104,7 +104,10 @@ TEST(SettingsFailures, ErrorTextsReachTheLogScrubbed)
 TEST_F(SettingsTest, AShorterKeepHistoryAsksFirstSayingHowManyGo)
 {
     SettingsModel& m = make();
-    // Nothing older: stored at once, and the controller hears of it.
+    // The controller hears of a stored change through the store.
+    QObject watch;
+    TovikSettings::observe(&watch, [&] { ++changes; }, TovikSettings::historyDays);
+    // Nothing older: stored at once.
     m.chooseRetention(365);
     EXPECT_FALSE(m.retentionAsk());
     EXPECT_EQ(TovikSettings::historyDays(), 365);
