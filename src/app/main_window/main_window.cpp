@@ -14,6 +14,7 @@
 #include "platform/linux/atspi_thread.h"
 #include "platform/linux/qt_clipboard.h"
 #include "ui/host/panels.h"
+#include "core/settings/tovik_settings.h"
 #include "ui/host/view_host.h"
 
 namespace tovik {
@@ -50,6 +51,10 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window->host().watch(m_library->commandMode.get(), &CommandModePageModel::changed);
     m_window->host().watch(m_settings.get(), &SettingsModel::changed);
     m_window->host().watch(&account, &Account::changed);
+    // The pages name the trigger key in their texts (the banners, the tips, the lessons):
+    // they follow it whoever sets it.
+    ui::ViewHost* host = &m_window->host();
+    TovikSettings::observe(host, [host] { host->invalidate(); }, TovikSettings::triggerKey);
     m_window->resize(1200, 800);
 }
 
