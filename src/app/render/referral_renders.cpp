@@ -12,7 +12,7 @@
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
 #include "app/render/sample_history.h"
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "app/settings/settings_sheet.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"

@@ -3,7 +3,7 @@
 #include "app/design/svg_icon.h"
 #include "app/settings/developer_keys.h"
 #include "app/settings/settings_pages.h"
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "core/account/account.h"
 #include "core/providers/stt_registry.h"
 
