@@ -24,7 +24,7 @@ MODULES = ("core", "platform", "ui")
 CORE_FLOORS = {
     "concurrency": set(),
     "log": {"concurrency", "brand"},
-    "store": {"concurrency", "log", "brand", "text", "pipeline", "providers"},
+    "store": {"concurrency", "log", "brand", "text"},
 }
 
 # Accepted exceptions: (folder, included path or folder prefix) -> why it stays for now.
@@ -50,8 +50,6 @@ EXCEPTIONS = {
     ("cabinet", "app/library_pages/latest_load.h"): "the library's shared texts, loads and import sit beside the pages that gather them",
     ("onboarding", "app/shell/"): "onboarding reads the shell's permissions model",
     ("settings", "app/shell/"): "the Open at login switch writes the shell's autostart entry",
-    ("design", "app/account/"): "the render scenario still lives in design/ and names the invite sheet's load",
-    ("design", "app/main_window/"): "the render scenario still lives in design/ and names the setup tasks",
 }
 
 def read_table():

@@ -1,7 +1,7 @@
 #include "app/cabinet/seal_tile.h"
 
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/cabinet/cabinet_scenario.h"
 #include "app/seal_art/seal_view.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -20,7 +20,7 @@ View SealTile(const BadgeState& state, bool on, std::function<void()> action)
     const QString title = state.badge.secret() && !state.earned() ? QStringLiteral("Unsaid") : state.badge.title;
     return WithState<bool>(false, [state, on, action, title](Binding<bool> hover) {
         return EnvironmentReader([=](const Environment& env) {
-            const bool lit = hover() || renderScenario(env).cabinetHover == state.id();
+            const bool lit = hover() || cabinetScenario(env).hover == state.id();
             const Color fill = on ? Calm::selected() : lit ? Calm::hover() : Color::clear();
             const View content =
                 VStack(HAlign::Center, 8,

@@ -1,7 +1,7 @@
 #include "app/design/settings_menu.h"
 
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/design/control_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/host/popup_presenter.h"
@@ -96,7 +96,7 @@ View SettingsMenu(const SettingsMenuSpec& spec)
         if (!slot)
             slot = std::make_shared<FieldState>();
         const std::shared_ptr<FieldState> state = slot;
-        const bool shownOpen = state->open || (ctx.env().isSnapshot && renderScenario(ctx.env()).menuOpen == spec.label);
+        const bool shownOpen = state->open || (ctx.env().isSnapshot && controlScenario(ctx.env()).menuOpen == spec.label);
 
         const QVariant current = spec.selection();
         const SettingsChoice* chosen = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/account/invite_view.h"
 #include "app/cabinet/cabinet_view.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
@@ -102,7 +102,7 @@ View reportModal(const ReportTarget& target, const FeedbackSender& send)
     return Lazy([target, send](const LayoutContext& ctx) {
         auto& kept = ctx.runtime().state<std::shared_ptr<ReportProblemModel>>(ctx.identity() + QStringLiteral("#report"),
                                                                                nullptr);
-        ReportProblemModal modal(target, send, renderScenario(ctx.env()).reportMessage);
+        ReportProblemModal modal(target, send, renderScenario(ctx.env()).invite.reportMessage);
         if (!kept || !(kept->target == target))
             kept = modal.model;
         modal.model = kept;
@@ -118,7 +118,7 @@ View inviteModal(Account& account, const std::function<void()>& onSignIn, platfo
         Runtime* rt = &ctx.runtime();
         auto& kept = rt->state<std::shared_ptr<InviteView>>(ctx.identity() + QStringLiteral("#invite"), nullptr);
         if (!kept) {
-            kept = std::make_shared<InviteView>(account, onSignIn, clipboard, ctx.env().get(renderScenarioKey()));
+            kept = std::make_shared<InviteView>(account, onSignIn, clipboard, ctx.env().get(inviteScenarioKey()));
             QObject::connect(kept.get(), &InviteView::changed, kept.get(), [rt] { rt->invalidate(); });
         }
         return kept->body();
@@ -296,7 +296,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     return withShareSheet(withSheets(withInviteResults(hosted, model, account), model), model)
         .transformEnvironment([scenario = model.sharedScenario()](Environment& env) {
             if (!env.get(renderScenarioKey()))
-                env.set(renderScenarioKey(), scenario);
+                putScenario(env, scenario);
         });
 }
 

@@ -111,7 +111,7 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
     if (model.setupDismissed() || visible.isEmpty())
         return EmptyView();
     return EnvironmentReader([&model, open, all, visible](const Environment& env) {
-        const Hover shownHover = renderScenario(env).setupHover;
+        const Hover shownHover = renderScenario(env).window.setupHover;
         return WithState<Hover>(std::nullopt, [&model, open, all, visible, shownHover](Binding<Hover> hover) {
             const View header = HStack(VAlign::Center, std::nullopt,
                                        {

@@ -129,7 +129,7 @@ void shoot(MainModel& model, Account& account, SettingsModel& settings, Updater&
            const QDir& folder, double width = 1440, std::optional<QString> menu = std::nullopt)
 {
     RenderScenario shot = model.scenario();
-    shot.menuOpen = std::move(menu);
+    shot.controls.menuOpen = std::move(menu);
     writePng(withScenario(MainView(model, account, actionsWith(settings, updater)), std::make_shared<const RenderScenario>(std::move(shot))),
              name, folder, {QSizeF(width, height), kScale});
 }

@@ -128,7 +128,7 @@ TEST_F(ChecklistTest, ClicksOpenATaskOrStartThePermissionsStep)
 
 TEST_F(ChecklistTest, DoneRowsStayUntilDismissedAndDoNothing)
 {
-    scenario.setupDone = QSet<SetupTaskKind>{SetupTaskKind::handsFree};
+    scenario.window.setupDone = QSet<SetupTaskKind>{SetupTaskKind::handsFree};
     MainModel& m = makeModel();
     Host h([&] { return SetupChecklistCard(m, openBinding); });
     const AccessibilityNode* done = h.find(QStringLiteral("Try hands free"));

@@ -1,6 +1,6 @@
 // The pill's root view: which body it shows, the classic capsule's looks per state, its
 // bars, buttons and check, and how it grows out of the hidden state.
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/pill/pill_view.h"
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/pill_time.h"
