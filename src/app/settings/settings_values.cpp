@@ -1,9 +1,13 @@
 #include "app/settings/settings_values.h"
 
 #include "app/settings/settings_languages.h"
+#include "core/providers/stt_registry.h"
 #include "core/text/linux_reading.h"
 
 namespace tovik {
+
+const TovikSettings::EngineSetting TovikSettings::sttEngine{sttProviderID, Providers::defaultSTT};
+const TovikSettings::EngineSetting TovikSettings::cleanupEngine{cleanupProviderID, Providers::defaultCleanup};
 
 MicChoice TovikSettings::MicChoiceSetting::operator()() const
 {

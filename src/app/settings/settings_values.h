@@ -33,6 +33,23 @@ struct MicChoiceSetting {
 };
 inline constexpr MicChoiceSetting micChoice{};
 
+// An engine as the Developer page picks it: the stored id, else the default. Picking the
+// one shown writes nothing, so that an absent key keeps following the default.
+struct EngineSetting {
+    using Value = QString;
+    const OptionalStringSetting& stored;
+    const QString& fallback;
+    QString operator()() const { return stored().value_or(fallback); }
+    void write(const QString& id) const
+    {
+        if (id != (*this)())
+            stored.write(id);
+    }
+    QStringList keys() const { return stored.keys(); }
+};
+extern const EngineSetting sttEngine;
+extern const EngineSetting cleanupEngine;
+
 } // namespace TovikSettings
 
 // The summary lines of the General page.

@@ -141,7 +141,7 @@ TEST_F(ChecklistTest, DoneRowsStayUntilDismissedAndDoNothing)
 TEST_F(ChecklistTest, DismissingEveryRowRemovesTheCardAndHidingPersists)
 {
     MainModel& m = makeModel();
-    const SharedScenario lit = std::make_shared<const RenderScenario>(RenderScenario{.setupHover = SetupTaskKind::dictionary});
+    const SharedScenario lit = std::make_shared<const RenderScenario>(RenderScenario{.window = {.setupHover = SetupTaskKind::dictionary}});
     Host h([&] { return withScenario(SetupChecklistCard(m, openBinding), lit); });
     h.host.watch(&m, &MainModel::changed);
     h.click(QStringLiteral("Dismiss Add a name to Dictionary"));

@@ -191,7 +191,7 @@ TEST(PillView, TheCheckDrawsItselfInUnlessRendersAskForItWhole)
     const auto checkShown = [](bool instantly) {
         Classic c(PillState::of(Kind::inserted));
         const ui::View pill = withScenario(PillView{c.model.get(), c.meter.get(), false}.body(),
-                                           std::make_shared<const RenderScenario>(RenderScenario{.drawInstantly = instantly}));
+                                           std::make_shared<const RenderScenario>(RenderScenario{.controls = {.drawInstantly = instantly}}));
         // On the long stroke of the 12 x 9 check centred on the capsule.
         return at(ui::renderImage(pill), 202.16, 95).red() > 200;
     };
