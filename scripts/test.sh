@@ -4,6 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TOVIK_BUILD_DIR:-$here/build}"
+# The folder rule first: an include against src/app/README.md's table fails the run at once.
+python3 "$here/scripts/check_folders.py"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 

@@ -47,14 +47,14 @@ View stat(qint64 value, const QString& label)
 } // namespace
 
 InviteView::InviteView(Account& account, std::function<void()> onSignIn, platform::Clipboard* clipboard,
-                       SharedScenario scenario, QObject* parent)
+                       std::shared_ptr<const InviteScenario> scenario, QObject* parent)
     : QObject(parent)
     , m_account(account)
     , m_onSignIn(std::move(onSignIn))
     , m_clipboard(clipboard)
-    , m_scenario(scenario ? std::move(scenario) : std::make_shared<const RenderScenario>())
-    , m_load(m_scenario->inviteLoad.value_or(Load::loading()))
-    , m_page(m_scenario->invitePage.value_or(Page::invite))
+    , m_scenario(scenario ? std::move(scenario) : std::make_shared<const InviteScenario>())
+    , m_load(m_scenario->load.value_or(Load::loading()))
+    , m_page(m_scenario->page.value_or(Page::invite))
 {
     connect(&m_account, &Account::changed, this, &InviteView::changed);
 }
@@ -72,7 +72,7 @@ void InviteView::setPage(Page page)
 Task<void> InviteView::refresh(bool force, bool isSnapshot)
 {
     Continuation<void> result;
-    if (m_scenario->inviteLoad || isSnapshot) {
+    if (m_scenario->load || isSnapshot) {
         result.resume();
         return result.task();
     }
@@ -148,7 +148,7 @@ View InviteView::face()
     card.showsClose = true;
     if (m_load.kind == Load::Kind::signedOut)
         card.primary = ModalAction{QStringLiteral("Sign in"), std::nullopt, true, true, m_onSignIn};
-    const bool admin = m_account.isAdmin() || m_scenario->inviteAdmin;
+    const bool admin = m_account.isAdmin() || m_scenario->admin;
     card.content = VStack(HAlign::Leading, 32,
                           {
                               mainBlock(),

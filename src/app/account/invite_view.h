@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/account/invite_load.h"
-#include "app/design/render_scenario.h"
+#include "app/account/invite_scenario.h"
 #include "app/design/toast.h"
 #include "core/account/account.h"
 #include "core/account/referral_info.h"
@@ -32,7 +32,7 @@ public:
     // render's `scenario` may give the initial load (and no fetch), the initial page, the
     // administrators' button and the reports listed.
     InviteView(Account& account, std::function<void()> onSignIn, platform::Clipboard* clipboard,
-               SharedScenario scenario = nullptr, QObject* parent = nullptr);
+               std::shared_ptr<const InviteScenario> scenario = nullptr, QObject* parent = nullptr);
     ~InviteView() override;
 
     const Load& load() const { return m_load; }
@@ -62,7 +62,7 @@ private:
     Account& m_account;
     std::function<void()> m_onSignIn;
     platform::Clipboard* m_clipboard;
-    SharedScenario m_scenario;
+    std::shared_ptr<const InviteScenario> m_scenario;
     Load m_load;
     Page m_page;
     std::unique_ptr<ReportsAdminView> m_reports;

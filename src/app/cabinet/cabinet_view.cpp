@@ -7,7 +7,7 @@
 #include "app/components/library_tabs.h"
 #include "app/components/page_scaffold.h"
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/cabinet/cabinet_scenario.h"
 #include "app/main_window/main_model.h"
 #include "ui/draw/shape.h"
 #include "ui/view/lazy.h"
@@ -97,9 +97,9 @@ View CabinetView(MainModel& model, CabinetModel& cabinet)
                 .content = content(model, cabinet, facts).id(QStringLiteral("cabinet-") + cabinet.tab()),
             }
                 .body();
-        const RenderScenario& scenario = renderScenario(env);
+        const CabinetScenario& scenario = cabinetScenario(env);
         return page
-            .onAppear([&model, &cabinet, snapshot, tab = scenario.cabinetTab, seal = scenario.cabinetSeal] {
+            .onAppear([&model, &cabinet, snapshot, tab = scenario.tab, seal = scenario.seal] {
                 cabinet.startPage(tab, seal);
                 takeTabRequest(model, cabinet);
                 refresh(model, cabinet, snapshot);

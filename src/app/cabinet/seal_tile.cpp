@@ -2,7 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
-#include "app/design/render_scenario.h"
+#include "app/cabinet/cabinet_scenario.h"
 #include "app/seal_art/seal_view.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -20,7 +20,7 @@ View SealTile(const BadgeState& state, bool on, std::function<void()> action)
 {
     const QString title = state.badge.secret() && !state.earned() ? QStringLiteral("Unsaid") : state.badge.title;
     return EnvironmentReader([=](const Environment& env) {
-        const bool forced = renderScenario(env).cabinetHover == state.id();
+        const bool forced = cabinetScenario(env).hover == state.id();
         auto face = [state, on, title, forced](bool hover) {
             const bool lit = hover || forced;
             const Color fill = on ? Calm::selected() : lit ? Calm::hover() : Color::clear();

@@ -6,7 +6,7 @@
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
-#include "app/design/render_scenario.h"
+#include "app/design/control_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -168,7 +168,7 @@ View ImportCard::body() const
     return EnvironmentReader([card](const Environment& env) {
         const DismissModalAction dismiss = env.get(dismissModalKey());
         const bool snapshot = env.isSnapshot;
-        const RenderScenario& scenario = renderScenario(env);
+        const design::ControlScenario& scenario = design::controlScenario(env);
         return WithState<bool>(scenario.importFormatsOpen, [card, dismiss, snapshot, lit = scenario.importDropping](Binding<bool> showFormats) {
             return WithState<bool>(lit, [card, dismiss, snapshot, showFormats](Binding<bool> dropping) {
                 std::vector<View> children{stepBars(card.step)};

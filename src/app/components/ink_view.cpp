@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/design/render_scenario.h"
+#include "app/design/control_scenario.h"
 #include "ui/draw/canvas.h"
 #include "ui/view/lazy.h"
 #include "ui/view/state_slot.h"
@@ -171,7 +171,7 @@ View InkView::body() const
     return Lazy([ink](const LayoutContext& ctx) {
         const Environment& env = ctx.env();
         // A render may ask for the still diagonal gradient of c0, c1 and c2 in place of the ink.
-        if (renderScenario(env).inkStill) {
+        if (design::controlScenario(env).inkStill) {
             return ColorView(LinearGradient{{{ink.palette.c0, 0}, {ink.palette.c1, 0.5}, {ink.palette.c2, 1}},
                                             UnitPoint::topLeading(), UnitPoint::bottomTrailing()});
         }

@@ -2,7 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"

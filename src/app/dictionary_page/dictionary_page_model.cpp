@@ -352,13 +352,13 @@ void DictionaryPageModel::addSuggestion(const Suggestion& suggestion)
         toast(DictionaryBook::fullLine(), true);
         return;
     }
-    if (!m_main.scenario().suggestions && !m_qa) {
+    if (!m_main.scenario().window.suggestions && !m_qa) {
         DictionarySuggestions::add(suggestion, book);
         storeBook(book);
     }
     m_caughtUp = m_main.suggestions().size() == 1;
     afterEdit();
-    if (m_main.scenario().suggestions || m_qa)
+    if (m_main.scenario().window.suggestions || m_qa)
         m_main.putOff(suggestion); // nothing was stored, so the word leaves the list here
     toast(QStringLiteral("Added ") + quoted(suggestion.word) + QStringLiteral(" to your Dictionary"));
 }

@@ -7,7 +7,7 @@
 #include "app/gallery/gallery_look.h"
 #include "app/gallery/gallery_parts.h"
 #include "app/posters/poster_text.h"
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "core/text/linux_reading.h"
 #include "ui/draw/drawn_once.h"
 #include "ui/draw/image_view.h"

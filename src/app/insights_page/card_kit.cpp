@@ -1,7 +1,7 @@
 #include "app/insights_page/card_kit.h"
 
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/insights_page/insights_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/view/lazy.h"
@@ -140,7 +140,7 @@ View InfoLine(InfoLineSpec spec)
                 row.push_back(Spacer(8));
             row.push_back(icon);
             // A render shows the one tip its scenario names; the window the hovered one.
-            const bool open = env.isSnapshot ? renderScenario(env).insightsTip == spec.key : hovered;
+            const bool open = env.isSnapshot ? insightsScenario(env).tip == spec.key : hovered;
             Popup tip = Popup::tooltip(open, TipCard(spec.tip, spec.width));
             tip.placement = {.edge = PopupEdge::Above,
                              .along = spec.trailing ? PopupAlign::Trailing : PopupAlign::Leading,

@@ -2,7 +2,7 @@
 
 #include "app/components/page_scaffold.h"
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/insights_page/insights_scenario.h"
 #include "app/insights_page/activity_tab.h"
 #include "app/insights_page/insights_layouts.h"
 #include "app/insights_page/insights_toolbar.h"
@@ -68,7 +68,7 @@ View InsightsView(MainModel& model, InsightsUI& ui)
     // A render may show the page scrolled: the content moves under the pinned header, as
     // a scroll moves it.
     const View content = EnvironmentReader([page = body(model, ui).fixedSize(false, true)](const Environment& env) {
-        return page.offset(0, env.isSnapshot ? -renderScenario(env).insightsScroll : 0);
+        return page.offset(0, env.isSnapshot ? -insightsScenario(env).scroll : 0);
     });
     const components::CalmPage page{
         .title = QStringLiteral("Insights"),

@@ -1,7 +1,7 @@
 #include "app/insights_page/streak_card.h"
 
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/insights_page/insights_scenario.h"
 #include "app/insights_page/card_kit.h"
 #include "app/insights_page/insights_format.h"
 #include "ui/draw/canvas.h"
@@ -177,7 +177,7 @@ View view(const Days& days, const std::optional<QDateTime>& runStart, const std:
                    const Days visible = shown(days, weekCount);
                    std::optional<int> heat;
                    if (env.isSnapshot)
-                       if (const std::optional<int> h = renderScenario(env).insightsHeat)
+                       if (const std::optional<int> h = insightsScenario(env).heat)
                            heat = shownIndex(*h, int(days.size()), weekCount);
                    std::vector<View> labels;
                    for (const QString& day : weekdayLabels())

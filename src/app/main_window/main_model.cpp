@@ -173,7 +173,7 @@ QList<SetupTask> MainModel::setupTasks() const
     facts.usedCommandMode = m_usedCommandMode;
     facts.commandModeEnabled = TovikSettings::commandModeEnabled();
     facts.commandModeTaught = SetupTasks::commandModeTaught();
-    return SetupTasks::list(facts, m_scenario->setupDone);
+    return SetupTasks::list(facts, m_scenario->window.setupDone);
 }
 
 } // namespace tovik

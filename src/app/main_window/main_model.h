@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/design/toast.h"
 #include "app/history_page/history_model.h"
 #include "app/main_window/main_pages.h"

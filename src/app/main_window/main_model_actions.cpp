@@ -177,7 +177,7 @@ void MainModel::openProfileReveal()
 
 void MainModel::putOff(const Suggestion& suggestion)
 {
-    if (!m_scenario->suggestions) {
+    if (!m_scenario->window.suggestions) {
         DictionarySuggestions::PutOffMap map;
         const QMap<QString, qint64> stored = TovikSettings::suggestionsPutOff();
         for (auto it = stored.begin(); it != stored.end(); ++it)

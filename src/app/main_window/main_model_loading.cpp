@@ -277,8 +277,8 @@ QList<BadgeState> MainModel::noteBadges(const std::optional<QList<BadgeState>>& 
 
 void MainModel::refreshSuggestions()
 {
-    if (m_scenario->suggestions) {
-        assign(m_suggestions, *m_scenario->suggestions);
+    if (m_scenario->window.suggestions) {
+        assign(m_suggestions, *m_scenario->window.suggestions);
         return;
     }
     QList<DictionarySuggestions::Candidate> candidates;

@@ -2,7 +2,7 @@
 
 #include "app/command_page/command_tricks.h"
 #include "app/command_page/trick_demo.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "core/settings/tovik_settings.h"
 
 namespace tovik {

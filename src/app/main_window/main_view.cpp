@@ -2,7 +2,7 @@
 
 #include "app/account/invite_view.h"
 #include "app/cabinet/cabinet_view.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
@@ -105,7 +105,7 @@ View reportModal(const ReportTarget& target, const FeedbackSender& send)
             std::shared_ptr<ReportProblemModel> model;
         };
         const StateSlot<Kept> kept(ctx);
-        ReportProblemModal modal(target, send, renderScenario(ctx.env()).reportMessage);
+        ReportProblemModal modal(target, send, renderScenario(ctx.env()).invite.reportMessage);
         if (!kept->model || !(kept->model->target == target))
             kept.quietly([&](Kept& k) { k.model = modal.model; });
         modal.model = kept->model;
@@ -123,7 +123,7 @@ View inviteModal(Account& account, const std::function<void()>& onSignIn, platfo
         };
         const StateSlot<Kept> kept(ctx);
         if (kept.fresh()) {
-            auto page = std::make_shared<InviteView>(account, onSignIn, clipboard, ctx.env().get(renderScenarioKey()));
+            auto page = std::make_shared<InviteView>(account, onSignIn, clipboard, ctx.env().get(inviteScenarioKey()));
             QObject::connect(page.get(), &InviteView::changed, page.get(), [kept] { kept.update([](Kept&) {}); });
             kept.quietly([&](Kept& k) { k.page = page; });
         }
@@ -302,7 +302,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     return withShareSheet(withSheets(withInviteResults(hosted, model, account), model), model)
         .transformEnvironment([scenario = model.sharedScenario()](Environment& env) {
             if (!env.get(renderScenarioKey()))
-                env.set(renderScenarioKey(), scenario);
+                putScenario(env, scenario);
         });
 }
 

@@ -20,7 +20,6 @@ class Updater;
 // updater defaults to the program's one.
 struct MainViewActions {
     std::function<void()> onSignIn;
-    std::function<void()> onSettingsChanged;
     // Deletes all history; the callback gets the failure, or none once it is done.
     std::function<void(std::function<void(std::optional<QString>)>)> onDeleteHistory;
     std::function<void()> onInvite;

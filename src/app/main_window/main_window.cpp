@@ -14,6 +14,7 @@
 #include "platform/linux/atspi_thread.h"
 #include "platform/linux/qt_clipboard.h"
 #include "ui/host/panels.h"
+#include "core/settings/tovik_settings.h"
 #include "ui/host/view_host.h"
 
 namespace tovik {
@@ -33,8 +34,7 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     MainModel* model = m_model.get();
     m_library = std::make_unique<LibraryPages>(*model);
     actions.library = m_library.get();
-    m_settings = std::make_unique<SettingsModel>(desktopSettingsServices(*model, store, account,
-                                                                         actions.onSettingsChanged, actions.onDeleteHistory));
+    m_settings = std::make_unique<SettingsModel>(desktopSettingsServices(*model, store, account, actions.onDeleteHistory));
     followMainModel(*m_settings, *model);
     actions.settings = m_settings.get();
     m_window = std::make_unique<ui::HostWindow>(
@@ -51,6 +51,10 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window->host().watch(m_library->commandMode.get(), &CommandModePageModel::changed);
     m_window->host().watch(m_settings.get(), &SettingsModel::changed);
     m_window->host().watch(&account, &Account::changed);
+    // The pages name the trigger key in their texts (the banners, the tips, the lessons):
+    // they follow it whoever sets it.
+    ui::ViewHost* host = &m_window->host();
+    TovikSettings::observe(host, [host] { host->invalidate(); }, TovikSettings::triggerKey);
     m_window->resize(1200, 800);
 }
 

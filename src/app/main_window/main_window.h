@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/main_window/main_view.h"
 
 #include <memory>

@@ -121,7 +121,7 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
     if (model.setupDismissed() || visible.isEmpty())
         return EmptyView();
     return EnvironmentReader([&model, open, all, visible](const Environment& env) {
-        const Hover shownHover = renderScenario(env).setupHover;
+        const Hover shownHover = renderScenario(env).window.setupHover;
         const View header = HStack(VAlign::Center, std::nullopt,
                                    {
                                        Text(QStringLiteral("Get the most out of Tovik"))

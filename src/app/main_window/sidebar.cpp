@@ -213,8 +213,8 @@ View SidebarView(MainModel& model, Account& account, const SidebarActions& actio
 {
     return EnvironmentReader([&model, &account, actions, &updater](const Environment& env) {
         const RenderScenario& scenario = renderScenario(env);
-        return WithState<std::optional<SetupTaskKind>>(scenario.setupTaskOpen, [&model, &account, actions, &updater,
-                                                                                shown = scenario.onSetupTaskShown](
+        return WithState<std::optional<SetupTaskKind>>(scenario.window.setupTaskOpen, [&model, &account, actions, &updater,
+                                                                                shown = scenario.window.onSetupTaskShown](
                                                                                    Binding<std::optional<SetupTaskKind>> state) {
             // Every change of the open task is told to the scenario's probe.
             const Binding<std::optional<SetupTaskKind>> openTask{state.get, [state, shown](const std::optional<SetupTaskKind>& kind) {

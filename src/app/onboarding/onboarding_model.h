@@ -145,7 +145,6 @@ public:
     // The screens of the practice steps (learnMessage ... invite), which the practice
     // lessons build; none: a plain screen that names the step and moves on.
     std::function<ui::View(OnboardingModel&)> practiceScreen;
-    std::function<void()> onSettingsChanged;
     // Hands a link to the desktop (the help mail, a settings pane); false when nothing took it.
     std::function<bool(const QUrl&)> openURL;
     // The desktop's reduce-motion wish, read at every step change (none: full motion); the

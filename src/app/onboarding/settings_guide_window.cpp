@@ -1,6 +1,6 @@
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/settings_guide.h"
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 

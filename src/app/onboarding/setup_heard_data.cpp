@@ -47,8 +47,6 @@ void applyDataChoices(OnboardingModel& model, bool keepHistory, ProductDataMode 
     } else {
         TovikSettings::historyDays.write(-1);
     }
-    if (model.onSettingsChanged)
-        model.onSettingsChanged();
     // The choice is made here: from now on product data may follow the mode chosen.
     ProductDataHooks::setMode(share);
     // An absent mode reads as sharing nothing: the choice is stored all the same, so that the

@@ -108,8 +108,6 @@ View LanguagesScreen(OnboardingModel& model)
             now.menuOpen = now.plusOpen = false;
             state.set(now);
             TovikSettings::localLanguage.write(code);
-            if (m->onSettingsChanged)
-                m->onSettingsChanged();
         };
         std::vector<View> chipsRow;
         for (const QString& code : s.shown)
@@ -149,11 +147,8 @@ View LanguagesScreen(OnboardingModel& model)
                                                                [m, state] {
                                                                    // What the screen shows as chosen is what is stored.
                                                                    const QString chosen = state.get().chosen;
-                                                                   if (TovikSettings::localLanguage() != chosen) {
+                                                                   if (TovikSettings::localLanguage() != chosen)
                                                                        TovikSettings::localLanguage.write(chosen);
-                                                                       if (m->onSettingsChanged)
-                                                                           m->onSettingsChanged();
-                                                                   }
                                                                    m->next();
                                                                }}),
                                              })

@@ -30,8 +30,6 @@ void choose(OnboardingModel& model, const AudioInputDevice& d)
     } else {
         TovikSettings::micDeviceUID.write(d.uid);
     }
-    if (model.onSettingsChanged)
-        model.onSettingsChanged();
     model.next();
 }
 

@@ -2,6 +2,7 @@
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
+#include "ui/view/with_setting.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
 
@@ -112,8 +113,6 @@ View sheetRow(const QString& title, const QString& detail, View right)
 void chooseKey(OnboardingModel& model, TriggerKey key)
 {
     TovikSettings::setTriggerKey(key);
-    if (model.onSettingsChanged)
-        model.onSettingsChanged();
     Q_EMIT model.changed();
 }
 
@@ -122,9 +121,11 @@ void chooseKey(OnboardingModel& model, TriggerKey key)
 View ShortcutSheet(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
-    const TriggerKey trigger = TovikSettings::triggerKey();
-    const QString name = capName(trigger).toLower();
     const auto close = [m] { m->setShortcutSheet(false); };
+    // The sheet names the stored key, whoever sets it.
+    return WithSetting(TovikSettings::triggerKey, [m, close](Binding<TriggerKey> stored) {
+    const TriggerKey trigger = stored();
+    const QString name = capName(trigger).toLower();
     return WithState<bool>(false, [m, trigger, name, close](Binding<bool> menuOpen) {
         std::vector<View> items;
         for (const auto& [title, key] : {std::pair{QStringLiteral("Right Super"), TriggerKey::fn},
@@ -193,6 +194,7 @@ View ShortcutSheet(OnboardingModel& model)
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(QStringLiteral("Shortcuts")) // the dialog is read by its title
             .accessibilityAddTraits(Trait::Modal);
+    });
     });
 }
 

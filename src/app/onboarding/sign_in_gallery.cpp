@@ -5,7 +5,7 @@
 #include "app/onboarding/vignettes.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "core/concurrency/clock.h"
 #include "ui/render/offscreen.h"
 #include "ui/time/time_source.h"

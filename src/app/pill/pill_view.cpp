@@ -1,7 +1,7 @@
 #include "app/pill/pill_view.h"
 #include "app/components/ink_view.h"
 #include "app/design/brand_palette.h"
-#include "app/design/render_scenario.h"
+#include "app/design/control_scenario.h"
 #include "app/pill/pill_buttons.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/serious_pill_view.h"
@@ -316,7 +316,7 @@ View CheckMark(bool reduceMotion)
 {
     // The drawn share follows `appeared`: it starts at 1 in renders that draw at once.
     return EnvironmentReader([reduceMotion](const Environment& env) {
-        return WithState<bool>(renderScenario(env).drawInstantly, [reduceMotion](Binding<bool> appeared) {
+        return WithState<bool>(design::controlScenario(env).drawInstantly, [reduceMotion](Binding<bool> appeared) {
             const std::optional<Animation> grow =
                 reduceMotion ? std::nullopt : std::optional(Animation::easeOut(0.28).delay(0.05));
             return AnimatedValue(appeared.get() ? 1 : 0,

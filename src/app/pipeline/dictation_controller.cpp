@@ -221,13 +221,6 @@ void DictationController::applyPendingSettings()
     settingsChanged();
 }
 
-void DictationController::requestSettings()
-{
-    MainThread::assertCurrent("DictationController::requestSettings");
-    m_settingsPending = true;
-    applyPendingSettings();
-}
-
 void DictationController::start()
 {
     MainThread::assertCurrent("DictationController::start");

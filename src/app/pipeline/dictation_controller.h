@@ -79,12 +79,6 @@ public:
     DictationController& operator=(const DictationController&) = delete;
 
     void start();
-    // Takes in the settings the controller keeps copies of (the trigger key, the cleanup
-    // engine, the microphone, the history's retention). Called by itself when one of them
-    // changes, once no dictation is live.
-    void settingsChanged();
-    // The settings window changed one of them: taken in now, or once no dictation is live.
-    void requestSettings();
     void handle(const KeyMonitor::KeyEvent& event);
     // Forgets when connections were warmed (after a wake from sleep).
     void systemDidWake();
@@ -142,6 +136,10 @@ public:
     LifeToken life() const { return m_life; }
 
 private:
+    // Takes in the settings the controller keeps copies of (the trigger key, the cleanup
+    // engine, the microphone, the history's retention). Its store observer calls it when
+    // one of them changes, whoever changed it, once no dictation is live: the one route.
+    void settingsChanged();
     // The dictation was heard by the on-device engine alone: a language it does not speak
     // here is said once (it heard the speech as another language).
     void tellUnheardLanguage();

@@ -5,7 +5,7 @@
 #include "app/design/calm.h"
 #include "app/design/typography.h"
 #include "app/onboarding/onboarding_kit.h"
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"

@@ -1,7 +1,7 @@
 #include "app/reveal/profile_reveal_card.h"
 
 #include "app/components/stage_controls.h"
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "app/reveal/kept_picture.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"

@@ -2,7 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/typography.h"
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "app/reveal/fingerprint.h"
 #include "app/reveal/kept_picture.h"
 #include "ui/draw/canvas.h"

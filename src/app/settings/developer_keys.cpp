@@ -6,10 +6,7 @@
 namespace tovik {
 
 DeveloperKeys::DeveloperKeys(KeyOf key, SetKey setKey, std::function<void()> onChange)
-    : stt(TovikSettings::sttProviderID().value_or(Providers::defaultSTT)),
-      cleanup(TovikSettings::cleanupProviderID().value_or(Providers::defaultCleanup)),
-      capOn(TovikSettings::cleanupCap().has_value()),
-      m_key(std::move(key)),
+    : m_key(std::move(key)),
       m_setKey(std::move(setKey)),
       m_onChange(std::move(onChange))
 {
@@ -22,23 +19,6 @@ void DeveloperKeys::readSaved()
     for (APIService service : allAPIServices)
         if (m_key && m_key(service))
             saved.insert(service);
-}
-
-bool DeveloperKeys::choose(QString& field, const QString& id, void (*write)(const std::optional<QString>&))
-{
-    if (field == id)
-        return false;
-    field = id;
-    write(id);
-    if (m_onChange)
-        m_onChange();
-    return true;
-}
-
-void DeveloperKeys::setCap(bool on)
-{
-    capOn = on;
-    TovikSettings::setCleanupCap(on ? std::optional<double>(TovikSettings::defaultCleanupCap) : std::nullopt);
 }
 
 void DeveloperKeys::save(APIService service)

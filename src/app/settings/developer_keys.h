@@ -10,8 +10,9 @@
 
 namespace tovik {
 
-// The Developer page's own state while it is shown: the chosen engines, the cleanup cap,
-// the text typed into each key field, and which services have a key. The key store is
+// The Developer page's own state while it is shown: the text typed into each key field,
+// and which services have a key (the engines and the cap are stored settings, bound by
+// their rows). The key store is
 // read when the page is made and after each Save, never while it draws.
 struct DeveloperKeys {
     using KeyOf = std::function<std::optional<QString>(APIService)>;
@@ -22,19 +23,11 @@ struct DeveloperKeys {
 
     DeveloperKeys(KeyOf key, SetKey setKey, std::function<void()> onChange);
 
-    QString stt;
-    QString cleanup;
-    bool capOn = true;
     QMap<APIService, QString> typed;
     std::set<APIService> saved;
     // Why the last Save of a service took nothing.
     QMap<APIService, QString> refused;
 
-    // Stores a newly picked engine and tells the dictation controller; the one already
-    // chosen writes nothing. True when it changed.
-    bool choose(QString& field, const QString& id, void (*write)(const std::optional<QString>&));
-    // The cap writes "cleanupCapOn" and tells nobody: each dictation reads it.
-    void setCap(bool on);
     // Saves the typed text as the service's key (blank removes the stored one), empties
     // the field and reads the key store again.
     void save(APIService service);

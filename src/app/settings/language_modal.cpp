@@ -5,7 +5,8 @@
 #include "app/design/settings_rows.h"
 #include "app/settings/settings_languages.h"
 #include "app/settings/settings_pages.h"
-#include "app/settings/settings_state.h"
+#include "core/settings/tovik_settings.h"
+#include "ui/view/with_setting.h"
 #include "ui/text/text_view.h"
 
 namespace tovik {
@@ -13,15 +14,15 @@ namespace tovik {
 using namespace tovik::ui;
 using namespace tovik::design;
 
-View LanguageModal(SettingsState& settings, const QStringList& preferredLanguages, const QStringList& onDevice)
+namespace {
+
+View LanguageCard(const Binding<std::optional<QString>>& stored, const QStringList& preferredLanguages, const QStringList& onDevice)
 {
-    SettingsState* s = &settings;
-    const std::optional<QString> language = settings.language();
+    const std::optional<QString> language = stored();
     // The language goes to the on-device engine the next time it is made: no callback.
-    const Binding<bool> automatic{[s] { return !s->language().has_value(); },
-                                  [s, preferredLanguages](const bool& on) {
-                                      s->setLanguage(on ? std::nullopt
-                                                        : std::optional<QString>(SettingsLanguages::pickFor(preferredLanguages)));
+    const Binding<bool> automatic{[stored] { return !stored().has_value(); },
+                                  [stored, preferredLanguages](const bool& on) {
+                                      stored.set(on ? std::nullopt : std::optional<QString>(SettingsLanguages::pickFor(preferredLanguages)));
                                   }};
     const View automaticRow =
         HStack(VAlign::Center, 16,
@@ -43,7 +44,7 @@ View LanguageModal(SettingsState& settings, const QStringList& preferredLanguage
                                     .chosen = chosen,
                                     .enabled = language.has_value(),
                                     .minHeight = 72.0,
-                                    .action = [s, code] { s->setLanguage(code); },
+                                    .action = [stored, code] { stored.set(code); },
                                     .accessory = SettingsCheck(chosen)})
                           .frame({.maxWidth = kInfinity})
                           .id(code));
@@ -64,6 +65,15 @@ View LanguageModal(SettingsState& settings, const QStringList& preferredLanguage
     card.primary = ModalAction{.title = QStringLiteral("Done"), .style = CalmButtonStyle::Primary};
     card.content = VStack(HAlign::Leading, 16, {automaticRow, VStack(HAlign::Leading, 12, std::move(rows))});
     return card.body();
+}
+
+} // namespace
+
+View LanguageModal(const QStringList& preferredLanguages, const QStringList& onDevice)
+{
+    return WithSetting(TovikSettings::localLanguage, [preferredLanguages, onDevice](Binding<std::optional<QString>> stored) {
+        return LanguageCard(stored, preferredLanguages, onDevice);
+    });
 }
 
 } // namespace tovik

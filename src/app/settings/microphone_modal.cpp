@@ -5,10 +5,12 @@
 #include "app/design/svg_icon.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_pages.h"
+#include "app/settings/settings_values.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/with_setting.h"
 
 #include <cmath>
 
@@ -16,7 +18,7 @@ namespace tovik {
 
 using namespace tovik::ui;
 using namespace tovik::design;
-using Mic = SettingsState::Mic;
+using Mic = MicChoice;
 
 namespace {
 
@@ -25,7 +27,7 @@ void listen(SettingsModel& model)
 {
     if (model.preset().meterLevel)
         return;
-    const Mic& mic = model.state().mic();
+    const Mic mic = TovikSettings::micChoice();
     switch (mic.kind) {
     case Mic::Kind::device:
         model.meter().listen(mic.uid, TovikSettings::micPreference() == MicPreference::builtIn);
@@ -42,13 +44,13 @@ void listen(SettingsModel& model)
 View tile(SettingsModel& model, const QString& title, const std::optional<QString>& detail, const Mic& choice, float level)
 {
     SettingsModel* m = &model;
-    const bool chosen = model.state().mic() == choice;
+    const bool chosen = TovikSettings::micChoice() == choice;
     return SettingsTile({.title = title,
                          .detail = detail,
                          .chosen = chosen,
                          .action =
                              [m, choice] {
-                                 m->state().setMic(choice);
+                                 TovikSettings::micChoice.write(choice);
                                  listen(*m);
                              },
                          .accessory = chosen ? SettingsLevelMeter(level) : EmptyView()});
@@ -59,9 +61,11 @@ View tile(SettingsModel& model, const QString& title, const std::optional<QStrin
 View MicrophoneModal(SettingsModel& model)
 {
     SettingsModel* m = &model;
-    const bool device = model.state().mic().kind == Mic::Kind::device;
-    return WithState<bool>(device, [m](Binding<bool> showOthers) {
-        SettingsState& settings = m->state();
+    const bool device = TovikSettings::micChoice().kind == Mic::Kind::device;
+    // The tiles show the stored choice, whoever makes it.
+    return WithSetting(TovikSettings::micChoice, [m, device](Binding<Mic>) {
+        return WithState<bool>(device, [m](Binding<bool> showOthers) {
+        SettingsModel& settings = *m;
         const std::optional<float> fixed = m->preset().meterLevel;
         const float level = fixed.value_or(m->meter().level());
         const bool allowed = fixed.has_value() || m->meter().allowed();
@@ -111,10 +115,11 @@ View MicrophoneModal(SettingsModel& model)
         card.content = VStack(HAlign::Leading, 8, std::move(column));
         return card.body()
             .onAppear([m] {
-                m->state().refreshDevices();
+                m->refreshDevices();
                 listen(*m);
             })
             .onDisappear([m] { m->meter().stop(); });
+        });
     });
 }
 

@@ -4,6 +4,8 @@
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_pages.h"
 #include "app/settings/settings_picker.h"
+#include "app/settings/settings_values.h"
+#include "ui/view/with_setting.h"
 #include "core/cleanup/cleanup_registry.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
@@ -39,15 +41,13 @@ std::vector<SettingsChoice> cleanupChoices()
     return choices;
 }
 
-View engines(DeveloperKeys& page, const std::function<void()>& redraw)
+// Each row follows its stored setting, whoever changes it; the dictation controller
+// takes in a new engine by observing the store.
+View engines()
 {
-    DeveloperKeys* p = &page;
-    const auto pick = [p, redraw](QString DeveloperKeys::*field, void (*write)(const std::optional<QString>&)) {
-        return Binding<QVariant>{[p, field] { return QVariant((p->*field)); },
-                                 [p, field, write, redraw](const QVariant& v) {
-                                     if (p->choose(p->*field, v.toString(), write))
-                                         redraw();
-                                 }};
+    using namespace TovikSettings;
+    const auto pick = [](const Binding<QString>& engine) {
+        return Binding<QVariant>{[engine] { return QVariant(engine()); }, [engine](const QVariant& v) { engine.set(v.toString()); }};
     };
     return SettingsSection(
         QStringLiteral("Engines"),
@@ -55,26 +55,31 @@ View engines(DeveloperKeys& page, const std::function<void()>& redraw)
             24, {
                     SettingsRow({.title = QStringLiteral("Speech to text"),
                                  .detail = SettingsDetail(QStringLiteral("Signed out only.")),
-                                 .control = settings_ui::Picker({.label = QStringLiteral("Speech to text"),
-                                                                 .choices = sttChoices(page.stt),
-                                                                 .selection = pick(&DeveloperKeys::stt, TovikSettings::setSttProviderID),
-                                                                 .width = 300})}),
+                                 .control = WithSetting(sttEngine, [pick](Binding<QString> engine) {
+                                     return settings_ui::Picker({.label = QStringLiteral("Speech to text"),
+                                                                 .choices = sttChoices(engine()),
+                                                                 .selection = pick(engine),
+                                                                 .width = 300});
+                                 })}),
                     SettingsRow({.title = QStringLiteral("Cleanup model"),
                                  .detail = SettingsDetail(QStringLiteral("Signed out only.")),
-                                 .control = settings_ui::Picker({.label = QStringLiteral("Cleanup model"),
+                                 .control = WithSetting(cleanupEngine, [pick](Binding<QString> engine) {
+                                     return settings_ui::Picker({.label = QStringLiteral("Cleanup model"),
                                                                  .choices = cleanupChoices(),
-                                                                 .selection = pick(&DeveloperKeys::cleanup,
-                                                                                   TovikSettings::setCleanupProviderID),
-                                                                 .width = 300})}),
+                                                                 .selection = pick(engine),
+                                                                 .width = 300});
+                                 })}),
+                    // The cap is read by each dictation: nobody is told.
                     SettingsRow({.title = QStringLiteral("Cap the cleanup wait"),
                                  .detail = SettingsDetail(QStringLiteral("Past 1.5 seconds, the rule cleaned text goes in.")),
                                  .last = true,
-                                 .control = CalmSwitch({[p] { return p->capOn; },
-                                                        [p, redraw](const bool& on) {
-                                                            p->setCap(on);
-                                                            redraw();
+                                 .control = WithSetting(cleanupCap, [](Binding<std::optional<double>> cap) {
+                                     return CalmSwitch({[cap] { return cap().has_value(); },
+                                                        [cap](const bool& on) {
+                                                            cap.set(on ? std::optional<double>(defaultCleanupCap) : std::nullopt);
                                                         }},
-                                                       QStringLiteral("Cap the cleanup wait"))}),
+                                                       QStringLiteral("Cap the cleanup wait"));
+                                 })}),
                 })});
 }
 
@@ -129,15 +134,11 @@ View SettingsDeveloperPage(SettingsModel& model)
         // The page's own state: made when the page is shown anew, gone with it.
         auto& kept = rt->state<std::shared_ptr<DeveloperKeys>>(ctx.identity() + QStringLiteral("#developer"), nullptr);
         if (!kept)
-            kept = std::make_shared<DeveloperKeys>(m->services().key, m->services().setKey, [m] {
-                if (m->services().onChange)
-                    m->services().onChange();
-                m->keysChanged();
-            });
+            kept = std::make_shared<DeveloperKeys>(m->services().key, m->services().setKey, [m] { m->keysChanged(); });
         const std::function<void()> redraw = [rt] { rt->invalidate(); };
         if (!m->developerListed())
             return VStack(HAlign::Leading, 32, {keys(*kept, redraw)});
-        return VStack(HAlign::Leading, 32, {engines(*kept, redraw), SettingsLatencySection(), keys(*kept, redraw)});
+        return VStack(HAlign::Leading, 32, {engines(), SettingsLatencySection(), keys(*kept, redraw)});
     });
 }
 

@@ -4,7 +4,9 @@
 #include "app/design/settings_rows.h"
 #include "app/settings/settings_pages.h"
 #include "app/settings/settings_picker.h"
-#include "app/settings/settings_state.h"
+#include "app/settings/settings_model.h"
+#include "app/settings/settings_values.h"
+#include "ui/view/with_setting.h"
 #include "ui/text/text_view.h"
 
 namespace tovik {
@@ -33,38 +35,48 @@ View holdLine(const QString& keyName)
 
 } // namespace
 
-View SettingsGeneralPage(SettingsState& settings, const OpenModal& open)
+View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
 {
-    SettingsState* s = &settings;
-    const QString key = settings.keyName();
+    SettingsModel* m = &model;
+    using namespace TovikSettings;
     std::optional<View> loginDetail = SettingsDetail(QStringLiteral("So the dictation key always works."));
-    if (const std::optional<QString>& error = settings.loginItemError())
+    if (const std::optional<QString>& error = model.loginItemError())
         loginDetail = VStack(HAlign::Leading, 4, {*loginDetail, SettingsDetail(*error).foregroundStyle(Calm::danger())});
     return SettingsCard(
         24, {
-                SettingsRow({.title = QStringLiteral("Shortcuts"),
-                             .detail = holdLine(key),
-                             .control = changeButton(QStringLiteral("shortcuts"), [open] { open(SettingsModal::shortcuts); })}),
-                SettingsRow({.title = QStringLiteral("Microphone"),
-                             .detail = SettingsDetail(settings.micSummary()),
-                             .control = changeButton(QStringLiteral("microphone"), [open] { open(SettingsModal::microphone); })}),
-                SettingsRow({.title = QStringLiteral("Language"),
-                             .detail = SettingsDetail(settings.languageSummary()),
-                             .control = changeButton(QStringLiteral("language"), [open] { open(SettingsModal::language); })}),
-                SettingsRow({.title = QStringLiteral("Command Mode"),
-                             .detail = SettingsDetail(QStringLiteral("Select text, hold ") + key
-                                                      + QStringLiteral(" and control, say the change. Ctrl+Z undoes it.")),
-                             .control = CalmSwitch({[s] { return s->commandMode(); }, [s](const bool& on) { s->setCommandMode(on); }},
-                                                   QStringLiteral("Command Mode"))}),
-                SettingsRow({.title = QStringLiteral("Answers appear"),
-                             .detail = SettingsDetail(QStringLiteral("Where answers to your questions open.")),
-                             .dimmed = !settings.commandMode(),
-                             .control = settings_ui::EnumPicker<AnswerSpot>(QStringLiteral("Answers appear"), settings.answerSpot(),
-                                                                            [s](AnswerSpot v) { s->setAnswerSpot(v); })}),
+                WithSetting(triggerKey, [open](Binding<TriggerKey> key) {
+                    return SettingsRow({.title = QStringLiteral("Shortcuts"),
+                                        .detail = holdLine(SettingsSummary::keyName(key())),
+                                        .control = changeButton(QStringLiteral("shortcuts"), [open] { open(SettingsModal::shortcuts); })});
+                }),
+                WithSetting(micChoice, [m, open](Binding<MicChoice> mic) {
+                    return SettingsRow({.title = QStringLiteral("Microphone"),
+                                        .detail = SettingsDetail(SettingsSummary::mic(mic(), m->devices(), m->defaultInput())),
+                                        .control = changeButton(QStringLiteral("microphone"), [open] { open(SettingsModal::microphone); })});
+                }),
+                WithSetting(localLanguage, [open](Binding<std::optional<QString>> language) {
+                    return SettingsRow({.title = QStringLiteral("Language"),
+                                        .detail = SettingsDetail(SettingsSummary::language(language())),
+                                        .control = changeButton(QStringLiteral("language"), [open] { open(SettingsModal::language); })});
+                }),
+                WithSetting(triggerKey, [](Binding<TriggerKey> key) {
+                    return SettingsRow({.title = QStringLiteral("Command Mode"),
+                                        .detail = SettingsDetail(QStringLiteral("Select text, hold ") + SettingsSummary::keyName(key())
+                                                                 + QStringLiteral(" and control, say the change. Ctrl+Z undoes it.")),
+                                        .control = WithSetting(commandModeEnabled, [](Binding<bool> on) {
+                                            return CalmSwitch(on, QStringLiteral("Command Mode"));
+                                        })});
+                }),
+                WithSetting(commandModeEnabled, [](Binding<bool> command) {
+                    return SettingsRow({.title = QStringLiteral("Answers appear"),
+                                        .detail = SettingsDetail(QStringLiteral("Where answers to your questions open.")),
+                                        .dimmed = !command(),
+                                        .control = settings_ui::SettingPicker(QStringLiteral("Answers appear"), answerSpot)});
+                }),
                 SettingsRow({.title = QStringLiteral("Open at login"),
                              .detail = loginDetail,
                              .last = true,
-                             .control = CalmSwitch({[s] { return s->launchAtLogin(); }, [s](const bool& on) { s->setLaunchAtLogin(on); }},
+                             .control = CalmSwitch({[m] { return m->launchAtLogin(); }, [m](const bool& on) { m->setLaunchAtLogin(on); }},
                                                    QStringLiteral("Open at login"))}),
             });
 }

@@ -4,6 +4,7 @@
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/log/log_scrub.h"
+#include "core/settings/tovik_settings.h"
 
 #include <QDir>
 #include <QPointer>
@@ -27,6 +28,23 @@ SettingsModel::SettingsModel(Services services, QObject* parent)
       m_meter(std::make_unique<design::MicLevelMonitor>(m_services.meter))
 {
     connect(m_meter.get(), &design::MicLevelMonitor::changed, this, &SettingsModel::changed);
+    // The effects of a change, whoever made it: a new family's cue players are loaded now,
+    // so that its next cue starts at once; what Tovik reads decides the suggestions.
+    TovikSettings::observe(
+        &m_settingsWatch,
+        [this] {
+            if (m_services.desktop.prepareSounds)
+                m_services.desktop.prepareSounds(TovikSettings::soundFamily(),
+                                                 TovikSettings::defaults().boolean(SettingKeys::useOtherAppSounds));
+        },
+        TovikSettings::soundFamily);
+    TovikSettings::observe(
+        &m_settingsWatch,
+        [this] {
+            if (m_services.refreshSuggestions)
+                m_services.refreshSuggestions();
+        },
+        TovikSettings::contextAwareness, TovikSettings::noticeCorrections);
     opened();
 }
 
@@ -37,22 +55,36 @@ SettingsModel::~SettingsModel()
 
 void SettingsModel::opened()
 {
-    const QPointer<SettingsModel> self(this);
-    auto onReading = [self] {
-        if (self && self->m_services.refreshSuggestions)
-            self->m_services.refreshSuggestions();
-    };
-    m_state = std::make_unique<SettingsState>(m_services.state, m_services.onChange, onReading);
-    connect(m_state.get(), &SettingsState::changed, this, &SettingsModel::changed);
+    const Desktop& desktop = m_services.desktop;
+    m_launchAtLogin = desktop.loginItemEnabled && desktop.loginItemEnabled();
+    m_loginItemError.reset();
+    m_devices = desktop.inputs ? desktop.inputs() : QList<AudioInputDevice>{};
     m_modal = m_preset.modal;
     m_retentionAsk.reset();
     m_meter->stop();
     keysChanged();
 }
 
-SettingsState& SettingsModel::state()
+void SettingsModel::setLaunchAtLogin(bool value)
 {
-    return *m_state;
+    const Desktop& desktop = m_services.desktop;
+    m_launchAtLogin = value;
+    m_loginItemError = desktop.setLoginItem ? desktop.setLoginItem(value) : std::nullopt;
+    // The switch shows what the autostart folder really holds, also after a failure.
+    if (desktop.loginItemEnabled)
+        m_launchAtLogin = desktop.loginItemEnabled();
+    Q_EMIT changed();
+}
+
+void SettingsModel::refreshDevices()
+{
+    m_devices = m_services.desktop.inputs ? m_services.desktop.inputs() : QList<AudioInputDevice>{};
+    Q_EMIT changed();
+}
+
+std::optional<AudioInputDevice> SettingsModel::defaultInput() const
+{
+    return m_services.desktop.defaultInput ? m_services.desktop.defaultInput() : std::nullopt;
 }
 
 void SettingsModel::setPreset(Preset preset)
@@ -237,7 +269,7 @@ void SettingsModel::chooseRetention(qint64 days)
         Q_EMIT changed();
         return;
     }
-    m_state->setRetention(days);
+    TovikSettings::setHistoryDays(days);
 }
 
 void SettingsModel::confirmRetention()
@@ -246,7 +278,7 @@ void SettingsModel::confirmRetention()
     m_retentionAsk.reset();
     Q_EMIT changed();
     if (ask)
-        m_state->setRetention(ask->days);
+        TovikSettings::setHistoryDays(ask->days);
 }
 
 void SettingsModel::cancelRetention()

@@ -3,7 +3,9 @@
 #include "app/pipeline/mic_level_monitor.h"
 #include "app/design/toast.h"
 #include "app/main_window/window_requests.h"
-#include "app/settings/settings_state.h"
+#include "app/settings/settings_values.h"
+#include "platform/audio/audio_devices.h"
+#include "core/settings/setting_enums.h"
 #include "core/concurrency/main_task.h"
 #include "core/concurrency/task.h"
 #include "core/export/data_exporter.h"
@@ -17,18 +19,30 @@
 
 namespace tovik {
 
-// The settings window's model, owned by the main window: the live settings of the open
-// window (a new SettingsState at each opening), the modal shown inside it, the long
-// action under way ("export", "delete"), and the actions that reach past the settings
-// store (exporting, deleting the account or the history, shortening the history). The
+// The settings window's model, owned by the main window: what the window shows that is
+// not a stored setting (the autostart entry, the sound server's inputs), the modal shown
+// inside it, the long action under way ("export", "delete"), and the actions that reach
+// past the settings store (exporting, deleting the account or the history, shortening
+// the history). The stored settings themselves are read and written by the rows through
+// WithSetting; the model only observes the few whose change has an effect here. The
 // actions outlive the window: their toasts show in the main window. Main thread only.
 class SettingsModel final : public QObject {
     Q_OBJECT
 public:
+    // What the window asks of the desktop; the window passes the real ones, tests fakes.
+    struct Desktop {
+        // Whether the autostart entry is there and enabled.
+        std::function<bool()> loginItemEnabled;
+        // Writes or removes the autostart entry: none when done, else why not.
+        std::function<std::optional<QString>(bool)> setLoginItem;
+        std::function<QList<AudioInputDevice>()> inputs;
+        std::function<std::optional<AudioInputDevice>()> defaultInput;
+        // Loads the six cue players of a family (otherApp: "useOtherAppSounds").
+        std::function<void(SoundFamily, bool otherApp)> prepareSounds;
+    };
+
     struct Services {
-        SettingsState::Services state;
-        // A setting the dictation controller keeps a copy of has changed.
-        std::function<void()> onChange;
+        Desktop desktop;
         // Deletes every dictation; calls back on the main thread with the failure, if any.
         std::function<void(std::function<void(std::optional<QString> failure)>)> deleteHistory;
         // Asks for a folder and exports into it.
@@ -37,7 +51,8 @@ public:
         std::function<Task<void>()> deleteAccount;
         std::function<bool()> signedIn;
         std::function<void(const design::ToastMessage&)> toast;
-        // The main window's dictionary suggestions, after a change of what Tovik reads.
+        // The main window's dictionary suggestions, after a change of what Tovik reads
+        // (whoever changed it).
         std::function<void()> refreshSuggestions;
         // How many dictations are older than a moment (for shortening the history).
         std::function<qint64(const QDateTime&)> countDictationsBefore;
@@ -68,9 +83,17 @@ public:
     explicit SettingsModel(Services services, QObject* parent = nullptr);
     ~SettingsModel() override;
 
-    // A new opening: fresh settings, no modal but the preset's, no question pending.
+    // A new opening: the autostart entry and the inputs read afresh, no modal but the
+    // preset's, no question pending.
     void opened();
-    SettingsState& state();
+
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    void setLaunchAtLogin(bool value);
+    // Why the last change of the login item failed; none after one that worked.
+    const std::optional<QString>& loginItemError() const { return m_loginItemError; }
+    const QList<AudioInputDevice>& devices() const { return m_devices; }
+    void refreshDevices();
+    std::optional<AudioInputDevice> defaultInput() const;
     const Preset& preset() const { return m_preset; }
     void setPreset(Preset preset);
 
@@ -118,7 +141,10 @@ private:
 
     Services m_services;
     Preset m_preset;
-    std::unique_ptr<SettingsState> m_state;
+    bool m_launchAtLogin = false;
+    std::optional<QString> m_loginItemError;
+    QList<AudioInputDevice> m_devices;
+    QObject m_settingsWatch;
     std::unique_ptr<design::MicLevelMonitor> m_meter;
     std::optional<SettingsModal> m_modal;
     std::optional<QString> m_busy;

@@ -15,15 +15,15 @@ namespace tovik {
 
 class Account;
 class SettingsModel;
-class SettingsState;
 
 // The pages of the settings window. Each keeps no state of its own (the Developer page's
-// typed keys live as long as the page is shown) and is rebuilt from the settings model.
+// typed keys live as long as the page is shown): a row showing a stored setting binds to
+// it through WithSetting, the rest is rebuilt from the settings model.
 using OpenModal = std::function<void(SettingsModal)>;
 
-ui::View SettingsGeneralPage(SettingsState& settings, const OpenModal& open);
-ui::View SettingsPillPage(SettingsState& settings);
-ui::View SettingsSoundsPage(SettingsState& settings);
+ui::View SettingsGeneralPage(SettingsModel& model, const OpenModal& open);
+ui::View SettingsPillPage();
+ui::View SettingsSoundsPage();
 // `admin`: the administrator's way on to the problem reports.
 ui::View SettingsAccountPage(Account& account, const std::optional<QString>& busy, bool admin,
                              std::function<void()> onSignIn, const OpenModal& open);
@@ -42,9 +42,9 @@ QString latencyMilliseconds(double seconds);
 QString latencyCaption(int timelines, int reused, int of);
 
 // The modals of the settings window.
-ui::View ShortcutsModal(SettingsState& settings);
+ui::View ShortcutsModal();
 ui::View MicrophoneModal(SettingsModel& model);
 // `onDevice`: the locales the on-device engine has a model for here.
-ui::View LanguageModal(SettingsState& settings, const QStringList& preferredLanguages, const QStringList& onDevice);
+ui::View LanguageModal(const QStringList& preferredLanguages, const QStringList& onDevice);
 
 } // namespace tovik

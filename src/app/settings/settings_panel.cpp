@@ -163,11 +163,11 @@ View page(SettingsModel& settings, MainModel& model, Account& account, const Set
     const OpenModal open = [s](SettingsModal modal) { s->open(modal); };
     switch (model.settingsPage()) {
     case SettingsPage::general:
-        return SettingsGeneralPage(settings.state(), open);
+        return SettingsGeneralPage(settings, open);
     case SettingsPage::pill:
-        return SettingsPillPage(settings.state());
+        return SettingsPillPage();
     case SettingsPage::feel:
-        return SettingsSoundsPage(settings.state());
+        return SettingsSoundsPage();
     case SettingsPage::account:
         return SettingsAccountPage(account, settings.busy(), settings.preset().admin || account.isAdmin(), actions.onSignIn, open);
     case SettingsPage::privacy:
@@ -244,11 +244,11 @@ std::optional<View> modalContent(SettingsModel& settings, Account& account, cons
         return std::nullopt;
     switch (*settings.modal()) {
     case SettingsModal::shortcuts:
-        return ShortcutsModal(settings.state());
+        return ShortcutsModal();
     case SettingsModal::microphone:
         return MicrophoneModal(settings);
     case SettingsModal::language:
-        return LanguageModal(settings.state(), QLocale::system().uiLanguages(), SettingsLanguages::onDeviceLocales());
+        return LanguageModal(QLocale::system().uiLanguages(), SettingsLanguages::onDeviceLocales());
     case SettingsModal::deleteHistory:
         return components::ConfirmModal{
             .title = QStringLiteral("Delete all history?"),

@@ -2,6 +2,7 @@
 
 #include "app/design/settings_menu.h"
 #include "core/settings/setting_enums.h"
+#include "ui/view/with_setting.h"
 
 #include <QVariant>
 #include <functional>
@@ -38,6 +39,18 @@ ui::View EnumPicker(const QString& label, E value, std::function<void(E)> set, c
     if (afterPick)
         spec.onPick = [afterPick](const QVariant&) { afterPick(); };
     return Picker(spec);
+}
+
+// The same picker over a stored setting: it shows the stored value and writes the pick,
+// and follows the setting whoever changes it.
+template <class Setting>
+ui::View SettingPicker(const QString& label, const Setting& setting, const std::vector<QString>& details = {},
+                       double width = 208, bool enabled = true, std::function<void()> afterPick = {})
+{
+    using E = typename Setting::Value;
+    return ui::WithSetting(setting, [=](ui::Binding<E> value) {
+        return EnumPicker<E>(label, value(), [value](E picked) { value.set(picked); }, details, width, enabled, afterPick);
+    });
 }
 
 } // namespace tovik::settings_ui

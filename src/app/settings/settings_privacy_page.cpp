@@ -7,6 +7,8 @@
 #include "app/settings/settings_pages.h"
 #include "app/settings/settings_picker.h"
 #include "core/brand/brand.h"
+#include "core/settings/tovik_settings.h"
+#include "ui/view/with_setting.h"
 
 #include <QUrl>
 
@@ -48,44 +50,47 @@ View retentionPicker(SettingsModel& model)
     };
     SettingsModel* m = &model;
     // A shorter choice may first ask: the pick goes to the model, which stores it when it may.
-    return settings_ui::Picker({.label = QStringLiteral("Keep history"),
+    return WithSetting(TovikSettings::historyDays, [m](Binding<qint64>) {
+        return settings_ui::Picker({.label = QStringLiteral("Keep history"),
                                 .choices = choices,
-                                .selection = {[m] { return QVariant(m->state().retention()); },
+                                .selection = {[] { return QVariant(TovikSettings::historyDays()); },
                                               [m](const QVariant& v) { m->chooseRetention(v.toLongLong()); }}});
+    });
 }
 
 } // namespace
 
 View SettingsPrivacyPage(SettingsModel& model, std::function<void(const QUrl&)> openURL)
 {
-    SettingsState& settings = model.state();
-    SettingsState* s = &settings;
+    using namespace TovikSettings;
     SettingsModel* m = &model;
-    const bool aware = settings.contextAwareness();
-    const auto detail = [aware](const Reading& r) { return SettingsDetail(QString::fromUtf8(aware ? r.on : r.off)); };
     const std::optional<QString>& busy = model.busy();
-    const View reads = SettingsSection(
-        QStringLiteral("What Tovik reads"),
-        {SettingsCard(
-            24, {
-                    SettingsRow({.title = QStringLiteral("Context awareness"),
-                                 .detail = detail(kReadings[0]),
-                                 .control = CalmSwitch({[s] { return s->contextAwareness(); },
-                                                        [s](const bool& v) { s->setContextAwareness(v); }},
-                                                       QStringLiteral("Context awareness"))}),
-                    SettingsRow({.title = QStringLiteral("Notice corrections"),
-                                 .detail = detail(kReadings[1]),
-                                 .dimmed = !aware,
-                                 .control = SettingsSwitch({[s] { return s->noticeCorrections(); },
-                                                            [s](const bool& v) { s->setNoticeCorrections(v); }},
-                                                           QStringLiteral("Notice corrections"), aware)}),
-                    SettingsRow({.title = QStringLiteral("Read the screen"),
-                                 .detail = detail(kReadings[2]),
-                                 .last = true,
-                                 .dimmed = !aware,
-                                 .control = SettingsSwitch({[s] { return s->readScreen(); }, [s](const bool& v) { s->setReadScreen(v); }},
-                                                           QStringLiteral("Read the screen"), aware)}),
-                })});
+    // Every row's words follow context awareness: the two below it need it.
+    const View reads = WithSetting(contextAwareness, [](Binding<bool> awareness) {
+        const bool aware = awareness();
+        const auto detail = [aware](const Reading& r) { return SettingsDetail(QString::fromUtf8(aware ? r.on : r.off)); };
+        return SettingsSection(
+            QStringLiteral("What Tovik reads"),
+            {SettingsCard(
+                24, {
+                        SettingsRow({.title = QStringLiteral("Context awareness"),
+                                     .detail = detail(kReadings[0]),
+                                     .control = CalmSwitch(awareness, QStringLiteral("Context awareness"))}),
+                        SettingsRow({.title = QStringLiteral("Notice corrections"),
+                                     .detail = detail(kReadings[1]),
+                                     .dimmed = !aware,
+                                     .control = WithSetting(noticeCorrections, [aware](Binding<bool> on) {
+                                         return SettingsSwitch(on, QStringLiteral("Notice corrections"), aware);
+                                     })}),
+                        SettingsRow({.title = QStringLiteral("Read the screen"),
+                                     .detail = detail(kReadings[2]),
+                                     .last = true,
+                                     .dimmed = !aware,
+                                     .control = WithSetting(readScreen, [aware](Binding<bool> on) {
+                                         return SettingsSwitch(on, QStringLiteral("Read the screen"), aware);
+                                     })}),
+                    })});
+    });
     const View kept = SettingsSection(
         QStringLiteral("On this computer"),
         {SettingsCard(
@@ -97,8 +102,9 @@ View SettingsPrivacyPage(SettingsModel& model, std::function<void(const QUrl&)> 
                                  .detail = SettingsDetail(QStringLiteral(
                                      "Saved on this computer only, to play back in History. A dictation that fails keeps its audio here "
                                      "either way, so Tovik can retry it, until it's recovered or a day has passed.")),
-                                 .control = CalmSwitch({[s] { return s->keepAudio(); }, [s](const bool& v) { s->setKeepAudio(v); }},
-                                                       QStringLiteral("Keep my audio"))}),
+                                 .control = WithSetting(keepAudio, [](Binding<bool> on) {
+                                     return CalmSwitch(on, QStringLiteral("Keep my audio"));
+                                 })}),
                     SettingsRow({.title = QStringLiteral("Download your data"),
                                  .detail = SettingsDetail(QStringLiteral(
                                      "Everything Tovik keeps about you, from this computer and from our server, in a new folder.")),

@@ -13,7 +13,7 @@
 namespace tovik {
 
 SettingsModel::Services desktopSettingsServices(
-    MainModel& model, std::shared_ptr<DictationStore> store, Account& account, std::function<void()> onChange,
+    MainModel& model, std::shared_ptr<DictationStore> store, Account& account,
     std::function<void(std::function<void(std::optional<QString>)>)> deleteHistory)
 {
     // The settings model lives inside the main window, so the model and the account
@@ -21,15 +21,14 @@ SettingsModel::Services desktopSettingsServices(
     MainModel* weakModel = &model;
     Account* weakAccount = &account;
     SettingsModel::Services s;
-    s.state.loginItemEnabled = [] { return LaunchAtLogin::isEnabled(); };
-    s.state.setLoginItem = [](bool on) { return LaunchAtLogin::change(on); };
-    s.state.inputs = [] { return AudioDevices::inputs(); };
-    s.state.defaultInput = [] { return AudioDevices::defaultInput(); };
-    s.state.prepareSounds = [](SoundFamily family, bool otherApp) {
+    s.desktop.loginItemEnabled = [] { return LaunchAtLogin::isEnabled(); };
+    s.desktop.setLoginItem = [](bool on) { return LaunchAtLogin::change(on); };
+    s.desktop.inputs = [] { return AudioDevices::inputs(); };
+    s.desktop.defaultInput = [] { return AudioDevices::defaultInput(); };
+    s.desktop.prepareSounds = [](SoundFamily family, bool otherApp) {
         for (Sounds::Kind kind : Sounds::allKinds())
             Sounds::player(kind, family, otherApp);
     };
-    s.onChange = std::move(onChange);
     s.deleteHistory = std::move(deleteHistory);
     const std::shared_ptr<DataExporter::FolderPanel> panel = std::make_shared<ExportFolderPanel>();
     s.exportData = [store, weakAccount, panel](DataExporter::Progress progress) -> Task<DataExporter::Outcome> {

@@ -17,7 +17,7 @@ class MainModel;
 // server's inputs, the cue players, the key file, the folder picker of the export.
 // `deleteHistory` is the dictation controller's.
 SettingsModel::Services desktopSettingsServices(
-    MainModel& model, std::shared_ptr<DictationStore> store, Account& account, std::function<void()> onChange,
+    MainModel& model, std::shared_ptr<DictationStore> store, Account& account,
     std::function<void(std::function<void(std::optional<QString>)>)> deleteHistory);
 
 // Keeps the settings model in step with the main model: each opening of the sheet starts

@@ -6,7 +6,8 @@
 #include "app/design/svg_icon.h"
 #include "app/settings/settings_pages.h"
 #include "app/settings/settings_picker.h"
-#include "app/settings/settings_state.h"
+#include "core/settings/tovik_settings.h"
+#include "ui/view/with_setting.h"
 #include "app/settings/sound_preview.h"
 #include "ui/interact/controls.h"
 
@@ -42,33 +43,34 @@ View PlayButton(bool enabled, std::function<void()> action)
 
 } // namespace
 
-View SettingsSoundsPage(SettingsState& settings)
+View SettingsSoundsPage()
 {
-    SettingsState* s = &settings;
-    using settings_ui::EnumPicker;
-    const bool on = settings.sounds();
+    using namespace TovikSettings;
+    using settings_ui::SettingPicker;
     const View sound = SettingsSection(
         QStringLiteral("Sound"),
         {SettingsCard(
             24, {
                     SettingsRow({.title = QStringLiteral("Dictation sounds"),
                                  .detail = SettingsDetail(QStringLiteral("A soft cue when Tovik starts and stops listening.")),
-                                 .control = CalmSwitch({[s] { return s->sounds(); }, [s](const bool& v) { s->setSounds(v); }},
-                                                       QStringLiteral("Dictation sounds"))}),
-                    SettingsRow({.title = QStringLiteral("Sound"),
-                                 .detail = SettingsDetail(QStringLiteral("All Tovik's own. Each one plays as you pick it.")),
-                                 .last = true,
-                                 .dimmed = !on,
-                                 .control = HStack(VAlign::Center, 8,
-                                                   {PlayButton(on, [] { SoundPreview::play(true); }),
-                                                    EnumPicker<SoundFamily>(
-                                                        QStringLiteral("Sound"), settings.soundFamily(),
-                                                        [s](SoundFamily v) { s->setSoundFamily(v); },
-                                                        {QStringLiteral("The default: a clean struck note"),
-                                                         QStringLiteral("Wood, like a kalimba, a little lower"),
-                                                         QStringLiteral("Warmer and rounder, a rising sixth"),
-                                                         QStringLiteral("Bold and glassy, with a little width")},
-                                                        208, on, [] { SoundPreview::play(false); })})}),
+                                 .control = WithSetting(soundsEnabled, [](Binding<bool> on) {
+                                     return CalmSwitch(on, QStringLiteral("Dictation sounds"));
+                                 })}),
+                    WithSetting(soundsEnabled, [](Binding<bool> sounds) {
+                        const bool on = sounds();
+                        return SettingsRow({.title = QStringLiteral("Sound"),
+                                            .detail = SettingsDetail(QStringLiteral("All Tovik's own. Each one plays as you pick it.")),
+                                            .last = true,
+                                            .dimmed = !on,
+                                            .control = HStack(VAlign::Center, 8,
+                                                              {PlayButton(on, [] { SoundPreview::play(true); }),
+                                                               SettingPicker(QStringLiteral("Sound"), soundFamily,
+                                                                             {QStringLiteral("The default: a clean struck note"),
+                                                                              QStringLiteral("Wood, like a kalimba, a little lower"),
+                                                                              QStringLiteral("Warmer and rounder, a rising sixth"),
+                                                                              QStringLiteral("Bold and glassy, with a little width")},
+                                                                             208, on, [] { SoundPreview::play(false); })})});
+                    }),
                 })});
     const View moments = SettingsSection(
         QStringLiteral("Moments"),
@@ -78,21 +80,25 @@ View SettingsSoundsPage(SettingsState& settings)
                                  .detail = SettingsDetail(QStringLiteral(
                                      "A small note rises above the pill when your profile is ready or moves, you pass a book, "
                                      "or an update is ready. Seals have their own setting, below.")),
-                                 .control = CalmSwitch({[s] { return s->celebrations(); }, [s](const bool& v) { s->setCelebrations(v); }},
-                                                       QStringLiteral("Celebrations"))}),
+                                 .control = WithSetting(celebrationsEnabled, [](Binding<bool> on) {
+                                     return CalmSwitch(on, QStringLiteral("Celebrations"));
+                                 })}),
                     SettingsRow({.title = QStringLiteral("New seals"),
                                  .detail = SettingsDetail(QStringLiteral("Never while you dictate. It waits until you let go.")),
-                                 .control = EnumPicker<SealMoments>(QStringLiteral("New seals"), settings.sealMoments(),
-                                                                    [s](SealMoments v) { s->setSealMoments(v); },
-                                                                    {QStringLiteral("The note over any app"),
-                                                                     QStringLiteral("The note when you open Tovik"),
-                                                                     QStringLiteral("Seals still collect quietly in the Cabinet")})}),
-                    SettingsRow({.title = QStringLiteral("Play a sound"),
-                                 .detail = SettingsDetail(QStringLiteral("Your sound's pop, as the seal lands.")),
-                                 .last = true,
-                                 .dimmed = settings.sealMoments() == SealMoments::off,
-                                 .control = SettingsSwitch({[s] { return s->sealSound(); }, [s](const bool& v) { s->setSealSound(v); }},
-                                                           QStringLiteral("Play a sound"), settings.sealMoments() != SealMoments::off)}),
+                                 .control = SettingPicker(QStringLiteral("New seals"), sealMoments,
+                                                          {QStringLiteral("The note over any app"),
+                                                           QStringLiteral("The note when you open Tovik"),
+                                                           QStringLiteral("Seals still collect quietly in the Cabinet")})}),
+                    WithSetting(sealMoments, [](Binding<SealMoments> moments) {
+                        const bool shown = moments() != SealMoments::off;
+                        return SettingsRow({.title = QStringLiteral("Play a sound"),
+                                            .detail = SettingsDetail(QStringLiteral("Your sound's pop, as the seal lands.")),
+                                            .last = true,
+                                            .dimmed = !shown,
+                                            .control = WithSetting(sealMomentSound, [shown](Binding<bool> on) {
+                                                return SettingsSwitch(on, QStringLiteral("Play a sound"), shown);
+                                            })});
+                    }),
                 })});
     return VStack(HAlign::Leading, 32, {sound, moments});
 }

@@ -3,7 +3,8 @@
 #include "app/design/calm.h"
 #include "app/design/settings_rows.h"
 #include "app/settings/settings_pages.h"
-#include "app/settings/settings_state.h"
+#include "app/settings/settings_values.h"
+#include "ui/view/with_setting.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -76,16 +77,12 @@ View ShortcutLine(const QString& title, const QString& detail, bool dimmed, bool
     return row.accessibilityElement(AccessibilityChildren::Combine);
 }
 
-} // namespace
-
-View ShortcutsModal(SettingsState& settings)
+// The store's one write per choice: whoever watches the key follows it.
+View ShortcutsCard(const Binding<TriggerKey>& key, bool command)
 {
-    SettingsState* s = &settings;
-    // One write and one callback per choice: the state's setter does both.
-    const auto choose = [s](TriggerKey key) { return [s, key] { s->setTrigger(key); }; };
-    const TriggerKey trigger = settings.trigger();
-    const QString cap = settings.keyCap();
-    const bool command = settings.commandMode();
+    const auto choose = [key](TriggerKey choice) { return [key, choice] { key.set(choice); }; };
+    const TriggerKey trigger = key();
+    const QString cap = SettingsSummary::keyName(trigger);
     components::PremiumModal card;
     card.title = QStringLiteral("Shortcuts");
     card.message = QStringLiteral("Pick your dictation key. Everything else follows it.");
@@ -125,6 +122,17 @@ View ShortcutsModal(SettingsState& settings)
                               gestures,
                           });
     return card.body();
+}
+
+} // namespace
+
+View ShortcutsModal()
+{
+    return WithSetting(TovikSettings::triggerKey, [](Binding<TriggerKey> key) {
+        return WithSetting(TovikSettings::commandModeEnabled, [key](Binding<bool> commandMode) {
+            return ShortcutsCard(key, commandMode());
+        });
+    });
 }
 
 } // namespace tovik

@@ -65,11 +65,6 @@ void AppDelegate::openMain(bool takesFocus)
             if (!life.expired())
                 showSignIn();
         };
-        // Mid-dictation the change waits for the dictation to end.
-        actions.onSettingsChanged = [this, life] {
-            if (!life.expired())
-                m_controller->requestSettings();
-        };
         actions.onDeleteHistory = [this, life](std::function<void(std::optional<QString>)> done) {
             if (!life.expired())
                 m_controller->deleteAllHistory(std::move(done));

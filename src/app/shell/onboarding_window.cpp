@@ -12,6 +12,7 @@
 #include "core/store/dictation_store.h"
 #include "platform/motion/motion_setting.h"
 #include "ui/host/panels.h"
+#include "core/settings/tovik_settings.h"
 #include "ui/host/view_host.h"
 
 namespace tovik {
@@ -40,6 +41,9 @@ OnboardingWindow::OnboardingWindow(QList<OnboardingStep> steps, Account& account
     m_window->host().watch(model, &OnboardingModel::changed);
     m_window->host().watch(&permissions, &PermissionsModel::changed);
     m_window->host().watch(&account, &Account::changed);
+    // The screens name the trigger key in their texts: they follow it whoever sets it.
+    ui::ViewHost* host = &m_window->host();
+    TovikSettings::observe(host, [host] { host->invalidate(); }, TovikSettings::triggerKey);
     // Every saved dictation, while the window is open.
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, [model](const QString& name) {
         if (name == AppNotifications::dictationSaved)
@@ -76,7 +80,6 @@ void OnboardingWindow::attach(DictationController* controller)
     };
     hooks.strayTaps = [controller](std::function<void()> onTap) { controller->onStrayTap = std::move(onTap); };
     model->controller = hooks;
-    model->onSettingsChanged = [controller] { controller->settingsChanged(); };
     // Stray taps raise the toast; the callback holds the window weakly.
     controller->onStrayTap = [model, life] {
         if (!life.expired())

@@ -6,6 +6,7 @@
 #include "app/shell/status_menu.h"
 #include "core/brand/brand.h"
 #include "core/log/log.h"
+#include "core/settings/tovik_settings.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -55,6 +56,9 @@ StatusItem::StatusItem(MenuTarget& target, std::function<bool()> reduceMotion, Q
     updateIcon(Activity::idle);
     m_tray.setContextMenu(m_menu.get());
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItem::rebuildMenu);
+    // A panel that reads the menu over D-Bus may show it without asking first: the key's
+    // line follows the stored key whoever changes it.
+    TovikSettings::observe(this, [this] { rebuildMenu(); }, TovikSettings::triggerKey);
     // A click opens the menu, as on a panel that shows it for any click. A panel that reads
     // the menu over D-Bus opens it by itself.
     connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

@@ -1,7 +1,7 @@
 #include "core/concurrency/main_task.h"
 
 #include "core/error_text.h"
-#include "core/log/log.h"
+#include "core/concurrency/failure_report.h"
 
 #include <QCoreApplication>
 #include <utility>
@@ -11,7 +11,7 @@ namespace tovik {
 void MainTask::promise_type::unhandled_exception()
 {
     // A failure never ends the process: it is logged where it happened.
-    Log::error(QStringLiteral("Unexpected failure: ") + errorText(std::current_exception()));
+    FailureReport::report(QStringLiteral("Unexpected failure: ") + errorText(std::current_exception()));
 }
 
 SuspendedFrame::~SuspendedFrame()

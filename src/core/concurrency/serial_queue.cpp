@@ -2,7 +2,7 @@
 
 #include "core/concurrency/clock.h"
 #include "core/error_text.h"
-#include "core/log/log.h"
+#include "core/concurrency/failure_report.h"
 
 namespace tovik {
 
@@ -73,7 +73,7 @@ void SerialQueue::loop(const std::shared_ptr<Work>& work)
         try {
             job();
         } catch (...) {
-            Log::error(work->label + QStringLiteral(": a job failed: ") + errorText(std::current_exception()));
+            FailureReport::report(work->label + QStringLiteral(": a job failed: ") + errorText(std::current_exception()));
         }
         job = nullptr;
         lock.lock();

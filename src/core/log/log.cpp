@@ -2,6 +2,7 @@
 
 #include "core/brand/user_folders.h"
 #include "core/concurrency/clock.h"
+#include "core/concurrency/failure_report.h"
 #include "core/log/log_line.h"
 #include "core/log/log_scrub.h"
 #include "core/log/log_writer.h"
@@ -31,6 +32,9 @@ void write(LogLevel level, const QString& text)
     writer().append(formatLogLine(Clock::current().now(), level, scrubbed));
     sendToSystemLog(level, scrubbed);
 }
+
+// The concurrency layer below tells its uncaught failures here, from the program's start.
+const bool g_reportsFailures = (FailureReport::setSink(&error), true);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "core/log/scrub_rules.h"
 
-#include "core/product_data/pseudonymizer.h"
+#include "core/luhn.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ QString digitsOf(QStringView text)
 bool isCardNumber(QStringView match)
 {
     const QString digits = digitsOf(match);
-    return digits.size() >= 13 && digits.size() <= 19 && Pseudonymizer::luhn(digits);
+    return digits.size() >= 13 && digits.size() <= 19 && passesLuhn(digits);
 }
 
 // With its country code: at least 8 digits, at most the 15 of the international plan.

@@ -1,5 +1,7 @@
 #include "core/product_data/pseudonymizer.h"
 
+#include "core/luhn.h"
+
 #include "core/product_data/product_data_text.h"
 #include "core/text/icu_regex.h"
 #include "core/text/unicode_text.h"
@@ -368,22 +370,7 @@ QString Pseudonymizer::namePlaceholder(const QString& name)
 
 bool Pseudonymizer::luhn(const QString& digits)
 {
-    const QList<uint> scalars = digits.toUcs4();
-    int sum = 0;
-    bool doubled = false;
-    for (auto it = scalars.rbegin(); it != scalars.rend(); ++it) {
-        int value = QChar::digitValue(char32_t(*it));
-        if (value < 0)
-            return false;
-        if (doubled) {
-            value *= 2;
-            if (value > 9)
-                value -= 9;
-        }
-        sum += value;
-        doubled = !doubled;
-    }
-    return sum % 10 == 0;
+    return passesLuhn(digits);
 }
 
 } // namespace tovik

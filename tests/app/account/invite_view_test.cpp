@@ -105,7 +105,7 @@ protected:
         ServerSession::setSignedIn(false);
     }
     // A render's scenario for one page.
-    static SharedScenario shown(RenderScenario scenario) { return std::make_shared<const RenderScenario>(std::move(scenario)); }
+    static std::shared_ptr<const InviteScenario> shown(InviteScenario scenario) { return std::make_shared<const InviteScenario>(std::move(scenario)); }
 
     void signIn()
     {
@@ -177,7 +177,7 @@ TEST_F(InvitePageTest, FriendCountsReadForTheLocale)
     };
     for (const Case& c : cases) {
         InviteView page(account, {}, &clipboard,
-                        shown({.inviteLoad = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("AB12CD34"), std::nullopt, c.joined))}));
+                        shown({.load = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("AB12CD34"), std::nullopt, c.joined))}));
         const QStringList shown = Window([&] { return page.body(); }).shown();
         EXPECT_TRUE(shown.contains(c.figure)) << shown.join(u'|').toStdString();
         EXPECT_EQ(shown.contains(QStringLiteral("Friends who join show up here.")), c.note);
@@ -212,7 +212,7 @@ TEST_F(InvitePageTest, RenderHooksAndSnapshotsNeverFetch)
     signIn();
     const int before = backend.server().requestCount();
     {
-        InviteView page(account, {}, &clipboard, shown({.inviteLoad = InviteView::Load::failed()}));
+        InviteView page(account, {}, &clipboard, shown({.load = InviteView::Load::failed()}));
         finish(page.refresh(false));
         EXPECT_EQ(page.load().kind, Kind::failed);
     }
@@ -224,7 +224,7 @@ TEST_F(InvitePageTest, RenderHooksAndSnapshotsNeverFetch)
     EXPECT_EQ(backend.server().requestCount(), before);
 
     // The admin button shows for administrators only, or with the hook.
-    InviteView admin(account, {}, &clipboard, shown({.inviteLoad = InviteView::Load::signedOut(), .inviteAdmin = true}));
+    InviteView admin(account, {}, &clipboard, shown({.load = InviteView::Load::signedOut(), .admin = true}));
     Window window([&] { return admin.body(); });
     window.click(QStringLiteral("Problem reports"));
     EXPECT_EQ(admin.page(), InviteView::Page::reports);
@@ -235,7 +235,7 @@ TEST_F(InvitePageTest, ProblemReportsFromTheInvitePageLoadAndRedrawTheSheet)
     signIn();
     backend.setAdmin(true);
     backend.setReports(QJsonDocument::fromJson(R"([{"id":40,"message":"Love it"}])").array());
-    InviteView page(account, {}, &clipboard, shown({.inviteAdmin = true}));
+    InviteView page(account, {}, &clipboard, shown({.admin = true}));
     Window window([&] { return page.body(); });
     int redraws = 0;
     QObject::connect(&page, &InviteView::changed, [&] {

@@ -4,7 +4,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/components/import_card.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
@@ -215,7 +215,7 @@ TEST(ImportCard, TheChooserTheLinkAndTheCloseButton)
     // Renders can show the explanation open.
     Runtime rt;
     const View v = tovik::withScenario(card(1, std::nullopt).body(),
-                                std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.importFormatsOpen = true}));
+                                std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.controls = {.importFormatsOpen = true}}));
     const Placed placed = layoutRoot(v, QRectF(0, 0, 680, 800), rt, RenderOptions::snapshotEnvironment());
     EXPECT_NE(findAccessible(accessibilityTree(placed), QStringLiteral("A .txt file with one word per line.")), nullptr);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/components/ink_view.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
@@ -31,7 +31,7 @@ InkView ink(const InkPalette& palette = InkPalettes::storyteller())
 
 TEST(InkView, WithoutTheInkAStillDiagonalGradient)
 {
-    const tovik::SharedScenario still = std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.inkStill = true});
+    const tovik::SharedScenario still = std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.controls = {.inkStill = true}});
     for (const InkPalette* p : {&InkPalettes::tovik(), &InkPalettes::storyteller(), &InkPalettes::sprinter(), &InkPalettes::architect(),
                                 &InkPalettes::diplomat()}) {
         const QImage image = render(tovik::withScenario(ink(*p).body(), still), std::nullopt);

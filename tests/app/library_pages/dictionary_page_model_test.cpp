@@ -273,7 +273,7 @@ TEST_F(DictionaryPageTest, ReviewLines)
 
 TEST_F(DictionaryPageTest, AcceptingTheLastSuggestionIsCaughtUp)
 {
-    scenario.suggestions = QList<DictionarySuggestions::Suggestion>{{u"Quarn"_s, u"kuarn"_s, 3, {}}};
+    scenario.window.suggestions = QList<DictionarySuggestions::Suggestion>{{u"Quarn"_s, u"kuarn"_s, 3, {}}};
     makeModel();
     ASSERT_TRUE(waitLoaded());
     model->refreshSuggestions();

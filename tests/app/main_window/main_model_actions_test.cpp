@@ -240,7 +240,7 @@ TEST_F(MainModelActionsTest, PuttingOffASuggestionRemovesEverySpellingOfTheWord)
     const auto suggestion = [](const QString& word) {
         return DictionarySuggestions::Suggestion{word, word, 2, QDateTime::currentDateTimeUtc()};
     };
-    scenario.suggestions = QList<DictionarySuggestions::Suggestion>{
+    scenario.window.suggestions = QList<DictionarySuggestions::Suggestion>{
         suggestion(QStringLiteral("brelvik")), suggestion(QStringLiteral("BRELVIK")), suggestion(QStringLiteral("Orlin"))};
     MainModel& m = makeModel();
     ASSERT_TRUE(waitLoaded());

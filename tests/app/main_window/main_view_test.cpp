@@ -39,7 +39,7 @@ protected:
         updater = std::make_unique<Updater>(environment);
         actions.updater = updater.get();
         // The sidebar tells which setup task's modal it shows.
-        scenario.onSetupTaskShown = [this](std::optional<SetupTaskKind> kind) { shownTask = kind; };
+        scenario.window.onSetupTaskShown = [this](std::optional<SetupTaskKind> kind) { shownTask = kind; };
         // The chime is heard nowhere in tests: strikes are only counted.
         FoldChime::setReduceMotion([] { return false; });
         FoldChime::setStriker([this](int note, FoldChime::Voice voice) { chimes.push_back({note, voice}); });
@@ -532,7 +532,7 @@ TEST_F(MainViewTest, TheInvitePageOpensOverTheWindowAndKeepsItsBackdrop)
 
 TEST_F(MainViewTest, CopyingTheInviteLinkUsesTheWindowsClipboardAndToast)
 {
-    scenario.inviteLoad = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("TVK4M2QX"), std::nullopt, 2));
+    scenario.invite.load = InviteView::Load::loaded(ReferralInfo::make(QStringLiteral("TVK4M2QX"), std::nullopt, 2));
     host.reset();
     makeModel();
     makeHost();

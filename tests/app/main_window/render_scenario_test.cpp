@@ -1,4 +1,4 @@
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/main_window/main_model_fixture.h"
 #include "app/main_window/main_view.h"
 #include "ui/access/accessibility.h"
@@ -54,7 +54,7 @@ protected:
 TEST_F(RenderScenarioTest, TwoScenariosRenderSideBySide)
 {
     const QString modalTitle = QStringLiteral("Teach Tovik a name");
-    std::unique_ptr<MainModel> open = window({.dryRun = true, .setupTaskOpen = SetupTaskKind::dictionary});
+    std::unique_ptr<MainModel> open = window({.dryRun = true, .window = {.setupTaskOpen = SetupTaskKind::dictionary}});
     std::unique_ptr<MainModel> live = window({});
     EXPECT_TRUE(open->scenario().dryRun);
     EXPECT_FALSE(live->scenario().dryRun);
@@ -87,7 +87,7 @@ TEST_F(RenderScenarioTest, TwoScenariosRenderSideBySide)
 TEST_F(RenderScenarioTest, TheScenarioAroundAViewWinsOverTheModelsAndNoneIsLive)
 {
     std::unique_ptr<MainModel> m = window({.dryRun = true});
-    const auto shown = std::make_shared<const RenderScenario>(RenderScenario{.setupTaskOpen = SetupTaskKind::handsFree});
+    const auto shown = std::make_shared<const RenderScenario>(RenderScenario{.window = {.setupTaskOpen = SetupTaskKind::handsFree}});
     EXPECT_TRUE(framesOf(tree(framed(*m), kWindowWidth), QStringLiteral("Talk without holding a key")).isEmpty());
     const AccessibilityNode varied = tree(withScenario(framed(*m), shown), kWindowWidth);
     EXPECT_TRUE(framesOf(varied, QStringLiteral("Teach Tovik a name")).isEmpty());
@@ -97,7 +97,7 @@ TEST_F(RenderScenarioTest, TheScenarioAroundAViewWinsOverTheModelsAndNoneIsLive)
     EXPECT_EQ(&renderScenario(env), &liveScenario());
     EXPECT_FALSE(renderScenario(env).dryRun);
     env.set(renderScenarioKey(), shown);
-    EXPECT_EQ(renderScenario(env).setupTaskOpen, SetupTaskKind::handsFree);
+    EXPECT_EQ(renderScenario(env).window.setupTaskOpen, SetupTaskKind::handsFree);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(ChecklistTest, ClicksOpenATaskOrStartThePermissionsStep)
 
 TEST_F(ChecklistTest, DoneRowsStayUntilDismissedAndDoNothing)
 {
-    scenario.setupDone = QSet<SetupTaskKind>{SetupTaskKind::handsFree};
+    scenario.window.setupDone = QSet<SetupTaskKind>{SetupTaskKind::handsFree};
     MainModel& m = makeModel();
     Host h([&] { return SetupChecklistCard(m, openBinding); });
     const AccessibilityNode* done = h.find(QStringLiteral("Try hands free"));
@@ -141,7 +141,7 @@ TEST_F(ChecklistTest, DoneRowsStayUntilDismissedAndDoNothing)
 TEST_F(ChecklistTest, DismissingEveryRowRemovesTheCardAndHidingPersists)
 {
     MainModel& m = makeModel();
-    const SharedScenario lit = std::make_shared<const RenderScenario>(RenderScenario{.setupHover = SetupTaskKind::dictionary});
+    const SharedScenario lit = std::make_shared<const RenderScenario>(RenderScenario{.window = {.setupHover = SetupTaskKind::dictionary}});
     Host h([&] { return withScenario(SetupChecklistCard(m, openBinding), lit); });
     h.host.watch(&m, &MainModel::changed);
     h.click(QStringLiteral("Dismiss Add a name to Dictionary"));

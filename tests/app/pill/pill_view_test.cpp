@@ -1,6 +1,6 @@
 // The pill's root view: which body it shows, the classic capsule's looks per state, its
 // bars, buttons and check, and how it grows out of the hidden state.
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/pill/pill_view.h"
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/pill_time.h"
@@ -217,7 +217,7 @@ TEST(PillView, TheCheckDrawsItselfInUnlessRendersAskForItWhole)
     const auto checkShown = [](bool instantly) {
         Classic c(PillState::of(Kind::inserted));
         const ui::View pill = withScenario(PillView{c.model.get(), c.meter.get(), false}.body(),
-                                           std::make_shared<const RenderScenario>(RenderScenario{.drawInstantly = instantly}));
+                                           std::make_shared<const RenderScenario>(RenderScenario{.controls = {.drawInstantly = instantly}}));
         // On the long stroke of the 12 x 9 check centred on the capsule.
         return at(ui::renderImage(pill), 202.16, 95).red() > 200;
     };

@@ -258,7 +258,7 @@ TEST(ListeningTest, TheSpeculationTakenOverIsHedgedAtItsTimeInAWholeDictation)
         TovikSettings::setCleanupCap(1.5);
         TovikSettings::setSttProviderID(QStringLiteral("apple/speech")); // the streaming engine, whatever key is set
         TovikSettings::setCleanupProviderID(QStringLiteral("openai/gpt-6-luna")); // a cleaner over the server
-        f.controller->settingsChanged();
+        f.settle(); // the controller takes in the new cleaner by itself
         ASSERT_TRUE(f.controller->cleaner());
 
         f.press(true);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 #include "app/reveal/kept_picture.h"
 #include "ui/draw/shape.h"
 #include "ui/render/damage.h"

@@ -12,7 +12,7 @@
 namespace tovik::test {
 
 // A settings model over fakes: an autostart entry in memory, two microphones, a key
-// store in memory, recorded toasts and callbacks, and the settings emptied around each test.
+// store in memory, recorded toasts, cue loads and suggestion refreshes, and the settings emptied around each test.
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { TovikSettings::defaults().removePersistentDomain(); }
@@ -25,21 +25,20 @@ protected:
     SettingsModel::Services services()
     {
         SettingsModel::Services s;
-        s.state.loginItemEnabled = [this] { return loginEntry; };
-        s.state.setLoginItem = [this](bool on) -> std::optional<QString> {
+        s.desktop.loginItemEnabled = [this] { return loginEntry; };
+        s.desktop.setLoginItem = [this](bool on) -> std::optional<QString> {
             if (loginFailure)
                 return loginFailure;
             loginEntry = on;
             return std::nullopt;
         };
-        s.state.inputs = [this] { return devices; };
-        s.state.defaultInput = [this]() -> std::optional<AudioInputDevice> {
+        s.desktop.inputs = [this] { return devices; };
+        s.desktop.defaultInput = [this]() -> std::optional<AudioInputDevice> {
             if (devices.isEmpty())
                 return std::nullopt;
             return devices.first();
         };
-        s.state.prepareSounds = [this](SoundFamily family, bool) { prepared.append(family); };
-        s.onChange = [this] { ++changes; };
+        s.desktop.prepareSounds = [this](SoundFamily family, bool) { prepared.append(family); };
         s.deleteHistory = [this](std::function<void(std::optional<QString>)> done) { pendingDeletion = std::move(done); };
         s.signedIn = [this] { return signedIn; };
         s.toast = [this](const design::ToastMessage& message) { toasts.append(message); };
@@ -77,7 +76,7 @@ protected:
     QList<AudioInputDevice> devices{{1, QStringLiteral("usb-headset"), QStringLiteral("Headset"), false, true},
                                     {2, QStringLiteral("alsa_input.pci-0"), QStringLiteral("Built-in Audio"), true, false}};
     QList<SoundFamily> prepared;
-    int changes = 0;
+    int changes = 0; // counted by a test's own callbacks
     int readings = 0;
     int keyReads = 0;
     bool signedIn = false;

@@ -1,9 +1,11 @@
 #include "settings_fixture.h"
 
+#include "app/settings/settings_values.h"
+
 #include "app/design/svg_icon.h"
 #include "app/settings/developer_keys.h"
 #include "app/settings/settings_pages.h"
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "core/account/account.h"
 #include "core/providers/stt_registry.h"
 
@@ -140,7 +142,10 @@ TEST(SettingsFailures, ErrorTextsReachTheLogScrubbed)
 TEST_F(SettingsTest, AShorterKeepHistoryAsksFirstSayingHowManyGo)
 {
     SettingsModel& m = make();
-    // Nothing older: stored at once, and the controller hears of it.
+    // The controller hears of a stored change through the store.
+    QObject watch;
+    TovikSettings::observe(&watch, [&] { ++changes; }, TovikSettings::historyDays);
+    // Nothing older: stored at once.
     m.chooseRetention(365);
     EXPECT_FALSE(m.retentionAsk());
     EXPECT_EQ(TovikSettings::historyDays(), 365);
@@ -192,17 +197,20 @@ TEST_F(SettingsTest, KeysAreSavedTrimmedRefusedWhenTooShortAndReadOncePerChange)
 
 TEST_F(SettingsTest, EnginePicksWriteOnlyChangesAndTheCapTellsNobody)
 {
-    DeveloperKeys page(services().key, services().setKey, [this] { ++changes; });
-    EXPECT_EQ(page.stt, Providers::defaultSTT);
-    EXPECT_TRUE(page.capOn);
-    EXPECT_FALSE(page.choose(page.stt, Providers::defaultSTT, TovikSettings::setSttProviderID));
+    // The controller hears of an engine through the store.
+    QObject watch;
+    TovikSettings::observe(&watch, [&] { ++changes; }, TovikSettings::sttProviderID, TovikSettings::cleanupProviderID);
+    EXPECT_EQ(TovikSettings::sttEngine(), Providers::defaultSTT);
+    EXPECT_TRUE(TovikSettings::cleanupCap());
+    // Picking the one shown stores nothing: the absent key keeps following the default.
+    TovikSettings::sttEngine.write(Providers::defaultSTT);
     EXPECT_FALSE(TovikSettings::sttProviderID());
-    EXPECT_TRUE(page.choose(page.cleanup, QStringLiteral("none"), TovikSettings::setCleanupProviderID));
+    TovikSettings::cleanupEngine.write(QStringLiteral("none"));
     EXPECT_EQ(TovikSettings::cleanupProviderID(), std::optional(QStringLiteral("none")));
     EXPECT_EQ(changes, 1);
-    page.setCap(false);
+    TovikSettings::cleanupCap.write(std::nullopt);
     EXPECT_FALSE(TovikSettings::cleanupCap());
-    page.setCap(true);
+    TovikSettings::cleanupCap.write(TovikSettings::defaultCleanupCap);
     EXPECT_EQ(TovikSettings::cleanupCap(), std::optional(1.5));
     EXPECT_EQ(changes, 1);
 }

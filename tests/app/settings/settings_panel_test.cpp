@@ -113,6 +113,9 @@ TEST_F(SettingsPanelTest, AModalAskedForFromOutsideOpensOnceAndEscapeClosesItFir
 
 TEST_F(SettingsPanelTest, ChoosingAKeyInTheModalWritesItOnceAndTellsTheControllerOnce)
 {
+    // The controller hears of the key through the store.
+    QObject watch;
+    TovikSettings::observe(&watch, [&] { ++changes; }, TovikSettings::triggerKey);
     main->openSettings(SettingsPage::general);
     click(QStringLiteral("Change shortcuts"));
     EXPECT_EQ(model->modal(), std::optional(SettingsModal::shortcuts));
@@ -145,7 +148,6 @@ TEST_F(SettingsPanelTest, EveryoneCanAddReplaceAndRemoveAKey)
     press(QStringLiteral("Remove the Deepgram key"));
     EXPECT_EQ(keys.count(APIService::deepgram), 0u);
     EXPECT_FALSE(find(QStringLiteral("Remove the Deepgram key")));
-    EXPECT_GE(changes, 1) << "the controller hears of it";
 }
 
 TEST_F(SettingsPanelTest, ThePageListAndTheDeveloperPage)

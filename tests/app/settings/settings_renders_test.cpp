@@ -1,4 +1,4 @@
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "core/settings/tovik_settings.h"
 #include "support/test_support.h"
 

@@ -7,7 +7,7 @@
 namespace tovik::test {
 
 // A menu owner that hands out a set state and writes down every command it receives.
-class FakeMenuTarget final : public MenuTarget {
+class FakeMenuTarget : public MenuTarget {
 public:
     StatusMenuState state;
     QStringList calls;

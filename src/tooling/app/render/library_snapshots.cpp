@@ -84,7 +84,7 @@ struct Run {
         MainViewActions actions;
         actions.library = &pages;
         RenderScenario shot = model.scenario();
-        shot.importFormatsOpen = importFormatsOpen;
+        shot.controls.importFormatsOpen = importFormatsOpen;
         writePng(withScenario(MainView(model, account, actions).environment(historyPresetKey(), history),
                               std::make_shared<const RenderScenario>(std::move(shot))),
                  name, folder, {QSizeF(kWidth, kHeight), 1});
@@ -365,7 +365,7 @@ void renderLibrary(const QDir& folder)
     account.setStateForPreview(Account::State::active);
     MainModel::Services services;
     services.fullName = sampleFullName;
-    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true, .suggestions = sampleSuggestions()});
+    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true, .window = {.suggestions = sampleSuggestions()}});
     MainModel model(store, account, std::move(services));
     waitForLoad(model);
 

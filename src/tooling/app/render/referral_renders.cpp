@@ -12,7 +12,7 @@
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
 #include "app/render/sample_history.h"
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "app/settings/settings_sheet.h"
 #include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
@@ -97,16 +97,16 @@ void renderReferral(const QDir& folder)
     const design::ToastMessage copied{QStringLiteral("Link copied"), design::SVGIcon::copy()};
     // Invite sheets first, over the window; then the sidebar and the account page with it shut.
     const std::vector<Render> renders = {
-        {QStringLiteral("invite-loading"), {.inviteLoad = InviteView::Load::loading()}},
-        {QStringLiteral("invite-new"), {.inviteLoad = loaded(0)}},
-        {QStringLiteral("invite-first"), {.inviteLoad = loaded(1)}},
-        {QStringLiteral("invite-friends"), {.inviteLoad = loaded(3)}},
-        {QStringLiteral("invite-failed"), {.inviteLoad = InviteView::Load::failed()}},
-        {QStringLiteral("invite-signedout"), {.inviteLoad = InviteView::Load::signedOut()}},
-        {QStringLiteral("invite-admin"), {.inviteLoad = loaded(3), .inviteAdmin = true}},
-        {QStringLiteral("invite-copied"), {.inviteLoad = loaded(3)}, copied},
-        {QStringLiteral("admin-reports"), {.invitePage = InviteView::Page::reports, .adminReports = sampleReports()}},
-        {QStringLiteral("sidebar"), {.setupDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation}},
+        {QStringLiteral("invite-loading"), {.invite = {.load = InviteView::Load::loading()}}},
+        {QStringLiteral("invite-new"), {.invite = {.load = loaded(0)}}},
+        {QStringLiteral("invite-first"), {.invite = {.load = loaded(1)}}},
+        {QStringLiteral("invite-friends"), {.invite = {.load = loaded(3)}}},
+        {QStringLiteral("invite-failed"), {.invite = {.load = InviteView::Load::failed()}}},
+        {QStringLiteral("invite-signedout"), {.invite = {.load = InviteView::Load::signedOut()}}},
+        {QStringLiteral("invite-admin"), {.invite = {.load = loaded(3), .admin = true}}},
+        {QStringLiteral("invite-copied"), {.invite = {.load = loaded(3)}}, copied},
+        {QStringLiteral("admin-reports"), {.invite = {.page = InviteView::Page::reports, .adminReports = sampleReports()}}},
+        {QStringLiteral("sidebar"), {.window = {.setupDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation}}},
          std::nullopt, Sheet::none},
         {QStringLiteral("settings-account"), {}, std::nullopt, Sheet::account},
     };

@@ -157,7 +157,7 @@ void WidthSnapshots::render(const QDir& folder)
                 model.pages().insights.setTab(InsightsUI::tab(page.insightsTab));
             RenderScenario scenario = model.scenario();
             if (page.cabinetTab) {
-                scenario.cabinetTab = page.cabinetTab;
+                scenario.cabinet.tab = page.cabinetTab;
                 model.pages().cabinet.startPage(page.cabinetTab, std::nullopt);
             }
             const auto shot = std::make_shared<const RenderScenario>(std::move(scenario));

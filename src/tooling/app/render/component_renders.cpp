@@ -18,7 +18,7 @@
 #include "app/components/modal_presentation.h"
 #include "app/components/page_scaffold.h"
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/render/design_sheet.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -258,9 +258,9 @@ std::vector<Sheet> componentSheets()
         return withScenario(std::move(view), std::make_shared<const RenderScenario>(std::move(scenario)));
     };
     add(QStringLiteral("import-card-formats"),
-        [under] { return under({.importFormatsOpen = true}, onWindow(importCard(1, std::nullopt).body().padding(40))); }, {760, 800});
+        [under] { return under({.controls = {.importFormatsOpen = true}}, onWindow(importCard(1, std::nullopt).body().padding(40))); }, {760, 800});
     add(QStringLiteral("import-card-drop"),
-        [under] { return under({.importDropping = true}, onWindow(importCard(1, std::nullopt).body().padding(40))); }, {760, 720});
+        [under] { return under({.controls = {.importDropping = true}}, onWindow(importCard(1, std::nullopt).body().padding(40))); }, {760, 720});
     add(QStringLiteral("import-card-review"), [] { return onWindow(importCard(2, std::nullopt).body().padding(40)); }, {760, 300});
     add(QStringLiteral("import-card-done"), [] { return onWindow(importCard(3, std::nullopt).body().padding(40)); }, {760, 300});
 
@@ -272,7 +272,7 @@ std::vector<Sheet> componentSheets()
     for (const auto& [name, palette] : inks)
         add(QStringLiteral("ink-") + name, [palette] { return InkView{*palette, 0.3f, 1, 0.5, 30, false, {}, InkView::defaultStyle()}.body(); }, {360, 200});
     add(QStringLiteral("ink-gradient"),
-        [under] { return under({.inkStill = true}, InkView{InkPalettes::storyteller(), 0.3f, 1, 0.5, 30, false, {}, 0}.body()); }, {360, 200});
+        [under] { return under({.controls = {.inkStill = true}}, InkView{InkPalettes::storyteller(), 0.3f, 1, 0.5, 30, false, {}, 0}.body()); }, {360, 200});
 
     add(QStringLiteral("glass-pieces"), [] { return glassPieces(); }, {400, 220});
     add(QStringLiteral("glass-plus-hover"), [] { return onWindow(GlassPlus(46, [] {}).padding(20)); }, {86, 86}, Pointer::Hover);

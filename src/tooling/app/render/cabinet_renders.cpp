@@ -5,7 +5,7 @@
 #include "app/cabinet/seal_cabinet.h"
 #include "app/celebrations/moment_note.h"
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/design/theme.h"
 #include "app/design/typography.h"
 #include "app/main_window/main_model.h"
@@ -262,9 +262,9 @@ void renderCabinet(const QDir& folder)
     };
     for (const Shot& shot : shots) {
         RenderScenario scenario = model.scenario();
-        scenario.cabinetTab = shot.tab;
-        scenario.cabinetSeal = shot.seal;
-        scenario.cabinetHover = shot.hover;
+        scenario.cabinet.tab = shot.tab;
+        scenario.cabinet.seal = shot.seal;
+        scenario.cabinet.hover = shot.hover;
         // A new page opens as the render asks: its tab and its picked seal.
         model.pages().cabinet.startPage(shot.tab, shot.seal);
         writePng(withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(scenario)), shot.name,

@@ -85,9 +85,9 @@ void draw(MainModel& model, Account& account, const QString& prefix, const QStri
         ui.setRange(shot.range);
         model.setSection(MainSection::insights);
         RenderScenario scenario = model.scenario();
-        scenario.insightsTip = shot.tip;
-        scenario.insightsHeat = shot.heat;
-        scenario.insightsScroll = shot.scroll;
+        scenario.insights.tip = shot.tip;
+        scenario.insights.heat = shot.heat;
+        scenario.insights.scroll = shot.scroll;
         writePng(withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(scenario)), name, folder,
                  {QSizeF(shot.width, shot.height), 1});
     }

@@ -1,93 +1,76 @@
 #include "settings_fixture.h"
 
 #include "app/settings/settings_languages.h"
-#include "app/settings/settings_state.h"
+#include "app/settings/settings_values.h"
 
 namespace tovik::test {
 namespace {
 
 TEST_F(SettingsTest, AFreshStoreReadsTheDefaultsAndTheirSummaries)
 {
-    SettingsState& s = make().state();
-    EXPECT_EQ(s.trigger(), TriggerKey::fn);
-    EXPECT_EQ(s.mic(), SettingsState::Mic::builtIn());
-    EXPECT_FALSE(s.language());
-    EXPECT_TRUE(s.commandMode());
-    EXPECT_EQ(s.retention(), 0);
-    EXPECT_EQ(s.micSummary(), QStringLiteral("This computer's mic (recommended)"));
-    EXPECT_EQ(s.languageSummary(), QStringLiteral("Automatic, for dictation on this computer"));
-    EXPECT_EQ(s.keyName(), QStringLiteral("Right Super"));
+    make();
+    EXPECT_EQ(TovikSettings::micChoice(), MicChoice::builtIn());
+    EXPECT_EQ(SettingsSummary::mic(TovikSettings::micChoice(), model->devices(), model->defaultInput()),
+              QStringLiteral("This computer's mic (recommended)"));
+    EXPECT_EQ(SettingsSummary::language(TovikSettings::localLanguage()), QStringLiteral("Automatic, for dictation on this computer"));
+    EXPECT_EQ(SettingsSummary::keyName(TovikSettings::triggerKey()), QStringLiteral("Right Super"));
+    EXPECT_EQ(SettingsSummary::keyName(TriggerKey::rightOption), QStringLiteral("Right Alt"));
 }
 
-TEST_F(SettingsTest, TheTriggerIsWrittenOnceAndTellsTheControllerOnce)
+// The effects of a change are the store's observers: a change made anywhere loads the
+// family's cues or refreshes the suggestions, and nothing else does.
+TEST_F(SettingsTest, TheEffectsOfAChangeFollowTheStoreWhoeverWritesIt)
 {
-    SettingsState& s = make().state();
-    int writes = 0;
-    QObject context;
-    TovikSettings::observe(&context, [&] { ++writes; }, TovikSettings::triggerKey);
-    s.setTrigger(TriggerKey::rightOption);
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(TovikSettings::triggerKey(), TriggerKey::rightOption);
-    EXPECT_EQ(s.keyName(), QStringLiteral("Right Alt"));
-    // The key already chosen is written again and still reported, once.
-    s.setTrigger(TriggerKey::rightOption);
-    EXPECT_EQ(changes, 2);
-    ASSERT_TRUE(waitUntil([&] { return writes >= 1; }));
-}
-
-TEST_F(SettingsTest, OnlyTheFieldsTheControllerKeepsCallBack)
-{
-    SettingsState& s = make().state();
-    s.setCommandMode(false);
-    s.setPillInk(PillInk::mint);
-    s.setKeepAudio(true);
-    s.setSealMoments(SealMoments::off);
-    EXPECT_EQ(changes, 0);
+    make();
+    TovikSettings::setCommandModeEnabled(false);
+    TovikSettings::setPillInk(PillInk::mint);
+    TovikSettings::setKeepAudio(true);
+    TovikSettings::setSealMoments(SealMoments::off);
     EXPECT_EQ(readings, 0);
-    s.setContextAwareness(false);
-    s.setNoticeCorrections(false);
+    EXPECT_TRUE(prepared.isEmpty());
+    TovikSettings::setContextAwareness(false);
+    TovikSettings::setNoticeCorrections(false);
     EXPECT_EQ(readings, 2);
-    s.setRetention(30);
-    s.setMic(SettingsState::Mic::system());
-    EXPECT_EQ(changes, 2);
-    EXPECT_EQ(TovikSettings::historyDays(), 30);
-    EXPECT_FALSE(TovikSettings::contextAwareness());
-    s.setSoundFamily(SoundFamily::ember);
+    TovikSettings::setSoundFamily(SoundFamily::ember);
     EXPECT_EQ(prepared, QList<SoundFamily>{SoundFamily::ember});
+    model.reset();
+    TovikSettings::setSoundFamily(SoundFamily::clear); // the window is gone: nothing left to call
+    EXPECT_EQ(prepared.size(), 1);
 }
 
 TEST_F(SettingsTest, MicrophoneChoicesWriteTheDeviceOrThePreference)
 {
     TovikSettings::setMicPreference(MicPreference::systemDefault);
     TovikSettings::setMicDeviceUID(QStringLiteral("usb-headset"));
-    SettingsState& s = make().state();
+    SettingsModel& m = make();
+    const auto summary = [&] { return SettingsSummary::mic(TovikSettings::micChoice(), m.devices(), m.defaultInput()); };
     // A stored device wins over the preference.
-    EXPECT_EQ(s.mic(), SettingsState::Mic::device(QStringLiteral("usb-headset")));
-    EXPECT_EQ(s.micSummary(), QStringLiteral("Headset"));
-    s.setMic(SettingsState::Mic::builtIn());
+    EXPECT_EQ(TovikSettings::micChoice(), MicChoice::device(QStringLiteral("usb-headset")));
+    EXPECT_EQ(summary(), QStringLiteral("Headset"));
+    TovikSettings::micChoice.write(MicChoice::builtIn());
     EXPECT_FALSE(TovikSettings::micDeviceUID());
     EXPECT_EQ(TovikSettings::micPreference(), MicPreference::builtIn);
-    s.setMic(SettingsState::Mic::device(QStringLiteral("gone")));
+    TovikSettings::micChoice.write(MicChoice::device(QStringLiteral("gone")));
     EXPECT_EQ(TovikSettings::micDeviceUID(), std::optional(QStringLiteral("gone")));
     EXPECT_EQ(TovikSettings::micPreference(), MicPreference::builtIn);
-    EXPECT_EQ(s.micSummary(), QStringLiteral("A mic that isn't connected now"));
-    s.setMic(SettingsState::Mic::system());
-    EXPECT_EQ(s.micSummary(), QStringLiteral("Same as the system (Headset)"));
+    EXPECT_EQ(summary(), QStringLiteral("A mic that isn't connected now"));
+    TovikSettings::micChoice.write(MicChoice::system());
+    EXPECT_EQ(summary(), QStringLiteral("Same as the system (Headset)"));
     devices.clear();
-    s.refreshDevices();
-    EXPECT_EQ(s.micSummary(), QStringLiteral("Same as the system"));
+    m.refreshDevices();
+    EXPECT_EQ(summary(), QStringLiteral("Same as the system"));
 }
 
 TEST_F(SettingsTest, ALoginItemThatCannotBeWrittenShowsTheRealStateAndWhy)
 {
-    SettingsState& s = make().state();
-    s.setLaunchAtLogin(true);
-    EXPECT_TRUE(s.launchAtLogin());
-    EXPECT_FALSE(s.loginItemError());
+    SettingsModel& m = make();
+    m.setLaunchAtLogin(true);
+    EXPECT_TRUE(m.launchAtLogin());
+    EXPECT_FALSE(m.loginItemError());
     loginFailure = QStringLiteral("could not remove ~/.config/autostart/tovik.desktop");
-    s.setLaunchAtLogin(false);
-    EXPECT_TRUE(s.launchAtLogin()); // the entry is still there
-    EXPECT_EQ(s.loginItemError(), loginFailure);
+    m.setLaunchAtLogin(false);
+    EXPECT_TRUE(m.launchAtLogin()); // the entry is still there
+    EXPECT_EQ(m.loginItemError(), loginFailure);
 }
 
 TEST(SettingsLanguages, SummariesAndTheAutomaticPick)
@@ -137,12 +120,10 @@ TEST(SettingsLanguages, EachSaysWhetherTheOnDeviceEngineSpeaksItHere)
 
 TEST_F(SettingsTest, ALanguageSummaryNamesTheListedLanguageOnly)
 {
-    SettingsState& s = make().state();
-    s.setLanguage(QStringLiteral("es-MX"));
-    EXPECT_EQ(s.languageSummary(), QStringLiteral("Español (México), for dictation on this computer"));
-    s.setLanguage(QStringLiteral("ES-mx"));
-    EXPECT_EQ(s.languageSummary(), QStringLiteral("Automatic, for dictation on this computer"));
-    s.setLanguage(std::nullopt);
+    EXPECT_EQ(SettingsSummary::language(QStringLiteral("es-MX")), QStringLiteral("Español (México), for dictation on this computer"));
+    EXPECT_EQ(SettingsSummary::language(QStringLiteral("ES-mx")), QStringLiteral("Automatic, for dictation on this computer"));
+    TovikSettings::setLocalLanguage(QStringLiteral("es-MX"));
+    TovikSettings::setLocalLanguage(std::nullopt);
     EXPECT_FALSE(TovikSettings::defaults().contains(SettingKeys::localLanguage));
 }
 

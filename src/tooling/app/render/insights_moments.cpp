@@ -9,7 +9,7 @@
 #include "app/render/sample_identity.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "app/settings/settings_sheet.h"
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"

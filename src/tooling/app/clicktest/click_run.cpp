@@ -3,7 +3,7 @@
 #include "app/clicktest/click_context.h"
 #include "app/clicktest/click_driver.h"
 #include "app/clicktest/window_events.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/home/home_scenario.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
@@ -64,7 +64,7 @@ int runClickTest(const QStringList&)
     auto shownTask = std::make_shared<std::optional<SetupTaskKind>>();
     auto scenario = std::make_shared<RenderScenario>();
     scenario->dryRun = true;
-    scenario->onSetupTaskShown = [shownTask](std::optional<SetupTaskKind> kind) { *shownTask = kind; };
+    scenario->window.onSetupTaskShown = [shownTask](std::optional<SetupTaskKind> kind) { *shownTask = kind; };
     MainWindow main(store, account, {}, nullptr, scenario);
     QWidget& window = main.window();
     // Off the screen, out of the user's way, and never taking the focus.

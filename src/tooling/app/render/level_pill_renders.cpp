@@ -1,6 +1,6 @@
 #include "app/render/level_pill_renders.h"
 #include "app/design/calm.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/history_page/what_you_said_view.h"
 #include "app/pipeline/audio_playback.h"
 #include "app/render/what_you_said_sample.h"
@@ -25,7 +25,7 @@ namespace {
 // Check marks coming on screen are drawn whole.
 void write(const View& view, const QString& name, const QDir& folder)
 {
-    const SharedScenario instant = std::make_shared<const RenderScenario>(RenderScenario{.drawInstantly = true});
+    const SharedScenario instant = std::make_shared<const RenderScenario>(RenderScenario{.controls = {.drawInstantly = true}});
     render::writePng(withScenario(view, instant), name, folder, {std::nullopt, 2, false});
 }
 

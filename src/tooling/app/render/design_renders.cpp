@@ -10,7 +10,7 @@
 #include "app/design/calm_controls.h"
 #include "app/design/level_meter_view.h"
 #include "app/design/modal_actions.h"
-#include "app/design/render_scenario.h"
+#include "app/scenario/render_scenario.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_menu.h"
 #include "app/design/settings_rows.h"
@@ -283,7 +283,7 @@ std::vector<Sheet> sheets()
     s.push_back({QStringLiteral("menu-open"),
                  [=] {
                      return withScenario(onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()})),
-                                         std::make_shared<const RenderScenario>(RenderScenario{.menuOpen = QStringLiteral("Language")}));
+                                         std::make_shared<const RenderScenario>(RenderScenario{.controls = {.menuOpen = QStringLiteral("Language")}}));
                  },
                  {460, 300}, Pointer::None});
 

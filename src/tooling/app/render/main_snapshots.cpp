@@ -11,7 +11,7 @@
 #include "app/render/sample_identity.h"
 #include "app/render/render_switches.h"
 #include "app/render/sample_history.h"
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "app/settings/settings_sheet.h"
 #include "core/account/account.h"
 #include "core/insights/milestones.h"

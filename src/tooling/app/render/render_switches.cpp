@@ -24,7 +24,7 @@
 #include "app/render/render_frame.h"
 #include "app/render/teach_renders.h"
 #include "app/render/width_snapshots.h"
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 #include "app/share/poster_snapshots.h"
 
 namespace tovik::render {

@@ -1,4 +1,4 @@
-#include "app/settings/settings_renders.h"
+#include "app/render/settings_renders.h"
 
 #include "app/render/sample_identity.h"
 
@@ -86,9 +86,9 @@ Updater::Environment renderUpdaterEnvironment()
 // The settings window of a render: nothing it does reaches the desktop or the user's files.
 SettingsModel::Services renderSettingsServices(MainModel& model, std::shared_ptr<DictationStore> store, Account& account)
 {
-    SettingsModel::Services s = desktopSettingsServices(model, std::move(store), account, {}, {});
-    s.state.setLoginItem = [](bool) { return std::optional<QString>(); };
-    s.state.prepareSounds = {};
+    SettingsModel::Services s = desktopSettingsServices(model, std::move(store), account, {});
+    s.desktop.setLoginItem = [](bool) { return std::optional<QString>(); };
+    s.desktop.prepareSounds = {};
     s.setKey = [](const std::optional<QString>&, APIService) { return false; };
     s.exportData = {};
     s.deleteAccount = {};
@@ -129,7 +129,7 @@ void shoot(MainModel& model, Account& account, SettingsModel& settings, Updater&
            const QDir& folder, double width = 1440, std::optional<QString> menu = std::nullopt)
 {
     RenderScenario shot = model.scenario();
-    shot.menuOpen = std::move(menu);
+    shot.controls.menuOpen = std::move(menu);
     writePng(withScenario(MainView(model, account, actionsWith(settings, updater)), std::make_shared<const RenderScenario>(std::move(shot))),
              name, folder, {QSizeF(width, height), kScale});
 }
@@ -208,7 +208,7 @@ void renderPrivacy(const QDir& folder)
         model.openSettings(model.settingsPage());
         settings.setPreset({.height = 1240});
         shoot(model, account, settings, updater, QStringLiteral("settings-privacy"), 1400, folder, 1200);
-        settings.state().setContextAwareness(false);
+        TovikSettings::setContextAwareness(false);
         shoot(model, account, settings, updater, QStringLiteral("settings-privacy-off"), 1400, folder, 1200);
         settings.setPreset({});
         model.clearTarget();

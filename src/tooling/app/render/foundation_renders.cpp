@@ -55,7 +55,7 @@ void renderFoundation(const QDir& folder)
     account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
     RenderScenario scenario{.dryRun = true,
-                            .setupDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation}};
+                            .window = {.setupDone = QSet<SetupTaskKind>{SetupTaskKind::permissions, SetupTaskKind::firstDictation}}};
     MainModel::Services services;
     services.fullName = sampleFullName;
     services.scenario = std::make_shared<const RenderScenario>(scenario);
@@ -79,11 +79,11 @@ void renderFoundation(const QDir& folder)
     };
 
     write(mainWindow(), QStringLiteral("sidebar"), folder);
-    write(mainWindow(with([](RenderScenario& s) { s.setupHover = SetupTaskKind::handsFree; })),
+    write(mainWindow(with([](RenderScenario& s) { s.window.setupHover = SetupTaskKind::handsFree; })),
           QStringLiteral("sidebar-hover"), folder);
     for (SetupTaskKind kind : {SetupTaskKind::dictionary, SetupTaskKind::handsFree, SetupTaskKind::commandMode,
                                SetupTaskKind::firstDictation}) {
-        write(mainWindow(with([kind](RenderScenario& s) { s.setupTaskOpen = kind; })),
+        write(mainWindow(with([kind](RenderScenario& s) { s.window.setupTaskOpen = kind; })),
               QStringLiteral("checklist-") + SetupTasks::rawName(kind), folder);
     }
 
@@ -94,7 +94,7 @@ void renderFoundation(const QDir& folder)
         model.reportProblem(records.first());
         write(mainWindow(), QStringLiteral("report"), folder);
         write(mainWindow(with([](RenderScenario& s) {
-                  s.reportMessage = QStringLiteral("It wrote \u201cCanvas\u201d, I said Kanvaz.");
+                  s.invite.reportMessage = QStringLiteral("It wrote \u201cCanvas\u201d, I said Kanvaz.");
               })),
               QStringLiteral("report-typed"), folder);
     }

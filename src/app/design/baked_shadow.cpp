@@ -1,4 +1,4 @@
-#include "app/reveal/baked_shadow.h"
+#include "app/design/baked_shadow.h"
 
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/view/environment.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+// What a render shows of the Cabinet in place of the user's picks and the pointer: the
+// page's part of the render scenario, read from the environment it puts it in.
+struct CabinetScenario {
+    // The tab a new page starts on, the seal it starts with picked, and the seal whose tile
+    // is drawn under the pointer.
+    std::optional<QString> tab;
+    std::optional<QString> seal;
+    std::optional<QString> hover;
+};
+
+const ui::EnvironmentKey<std::shared_ptr<const CabinetScenario>>& cabinetScenarioKey();
+// The live page's when none was set.
+const CabinetScenario& cabinetScenario(const ui::Environment& env);
+
+} // namespace tovik

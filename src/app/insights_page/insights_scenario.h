@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/view/environment.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+// What a render shows of the Insights page in place of the pointer and the scroll: the
+// page's part of the render scenario, read from the environment it puts it in.
+struct InsightsScenario {
+    // The info line whose tip is drawn open, the calendar day drawn hovered (an index into
+    // the snapshot's calendar days) and the page scrolled down by so many points.
+    std::optional<QString> tip;
+    std::optional<int> heat;
+    double scroll = 0;
+};
+
+const ui::EnvironmentKey<std::shared_ptr<const InsightsScenario>>& insightsScenarioKey();
+// The live page's when none was set.
+const InsightsScenario& insightsScenario(const ui::Environment& env);
+
+} // namespace tovik

@@ -1,0 +1,42 @@
+#include "app/scenario/render_scenario.h"
+
+namespace tovik {
+
+const ui::EnvironmentKey<SharedScenario>& renderScenarioKey()
+{
+    static const ui::EnvironmentKey<SharedScenario> key;
+    return key;
+}
+
+const RenderScenario& liveScenario()
+{
+    static const RenderScenario live;
+    return live;
+}
+
+const RenderScenario& renderScenario(const ui::Environment& env)
+{
+    const SharedScenario& scenario = env.get(renderScenarioKey());
+    return scenario ? *scenario : liveScenario();
+}
+
+void putScenario(ui::Environment& env, const SharedScenario& scenario)
+{
+    env.set(renderScenarioKey(), scenario);
+    // Each part shares the scenario's lifetime: no copies.
+    using Controls = std::shared_ptr<const design::ControlScenario>;
+    env.set(design::controlScenarioKey(), scenario ? Controls(scenario, &scenario->controls) : Controls());
+    using Invite = std::shared_ptr<const InviteScenario>;
+    env.set(inviteScenarioKey(), scenario ? Invite(scenario, &scenario->invite) : Invite());
+    using Insights = std::shared_ptr<const InsightsScenario>;
+    env.set(insightsScenarioKey(), scenario ? Insights(scenario, &scenario->insights) : Insights());
+    using Cabinet = std::shared_ptr<const CabinetScenario>;
+    env.set(cabinetScenarioKey(), scenario ? Cabinet(scenario, &scenario->cabinet) : Cabinet());
+}
+
+ui::View withScenario(ui::View content, SharedScenario scenario)
+{
+    return content.transformEnvironment([scenario = std::move(scenario)](ui::Environment& env) { putScenario(env, scenario); });
+}
+
+} // namespace tovik

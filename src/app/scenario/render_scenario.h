@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/account/invite_scenario.h"
+#include "app/cabinet/cabinet_scenario.h"
+#include "app/design/control_scenario.h"
+#include "app/insights_page/insights_scenario.h"
+#include "app/main_window/setup_tasks.h"
+#include "core/text/dictionary_suggestions.h"
+#include "ui/view/environment.h"
+#include "ui/view/view.h"
+
+#include <QList>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik {
+
+// What the window shows of itself in place of live state: the setup checklist and the
+// home tips' suggestions.
+struct WindowScenario {
+    // The home tips' suggestions, shown in place of the computed ones (none are put off).
+    std::optional<QList<DictionarySuggestions::Suggestion>> suggestions;
+    // The setup checklist: the tasks shown done, the row lit, the task whose modal is open.
+    std::optional<QSet<SetupTaskKind>> setupDone;
+    std::optional<SetupTaskKind> setupHover;
+    std::optional<SetupTaskKind> setupTaskOpen;
+    // Told which setup task's modal the sidebar shows, after every pass (the self-test's probe).
+    std::function<void(std::optional<SetupTaskKind>)> onSetupTaskShown;
+};
+
+// What a render or a self-test shows in place of live state: one value, handed to the
+// window's models when they are made and put in the environment of the views it draws.
+// Each page or floor reads its own part (declared beside it, so that the floors below
+// this one know nothing of the others) from the environment; nothing of it is global, so
+// it ends with the render that set it and two renders with different scenarios can run
+// side by side. The default is the live program. A new hook is a new field of the part
+// it belongs to, with the live value as its default.
+struct RenderScenario {
+    // Write nothing that outlives the process (settings, history, sounds).
+    bool dryRun = false;
+    WindowScenario window;
+    design::ControlScenario controls;
+    InviteScenario invite;
+    InsightsScenario insights;
+    CabinetScenario cabinet;
+    // The reveal card drawn at this moment of its reveal, in seconds (not capped).
+    std::optional<double> revealDrawTime;
+};
+
+using SharedScenario = std::shared_ptr<const RenderScenario>;
+
+const ui::EnvironmentKey<SharedScenario>& renderScenarioKey();
+
+// The scenario of the views being built: the live program's when none was set.
+const RenderScenario& renderScenario(const ui::Environment& env);
+const RenderScenario& liveScenario();
+
+// Puts the scenario and each of its parts in the environment.
+void putScenario(ui::Environment& env, const SharedScenario& scenario);
+// `content` drawn under `scenario`.
+ui::View withScenario(ui::View content, SharedScenario scenario);
+
+} // namespace tovik
