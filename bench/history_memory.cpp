@@ -27,7 +27,9 @@
 #include "app/main_window/main_window.h"
 #include "app/shell/menu_target.h"
 #include "app/shell/status_item.h"
+#include "app/surfaces/hidden_panel.h"
 #include "core/account/account.h"
+#include "core/memory/freed_heap.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 #include "platform/audio/audio_devices.h"
@@ -222,7 +224,12 @@ void BM_MainWindowMemory(benchmark::State& state)
             pump(5000);
             open = memoryMB();
             openPeak = open.peak;
+            // As the shell does: the closed window goes, with all it holds.
             main->window().close();
+            pump(0);
+            main.reset();
+            FreedHeap::giveBack();
+            releaseDrawingCachesSoon();
             pump(60000);
             closed = memoryMB();
         }
