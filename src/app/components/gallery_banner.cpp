@@ -69,7 +69,7 @@ struct WashCache {
     QMutex lock;
     // A wash is megabytes (a banner's size at two pixels a point, with the blur's spread):
     // a window resized by hand passes through many sizes, and only the last few are kept.
-    ImageCache done{24 << 20};
+    ImageCache done{16 << 20};
     // Each wash being made, with everyone waiting for it: a second window showing the
     // same photograph meanwhile is told too.
     QHash<QString, std::vector<std::function<void()>>> pending;
