@@ -60,6 +60,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 using namespace tovik;
 
@@ -160,6 +161,18 @@ void BM_HistoryMemory(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
+// What the C library's allocator holds: in use, and freed but kept (in every arena).
+struct Heap {
+    double used = 0;
+    double free = 0;
+};
+
+Heap heapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return {double(info.uordblks + info.hblkhd) / (1 << 20), double(info.fordblks) / (1 << 20)};
+}
+
 // The tray item's menu asks the program what to show; nothing here is chosen from it.
 struct NoMenuTarget final : MenuTarget {
     StatusMenuState statusMenuState() const override { return {}; }
@@ -198,6 +211,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             return;
         }
         Memory before, open, closed;
+        Heap closedHeap;
         double openPeak = 0;
         {
             Program program(history);
@@ -232,6 +246,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             releaseDrawingCachesSoon();
             pump(60000);
             closed = memoryMB();
+            closedHeap = heapMB();
         }
         state.SetIterationTime(1);
         state.counters["before_MB"] = before.resident;
@@ -241,6 +256,8 @@ void BM_MainWindowMemory(benchmark::State& state)
         state.counters["open_peak_MB"] = openPeak;
         state.counters["closed_60s_MB"] = closed.resident;
         state.counters["closed_60s_anon_MB"] = closed.anonymous;
+        state.counters["closed_heap_used_MB"] = closedHeap.used;
+        state.counters["closed_heap_free_MB"] = closedHeap.free;
     }
 }
 BENCHMARK(BM_MainWindowMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
