@@ -7,7 +7,14 @@
 // its text came.
 // Goal: at most 80 MB idle, at most 200 MB at the peak, back under 80 MB within a minute.
 // The history is generated in a child process, so that making it costs this one nothing.
-// Run: taskset -c 0 build/bench/bench_history_memory
+//
+// With the main window: the same program with its tray item, over an X display, opens the
+// main window, visits every page and stays a while on each; then the window closes.
+// Resident memory (and its anonymous part) before the window, with it open after the
+// visits, and a minute after it closed. No dictation runs, so the decoders (kept for a
+// while after a dictation) are not in these figures: they are the window's share.
+// Goal: at most 150 MB with the window open, at most 80 MB a minute after it closed.
+// Run: taskset -c 0 build/bench/bench_history_memory (under xvfb-run -a for the window)
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +22,16 @@
 #include "app/celebrations/moment_cards.h"
 #include "app/insertion/keyboard_layout.h"
 #include "app/insertion/waiter.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_section.h"
+#include "app/main_window/main_window.h"
+#include "app/shell/menu_target.h"
+#include "app/shell/status_item.h"
+#include "app/surfaces/hidden_panel.h"
+#include "core/account/account.h"
+#include "core/memory/freed_heap.h"
+#include "ui/host/panels.h"
+#include "ui/host/view_host.h"
 #include "platform/audio/audio_devices.h"
 #include "app/pipeline/dictation_controller.h"
 #include "platform/fake/fake_audio_input.h"
@@ -43,6 +60,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 using namespace tovik;
 
@@ -143,6 +161,107 @@ void BM_HistoryMemory(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
+// What the C library's allocator holds: in use, and freed but kept (in every arena).
+struct Heap {
+    double used = 0;
+    double free = 0;
+};
+
+Heap heapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return {double(info.uordblks + info.hblkhd) / (1 << 20), double(info.fordblks) / (1 << 20)};
+}
+
+// The tray item's menu asks the program what to show; nothing here is chosen from it.
+struct NoMenuTarget final : MenuTarget {
+    StatusMenuState statusMenuState() const override { return {}; }
+    void showMain() override {}
+    void goToSection(MainSection) override {}
+    void showSettings() override {}
+    void showPermissions() override {}
+    void showHistory() override {}
+    void showInvite() override {}
+    void showSignIn() override {}
+    void showEvalCapture() override {}
+    void sendFeedbackFromMenu() override {}
+    void downloadUpdate() override {}
+    void restartToUpdate() override {}
+    void pasteLast() override {}
+    void openLog() override {}
+    void captureScreen() override {}
+    void signOut() override {}
+    void quit() override {}
+};
+
+void BM_MainWindowMemory(benchmark::State& state)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        state.SkipWithError("no X display (run under xvfb-run -a)");
+        return;
+    }
+    const QString history = bench::historyFolder() + QStringLiteral("/tovik.sqlite");
+    for (auto _ : state) {
+        QFile::remove(history);
+        QProcess maker;
+        maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--make-history"), history});
+        maker.waitForFinished(-1);
+        if (!QFile::exists(history)) {
+            state.SkipWithError("the history could not be made");
+            return;
+        }
+        Memory before, open, closed;
+        Heap closedHeap;
+        double openPeak = 0;
+        {
+            Program program(history);
+            NoMenuTarget target;
+            StatusItem tray(target, [] { return true; });
+            tray.show();
+            Account account;
+            // The first check of the celebrations reads the history 20 s after the start.
+            pump(30000);
+            before = memoryMB();
+            resetPeak();
+            auto main = std::make_unique<MainWindow>(program.controller->store(), account);
+            main->model().reload();
+            main->show();
+            QElapsedTimer loading;
+            loading.start();
+            while (!main->model().loaded() && loading.elapsed() < 300000)
+                pump(50);
+            for (const MainSection section : MainSections::allCases()) {
+                main->model().setSection(section);
+                pump(3000);
+            }
+            main->model().setSection(MainSection::home);
+            pump(5000);
+            open = memoryMB();
+            openPeak = open.peak;
+            // As the shell does: the closed window goes, with all it holds.
+            main->window().close();
+            pump(0);
+            main.reset();
+            FreedHeap::giveBack();
+            releaseDrawingCachesSoon();
+            pump(60000);
+            closed = memoryMB();
+            closedHeap = heapMB();
+        }
+        state.SetIterationTime(1);
+        state.counters["before_MB"] = before.resident;
+        state.counters["before_anon_MB"] = before.anonymous;
+        state.counters["open_MB"] = open.resident;
+        state.counters["open_anon_MB"] = open.anonymous;
+        state.counters["open_peak_MB"] = openPeak;
+        state.counters["closed_60s_MB"] = closed.resident;
+        state.counters["closed_60s_anon_MB"] = closed.anonymous;
+        state.counters["closed_heap_used_MB"] = closedHeap.used;
+        state.counters["closed_heap_free_MB"] = closedHeap.free;
+    }
+}
+BENCHMARK(BM_MainWindowMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,7 +271,11 @@ int main(int argc, char** argv)
         QFile::copy(bench::generatedHistoryFile(kDictations), QString::fromLocal8Bit(argv[2]));
         return 0;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On an X display the program runs as it does at login, over the X connection.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+        qputenv("QT_QPA_PLATFORM", "xcb");
     test::isolateUserFolders();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -6,14 +6,15 @@
 #include <QHash>
 
 #include "app/components/drawn_art.h"
+#include "ui/draw/image_cache.h"
 
 namespace tovik::components::BundledImage {
 
 namespace {
 
-QHash<QString, QImage>& cache()
+ui::ImageCache& cache()
 {
-    static QHash<QString, QImage> images;
+    static ui::ImageCache images(16 << 20);
     return images;
 }
 
@@ -48,8 +49,8 @@ std::optional<QImage> load(const QString& name, const QString& ext, const QStrin
     if (!isPlainName(name) || !isPlainName(ext) || !isPlainName(folder))
         return std::nullopt;
     const QString key = folder + QLatin1Char('/') + name;
-    if (const auto found = cache().constFind(key); found != cache().constEnd())
-        return *found;
+    if (std::optional<QImage> found = cache().find(key))
+        return found;
     QImage image;
     bool found = false;
     for (const QString& root : searchFolders()) {

@@ -17,6 +17,7 @@
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
+#include "ui/draw/image_cache.h"
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -67,7 +68,9 @@ QString washKey(const BannerArt& art, QSizeF target, double zoom)
 // The washes made so far, and those a worker is making; any thread.
 struct WashCache {
     QMutex lock;
-    QHash<QString, QImage> done;
+    // A wash is megabytes (a banner's size at two pixels a point, with the blur's spread):
+    // a window resized by hand passes through many sizes, and only the last few are kept.
+    ImageCache done{16 << 20};
     // Each wash being made, with everyone waiting for it: a second window showing the
     // same photograph meanwhile is told too.
     QHash<QString, std::vector<std::function<void()>>> pending;
@@ -84,10 +87,7 @@ WashCache& washCache()
 std::optional<QImage> cachedWash(const QString& key)
 {
     WashCache& c = washCache();
-    const QMutexLocker held(&c.lock);
-    if (const auto it = c.done.constFind(key); it != c.done.constEnd())
-        return *it;
-    return std::nullopt;
+    return c.done.find(key);
 }
 
 // The photograph cropped to cover `target`, zoomed, blurred and saturated, with the blur's
@@ -118,10 +118,6 @@ QImage washedPhoto(const QImage& image, const BannerArt& art, QSizeF target, dou
     gaussianBlur(washed, sigmaForRadius(kWashBlur) * kWashScale);
     adjustSaturation(washed, kWashSaturation);
     WashCache& c = washCache();
-    const QMutexLocker held(&c.lock);
-    // A window resized by hand passes through many sizes: keep the last few.
-    if (c.done.size() >= 16)
-        c.done.clear();
     c.done.insert(key, washed);
     return washed;
 }

@@ -275,8 +275,24 @@ HistoryModel::Prepared HistoryModel::prepare(QList<HistoryItem> items, const Fil
     return prepared;
 }
 
+void HistoryModel::forget()
+{
+    ++m_generation;
+    ++m_detailGeneration;
+    if (m_read.isValid())
+        m_read.cancel();
+    if (m_detailRead.isValid())
+        m_detailRead.cancel();
+    m_items = std::make_shared<const QList<HistoryItem>>();
+    m_listing.reset();
+    m_appCounts.reset();
+    m_detail.reset();
+    m_forgotten = true;
+}
+
 void HistoryModel::reload()
 {
+    m_forgotten = false;
     const quint64 generation = ++m_generation;
     if (m_read.isValid())
         m_read.cancel();

@@ -73,6 +73,11 @@ public:
     void reload();
     // Selects the newest visible entry unless the selection is visible.
     void keepSelectionVisible();
+    // Lets go of the entries read and all worked out from them (the page was left a while
+    // ago): a read under way is cancelled, and the next reload() reads them again.
+    void forget();
+    // Whether the entries were let go of since the last reload().
+    bool forgotten() const { return m_forgotten; }
 
     // The read behind reload(), away from the main thread: up to 50,000 dictations with an
     // inserted text and 5,000 commands with an instruction, newest first, with only the
@@ -129,6 +134,7 @@ private:
     quint64 m_generation = 0;
     quint64 m_publishedGeneration = 0;
     bool m_complete = true;
+    bool m_forgotten = false;
     Task<void> m_read;
     std::optional<HistoryItem> m_detail; // the selection read whole
     quint64 m_detailGeneration = 0;

@@ -7,6 +7,7 @@
 #include "core/account/account.h"
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
+#include "core/memory/freed_heap.h"
 #include "core/settings/tovik_settings.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,9 @@ namespace tovik {
 
 namespace {
 constexpr double kPermissionPeriod = 3.0;
+// How long the history page keeps its rows once left: a quick look elsewhere and back
+// finds them still there, a longer stay gives their memory back.
+constexpr double kHistoryKeptAway = 20.0;
 }
 
 MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services)
@@ -38,7 +42,8 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, [this](const QString& name) {
         if (name == AppNotifications::dictationSaved) {
             reload();
-            m_pages->history.reload();
+            if (!m_pages->history.forgotten())
+                m_pages->history.reload();
         }
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
@@ -66,10 +71,12 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     }
     reload();
     m_pages->history.reload();
+    followSection(std::nullopt);
 }
 
 MainModel::~MainModel()
 {
+    m_historyAway.cancel();
     m_toastWork.cancel();
     m_permissionTimer.cancel();
     m_midnightReload.cancel();
@@ -88,6 +95,39 @@ MainModel::~MainModel()
         } catch (...) {
         }
     }
+}
+
+void MainModel::go(Route route)
+{
+    const Section before = m_route.section;
+    assign(m_route, std::move(route));
+    followSection(before);
+}
+
+void MainModel::followSection(std::optional<Section> before)
+{
+    const Section now = m_route.section;
+    if (before == now)
+        return;
+    HistoryModel& history = m_pages->history;
+    if (now == Section::history) {
+        m_historyAway.cancel();
+        if (history.forgotten())
+            history.reload();
+        return;
+    }
+    if (before && *before != Section::history)
+        return;
+    m_historyAway.cancel();
+    const std::weak_ptr<const void> life = m_life;
+    m_historyAway = Clock::current().after(kHistoryKeptAway, [this, life] {
+        MainThread::post([this, life] {
+            if (life.expired() || section() == Section::history)
+                return;
+            m_pages->history.forget();
+            FreedHeap::giveBack();
+        });
+    });
 }
 
 void MainModel::setSection(Section section)

@@ -110,7 +110,7 @@ public:
 
     // --- Where the window is --------------------------------------------------------------
     const Route& route() const { return m_route; }
-    void go(Route route) { assign(m_route, std::move(route)); }
+    void go(Route route);
     Section section() const { return m_route.section; }
     // Goes to the section: a panel open over the page stays, a target of the page left goes.
     void setSection(Section section);
@@ -191,6 +191,8 @@ private:
     void finishDeletion(const DictationRecord& record, const std::optional<QList<BadgeState>>& states, bool toast);
     void schedulePermissionTick();
     void scheduleMidnightReload();
+    // The history page's rows are read when it is visited and let go of a while after it is left.
+    void followSection(std::optional<Section> before);
     bool computePermissions() const;
 
     template <class T>
@@ -246,6 +248,7 @@ private:
     Timer m_permissionTimer;
     // Reloads at the next local midnight, so "today" moves with the day.
     Timer m_midnightReload;
+    Timer m_historyAway;
     // The permission check under way, if any; the destructor waits for it.
     Task<void> m_permissionCheck;
     // Loads not yet finished: the destructor stops them between steps and waits, so that

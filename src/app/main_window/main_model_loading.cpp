@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <mutex>
 #include <thread>
 
 namespace tovik {
@@ -26,10 +27,19 @@ constexpr int kHistoryCap = 50000;
 constexpr int kRecentRows = 40;
 constexpr qsizetype kHomeFeedCap = 300; // as the home facts keep it
 
-// Made once, off the main thread: reading the dictionary takes a while.
+// Made off the main thread (reading the dictionary takes a while), shared while a window's
+// model holds it, and let go of with the last one: its word tables are megabytes the tray
+// has no use for.
 std::shared_ptr<const SpellChecker> sharedSpellChecker()
 {
-    static const std::shared_ptr<const SpellChecker> checker = std::make_shared<HunspellSpellChecker>();
+    static std::mutex lock;
+    static std::weak_ptr<const SpellChecker> shared;
+    const std::lock_guard held(lock);
+    std::shared_ptr<const SpellChecker> checker = shared.lock();
+    if (!checker) {
+        checker = std::make_shared<HunspellSpellChecker>();
+        shared = checker;
+    }
     return checker;
 }
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <cmath>
-#include <unordered_map>
 
 #include "app/design/typography.h"
+#include "ui/draw/image_cache.h"
 
 namespace tovik::seal_art {
 
@@ -25,25 +25,14 @@ SealView SealView::of(const BadgeState& state, double size)
 
 // A seal's picture never changes: each one is drawn once per pixel size and kept, so
 // that a page of seals, a hover or a card's frame costs an image copy.
-const QImage& sealImage(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
+QImage sealImage(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
 {
-    struct Key {
-        QString id;
-        bool earned;
-        int width;
-        int height;
-        bool operator==(const Key&) const = default;
-    };
-    struct Hash {
-        size_t operator()(const Key& k) const { return qHash(k.id) ^ (size_t(k.width) << 1) ^ (size_t(k.height) << 17) ^ size_t(k.earned); }
-    };
-    static std::unordered_map<Key, QImage, Hash> made;
-    const Key key{id, earned, pixels.width(), pixels.height()};
-    auto it = made.find(key);
-    if (it != made.end())
-        return it->second;
-    if (made.size() > 512)
-        made.clear();
+    // A whole cabinet of seals at two device pixels a point, with room for a card's.
+    static ImageCache made(24 << 20);
+    const QString key = id + u'|' + QString::number(int(earned)) + u'|' + QString::number(pixels.width()) + u'x' +
+                        QString::number(pixels.height());
+    if (std::optional<QImage> hit = made.find(key))
+        return *hit;
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -53,7 +42,8 @@ const QImage& sealImage(const QString& id, bool earned, QSize pixels, double sca
         GraphicsContext context(painter, scale, env);
         drawSeal(context, id, earned, QSizeF(pixels) / scale);
     }
-    return made.emplace(key, std::move(image)).first->second;
+    made.insert(key, image);
+    return image;
 }
 
 View SealView::body() const

@@ -14,7 +14,7 @@ namespace tovik::seal_art {
 // context keeps its transform, clip and filters.
 void drawSeal(ui::GraphicsContext& context, const QString& id, bool earned, QSizeF size);
 // The seal drawn once into an image of `pixels` at `scale` pixels a point, and kept.
-const QImage& sealImage(const QString& id, bool earned, QSize pixels, double scale, const ui::Environment& env);
+QImage sealImage(const QString& id, bool earned, QSize pixels, double scale, const ui::Environment& env);
 
 // One seal as a square of `size` points, one accessibility element with its label.
 struct SealView {

@@ -11,10 +11,12 @@
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_capture.h"
 #include "app/shell/status_item.h"
+#include "app/surfaces/hidden_panel.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
+#include "core/memory/freed_heap.h"
 #include "core/update/updater.h"
 #include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/ewmh_workspace.h"
@@ -25,6 +27,7 @@
 
 #include <QDesktopServices>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -97,7 +100,19 @@ void AppDelegate::openMain(bool takesFocus)
     model.reload();
     m_windows.show(mainKey, &m_main->window(),
                    {QStringLiteral("Tovik"), true, QSize(1440, 900), QSize(1040, 700), QStringLiteral("TovikMainWindow"),
-                    takesFocus});
+                    takesFocus},
+                   [this, life] {
+                       // The window's model, pages and caches go with it: the tray keeps
+                       // running for hours, and the next open reads the history again anyway.
+                       // After the close event has been handled, unless it opened again since.
+                       QTimer::singleShot(0, this, [this, life] {
+                           if (life.expired() || m_windows.isOpen(mainKey) || !m_main)
+                               return;
+                           m_main.reset();
+                           FreedHeap::giveBack();
+                           releaseDrawingCachesSoon();
+                       });
+                   });
 }
 
 void AppDelegate::showOnboarding(bool firstRun, bool preview, std::optional<QList<OnboardingStep>> only)

@@ -4,6 +4,7 @@
 #include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
 #include "ui/draw/blur_cache.h"
+#include "ui/draw/image_cache.h"
 #include "ui/draw/turned_image.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
@@ -48,6 +49,7 @@ void dropDrawingCachesUnlessShown()
     if (anyWindowShows())
         return;
     ui::blur_cache::clear();
+    ui::ImageCache::forgetAll();
     ui::TextLayout::forgetCached();
     ui::forgetUprightTurnBuffers();
     FreedHeap::giveBack();
@@ -99,6 +101,11 @@ private:
 void releaseWhileHidden(ui::FloatingPanel& panel)
 {
     new HiddenPanelRelease(panel);
+}
+
+void releaseDrawingCachesSoon()
+{
+    cachesTimer() = MainTimer::once(kDrawingCachesKeptFor, dropDrawingCachesUnlessShown);
 }
 
 } // namespace tovik

@@ -15,6 +15,10 @@ class FloatingPanel;
 // pages only this program maps: between two dictations the program sits in the tray. Main thread only; the panel owns what this installs.
 void releaseWhileHidden(ui::FloatingPanel& panel);
 
+// A window has gone (the main window, closed): the drawing caches go as they do after a
+// panel hides, once no window has shown for a few seconds.
+void releaseDrawingCachesSoon();
+
 // Seconds without a window showing before the drawing caches go.
 inline constexpr double kDrawingCachesKeptFor = 5;
 // Seconds without a window showing before the file pages only this program maps (the code a

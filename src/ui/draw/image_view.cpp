@@ -1,11 +1,11 @@
 #include "ui/draw/image_view.h"
 
-#include <QCache>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
 
+#include "ui/draw/image_cache.h"
 #include "ui/view/node.h"
 #include "ui/render/damage.h"
 
@@ -78,9 +78,10 @@ const damage::Register<ImageNode> kImageNode{
 
 QImage loadImage(const QString& path, const QSize& svgSize)
 {
-    static QCache<QString, QImage> cache(64);
+    // Icons and pictures of the pages at their drawn sizes.
+    static ImageCache cache(16 << 20);
     const QString key = path + u'|' + QString::number(svgSize.width()) + u'x' + QString::number(svgSize.height());
-    if (QImage* hit = cache.object(key))
+    if (std::optional<QImage> hit = cache.find(key))
         return *hit;
     QImage image;
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
@@ -98,7 +99,7 @@ QImage loadImage(const QString& path, const QSize& svgSize)
         image = reader.read();
     }
     if (!image.isNull())
-        cache.insert(key, new QImage(image));
+        cache.insert(key, image);
     return image;
 }
 

@@ -59,6 +59,38 @@ TEST_F(MainModelActionsTest, ALaterToastStaysForItsOwnFullDuration)
     EXPECT_FALSE(m.toast());
 }
 
+// The history page's rows are the window's largest holding: they go a while after the
+// page is left, and come back with its next visit.
+TEST_F(MainModelActionsTest, TheHistoryRowsGoAWhileAfterThePageIsLeftAndComeBackOnTheNextVisit)
+{
+    insert(dictation(2, 3));
+    insert(dictation(1, 4));
+    MainModel& m = makeModel();
+    m.setSection(MainSection::history);
+    ASSERT_TRUE(waitUntil([&] { return m.history().items().size() == 2; }));
+
+    // A short look elsewhere keeps them.
+    m.setSection(MainSection::insights);
+    advance(5);
+    m.setSection(MainSection::history);
+    advance(60);
+    EXPECT_EQ(m.history().items().size(), 2);
+
+    // A longer stay away lets go of them, and a saved dictation does not read them again.
+    m.setSection(MainSection::cabinet);
+    m.setSection(MainSection::style); // moving on between other pages keeps the first wait
+    advance(25);
+    EXPECT_TRUE(m.history().items().isEmpty());
+    EXPECT_TRUE(m.history().listing()->rows.empty());
+    insert(dictation(0, 5));
+    AppNotifications::shared().post(AppNotifications::dictationSaved);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.history().forgotten());
+
+    m.setSection(MainSection::history);
+    EXPECT_TRUE(waitUntil([&] { return m.history().items().size() == 3; }));
+}
+
 TEST_F(MainModelActionsTest, CopyPutsPlainTextOnTheClipboardEvenWhenEmpty)
 {
     MainModel& m = makeModel();
