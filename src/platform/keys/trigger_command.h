@@ -11,4 +11,10 @@ enum class TriggerCommand { down, up, toggle };
 
 std::optional<TriggerCommand> parseTriggerCommand(const QString& word);
 
+// Whether the key is down after the command, given whether it was.
+constexpr bool downAfter(TriggerCommand command, bool down)
+{
+    return command == TriggerCommand::toggle ? !down : command == TriggerCommand::down;
+}
+
 } // namespace tovik::platform

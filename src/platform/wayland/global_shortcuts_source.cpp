@@ -233,19 +233,8 @@ void GlobalShortcutsSource::shortcutSignal(const QDBusMessage& message)
 
 void GlobalShortcutsSource::trigger(TriggerCommand command)
 {
-    if (!m_running)
-        return;
-    switch (command) {
-    case TriggerCommand::down:
-        triggerMoved(true);
-        break;
-    case TriggerCommand::up:
-        triggerMoved(false);
-        break;
-    case TriggerCommand::toggle:
-        triggerMoved(!m_down);
-        break;
-    }
+    if (m_running)
+        triggerMoved(downAfter(command, m_down));
 }
 
 void GlobalShortcutsSource::triggerMoved(bool down)

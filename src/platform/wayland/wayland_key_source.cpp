@@ -331,19 +331,8 @@ void WaylandKeySource::handleWord(const QString& word)
 
 void WaylandKeySource::trigger(TriggerCommand command)
 {
-    if (!m_running)
-        return;
-    switch (command) {
-    case TriggerCommand::down:
-        triggerMoved(true);
-        break;
-    case TriggerCommand::up:
-        triggerMoved(false);
-        break;
-    case TriggerCommand::toggle:
-        triggerMoved(!m_down);
-        break;
-    }
+    if (m_running)
+        triggerMoved(downAfter(command, m_down));
 }
 
 void WaylandKeySource::triggerMoved(bool down)

@@ -92,5 +92,14 @@ TEST(TriggerCommand, ReadsTheThreeWordsOnly)
         EXPECT_FALSE(parseTriggerCommand(QString::fromLatin1(word))) << word;
 }
 
+TEST(TriggerCommand, ToggleTurnsTheKeyOverAndTheOthersSetIt)
+{
+    for (const bool down : {false, true}) {
+        EXPECT_TRUE(downAfter(TriggerCommand::down, down));
+        EXPECT_FALSE(downAfter(TriggerCommand::up, down));
+        EXPECT_EQ(downAfter(TriggerCommand::toggle, down), !down);
+    }
+}
+
 } // namespace
 } // namespace tovik::platform
