@@ -82,8 +82,7 @@ public:
     QList<ClipboardItem> items() const override;
     std::optional<QByteArray> data(const QString& type) const override { return m_control->data(m_which, type); }
     // Every send the compositor asks of our source is another client reading it (our own
-    // reads answer from memory), so a paste shows it landed. A client may keep what it read
-    // of one selection, so only a paste of a selection just written is sure to ask.
+    // reads answer from memory), so a paste shows it landed.
     std::optional<qint64> requestCount() const override { return m_control->requestCount(m_which); }
     std::optional<QString> plainText() const override;
     void clear() override { m_control->clear(m_which); }

@@ -178,9 +178,6 @@ TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
     clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("first line")}}});
     paste(KeyModifier::Control);
     ASSERT_TRUE(post(KeySyms::Return));
-    // GTK keeps what it read of a selection: the same one pasted again asks us nothing, so
-    // the second paste gets a selection of its own (as every dictation does).
-    clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("first line")}}});
     paste(KeyModifier::Control);
     ASSERT_TRUE(post(0xff08)); // BackSpace: the editing keys act with the real keymap
     // Read back what arrived: select all and copy, in the editor.
