@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -213,13 +212,12 @@ protected:
     }
 
     // One held dictation into the window in front: the clip spoken, the key let go. Returns
-    // the history's row for it. `atClaim` runs as soon as Tovik takes the clipboard for its
-    // paste, before the paste key goes out, so what it does to the target comes first.
-    static std::optional<Dictation> dictate(const char* id, const std::function<void()>& atClaim = {},
+    // the history's row for it. `atPaste` runs as soon as the paste key has gone out.
+    static std::optional<Dictation> dictate(const char* id, const std::function<void()>& atPaste = {},
                                             const std::function<bool()>& arrived = {})
     {
         const qsizetype before = dictations().size();
-        const unsigned long owner = s->x.clipboardOwner();
+        const int dispatched = logCount(QStringLiteral("Paste dispatched"));
         s->x.key(XK_Super_R, true);
         QProcess player;
         player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clip(id)});
@@ -228,11 +226,9 @@ protected:
         s->x.key(XK_Super_R, false);
         QElapsedTimer sinceKeyUp;
         sinceKeyUp.start();
-        if (atClaim) {
-            // A tight watch: the target reads the paste within milliseconds of the key.
-            while (s->x.clipboardOwner() == owner && sinceKeyUp.elapsed() < 60000)
-                QThread::usleep(500);
-            atClaim();
+        if (atPaste) {
+            waitFor([&] { return logCount(QStringLiteral("Paste dispatched")) > dispatched; }, 60);
+            atPaste();
         }
         if (arrived && waitFor(arrived, 30))
             s->keyUpToText.append(sinceKeyUp.elapsed() / 1000.0);
@@ -450,7 +446,7 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
     };
     const auto stopFor = [&](double seconds) {
         return [seconds] {
-            ::kill(pid_t(s->editor->pid()), SIGSTOP); // before the paste key reaches it
+            ::kill(pid_t(s->editor->pid()), SIGSTOP);
             pause(seconds);
             ::kill(pid_t(s->editor->pid()), SIGCONT);
         };
@@ -461,7 +457,7 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
     const auto brief = dictate("0880", stopFor(1.0));
     ASSERT_TRUE(brief);
     const QString afterBrief = saved(brief->text.trimmed());
-    row(QStringLiteral("mousepad stopped for 1 s as the paste key goes out"),
+    row(QStringLiteral("mousepad stopped 1 s after the paste key"),
         brief->mode + QStringLiteral(", arrived ") + said(afterBrief.contains(brief->text.trimmed()), "yes", "no")
             + QStringLiteral(", clipboard ") + said(holdsTheUsers(), "back", "lost") + QStringLiteral(", pill ")
             + (pillSince(pills).isEmpty() ? QStringLiteral("inserted") : pillSince(pills)));
@@ -475,7 +471,7 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
     const auto longer = dictate("0920", stopFor(3.0));
     ASSERT_TRUE(longer);
     const QString afterLonger = saved(longer->text.trimmed());
-    row(QStringLiteral("mousepad stopped for 3 s as the paste key goes out"),
+    row(QStringLiteral("mousepad stopped 3 s after the paste key"),
         longer->mode + QStringLiteral(", arrived late ") + said(afterLonger.contains(longer->text.trimmed()), "yes", "no")
             + QStringLiteral(", clipboard holds ") + said(clipboardText() == longer->text, "the dictation", "other")
             + QStringLiteral(", pill ") + pillSince(pills));

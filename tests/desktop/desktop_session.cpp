@@ -148,11 +148,6 @@ std::optional<unsigned long> X11::windowOf(qint64 pid) const
     return std::nullopt;
 }
 
-unsigned long X11::clipboardOwner() const
-{
-    return XGetSelectionOwner(m_dpy, XInternAtom(m_dpy, "CLIPBOARD", False));
-}
-
 std::optional<unsigned long> X11::activeWindow() const
 {
     return cardinal(m_dpy, DefaultRootWindow(m_dpy), "_NET_ACTIVE_WINDOW");

@@ -42,8 +42,6 @@ public:
     void key(unsigned long keySym, bool down);
     // Modifiers held, the key tapped, the modifiers let go.
     void chord(const QList<unsigned long>& modifiers, unsigned long keySym);
-    // The window that owns the CLIPBOARD selection now, 0 for none.
-    unsigned long clipboardOwner() const;
 
 private:
     Display* m_dpy = nullptr;
