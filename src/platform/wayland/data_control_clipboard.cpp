@@ -144,9 +144,6 @@ void DataControl::sourceCancelled(zwlr_data_control_source_v1* source)
 
 void DataControl::sourceSend(zwlr_data_control_source_v1* source, const QString& type, int fd)
 {
-    for (Selection& selection : m_selections)
-        if (selection.source == source)
-            ++selection.requests;
     const auto it = m_served.constFind(source);
     const std::optional<QByteArray> bytes = it == m_served.cend() ? std::nullopt : servedData(*it, type);
     if (bytes) {
@@ -186,13 +183,6 @@ qint64 DataControl::changeCount(Which which)
     if (m_device)
         refresh();
     return m_selections[which].count;
-}
-
-qint64 DataControl::requestCount(Which which)
-{
-    if (m_device)
-        refresh();
-    return m_selections[which].requests;
 }
 
 QStringList DataControl::types(Which which)

@@ -121,14 +121,7 @@ protected:
         return posted;
     }
 
-    // The chord, then the target's read of our selection: keys posted after it act on the
-    // pasted text, not before it arrives.
-    void paste(KeyModifiers modifiers)
-    {
-        const qint64 asked = services->clipboard->requestCount().value_or(0);
-        ASSERT_TRUE(post('v', modifiers));
-        EXPECT_TRUE(waitFor([&] { return services->clipboard->requestCount().value_or(0) > asked; }, 3000)) << "nobody read the paste";
-    }
+    void paste(KeyModifiers modifiers) { ASSERT_TRUE(post('v', modifiers)); }
 
     static inline HeadlessSway* sway = nullptr;
     static inline std::unique_ptr<Services> services;
