@@ -109,11 +109,13 @@ bool showsNamed(qint64 pid, const QString& name)
     return found;
 }
 
-QStringList textsOf(qint64 pid)
+namespace {
+
+QStringList textsWithRole(qint64 pid, AtspiRole role)
 {
     QStringList out;
     walkApplication(pid, [&](AtspiAccessible* node) {
-        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_TEXT)
+        if (atspi_accessible_get_role(node, nullptr) != role)
             return false;
         if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
             gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
@@ -125,6 +127,18 @@ QStringList textsOf(qint64 pid)
         return false;
     });
     return out;
+}
+
+} // namespace
+
+QStringList textsOf(qint64 pid)
+{
+    return textsWithRole(pid, ATSPI_ROLE_TEXT);
+}
+
+QStringList paragraphTextsOf(qint64 pid)
+{
+    return textsWithRole(pid, ATSPI_ROLE_PARAGRAPH);
 }
 
 QStringList namesContaining(qint64 pid, const QString& text)

@@ -30,6 +30,8 @@ bool showsNamed(qint64 pid, const QString& name);
 QStringList namesContaining(qint64 pid, const QString& text);
 // The texts of a process's text areas.
 QStringList textsOf(qint64 pid);
+// The same for the paragraphs of a document (Writer).
+QStringList paragraphTextsOf(qint64 pid);
 
 // The mouse, as a hand moves it.
 class Pointer {

@@ -94,20 +94,7 @@ QString windowTitle(unsigned long window)
 // The texts of a process's paragraphs (Writer's document).
 QString paragraphsOf(qint64 pid)
 {
-    QStringList out;
-    walkApplication(pid, [&](AtspiAccessible* node) {
-        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_PARAGRAPH)
-            return false;
-        if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
-            gchar* content = atspi_text_get_text(text, 0, -1, nullptr);
-            if (content)
-                out.append(QString::fromUtf8(content));
-            g_free(content);
-            g_object_unref(text);
-        }
-        return false;
-    });
-    return out.join(u'\n');
+    return paragraphTextsOf(pid).join(u'\n');
 }
 
 QString said(bool which, const char* yes, const char* no)

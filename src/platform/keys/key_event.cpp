@@ -1,5 +1,7 @@
 #include "platform/keys/key_event.h"
 
+#include "core/concurrency/clock.h"
+
 #include <array>
 #include <utility>
 
@@ -28,6 +30,16 @@ KeyModifiers modifiersOfKeySym(quint32 keySym)
             return modifiers;
     }
     return {};
+}
+
+KeyEvent triggerEvent(quint32 keySym, bool down)
+{
+    KeyEvent event;
+    event.kind = KeyEventKind::FlagsChanged;
+    event.keySym = keySym;
+    event.modifiers = down ? modifiersOfKeySym(keySym) : KeyModifiers();
+    event.time = Clock::current().uptime();
+    return event;
 }
 
 } // namespace tovik::platform

@@ -37,6 +37,11 @@ struct KeyEvent {
 // Which modifier bits a key symbol stands for (none for an ordinary key).
 KeyModifiers modifiersOfKeySym(quint32 keySym);
 
+// The trigger key moved, as a source that hears only the trigger (a compositor's binding, a
+// portal, a key device) tells it: the key monitor reads it as a modifier change of its key,
+// stamped now.
+KeyEvent triggerEvent(quint32 keySym, bool down);
+
 // X key symbols the services and tests name.
 namespace KeySyms {
 inline constexpr quint32 Escape = 0xff1b;

@@ -32,17 +32,6 @@ const std::array<KeyCode, 2> triggerCodes{{
 
 constexpr int pressed = 1; // 0 is a release, 2 a repeat
 
-KeyEvent triggerEvent(quint32 sym, bool down)
-{
-    // The key monitor reads the trigger as a modifier change of its key.
-    KeyEvent event;
-    event.kind = KeyEventKind::FlagsChanged;
-    event.keySym = sym;
-    event.modifiers = down ? modifiersOfKeySym(sym) : KeyModifiers();
-    event.time = Clock::current().uptime();
-    return event;
-}
-
 quint32 symOfStored(const QString& name)
 {
     for (const KeyCode& key : triggerCodes)

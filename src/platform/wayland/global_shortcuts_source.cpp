@@ -1,6 +1,5 @@
 #include "platform/wayland/global_shortcuts_source.h"
 
-#include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "platform/keys/trigger_keys.h"
 #include "platform/wayland/portal_request.h"
@@ -244,13 +243,7 @@ void GlobalShortcutsSource::triggerMoved(bool down)
     m_down = down;
     if (!m_onEvent)
         return;
-    // The key monitor reads the trigger as a modifier change of its key.
-    KeyEvent event;
-    event.kind = KeyEventKind::FlagsChanged;
-    event.keySym = m_triggerSym;
-    event.modifiers = down ? modifiersOfKeySym(m_triggerSym) : KeyModifiers();
-    event.time = Clock::current().uptime();
-    m_onEvent(event);
+    m_onEvent(triggerEvent(m_triggerSym, down));
 }
 
 } // namespace tovik::platform

@@ -343,13 +343,7 @@ void WaylandKeySource::triggerMoved(bool down)
     m_releaseLost = false;
     if (!m_onEvent)
         return;
-    // The key monitor reads the trigger as a modifier change of its key.
-    KeyEvent event;
-    event.kind = KeyEventKind::FlagsChanged;
-    event.keySym = m_triggerSym;
-    event.modifiers = down ? modifiersOfKeySym(m_triggerSym) : KeyModifiers();
-    event.time = Clock::current().uptime();
-    m_onEvent(event);
+    m_onEvent(triggerEvent(m_triggerSym, down));
     // Taps are watched only while the key is held, so the keys are the user's otherwise. After
     // the event: the first sample waits on nothing.
     if (!m_boundKey.isEmpty()) {
