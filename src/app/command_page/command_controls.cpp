@@ -70,9 +70,7 @@ View segmentRow(const std::vector<QString>& labels, std::optional<size_t> select
         View segment = Button(animated([pick, i] { pick(i); }, Calm::quick()), face)
                            .accessibilityLabel(labels[i])
                            .id(QString::number(i));
-        if (on)
-            segment = segment.accessibilityAddTraits(Trait::Selected);
-        segments.push_back(segment);
+        segments.push_back(segment.accessibilityAddTraits(on ? Trait::Selected : Trait::None));
     }
     const Shape group = Shape::roundedRect(10);
     return HStack(VAlign::Center, 0, std::move(segments))

@@ -31,6 +31,8 @@ View LibraryField::body() const
                 TextFieldSpec spec{f.text, f.placeholder};
                 spec.focused = focused;
                 spec.placeholderColor = Calm::text3();
+                // The label shown above the field is its name; the placeholder is only an example.
+                spec.accessibilityLabel = f.label.value_or(QString());
                 content = TextField(spec).foregroundStyle(Calm::text1()).onSubmit(f.onSubmit ? f.onSubmit : [] {});
             }
             const bool shownFocused = focused() || (env.isSnapshot && f.qaFocused);

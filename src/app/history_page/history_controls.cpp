@@ -108,9 +108,7 @@ View DetailSwitch(const QStringList& options, const QString& selection, std::fun
                                   .contentShape(Shape::rect()))
                            .buttonStyle(SegmentFace{chosen})
                            .accessibilityLabel(option);
-        if (chosen)
-            segment = segment.accessibilityAddTraits(Trait::Selected);
-        segments.push_back(segment);
+        segments.push_back(segment.accessibilityAddTraits(chosen ? Trait::Selected : Trait::None));
     }
     return HStack(VAlign::Center, 2, std::move(segments))
         .padding(2)

@@ -80,9 +80,7 @@ View HistoryRow(const HistoryRowSpec& spec)
                    .buttonStyle(RowFace{spec.selected})
                    .accessibilityElement(AccessibilityChildren::Combine)
                    .accessibilityIdentifier(itemID(item).key());
-    if (spec.selected)
-        row = row.accessibilityAddTraits(Trait::Selected);
-    return row;
+    return row.accessibilityAddTraits(spec.selected ? Trait::Selected : Trait::None);
 }
 
 } // namespace tovik

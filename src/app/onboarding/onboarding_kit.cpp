@@ -256,7 +256,7 @@ View OBChip(OBChipSpec spec)
     View chip = Button(spec.action ? spec.action : [] {}, label)
                     .buttonStyle(OBChipLook{spec.chosen, spec.dashed, spec.icon.has_value(), spec.height})
                     .accessibilityLabel(spec.title);
-    return spec.chosen ? chip.accessibilityAddTraits(Trait::Selected) : chip;
+    return chip.accessibilityAddTraits(spec.chosen ? Trait::Selected : Trait::None);
 }
 
 View OBCard(View content, double padding)

@@ -128,7 +128,7 @@ View choiceCard(const QString& title, const std::optional<QString>& badge, const
                      .contentShape(Shape::roundedRect(12))
                      .animation(Animation::spring(0.3, 0.85), on);
     View button = Button(std::move(action), label).accessibilityLabel(title);
-    return on ? button.accessibilityAddTraits(Trait::Selected) : button;
+    return button.accessibilityAddTraits(on ? Trait::Selected : Trait::None);
 }
 
 View group(const QString& text)

@@ -62,7 +62,7 @@ View deviceRow(OnboardingModel& model, const AudioInputDevice& d, bool chosen, f
     OnboardingModel* m = &model;
     View button = Button([m, d] { choose(*m, d); }, label)
                       .accessibilityLabel(d.isBuiltIn ? QStringLiteral("Built in mic, recommended") : d.name);
-    return (chosen ? button.accessibilityAddTraits(Trait::Selected) : button).id(d.uid);
+    return button.accessibilityAddTraits(chosen ? Trait::Selected : Trait::None).id(d.uid);
 }
 
 } // namespace

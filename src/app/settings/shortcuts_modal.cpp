@@ -55,7 +55,7 @@ View KeyChoice(const KeyChoiceSpec& spec)
                            .padding(16)
                            .frame({.maxWidth = kInfinity});
     View button = Button(spec.action, label).buttonStyle(KeyChoiceLook{spec.chosen}).accessibilityLabel(spec.title);
-    return spec.chosen ? button.accessibilityAddTraits(Trait::Selected) : button;
+    return button.accessibilityAddTraits(spec.chosen ? Trait::Selected : Trait::None);
 }
 
 View words(const QString& text)

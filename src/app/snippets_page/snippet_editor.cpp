@@ -45,7 +45,8 @@ View textBox(Binding<QString> text, bool snapshot, Binding<bool> focused)
                            .kind = TextFieldKind::MultiLine,
                            .focused = focused,
                            .placeholderColor = Calm::text3(),
-                           .maxLength = int(SnippetImport::maxText)})
+                           .maxLength = int(SnippetImport::maxText),
+                           .accessibilityLabel = QStringLiteral("What Tovik types")})
                     .font(Fonts::calmBody())
                     .lineSpacing(5)
                     .foregroundStyle(Calm::text1())

@@ -197,9 +197,7 @@ View ToneCard::body() const
             hover(inside);
     });
     button = button.accessibilityLabel(option.name + QStringLiteral(", ") + option.how);
-    if (chosen)
-        button = button.accessibilityAddTraits(Trait::Selected);
-    return button;
+    return button.accessibilityAddTraits(chosen ? Trait::Selected : Trait::None);
 }
 
 } // namespace tovik

@@ -137,6 +137,44 @@ TEST_F(OnboardingViewTest, HeardChipsInTheirOrderStoreTheirLabels)
     EXPECT_EQ(TovikSettings::defaults().string(u"onboardingHeardFrom"_qs), u"Podcast"_qs);
 }
 
+// Choosing by the keyboard leaves the focus where it was, on the control now chosen, so Tab
+// goes on from there (a choice shown chosen must not become another control).
+TEST_F(OnboardingViewTest, AChoiceMadeByKeysKeepsTheFocus)
+{
+    const auto focusedNode = [this]() -> const ui::AccessibilityNode* {
+        host->renderNow();
+        const auto path = ui::accessiblePath(host->accessibilityTree(), [](const ui::AccessibilityNode& n) { return n.focused; });
+        if (!path)
+            return nullptr;
+        const ui::AccessibilityNode* n = &host->accessibilityTree();
+        for (int i : *path)
+            n = &n->children[size_t(i)];
+        return n;
+    };
+    const auto chooseByKeys = [&](const QString& label) {
+        for (int tabs = 0; tabs < 20 && !(focusedNode() && focusedNode()->label == label); ++tabs) {
+            host->moveFocus(true);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(focusedNode() && focusedNode()->label == label) << label.toStdString();
+        host->key(Qt::Key_Space, {});
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            host->renderNow();
+        }
+        const ui::AccessibilityNode* now = focusedNode();
+        ASSERT_TRUE(now) << "the focus went from " << label.toStdString();
+        EXPECT_EQ(now->label, label);
+        EXPECT_TRUE(chosen(now)) << label.toStdString();
+    };
+    show({Step::heard, Step::data});
+    chooseByKeys(u"Podcast"_qs);
+    chooseByKeys(u"Search"_qs);
+    EXPECT_EQ(model->heardFrom, u"Search"_qs);
+    show({Step::data, Step::permissions});
+    chooseByKeys(u"Anonymized"_qs);
+}
+
 TEST_F(OnboardingViewTest, LanguagesContinueStoresTheChipShownChosen)
 {
     show({Step::languages, Step::shortcut});
