@@ -17,6 +17,7 @@
 #include "core/text/unicode_text.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik {
 
@@ -44,21 +45,19 @@ std::vector<View> tools(DictionaryPageModel& page)
         return {DeleteSelected(int(page.selected().size()), [&page] { page.removeSelected(); })};
     const bool sortLit = page.qa() && page.qa()->hover == QStringLiteral("sort");
     return {
-        Lazy([&page](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
+        Lazy([&page](const LayoutContext&) {
             if (page.searching())
                 return LibrarySearch(QStringLiteral("Search dictionary"),
                                      Binding<QString>{[&page] { return page.query(); },
                                                       [&page](const QString& q) { page.setQuery(q); }},
-                                     [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(false); }); });
+                                     animated([&page] { page.setSearching(false); }, Calm::quick()));
             return LibraryTool(SVGIcon::search(), QStringLiteral("Search dictionary"), std::nullopt, false,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(true); }); });
+                               animated([&page] { page.setSearching(true); }, Calm::quick()));
         }),
-        Lazy([&page, sortLit](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
+        Lazy([&page, sortLit](const LayoutContext&) {
             return LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"),
                                page.alphabetical() ? QStringLiteral("A to Z") : QStringLiteral("Newest first"), sortLit,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.toggleAlphabetical(); }); });
+                               animated([&page] { page.toggleAlphabetical(); }, Calm::quick()));
         }),
     };
 }

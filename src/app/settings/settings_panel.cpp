@@ -22,6 +22,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QLocale>
 
@@ -204,17 +205,21 @@ View pane(SettingsModel& settings, MainModel& model, Account& account, const Set
 }
 
 // The invite card lives while its modal shows and loads the link itself.
+struct InviteHold {
+    std::shared_ptr<InviteView> card;
+};
+
 View inviteCard(Account& account, platform::Clipboard* clipboard)
 {
     Account* a = &account;
     return Lazy([a, clipboard](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& kept = rt->state<std::shared_ptr<InviteView>>(ctx.identity() + QStringLiteral("#invite"), nullptr);
-        if (!kept) {
-            kept = std::make_shared<InviteView>(*a, [] {}, clipboard);
-            QObject::connect(kept.get(), &InviteView::changed, kept.get(), [rt] { rt->invalidate(); });
-        }
-        return kept->body();
+        const StateSlot<InviteHold> held(ctx);
+        if (held.fresh())
+            held.quietly([&](InviteHold& h) {
+                h.card = std::make_shared<InviteView>(*a, [] {}, clipboard);
+                QObject::connect(h.card.get(), &InviteView::changed, h.card.get(), [held] { held.update([](InviteHold&) {}); });
+            });
+        return held->card->body();
     });
 }
 

@@ -16,6 +16,7 @@
 #include "app/snippets_page/snippets_page_model.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QLocale>
 
@@ -53,21 +54,19 @@ std::vector<View> tools(SnippetsPageModel& page)
     if (!page.selected().isEmpty())
         return {DeleteSelected(int(page.selected().size()), [&page] { page.removeSelected(); })};
     return {
-        Lazy([&page](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
+        Lazy([&page](const LayoutContext&) {
             if (page.searching())
                 return LibrarySearch(QStringLiteral("Search snippets"),
                                      Binding<QString>{[&page] { return page.query(); },
                                                       [&page](const QString& q) { page.setQuery(q); }},
-                                     [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(false); }); });
+                                     animated([&page] { page.setSearching(false); }, Calm::quick()));
             return LibraryTool(SVGIcon::search(), QStringLiteral("Search snippets"), std::nullopt, false,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(true); }); });
+                               animated([&page] { page.setSearching(true); }, Calm::quick()));
         }),
-        Lazy([&page](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
+        Lazy([&page](const LayoutContext&) {
             return LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"),
                                page.alphabetical() ? QStringLiteral("A to Z") : QStringLiteral("Newest first"), false,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.toggleAlphabetical(); }); });
+                               animated([&page] { page.toggleAlphabetical(); }, Calm::quick()));
         }),
     };
 }
