@@ -36,6 +36,8 @@ void putScenario(ui::Environment& env, const SharedScenario& scenario)
     env.set(historyScenarioKey(), scenario ? History(scenario, &scenario->history) : History());
     using Home = std::shared_ptr<const HomeScenario>;
     env.set(homeScenarioKey(), scenario ? Home(scenario, &scenario->home) : Home());
+    using Settings = std::shared_ptr<const SettingsScenario>;
+    env.set(settingsScenarioKey(), scenario ? Settings(scenario, &scenario->settings) : Settings());
     using Practice = std::shared_ptr<const PracticeScenario>;
     env.set(practiceScenarioKey(), scenario ? Practice(scenario, &scenario->practice) : Practice());
 }

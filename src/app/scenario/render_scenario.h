@@ -8,6 +8,7 @@
 #include "app/insights_page/insights_scenario.h"
 #include "app/main_window/setup_tasks.h"
 #include "app/practice/practice_scenario.h"
+#include "app/settings/settings_scenario.h"
 #include "core/text/dictionary_suggestions.h"
 #include "ui/view/environment.h"
 #include "ui/view/view.h"
@@ -51,6 +52,7 @@ struct RenderScenario {
     HistoryScenario history;
     HomeScenario home;
     PracticeScenario practice;
+    SettingsScenario settings;
     // The reveal card drawn at this moment of its reveal, in seconds (not capped).
     std::optional<double> revealDrawTime;
 };

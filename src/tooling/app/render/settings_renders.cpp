@@ -111,13 +111,17 @@ MainViewActions actionsWith(SettingsModel& settings, Updater& updater)
     return actions;
 }
 
-// `menu`: the drop-down, by its label, drawn open.
+// `menu`: the drop-down, by its label, drawn open; `window`: what the settings window fixes.
 void shoot(MainModel& model, Account& account, SettingsModel& settings, Updater& updater, const QString& name, double height,
-           const QDir& folder, double width = 1440, std::optional<QString> menu = std::nullopt)
+           const QDir& folder, double width = 1440, std::optional<QString> menu = std::nullopt, SettingsScenario window = {})
 {
     writeWindow(
-        model, account, actionsWith(settings, updater), [&menu](RenderScenario& shot) { shot.controls.menuOpen = menu; }, name,
-        folder, {QSizeF(width, height), kScale});
+        model, account, actionsWith(settings, updater),
+        [&menu, &window](RenderScenario& shot) {
+            shot.controls.menuOpen = menu;
+            shot.settings = window;
+        },
+        name, folder, {QSizeF(width, height), kScale});
 }
 
 } // namespace
@@ -152,10 +156,12 @@ void renderSettings(const QDir& folder)
             if (!settingsRenderSelected(shot.name, only))
                 continue;
             model.openSettings(shot.page);
-            settings.setPreset({shot.modal, shot.panelHeight, shot.admin, shot.meter});
+            if (shot.modal)
+                settings.open(*shot.modal);
             updater.setState(shot.updater.value_or(Updater::State::idle()));
-            shoot(model, account, settings, updater, shot.name, shot.height, folder, 1440, shot.menu);
-            settings.setPreset({});
+            shoot(model, account, settings, updater, shot.name, shot.height, folder, 1440, shot.menu,
+                  {.height = shot.panelHeight, .admin = shot.admin, .meterLevel = shot.meter});
+            settings.close();
         }
         updater.setState(Updater::State::idle());
         if (settingsRenderSelected(QStringLiteral("settings-account-signedout"), only)) {
@@ -190,11 +196,9 @@ void renderPrivacy(const QDir& folder)
         waitForLoad(model);
         model.openSettings(SettingsPage::privacy);
         model.openSettings(model.settingsPage());
-        settings.setPreset({.height = 1240});
-        shoot(model, account, settings, updater, QStringLiteral("settings-privacy"), 1400, folder, 1200);
+        shoot(model, account, settings, updater, QStringLiteral("settings-privacy"), 1400, folder, 1200, {}, {.height = 1240});
         TovikSettings::setContextAwareness(false);
-        shoot(model, account, settings, updater, QStringLiteral("settings-privacy-off"), 1400, folder, 1200);
-        settings.setPreset({});
+        shoot(model, account, settings, updater, QStringLiteral("settings-privacy-off"), 1400, folder, 1200, {}, {.height = 1240});
         model.clearTarget();
         model.setSection(MainSection::dictionary);
         shoot(model, account, settings, updater, QStringLiteral("dictionary-suggestions"), 900, folder, 1200);
