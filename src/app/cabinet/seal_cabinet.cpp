@@ -4,7 +4,6 @@
 #include "app/cabinet/seal_tile.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
-#include "core/concurrency/main_thread.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -46,13 +45,6 @@ std::optional<BadgeState> SealCabinet::current(const QList<BadgeState>& states, 
     return states.first();
 }
 
-std::optional<QString>& SealCabinet::qaSelected()
-{
-    MainThread::assertCurrent("SealCabinet::qaSelected");
-    static std::optional<QString> id;
-    return id;
-}
-
 namespace {
 
 View tray(const SealCabinet::Family& family, const QList<BadgeState>& members, const QString& currentId,
@@ -63,10 +55,7 @@ View tray(const SealCabinet::Family& family, const QList<BadgeState>& members, c
         for (const BadgeState& state : members) {
             const QString id = state.id();
             tiles.push_back(SealTile(state, id == currentId,
-                                     [selected = animated(selected, Animation::easeOut(0.15)), id] {
-                                         selected.set(id);
-                                         SealCabinet::qaSelected() = id;
-                                     })
+                                     [selected = animated(selected, Animation::easeOut(0.15)), id] { selected.set(id); })
                                 .id(id));
         }
         const View label = VStack(HAlign::Leading, 2,

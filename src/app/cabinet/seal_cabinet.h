@@ -23,8 +23,6 @@ struct SealCabinet {
     // The seal in the detail: the picked one, else the latest earned (the first in
     // catalogue order among equal dates), else the first seal; none without seals.
     static std::optional<BadgeState> current(const QList<BadgeState>& states, const std::optional<QString>& selected);
-    // The id of the last seal picked by a click in any grid (the self-test reads it).
-    static std::optional<QString>& qaSelected();
 
     QList<BadgeState> states;
     ui::Binding<std::optional<QString>> selected;

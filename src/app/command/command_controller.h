@@ -129,6 +129,16 @@ private:
     void logRun(const Run& run) const;
     void placed(Run& run, const Placement& placement, const CommandRewriter::Result& result,
                 const std::optional<QString>& selection, const QString& instruction, const RunExit& exit);
+    static Run newRun(const SessionPtr& session, double released);
+    static std::optional<QString> readDraft(const Inserter::Target& target);
+    void showAnswer(Run& run, const QString& answer, const QString& instruction, const std::optional<QString>& line,
+                    bool inserts, bool followUp);
+    void leaveUnchanged(Run& run, const std::optional<QString>& selection);
+    // The ways a run stops short of its request, each with what it shows and saves.
+    void stopBeforeRun(DictationSession& session, const QString& message, double seconds, bool keepUndo);
+    void stopUnsure(Run& run);
+    void stopUnheard(Run& run, const std::optional<QString>& error);
+    void stopScreenUnread(Run& run);
 
     // Sends a model request off the main thread as the run's request (Escape cancels it
     // with the run) and yields its reply; it never throws.

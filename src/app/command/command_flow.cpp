@@ -13,6 +13,11 @@ Start start(bool speech, bool secureField, bool followUp)
     return followUp ? Start::followUp : Start::run;
 }
 
+bool readsScreen(const ScreenFacts& facts)
+{
+    return !facts.rewriting && facts.readScreen && facts.contextAwareness && facts.knownApp;
+}
+
 Instruction instruction(const CommandSelection::Decision& decision, const std::optional<QString>& heard)
 {
     using Kind = CommandSelection::Decision::Kind;
@@ -57,12 +62,43 @@ Route route(const RouteFacts& facts)
     return out;
 }
 
+Context context(bool namesClipboard, bool screenAsked)
+{
+    if (namesClipboard)
+        return Context::clipboard;
+    return screenAsked ? Context::screen : Context::none;
+}
+
+QString contextWords(Context context, bool found)
+{
+    switch (context) {
+    case Context::clipboard:
+        return found ? QStringLiteral("clipboard") : QStringLiteral("clipboard: empty");
+    case Context::screen:
+        return found ? QStringLiteral("screen") : QStringLiteral("screen: nothing read");
+    case Context::none:
+        break;
+    }
+    return {};
+}
+
+bool readsDraft(const DraftFacts& facts)
+{
+    return !facts.selected && !facts.namesClipboard && facts.readScreen && facts.contextAwareness && facts.hasElement
+        && CommandRequest::asksQuestion(facts.instruction) && facts.editable && !(facts.secure && facts.secure());
+}
+
 Destination destination(const DestinationFacts& facts)
 {
     if (facts.panelFirst
         || CommandRoute::toPanel(facts.selected, facts.after, facts.fieldEditable, facts.instruction, facts.terminal))
         return Destination::card;
     return facts.unchanged ? Destination::unchanged : Destination::field;
+}
+
+bool cardInserts(const CardFacts& facts)
+{
+    return facts.fieldEditable && !facts.unsureQuestion && (!facts.selected || facts.terminal);
 }
 
 } // namespace tovik::CommandFlow

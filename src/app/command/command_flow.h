@@ -3,6 +3,7 @@
 #include "app/pipeline/command_selection.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The decisions of a command run, apart from its effects: each takes what the run has
@@ -18,6 +19,16 @@ enum class Start {
     run,
 };
 Start start(bool speech, bool secureField, bool followUp);
+
+// While the instruction is transcribed: whether the screen is read for context (a rewrite
+// has its selection; the user allows reading the screen and context; the application is known).
+struct ScreenFacts {
+    bool rewriting = false;
+    bool readScreen = false;
+    bool contextAwareness = false;
+    bool knownApp = false;
+};
+bool readsScreen(const ScreenFacts& facts);
 
 // Once the instruction is heard, from the selection decision and the trimmed transcript.
 struct Instruction {
@@ -52,6 +63,27 @@ struct RouteFacts {
 };
 Route route(const RouteFacts& facts);
 
+// What is sent beside the instruction: the clipboard when the instruction names it, else
+// what the screen shows when it was asked for.
+enum class Context { none, clipboard, screen };
+Context context(bool namesClipboard, bool screenAsked);
+// The source words of that context, once it is known whether anything was found.
+QString contextWords(Context context, bool found);
+
+// Whether the draft in the field is read for a question about it: nothing selected, no
+// clipboard named, the screen and context allowed, and an editable field that hides nothing.
+struct DraftFacts {
+    bool selected = false;
+    bool namesClipboard = false;
+    bool readScreen = false;
+    bool contextAwareness = false;
+    bool hasElement = false;
+    bool editable = false; // known to be editable, not merely maybe
+    QString instruction;
+    std::function<bool()> secure; // asked last, only when all else holds
+};
+bool readsDraft(const DraftFacts& facts);
+
 // Where the model's reply goes.
 enum class Destination { card, unchanged, field };
 struct DestinationFacts {
@@ -64,5 +96,16 @@ struct DestinationFacts {
     bool unchanged = false;
 };
 Destination destination(const DestinationFacts& facts);
+
+// Whether the answer card offers to put its answer in the field: the field takes text, the
+// instruction was no question asked unsure of the selection, and nothing selected is replaced
+// (a terminal only ever gets text added).
+struct CardFacts {
+    bool fieldEditable = false;
+    bool unsureQuestion = false;
+    bool selected = false;
+    bool terminal = false;
+};
+bool cardInserts(const CardFacts& facts);
 
 } // namespace tovik::CommandFlow

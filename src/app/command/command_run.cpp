@@ -192,15 +192,8 @@ void CommandController::placed(Run& run, const Placement& placement, const Comma
     }
 }
 
-MainTask CommandController::process(SessionPtr s, QByteArray pcm, double released)
+CommandController::Run CommandController::newRun(const SessionPtr& s, double released)
 {
-    const LifeToken life = m_life;
-    Inserter& inserter = m_host.inserter;
-    PillController& pill = m_host.pill;
-    m_inFlight = s;
-    auto exit = std::make_shared<RunExit>(this, life, s);
-    m_run = exit;
-
     Run run;
     run.session = s;
     run.released = released;
@@ -208,6 +201,101 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     run.record.appBundleID = s->context.bundleID;
     run.record.appName = s->context.appName;
     run.record.promptVersion = CommandPrompt::version;
+    return run;
+}
+
+std::optional<QString> CommandController::readDraft(const Inserter::Target& target)
+{
+    if (const auto value = platform::AX::attribute<QString>(target.element, platform::AXNames::value))
+        return CommandRequest::capped(*value, CommandRequest::maxContextWords);
+    return std::nullopt;
+}
+
+void CommandController::showAnswer(Run& run, const QString& answer, const QString& instruction,
+                                   const std::optional<QString>& line, bool inserts, bool followUp)
+{
+    run.record.insertionMode = QStringLiteral("panel");
+    run.record.resultText = answer;
+    m_host.inserted(answer);
+    m_host.pill.finishAndHide();
+    hidePlainNote();
+    m_card->show(instruction, answer, line, inserts, followUp);
+}
+
+void CommandController::leaveUnchanged(Run& run, const std::optional<QString>& selection)
+{
+    run.record.insertionMode = QStringLiteral("unchanged");
+    run.record.resultText = CommandRecord::kept(selection);
+    m_host.pill.show(PillState::message(QStringLiteral("Nothing to change"), false), nothingTime);
+    hidePlainNote();
+}
+
+// A run stopped before it began: nothing saved, the pill says why; `keepUndo` leaves the
+// last change open to Keep or Undo (a follow-up that heard nothing).
+void CommandController::stopBeforeRun(DictationSession& s, const QString& message, double seconds, bool keepUndo)
+{
+    if (s.stream)
+        s.stream->cancel();
+    m_host.pill.show(PillState::message(message, false), seconds);
+    if (keepUndo)
+        showKeepUndo(0);
+    else
+        hidePlainNote();
+}
+
+void CommandController::stopUnsure(Run& run)
+{
+    run.record.error = QStringLiteral("Couldn't tell if text is selected");
+    run.record.latTotal = uptime() - run.released;
+    saveRun(run, std::nullopt);
+    m_host.pill.show(PillState::message(unsureMessage, false), unsureTime);
+    hidePlainNote();
+    Log::info(QStringLiteral("Command Mode: couldn't tell whether text is selected"));
+}
+
+void CommandController::stopUnheard(Run& run, const std::optional<QString>& error)
+{
+    run.record.error = error.value_or(QStringLiteral("No transcript"));
+    saveRun(run, std::nullopt);
+    m_host.sounds.play(Sounds::Kind::error);
+    hidePlainNote();
+    // Not heard because the speech service could not be reached or asked: say that.
+    if (const auto why = CommandNotes::unheardBecause(error, run.selected)) {
+        Log::info(QStringLiteral("Command Mode: instruction not transcribed: ") + *error);
+        m_host.failNotice(*why, false);
+    } else {
+        const PillState note = unheardNote();
+        m_host.pill.show(note, unheardNoteTime(note));
+    }
+}
+
+void CommandController::stopScreenUnread(Run& run)
+{
+    run.record.error = QStringLiteral("Screen unread");
+    run.record.latTotal = uptime() - run.released;
+    saveRun(run, std::nullopt);
+    m_host.pill.applyIdle();
+    hidePlainNote();
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::commandMode, {}};
+    notice.title = QStringLiteral("Couldn’t read this window");
+    notice.detail = QStringLiteral("Select the text you mean, then ask again.");
+    notice.duration = screenUnreadTime;
+    notice.waits = false;
+    m_host.dictation.notices().show(notice);
+    Log::info(QStringLiteral("Command Mode: the window shared no text (")
+              + run.session->context.bundleID.value_or(QStringLiteral("?")) + QStringLiteral(")"));
+}
+
+MainTask CommandController::process(SessionPtr s, QByteArray pcm, double released)
+{
+    const LifeToken life = m_life;
+    Inserter& inserter = m_host.inserter;
+    m_inFlight = s;
+    auto exit = std::make_shared<RunExit>(this, life, s);
+    m_run = exit;
+
+    Run run = newRun(s, released);
 
     // Anything spoken, in a field that is no password field? A follow-up reworks the last change.
     const VAD::Detection detection = VAD::detect(PCM::floats(pcm), PCM::sampleRate);
@@ -218,19 +306,10 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     case CommandFlow::Start::unheard:
         Log::info(QStringLiteral("No instruction heard: ") + detection.reading.description() + QStringLiteral("; ")
                   + QString::number(double(pcm.size()) / 2 / PCM::sampleRate, 'f', 2) + QStringLiteral(" s"));
-        if (s->stream)
-            s->stream->cancel();
-        pill.show(PillState::message(QStringLiteral("No instruction heard"), false), unheardTime);
-        if (s->followUp)
-            showKeepUndo(0);
-        else
-            hidePlainNote();
+        stopBeforeRun(*s, QStringLiteral("No instruction heard"), unheardTime, s->followUp);
         co_return;
     case CommandFlow::Start::passwordField:
-        if (s->stream)
-            s->stream->cancel();
-        pill.show(PillState::message(QStringLiteral("Not in password fields"), false), passwordTime);
-        hidePlainNote();
+        stopBeforeRun(*s, QStringLiteral("Not in password fields"), passwordTime, false);
         Log::info(QStringLiteral("Command Mode: password field"));
         co_return;
     case CommandFlow::Start::followUp:
@@ -263,8 +342,10 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
         decision = CommandSelection::decide(s->selection, std::nullopt, copiesLine);
     }
     std::optional<Task<std::optional<QString>>> screenTask;
-    if (decision.kind != CommandSelection::Decision::Kind::rewrite && TovikSettings::readScreen()
-        && TovikSettings::contextAwareness() && startPid) {
+    if (CommandFlow::readsScreen({.rewriting = decision.kind == CommandSelection::Decision::Kind::rewrite,
+                                  .readScreen = TovikSettings::readScreen(),
+                                  .contextAwareness = TovikSettings::contextAwareness(),
+                                  .knownApp = startPid.has_value()})) {
         const ScreenReader::Environment environment{m_host.accessibility, [] { return Clock::current().uptime(); },
                                                     [](double seconds) { QThread::usleep(quint64(seconds * 1e6)); }};
         screenTask = ScreenReader::read(environment, *startPid);
@@ -288,12 +369,7 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     const CommandFlow::Instruction said = CommandFlow::instruction(decision, heard);
     if (said.stop == CommandFlow::Instruction::Stop::unsure) {
         run.record.instruction = heard;
-        run.record.error = QStringLiteral("Couldn't tell if text is selected");
-        run.record.latTotal = uptime() - released;
-        saveRun(run, std::nullopt);
-        pill.show(PillState::message(unsureMessage, false), unsureTime);
-        hidePlainNote();
-        Log::info(QStringLiteral("Command Mode: couldn't tell whether text is selected"));
+        stopUnsure(run);
         dropScreen();
         co_return;
     }
@@ -304,18 +380,7 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     if (!selection)
         run.record.promptVersion = WritePrompt::version;
     if (said.stop == CommandFlow::Instruction::Stop::unheard) {
-        run.record.error = heardResult.error.value_or(QStringLiteral("No transcript"));
-        saveRun(run, std::nullopt);
-        m_host.sounds.play(Sounds::Kind::error);
-        hidePlainNote();
-        // Not heard because the speech service could not be reached or asked: say that.
-        if (const auto why = CommandNotes::unheardBecause(heardResult.error, run.selected)) {
-            Log::info(QStringLiteral("Command Mode: instruction not transcribed: ") + *heardResult.error);
-            m_host.failNotice(*why, false);
-        } else {
-            const PillState note = unheardNote();
-            pill.show(note, unheardNoteTime(note));
-        }
+        stopUnheard(run, heardResult.error);
         dropScreen();
         co_return;
     }
@@ -335,12 +400,14 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
     std::optional<QString> screen;
     bool screenRead = false;
     const bool namesClipboard = CommandRequest::namesClipboard(instruction);
-    if (namesClipboard) {
+    switch (const CommandFlow::Context from = CommandFlow::context(namesClipboard, screenTask.has_value())) {
+    case CommandFlow::Context::clipboard:
         if (clipboardAtStart)
             clipboard = CommandRequest::capped(*clipboardAtStart, CommandRequest::maxContextWords);
         dropScreen();
-        run.source = clipboard ? QStringLiteral("clipboard") : QStringLiteral("clipboard: empty");
-    } else if (screenTask) {
+        run.source = CommandFlow::contextWords(from, clipboard.has_value());
+        break;
+    case CommandFlow::Context::screen: {
         auto reading = onMain(*screenTask, life);
         try {
             screen = co_await reading;
@@ -348,9 +415,13 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
             screen.reset();
         }
         screenRead = true;
-        run.source = screen ? QStringLiteral("screen") : QStringLiteral("screen: nothing read");
+        run.source = CommandFlow::contextWords(from, screen.has_value());
         extras.screen = screen;
         extras.screenUnread = !screen;
+        break;
+    }
+    case CommandFlow::Context::none:
+        break;
     }
 
     // Bound for the answer card from the start, or about a window that shared nothing?
@@ -368,30 +439,21 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
             extras.earlier.append(exchange);
     extras.panel = route.panelFirst && !run.selected;
     if (route.screenUnread) {
-        run.record.error = QStringLiteral("Screen unread");
-        run.record.latTotal = uptime() - released;
-        saveRun(run, std::nullopt);
-        pill.applyIdle();
-        hidePlainNote();
-        Notice notice;
-        notice.icon = {Notice::Icon::Kind::commandMode, {}};
-        notice.title = QStringLiteral("Couldn’t read this window");
-        notice.detail = QStringLiteral("Select the text you mean, then ask again.");
-        notice.duration = screenUnreadTime;
-        notice.waits = false;
-        m_host.dictation.notices().show(notice);
-        Log::info(QStringLiteral("Command Mode: the window shared no text (") + s->context.bundleID.value_or(QStringLiteral("?"))
-                  + QStringLiteral(")"));
+        stopScreenUnread(run);
         co_return;
     }
 
     // The draft being written in the field, for a question about it.
     std::optional<QString> draft;
-    if (!run.selected && !namesClipboard && TovikSettings::readScreen() && TovikSettings::contextAwareness() && target.element
-        && CommandRequest::asksQuestion(instruction) && target.verdict == Inserter::Target::Verdict::editable
-        && !inserter.isSecure(target)) {
-        if (const auto value = platform::AX::attribute<QString>(target.element, platform::AXNames::value))
-            draft = CommandRequest::capped(*value, CommandRequest::maxContextWords);
+    if (CommandFlow::readsDraft({.selected = run.selected,
+                                 .namesClipboard = namesClipboard,
+                                 .readScreen = TovikSettings::readScreen(),
+                                 .contextAwareness = TovikSettings::contextAwareness(),
+                                 .hasElement = bool(target.element),
+                                 .editable = target.verdict == Inserter::Target::Verdict::editable,
+                                 .instruction = instruction,
+                                 .secure = [&] { return inserter.isSecure(target); }})) {
+        draft = readDraft(target);
         if (draft)
             run.source += QStringLiteral(", draft");
     }
@@ -437,19 +499,15 @@ MainTask CommandController::process(SessionPtr s, QByteArray pcm, double release
                                       .terminal = terminal,
                                       .unchanged = result->unchanged})) {
     case CommandFlow::Destination::card:
-        run.record.insertionMode = QStringLiteral("panel");
-        run.record.resultText = result->replacement;
-        m_host.inserted(result->replacement);
-        pill.finishAndHide();
-        hidePlainNote();
-        m_card->show(instruction, result->replacement, line, fieldEditable && !said.unsureQuestion && (!run.selected || terminal),
-                     route.panelFollowUp);
+        showAnswer(run, result->replacement, instruction, line,
+                   CommandFlow::cardInserts({.fieldEditable = fieldEditable,
+                                             .unsureQuestion = said.unsureQuestion,
+                                             .selected = run.selected,
+                                             .terminal = terminal}),
+                   route.panelFollowUp);
         break;
     case CommandFlow::Destination::unchanged:
-        run.record.insertionMode = QStringLiteral("unchanged");
-        run.record.resultText = CommandRecord::kept(selection);
-        pill.show(PillState::message(QStringLiteral("Nothing to change"), false), nothingTime);
-        hidePlainNote();
+        leaveUnchanged(run, selection);
         break;
     case CommandFlow::Destination::field: {
         auto placing = onMain(placeCommandResult(result->replacement, s, selection, run.source, exit->copy, result->after), life);

@@ -8,6 +8,7 @@
 #include "app/design/calm_controls.h"
 #include "app/design/control_scenario.h"
 #include "app/design/svg_icon.h"
+#include "app/design/typography.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -206,6 +207,27 @@ View ImportCard::body() const
             });
         });
     });
+}
+
+View ImportReview::body() const
+{
+    using namespace tovik::design;
+    std::vector<View> parts{VStack(HAlign::Center, 8,
+                                   {
+                                       Text(heading)
+                                           .font(Fonts::ui(28, FontWeight::Black))
+                                           .tracking(-0.84)
+                                           .foregroundStyle(Calm::text1()),
+                                       line,
+                                   })};
+    if (preview)
+        parts.push_back(*preview);
+    std::vector<View> buttons{
+        CalmButton({.title = QStringLiteral("Choose another"), .style = CalmButtonStyle::Secondary, .action = onAnother})};
+    if (preview)
+        buttons.push_back(CalmButton({.title = addTitle, .style = CalmButtonStyle::Primary, .action = onAdd}));
+    parts.push_back(HStack(VAlign::Center, 12, std::move(buttons)));
+    return VStack(HAlign::Center, 24, std::move(parts));
 }
 
 } // namespace tovik::components

@@ -38,6 +38,19 @@ struct ImportCard {
     static std::optional<QUrl> choose();
 };
 
+// The review step of an import card: what the file brings (heading and line), a preview of
+// its first entries when it brings any, "Choose another", and the button that adds them.
+struct ImportReview {
+    QString heading;
+    ui::View line;                    // the text under the heading, in the page's look
+    std::optional<ui::View> preview;  // none: nothing new
+    QString addTitle;                 // the add button, shown with a preview
+    std::function<void()> onAnother;
+    std::function<void()> onAdd;
+
+    ui::View body() const;
+};
+
 // The small page-and-arrow picture above the title.
 ui::View ImportArt();
 

@@ -48,36 +48,23 @@ QString title(const DictionaryImport::Plan& plan)
 
 View review(DictionaryPageModel& page, const DictionaryImport::Plan& plan)
 {
-    std::vector<View> parts{
-        VStack(HAlign::Center, 8,
-               {
-                   Text(title(plan))
-                       .font(Fonts::ui(28, FontWeight::Black))
-                       .tracking(-0.84)
-                       .foregroundStyle(Calm::text1()),
-                   Text(page.reviewLine(plan))
-                       .font(Fonts::calmBody())
-                       .foregroundStyle(Calm::text2())
-                       .multilineTextAlignment(HAlign::Center)
-                       .modifier(CalmLineHeight{1.5, 16})
-                       .fixedSize(false, true)
-                       .frame({.maxWidth = 520}),
-               }),
-    };
-    if (!plan.isEmpty())
-        parts.push_back(ImportPreview(plan));
-    std::vector<View> buttons{CalmButton({.title = QStringLiteral("Choose another"),
-                                          .style = CalmButtonStyle::Secondary,
-                                          .action = [&page] { page.chooseAnother(); }})};
-    if (!plan.isEmpty()) {
-        const QString what = !plan.words.isEmpty() ? count(plan.words.size(), QStringLiteral("word"), QStringLiteral("words"))
-                                                   : count(plan.rules.size(), QStringLiteral("fix"), QStringLiteral("fixes"));
-        buttons.push_back(CalmButton({.title = QStringLiteral("Add ") + what,
-                                      .style = CalmButtonStyle::Primary,
-                                      .action = [&page, plan] { page.applyImport(plan); }}));
+    const QString what = !plan.words.isEmpty() ? count(plan.words.size(), QStringLiteral("word"), QStringLiteral("words"))
+                                               : count(plan.rules.size(), QStringLiteral("fix"), QStringLiteral("fixes"));
+    return components::ImportReview{
+        .heading = title(plan),
+        .line = Text(page.reviewLine(plan))
+                    .font(Fonts::calmBody())
+                    .foregroundStyle(Calm::text2())
+                    .multilineTextAlignment(HAlign::Center)
+                    .modifier(CalmLineHeight{1.5, 16})
+                    .fixedSize(false, true)
+                    .frame({.maxWidth = 520}),
+        .preview = plan.isEmpty() ? std::nullopt : std::optional<View>(ImportPreview(plan)),
+        .addTitle = QStringLiteral("Add ") + what,
+        .onAnother = [&page] { page.chooseAnother(); },
+        .onAdd = [&page, plan] { page.applyImport(plan); },
     }
-    parts.push_back(HStack(VAlign::Center, 12, std::move(buttons)));
-    return VStack(HAlign::Center, 24, std::move(parts));
+        .body();
 }
 
 } // namespace

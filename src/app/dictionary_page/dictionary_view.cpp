@@ -1,7 +1,6 @@
 #include "app/dictionary_page/dictionary_view.h"
 
-#include "app/components/hover_actions.h"
-#include "app/components/library_list.h"
+#include "app/components/library_entries.h"
 #include "app/components/library_tabs.h"
 #include "app/components/modal_presentation.h"
 #include "app/components/page_scaffold.h"
@@ -16,7 +15,6 @@
 #include "app/library_pages/library_texts.h"
 #include "core/text/unicode_text.h"
 #include "ui/text/text_view.h"
-#include "ui/view/lazy.h"
 
 namespace tovik {
 
@@ -40,27 +38,18 @@ View titleButtons(DictionaryPageModel& page)
 
 std::vector<View> tools(DictionaryPageModel& page)
 {
-    if (!page.selected().isEmpty())
-        return {DeleteSelected(int(page.selected().size()), [&page] { page.removeSelected(); })};
-    const bool sortLit = page.qa() && page.qa()->hover == QStringLiteral("sort");
-    return {
-        Lazy([&page](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
-            if (page.searching())
-                return LibrarySearch(QStringLiteral("Search dictionary"),
-                                     Binding<QString>{[&page] { return page.query(); },
-                                                      [&page](const QString& q) { page.setQuery(q); }},
-                                     [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(false); }); });
-            return LibraryTool(SVGIcon::search(), QStringLiteral("Search dictionary"), std::nullopt, false,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(true); }); });
-        }),
-        Lazy([&page, sortLit](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
-            return LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"),
-                               page.alphabetical() ? QStringLiteral("A to Z") : QStringLiteral("Newest first"), sortLit,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.toggleAlphabetical(); }); });
-        }),
-    };
+    return LibraryTools{
+        .selectedCount = int(page.selected().size()),
+        .removeSelected = [&page] { page.removeSelected(); },
+        .searchLabel = QStringLiteral("Search dictionary"),
+        .searching = [&page] { return page.searching(); },
+        .query = {[&page] { return page.query(); }, [&page](const QString& q) { page.setQuery(q); }},
+        .setSearching = [&page](bool on) { page.setSearching(on); },
+        .alphabetical = [&page] { return page.alphabetical(); },
+        .toggleOrder = [&page] { page.toggleAlphabetical(); },
+        .sortLit = page.qa() && page.qa()->hover == QStringLiteral("sort"),
+    }
+        .body();
 }
 
 QString fixesText(const QStringList& fixes)
@@ -81,40 +70,31 @@ View rowContent(const Entry& entry)
     return HStack(VAlign::Center, 12, std::move(parts));
 }
 
-View row(DictionaryPageModel& page, const Entry& entry, bool first)
-{
-    const QString key = unicode::lower(entry.word);
-    View view = LibraryRow{
-        .first = first,
-        .selected = page.selected().contains(key),
-        .minHeight = 60,
-        .actions = {HoverAction{SVGIcon::edit(), QStringLiteral("Edit"), std::nullopt, [&page, entry] { page.edit(entry); }},
-                    HoverAction{SVGIcon::trash(), QStringLiteral("Delete"), std::nullopt,
-                                [&page, entry] { page.remove({entry}); }}},
-        .onToggle = [&page, entry] { page.toggle(entry); },
-        .label = entry.word,
-        .content = rowContent(entry),
-    }
-                    .body();
-    if (page.qa() && page.qa()->hover == key)
-        view = view.environment(hoverQAKey(), std::optional<HoverQA>(HoverQA{.tooltip = QStringLiteral("Edit")}));
-    return view;
-}
-
 View list(DictionaryPageModel& page)
 {
     const QList<Entry> shown = page.shown();
-    if (shown.isEmpty())
-        return Text(page.emptyLine())
-            .modifier(CalmBodyText{Calm::text3()})
-            .fixedSize(false, true)
-            .padding(Edge::Horizontal, 20)
-            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
     std::vector<QString> ids;
     ids.reserve(size_t(shown.size()));
     for (const Entry& entry : shown)
         ids.push_back(unicode::lower(entry.word));
-    return LibraryList(std::move(ids), [&page, shown](int index) { return row(page, shown.at(index), index == 0); });
+    return LibraryEntries{
+        .emptyLine = page.emptyLine(),
+        .rowHeight = 60,
+        .ids = ids,
+        .entry = [&page, shown, ids](int index) {
+            const Entry& entry = shown.at(index);
+            const QString& key = ids.at(size_t(index));
+            return LibraryEntry{.id = key,
+                                .label = entry.word,
+                                .selected = page.selected().contains(key),
+                                .hovered = page.qa() && page.qa()->hover == key,
+                                .content = rowContent(entry),
+                                .edit = [&page, entry] { page.edit(entry); },
+                                .remove = [&page, entry] { page.remove({entry}); },
+                                .toggle = [&page, entry] { page.toggle(entry); }};
+        },
+    }
+        .body();
 }
 
 View content(DictionaryPageModel& page)

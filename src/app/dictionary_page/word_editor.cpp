@@ -12,6 +12,7 @@
 #include "ui/view/environment.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik {
 
@@ -115,13 +116,10 @@ View WordEditor::body() const
                 onSaveFn(d());
             dismiss();
         };
-        Runtime* rt = &ctx.runtime();
         const View info = CalmIcon(SVGIcon::info(), 15, 1.5)
                               .foregroundStyle(Calm::text3())
                               .contentShape(Shape::rect())
-                              .onHover([tipBinding, rt](bool inside) {
-                                  rt->withAnimation(Calm::quick(), [&] { tipBinding.set(inside); });
-                              })
+                              .onHover([tip = animated(tipBinding, Calm::quick())](bool inside) { tip.set(inside); })
                               .accessibilityLabel(QStringLiteral("About this"));
         const View header = HStack(VAlign::Center, 8,
                                    {

@@ -10,7 +10,7 @@
 #include "app/history_page/highlight.h"
 #include "app/history_page/history_controls.h"
 #include "app/history_page/history_item.h"
-#include "app/history_page/history_render_preset.h"
+#include "app/history_page/history_scenario.h"
 #include "app/history_page/history_texts.h"
 #include "app/history_page/speech_markup.h"
 #include "core/log/log.h"
@@ -96,7 +96,7 @@ QString changesKept(int changes)
 View DictationDetail(const DictationDetailSpec& spec)
 {
     return EnvironmentReader([spec](const Environment& env) {
-        const HistoryPreset& preset = env.get(historyPresetKey());
+        const HistoryScenario& preset = historyScenario(env);
         const ShowToastAction toast = env.get(showToastKey());
         return WithState<bool>(preset.original, [spec, preset, toast](Binding<bool> original) {
             const DictationRecord& record = spec.record;

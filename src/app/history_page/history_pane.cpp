@@ -10,7 +10,7 @@
 #include "app/history_page/command_detail.h"
 #include "app/history_page/history_controls.h"
 #include "app/history_page/history_model.h"
-#include "app/history_page/history_render_preset.h"
+#include "app/history_page/history_scenario.h"
 #include "app/history_page/history_row.h"
 #include "app/history_page/history_texts.h"
 #include "app/history_page/model_scope.h"
@@ -202,7 +202,7 @@ View detailColumn(const HistoryPaneSpec& spec, const QString& query, const Bindi
 View HistoryPane(const HistoryPaneSpec& spec)
 {
     return EnvironmentReader([spec](const Environment& env) {
-        const HistoryPreset& preset = env.get(historyPresetKey());
+        const HistoryScenario& preset = historyScenario(env);
         return WithState<std::optional<DictationRecord>>(preset.deleting, [spec](Binding<std::optional<DictationRecord>> deleting) {
             HistoryModel& model = *spec.model;
             // The list column and the detail read what the model's reads bring: each is laid

@@ -19,11 +19,6 @@ namespace {
 const QString kShort = QStringLiteral("Says it short");
 const QString kAll = QStringLiteral("Says it all");
 
-Color grey()
-{
-    return Color::rgb(154, 162, 165);
-}
-
 void text(GraphicsContext& ctx, const QString& s, const Font& font, const Color& color, double tracking, QPointF at,
           UnitPoint anchor)
 {
@@ -56,8 +51,8 @@ Style Style::page()
 
 Style Style::card()
 {
-    return {Color::white(0.08), Color::white(0.30), Color::white(0.40), grey(), grey(),
-            Color::rgb(241, 243, 243), Calm::mintBright(), 0.22, grey(), FontWeight::Black};
+    return {Color::white(0.08), Color::white(0.30), Color::white(0.40), Calm::text3(), Calm::text3(),
+            Calm::text1(), Calm::mintBright(), 0.22, Calm::text3(), FontWeight::Black};
 }
 
 double labelWidth(const QString& text, double fs)

@@ -1,6 +1,7 @@
 #include "app/insights_page/profile_map.h"
 
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <algorithm>
 
@@ -57,13 +58,14 @@ View ProfileMap(const InsightsProfile& profile, bool landed, bool dark)
                 const bool reduced = env.reduceMotion;
                 if (env.motionTime && !landed)
                     return drawn(MapMotion::frame(*env.motionTime, 1.75, reduced), profile, dark);
-                Runtime* rt = &ctx.runtime();
-                const QString id = ctx.identity() + QStringLiteral("#map");
-                MapClock& clock = rt->state<MapClock>(id, MapClock{});
-                if (!clock.appeared && landed)
+                const StateSlot<MapClock> clock(ctx);
+                if (!clock->appeared && landed)
                     return drawn(MapMotion::Frame(), profile, dark);
-                return TimelineView(0, clock.settled, [rt, id, profile, landed, dark, reduced](double t) {
-                    MapClock& c = rt->state<MapClock>(id, MapClock{});
+                return TimelineView(0, clock->settled, [clock, profile, landed, dark, reduced](double t) {
+                    MapClock* held = clock.get();
+                    if (!held)
+                        return drawn(MapMotion::Frame(), profile, dark);
+                    MapClock& c = *held;
                     if (!c.appeared)
                         c.appeared = t;
                     if (landed && !c.landedAt) {
@@ -71,8 +73,7 @@ View ProfileMap(const InsightsProfile& profile, bool landed, bool dark)
                         c.settleAt = std::max(*c.appeared + 1.72, t) + MapMotion::arrival() + 0.75 + 0.6;
                     }
                     if (c.landedAt && t >= c.settleAt && !c.settled) {
-                        c.settled = true;
-                        rt->invalidate();
+                        clock.update([](MapClock& settled) { settled.settled = true; });
                     }
                     const std::optional<double> l =
                         c.landedAt ? std::optional(*c.landedAt - *c.appeared) : std::nullopt;

@@ -10,6 +10,7 @@
 #include "ui/text/text_view.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QPointer>
 #include <cmath>
@@ -147,6 +148,11 @@ View kindStep(const InsightsProfile& profile, bool landed, const std::function<v
                   });
 }
 
+// The running show, made when the card comes and gone with it.
+struct ShowHold {
+    std::shared_ptr<RevealShow> show;
+};
+
 } // namespace
 
 View RevealView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, std::function<void()> onWhy,
@@ -154,15 +160,17 @@ View RevealView(const InsightsSnapshot& snapshot, const InsightsProfile& profile
 {
     const QList<RevealFact> facts = revealFacts(snapshot, profile);
     return Lazy([=](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& show = rt->state<std::shared_ptr<RevealShow>>(ctx.identity() + QStringLiteral("#reveal"), nullptr);
-        if (!show) {
-            show = std::make_shared<RevealShow>(int(facts.size()));
-            QObject::connect(show.get(), &RevealShow::changed, show.get(), [rt] { rt->invalidate(); });
+        const StateSlot<ShowHold> held(ctx);
+        if (held.fresh()) {
+            held.quietly([&](ShowHold& h) {
+                h.show = std::make_shared<RevealShow>(int(facts.size()));
+                QObject::connect(h.show.get(), &RevealShow::changed, h.show.get(), [held] { held.update([](ShowHold&) {}); });
+            });
             // A render draws the fresh or the final state; only the window runs the show.
             if (!previewFinal && !ctx.env().isSnapshot)
-                show->start(ctx.env().reduceMotion);
+                held->show->start(ctx.env().reduceMotion);
         }
+        const std::shared_ptr<RevealShow>& show = held->show;
         const int n = previewFinal ? 99 : show->step();
         const bool landed = previewFinal || show->landed();
         components::InkView ink{.palette = components::InkPalettes::of(profile.kind), .seed = 4.4f, .scale = 1.2f, .speed = 1.4, .fps = 20,

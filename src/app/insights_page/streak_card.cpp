@@ -10,7 +10,7 @@
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
-#include "ui/view/local_state.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/view/popup.h"
 
 #include <algorithm>
@@ -144,19 +144,12 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
             const bool rendered = snapshot && heat == i;
             const DayFact fact = *entry;
             const PopupEdge edge = col < weekCount - 6 ? PopupEdge::Trailing : PopupEdge::Leading;
-            const View target = WithLocalState<bool>(false, [=](Binding<bool> pointed) {
-                const bool open = snapshot ? rendered : pointed();
+            const View target = HoverSurface(EmptyView(), [=](const ButtonConfiguration& pointer) {
+                const bool open = snapshot ? rendered : pointer.isHovered;
                 Popup tip = Popup::tooltip(open, open ? DayTip(fact, calendar) : EmptyView());
                 tip.placement = {.edge = edge, .along = PopupAlign::Leading, .gap = 12};
                 tip.delay = 0.05;
-                return ColorView(Color::clear())
-                    .frame(kCell, kCell)
-                    .contentShape(Shape::rect())
-                    .onHover([pointed, snapshot](bool inside) {
-                        if (!snapshot)
-                            pointed.set(inside);
-                    })
-                    .modifier(tip);
+                return ColorView(Color::clear()).frame(kCell, kCell).contentShape(Shape::rect()).modifier(tip);
             });
             targets.push_back(target.offset(kPitch * col, kPitch * (i % 7)).zIndex(rendered ? 10 : 0));
         }

@@ -8,7 +8,7 @@
 #include "app/practice/learn_screens.h"
 #include "app/practice/practice_card.h"
 #include "app/practice/practice_lesson.h"
-#include "app/practice/practice_preset.h"
+#include "app/practice/practice_scenario.h"
 #include "ui/text/text_view.h"
 #include "ui/time/animation.h"
 #include "ui/time/transition.h"
@@ -55,7 +55,7 @@ View LearnCommandScreen(OnboardingModel& model, const LearnServices& services)
         };
         const StateSlot<Held> held(ctx);
         if (held.fresh()) {
-            auto made = std::make_shared<LearnCommandRun>(*m, ctx.env().get(practicePresetKey()).note);
+            auto made = std::make_shared<LearnCommandRun>(*m, practiceScenario(ctx.env()).note);
             QObject::connect(made.get(), &LearnCommandRun::changed, made.get(), [held] { held.update([](Held&) {}); });
             held.quietly([&](Held& h) { h.run = made; });
             if (ctx.env().isSnapshot) {

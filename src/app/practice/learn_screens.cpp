@@ -8,7 +8,7 @@
 #include "app/practice/double_tap_hint.h"
 #include "app/practice/learn_cards.h"
 #include "app/practice/practice_lesson.h"
-#include "app/practice/practice_preset.h"
+#include "app/practice/practice_scenario.h"
 #include "core/concurrency/main_timer.h"
 #include "core/settings/tovik_settings.h"
 #include "platform/linux/qt_clipboard.h"
@@ -105,7 +105,7 @@ View LearnMessageScreen(OnboardingModel& model)
         const StateSlot<MessageState> state(ctx);
         if (state.fresh())
             state.quietly([&](MessageState& made) {
-                made.text = ctx.env().get(practicePresetKey()).text.value_or(QString());
+                made.text = practiceScenario(ctx.env()).text.value_or(QString());
                 redrawOn(made.handle, state);
                 focusSoon(made, live);
             });

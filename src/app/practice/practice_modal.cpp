@@ -2,7 +2,7 @@
 
 #include "app/components/modal_card.h"
 #include "app/design/calm.h"
-#include "app/practice/practice_preset.h"
+#include "app/practice/practice_scenario.h"
 #include "app/design/svg_icon.h"
 #include "app/practice/keep_undo_placeholder.h"
 #include "app/practice/practice_run.h"
@@ -111,7 +111,7 @@ View PracticeModal(PracticeLesson lesson, Account&, TeachSteps* teach)
                };
                const StateSlot<Held> held(ctx);
                if (held.fresh()) {
-                   auto made = std::make_shared<PracticeRun>(lesson, teach, ctx.env().get(practicePresetKey()));
+                   auto made = std::make_shared<PracticeRun>(lesson, teach, practiceScenario(ctx.env()));
                    QObject::connect(made.get(), &PracticeRun::changed, made.get(), [held] { held.update([](Held&) {}); });
                    held.quietly([&](Held& h) { h.run = made; });
                    if (!ctx.env().isSnapshot)

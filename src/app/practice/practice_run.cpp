@@ -1,6 +1,6 @@
 #include "app/practice/practice_run.h"
 
-#include "app/practice/practice_preset.h"
+#include "app/practice/practice_scenario.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/practice/teach_steps.h"
 #include "core/concurrency/clock.h"
@@ -17,7 +17,7 @@ QString quoted(const QString& phrase)
 
 } // namespace
 
-PracticeRun::PracticeRun(PracticeLesson lesson, TeachSteps* teach, const PracticePreset& preset)
+PracticeRun::PracticeRun(PracticeLesson lesson, TeachSteps* teach, const PracticeScenario& preset)
     : m_lesson(lesson)
     , m_teach(teach)
     , m_initial(PracticeLessons::startingText(lesson))

@@ -13,7 +13,7 @@
 namespace tovik {
 
 class TeachSteps;
-struct PracticePreset;
+struct PracticeScenario;
 
 // One practice lesson on screen: the box's text and how far the user got. It watches the
 // saved dictations and commands, and judges them by what landed in its own box. Lives as
@@ -29,7 +29,7 @@ public:
     };
 
     // A render's preset text, finished state and note stand in for a fresh start.
-    PracticeRun(PracticeLesson lesson, TeachSteps* teach, const PracticePreset& preset);
+    PracticeRun(PracticeLesson lesson, TeachSteps* teach, const PracticeScenario& preset);
 
     PracticeLesson lesson() const { return m_lesson; }
     const QString& text() const { return m_text; }

@@ -1,6 +1,6 @@
 #include "app/practice/practice_text.h"
 
-#include "app/practice/practice_preset.h"
+#include "app/practice/practice_scenario.h"
 #include "ui/interact/editor_access.h"
 #include "core/concurrency/main_thread.h"
 #include "ui/interact/controls.h"
@@ -16,10 +16,17 @@ namespace tovik {
 
 using namespace tovik::ui;
 
-const EnvironmentKey<PracticePreset>& practicePresetKey()
+const EnvironmentKey<std::shared_ptr<const PracticeScenario>>& practiceScenarioKey()
 {
-    static const EnvironmentKey<PracticePreset> key;
+    static const EnvironmentKey<std::shared_ptr<const PracticeScenario>> key;
     return key;
+}
+
+const PracticeScenario& practiceScenario(const Environment& env)
+{
+    static const PracticeScenario fresh;
+    const std::shared_ptr<const PracticeScenario>& set = env.get(practiceScenarioKey());
+    return set ? *set : fresh;
 }
 
 namespace PracticeBox {
@@ -168,7 +175,7 @@ View PracticeField(PracticeFieldSpec spec)
 {
     return EnvironmentReader([spec](const Environment& env) {
         if (env.isSnapshot)
-            return staticBox(spec, env.get(practicePresetKey()).highlight);
+            return staticBox(spec, practiceScenario(env).highlight);
         PracticeTextHandle* handle = spec.handle;
         TextFieldSpec field{.text = spec.text, .kind = TextFieldKind::MultiLine};
         if (handle) {

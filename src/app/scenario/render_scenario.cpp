@@ -32,6 +32,14 @@ void putScenario(ui::Environment& env, const SharedScenario& scenario)
     env.set(insightsScenarioKey(), scenario ? Insights(scenario, &scenario->insights) : Insights());
     using Cabinet = std::shared_ptr<const CabinetScenario>;
     env.set(cabinetScenarioKey(), scenario ? Cabinet(scenario, &scenario->cabinet) : Cabinet());
+    using History = std::shared_ptr<const HistoryScenario>;
+    env.set(historyScenarioKey(), scenario ? History(scenario, &scenario->history) : History());
+    using Home = std::shared_ptr<const HomeScenario>;
+    env.set(homeScenarioKey(), scenario ? Home(scenario, &scenario->home) : Home());
+    using Settings = std::shared_ptr<const SettingsScenario>;
+    env.set(settingsScenarioKey(), scenario ? Settings(scenario, &scenario->settings) : Settings());
+    using Practice = std::shared_ptr<const PracticeScenario>;
+    env.set(practiceScenarioKey(), scenario ? Practice(scenario, &scenario->practice) : Practice());
 }
 
 ui::View withScenario(ui::View content, SharedScenario scenario)

@@ -3,8 +3,12 @@
 #include "app/account/invite_scenario.h"
 #include "app/cabinet/cabinet_scenario.h"
 #include "app/design/control_scenario.h"
+#include "app/history_page/history_scenario.h"
+#include "app/home/home_scenario.h"
 #include "app/insights_page/insights_scenario.h"
 #include "app/main_window/setup_tasks.h"
+#include "app/practice/practice_scenario.h"
+#include "app/settings/settings_scenario.h"
 #include "core/text/dictionary_suggestions.h"
 #include "ui/view/environment.h"
 #include "ui/view/view.h"
@@ -45,6 +49,10 @@ struct RenderScenario {
     InviteScenario invite;
     InsightsScenario insights;
     CabinetScenario cabinet;
+    HistoryScenario history;
+    HomeScenario home;
+    PracticeScenario practice;
+    SettingsScenario settings;
     // The reveal card drawn at this moment of its reveal, in seconds (not capped).
     std::optional<double> revealDrawTime;
 };

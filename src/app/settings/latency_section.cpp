@@ -5,6 +5,7 @@
 #include "core/timeline/latency_book.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 #include <QLocale>
 #include <cmath>
@@ -31,14 +32,23 @@ QString latencyCaption(int timelines, int reused, int of)
     return caption;
 }
 
+namespace {
+
+// The timed dictations the section shows, read when it comes.
+struct LatencyTimes {
+    QList<DictationTimeline> list;
+};
+
+} // namespace
+
 View SettingsLatencySection()
 {
     // Loaded each time the section is built anew: reopening the page shows the newer dictations.
     return Lazy([](const LayoutContext& ctx) {
-        auto& list = ctx.runtime().state<std::shared_ptr<QList<DictationTimeline>>>(ctx.identity() + QStringLiteral("#latency"),
-                                                                                    nullptr);
-        if (!list)
-            list = std::make_shared<QList<DictationTimeline>>(LatencyBook::load(TovikSettings::defaults()));
+        const StateSlot<LatencyTimes> times(ctx);
+        if (times.fresh())
+            times.quietly([](LatencyTimes& t) { t.list = LatencyBook::load(TovikSettings::defaults()); });
+        const QList<DictationTimeline>* list = &times->list;
         const QList<LatencyBook::Row> rows = LatencyBook::summary(*list);
         std::vector<View> views;
         if (rows.isEmpty()) {

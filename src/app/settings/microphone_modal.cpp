@@ -3,6 +3,7 @@
 #include "app/design/level_meter_view.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/svg_icon.h"
+#include "app/settings/settings_scenario.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_pages.h"
 #include "app/settings/settings_values.h"
@@ -23,9 +24,10 @@ using Mic = MicChoice;
 namespace {
 
 // The meter follows the choice: a device by its id, falling back as the preference says.
-void listen(SettingsModel& model)
+void listen(SettingsModel& model, bool fixed)
 {
-    if (model.preset().meterLevel)
+    // A render's fixed level opens no device.
+    if (fixed)
         return;
     const Mic mic = TovikSettings::micChoice();
     switch (mic.kind) {
@@ -41,7 +43,8 @@ void listen(SettingsModel& model)
     }
 }
 
-View tile(SettingsModel& model, const QString& title, const std::optional<QString>& detail, const Mic& choice, float level)
+View tile(SettingsModel& model, const QString& title, const std::optional<QString>& detail, const Mic& choice, float level,
+          bool fixed)
 {
     SettingsModel* m = &model;
     const bool chosen = TovikSettings::micChoice() == choice;
@@ -49,9 +52,9 @@ View tile(SettingsModel& model, const QString& title, const std::optional<QStrin
                          .detail = detail,
                          .chosen = chosen,
                          .action =
-                             [m, choice] {
+                             [m, choice, fixed] {
                                  TovikSettings::micChoice.write(choice);
-                                 listen(*m);
+                                 listen(*m, fixed);
                              },
                          .accessory = chosen ? SettingsLevelMeter(level) : EmptyView()});
 }
@@ -63,10 +66,11 @@ View MicrophoneModal(SettingsModel& model)
     SettingsModel* m = &model;
     const bool device = TovikSettings::micChoice().kind == Mic::Kind::device;
     // The tiles show the stored choice, whoever makes it.
-    return WithSetting(TovikSettings::micChoice, [m, device](Binding<Mic>) {
-        return WithState<bool>(device, [m](Binding<bool> showOthers) {
+    return EnvironmentReader([m, device](const Environment& env) {
+    const std::optional<float> fixed = settingsScenario(env).meterLevel;
+    return WithSetting(TovikSettings::micChoice, [m, device, fixed](Binding<Mic>) {
+        return WithState<bool>(device, [m, fixed](Binding<bool> showOthers) {
         SettingsModel& settings = *m;
-        const std::optional<float> fixed = m->preset().meterLevel;
         const float level = fixed.value_or(m->meter().level());
         const bool allowed = fixed.has_value() || m->meter().allowed();
         const QList<AudioInputDevice>& devices = settings.devices();
@@ -77,10 +81,10 @@ View MicrophoneModal(SettingsModel& model)
         const std::optional<AudioInputDevice> fallback = settings.defaultInput();
         std::vector<View> column{
             tile(*m, QStringLiteral("This computer's mic (recommended)"),
-                 builtInName.value_or(QStringLiteral("This computer has none: Tovik uses the system's input")), Mic::builtIn(), level),
+                 builtInName.value_or(QStringLiteral("This computer has none: Tovik uses the system's input")), Mic::builtIn(), level, fixed.has_value()),
             tile(*m, QStringLiteral("Same as the system"),
                  fallback ? QStringLiteral("Now: ") + fallback->name : QStringLiteral("Whatever your computer uses"), Mic::system(),
-                 level),
+                 level, fixed.has_value()),
         };
         if (!devices.isEmpty()) {
             const bool open = showOthers();
@@ -98,7 +102,7 @@ View MicrophoneModal(SettingsModel& model)
                                           d.isBluetooth ? std::optional<QString>(QStringLiteral(
                                                               "Bluetooth: may switch your headset to call mode"))
                                                         : std::nullopt,
-                                          Mic::device(d.uid), level)
+                                          Mic::device(d.uid), level, fixed.has_value())
                                          .id(d.uid));
         }
         if (!allowed)
@@ -114,12 +118,13 @@ View MicrophoneModal(SettingsModel& model)
         card.primary = ModalAction{.title = QStringLiteral("Done"), .style = CalmButtonStyle::Primary};
         card.content = VStack(HAlign::Leading, 8, std::move(column));
         return card.body()
-            .onAppear([m] {
+            .onAppear([m, fixed] {
                 m->refreshDevices();
-                listen(*m);
+                listen(*m, fixed.has_value());
             })
             .onDisappear([m] { m->meter().stop(); });
         });
+    });
     });
 }
 

@@ -11,6 +11,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/text/linux_reading.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
 
 namespace tovik {
 
@@ -124,21 +125,27 @@ View keys(DeveloperKeys& page, const std::function<void()>& redraw)
     return SettingsSection(QStringLiteral("Keys"), {SettingsCard(24, std::move(rows))});
 }
 
+struct KeysHold {
+    std::shared_ptr<DeveloperKeys> keys;
+};
+
 } // namespace
 
 View SettingsDeveloperPage(SettingsModel& model)
 {
     SettingsModel* m = &model;
     return Lazy([m](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
         // The page's own state: made when the page is shown anew, gone with it.
-        auto& kept = rt->state<std::shared_ptr<DeveloperKeys>>(ctx.identity() + QStringLiteral("#developer"), nullptr);
-        if (!kept)
-            kept = std::make_shared<DeveloperKeys>(m->services().key, m->services().setKey, [m] { m->keysChanged(); });
-        const std::function<void()> redraw = [rt] { rt->invalidate(); };
+        const StateSlot<KeysHold> held(ctx);
+        if (held.fresh())
+            held.quietly([m](KeysHold& h) {
+                h.keys = std::make_shared<DeveloperKeys>(m->services().key, m->services().setKey, [m] { m->keysChanged(); });
+            });
+        DeveloperKeys& kept = *held->keys;
+        const std::function<void()> redraw = [held] { held.update([](KeysHold&) {}); };
         if (!m->developerListed())
-            return VStack(HAlign::Leading, 32, {keys(*kept, redraw)});
-        return VStack(HAlign::Leading, 32, {engines(), SettingsLatencySection(), keys(*kept, redraw)});
+            return VStack(HAlign::Leading, 32, {keys(kept, redraw)});
+        return VStack(HAlign::Leading, 32, {engines(), SettingsLatencySection(), keys(kept, redraw)});
     });
 }
 

@@ -59,7 +59,7 @@ void SettingsModel::opened()
     m_launchAtLogin = desktop.loginItemEnabled && desktop.loginItemEnabled();
     m_loginItemError.reset();
     m_devices = desktop.inputs ? desktop.inputs() : QList<AudioInputDevice>{};
-    m_modal = m_preset.modal;
+    m_modal.reset();
     m_retentionAsk.reset();
     m_meter->stop();
     keysChanged();
@@ -85,13 +85,6 @@ void SettingsModel::refreshDevices()
 std::optional<AudioInputDevice> SettingsModel::defaultInput() const
 {
     return m_services.desktop.defaultInput ? m_services.desktop.defaultInput() : std::nullopt;
-}
-
-void SettingsModel::setPreset(Preset preset)
-{
-    m_preset = std::move(preset);
-    m_modal = m_preset.modal;
-    Q_EMIT changed();
 }
 
 void SettingsModel::open(SettingsModal modal)

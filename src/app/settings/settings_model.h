@@ -65,14 +65,6 @@ public:
         design::MicLevelMonitor::Engine meter;
     };
 
-    // What a render fixes for its picture instead of the live window.
-    struct Preset {
-        std::optional<SettingsModal> modal; // open when the window opens
-        std::optional<double> height;       // in place of the panel's 760 points
-        bool admin = false;                 // the account page as an administrator sees it
-        std::optional<float> meterLevel;    // the microphone meter, with no device opened
-    };
-
     // A shorter "Keep history" waiting for the user's yes: the days and what it deletes.
     struct RetentionAsk {
         qint64 days = 0;
@@ -83,8 +75,8 @@ public:
     explicit SettingsModel(Services services, QObject* parent = nullptr);
     ~SettingsModel() override;
 
-    // A new opening: the autostart entry and the inputs read afresh, no modal but the
-    // preset's, no question pending.
+    // A new opening: the autostart entry and the inputs read afresh, no modal, no question
+    // pending.
     void opened();
 
     bool launchAtLogin() const { return m_launchAtLogin; }
@@ -94,8 +86,6 @@ public:
     const QList<AudioInputDevice>& devices() const { return m_devices; }
     void refreshDevices();
     std::optional<AudioInputDevice> defaultInput() const;
-    const Preset& preset() const { return m_preset; }
-    void setPreset(Preset preset);
 
     const std::optional<SettingsModal>& modal() const { return m_modal; }
     void open(SettingsModal modal);
@@ -140,7 +130,6 @@ private:
     std::optional<QDateTime> cutOff(qint64 days) const;
 
     Services m_services;
-    Preset m_preset;
     bool m_launchAtLogin = false;
     std::optional<QString> m_loginItemError;
     QList<AudioInputDevice> m_devices;

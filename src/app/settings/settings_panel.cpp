@@ -22,6 +22,8 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/state_slot.h"
+#include "app/settings/settings_scenario.h"
 
 #include <QLocale>
 
@@ -169,7 +171,9 @@ View page(SettingsModel& settings, MainModel& model, Account& account, const Set
     case SettingsPage::feel:
         return SettingsSoundsPage();
     case SettingsPage::account:
-        return SettingsAccountPage(account, settings.busy(), settings.preset().admin || account.isAdmin(), actions.onSignIn, open);
+        return EnvironmentReader([&account, s, onSignIn = actions.onSignIn, open](const Environment& env) {
+            return SettingsAccountPage(account, s->busy(), settingsScenario(env).admin || account.isAdmin(), onSignIn, open);
+        });
     case SettingsPage::privacy:
         return SettingsPrivacyPage(settings, actions.openURL);
     case SettingsPage::developer:
@@ -204,17 +208,21 @@ View pane(SettingsModel& settings, MainModel& model, Account& account, const Set
 }
 
 // The invite card lives while its modal shows and loads the link itself.
+struct InviteHold {
+    std::shared_ptr<InviteView> card;
+};
+
 View inviteCard(Account& account, platform::Clipboard* clipboard)
 {
     Account* a = &account;
     return Lazy([a, clipboard](const LayoutContext& ctx) {
-        Runtime* rt = &ctx.runtime();
-        auto& kept = rt->state<std::shared_ptr<InviteView>>(ctx.identity() + QStringLiteral("#invite"), nullptr);
-        if (!kept) {
-            kept = std::make_shared<InviteView>(*a, [] {}, clipboard);
-            QObject::connect(kept.get(), &InviteView::changed, kept.get(), [rt] { rt->invalidate(); });
-        }
-        return kept->body();
+        const StateSlot<InviteHold> held(ctx);
+        if (held.fresh())
+            held.quietly([&](InviteHold& h) {
+                h.card = std::make_shared<InviteView>(*a, [] {}, clipboard);
+                QObject::connect(h.card.get(), &InviteView::changed, h.card.get(), [held] { held.update([](InviteHold&) {}); });
+            });
+        return held->card->body();
     });
 }
 
@@ -320,10 +328,11 @@ View modalLayer(SettingsModel& settings, Account& account, const SettingsPanelAc
 View SettingsPanel(SettingsModel& settings, MainModel& model, Account& account, Updater& updater,
                    const SettingsPanelActions& actions)
 {
-    const double height = settings.preset().height.value_or(kMaxHeight);
     const Shape shape = Shape::roundedRect(20);
-    return HStack(VAlign::Top, 0, {nav(model, updater), pane(settings, model, account, actions)})
-        .frame({.maxWidth = kMaxWidth, .maxHeight = height})
+    const View panes = HStack(VAlign::Top, 0, {nav(model, updater), pane(settings, model, account, actions)});
+    return EnvironmentReader([panes](const Environment& env) {
+               return panes.frame({.maxWidth = kMaxWidth, .maxHeight = settingsScenario(env).height.value_or(kMaxHeight)});
+           })
         .background(ColorView(Calm::window()))
         .overlay(modalLayer(settings, account, actions))
         .clipShape(shape)

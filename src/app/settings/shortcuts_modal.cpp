@@ -30,9 +30,9 @@ struct KeyChoiceLook {
     View body(const ButtonConfiguration& button) const
     {
         const Shape shape = Shape::roundedRect(12);
-        const Color fill = chosen ? Calm::selected() : button.isHovered ? Calm::hover() : Color::white(0.03);
+        const Color fill = chosen ? Calm::selected() : button.isHovered ? Calm::hover() : Calm::tileRest();
         return button.label.background(shape.fill(fill))
-            .overlay(chosen ? shape.strokeBorder(Color::white(0.24), 1.5) : shape.strokeBorder(Calm::cardEdge(), 1))
+            .overlay(chosen ? shape.strokeBorder(Calm::tileChosenEdge(), 1.5) : shape.strokeBorder(Calm::cardEdge(), 1))
             .contentShape(shape)
             .animation(Calm::quick(), button.isHovered);
     }

@@ -40,19 +40,7 @@ View snippetRow(const Snippet& snippet)
 View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
 {
     const qsizetype n = plan.snippets.size();
-    std::vector<View> parts{VStack(HAlign::Center, 8,
-                                   {
-                                       Text(n == 0 ? QStringLiteral("Nothing new here")
-                                                   : count(n, QStringLiteral("1 new snippet"), QStringLiteral(" new snippets")))
-                                           .font(Fonts::ui(28, FontWeight::Black))
-                                           .tracking(-0.84)
-                                           .foregroundStyle(Calm::text1()),
-                                       Text(page.reviewLine(plan))
-                                           .font(Fonts::calmBody())
-                                           .foregroundStyle(Calm::text2())
-                                           .multilineTextAlignment(HAlign::Center)
-                                           .fixedSize(false, true),
-                                   })};
+    std::optional<View> preview;
     if (n > 0) {
         std::vector<View> rows;
         for (const Snippet& snippet : plan.snippets.first(std::min(kShown, n)))
@@ -61,19 +49,24 @@ View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
             rows.push_back(Text(QStringLiteral("and %1 more").arg(QLocale().toString(n - kShown)))
                                .font(Fonts::calmCaption())
                                .foregroundStyle(Calm::text3()));
-        parts.push_back(VStack(HAlign::Leading, 8, std::move(rows))
-                            .padding(16)
-                            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-                            .background(Shape::roundedRect(16).fill(Calm::well())));
+        preview = VStack(HAlign::Leading, 8, std::move(rows))
+                      .padding(16)
+                      .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                      .background(Shape::roundedRect(16).fill(Calm::well()));
     }
-    std::vector<View> buttons{CalmButton({.title = QStringLiteral("Choose another"),
-                                          .style = CalmButtonStyle::Secondary,
-                                          .action = [&page] { page.chooseAnother(); }})};
-    if (n > 0)
-        buttons.push_back(CalmButton({.title = QStringLiteral("Add ") + count(n, QStringLiteral("1 snippet"), QStringLiteral(" snippets")),
-                                      .action = [&page, plan] { page.applyImport(plan); }}));
-    parts.push_back(HStack(VAlign::Center, 12, std::move(buttons)));
-    return VStack(HAlign::Center, 24, std::move(parts));
+    return components::ImportReview{
+        .heading = n == 0 ? QStringLiteral("Nothing new here") : count(n, QStringLiteral("1 new snippet"), QStringLiteral(" new snippets")),
+        .line = Text(page.reviewLine(plan))
+                    .font(Fonts::calmBody())
+                    .foregroundStyle(Calm::text2())
+                    .multilineTextAlignment(HAlign::Center)
+                    .fixedSize(false, true),
+        .preview = preview,
+        .addTitle = QStringLiteral("Add ") + count(n, QStringLiteral("1 snippet"), QStringLiteral(" snippets")),
+        .onAnother = [&page] { page.chooseAnother(); },
+        .onAdd = [&page, plan] { page.applyImport(plan); },
+    }
+        .body();
 }
 
 } // namespace

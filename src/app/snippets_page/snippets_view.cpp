@@ -1,8 +1,7 @@
 #include "app/snippets_page/snippets_view.h"
 
 #include "app/components/gallery_banner.h"
-#include "app/components/hover_actions.h"
-#include "app/components/library_list.h"
+#include "app/components/library_entries.h"
 #include "app/components/library_tabs.h"
 #include "app/components/modal_presentation.h"
 #include "app/components/page_banners.h"
@@ -15,7 +14,6 @@
 #include "app/snippets_page/snippet_import_view.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "ui/text/text_view.h"
-#include "ui/view/lazy.h"
 
 #include <QLocale>
 
@@ -50,26 +48,17 @@ View titleButtons(SnippetsPageModel& page)
 
 std::vector<View> tools(SnippetsPageModel& page)
 {
-    if (!page.selected().isEmpty())
-        return {DeleteSelected(int(page.selected().size()), [&page] { page.removeSelected(); })};
-    return {
-        Lazy([&page](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
-            if (page.searching())
-                return LibrarySearch(QStringLiteral("Search snippets"),
-                                     Binding<QString>{[&page] { return page.query(); },
-                                                      [&page](const QString& q) { page.setQuery(q); }},
-                                     [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(false); }); });
-            return LibraryTool(SVGIcon::search(), QStringLiteral("Search snippets"), std::nullopt, false,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.setSearching(true); }); });
-        }),
-        Lazy([&page](const LayoutContext& ctx) {
-            Runtime* rt = &ctx.runtime();
-            return LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"),
-                               page.alphabetical() ? QStringLiteral("A to Z") : QStringLiteral("Newest first"), false,
-                               [&page, rt] { rt->withAnimation(Calm::quick(), [&] { page.toggleAlphabetical(); }); });
-        }),
-    };
+    return LibraryTools{
+        .selectedCount = int(page.selected().size()),
+        .removeSelected = [&page] { page.removeSelected(); },
+        .searchLabel = QStringLiteral("Search snippets"),
+        .searching = [&page] { return page.searching(); },
+        .query = {[&page] { return page.query(); }, [&page](const QString& q) { page.setQuery(q); }},
+        .setSearching = [&page](bool on) { page.setSearching(on); },
+        .alphabetical = [&page] { return page.alphabetical(); },
+        .toggleOrder = [&page] { page.toggleAlphabetical(); },
+    }
+        .body();
 }
 
 View rowContent(const Snippet& snippet)
@@ -92,40 +81,30 @@ View rowContent(const Snippet& snippet)
                   });
 }
 
-View row(SnippetsPageModel& page, const Snippet& snippet, bool first)
-{
-    View view = LibraryRow{
-        .first = first,
-        .selected = page.selected().contains(snippet.id),
-        .minHeight = 64,
-        .actions = {HoverAction{SVGIcon::edit(), QStringLiteral("Edit"), std::nullopt,
-                                [&page, snippet] { page.setEditing(snippet); }},
-                    HoverAction{SVGIcon::trash(), QStringLiteral("Delete"), std::nullopt,
-                                [&page, snippet] { page.remove({snippet}); }}},
-        .onToggle = [&page, snippet] { page.toggle(snippet); },
-        .label = snippet.trigger,
-        .content = rowContent(snippet),
-    }
-                    .body();
-    if (page.qa() && page.qa()->hover == snippet.id)
-        view = view.environment(hoverQAKey(), std::optional<HoverQA>(HoverQA{.tooltip = QStringLiteral("Edit")}));
-    return view;
-}
-
 View list(SnippetsPageModel& page)
 {
     const QList<Snippet> shown = page.shown();
-    if (shown.isEmpty())
-        return Text(page.emptyLine())
-            .modifier(CalmBodyText{Calm::text3()})
-            .fixedSize(false, true)
-            .padding(Edge::Horizontal, 20)
-            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
     std::vector<QString> ids;
     ids.reserve(size_t(shown.size()));
     for (const Snippet& snippet : shown)
         ids.push_back(snippet.id.toString());
-    return LibraryList(std::move(ids), [&page, shown](int index) { return row(page, shown.at(index), index == 0); });
+    return LibraryEntries{
+        .emptyLine = page.emptyLine(),
+        .rowHeight = 64,
+        .ids = ids,
+        .entry = [&page, shown](int index) {
+            const Snippet& snippet = shown.at(index);
+            return LibraryEntry{.id = snippet.id.toString(),
+                                .label = snippet.trigger,
+                                .selected = page.selected().contains(snippet.id),
+                                .hovered = page.qa() && page.qa()->hover == snippet.id,
+                                .content = rowContent(snippet),
+                                .edit = [&page, snippet] { page.setEditing(snippet); },
+                                .remove = [&page, snippet] { page.remove({snippet}); },
+                                .toggle = [&page, snippet] { page.toggle(snippet); }};
+        },
+    }
+        .body();
 }
 
 View banner(SnippetsPageModel& page)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tovik {
 namespace {
 
@@ -84,6 +86,100 @@ TEST(CommandFlow, TheRouteAndTheDestination)
               Destination::field);
     EXPECT_EQ(CommandFlow::destination({.fieldEditable = true, .instruction = QStringLiteral("write a greeting"), .terminal = true}),
               Destination::card);
+
+    // The card offers its answer to the field only where it would add text, not replace it.
+    struct Card {
+        CommandFlow::CardFacts facts;
+        bool inserts;
+    };
+    const Card cards[] = {
+        {{.fieldEditable = true}, true},
+        {{.fieldEditable = false}, false},
+        {{.fieldEditable = true, .unsureQuestion = true}, false},
+        {{.fieldEditable = true, .selected = true}, false},
+        {{.fieldEditable = true, .selected = true, .terminal = true}, true},
+    };
+    for (const Card& c : cards)
+        EXPECT_EQ(CommandFlow::cardInserts(c.facts), c.inserts)
+            << c.facts.fieldEditable << c.facts.unsureQuestion << c.facts.selected << c.facts.terminal;
+}
+
+TEST(CommandFlow, TheContextIsTheNamedClipboardElseTheScreenReadOnlyWithoutASelection)
+{
+    using F = CommandFlow::ScreenFacts;
+    struct ScreenCase {
+        const char* name;
+        F facts;
+        bool reads;
+    };
+    const ScreenCase screens[] = {
+        {"a write in a known app, allowed", {false, true, true, true}, true},
+        {"a rewrite has its selection", {true, true, true, true}, false},
+        {"reading the screen is off", {false, false, true, true}, false},
+        {"context awareness is off", {false, true, false, true}, false},
+        {"no application known", {false, true, true, false}, false},
+    };
+    for (const ScreenCase& c : screens)
+        EXPECT_EQ(CommandFlow::readsScreen(c.facts), c.reads) << c.name;
+
+    using CommandFlow::Context;
+    struct ContextCase {
+        bool namesClipboard;
+        bool screenAsked;
+        bool found;
+        Context context;
+        QString words;
+    };
+    const ContextCase contexts[] = {
+        {true, true, true, Context::clipboard, QStringLiteral("clipboard")}, // the named clipboard wins over the screen
+        {true, false, false, Context::clipboard, QStringLiteral("clipboard: empty")},
+        {false, true, true, Context::screen, QStringLiteral("screen")},
+        {false, true, false, Context::screen, QStringLiteral("screen: nothing read")},
+        {false, false, false, Context::none, QString()},
+    };
+    for (const ContextCase& c : contexts) {
+        const Context got = CommandFlow::context(c.namesClipboard, c.screenAsked);
+        EXPECT_EQ(got, c.context) << c.namesClipboard << c.screenAsked;
+        EXPECT_EQ(CommandFlow::contextWords(got, c.found), c.words) << c.namesClipboard << c.screenAsked << c.found;
+    }
+}
+
+TEST(CommandFlow, TheDraftIsReadForAQuestionAboutAnEditableFieldThatHidesNothing)
+{
+    const QString question = QStringLiteral("what does this email say");
+    const auto facts = [&] {
+        return CommandFlow::DraftFacts{.readScreen = true, .contextAwareness = true, .hasElement = true, .editable = true,
+                                       .instruction = question, .secure = [] { return false; }};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CommandFlow::DraftFacts&)> change;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a question about the field", [](CommandFlow::DraftFacts&) {}, true},
+        {"text is selected", [](CommandFlow::DraftFacts& f) { f.selected = true; }, false},
+        {"the clipboard is named", [](CommandFlow::DraftFacts& f) { f.namesClipboard = true; }, false},
+        {"reading the screen is off", [](CommandFlow::DraftFacts& f) { f.readScreen = false; }, false},
+        {"context awareness is off", [](CommandFlow::DraftFacts& f) { f.contextAwareness = false; }, false},
+        {"no element", [](CommandFlow::DraftFacts& f) { f.hasElement = false; }, false},
+        {"maybe editable", [](CommandFlow::DraftFacts& f) { f.editable = false; }, false},
+        {"not a question", [](CommandFlow::DraftFacts& f) { f.instruction = QStringLiteral("make it formal"); }, false},
+        {"a password field", [](CommandFlow::DraftFacts& f) { f.secure = [] { return true; }; }, false},
+    };
+    for (const Case& c : cases) {
+        CommandFlow::DraftFacts f = facts();
+        c.change(f);
+        EXPECT_EQ(CommandFlow::readsDraft(f), c.reads) << c.name;
+    }
+
+    // The field is asked whether it hides its text only when everything else holds.
+    int asked = 0;
+    CommandFlow::DraftFacts f = facts();
+    f.selected = true;
+    f.secure = [&asked] { return ++asked, false; };
+    CommandFlow::readsDraft(f);
+    EXPECT_EQ(asked, 0);
 }
 
 } // namespace

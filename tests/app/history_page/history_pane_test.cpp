@@ -1,6 +1,6 @@
 #include "app/history_page/history_model.h"
 #include "app/history_page/history_pane.h"
-#include "app/history_page/history_render_preset.h"
+#include "app/history_page/history_scenario.h"
 #include "app/history_page/history_search_field.h"
 #include "app/history_page/what_you_said_view.h"
 #include "app/components/modal_presentation.h"
@@ -33,7 +33,7 @@ struct Pane : ::testing::Test {
     std::unique_ptr<ViewHost> host;
     QStringList pasted;
     QList<DictationRecord> deleted;
-    HistoryPreset preset;
+    HistoryScenario preset;
     DictationRecord older, newer;
 
     void SetUp() override
@@ -62,7 +62,7 @@ struct Pane : ::testing::Test {
             spec.onReport = [](const DictationRecord&) {};
             spec.onDelete = [this](const DictationRecord& r) { deleted.append(r); };
             spec.triggerKeyName = QStringLiteral("Right Alt");
-            return components::modalHost(HistoryPane(spec).environment(historyPresetKey(), preset));
+            return components::modalHost(HistoryPane(spec).environment(historyScenarioKey(), std::make_shared<const HistoryScenario>(preset)));
         });
         host->watch(model.get(), &HistoryModel::changed);
         host->resize(1200, 800);

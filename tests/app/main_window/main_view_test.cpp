@@ -602,7 +602,6 @@ TEST_F(MainViewTest, TheCabinetPicksASealSwitchesTabsAndTakesATabRequest)
 
     click(QStringLiteral("The Hundredth"));
     EXPECT_EQ(cabinet.selected(), QStringLiteral("hundredth"));
-    EXPECT_EQ(SealCabinet::qaSelected(), QStringLiteral("hundredth"));
     EXPECT_TRUE(find(QStringLiteral("How far along")));
 
     click(QStringLiteral("Shelf"));

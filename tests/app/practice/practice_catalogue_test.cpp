@@ -1,7 +1,7 @@
 #include "app/practice/first_run.h"
 #include "app/practice/practice_lesson.h"
 #include "app/practice/practice_run.h"
-#include "app/practice/practice_preset.h"
+#include "app/practice/practice_scenario.h"
 #include "core/settings/tovik_settings.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ TEST(PracticeCatalogue, TheInstructionFollowsTheLessonAndItsChanges)
     // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(rawValue(r.lesson).toStdString());
-        PracticePreset preset;
+        PracticeScenario preset;
         if (r.note)
             preset.note = QStringLiteral("Changed");
         const PracticeRun run(r.lesson, nullptr, preset);

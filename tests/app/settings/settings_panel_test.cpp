@@ -31,12 +31,14 @@ protected:
         updater = std::make_unique<Updater>(environment);
         actions.settings = model.get();
         actions.updater = updater.get();
-        host = std::make_unique<ViewHost>([this] { return MainView(*main, account, actions); });
+        // The window under its own scenario, which a test may change (a taller panel).
+        host = std::make_unique<ViewHost>([this] { return withScenario(MainView(*main, account, actions), shot ? shot : main->sharedScenario()); });
         host->watch(main.get(), &MainModel::changed);
         host->watch(model.get(), &SettingsModel::changed);
         host->resize(1440, 1200);
         host->renderNow();
     }
+    SharedScenario shot; // none: the window's own
     void TearDown() override
     {
         host.reset();
@@ -162,7 +164,9 @@ TEST_F(SettingsPanelTest, ThePageListAndTheDeveloperPage)
     click(QStringLiteral("Data and privacy"));
     // Tall enough that the whole page shows without scrolling.
     host->resize(1440, 1700);
-    model->setPreset({.height = 1600});
+    RenderScenario tall = main->scenario();
+    tall.settings.height = 1600;
+    shot = std::make_shared<const RenderScenario>(tall);
     press(QStringLiteral("Delete all history"));
     EXPECT_EQ(model->modal(), std::optional(SettingsModal::deleteHistory));
     click(QStringLiteral("Delete all"));

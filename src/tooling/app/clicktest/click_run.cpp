@@ -75,15 +75,16 @@ int runClickTest(const QStringList&)
                          [&main] { ui::dismissPopup(&main.window().host().runtime()); }, account};
     context.store = store;
     context.shownTask = shownTask;
-    context.lightFirstRow = [&main](bool on) {
+    context.lightFirstRow = [&main, scenario](bool on) {
         ui::ViewHost& host = main.window().host();
         ui::Environment env = host.environment();
-        std::shared_ptr<HomeScenario> home;
+        // The run's scenario with the first row lit; none: the window's own again.
+        std::shared_ptr<RenderScenario> lit;
         if (on) {
-            home = std::make_shared<HomeScenario>();
-            home->rowHover = std::pair{0, components::HoverQA{std::nullopt, std::nullopt, true}};
+            lit = std::make_shared<RenderScenario>(*scenario);
+            lit->home.rowHover = std::pair{0, components::HoverQA{std::nullopt, std::nullopt, true}};
         }
-        env.set(homeScenarioKey(), std::shared_ptr<const HomeScenario>(home));
+        putScenario(env, lit);
         host.setEnvironment(env);
     };
     std::unique_ptr<ClickDriver> driver;

@@ -11,6 +11,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
+#include "app/render/render_window.h"
 #include "app/render/sample_identity.h"
 #include "app/render/render_load.h"
 #include "app/render/render_switches.h"
@@ -240,13 +241,8 @@ void renderCabinet(const QDir& folder)
         return;
     }
     Account account;
-    account.setPreviewing(true);
-    account.setEmailForPreview(sampleEmail());
-    account.setStateForPreview(Account::State::active);
-    MainModel::Services services;
-    services.fullName = sampleFullName;
-    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
-    MainModel model(store, account, std::move(services));
+    previewAccount(account);
+    MainModel model(store, account, renderWindowServices());
     waitForLoad(model);
     model.setSection(MainSection::cabinet);
 
@@ -261,17 +257,14 @@ void renderCabinet(const QDir& folder)
         {QStringLiteral("cabinet-timeline-tall"), 1900, QStringLiteral("Timeline"), std::nullopt, std::nullopt},
     };
     for (const Shot& shot : shots) {
-        RenderScenario scenario = model.scenario();
-        scenario.cabinet.tab = shot.tab;
-        scenario.cabinet.seal = shot.seal;
-        scenario.cabinet.hover = shot.hover;
         // A new page opens as the render asks: its tab and its picked seal.
         model.pages().cabinet.startPage(shot.tab, shot.seal);
-        writePng(withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(scenario)), shot.name,
-                 folder, {QSizeF(1440, shot.height), 1.5});
+        writeWindow(
+            model, account, {},
+            [&shot](RenderScenario& scenario) { scenario.cabinet = {.tab = shot.tab, .seal = shot.seal, .hover = shot.hover}; },
+            shot.name, folder, {QSizeF(1440, shot.height), 1.5});
     }
-    std::printf("Wrote cabinet renders to %s (a sample history; no settings written)\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("cabinet renders"), folder, QStringLiteral("a sample history; no settings written"));
 }
 
 void renderSeals(const QDir& folder)

@@ -1,10 +1,11 @@
 #include "app/render/history_renders.h"
 
 #include "app/history_page/history_model.h"
-#include "app/history_page/history_render_preset.h"
+#include "app/history_page/history_scenario.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
+#include "app/render/render_window.h"
 #include "app/render/sample_identity.h"
 #include "app/render/render_switches.h"
 #include "core/account/account.h"
@@ -41,7 +42,7 @@ struct Ids {
 
 struct Run {
     MainModel& model;
-    HistoryPreset preset;
+    HistoryScenario preset;
     Ids ids;
 };
 
@@ -251,15 +252,9 @@ void renderHistory(const QDir& folder)
         return;
     }
     const Ids ids = fill(*store, QDateTime::currentDateTime());
-    // Never started: no session and no backend call.
     Account account;
-    account.setPreviewing(true);
-    account.setEmailForPreview(sampleEmail());
-    account.setStateForPreview(Account::State::active);
-    MainModel::Services services;
-    services.fullName = sampleFullName;
-    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
-    MainModel model(store, account, std::move(services));
+    previewAccount(account);
+    MainModel model(store, account, renderWindowServices());
     waitForLoad(model);
 
     Run run{model, {}, ids};
@@ -271,11 +266,10 @@ void renderHistory(const QDir& folder)
             if (const std::optional<HistoryItemID> id = row.selection(run))
                 model.history().setSelection(id);
         }
-        writePng(MainView(model, account, {}).environment(historyPresetKey(), run.preset), row.name, folder,
-                 {QSizeF(1440, 900), 2});
+        writeWindow(model, account, {}, [&run](RenderScenario& shot) { shot.history = run.preset; }, row.name, folder,
+                    {QSizeF(1440, 900), 2});
     }
-    std::printf("Wrote history renders to %s\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("history renders"), folder);
 }
 
 } // namespace tovik::render

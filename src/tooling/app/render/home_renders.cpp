@@ -251,8 +251,9 @@ void renderHome(const QDir& folder)
             std::optional<components::HoverQA> hover;
             if (shot.hoverCard)
                 hover = tooltip(*shot.hoverCard);
-            const ui::View view = MainView(model, account, {})
-                                      .environment(homeScenarioKey(), std::make_shared<const HomeScenario>(shot.page))
+            RenderScenario scenario = model.scenario();
+            scenario.home = shot.page;
+            const ui::View view = withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(std::move(scenario)))
                                       .environment(components::hoverQAKey(), hover);
             writePng(view, QStringLiteral("home-") + entry.name, folder, {QSizeF(widthOf(entry.name), 900), 1.5});
             reset(stage);

@@ -3,7 +3,7 @@
 #include "app/components/import_card.h"
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/history_page/history_model.h"
-#include "app/history_page/history_render_preset.h"
+#include "app/history_page/history_scenario.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
@@ -76,7 +76,7 @@ struct Run {
     void write(const QString& name, std::optional<DictionaryPageModel::QA> dictionary = std::nullopt,
                std::optional<SnippetsPageModel::QA> snippets = std::nullopt,
                std::optional<StylePageModel::QA> style = std::nullopt, bool importFormatsOpen = false,
-               const HistoryPreset& history = {}) const
+               const HistoryScenario& history = {}) const
     {
         LibraryPages pages(std::make_unique<DictionaryPageModel>(model, std::move(dictionary)),
                            std::make_unique<SnippetsPageModel>(model, std::move(snippets)),
@@ -85,8 +85,8 @@ struct Run {
         actions.library = &pages;
         RenderScenario shot = model.scenario();
         shot.controls.importFormatsOpen = importFormatsOpen;
-        writePng(withScenario(MainView(model, account, actions).environment(historyPresetKey(), history),
-                              std::make_shared<const RenderScenario>(std::move(shot))),
+        shot.history = history;
+        writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(std::move(shot))),
                  name, folder, {QSizeF(kWidth, kHeight), 1});
     }
 };
@@ -217,7 +217,7 @@ void renderHistory(const Run& run, std::optional<qint64> spoken)
     const QList<HistoryItem>& items = history.items();
     const std::optional<HistoryItemID> first = items.isEmpty() ? std::nullopt : idOf(items.first());
     const std::optional<HistoryItemID> spokenOrFirst = spoken ? std::optional(HistoryItemID::dictation(*spoken)) : first;
-    HistoryPreset preset;
+    HistoryScenario preset;
     const auto write = [&](const char* name) {
         run.write(QString::fromLatin1(name), std::nullopt, std::nullopt, std::nullopt, false, preset);
     };

@@ -5,7 +5,7 @@
 #include "app/practice/first_run.h"
 #include "app/practice/learn_screens.h"
 #include "app/practice/practice_lesson.h"
-#include "app/practice/practice_preset.h"
+#include "app/scenario/render_scenario.h"
 #include "app/render/render_frame.h"
 #include "app/render/sample_identity.h"
 #include "app/shell/permissions_model.h"
@@ -31,7 +31,7 @@ struct Row {
     double time = 0;
     std::function<void(OnboardingModel&, PermissionsModel&)> set;
     std::function<void(OnboardingModel&)> undo;
-    PracticePreset preset; // what a practice step shows in place of a fresh start
+    PracticeScenario preset; // what a practice step shows in place of a fresh start
 };
 
 const QString kMiddlePassage =
@@ -151,7 +151,7 @@ void renderOnboarding(const QDir& folder)
             if (row.set)
                 row.set(model, permissions);
             if (only.isEmpty() || row.name.startsWith(only))
-                writePng(withPracticePreset(OnboardingView(model), row.preset), row.name, folder, {.size = QSizeF(1440, 900), .scale = 1});
+                writePng(withScenario(OnboardingView(model), std::make_shared<const RenderScenario>(RenderScenario{.practice = row.preset})), row.name, folder, {.size = QSizeF(1440, 900), .scale = 1});
             if (row.undo)
                 row.undo(model);
         }

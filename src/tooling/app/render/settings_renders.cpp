@@ -6,6 +6,7 @@
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/render/render_frame.h"
+#include "app/render/render_window.h"
 #include "app/render/render_switches.h"
 #include "app/render/sample_history.h"
 #include "app/settings/settings_model.h"
@@ -99,13 +100,8 @@ SettingsModel::Services renderSettingsServices(MainModel& model, std::shared_ptr
 
 namespace {
 
-Account& previewAccount(Account& account)
-{
-    account.setPreviewing(true);
-    account.setEmailForPreview(QStringLiteral("tamsel@example.invalid"));
-    account.setStateForPreview(Account::State::active);
-    return account;
-}
+// The address the settings' account page shows.
+const QString kAccountEmail = QStringLiteral("tamsel@example.invalid");
 
 MainViewActions actionsWith(SettingsModel& settings, Updater& updater)
 {
@@ -115,23 +111,17 @@ MainViewActions actionsWith(SettingsModel& settings, Updater& updater)
     return actions;
 }
 
-// The window's models in a dry run: nothing they do outlives the render.
-MainModel::Services renderServices()
-{
-    MainModel::Services services;
-    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
-    services.fullName = render::sampleFullName;
-    return services;
-}
-
-// `menu`: the drop-down, by its label, drawn open.
+// `menu`: the drop-down, by its label, drawn open; `window`: what the settings window fixes.
 void shoot(MainModel& model, Account& account, SettingsModel& settings, Updater& updater, const QString& name, double height,
-           const QDir& folder, double width = 1440, std::optional<QString> menu = std::nullopt)
+           const QDir& folder, double width = 1440, std::optional<QString> menu = std::nullopt, SettingsScenario window = {})
 {
-    RenderScenario shot = model.scenario();
-    shot.controls.menuOpen = std::move(menu);
-    writePng(withScenario(MainView(model, account, actionsWith(settings, updater)), std::make_shared<const RenderScenario>(std::move(shot))),
-             name, folder, {QSizeF(width, height), kScale});
+    writeWindow(
+        model, account, actionsWith(settings, updater),
+        [&menu, &window](RenderScenario& shot) {
+            shot.controls.menuOpen = menu;
+            shot.settings = window;
+        },
+        name, folder, {QSizeF(width, height), kScale});
 }
 
 } // namespace
@@ -155,8 +145,8 @@ void renderSettings(const QDir& folder)
     ProviderRegistry::registerAll();
     TovikSettings::withDefaults([&] {
         Account account;
-        previewAccount(account);
-        MainModel model(store, account, renderServices());
+        previewAccount(account, kAccountEmail);
+        MainModel model(store, account, renderWindowServices());
         Updater updater(renderUpdaterEnvironment());
         SettingsModel settings(renderSettingsServices(model, store, account));
         followMainModel(settings, model);
@@ -166,15 +156,17 @@ void renderSettings(const QDir& folder)
             if (!settingsRenderSelected(shot.name, only))
                 continue;
             model.openSettings(shot.page);
-            settings.setPreset({shot.modal, shot.panelHeight, shot.admin, shot.meter});
+            if (shot.modal)
+                settings.open(*shot.modal);
             updater.setState(shot.updater.value_or(Updater::State::idle()));
-            shoot(model, account, settings, updater, shot.name, shot.height, folder, 1440, shot.menu);
-            settings.setPreset({});
+            shoot(model, account, settings, updater, shot.name, shot.height, folder, 1440, shot.menu,
+                  {.height = shot.panelHeight, .admin = shot.admin, .meterLevel = shot.meter});
+            settings.close();
         }
         updater.setState(Updater::State::idle());
         if (settingsRenderSelected(QStringLiteral("settings-account-signedout"), only)) {
             Account signedOut;
-            MainModel second(store, signedOut, renderServices());
+            MainModel second(store, signedOut, renderWindowServices());
             SettingsModel secondSettings(renderSettingsServices(second, store, signedOut));
             followMainModel(secondSettings, second);
             second.openSettings(SettingsPage::account);
@@ -188,9 +180,7 @@ void renderSettings(const QDir& folder)
             model.clearTarget();
         }
     });
-    std::printf("Wrote settings renders to %s (a throw-away settings store and the sample history)\n",
-                qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("settings renders"), folder, QStringLiteral("a throw-away settings store and the sample history"));
 }
 
 void renderPrivacy(const QDir& folder)
@@ -198,27 +188,24 @@ void renderPrivacy(const QDir& folder)
     const std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>();
     TovikSettings::withDefaults([&] {
         Account account;
-        previewAccount(account);
-        MainModel model(store, account, renderServices());
+        previewAccount(account, kAccountEmail);
+        MainModel model(store, account, renderWindowServices());
         Updater updater(renderUpdaterEnvironment());
         SettingsModel settings(renderSettingsServices(model, store, account));
         followMainModel(settings, model);
         waitForLoad(model);
         model.openSettings(SettingsPage::privacy);
         model.openSettings(model.settingsPage());
-        settings.setPreset({.height = 1240});
-        shoot(model, account, settings, updater, QStringLiteral("settings-privacy"), 1400, folder, 1200);
+        shoot(model, account, settings, updater, QStringLiteral("settings-privacy"), 1400, folder, 1200, {}, {.height = 1240});
         TovikSettings::setContextAwareness(false);
-        shoot(model, account, settings, updater, QStringLiteral("settings-privacy-off"), 1400, folder, 1200);
-        settings.setPreset({});
+        shoot(model, account, settings, updater, QStringLiteral("settings-privacy-off"), 1400, folder, 1200, {}, {.height = 1240});
         model.clearTarget();
         model.setSection(MainSection::dictionary);
         shoot(model, account, settings, updater, QStringLiteral("dictionary-suggestions"), 900, folder, 1200);
         model.setSection(MainSection::home);
         shoot(model, account, settings, updater, QStringLiteral("home-suggestion"), 780, folder, 1200);
     });
-    std::printf("Wrote Data and privacy renders to %s (a throw-away settings store)\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("Data and privacy renders"), folder, QStringLiteral("a throw-away settings store"));
 }
 
 void renderUpdate(const QDir& folder)
@@ -226,8 +213,8 @@ void renderUpdate(const QDir& folder)
     const std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>();
     TovikSettings::withDefaults([&] {
         Account account;
-        previewAccount(account);
-        MainModel model(store, account, renderServices());
+        previewAccount(account, kAccountEmail);
+        MainModel model(store, account, renderWindowServices());
         Updater updater(renderUpdaterEnvironment());
         SettingsModel settings(renderSettingsServices(model, store, account));
         waitForLoad(model);
@@ -241,8 +228,7 @@ void renderUpdate(const QDir& folder)
         }
         updater.setState(Updater::State::idle());
     });
-    std::printf("Wrote update renders to %s (a throw-away settings store)\n", qPrintable(folder.absolutePath()));
-    std::fflush(stdout);
+    wroteTo(QStringLiteral("update renders"), folder, QStringLiteral("a throw-away settings store"));
 }
 
 } // namespace tovik::render

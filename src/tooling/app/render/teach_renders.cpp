@@ -5,7 +5,7 @@
 #include "app/design/calm.h"
 #include "app/notices/notice_controller.h"
 #include "app/practice/practice_modal.h"
-#include "app/practice/practice_preset.h"
+#include "app/scenario/render_scenario.h"
 #include "app/practice/teach_steps.h"
 #include "app/render/render_frame.h"
 #include "core/account/account.h"
@@ -21,7 +21,7 @@ namespace {
 struct Shot {
     QString name;
     PracticeLesson lesson;
-    PracticePreset preset;
+    PracticeScenario preset;
 };
 
 QString rewrittenEmail()
@@ -37,7 +37,7 @@ QList<Shot> shots()
 {
     QList<Shot> out;
     for (PracticeLesson lesson : PracticeLessons::allCases()) {
-        PracticePreset preset;
+        PracticeScenario preset;
         // A lesson whose passage starts selected shows it so in a still picture.
         preset.highlight = PracticeLessons::target(lesson);
         out.append({QStringLiteral("practice-") + PracticeLessons::rawValue(lesson), lesson, preset});
@@ -56,7 +56,7 @@ View practicePicture(const Shot& shot, Account& account)
     return ZStack(Alignment::center(), {
                                            ColorView(design::Calm::window()),
                                            ColorView(Color::black(0.55)),
-                                           withPracticePreset(PracticeModal(shot.lesson, account), shot.preset),
+                                           withScenario(PracticeModal(shot.lesson, account), std::make_shared<const RenderScenario>(RenderScenario{.practice = shot.preset})),
                                        })
         .frame(900, 820);
 }
