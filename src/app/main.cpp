@@ -7,6 +7,7 @@
 #include "core/crash/crash_reporter.h"
 #include "core/lock/handover_socket.h"
 #include "core/lock/single_instance.h"
+#include "core/memory/freed_heap.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@ int handTrigger(const char* word)
 
 int main(int argc, char** argv)
 {
+    tovik::FreedHeap::keepOneHeap();
     if (argc >= 2 && std::strcmp(argv[1], "--trigger") == 0)
         return handTrigger(argc == 3 ? argv[2] : "");
     QStringList arguments;

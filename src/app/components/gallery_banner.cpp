@@ -45,8 +45,10 @@ namespace {
 
 constexpr double kWashBlur = 26;
 constexpr double kWashSaturation = 1.15;
-// Pixels per point of the cached wash: sharp enough at 2x, where it matters least.
-constexpr double kWashScale = 2;
+// Pixels per point of the cached wash. Its blur spreads over 13 points, so a point's pixel
+// holds all it shows on any screen (drawn smoothly scaled), at a quarter of the bytes and
+// of the blur's time of two pixels a point.
+constexpr double kWashScale = 1;
 
 // How far the blur spreads past the photograph, in points.
 double washMargin()
@@ -68,9 +70,9 @@ QString washKey(const BannerArt& art, QSizeF target, double zoom)
 // The washes made so far, and those a worker is making; any thread.
 struct WashCache {
     QMutex lock;
-    // A wash is megabytes (a banner's size at two pixels a point, with the blur's spread):
+    // A wash is megabytes (a banner's size with the blur's spread):
     // a window resized by hand passes through many sizes, and only the last few are kept.
-    ImageCache done{16 << 20};
+    ImageCache done{8 << 20};
     // Each wash being made, with everyone waiting for it: a second window showing the
     // same photograph meanwhile is told too.
     QHash<QString, std::vector<std::function<void()>>> pending;

@@ -184,7 +184,8 @@ Q_SIGNALS:
 private:
     struct LoadInputs;
     struct LoadResult;
-    static LoadResult computeLoad(const LoadInputs& inputs);
+    struct LoadWork;
+    static LoadResult computeLoad(const LoadInputs& inputs, LoadWork& work);
     void publish(LoadResult result, quint64 generation);
     void noteMilestone(qint64 words);
     QList<BadgeState> noteBadges(const std::optional<QList<BadgeState>>& states, const QDateTime& now);

@@ -75,6 +75,13 @@ struct MainModel::LoadResult {
     std::shared_ptr<const SpellChecker> spellChecker;
 };
 
+// What a load reads and digests: tens of thousands of rows, let go of only once the
+// result is on its way to the pages, which need not wait for them to be freed.
+struct MainModel::LoadWork {
+    QList<InsightsRow> records;
+    std::optional<InsightsEngine::HistoryDigest> digest;
+};
+
 void MainModel::reload()
 {
     MainThread::assertCurrent("MainModel::reload");
@@ -117,24 +124,27 @@ void MainModel::reload()
     };
     m_loads.push_back(Task<void>::run([inputs = std::move(inputs), generation, life, self, needsChecker, computed, showNewest] {
         showNewest();
-        LoadResult result = computeLoad(inputs);
+        {
+            LoadWork work;
+            LoadResult result = computeLoad(inputs, work);
+            if (needsChecker)
+                result.spellChecker = sharedSpellChecker();
+            if (computed)
+                computed(generation);
+            MainThread::post([result = std::move(result), generation, life, self]() mutable {
+                if (!life.expired() && self)
+                    self->publish(std::move(result), generation);
+            });
+        }
         FreedHeap::giveBack(); // the history read for the load is gone
-        if (needsChecker)
-            result.spellChecker = sharedSpellChecker();
-        if (computed)
-            computed(generation);
-        MainThread::post([result = std::move(result), generation, life, self]() mutable {
-            if (!life.expired() && self)
-                self->publish(std::move(result), generation);
-        });
     }));
 }
 
-MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
+MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs, LoadWork& work)
 {
     LoadResult result;
     const Calendar calendar;
-    QList<InsightsRow> records;
+    QList<InsightsRow>& records = work.records;
     bool readable = true;
     try {
         // Only the columns the insights and seals read; the recent rows are read whole below.
@@ -143,7 +153,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs)
         readable = false; // an unreadable history loads as an empty one
     }
     this_task::checkCancellation();
-    const InsightsEngine::HistoryDigest digest(records, calendar);
+    const InsightsEngine::HistoryDigest& digest = work.digest.emplace(records, calendar);
     this_task::checkCancellation();
     result.snapshot = InsightsEngine::compute(digest, inputs.dictionary, Clock::current().now(), calendar,
                                               inputs.unlockWords);

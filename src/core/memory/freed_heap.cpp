@@ -10,6 +10,13 @@
 
 namespace tovik::FreedHeap {
 
+void keepOneHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void giveBack()
 {
 #if defined(__GLIBC__)

@@ -2,10 +2,16 @@
 
 namespace tovik::FreedHeap {
 
+// Every thread allocates from the one heap that giveBack() can empty. glibc gives each
+// thread that meets a busy heap one of its own (up to eight per core), and the free top of
+// such a heap stays with the process for good: the history loads of an open window left
+// tens of megabytes there after it closed. Call it first in main, before any thread starts.
+void keepOneHeap();
+
 // Hands the heap freed by a large transient load (tens of thousands of history records)
-// back to the system. glibc keeps freed memory in the heap of the thread that allocated
-// it, so without this a background read of the history leaves the program that much
-// bigger for good. Cheap when little is free; call it after the load's data is gone.
+// back to the system. glibc keeps freed memory in the heap, so without this a background
+// read of the history leaves the program that much bigger for good. Cheap when little is
+// free; call it after the load's data is gone.
 void giveBack();
 
 } // namespace tovik::FreedHeap

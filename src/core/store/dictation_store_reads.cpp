@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -123,6 +124,51 @@ QList<Record> searchIndexed(Connection& c, const RecordCoding<Record>& coding, c
                  {trigrams, pattern, pattern, pattern, limit});
 }
 
+// The three texts a search looks in, by name.
+using SearchedTexts = std::array<const char*, 3>;
+
+// A search of two characters through the indexes (HistorySearch::pairKey): the rows holding
+// a trigram the pair begins (a range of the trigram index's terms) and those with a text
+// that ends with the pair are the candidates, and LIKE decides among them. None when they
+// are many: the pair is then common, and the newest rows fill the page sooner.
+template <class Record>
+std::optional<QList<Record>> searchPair(Connection& c, const RecordCoding<Record>& coding, const QByteArray& matchAny,
+                                        const SearchedTexts& texts, const QString& key, const QString& pattern,
+                                        qint64 limit)
+{
+    const QByteArray table = coding.table();
+    const QByteArray index = table + "_search";
+    QString after = key;
+    after.back() = QChar(after.back().unicode() + 1);
+    auto terms = c.cached(R"(SELECT "term", "doc" FROM ")" + index + R"(_terms" WHERE "term" >= ? AND "term" < ?)");
+    terms.bindAll({key, after});
+    QStringList trigrams;
+    qint64 candidates = 0;
+    while (terms.step() && candidates < fewCandidates) {
+        trigrams.append(QLatin1Char('"') + terms.text(0).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+        candidates += terms.int64(1);
+    }
+    QByteArray ends;
+    for (const char* text : texts)
+        ends += QByteArray(ends.isEmpty() ? "" : " UNION ") + R"(SELECT "id" FROM ")" + table + R"(" WHERE lower(substr(")"
+                + text + R"(", -2)) = ?1)";
+    auto count = c.cached("SELECT count(*) FROM (" + ends + " LIMIT ?2)");
+    count.bindAll({key, fewCandidates});
+    if (count.step())
+        candidates += count.int64(0);
+    if (candidates >= fewCandidates)
+        return std::nullopt;
+    if (candidates == 0)
+        return QList<Record>{};
+    const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?3)";
+    if (trigrams.isEmpty())
+        return fetch(c, coding, R"( WHERE "id" IN ()" + ends + ") AND " + QByteArray(matchAny).replace('?', "?2") + newest,
+                     {key, pattern, limit});
+    const QByteArray matching = R"(SELECT rowid FROM ")" + index + R"(" WHERE ")" + index + R"(" MATCH ?4 UNION )";
+    return fetch(c, coding, R"( WHERE "id" IN ()" + matching + ends + ") AND " + QByteArray(matchAny).replace('?', "?2") + newest,
+                 {key, pattern, limit, trigrams.join(QStringLiteral(" OR "))});
+}
+
 // Rows a search without a trigram reads in one access of the store.
 constexpr qint64 sliceRows = 4000;
 
@@ -177,8 +223,9 @@ QList<Record> searchSlices(DatabaseQueue& db, const RecordCoding<Record>& coding
 }
 
 template <class Record>
-QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const char* matchAny, int limit,
-                           const std::optional<QString>& search, const std::function<void(const QList<Record>&)>& soFar)
+QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding, const char* matchAny,
+                           const SearchedTexts& texts, int limit, const std::optional<QString>& search,
+                           const std::function<void(const QList<Record>&)>& soFar)
 {
     const QByteArray newest = R"( ORDER BY "createdAt" DESC LIMIT ?)";
     const auto text = searchText(search);
@@ -189,8 +236,16 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
     const auto trigrams = HistorySearch::trigramQuery(*text);
     if (limit <= 0)
         return {};
-    if (!trigrams)
+    if (!trigrams) {
+        if (const auto key = HistorySearch::pairKey(*text)) {
+            auto found = readStoppingWhenCancelled(db, [&](Connection& c) {
+                return searchPair(c, coding, matchAny, texts, *key, pattern, limit);
+            });
+            if (found)
+                return *std::move(found);
+        }
         return searchSlices(db, coding, matchAny, pattern, limit, soFar);
+    }
     return readStoppingWhenCancelled(db, [&](Connection& c) {
         return searchIndexed(c, coding, matchAny, *trigrams, pattern, limit);
     });
@@ -199,31 +254,33 @@ QList<Record> searchNewest(DatabaseQueue& db, const RecordCoding<Record>& coding
 // The texts a search looks in.
 constexpr const char* dictationTexts = R"(("insertedText" LIKE ? OR "rawText" LIKE ? OR "cleanedText" LIKE ?))";
 constexpr const char* commandTexts = R"(("instruction" LIKE ? OR "selectedText" LIKE ? OR "resultText" LIKE ?))";
+constexpr SearchedTexts dictationColumns{"insertedText", "rawText", "cleanedText"};
+constexpr SearchedTexts commandColumns{"instruction", "selectedText", "resultText"};
 
 } // namespace
 
 QList<DictationRecord> DictationStore::recent(int limit, const std::optional<QString>& search,
                                               const SoFar<DictationRecord>& soFar)
 {
-    return searchNewest(*m_db, dictationCoding(), dictationTexts, limit, search, soFar);
+    return searchNewest(*m_db, dictationCoding(), dictationTexts, dictationColumns, limit, search, soFar);
 }
 
 QList<CommandRecord> DictationStore::recentCommands(int limit, const std::optional<QString>& search,
                                                     const SoFar<CommandRecord>& soFar)
 {
-    return searchNewest(*m_db, commandCoding(), commandTexts, limit, search, soFar);
+    return searchNewest(*m_db, commandCoding(), commandTexts, commandColumns, limit, search, soFar);
 }
 
 QList<DictationRecord> DictationStore::recentListed(int limit, const std::optional<QString>& search,
                                                     const SoFar<DictationRecord>& soFar)
 {
-    return searchNewest(*m_db, dictationListCoding(), dictationTexts, limit, search, soFar);
+    return searchNewest(*m_db, dictationListCoding(), dictationTexts, dictationColumns, limit, search, soFar);
 }
 
 QList<CommandRecord> DictationStore::recentCommandsListed(int limit, const std::optional<QString>& search,
                                                           const SoFar<CommandRecord>& soFar)
 {
-    return searchNewest(*m_db, commandListCoding(), commandTexts, limit, search, soFar);
+    return searchNewest(*m_db, commandListCoding(), commandTexts, commandColumns, limit, search, soFar);
 }
 
 QList<DictationRecord> DictationStore::recentForInsights(int limit)

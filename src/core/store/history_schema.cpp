@@ -100,6 +100,19 @@ INSERT INTO "$T_search" ("$T_search") VALUES ('rebuild');
     return sql.replace("$T", table).replace("$ID", rowid).replace("$A", a).replace("$B", b).replace("$C", c);
 }
 
+// What a search of two characters needs besides the trigrams: an index of each searched
+// text's last two characters, folded as LIKE folds them (a pair that ends a text begins no
+// trigram), and a view of the trigram index's terms, whose range scan finds the trigrams a
+// pair begins.
+QByteArray pairIndex(const char* table, const char* a, const char* b, const char* c)
+{
+    QByteArray sql;
+    for (const char* text : {a, b, c})
+        sql += QByteArray(R"sql(CREATE INDEX "$T_on_$X_end" ON "$T"(lower(substr("$X", -2)));)sql").replace("$X", text);
+    sql += R"sql(CREATE VIRTUAL TABLE "$T_search_terms" USING fts5vocab("$T_search", 'row');)sql";
+    return sql.replace("$T", table);
+}
+
 } // namespace
 
 const std::vector<Migration>& historyMigrations()
@@ -112,6 +125,11 @@ const std::vector<Migration>& historyMigrations()
          [](Connection& c) {
              c.execute(searchIndex("dictation", "id", "insertedText", "rawText", "cleanedText").constData());
              c.execute(searchIndex("command", "id", "instruction", "selectedText", "resultText").constData());
+         }},
+        {QStringLiteral("v5-search-pairs"),
+         [](Connection& c) {
+             c.execute(pairIndex("dictation", "insertedText", "rawText", "cleanedText").constData());
+             c.execute(pairIndex("command", "instruction", "selectedText", "resultText").constData());
          }},
     };
     return migrations;

@@ -72,4 +72,17 @@ std::optional<QString> trigramQuery(const QString& text)
     return trigrams.join(QStringLiteral(" AND "));
 }
 
+std::optional<QString> pairKey(const QString& text)
+{
+    if (text.size() != 2)
+        return std::nullopt;
+    QString key;
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 128 || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            return std::nullopt;
+        key += ch.unicode() >= 'A' && ch.unicode() <= 'Z' ? QChar(ch.unicode() + 32) : ch;
+    }
+    return key;
+}
+
 } // namespace tovik::HistorySearch

@@ -1,7 +1,6 @@
 #include "ui/draw/blur_cache.h"
 
 #include <QHashFunctions>
-#include <cstring>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -12,19 +11,22 @@ namespace tovik::ui::blur_cache {
 
 namespace {
 
+// A source is known by two hashes of its every byte under different seeds, with its size,
+// format and the deviation: 128 bits that two different shadows do not share, where a copy
+// of each source kept for comparison doubled what the cache holds.
 struct Entry {
     size_t key;
+    size_t check;
     double sigma;
-    QImage source;
+    QSize size;
+    QImage::Format format;
     QImage result;
     size_t bytes;
 };
 
-// The whole key is the source's every byte with the deviation; the hash only finds the
-// candidates, which are compared byte for byte.
-size_t keyOf(const QImage& image, double sigma)
+size_t keyOf(const QImage& image, double sigma, size_t seed)
 {
-    size_t h = qHash(sigma, size_t(0x9e3779b97f4a7c15ULL));
+    size_t h = qHash(sigma, seed);
     h = qHashMulti(h, image.width(), image.height(), int(image.format()));
     const qsizetype row = qsizetype(image.width()) * image.depth() / 8;
     if (row == image.bytesPerLine())
@@ -34,18 +36,8 @@ size_t keyOf(const QImage& image, double sigma)
     return h;
 }
 
-bool samePixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.format() != b.format())
-        return false;
-    if (a.constBits() == b.constBits())
-        return true;
-    const size_t row = size_t(a.width()) * size_t(a.depth()) / 8;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0)
-            return false;
-    return true;
-}
+constexpr size_t keySeed = 0x9e3779b97f4a7c15ULL;
+constexpr size_t checkSeed = 0xc2b2ae3d27d4eb4fULL;
 
 struct Cache {
     std::mutex mutex;
@@ -86,14 +78,15 @@ QImage blurred(const QImage& source, double sigma)
     if (source.isNull() || blurChangesNothing(sigma))
         return source;
     QImage out = source;
-    const size_t key = keyOf(source, sigma);
+    const size_t key = keyOf(source, sigma, keySeed);
+    const size_t check = keyOf(source, sigma, checkSeed);
     Cache& c = cache();
     {
         std::lock_guard lock(c.mutex);
         auto [from, to] = c.index.equal_range(key);
         for (auto it = from; it != to; ++it) {
             const Entry& e = *it->second;
-            if (e.sigma == sigma && samePixels(e.source, source)) {
+            if (e.check == check && e.sigma == sigma && e.size == source.size() && e.format == source.format()) {
                 c.order.splice(c.order.begin(), c.order, it->second);
                 ++c.hits;
                 return e.result;
@@ -102,11 +95,11 @@ QImage blurred(const QImage& source, double sigma)
         ++c.misses;
     }
     gaussianBlur(out, sigma);
-    const size_t bytes = size_t(source.sizeInBytes()) + size_t(out.sizeInBytes());
+    const size_t bytes = size_t(out.sizeInBytes());
     std::lock_guard lock(c.mutex);
     if (bytes > c.limit / 4)
         return out;
-    c.order.push_front(Entry{key, sigma, source, out, bytes});
+    c.order.push_front(Entry{key, check, sigma, source.size(), source.format(), out, bytes});
     c.index.emplace(key, c.order.begin());
     c.bytes += bytes;
     c.dropTo(c.limit);

@@ -6,9 +6,9 @@
 namespace tovik::ui {
 
 // Blurred images kept by what went into them: the same source pixels (size, format and
-// every byte: a shadow's shape, colour and device pixel ratio are all in them) blurred
-// with the same standard deviation give the image made the first time. Views that draw
-// a shadow or a blur on every frame blur it once. Bounded by bytes, the least recently
+// a fingerprint of every byte: a shadow's shape, colour and device pixel ratio are all
+// in them) blurred with the same standard deviation give the image made the first time.
+// Views that draw a shadow or a blur on every frame blur it once. Bounded by bytes, the least recently
 // used going first; safe to use from worker threads (posters render off the main one).
 namespace blur_cache {
 
@@ -24,10 +24,10 @@ struct Stats {
 };
 Stats stats();
 void clear();
-// The most the cache holds (sources and results together); a smaller limit drops the
+// The most the cache holds (its blurred images); a smaller limit drops the
 // oldest entries at once. An image larger than a quarter of it is blurred but not kept.
 void setLimit(std::size_t bytes);
-constexpr std::size_t kDefaultLimit = std::size_t(64) << 20;
+constexpr std::size_t kDefaultLimit = std::size_t(32) << 20;
 
 } // namespace blur_cache
 

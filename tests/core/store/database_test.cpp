@@ -36,11 +36,14 @@ TEST_F(HistoryFile, NewFileHasEveryTableIndexAndMigration)
                            QStringLiteral("heard"), QStringLiteral("correctedTo")}));
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM pragma_table_info('command')").size(), 14);
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-              (QStringList{QStringLiteral("command_on_createdAt"), QStringLiteral("dictation_on_appBundleID"),
-                           QStringLiteral("dictation_on_createdAt")}));
+              (QStringList{QStringLiteral("command_on_createdAt"), QStringLiteral("command_on_instruction_end"),
+                           QStringLiteral("command_on_resultText_end"), QStringLiteral("command_on_selectedText_end"),
+                           QStringLiteral("dictation_on_appBundleID"), QStringLiteral("dictation_on_cleanedText_end"),
+                           QStringLiteral("dictation_on_createdAt"), QStringLiteral("dictation_on_insertedText_end"),
+                           QStringLiteral("dictation_on_rawText_end")}));
     EXPECT_EQ(appliedMigrations(*c),
               (QStringList{QStringLiteral("v1"), QStringLiteral("v2-voice"), QStringLiteral("v3-commands"),
-                           QStringLiteral("v4-search")}));
+                           QStringLiteral("v4-search"), QStringLiteral("v5-search-pairs")}));
     // Required columns, and no defaults anywhere.
     EXPECT_EQ(columnTexts(*c, "SELECT name FROM pragma_table_info('dictation') WHERE \"notnull\" = 1"),
               (QStringList{QStringLiteral("id"), QStringLiteral("createdAt"), QStringLiteral("audioDuration"),
@@ -73,7 +76,7 @@ TEST_F(HistoryFile, V1OnlyFileGainsVoiceAndCommandsKeepingItsRows)
     EXPECT_EQ(store.allCommands().size(), 1);
 
     auto c = Connection::open(path());
-    EXPECT_EQ(appliedMigrations(*c).size(), 4);
+    EXPECT_EQ(appliedMigrations(*c).size(), 5);
     EXPECT_EQ(columnTexts(*c, "SELECT voiceJSON FROM dictation"), (QStringList{QStringLiteral("NULL"), QStringLiteral("NULL")}));
     // The excerpt stays until the controller asks to forget it.
     EXPECT_EQ(columnTexts(*c, "SELECT editedText FROM dictation WHERE id = 1"), QStringList{QStringLiteral("excerpt")});

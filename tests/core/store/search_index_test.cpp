@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <array>
+
 #include "core/concurrency/task.h"
 #include "core/concurrency/task_context.h"
 #include "core/store/history_schema.h"
@@ -263,7 +265,7 @@ TEST(HistorySearchIndex, ManyCandidatesAreReadNewestFirst)
 TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
 {
     // 9,000 rows, ten to a creation time, so that slices end inside runs of equal times;
-    // every third holds "zq".
+    // every third holds "zq". One letter makes no trigram and has no index of its own.
     RandomHistory h;
     h.store.db().write([&](Connection& c) {
         for (int i = 0; i < 9000; ++i) {
@@ -277,13 +279,50 @@ TEST(HistorySearchIndex, ShortSearchesReadSlicesThatMissAndRepeatNoRow)
     const char* texts = "(insertedText LIKE ? OR rawText LIKE ? OR cleanedText LIKE ?)";
     QList<int> answers;
     const auto soFar = [&](const QList<DictationRecord>& rows) { answers.append(int(rows.size())); };
-    EXPECT_EQ(RandomHistory::ids(h.store.recent(1000000, QStringLiteral("zq"), soFar)), h.scan("dictation", texts, QStringLiteral("zq")));
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(1000000, QStringLiteral("z"), soFar)), h.scan("dictation", texts, QStringLiteral("z")));
     // An answer after each slice but the last, growing.
     ASSERT_EQ(answers.size(), 2);
     EXPECT_GT(answers[0], 0);
     EXPECT_GT(answers[1], answers[0]);
     EXPECT_EQ(RandomHistory::ids(h.store.recent(1000000, QStringLiteral(" b"))), h.scan("dictation", texts, QStringLiteral(" b")));
-    EXPECT_EQ(RandomHistory::ids(h.store.recent(2500, QStringLiteral("zq"))), h.scan("dictation", texts, QStringLiteral("zq")).mid(0, 2500));
+    EXPECT_EQ(RandomHistory::ids(h.store.recent(2500, QStringLiteral("z"))), h.scan("dictation", texts, QStringLiteral("z")).mid(0, 2500));
+}
+
+TEST(HistorySearchIndex, APairIsFoundWhereverItStandsInATextAsTheScanFindsIt)
+{
+    // The pair alone, at a text's start, inside, at its end, in each column and case; near
+    // misses; the same rows again beyond the page of candidates the indexes are read for.
+    RandomHistory h;
+    const QList<std::array<const char*, 3>> texts = {
+        {"zq", nullptr, nullptr},    {nullptr, "abZQ", nullptr}, {nullptr, nullptr, "zQy in the middle"},
+        {"z q", "qz", "z"},          {"", "x", "ZQ."},           {"Ézq", "zqÉ", "kKq"},
+        {"50%", "a_b", R"("zq")"},    {"the end", "end", "en"},
+    };
+    for (const auto& row : texts) {
+        DictationRecord r(utc(2024, 1, 1).addSecs(++h.day * 60), 1.0, true);
+        const auto value = [](const char* t) { return t ? std::optional(QString::fromUtf8(t)) : std::nullopt; };
+        r.insertedText = value(row[0]);
+        r.rawText = value(row[1]);
+        r.cleanedText = value(row[2]);
+        h.store.insert(r);
+        CommandRecord command(utc(2024, 1, 1).addSecs(++h.day * 60));
+        command.instruction = value(row[2]);
+        command.selectedText = value(row[0]);
+        command.resultText = value(row[1]);
+        h.store.insert(command);
+    }
+    const char* searches[] = {"zq", "ZQ", "Qz", "z ", " q", "q.", "Q\"", "en", "EN", "nd", "xy", "kq", "Éz", "zÉ",
+                              "0%", "%", "a_", "_b", "e%", "zq "};
+    for (const char* search : searches) {
+        const QString q = QString::fromUtf8(search);
+        EXPECT_EQ(RandomHistory::ids(h.store.recent(100, q)),
+                  h.scan("dictation", "(insertedText LIKE ? OR rawText LIKE ? OR cleanedText LIKE ?)", q))
+            << search;
+        EXPECT_EQ(RandomHistory::ids(h.store.recentCommandsListed(100, q)),
+                  h.scan("command", "(instruction LIKE ? OR selectedText LIKE ? OR resultText LIKE ?)", q))
+            << search;
+        EXPECT_EQ(RandomHistory::ids(h.store.recent(1, q)), RandomHistory::ids(h.store.recent(100, q)).mid(0, 1)) << search;
+    }
 }
 
 TEST(HistorySearchIndex, AShortSearchStopsBetweenSlicesWhenCancelled)
@@ -355,9 +394,41 @@ TEST(HistorySearchIndex, TheMigrationIndexesTheRowsAlreadyThere)
     EXPECT_EQ(store.recent(10, QStringLiteral("numbers")).size(), 1);
     EXPECT_EQ(store.recentCommands(10, QStringLiteral("SHORT")).size(), 1);
     auto c = Connection::open(path);
-    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v4-search"));
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v5-search-pairs"));
     EXPECT_EQ(columnTexts(*c, R"(SELECT rowid FROM dictation_search WHERE dictation_search MATCH '"rly"')"),
               QStringList{QStringLiteral("1")});
+}
+
+TEST(HistorySearchIndex, AHistoryIndexedByTrigramsAloneGainsThePairsAndKeepsItsSearches)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tovik.sqlite"));
+    {
+        auto c = Connection::open(path);
+        migrate(*c, std::vector<Migration>(historyMigrations().begin(), historyMigrations().begin() + 4));
+        c->execute(R"(INSERT INTO dictation (createdAt, audioDuration, speechDetected, insertedText, rawText)
+                      VALUES ('2024-01-02 03:04:05.006', 2.5, 1, 'Quarterly numbers, OK', 'ok'),
+                             ('2024-01-03 03:04:05.006', 1.0, 1, NULL, 'an oKapi'))");
+        c->execute(R"(INSERT INTO command (createdAt, instruction, resultText) VALUES ('2024-01-02 03:04:06.000', 'Make it Shorter', 'Go'))");
+    }
+    DictationStore store(path);
+    ASSERT_EQ(store.all().size(), 2);
+    const struct {
+        const char* search;
+        int dictations;
+        int commands;
+    } cases[] = {{"numbers", 1, 0}, {"ok", 2, 0}, {"OK", 2, 0}, {"ka", 1, 0}, {"go", 0, 1}, {"sh", 0, 1}, {"qz", 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(store.recent(10, QString::fromUtf8(c.search)).size(), c.dictations) << c.search;
+        EXPECT_EQ(store.recentCommands(10, QString::fromUtf8(c.search)).size(), c.commands) << c.search;
+    }
+    // New rows reach both indexes.
+    DictationRecord later(utc(2024, 2, 1), 1.0, true);
+    later.cleanedText = QStringLiteral("qz");
+    store.insert(later);
+    EXPECT_EQ(store.recent(10, QStringLiteral("QZ")).size(), 1);
+    auto c = Connection::open(path);
+    EXPECT_EQ(appliedMigrations(*c).last(), QStringLiteral("v5-search-pairs"));
 }
 
 } // namespace

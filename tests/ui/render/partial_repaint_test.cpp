@@ -101,7 +101,7 @@ TEST(BlurCache, StaysWithinItsLimitDroppingTheLeastRecentlyUsed)
 {
     blur_cache::clear();
     const QImage first = card(QColor(10, 10, 10));
-    const size_t each = size_t(first.sizeInBytes()) * 2;
+    const size_t each = size_t(first.sizeInBytes()); // its blurred image
     blur_cache::setLimit(each * 4);
     blur_cache::blurred(first, 4);
     for (int i = 1; i < 5; ++i)
