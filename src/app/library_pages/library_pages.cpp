@@ -5,7 +5,7 @@
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/dictionary_page/dictionary_view.h"
 #include "app/main_window/main_section.h"
-#include "app/main_window/observed_page.h"
+#include "app/components/observed_page.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "app/snippets_page/snippets_view.h"
 #include "app/style_page/style_page_model.h"

@@ -20,7 +20,7 @@
 #include "app/insights_page/why_view.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
-#include "app/main_window/observed_page.h"
+#include "app/components/observed_page.h"
 #include "app/main_window/page_placeholder.h"
 #include "app/pipeline/audio_playback.h"
 #include "app/practice/first_run.h"
