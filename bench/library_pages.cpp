@@ -154,6 +154,9 @@ BENCHMARK(BM_DictionaryReload)->Unit(benchmark::kMillisecond);
 
 
 
+// One keystroke in a page's search field: the query set and the window drawn again. The page
+// observes its own model, so its change lays out that page alone (1, as the window does); the
+// host told of the page's changes builds and lays out the whole window (0, for comparison).
 template <class Page>
 void keystrokes(benchmark::State& state, MainSection section, Page& (*of)(LibraryPages&))
 {
@@ -164,7 +167,8 @@ void keystrokes(benchmark::State& state, MainSection section, Page& (*of)(Librar
     w.model->setSection(section);
     Page& page = of(pages);
     ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
-    host.watch(&page, &Page::changed);
+    if (state.range(0) == 0)
+        host.watch(&page, &Page::changed);
     host.resize(1440, 900);
     host.renderNow();
     page.setSearching(true);
@@ -199,13 +203,39 @@ void BM_SearchKeystrokeDictionary(benchmark::State& state)
 {
     keystrokes(state, MainSection::dictionary, &dictionaryOf);
 }
-BENCHMARK(BM_SearchKeystrokeDictionary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SearchKeystrokeDictionary)->Arg(0)->Arg(1)->ArgNames({"alone"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_SearchKeystrokeSnippets(benchmark::State& state)
 {
     keystrokes(state, MainSection::snippets, &snippetsOf);
 }
-BENCHMARK(BM_SearchKeystrokeSnippets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SearchKeystrokeSnippets)->Arg(0)->Arg(1)->ArgNames({"alone"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A change of the Style page's own state that moves nothing (its tab picked): the page laid
+// out alone (1, as the window does) or the whole window built and laid out (0, for comparison).
+// The process's CPU time per change is the figure.
+void BM_StyleTab(benchmark::State& state)
+{
+    Window& w = window();
+    LibraryPages pages(*w.model);
+    MainViewActions actions;
+    actions.library = &pages;
+    w.model->setSection(MainSection::style);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    if (state.range(0) == 0)
+        host.watch(pages.style.get(), &StylePageModel::changed);
+    host.resize(1440, 900);
+    host.renderNow();
+    const StyleTab tabs[] = {StyleTab::of(DictationStyle::Context::work), StyleTab::of(DictationStyle::Context::personal)};
+    int at = 0;
+    for (auto _ : state) {
+        const std::clock_t cpu = std::clock();
+        pages.style->setTab(tabs[at++ % 2]);
+        host.renderNow();
+        state.SetIterationTime(double(std::clock() - cpu) / CLOCKS_PER_SEC);
+    }
+}
+BENCHMARK(BM_StyleTab)->Arg(0)->Arg(1)->ArgNames({"alone"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_ReviewImport(benchmark::State& state)
 {

@@ -27,6 +27,8 @@ cd "$build"
 # Most programs spend their time waiting on their own timers, so even two cores run four.
 jobs="$(nproc)"
 ((jobs < 4)) && jobs=4
+# The view programs run twice more, with every fast path off and with each partial repaint
+# checked against a whole one (<program>.plain, <program>.verify; tests/CMakeLists.txt).
 # Beside the programs: the click test, the QA report and the package check, each on a
 # desktop of its own (tests/desktop/CMakeLists.txt).
 rm -rf "$build/reports"

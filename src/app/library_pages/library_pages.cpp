@@ -5,6 +5,7 @@
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/dictionary_page/dictionary_view.h"
 #include "app/main_window/main_section.h"
+#include "app/components/observed_page.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "app/snippets_page/snippets_view.h"
 #include "app/style_page/style_page_model.h"
@@ -33,13 +34,13 @@ std::optional<ui::View> LibraryPages::page(MainSection section) const
 {
     switch (section) {
     case MainSection::dictionary:
-        return DictionaryView(*dictionary);
+        return observedPage(*dictionary, [page = dictionary.get()] { return DictionaryView(*page); });
     case MainSection::snippets:
-        return SnippetsView(*snippets);
+        return observedPage(*snippets, [page = snippets.get()] { return SnippetsView(*page); });
     case MainSection::style:
-        return StyleView(*style);
+        return observedPage(*style, [page = style.get()] { return StyleView(*page); });
     case MainSection::commandMode:
-        return CommandModeView(*commandMode);
+        return observedPage(*commandMode, [page = commandMode.get()] { return CommandModeView(*page); });
     default:
         return std::nullopt;
     }

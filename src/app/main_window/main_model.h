@@ -42,7 +42,8 @@ class Clipboard;
 
 // The main window's own state, what every page reads: the facts loaded from the history,
 // the toast, the modals over every page and the Route, through which pages open one
-// another. It owns one model per page (`pages()`) and announces their changes as its own.
+// another. It owns one model per page (`pages()`) and announces their changes as its own, but
+// for the pages that observe their own model (the insights, the cabinet).
 // It reloads everything it shows from the history store in the background whenever the
 // stored dictations change, and publishes the results on the main thread. Main thread
 // only; changed() announces every change.

@@ -19,7 +19,8 @@ struct RenderScenario;
 
 // One model per page of the main window, owned by the window's model: each keeps its
 // page's own state and is made with the services it reads. The window redraws on the
-// changes of every one of them.
+// changes of every one of them, but for the insights and the cabinet, whose pages observe
+// their own models.
 struct MainPages {
     MainPages(std::shared_ptr<DictationStore> store, const RenderScenario& scenario);
 

@@ -20,6 +20,7 @@
 #include "app/insights_page/why_view.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
+#include "app/components/observed_page.h"
 #include "app/main_window/page_placeholder.h"
 #include "app/pipeline/audio_playback.h"
 #include "app/practice/first_run.h"
@@ -65,7 +66,10 @@ View topBar(MainModel& model)
     return HStack(VAlign::Center, 12,
                   {
                       Spacer(),
-                      section == MainSection::insights ? InsightsToolbar(model, model.pages().insights) : EmptyView(),
+                      section == MainSection::insights
+                          ? Observing(&model.pages().insights, &InsightsUI::changed,
+                                      [&model] { return InsightsToolbar(model, model.pages().insights); })
+                          : EmptyView(),
                       section == MainSection::history ? HistorySearchField(model.history()) : EmptyView(),
                       Button([&model] { model.openSettings(SettingsPage::account); },
                              CalmAvatar(accountInitial(model.firstName())).clipShape(Shape::circle()))
@@ -85,10 +89,11 @@ View page(MainModel& model, const LibraryPages* library)
     if (model.section() == MainSection::home)
         content = HomeView(model, [&model](const DictationRecord& record) { model.reportProblem(record); },
                            AudioPlayback::shared());
+    // The insights and the cabinet follow their own models (the insights' toolbar too).
     if (model.section() == MainSection::insights)
-        content = InsightsView(model, model.pages().insights);
+        content = observedPage(model.pages().insights, [&model] { return InsightsView(model, model.pages().insights); });
     if (model.section() == MainSection::cabinet)
-        content = CabinetView(model, model.pages().cabinet);
+        content = observedPage(model.pages().cabinet, [&model] { return CabinetView(model, model.pages().cabinet); });
     return content
         .id(QStringLiteral("page-") + MainSections::rawValue(model.section()))
         .frame({.minWidth = 0, .maxWidth = kInfinity, .minHeight = 0, .maxHeight = kInfinity,

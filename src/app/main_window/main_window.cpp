@@ -45,10 +45,8 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     // The model announces its page models' changes as its own.
     m_window->host().watch(model, &MainModel::changed);
     m_window->host().watch(actions.updater ? actions.updater : &Updater::shared(), &Updater::changed);
-    m_window->host().watch(m_library->dictionary.get(), &DictionaryPageModel::changed);
-    m_window->host().watch(m_library->snippets.get(), &SnippetsPageModel::changed);
-    m_window->host().watch(m_library->style.get(), &StylePageModel::changed);
-    m_window->host().watch(m_library->commandMode.get(), &CommandModePageModel::changed);
+    // The library pages observe their own models (LibraryPages::page): a change there builds
+    // and lays out that page alone.
     m_window->host().watch(m_settings.get(), &SettingsModel::changed);
     m_window->host().watch(&account, &Account::changed);
     // The pages name the trigger key in their texts (the banners, the tips, the lessons):

@@ -8,6 +8,7 @@
 #include "ui/draw/canvas.h"
 #include "ui/draw/image_hull.h"
 #include "ui/draw/shape.h"
+#include "ui/render/fast_paths.h"
 #include "ui/text/text_view.h"
 
 #include <QLocale>
@@ -36,11 +37,8 @@ View label(const QString& text, double size, FontWeight weight, const Color& col
     return Text(text).font(Fonts::ui(size, weight)).foregroundStyle(color);
 }
 
-// TOVIK_SEAL_PLAIN=1 draws the seal's pieces whole, hidden parts included (to compare).
-bool sealPlain()
-{
-    return qEnvironmentVariableIntValue("TOVIK_SEAL_PLAIN") == 1;
-}
+// Off, the seal's pieces are drawn whole, hidden parts included.
+bool sealPlain() { return !fastPathOn(FastPath::sealHiddenParts); }
 
 // The seal's metal is opaque inside its rim, 2 points in from its 68-point radius (past the
 // edge's antialiasing at any scale it is drawn at).
@@ -181,13 +179,8 @@ StampImage over(const StampImage& under, const StampImage& above, double scale, 
     return {image, QRectF(origin, QSizeF(whole.size()) / scale), whole.topLeft()};
 }
 
-// Whether the stamp uses its images' outline and makes the fade's image with its images;
-// TOVIK_SEAL_KEPT=0 draws it as before (to compare).
-bool sealKept()
-{
-    static const bool on = qgetenv("TOVIK_SEAL_KEPT") != "0";
-    return on;
-}
+// Whether the stamp uses its images' outline and makes the fade's image with its images.
+bool sealKept() { return fastPathOn(FastPath::sealKept); }
 
 // Where the stamp's images lie, in the seal's points, once they are made (on the card's first
 // frame, before the stamp): the stamp repaints around what it paints, not its whole reach.
@@ -242,13 +235,8 @@ double stampScale(const GraphicsContext& g)
     return g.pixelScale() * FoldTimeline::Seal{}.scale;
 }
 
-// Whether the stamp lays down its glass and metal as one image once it has faded in;
-// TOVIK_STAMP_AS_ONE=0 draws the two (to compare).
-bool stampAsOne()
-{
-    static const bool on = qgetenv("TOVIK_STAMP_AS_ONE") != "0";
-    return on;
-}
+// Whether the stamp lays down its glass and metal as one image once it has faded in.
+bool stampAsOne() { return fastPathOn(FastPath::stampAsOne); }
 
 // While the seal stamps down (scaled and turned), its metal and glass are laid down from
 // images made at the stamp's largest scale: drawing the shadow and the blurred glass afresh

@@ -7,6 +7,7 @@
 #include "ui/render/damage.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
+#include "ui/render/fast_paths.h"
 
 namespace tovik::ui {
 
@@ -14,8 +15,7 @@ namespace {
 
 bool enabled()
 {
-    static const bool on = qgetenv("TOVIK_DRAWN_ONCE") != "0";
-    return on;
+    return fastPathOn(FastPath::drawnOnce);
 }
 
 // What the content drew last and, once it drew the same twice, its image.

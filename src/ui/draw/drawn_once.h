@@ -10,7 +10,7 @@ namespace tovik::ui {
 // draws the same (compared node by node, as a partial repaint compares) draws that image
 // instead. A frame on which it changes draws it directly again. Only where the painter
 // lands on whole device pixels at the drawing scale, at full opacity and over, outside
-// a scroll view; elsewhere, or with TOVIK_DRAWN_ONCE=0, it is always drawn directly.
+// a scroll view; elsewhere, or with its fast path off (render/fast_paths.h), it is always drawn directly.
 View DrawnOnce(const View& content);
 
 } // namespace tovik::ui

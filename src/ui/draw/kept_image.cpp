@@ -10,6 +10,7 @@
 #include "ui/render/damage.h"
 #include "ui/render/surface.h"
 #include "ui/view/node.h"
+#include "ui/render/fast_paths.h"
 
 namespace tovik::ui {
 
@@ -85,13 +86,7 @@ Store& store()
     return *s;
 }
 
-// TOVIK_KEPT_IMAGES=0 draws every piece each time, to compare with.
-bool keeping()
-{
-    bool set = false;
-    const int value = qEnvironmentVariableIntValue("TOVIK_KEPT_IMAGES", &set);
-    return !set || value != 0;
-}
+bool keeping() { return fastPathOn(FastPath::keptImages); }
 
 class KeptImageNode final : public ModifierNode {
 public:

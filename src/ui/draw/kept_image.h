@@ -21,7 +21,7 @@ namespace tovik::ui {
 // drawn on) exactly the pixels it would draw. `key` names everything the content draws from;
 // its size, the scale, the fraction of a pixel it stands at and the colour scheme are added.
 // `reach` is how far its drawing goes past its frames. Nothing inside may read the backdrop.
-// TOVIK_KEPT_IMAGES=0 in the environment keeps none (to compare).
+// With its fast path off (render/fast_paths.h) none is kept.
 View keptImage(View content, const QString& key, EdgeInsets reach = {});
 
 namespace kept_images {

@@ -1,6 +1,7 @@
 #include "ui/draw/turned_image.h"
 
 #include "ui/render/fill_thread.h"
+#include "ui/render/fast_paths.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -298,7 +299,7 @@ std::atomic<long long> rowsDone{0}, pixelsDone{0};
 bool wideRows()
 {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has && qgetenv("TOVIK_TURN_AVX2") != "0";
+    return has && fastPathOn(FastPath::wideTurnRows);
 }
 
 } // namespace
@@ -545,8 +546,7 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
 
 bool uprightTurnsOn()
 {
-    static const bool on = qgetenv("TOVIK_UPRIGHT_TURNS") != "0";
-    return on;
+    return fastPathOn(FastPath::uprightTurns);
 }
 
 namespace {

@@ -32,9 +32,9 @@ struct UprightTurn {
 // the eye: draw through the transform then.
 bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect, const UprightTurn& turn);
 
-// Whether upright turns are drawn by drawUprightTurn; TOVIK_UPRIGHT_TURNS=0 draws every turn
-// through the perspective transform (to compare). Where the processor has AVX2 its rows are
-// sampled four pixels at a time, to the same pixels; TOVIK_TURN_AVX2=0 keeps them to two.
+// Whether upright turns are drawn by drawUprightTurn; off (render/fast_paths.h), every turn goes
+// through the perspective transform. Where the processor has AVX2 its rows are sampled four
+// pixels at a time, to the same pixels, unless that row of the table is off.
 bool uprightTurnsOn();
 // Draws the image over `rect` turned as `turn` says: by drawUprightTurn where it can, else
 // smoothly through the turn's perspective transform.

@@ -22,6 +22,7 @@
 #include "ui/interact/text_field_request.h"
 #include "ui/layout/preferences.h"
 #include "ui/render/damage.h"
+#include "ui/render/fast_paths.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/transition.h"
@@ -77,28 +78,11 @@ Target gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
 // The scale the kept image was painted at (a host moved to another screen paints anew).
 constexpr const char* kPaintScale = "tovikPaintScale";
 
-// A host paints again only what changed since its last frame; TOVIK_PARTIAL_REPAINT=0 (read
-// at every frame) makes it paint everything each time.
-bool partialRepaint()
-{
-    static const QByteArray kOff("0");
-    return qgetenv("TOVIK_PARTIAL_REPAINT") != kOff;
-}
+// A host paints again only what changed since its last frame, unless the table says otherwise
+// (read at every frame, so a test can switch it between two).
+bool partialRepaint() { return fastPathOn(FastPath::partialRepaint); }
 
-bool splitFrames(bool asked)
-{
-    static const QByteArray kOff("0");
-    return asked && qgetenv("TOVIK_SPLIT_FRAMES") != kOff;
-}
-
-// TOVIK_VERIFY_DAMAGE=1 paints every partial repaint whole as well and says where they differ;
-// TOVIK_VERIFY_DAMAGE_TREE=1 adds the nodes of both trees there, TOVIK_VERIFY_DAMAGE_DIR=<folder>
-// keeps both pictures and the repainted region.
-bool verifyDamage()
-{
-    static const bool on = qEnvironmentVariableIntValue("TOVIK_VERIFY_DAMAGE") == 1;
-    return on;
-}
+bool splitFrames(bool asked) { return asked && fastPathOn(FastPath::splitFrames); }
 
 QString rectText(const QRect& r)
 {
@@ -145,7 +129,8 @@ void retire(Placed tree)
 void repaintDamage(QImage& image, const QRegion& region, const Placed& before, const Placed& root, double dpr, Runtime& runtime)
 {
     damage::repaint(image, region, root, dpr, runtime, Qt::transparent);
-    if (!verifyDamage())
+    const DamageCheck& check = damageCheck();
+    if (!check.on)
         return;
     QImage whole = makeSurface(image.size());
     paintTree(whole, root, dpr, runtime, Qt::transparent);
@@ -161,7 +146,7 @@ void repaintDamage(QImage& image, const QRegion& region, const Placed& before, c
     }
     qWarning().noquote() << QStringLiteral("view host: a partial repaint differs from a whole one in %1 (repainted %2)")
                                 .arg(rectText(wrong), rectText(region.boundingRect()));
-    if (const QString dir = qEnvironmentVariable("TOVIK_VERIFY_DAMAGE_DIR"); !dir.isEmpty()) {
+    if (const QString& dir = check.dir; !dir.isEmpty()) {
         static int serial = 0;
         ++serial;
         whole.save(QStringLiteral("%1/%2-whole.png").arg(dir).arg(serial));
@@ -174,7 +159,7 @@ void repaintDamage(QImage& image, const QRegion& region, const Placed& before, c
         mp.end();
         mask.save(QStringLiteral("%1/%2-region.png").arg(dir).arg(serial));
     }
-    if (qEnvironmentVariableIntValue("TOVIK_VERIFY_DAMAGE_TREE") == 1)
+    if (check.tree)
         qWarning().noquote() << damage::explain(before, root, QRectF(QPointF(wrong.topLeft()) / dpr, QSizeF(wrong.size()) / dpr)).join(u'\n');
     image = whole;
 }
@@ -449,7 +434,7 @@ void ViewHost::paintPrepared()
         paintTree(m_image, m_placed, frame.dpr, m_runtime, Qt::transparent);
         if (partialRepaint())
             damage::remember(m_placed);
-    } else if (!frame.changed->isEmpty() || verifyDamage()) {
+    } else if (!frame.changed->isEmpty() || damageCheck().on) {
         // Verifying checks a frame found unchanged as well.
         repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime);
     }

@@ -32,8 +32,8 @@ void collect(const Placed& p, PreferenceValues& out)
 class PreferenceNode final : public ModifierNode {
 public:
     PreferenceNode(View child, int key, std::function<std::any(const Placed&)> value,
-                   std::function<void(std::any&, const std::any&)> reduce)
-        : ModifierNode(std::move(child)), m_key(key), m_value(std::move(value)), m_reduce(std::move(reduce))
+                   std::function<void(std::any&, const std::any&)> reduce, bool nothing)
+        : ModifierNode(std::move(child)), m_key(key), m_value(std::move(value)), m_reduce(std::move(reduce)), m_nothing(nothing)
     {
     }
     void preferences(PreferenceValues& values, const Placed& self) const override
@@ -41,11 +41,13 @@ public:
         values.add(m_key, m_value(self), m_reduce);
     }
     int key() const { return m_key; }
+    bool passesNothing() const { return m_nothing; }
 
 private:
     int m_key;
     std::function<std::any(const Placed&)> m_value;
     std::function<void(std::any&, const std::any&)> m_reduce;
+    bool m_nothing;
 };
 
 class PreferenceReaderNode final : public ModifierNode {
@@ -124,7 +126,7 @@ std::vector<int> preferenceKeysIn(const Placed& subtree)
     std::vector<int> keys;
     const std::function<void(const Placed&)> walk = [&](const Placed& p) {
         if (const auto* setter = dynamic_cast<const PreferenceNode*>(p.node.get()))
-            if (std::find(keys.begin(), keys.end(), setter->key()) == keys.end())
+            if (!setter->passesNothing() && std::find(keys.begin(), keys.end(), setter->key()) == keys.end())
                 keys.push_back(setter->key());
         for (const Placed& c : p.children)
             walk(c);
@@ -147,9 +149,9 @@ PreferenceValues collectPreferences(const Placed& subtree)
 }
 
 View preferenceView(const View& child, int key, std::function<std::any(const Placed&)> value,
-                    std::function<void(std::any&, const std::any&)> reduce)
+                    std::function<void(std::any&, const std::any&)> reduce, bool nothing)
 {
-    return View(std::make_shared<PreferenceNode>(child, key, std::move(value), std::move(reduce)));
+    return View(std::make_shared<PreferenceNode>(child, key, std::move(value), std::move(reduce), nothing));
 }
 
 View preferenceReader(const View& child, std::function<std::any(const Placed&)> read,

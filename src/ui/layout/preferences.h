@@ -29,7 +29,8 @@ struct GeometryProxy {
 int nextPreferenceId();
 
 // A value passed up the tree: views set it, their ancestors read the values of
-// their subtree combined in tree order (earlier siblings first) by reduce.
+// their subtree combined in tree order (earlier siblings first) by reduce. The default
+// value leaves what it is combined with as it was: a view that sets it passes nothing up.
 template <typename T>
 struct PreferenceKey {
     PreferenceKey(T fallback, std::function<void(T& value, const T& next)> combine)
@@ -62,16 +63,18 @@ T preferenceValue(const Placed& subtree, const PreferenceKey<T>& key)
     return std::any_cast<T>(it->second.value);
 }
 
-// Type-erased building blocks of the templates below.
+// Type-erased building blocks of the templates below. `nothing`: the value is the key's
+// default, so the view passes nothing up.
 View preferenceView(const View& child, int key, std::function<std::any(const Placed&)> value,
-                    std::function<void(std::any&, const std::any&)> reduce);
+                    std::function<void(std::any&, const std::any&)> reduce, bool nothing = false);
 // `key` is the one the reader reads (0: it may read any).
 View preferenceReader(const View& child, std::function<std::any(const Placed&)> read,
                       std::function<View(const std::any&)> overlay, bool behind,
                       std::function<void(const std::any&)> changed,
                       std::function<bool(const std::any&, const std::any&)> equal = nullptr, int key = 0);
 
-// The keys a placed subtree passes values up for.
+// The keys a placed subtree passes values up for (a view that sets a key's default passes
+// nothing up: a presenter whose modal is closed).
 std::vector<int> preferenceKeysIn(const Placed& subtree);
 // Whether a node reads, while it is placed, values passed up for any of these keys (a subtree
 // placed again alone below it would leave it stale).
@@ -80,10 +83,16 @@ bool readsPreferences(const Node& node, const std::vector<int>& keys);
 template <typename T>
 View preference(const View& v, const PreferenceKey<T>& key, T value)
 {
+    bool nothing = false;
+    if constexpr (requires(const T& a) { a.empty(); })
+        nothing = value.empty() && key.defaultValue.empty();
+    else if constexpr (requires(const T& a, const T& b) { a == b; })
+        nothing = value == key.defaultValue;
     auto reduce = key.reduce;
     return preferenceView(
         v, key.id, [value](const Placed&) { return std::any(value); },
-        [reduce](std::any& acc, const std::any& next) { reduce(*std::any_cast<T>(&acc), std::any_cast<T>(next)); });
+        [reduce](std::any& acc, const std::any& next) { reduce(*std::any_cast<T>(&acc), std::any_cast<T>(next)); },
+        nothing);
 }
 
 // Sets a value made from the view's bounds anchor.

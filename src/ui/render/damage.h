@@ -68,7 +68,7 @@ QRectF reach(const Placed& subtree);
 // (a canvas its recording).
 void remember(const Placed& root);
 
-// For TOVIK_VERIFY_DAMAGE: the nodes of both trees that reach an area (root points).
+// For the damage check (fast_paths.h): the nodes of both trees that reach an area (root points).
 QStringList explain(const Placed& before, const Placed& after, const QRectF& area);
 
 // Paints only the region of the image again, over the background; what lies outside is

@@ -1,4 +1,5 @@
 #include "ui/render/fill_thread.h"
+#include "ui/render/fast_paths.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -122,8 +123,7 @@ private:
 
 bool poolFills()
 {
-    static const bool on = qEnvironmentVariableIntValue("TOVIK_POOL_FILLS") == 1;
-    return on;
+    return !fastPathOn(FastPath::fillThread);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 // on one core each adds a handover to the fill, and on a few cores they gain nothing. So
 // the GUI thread's frames are painted on one thread of that pool, kept for the purpose,
 // while the GUI thread waits: fills are made in place, and the text and glyph caches a
-// frame's painting fills stay on one thread. TOVIK_POOL_FILLS=1 paints on the caller.
+// frame's painting fills stay on one thread. With its fast path off (fast_paths.h) it paints on the caller.
 namespace tovik::ui::fill_thread {
 
 // Runs `paint` on the fill thread when called from the GUI thread, else where it is

@@ -1,4 +1,5 @@
 #include "ui/text/large_glyphs.h"
+#include "ui/render/fast_paths.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -88,9 +89,7 @@ const Kept& kept(const QRawFont& font, quint32 glyph, double scale, const QColor
 
 bool wanted(const QPainter& painter, const QGlyphRun& run)
 {
-    // TOVIK_LARGE_GLYPHS=0 leaves them to the engine (to compare).
-    static const bool on = qgetenv("TOVIK_LARGE_GLYPHS") != "0";
-    if (!on)
+    if (!fastPathOn(FastPath::largeGlyphs))
         return false;
     const QTransform& t = painter.worldTransform();
     if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9 || t.m11() <= 0)

@@ -2,6 +2,7 @@
 #include "ui/text/large_glyphs.h"
 
 #include "ui/render/fill_thread.h"
+#include "ui/render/fast_paths.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -750,8 +751,7 @@ bool TextLayout::drawFaded(QPainter& painter, const QRectF& bounds, ColorScheme 
     // time of the same glyphs in a colour with that alpha): text in plain colours is drawn at
     // full opacity in its colours faded instead, within a level of what the opacity gives.
     // Glyphs too large for its glyph cache are drawn in their colours too, from kept images.
-    // TOVIK_FADED_TEXT=0 draws it through the opacity (to compare).
-    static const bool on = qgetenv("TOVIK_FADED_TEXT") != "0";
+    const bool on = fastPathOn(FastPath::fadedText);
     const double opacity = painter.opacity();
     if (opacity <= 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;

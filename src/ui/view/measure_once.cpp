@@ -11,6 +11,7 @@
 
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
+#include "ui/render/fast_paths.h"
 
 namespace tovik::ui::measure_once {
 
@@ -130,8 +131,7 @@ constexpr size_t kLimit = 1 << 16;
 
 bool enabled()
 {
-    static const bool on = qgetenv("TOVIK_MEASURE_ONCE") != "0";
-    return on;
+    return fastPathOn(FastPath::measureOnce);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ struct ProposedSize;
 // no identity is kept (what the subtree shows then cannot depend on where it stands);
 // it is keyed by the node, the environment object, the stack axis and the proposal, and
 // forgotten when the pass ends. A pass that finds few of its questions asked before stops
-// looking. TOVIK_MEASURE_ONCE=0 measures every time (to compare).
+// looking. With its fast path off (render/fast_paths.h) it measures every time.
 namespace measure_once {
 
 // What a measurement is kept under, with the reads counted when it began.

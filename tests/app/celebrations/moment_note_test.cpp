@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include "support/image_difference.h"
+#include "ui/render/fast_paths.h"
 
 namespace tovik::test {
 namespace {
@@ -112,9 +113,11 @@ TEST(CardShadow, AKeptGroundDrawsAsAFreshOne)
             return ui::renderImage(card.padding(60), {.scale = c.scale, .background = c.ground});
         };
         MomentNote::forgetShadows();
-        qputenv("TOVIK_KEPT_IMAGES", "0");
-        const QImage fresh = frame();
-        qunsetenv("TOVIK_KEPT_IMAGES");
+        const QImage fresh = [&] {
+            ui::FastPathScope off(ui::FastPath::keptImages, false);
+            return frame();
+        }();
+        ui::FastPathScope kept(ui::FastPath::keptImages, true);
         frame();
         const QImage copied = frame();
         EXPECT_GE(MomentNote::shadowsKept(), 2); // the shadow and the card's ground at least

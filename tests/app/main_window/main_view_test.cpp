@@ -4,6 +4,9 @@
 #include "app/cabinet/seal_cabinet.h"
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_ui.h"
+#include "app/dictionary_page/dictionary_page_model.h"
+#include "app/library_pages/library_pages.h"
+#include "app/snippets_page/snippets_page_model.h"
 #include "app/main_window/main_view.h"
 #include "app/main_window/main_window.h"
 #include "app/practice/first_run.h"
@@ -11,6 +14,7 @@
 #include "app/reveal/fold_chime.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_sheet.h"
+#include "app/style_page/style_page_model.h"
 #include "ui/host/panels.h"
 #include "ui/host/sheet.h"
 #include "core/account/referral_info.h"
@@ -19,6 +23,9 @@
 #include "core/update/updater.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
+#include "ui/render/fast_paths.h"
+#include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -151,6 +158,75 @@ TEST_F(MainViewTest, TheSidebarSwitchesSectionsAndMarksTheSelectedRow)
     // The sidebar lies under the open settings: a screen reader reads the settings alone.
     EXPECT_EQ(find(QStringLiteral("Send feedback")), nullptr);
     EXPECT_EQ(shownModal(), QStringLiteral("Settings"));
+}
+
+// A page observes its own model: the model's change builds and lays out that page alone (and
+// the insights' toolbar above it). Every node outside (the sidebar, the top bar, the layers over
+// the pages) is the one the last frame placed, and the picture is the one a whole paint makes.
+// (The Command Mode page plays a demo on a timeline: its frames are whole while it moves.)
+TEST_F(MainViewTest, APageModelsChangeRebuildsThatPageAloneAndPaintsAsAWholeFrameWould)
+{
+    const FastPathScope partial(FastPath::partialRepaint, true);
+    LibraryPages library(*model);
+    actions.library = &library;
+    makeHost();
+    const struct {
+        MainSection section;
+        std::function<void()> change;
+        bool toolbar = false;
+    } cases[] = {
+        {MainSection::cabinet, [&] { model->pages().cabinet.setTab(QStringLiteral("Shelf")); }},
+        {MainSection::insights, [&] { model->pages().insights.setInDepth(!model->pages().insights.inDepth()); }, true},
+        {MainSection::style, [&] { library.style->setTab(StyleTab::of(DictationStyle::Context::work)); }},
+        {MainSection::dictionary, [&] { library.dictionary->toggleAlphabetical(); }},
+        {MainSection::snippets, [&] { library.snippets->toggleAlphabetical(); }},
+    };
+    for (const auto& c : cases) {
+        const QString name = MainSections::rawValue(c.section);
+        SCOPED_TRACE(name.toStdString());
+        model->setSection(c.section);
+        host->renderNow();
+        QString pageId;
+        QRectF pageFrame;
+        std::function<void(const Placed&)> findPage = [&](const Placed& p) {
+            if (p.id.endsWith(QStringLiteral("#page-") + name)) {
+                pageId = p.id;
+                pageFrame = p.frame;
+            }
+            for (const Placed& child : p.children)
+                findPage(child);
+        };
+        findPage(host->placed());
+        ASSERT_FALSE(pageId.isEmpty());
+        // Each node held, so that none is freed and its address taken by a new one.
+        std::map<QString, std::shared_ptr<const Node>> before;
+        std::function<void(const Placed&)> keep = [&](const Placed& p) {
+            before[p.id] = p.node;
+            for (const Placed& child : p.children)
+                keep(child);
+        };
+        keep(host->placed());
+
+        c.change();
+        host->renderNow();
+        int rebuilt = 0;
+        std::function<void(const Placed&)> check = [&](const Placed& p) {
+            const auto was = before.find(p.id);
+            if (was == before.end() || was->second != p.node) {
+                ++rebuilt;
+                const bool inToolbar = p.frame.left() >= pageFrame.left() && p.frame.bottom() <= pageFrame.top();
+                EXPECT_TRUE(p.id.startsWith(pageId) || (c.toolbar && inToolbar)) << p.id.toStdString();
+            }
+            for (const Placed& child : p.children)
+                check(child);
+        };
+        check(host->placed());
+        EXPECT_GT(rebuilt, 0);
+        QImage whole = makeSurface(host->image().size());
+        paintTree(whole, host->placed(), host->devicePixelRatioF(), host->runtime(), Qt::transparent);
+        EXPECT_EQ(host->image(), whole);
+    }
+    EXPECT_TRUE(findAccessible(host->accessibilityTree(), QStringLiteral("Home")));
 }
 
 // From the smallest window to the default one, the sidebar's last rows and the sign-in

@@ -6,6 +6,7 @@
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "support/image_difference.h"
+#include "ui/render/fast_paths.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -177,11 +178,11 @@ TEST(RevealCard, TheSealPaintsAsWithItsHaloAndGlintDrawnWhole)
     const ui::Environment env = ui::RenderOptions::snapshotEnvironment();
     ui::Runtime runtime;
     const auto paint = [&](double t, bool whole) {
-        if (whole)
-            qputenv("TOVIK_SEAL_PLAIN", "1");
-        const ui::Placed placed = ui::layoutRoot(RevealPanels::seal(spec.fold, FoldTimeline::frame(t, spec.fold)),
-                                                 QRectF(0, 0, 260, 260), runtime, env);
-        qunsetenv("TOVIK_SEAL_PLAIN");
+        const ui::Placed placed = [&] {
+            ui::FastPathScope hidden(ui::FastPath::sealHiddenParts, !whole);
+            return ui::layoutRoot(RevealPanels::seal(spec.fold, FoldTimeline::frame(t, spec.fold)), QRectF(0, 0, 260, 260),
+                                  runtime, env);
+        }();
         QImage image = ui::makeSurface(QSize(520, 520));
         ui::paintTree(image, placed, 2, runtime, QColor(24, 28, 30));
         return image;

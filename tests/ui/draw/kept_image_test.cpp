@@ -3,6 +3,7 @@
 #include "../support.h"
 #include "ui/draw/kept_image.h"
 #include "ui/draw/shape.h"
+#include "ui/render/fast_paths.h"
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
@@ -24,6 +25,7 @@ View ground(const QString& key)
 // a fractional scale, or an opacity, draws the pieces themselves and keeps nothing.
 TEST(KeptImage, CopiesWhatThePiecesDrawAndOnlyWhereTheyLineUp)
 {
+    FastPathScope keeping(FastPath::keptImages, true);
     struct Case {
         const char* name;
         double scale, dx, opacity;

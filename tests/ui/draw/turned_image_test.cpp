@@ -11,6 +11,7 @@
 
 #include "ui/draw/turned_image.h"
 #include "support/image_difference.h"
+#include "ui/render/fast_paths.h"
 
 using namespace tovik::ui;
 
@@ -153,10 +154,14 @@ TEST(UprightTurn, WideRowsDrawTheSamePixels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage wide = drawn(c, true);
-        qputenv("TOVIK_TURN_AVX2", "0");
-        const QImage narrow = drawn(c, true);
-        qunsetenv("TOVIK_TURN_AVX2");
+        const QImage wide = [&] {
+            FastPathScope on(FastPath::wideTurnRows, true);
+            return drawn(c, true);
+        }();
+        const QImage narrow = [&] {
+            FastPathScope off(FastPath::wideTurnRows, false);
+            return drawn(c, true);
+        }();
         EXPECT_EQ(tovik::test::imageDifference(wide, narrow, tovik::test::Channels::colourAndAlpha).most, 0);
     }
 }

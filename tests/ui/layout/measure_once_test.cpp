@@ -3,6 +3,7 @@
 #include "ui/render/offscreen.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
+#include "ui/render/fast_paths.h"
 
 #include <algorithm>
 #include <functional>
@@ -43,6 +44,7 @@ View counted(int* calls, std::vector<QString>* seen = nullptr)
 // proposal, environment or stack axis, or a new pass, measures it again.
 TEST(MeasureOnce, MeasuresAgainOnlyWhatChanged)
 {
+    FastPathScope measuring(FastPath::measureOnce, true);
     int calls = 0;
     const View leaf = counted(&calls).padding(2);
     Runtime rt;
@@ -75,6 +77,7 @@ TEST(MeasureOnce, MeasuresAgainOnlyWhatChanged)
 // different state under each is measured in each, and so is what holds it.
 TEST(MeasureOnce, KeepsNothingThatReadAnIdentity)
 {
+    FastPathScope measuring(FastPath::measureOnce, true);
     int calls = 0;
     std::vector<QString> seen;
     const View shared = counted(&calls, &seen).padding(1);
@@ -108,6 +111,7 @@ TEST(MeasureOnce, KeepsNothingThatReadAnIdentity)
 // can be kept still gets each answer right.
 TEST(MeasureOnce, TellsProposalsApartAndOutgrowsItsTable)
 {
+    FastPathScope measuring(FastPath::measureOnce, true);
     int calls = 0;
     const View leaf = counted(&calls);
     Runtime rt;
@@ -136,6 +140,7 @@ TEST(MeasureOnce, TellsProposalsApartAndOutgrowsItsTable)
 // answer its own, and one whose leaf reads an identity is measured every time it is asked.
 TEST(MeasureOnce, AChainOfModifiersIsMeasuredOncePerProposal)
 {
+    FastPathScope measuring(FastPath::measureOnce, true);
     const std::vector<std::pair<const char*, std::function<View(View)>>> chains{
         {"effects", [](View v) { return v.opacity(0.5).scaleEffect(2).padding(2); }},
         {"environment", [](View v) { return v.font(Font::system(20)).lineLimit(1).padding(2); }},

@@ -10,6 +10,7 @@
 #include "ui/render/offscreen.h"
 #include "ui/text/text_view.h"
 #include "ui/view/view.h"
+#include "ui/render/fast_paths.h"
 
 using namespace tovik::ui;
 
@@ -30,6 +31,7 @@ View scene()
 
 TEST(FillThread, TheGuiThreadsPaintingRunsOnOnePoolThreadAndOtherThreadsPaintInPlace)
 {
+    FastPathScope thread(FastPath::fillThread, true);
     QThread* painter = nullptr;
     fill_thread::run([&] { painter = QThread::currentThread(); });
     ASSERT_NE(painter, nullptr);
@@ -67,6 +69,7 @@ TEST(FillThread, AFramePaintedInPlaceHasThePixelsOfOnePaintedByQtsPool)
 
 TEST(FillThread, AWorkersRenderStillGetsAPoolThreadWhileTheGuiThreadPaints)
 {
+    FastPathScope thread(FastPath::fillThread, true);
     // One core's pool: a single thread besides the fill thread. A worker's pieces must not
     // wait behind the fill thread's loop.
     fill_thread::run([] {});

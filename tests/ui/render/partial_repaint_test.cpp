@@ -20,6 +20,7 @@
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
 #include "ui/view/view.h"
+#include "ui/render/fast_paths.h"
 
 using namespace tovik::ui;
 
@@ -132,7 +133,7 @@ TEST(BlurCache, AShadowDrawnAgainIsTheSameAndNotBlurredAgain)
 // it changed, equals a whole paint, and a change in one card repaints little of the page.
 TEST(PartialRepaint, WhatAHostRepaintsInPartEqualsAWholePaint)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     QString title = u"Cards"_qs;
     int lit = -1;
     ViewHost host([&] { return page(title, lit); });
@@ -179,7 +180,7 @@ TEST(PartialRepaint, WhatAHostRepaintsInPartEqualsAWholePaint)
 
 TEST(PartialRepaint, ScrollingAndTransitionsRepaintWhatTheyMove)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     bool shown = false;
     ManualTimeSource clock(0);
     ViewHost host([&] {
@@ -214,7 +215,7 @@ TEST(PartialRepaint, ScrollingAndTransitionsRepaintWhatTheyMove)
 // both must come out as a whole paint does.
 TEST(PartialRepaint, ShadowsOfAChangeAndGradientsBehindItMatchAWholePaint)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     int step = 0;
     ViewHost host([&] {
         const LinearGradient wash{evenStops({Color::hex(u"#3A1D4F"_qs), Color::hex(u"#8E2F6B"_qs), Color::hex(u"#22C99A"_qs)}),
@@ -241,7 +242,7 @@ TEST(PartialRepaint, ShadowsOfAChangeAndGradientsBehindItMatchAWholePaint)
 // host then repaints equals a whole paint.
 TEST(PartialRepaint, CanvasImagesAndLayersCompareByWhatTheyAre)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     QImage photo(600, 400, QImage::Format_ARGB32_Premultiplied);
     photo.fill(QColor(0x22, 0xC9, 0x9A));
     double glow = 8;
@@ -281,7 +282,7 @@ TEST(PartialRepaint, CanvasImagesAndLayersCompareByWhatTheyAre)
 
 TEST(PartialRepaint, ACanvasWithInputsComparesThemWithoutDrawingAndRepaintsWhenTheyChange)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     int level = 2;
     Color ink = Color::hex(u"#22C99A"_qs);
     int drawn = 0;
@@ -357,7 +358,8 @@ TEST(ViewHost, AReplacedTreeIsFreedInTheNextTurnOrByTheNextFrame)
 // paint is on its way is laid out after it, against what was painted; a new size paints at once.
 TEST(ViewHost, ASplitFrameIsLaidOutInOneTurnAndPaintedInTheNext)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
+    FastPathScope split(FastPath::splitFrames, true);
     QString title = u"Cards"_qs;
     int lit = -1;
     ViewHost host([&] { return page(title, lit); });
@@ -428,7 +430,7 @@ TEST(ViewHost, ASplitFrameIsLaidOutInOneTurnAndPaintedInTheNext)
 // a tall narrow column over its own width.
 TEST(PartialRepaint, ChangesOverMostRowsArePaintedWhole)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     std::vector<bool> lit(10, false);
     bool column = false;
     ViewHost host([&] {
@@ -495,7 +497,7 @@ View pictureOfItsSize(const QImage& photo, double shift)
 // straight down, only around the change.
 TEST(PartialRepaint, ARepaintSpansTheWidthOfWhatRowsAreSteppedAcross)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     QImage photo(64, 64, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
@@ -552,7 +554,7 @@ TEST(PartialRepaint, ARepaintSpansTheWidthOfWhatRowsAreSteppedAcross)
 // each ancestor; under a turn the repaint still covers all that moved.
 TEST(PartialRepaint, ADeepChangeRepaintsAroundItselfWhateverItsDepth)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     for (const bool turned : {false, true}) {
         int step = 0;
         ViewHost host([&] {
@@ -582,7 +584,7 @@ TEST(PartialRepaint, ADeepChangeRepaintsAroundItselfWhateverItsDepth)
 // (a sweep across a disc), repaints within the clip, also across the rows of a gradient.
 TEST(PartialRepaint, AChangeInsideAClipRepaintsWithinIt)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     const std::vector<Color> colours{Color::white(0), Color::white(0.4), Color::white(0)};
     for (const bool turned : {false, true}) {
         double sweep = -40;
@@ -620,7 +622,7 @@ TEST(PartialRepaint, AChangeInsideAClipRepaintsWithinIt)
 // repainted as the one rectangle around them. Pieces apart keep their own rectangles.
 TEST(PartialRepaint, APieceMovedALittleRepaintsOneRectangle)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     double at = 40;
     double far = 40;
     ViewHost host([&] {
@@ -658,7 +660,7 @@ TEST(PartialRepaint, APieceMovedALittleRepaintsOneRectangle)
 // in, and the group around them is not compared piece by piece.
 TEST(PartialRepaint, PiecesMovedByOffsetsRepaintWhereTheyAreDrawn)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     double at = 250;
     bool second = false;
     ViewHost host([&] {
@@ -695,7 +697,7 @@ TEST(PartialRepaint, PiecesMovedByOffsetsRepaintWhereTheyAreDrawn)
 // around itself, not the gradient's rows across.
 TEST(PartialRepaint, WhatAnOpacityOfNoneHidesIsNotRepainted)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     int step = 0;
     double shown = 0;
     const std::vector<Color> colours{Color::white(0), Color::white(0.5)};
@@ -731,7 +733,7 @@ TEST(PartialRepaint, WhatAnOpacityOfNoneHidesIsNotRepainted)
 // however far a child (a canvas, said to reach 96 points past its frame) may draw.
 TEST(PartialRepaint, AChangeUnderAClipRepaintsNoRowPastIt)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     int step = 0;
     bool clipped = true;
     ViewHost host([&] {

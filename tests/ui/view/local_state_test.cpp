@@ -14,6 +14,7 @@
 #include "ui/text/text_view.h"
 #include "ui/view/local_state.h"
 #include "ui/view/popup.h"
+#include "ui/render/fast_paths.h"
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
@@ -90,7 +91,7 @@ struct Page {
 
 TEST(LocalState, AHoverLaysOutAndPaintsItsViewAloneAndKeepsTheRest)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     Page page;
     ViewHost host([&] { return page.root(); });
     host.resize(400, 500);
@@ -126,7 +127,7 @@ TEST(LocalState, AHoverLaysOutAndPaintsItsViewAloneAndKeepsTheRest)
 
 TEST(LocalState, AChangeThatMovesItsViewOrPassesUpWhatIsReadAboveLaysOutTheWholeRoot)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
     for (const bool grow : {true, false}) {
         Page page;
         page.growOnHover = grow;
@@ -146,7 +147,8 @@ TEST(LocalState, AChangeThatMovesItsViewOrPassesUpWhatIsReadAboveLaysOutTheWhole
 
 TEST(LocalState, AWholeFrameBeforeALocalOneIsPaintedStartsFromWhatItChanged)
 {
-    qputenv("TOVIK_PARTIAL_REPAINT", "1");
+    FastPathScope partial(FastPath::partialRepaint, true);
+    FastPathScope split(FastPath::splitFrames, true);
     Page page;
     ViewHost host([&] { return page.root(); });
     host.setSplitFrames(true);
