@@ -99,6 +99,17 @@ Notice compositorGoneNotice()
     return notice;
 }
 
+Notice releaseLostNotice(const QString& trigger)
+{
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::warning, {}};
+    notice.title = QStringLiteral("Press %1 again to finish").arg(trigger);
+    notice.detail = QStringLiteral("A key tapped while you held %1 kept its release from Tovik, so the dictation "
+                                   "goes on. Press %1 once more to end it; nothing you said is lost.").arg(trigger);
+    notice.duration = 10.0;
+    return notice;
+}
+
 Notice portalRefusedNotice(const QString& what, const QString& why)
 {
     Notice notice;

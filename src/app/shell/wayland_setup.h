@@ -23,6 +23,8 @@ QString backendsLine(const platform::BackendChoice& choice);
 // or nothing can be typed into other applications); none when everything works.
 std::optional<Notice> startNotice(const platform::BackendChoice& choice);
 Notice compositorGoneNotice();
+// A key tapped during the hold hid the trigger's release: the next press of the key ends it.
+Notice releaseLostNotice(const QString& trigger);
 // The desktop's portal said no to the "keyboard" or the "shortcut", with its reason.
 Notice portalRefusedNotice(const QString& what, const QString& why);
 
