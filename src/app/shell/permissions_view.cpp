@@ -85,12 +85,7 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
                            [m] { m->configureShortcut(); }, true};
         rows.push_back({model.wayland->text != platform::BackendNames::none && model.wayland->clipboard != platform::BackendNames::none,
                         QStringLiteral("Wayland"), WaylandSetup::backendsLine(*model.wayland), {}, {}});
-        // Opt-in only: a program reading the key devices reads every key typed on the machine.
-        rows.push_back({true, QStringLiteral("Read key devices"),
-                        QStringLiteral("Where the desktop hands Tovik no key, Tovik reads ") + trigger
-                            + QStringLiteral(" and Esc straight from your keyboard. Needs read access to /dev/input "
-                                             "(usually the input group); no other key is acted on, and the switch counts from the next start of ")
-                            + Brand::name() + u'.',
+        rows.push_back({true, QStringLiteral("Read key devices"), WaylandSetup::keyDevicesDetail(trigger),
                         {}, {}, false,
                         WithSetting(TovikSettings::readKeyDevices,
                                     [](Binding<bool> on) { return CalmSwitch(on, QStringLiteral("Read key devices")); })});

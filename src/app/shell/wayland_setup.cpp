@@ -50,6 +50,14 @@ QString triggerHelp(const platform::BackendChoice& choice, const QString& swayKe
                           "“tovik --trigger toggle”, once to start and once to stop).");
 }
 
+QString keyDevicesDetail(const QString& trigger)
+{
+    // Opt-in only: a program reading the key devices could read every key typed on the machine.
+    return QStringLiteral("Where the desktop hands Tovik no key, Tovik reads %1 and Esc straight from your keyboard; "
+                          "no other key is acted on. Needs read access to /dev/input (usually the input group). "
+                          "Counts from Tovik's next start.").arg(trigger);
+}
+
 QString backendsLine(const platform::BackendChoice& choice)
 {
     return QStringLiteral("Keys via %1, text via %2, clipboard via %3.").arg(choice.keys, choice.text, choice.clipboard);

@@ -16,6 +16,8 @@ QStringList bindingLines(const QString& desktop, const QString& swayKey);
 // What the permissions page says about the trigger on a Wayland desktop: how the key is seen,
 // and the lines or steps that make the desktop hand it over.
 QString triggerHelp(const platform::BackendChoice& choice, const QString& swayKey);
+// What the switch for reading the key devices does and needs.
+QString keyDevicesDetail(const QString& trigger);
 // The chosen backends, as one line.
 QString backendsLine(const platform::BackendChoice& choice);
 
