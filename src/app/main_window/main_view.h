@@ -23,6 +23,9 @@ struct MainViewActions {
     // Deletes all history; the callback gets the failure, or none once it is done.
     std::function<void(std::function<void(std::optional<QString>)>)> onDeleteHistory;
     std::function<void()> onInvite;
+    // On Wayland, how the dictation key reaches Tovik and what the user can do about it;
+    // none on X11.
+    std::function<std::optional<QString>()> keyRoad;
     Updater* updater = nullptr;
     // The Dictionary, Snippets and Style pages' models; without them those sections show
     // their placeholder.

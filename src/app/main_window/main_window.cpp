@@ -34,7 +34,7 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     MainModel* model = m_model.get();
     m_library = std::make_unique<LibraryPages>(*model);
     actions.library = m_library.get();
-    m_settings = std::make_unique<SettingsModel>(desktopSettingsServices(*model, store, account, actions.onDeleteHistory));
+    m_settings = std::make_unique<SettingsModel>(desktopSettingsServices(*model, store, account, actions.onDeleteHistory, actions.keyRoad));
     followMainModel(*m_settings, *model);
     actions.settings = m_settings.get();
     m_window = std::make_unique<ui::HostWindow>(

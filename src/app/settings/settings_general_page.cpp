@@ -6,6 +6,7 @@
 #include "app/settings/settings_picker.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_values.h"
+#include "app/shell/wayland_setup.h"
 #include "ui/view/with_setting.h"
 #include "ui/text/text_view.h"
 
@@ -42,8 +43,7 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
     std::optional<View> loginDetail = SettingsDetail(QStringLiteral("So the dictation key always works."));
     if (const std::optional<QString>& error = model.loginItemError())
         loginDetail = VStack(HAlign::Leading, 4, {*loginDetail, SettingsDetail(*error).foregroundStyle(Calm::danger())});
-    return SettingsCard(
-        24, {
+    std::vector<View> rows{
                 WithSetting(triggerKey, [open](Binding<TriggerKey> key) {
                     return SettingsRow({.title = QStringLiteral("Shortcuts"),
                                         .detail = holdLine(SettingsSummary::keyName(key())),
@@ -78,7 +78,22 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
                              .last = true,
                              .control = CalmSwitch({[m] { return m->launchAtLogin(); }, [m](const bool& on) { m->setLaunchAtLogin(on); }},
                                                    QStringLiteral("Open at login"))}),
-            });
+            };
+    // On Wayland the key comes through the desktop: how, and the opt-in to read the key devices.
+    if (const std::optional<QString> road = model.services().keyRoad ? model.services().keyRoad() : std::nullopt) {
+        rows.insert(rows.begin() + 1, SettingsRow({.title = QStringLiteral("Dictation key on Wayland"), .detail = SettingsDetail(*road),
+                                                   .control = EmptyView()}));
+        rows.insert(rows.begin() + 2,
+                    WithSetting(triggerKey, [](Binding<TriggerKey> key) {
+                        return SettingsRow(
+                            {.title = QStringLiteral("Read key devices"),
+                             .detail = SettingsDetail(WaylandSetup::keyDevicesDetail(SettingsSummary::keyName(key()))),
+                             .control = WithSetting(readKeyDevices, [](Binding<bool> on) {
+                                 return CalmSwitch(on, QStringLiteral("Read key devices"));
+                             })});
+                    }));
+    }
+    return SettingsCard(24, std::move(rows));
 }
 
 } // namespace tovik

@@ -62,6 +62,8 @@ public:
         std::function<bool(const std::optional<QString>&, APIService)> setKey;
         // Whether "developerMode" is on.
         std::function<bool()> developerMode;
+        // On Wayland, how the dictation key reaches Tovik; none on X11 (see MainViewActions).
+        std::function<std::optional<QString>()> keyRoad;
         design::MicLevelMonitor::Engine meter;
     };
 

@@ -14,7 +14,8 @@ namespace tovik {
 
 SettingsModel::Services desktopSettingsServices(
     MainModel& model, std::shared_ptr<DictationStore> store, Account& account,
-    std::function<void(std::function<void(std::optional<QString>)>)> deleteHistory)
+    std::function<void(std::function<void(std::optional<QString>)>)> deleteHistory,
+    std::function<std::optional<QString>()> keyRoad)
 {
     // The settings model lives inside the main window, so the model and the account
     // outlive every call below.
@@ -56,6 +57,7 @@ SettingsModel::Services desktopSettingsServices(
     s.setKey = [](const std::optional<QString>& key, APIService service) { return KeyStore::set(key, service); };
     s.developerMode = [] { return TovikSettings::defaults().boolean(QStringLiteral("developerMode")); };
     s.meter = design::MicLevelMonitor::systemEngine();
+    s.keyRoad = std::move(keyRoad);
     return s;
 }
 

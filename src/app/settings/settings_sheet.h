@@ -18,7 +18,8 @@ class MainModel;
 // `deleteHistory` is the dictation controller's.
 SettingsModel::Services desktopSettingsServices(
     MainModel& model, std::shared_ptr<DictationStore> store, Account& account,
-    std::function<void(std::function<void(std::optional<QString>)>)> deleteHistory);
+    std::function<void(std::function<void(std::optional<QString>)>)> deleteHistory,
+    std::function<std::optional<QString>()> keyRoad = {});
 
 // Keeps the settings model in step with the main model: each opening of the sheet starts
 // from fresh settings, and a modal asked for from outside opens once the sheet is shown

@@ -34,6 +34,7 @@
 #include "core/providers/provider_registry.h"
 #include "core/brand/qa_harness.h"
 #include "core/settings/tovik_settings.h"
+#include "core/text/linux_reading.h"
 #include "core/update/release.h"
 #include "core/update/updater.h"
 #include "platform/linux/desktop_presence.h"
@@ -179,6 +180,11 @@ bool AppDelegate::launch(const LaunchOptions& options)
     m_services.setOnCompositorGone([this, life] {
         if (!life.expired())
             m_controller->notices().show(WaylandSetup::compositorGoneNotice());
+    });
+    m_services.setOnReleaseLost([this, life] {
+        if (!life.expired())
+            m_controller->notices().show(
+                WaylandSetup::releaseLostNotice(LinuxReading::of(displayName(TovikSettings::triggerKey()))));
     });
     m_services.setOnPortalRefused([this, life](const QString& what, const QString& why) {
         if (!life.expired())

@@ -11,6 +11,7 @@
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_capture.h"
 #include "app/shell/status_item.h"
+#include "app/shell/wayland_setup.h"
 #include "app/surfaces/hidden_panel.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
@@ -22,6 +23,8 @@
 #include "platform/linux/ewmh_workspace.h"
 #include "ui/interact/focus.h"
 #include "platform/linux/x11_display.h"
+#include "platform/wayland/wayland_key_source.h"
+#include "core/settings/tovik_settings.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
@@ -77,6 +80,13 @@ void AppDelegate::openMain(bool takesFocus)
         actions.onInvite = [this, life] {
             if (!life.expired())
                 showInvite();
+        };
+        actions.keyRoad = [this, life]() -> std::optional<QString> {
+            if (life.expired() || !m_services.backends.wayland)
+                return std::nullopt;
+            const QString swayKey = platform::WaylandKeySource::swayKeyName(rawValue(TovikSettings::triggerKey()))
+                                        .value_or(QStringLiteral("Super_R"));
+            return WaylandSetup::triggerHelp(m_services.backends, swayKey);
         };
         m_main = std::make_unique<MainWindow>(m_controller->store(), *m_account, std::move(actions), &teachSteps());
         // Before the model's first load ends, so that it reports the facts of that load too.

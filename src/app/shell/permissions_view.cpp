@@ -8,9 +8,11 @@
 #include "app/shell/wayland_setup.h"
 #include "platform/wayland/wayland_key_source.h"
 #include "core/brand/brand.h"
+#include "core/settings/tovik_settings.h"
 #include "core/text/linux_reading.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
+#include "ui/view/with_setting.h"
 
 namespace tovik {
 
@@ -26,6 +28,7 @@ struct Row {
     QString button;              // empty: no button even when the row is not in order
     std::function<void()> action;
     bool buttonWhenInOrder = false; // a change the user may make at any time
+    std::optional<View> control;    // a switch in place of the button
 };
 
 View rowView(const Row& row)
@@ -47,6 +50,8 @@ View rowView(const Row& row)
                                    .style = CalmButtonStyle::Secondary,
                                    .compact = true,
                                    .action = row.action}));
+    if (row.control)
+        line.push_back(*row.control);
     return HStack(VAlign::Top, 12, std::move(line))
         .padding(10)
         .background(Shape::roundedRect(8).fill(Color::dynamic(Color::black(0.04), Color::white(0.04))))
@@ -80,6 +85,10 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
                            [m] { m->configureShortcut(); }, true};
         rows.push_back({model.wayland->text != platform::BackendNames::none && model.wayland->clipboard != platform::BackendNames::none,
                         QStringLiteral("Wayland"), WaylandSetup::backendsLine(*model.wayland), {}, {}});
+        rows.push_back({true, QStringLiteral("Read key devices"), WaylandSetup::keyDevicesDetail(trigger),
+                        {}, {}, false,
+                        WithSetting(TovikSettings::readKeyDevices,
+                                    [](Binding<bool> on) { return CalmSwitch(on, QStringLiteral("Read key devices")); })});
     }
     std::vector<View> content{
         VStack(HAlign::Leading, 4,

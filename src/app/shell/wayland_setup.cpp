@@ -50,6 +50,14 @@ QString triggerHelp(const platform::BackendChoice& choice, const QString& swayKe
                           "“tovik --trigger toggle”, once to start and once to stop).");
 }
 
+QString keyDevicesDetail(const QString& trigger)
+{
+    // Opt-in only: a program reading the key devices could read every key typed on the machine.
+    return QStringLiteral("Where the desktop hands Tovik no key, Tovik reads %1 and Esc straight from your keyboard; "
+                          "no other key is acted on. Needs read access to /dev/input (usually the input group). "
+                          "Counts from Tovik's next start.").arg(trigger);
+}
+
 QString backendsLine(const platform::BackendChoice& choice)
 {
     return QStringLiteral("Keys via %1, text via %2, clipboard via %3.").arg(choice.keys, choice.text, choice.clipboard);
@@ -96,6 +104,17 @@ Notice compositorGoneNotice()
     notice.title = QStringLiteral("The desktop's compositor went away");
     notice.detail = QStringLiteral("Tovik can no longer see your key or type. Quit and reopen Tovik; your words so far are in History.");
     notice.waits = true;
+    return notice;
+}
+
+Notice releaseLostNotice(const QString& trigger)
+{
+    Notice notice;
+    notice.icon = {Notice::Icon::Kind::warning, {}};
+    notice.title = QStringLiteral("Press %1 again to finish").arg(trigger);
+    notice.detail = QStringLiteral("A key tapped while you held %1 kept its release from Tovik, so the dictation "
+                                   "goes on. Press %1 once more to end it; nothing you said is lost.").arg(trigger);
+    notice.duration = 10.0;
     return notice;
 }
 

@@ -16,6 +16,8 @@ QStringList bindingLines(const QString& desktop, const QString& swayKey);
 // What the permissions page says about the trigger on a Wayland desktop: how the key is seen,
 // and the lines or steps that make the desktop hand it over.
 QString triggerHelp(const platform::BackendChoice& choice, const QString& swayKey);
+// What the switch for reading the key devices does and needs.
+QString keyDevicesDetail(const QString& trigger);
 // The chosen backends, as one line.
 QString backendsLine(const platform::BackendChoice& choice);
 
@@ -23,6 +25,8 @@ QString backendsLine(const platform::BackendChoice& choice);
 // or nothing can be typed into other applications); none when everything works.
 std::optional<Notice> startNotice(const platform::BackendChoice& choice);
 Notice compositorGoneNotice();
+// A key tapped during the hold hid the trigger's release: the next press of the key ends it.
+Notice releaseLostNotice(const QString& trigger);
 // The desktop's portal said no to the "keyboard" or the "shortcut", with its reason.
 Notice portalRefusedNotice(const QString& what, const QString& why);
 

@@ -46,6 +46,9 @@ struct LinuxServices {
     void trigger(TriggerCommand command);
     // `then` runs once when the compositor goes away under us.
     void setOnCompositorGone(std::function<void()> then);
+    // `then` runs the first time sway keeps a held trigger's release from us (a key tapped
+    // during the hold); later times are only logged.
+    void setOnReleaseLost(std::function<void()> then);
     // `then` runs once for each desktop portal that refused us (the keyboard, the shortcut),
     // with what was refused and why; a refusal before this is set is handed over now.
     void setOnPortalRefused(std::function<void(const QString& what, const QString& why)> then);

@@ -144,6 +144,9 @@ void DataControl::sourceCancelled(zwlr_data_control_source_v1* source)
 
 void DataControl::sourceSend(zwlr_data_control_source_v1* source, const QString& type, int fd)
 {
+    for (Selection& selection : m_selections)
+        if (selection.source == source)
+            ++selection.requests;
     const auto it = m_served.constFind(source);
     const std::optional<QByteArray> bytes = it == m_served.cend() ? std::nullopt : servedData(*it, type);
     if (bytes) {
@@ -163,19 +166,8 @@ void DataControl::sourceSend(zwlr_data_control_source_v1* source, const QString&
 
 void DataControl::refresh()
 {
-    // Reads what the compositor has sent without blocking, so a copy made a moment ago counts.
-    wl_display* display = m_connection->display();
-    if (m_connection->isGone())
-        return;
-    while (wl_display_prepare_read(display) != 0)
-        wl_display_dispatch_pending(display);
-    m_connection->flush();
-    pollfd p{wl_display_get_fd(display), POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0)
-        wl_display_read_events(display);
-    else
-        wl_display_cancel_read(display);
-    wl_display_dispatch_pending(display);
+    // What the compositor has sent counts now: a copy made a moment ago, a read just asked.
+    m_connection->readPending();
 }
 
 qint64 DataControl::changeCount(Which which)
@@ -183,6 +175,13 @@ qint64 DataControl::changeCount(Which which)
     if (m_device)
         refresh();
     return m_selections[which].count;
+}
+
+qint64 DataControl::requestCount(Which which)
+{
+    if (m_device)
+        refresh();
+    return m_selections[which].requests;
 }
 
 QStringList DataControl::types(Which which)

@@ -32,6 +32,8 @@ public:
     bool hasPrimary() const;
 
     qint64 changeCount(Which which);
+    // Requests other clients made for our selection's content, all told.
+    qint64 requestCount(Which which);
     QStringList types(Which which);
     std::optional<QByteArray> data(Which which, const QString& type);
     void write(Which which, const ClipboardItem& item);
@@ -49,6 +51,7 @@ private:
         zwlr_data_control_source_v1* source = nullptr; // ours while it is the selection
         ClipboardItem ours;
         qint64 count = 1;
+        qint64 requests = 0;
     };
 
     void selectionChanged(Which which, zwlr_data_control_offer_v1* offer);
@@ -78,6 +81,9 @@ public:
     QStringList types() const override { return m_control->types(m_which); }
     QList<ClipboardItem> items() const override;
     std::optional<QByteArray> data(const QString& type) const override { return m_control->data(m_which, type); }
+    // Every send the compositor asks of our source is another client reading it (our own
+    // reads answer from memory), so a paste shows it landed.
+    std::optional<qint64> requestCount() const override { return m_control->requestCount(m_which); }
     std::optional<QString> plainText() const override;
     void clear() override { m_control->clear(m_which); }
     void write(const QList<ClipboardItem>& items) override;

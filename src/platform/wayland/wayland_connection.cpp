@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -133,9 +134,28 @@ bool WaylandConnection::roundtrip()
 
 void WaylandConnection::readEvents()
 {
+    readPending();
+}
+
+void WaylandConnection::readPending()
+{
     if (m_gone)
         return;
-    if (wl_display_dispatch(m_display) < 0)
+    while (wl_display_prepare_read(m_display) != 0)
+        if (wl_display_dispatch_pending(m_display) < 0)
+            return lost();
+    if (!flush()) {
+        wl_display_cancel_read(m_display);
+        return;
+    }
+    pollfd p{wl_display_get_fd(m_display), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) {
+        if (wl_display_read_events(m_display) < 0)
+            return lost();
+    } else {
+        wl_display_cancel_read(m_display);
+    }
+    if (wl_display_dispatch_pending(m_display) < 0)
         lost();
 }
 

@@ -48,6 +48,9 @@ public:
     bool flush();
     // Waits for the compositor to have handled everything sent so far.
     bool roundtrip();
+    // Handles the events the compositor has sent, waiting for none: the socket may have been
+    // read already by another caller, and a blocking read would then hang the main thread.
+    void readPending();
     bool isGone() const { return m_gone; }
     // Called once when the connection breaks.
     std::function<void()> onGone;

@@ -255,6 +255,16 @@ void LinuxServices::setOnPortalRefused(PortalRefusal then)
         m_portalRefusals->then(what, why);
 }
 
+void LinuxServices::setOnReleaseLost(std::function<void()> then)
+{
+    if (!m_waylandKeys)
+        return;
+    m_waylandKeys->onReleaseLost = [once = std::make_shared<std::function<void()>>(std::move(then))] {
+        if (*once)
+            std::exchange(*once, {})();
+    };
+}
+
 void LinuxServices::setOnCompositorGone(std::function<void()> then)
 {
     if (!wayland)

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -47,13 +48,16 @@ void FloatingPanel::setClickThrough(bool on)
     if (on == m_clickThrough)
         return;
     m_clickThrough = on;
-    const bool visible = isVisible();
     // The attribute first: while it is set, Qt makes the window input-transparent again
     // whatever its flag says, and a panel that should take clicks would never get one.
     setAttribute(Qt::WA_TransparentForMouseEvents, on);
-    setWindowFlag(Qt::WindowTransparentForInput, on);
-    if (visible)
-        show(); // changing window flags hides the window
+    // The flag goes to the window as it stands: QWidget::setWindowFlag would unmap and map it
+    // again, at pointer speed while the pill follows the pointer, and on Wayland that
+    // re-creation races Qt's frame-callback thread and aborts in libwayland.
+    const Qt::WindowFlags flags = on ? windowFlags() | Qt::WindowTransparentForInput : windowFlags() & ~Qt::WindowTransparentForInput;
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 void FloatingPanel::fitToContent()

@@ -60,6 +60,7 @@ protected:
             return true;
         };
         s.developerMode = [] { return TovikSettings::defaults().boolean(QStringLiteral("developerMode")); };
+        s.keyRoad = [this] { return keyRoad; };
         s.meter.authorized = [] { return false; };
         s.meter.clickTest = [] { return true; };
         return s;
@@ -72,6 +73,7 @@ protected:
     }
 
     bool loginEntry = false;
+    std::optional<QString> keyRoad; // none: an X11 session
     std::optional<QString> loginFailure;
     QList<AudioInputDevice> devices{{1, QStringLiteral("usb-headset"), QStringLiteral("Headset"), false, true},
                                     {2, QStringLiteral("alsa_input.pci-0"), QStringLiteral("Built-in Audio"), true, false}};

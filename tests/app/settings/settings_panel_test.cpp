@@ -131,6 +131,32 @@ TEST_F(SettingsPanelTest, ChoosingAKeyInTheModalWritesItOnceAndTellsTheControlle
     EXPECT_EQ(model->modal(), std::optional(SettingsModal::shortcuts));
 }
 
+// On Wayland the General page says how the key reaches Tovik, and the key devices are read
+// only once the user turns them on there.
+TEST_F(SettingsPanelTest, OnWaylandGeneralShowsTheKeysRoadAndTheKeyDevicesSwitch)
+{
+    main->openSettings(SettingsPage::general);
+    EXPECT_FALSE(find(QStringLiteral("Read key devices"))) << "X11 sees the key itself";
+    keyRoad = QStringLiteral("Tovik binds Super_R in sway while it runs.");
+    // The row reads as one element: its title with the road.
+    bool roadShown = false;
+    std::function<void(const AccessibilityNode&)> walk = [&](const AccessibilityNode& n) {
+        roadShown = roadShown || (n.label.contains(QStringLiteral("Dictation key on Wayland")) && n.label.contains(*keyRoad));
+        for (const AccessibilityNode& c : n.children)
+            walk(c);
+    };
+    const AccessibilityNode* toggle = find(QStringLiteral("Read key devices"));
+    ASSERT_TRUE(toggle);
+    walk(host->accessibilityTree());
+    EXPECT_TRUE(roadShown);
+    EXPECT_EQ(toggle->value, QStringLiteral("Off"));
+    EXPECT_FALSE(TovikSettings::readKeyDevices());
+    click(QStringLiteral("Read key devices"));
+    DefaultsStore::waitForWrites();
+    EXPECT_TRUE(TovikSettings::readKeyDevices());
+    EXPECT_EQ(find(QStringLiteral("Read key devices"))->value, QStringLiteral("On"));
+}
+
 TEST_F(SettingsPanelTest, EveryoneCanAddReplaceAndRemoveAKey)
 {
     keys[APIService::deepgram] = QStringLiteral("dg-0123456789abcdef0123");

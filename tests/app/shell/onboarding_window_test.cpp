@@ -4,6 +4,7 @@
 #include "app/shell/permissions_model.h"
 #include "app/shell/permissions_view.h"
 #include "ui/access/accessibility.h"
+#include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
 #include "ui/text/text_layout.h"
 #include "core/account/account.h"
@@ -99,6 +100,43 @@ TEST(PermissionsPanel, ExplanationsShowWholeInThisDesktopsWords)
     EXPECT_TRUE(whole.contains(QStringLiteral("If a permission is on but still shows ✗, quit and reopen Tovik.")));
     for (const QString& text : whole.keys())
         EXPECT_FALSE(text.contains(QStringLiteral("switch")) || text.contains(QStringLiteral("keyboard"))) << text.toStdString();
+}
+
+// On Wayland the key devices are read only if the user opts in on this page.
+TEST(PermissionsPanel, OnWaylandTheKeyDevicesSwitchSaysWhatItNeedsAndTurnsTheSettingOn)
+{
+    TovikSettings::readKeyDevices.write(false);
+    PermissionsModel permissions = grantedPermissions();
+    permissions.wayland = platform::BackendChoice{};
+    permissions.wayland->wayland = true;
+    permissions.wayland->keys = platform::BackendNames::triggerCommand;
+    ui::ViewHost host([&] { return PermissionsView(permissions, {}); });
+    host.resize(560, 900);
+    host.renderNow();
+    QHash<QString, bool> whole;
+    texts(host.placed(), whole);
+    const QStringList all = whole.keys();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const QString& t) { return t.contains(QStringLiteral("/dev/input")); }))
+        << all.join(u'|').toStdString();
+
+    // The switch, not the row's title of the same words.
+    const ui::AccessibilityNode* toggle = nullptr;
+    std::function<void(const ui::AccessibilityNode&)> walk = [&](const ui::AccessibilityNode& n) {
+        if (n.label == QStringLiteral("Read key devices") && ui::hasTrait(n.traits, ui::Trait::IsToggle))
+            toggle = &n;
+        for (const ui::AccessibilityNode& c : n.children)
+            walk(c);
+    };
+    walk(host.accessibilityTree());
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->value, QStringLiteral("Off"));
+    const QPointF p = toggle->frame.center();
+    host.pointerMove(p);
+    host.pointerPress(p);
+    host.pointerRelease(p);
+    DefaultsStore::waitForWrites();
+    EXPECT_TRUE(TovikSettings::readKeyDevices());
+    TovikSettings::readKeyDevices.write(false);
 }
 
 TEST(OnboardingWindow, ALinkThatWasNotSentSaysWhyAndIsLogged)

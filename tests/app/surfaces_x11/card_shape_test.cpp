@@ -5,10 +5,12 @@
 #include "platform/linux/x11_display.h"
 #include "platform/screens/screens.h"
 #include "ui/host/panels.h"
+#include "ui/view/view.h"
 
 #include "support/test_support.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -17,11 +19,11 @@
 namespace tovik::test {
 namespace {
 
-// The window's bounding shape as the server keeps it; the whole window when unshaped.
-QRegion boundingShape(Display* d, Window w)
+// The window's bounding (or input) shape as the server keeps it; the whole window when unshaped.
+QRegion boundingShape(Display* d, Window w, int kind = ShapeBounding)
 {
     int count = 0, ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(d, w, ShapeBounding, &count, &ordering);
+    XRectangle* rects = XShapeGetRectangles(d, w, kind, &count, &ordering);
     QRegion region;
     for (int i = 0; i < count; ++i)
         region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
@@ -56,6 +58,45 @@ protected:
 
     std::shared_ptr<platform::X11Display> x;
 };
+
+// Counts the hides a window goes through.
+class HideCounter final : public QObject {
+public:
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        hides += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+};
+
+// The pill turns click-through on and off as the pointer crosses its chip: the window stays
+// mapped (re-mapping it at that pace aborted the program on Wayland) and the server's input
+// shape follows.
+TEST_F(CardShape, ClickThroughChangesTheInputShapeWithoutRemappingThePanel)
+{
+    ui::FloatingPanel panel([] { return ui::ColorView(ui::Color::white()).frame(120, 40); });
+    panel.setGeometry(200, 200, 120, 40);
+    panel.show();
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && panel.windowHandle() && panel.windowHandle()->isExposed(); }));
+    const WId window = panel.winId();
+    HideCounter counter;
+    panel.installEventFilter(&counter);
+    const auto input = [&] {
+        XSync(x->get(), False);
+        return boundingShape(x->get(), Window(panel.winId()), ShapeInput);
+    };
+    for (int round = 0; round < 3; ++round) {
+        panel.setClickThrough(true);
+        EXPECT_TRUE(waitUntil([&] { return input().isEmpty(); })) << "round " << round;
+        panel.setClickThrough(false);
+        EXPECT_TRUE(waitUntil([&] { return input().contains(QPoint(60, 20)); })) << "round " << round;
+    }
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_EQ(panel.winId(), window);
+    EXPECT_TRUE(panel.isVisible());
+    panel.hide();
+}
 
 TEST_F(CardShape, ANoticeIsCutToItsRoundedCard)
 {

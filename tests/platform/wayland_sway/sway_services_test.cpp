@@ -121,7 +121,14 @@ protected:
         return posted;
     }
 
-    void paste(KeyModifiers modifiers) { ASSERT_TRUE(post('v', modifiers)); }
+    // The chord, then the target's read of our selection: keys posted after it act on the
+    // pasted text, not before it arrives.
+    void paste(KeyModifiers modifiers)
+    {
+        const qint64 asked = services->clipboard->requestCount().value_or(0);
+        ASSERT_TRUE(post('v', modifiers));
+        EXPECT_TRUE(waitFor([&] { return services->clipboard->requestCount().value_or(0) > asked; }, 3000)) << "nobody read the paste (modifiers " << int(modifiers) << ", reads " << asked << ")";
+    }
 
     static inline HeadlessSway* sway = nullptr;
     static inline std::unique_ptr<Services> services;
@@ -171,6 +178,9 @@ TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
     clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("first line")}}});
     paste(KeyModifier::Control);
     ASSERT_TRUE(post(KeySyms::Return));
+    // Written anew, as every paste of ours is: GTK keeps what it read of an offer and would
+    // not ask for the same one twice.
+    clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("first line")}}});
     paste(KeyModifier::Control);
     ASSERT_TRUE(post(0xff08)); // BackSpace: the editing keys act with the real keymap
     // Read back what arrived: select all and copy, in the editor.
