@@ -94,15 +94,26 @@ public:
 
     bool started() const { return m_started; }
     qint64 pid() const { return m_process.processId(); }
-    // SIGTERM, as the session ends it: true once it ended with status 0.
-    bool end()
+    // SIGTERM, as the session ends it: a success once it ended with status 0; otherwise how
+    // it ended, and the end of its output (where a crash report goes).
+    testing::AssertionResult end()
     {
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        return waitFor([&] { return m_process.state() == QProcess::NotRunning; }, 30)
-               && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        if (!waitFor([&] { return m_process.state() == QProcess::NotRunning; }, 30))
+            return testing::AssertionFailure() << "still running 30 s after SIGTERM" << output();
+        if (m_process.exitStatus() != QProcess::NormalExit)
+            return testing::AssertionFailure() << "ended by a signal" << output();
+        if (m_process.exitCode() != 0)
+            return testing::AssertionFailure() << "ended with status " << m_process.exitCode() << output();
+        return testing::AssertionSuccess();
     }
 
 private:
+    static std::string output()
+    {
+        return "\n" + readFile(workFolder() + QStringLiteral("/tovik-first-run.out")).right(3000).toStdString();
+    }
+
     QProcess m_process;
     bool m_started = false;
 };

@@ -1,8 +1,8 @@
 // Insertion across applications we did not write, where it used to go wrong: LibreOffice
 // Writer visited a second time (no new focus event, a deep tree), Chromium without its
 // accessibility switch (no tree at all: a textarea and a password field), Emacs (its own
-// paste and copy keys), mousepad stopped right after the paste key, and a terminal
-// dictated into twice. For each: what arrived, the user's clipboard byte for byte (a text,
+// paste and copy keys), mousepad busy when the paste key reaches it and stopped across the
+// key's release, and a terminal dictated into twice. For each: what arrived, the user's clipboard byte for byte (a text,
 // an HTML and an image type), the spacing between dictations and what the pill said.
 
 #include "desktop_session.h"
@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -110,6 +111,23 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
+// The user's clipboard, served from the test's own event loop: `onFirstRead` runs when
+// another program first reads its content, before the answer goes out. Tovik reads it to
+// keep it just before it takes the clipboard for a paste, so the hook runs before any paste
+// key can reach the target.
+class UsersClipboard final : public QMimeData {
+public:
+    static inline std::function<void()> onFirstRead;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override
+    {
+        if (const std::function<void()> hook = std::exchange(onFirstRead, {}))
+            hook();
+        return QMimeData::retrieveData(type, preferred);
+    }
+};
+
 class InsertionMatrix : public testing::Test {
 protected:
     struct Session {
@@ -179,7 +197,8 @@ protected:
     // The user's clipboard as the test owns it, and whether it stands there byte for byte.
     static void userCopies()
     {
-        auto* data = new QMimeData;
+        UsersClipboard::onFirstRead = {};
+        auto* data = new UsersClipboard;
         data->setData(QStringLiteral("text/plain"), userText);
         data->setData(QStringLiteral("text/html"), userHtml);
         data->setData(QStringLiteral("image/png"), userPng);
@@ -199,24 +218,21 @@ protected:
     }
 
     // One held dictation into the window in front: the clip spoken, the key let go. Returns
-    // the history's row for it. `atPaste` runs as soon as the paste key has gone out.
-    static std::optional<Dictation> dictate(const char* id, const std::function<void()>& atPaste = {},
-                                            const std::function<bool()>& arrived = {})
+    // the history's row for it. `atKeyUp` runs just before the key is let go.
+    static std::optional<Dictation> dictate(const char* id, const std::function<bool()>& arrived = {},
+                                            const std::function<void()>& atKeyUp = {})
     {
         const qsizetype before = dictations().size();
-        const int dispatched = logCount(QStringLiteral("Paste dispatched"));
         s->x.key(XK_Super_R, true);
         QProcess player;
         player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clip(id)});
         waitFor([&] { return player.state() == QProcess::NotRunning; }, 60);
         pause(0.4);
+        if (atKeyUp)
+            atKeyUp();
         s->x.key(XK_Super_R, false);
         QElapsedTimer sinceKeyUp;
         sinceKeyUp.start();
-        if (atPaste) {
-            waitFor([&] { return logCount(QStringLiteral("Paste dispatched")) > dispatched; }, 60);
-            atPaste();
-        }
         if (arrived && waitFor(arrived, 30))
             s->keyUpToText.append(sinceKeyUp.elapsed() / 1000.0);
         std::optional<Dictation> row;
@@ -293,7 +309,7 @@ TEST_F(InsertionMatrix, WriterGetsTheDictationOnASecondVisit)
         << "Writer's document did not show in its accessibility tree";
     pause(1.0);
     // The first visit, then another application and back.
-    const auto first = dictate("0930", {}, [&] { return paragraphsOf(pid).trimmed().size() > 3; });
+    const auto first = dictate("0930", [&] { return paragraphsOf(pid).trimmed().size() > 3; });
     ASSERT_TRUE(first);
     ASSERT_TRUE(s->x.activate(s->editorWindow));
     pause(1.0);
@@ -302,7 +318,7 @@ TEST_F(InsertionMatrix, WriterGetsTheDictationOnASecondVisit)
     userCopies();
     const int pills = pillCount();
     const qsizetype had = paragraphsOf(pid).size();
-    const auto got = dictate("0880", {}, [&] { return paragraphsOf(pid).size() > had + 3; });
+    const auto got = dictate("0880", [&] { return paragraphsOf(pid).size() > had + 3; });
     ASSERT_TRUE(got);
     const QString text = paragraphsOf(pid);
     row(QStringLiteral("Writer, second visit"),
@@ -353,12 +369,12 @@ TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBac
 
     userCopies();
     int pills = pillCount();
-    const auto first = dictate("0880", {}, [&] { return !field("T").isEmpty(); });
+    const auto first = dictate("0880", [&] { return !field("T").isEmpty(); });
     ASSERT_TRUE(first);
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the user's clipboard was not given back";
     const QString firstPill = pillSince(pills);
     pills = pillCount();
-    const auto second = dictate("0920", {}, [&] { return field("T").size() > first->text.size(); });
+    const auto second = dictate("0920", [&] { return field("T").size() > first->text.size(); });
     ASSERT_TRUE(second);
     waitFor([&] { return field("T").size() >= first->text.size() + second->text.size(); }, 10);
     const QString area = field("T");
@@ -377,7 +393,7 @@ TEST_F(InsertionMatrix, ChromiumWithoutItsTreeGetsTheTextAndGivesTheClipboardBac
     pause(0.5);
     userCopies();
     pills = pillCount();
-    const auto secret = dictate("0930", {}, [&] { return !field("P").isEmpty(); });
+    const auto secret = dictate("0930", [&] { return !field("P").isEmpty(); });
     ASSERT_TRUE(secret);
     pause(0.5);
     row(QStringLiteral("Chromium password field, no tree"),
@@ -409,7 +425,7 @@ TEST_F(InsertionMatrix, EmacsGetsTheTextThroughItsOwnPasteKey)
     pause(1.0);
     userCopies();
     const int pills = pillCount();
-    const auto got = dictate("0880", {}, [&] { return readFile(out).trimmed().size() > 3; });
+    const auto got = dictate("0880", [&] { return readFile(out).trimmed().size() > 3; });
     ASSERT_TRUE(got);
     waitFor([&] { return readFile(out).contains(got->text.trimmed()); }, 10);
     const QString text = readFile(out);
@@ -421,7 +437,8 @@ TEST_F(InsertionMatrix, EmacsGetsTheTextThroughItsOwnPasteKey)
     EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the user's clipboard was not given back";
 }
 
-// mousepad stopped right after the paste key: for a moment it reads the text late and the
+// mousepad busy when the paste key reaches it (stopped as Tovik saves the user's clipboard,
+// before it takes the clipboard for the paste): for a moment it reads the text late and the
 // user's clipboard waits for it; for longer than the wait, the dictation stays on the
 // clipboard, the pill says so, and the text arrives once mousepad runs again.
 TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
@@ -431,20 +448,26 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
     const auto saved = [&](const QString& needle) {
         return savedText(s->x, s->editorWindow, file("mousepad.txt"), [&](const QString& t) { return t.contains(needle); });
     };
+    const pid_t editor = pid_t(s->editor->pid());
+    bool stopped = false;
     const auto stopFor = [&](double seconds) {
-        return [seconds] {
-            ::kill(pid_t(s->editor->pid()), SIGSTOP);
-            pause(seconds);
-            ::kill(pid_t(s->editor->pid()), SIGCONT);
+        return [&stopped, editor, seconds] {
+            stopped = false;
+            UsersClipboard::onFirstRead = [&stopped, editor, seconds] {
+                ::kill(editor, SIGSTOP);
+                stopped = true;
+                QTimer::singleShot(int(seconds * 1000), [editor] { ::kill(editor, SIGCONT); });
+            };
         };
     };
 
     userCopies();
     int pills = pillCount();
-    const auto brief = dictate("0880", stopFor(1.0));
+    const auto brief = dictate("0880", {}, stopFor(1.0));
     ASSERT_TRUE(brief);
+    ASSERT_TRUE(stopped) << "Tovik never read the user's clipboard to keep it";
     const QString afterBrief = saved(brief->text.trimmed());
-    row(QStringLiteral("mousepad stopped 1 s after the paste key"),
+    row(QStringLiteral("mousepad stopped 1 s as the paste goes out"),
         brief->mode + QStringLiteral(", arrived ") + said(afterBrief.contains(brief->text.trimmed()), "yes", "no")
             + QStringLiteral(", clipboard ") + said(holdsTheUsers(), "back", "lost") + QStringLiteral(", pill ")
             + (pillSince(pills).isEmpty() ? QStringLiteral("inserted") : pillSince(pills)));
@@ -455,10 +478,11 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
 
     userCopies();
     pills = pillCount();
-    const auto longer = dictate("0920", stopFor(3.0));
+    const auto longer = dictate("0920", {}, stopFor(3.0));
     ASSERT_TRUE(longer);
+    ASSERT_TRUE(stopped) << "Tovik never read the user's clipboard to keep it";
     const QString afterLonger = saved(longer->text.trimmed());
-    row(QStringLiteral("mousepad stopped 3 s after the paste key"),
+    row(QStringLiteral("mousepad stopped 3 s as the paste goes out"),
         longer->mode + QStringLiteral(", arrived late ") + said(afterLonger.contains(longer->text.trimmed()), "yes", "no")
             + QStringLiteral(", clipboard holds ") + said(clipboardText() == longer->text, "the dictation", "other")
             + QStringLiteral(", pill ") + pillSince(pills));
@@ -467,6 +491,35 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
     EXPECT_EQ(clipboardText().toStdString(), longer->text.toStdString()) << "the dictation is not on the clipboard as the pill says";
     EXPECT_TRUE(afterLonger.contains(longer->text.trimmed())) << "mousepad holds: " << afterLonger.toStdString();
     EXPECT_FALSE(afterLonger.contains(QString::fromUtf8(userText))) << "the user's old clipboard was pasted";
+}
+
+// mousepad stopped before the key goes up and for 3 s after: it cannot be asked what has the
+// focus when the key is let go. Once it answers again it gets the dictation, and the user's
+// clipboard comes back byte for byte.
+TEST_F(InsertionMatrix, AnEditorStoppedAcrossTheKeyUpGetsTheDictationOnceItAnswers)
+{
+    ASSERT_TRUE(s->x.activate(s->editorWindow));
+    pause(0.5);
+    userCopies();
+    const int pills = pillCount();
+    const pid_t editor = pid_t(s->editor->pid());
+    const auto got = dictate("0930", {}, [&] {
+        ::kill(editor, SIGSTOP);
+        QTimer::singleShot(3000, [editor] { ::kill(editor, SIGCONT); });
+    });
+    ::kill(editor, SIGCONT); // however the dictation ended
+    ASSERT_TRUE(got);
+    const QString text = savedText(s->x, s->editorWindow, file("mousepad.txt"),
+                                   [&](const QString& t) { return t.contains(got->text.trimmed()); });
+    row(QStringLiteral("mousepad stopped across the key-up for 3 s"),
+        got->mode + QStringLiteral(", arrived ") + said(text.contains(got->text.trimmed()), "yes", "no")
+            + QStringLiteral(", clipboard ") + said(holdsTheUsers(), "back", "lost") + QStringLiteral(", pill ")
+            + (pillSince(pills).isEmpty() ? QStringLiteral("inserted") : pillSince(pills)));
+    EXPECT_EQ(got->mode, QStringLiteral("pasted"));
+    EXPECT_TRUE(text.contains(got->text.trimmed())) << "mousepad holds: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8(userText))) << "the user's old clipboard was pasted";
+    EXPECT_TRUE(waitFor(holdsTheUsers, 10)) << "the clipboard holds: " << clipboardText().toStdString();
+    EXPECT_EQ(pillSince(pills).toStdString(), "") << "the pill said something other than inserted";
 }
 
 // A terminal shows nothing to read of its line: the second dictation still gets its space.
@@ -483,9 +536,9 @@ TEST_F(InsertionMatrix, ATerminalDictatedIntoTwiceGetsTheSpaceBetween)
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(out) && (window = s->x.activeWindow()).has_value(); }, 60));
     pause(1.0);
     userCopies();
-    const auto first = dictate("0880", {}, [&] { return readFile(out).size() > 3; });
+    const auto first = dictate("0880", [&] { return readFile(out).size() > 3; });
     ASSERT_TRUE(first);
-    const auto second = dictate("0920", {}, [&] { return readFile(out).size() > first->text.size() + 3; });
+    const auto second = dictate("0920", [&] { return readFile(out).size() > first->text.size() + 3; });
     ASSERT_TRUE(second);
     waitFor([&] { return readFile(out).size() >= first->text.size() + second->text.size(); }, 10);
     const QString text = readFile(out);

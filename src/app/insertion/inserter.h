@@ -60,6 +60,9 @@ public:
         std::optional<qint32> pid;
         std::optional<QString> role;
         TextRules::InsertionContext context;
+        // Nothing could be learnt: its application left the questions unanswered (stopped,
+        // or busy) and the verdict says nothing of the field.
+        bool unanswered = false;
 
         bool operator==(const Target&) const = default;
     };
@@ -102,6 +105,9 @@ public:
     bool isTerminal(const std::optional<Target>& target) const;
     bool isWebContent(const Target& target) const;
     static bool focusMoved(const std::optional<Target>& from, const Target& to);
+    // An unanswered target judged again once its application answers, as long as it stays in
+    // front and within a bound; otherwise the same target (its text is then only copied).
+    Task<Target> onceAnswered(const Target& target);
     QSet<qint32> nudgedPIDs() const { return m_nudgedPIDs; }
 
     // Paste insertion.
@@ -169,6 +175,9 @@ private:
     MainTask movingCaret(Continuation<bool> done, Target target, bool useAX);
     MainTask copying(Continuation<CopyAnswer> done, std::optional<qint32> pid);
     MainTask releasing(Continuation<bool> done, platform::KeyModifiers keys, double limit);
+    MainTask answering(Continuation<Target> done, Target target);
+    // Whether the application in front, judged with nothing learnt, left its questions unanswered.
+    bool frontUnanswered(const std::optional<platform::RunningApp>& front);
     // Waits for the operation before; the returned task ends this one's turn when it goes.
     Continuation<void> takeTurn(Task<void>& before);
     // `terminal`: the terminal's paste key, none outside a terminal.

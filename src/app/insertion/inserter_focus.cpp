@@ -1,5 +1,7 @@
 #include "app/insertion/browser_apps.h"
 #include "app/insertion/inserter.h"
+#include "app/insertion/operation_turn.h"
+#include "core/log/log.h"
 #include "core/text/terminals.h"
 #include "platform/accessibility/ax.h"
 #include "platform/accessibility/ax_names.h"
@@ -45,6 +47,10 @@ const QStringList& labelAttributes()
 }
 
 constexpr qint64 contextUnits = 200;
+
+// How long an application that stopped answering is waited for, and how often it is asked.
+constexpr double answerLimit = 5.0;
+constexpr double answerPoll = 0.25;
 
 // Whether the element is a password field: none when its role could not be read (the
 // call failed or came too late), which must never pass for an ordinary field.
@@ -94,12 +100,14 @@ Inserter::Target Inserter::judgeFocus()
         // land: the text is copied, with the hint.
         // A browser without its tree is pasted into, unverified: its fields are where the
         // user types, and the paste proves itself by asking for the text.
-        if (front && (Terminals::isTerminalApp(front->bundleID) || Terminals::namesTerminal(front->bundleID, front->name)))
+        if (front && (Terminals::isTerminalApp(front->bundleID) || Terminals::namesTerminal(front->bundleID, front->name))) {
             target.verdict = Target::Verdict::editable;
-        else if (browserLike)
+        } else if (browserLike) {
             target.verdict = Target::Verdict::uncertain;
-        else
+        } else {
             target.verdict = Target::Verdict::notEditable;
+            target.unanswered = frontUnanswered(front);
+        }
         return target;
     }
     target.element = element;
@@ -108,6 +116,7 @@ Inserter::Target Inserter::judgeFocus()
         // Nothing is known of the field, not even whether it takes a password: the text
         // is only copied.
         target.verdict = Target::Verdict::notEditable;
+        target.unanswered = frontUnanswered(front);
         return target;
     }
     const TextRules::InsertionContext context =
@@ -135,6 +144,44 @@ Inserter::Target Inserter::judgeFocus()
     target.verdict = Target::Verdict::uncertain;
     target.context = context;
     return target;
+}
+
+bool Inserter::frontUnanswered(const std::optional<platform::RunningApp>& front)
+{
+    return front && front->pid != m_services.workspace.ownPid() && m_services.accessibility.isUnresponsive(front->pid);
+}
+
+Task<Inserter::Target> Inserter::onceAnswered(const Target& target)
+{
+    const Continuation<Target> done;
+    answering(done, target);
+    return done.task();
+}
+
+MainTask Inserter::answering(Continuation<Target> done, Target target)
+{
+    const OperationEnd<Target> ending{done, {}};
+    const LifeToken life = m_alive;
+    if (!target.unanswered || !target.pid) {
+        done.resume(std::move(target));
+        co_return;
+    }
+    Log::info(QStringLiteral("Focus not read: the application in front does not answer; waiting for it"));
+    const double since = m_services.waiter.uptime();
+    while (target.unanswered && m_services.waiter.uptime() - since < answerLimit) {
+        auto polling = onMain(m_services.waiter.after(answerPoll), life);
+        co_await polling;
+        const auto front = m_services.workspace.frontmost();
+        // The user went on to another window: the text is only copied, as judged.
+        if (!front || front->pid != *target.pid)
+            break;
+        if (!m_services.accessibility.isUnresponsive(*target.pid))
+            target = inspect();
+    }
+    Log::info(target.unanswered ? QStringLiteral("Focus still not read: the text is only copied")
+                                : QString::asprintf("Focus read once the application answered again, after %.1f s",
+                                                    m_services.waiter.uptime() - since));
+    done.resume(std::move(target));
 }
 
 void Inserter::nudgeAccessibility(const platform::RunningApp& app)

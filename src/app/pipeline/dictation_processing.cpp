@@ -191,6 +191,12 @@ MainTask DictationController::process(SessionPtr session)
                   + session->context.appName.value_or(QStringLiteral("?")) + QStringLiteral(")"));
         co_return;
     }
+    // A window that did not answer at the key's release (stopped, or busy) is asked again
+    // once it does: judged then, it is pasted into and the user's clipboard comes back.
+    if (session->target && session->target->unanswered) {
+        auto asking = onMain(m_inserter->onceAnswered(*session->target), life);
+        session->target = co_await asking;
+    }
     auto inserting = onMain(insertText(state), life);
     const Inserter::Mode outcome = co_await inserting;
     insertedText(state, outcome);

@@ -4,6 +4,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/concurrency/main_thread.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,14 +52,32 @@ private:
 struct Cache {
     std::map<QString, std::unique_ptr<CuePlayer>> players; // an empty entry: cannot be loaded
     Sounds::PlayerFactory factory;
+    bool watchingQuit = false;
+    bool ended = false; // the event loop has ended: no player is made any more
 };
 
 Cache& cache()
 {
-    // Never destroyed: a static's destructor would run after the application object is gone,
-    // and a sound effect that outlives it corrupts the heap as the process ends.
+    // Never destroyed: a static's destructor would run after the application object is gone.
     static Cache* const shared = new Cache;
     return *shared;
+}
+
+// The players go when the event loop ends, while the sound system can still close their
+// streams. A stream left open to the end of the process meets the audio engine's own
+// teardown, which races its thread and aborts the process (a cue played just before a
+// SIGTERM did).
+void releaseAtQuit()
+{
+    Cache& shared = cache();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (shared.watchingQuit || !app)
+        return;
+    shared.watchingQuit = true;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
+        cache().ended = true;
+        cache().players.clear();
+    });
 }
 
 std::unique_ptr<CuePlayer> makeEffect(const QUrl& url)
@@ -156,6 +175,9 @@ CuePlayer* Sounds::player(Kind kind, SoundFamily family, bool otherApp)
     auto& players = cache().players;
     if (const auto found = players.find(key); found != players.end())
         return found->second.get();
+    if (cache().ended)
+        return nullptr;
+    releaseAtQuit();
     std::unique_ptr<CuePlayer> made;
     if (location)
         made = cache().factory ? cache().factory(*location) : makeEffect(*location);
@@ -187,6 +209,7 @@ std::optional<QUrl> Sounds::url(Kind kind, const QString& folder)
 void Sounds::setPlayerFactory(PlayerFactory factory)
 {
     cache().players.clear();
+    cache().ended = false;
     cache().factory = std::move(factory);
 }
 

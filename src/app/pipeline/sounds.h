@@ -20,8 +20,8 @@ public:
 };
 
 // The short cues of the program (start, stop, lock, cancel, error, pop) in the family the
-// user chose. Players are made once per family and cue, kept for the life of the process
-// and shared by every caller. Main thread only.
+// user chose. Players are made once per family and cue, kept until the application's event
+// loop ends and shared by every caller; after that end no cue sounds. Main thread only.
 class Sounds {
 public:
     enum class Kind { start, stop, lock, cancel, error, pop };
@@ -45,7 +45,8 @@ public:
 
     // The folder of another dictation application's sounds, read only when the user opts in.
     static QString otherAppFolder();
-    // Replaces how players are made (tests); none puts back the QSoundEffect one. Empties the cache.
+    // Replaces how players are made (tests); none puts back the QSoundEffect one. Empties the
+    // cache, and lets players be made again after an event loop's end.
     static void setPlayerFactory(PlayerFactory factory);
 };
 

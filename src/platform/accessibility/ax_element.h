@@ -55,6 +55,9 @@ public:
     virtual AXElementRef focusedElement() = 0;
     // The element of a running application, or none when it exposes no tree.
     virtual AXElementRef applicationElement(qint32 pid) = 0;
+    // Whether an application that exposes a tree leaves a question of its own unanswered
+    // now (stopped, or its main thread busy); false for one that answers or has no tree.
+    virtual bool isUnresponsive(qint32 pid) = 0;
     // Whether this process may use the accessibility interface at all.
     virtual bool isTrusted() = 0;
 };

@@ -58,15 +58,24 @@ class FakeAccessibility final : public Accessibility {
 public:
     AXElementRef focusedElement() override { return m_focused; }
     AXElementRef applicationElement(qint32 pid) override { return m_apps.value(pid); }
+    bool isUnresponsive(qint32 pid) override { return m_unresponsive.contains(pid); }
     bool isTrusted() override { return m_trusted; }
 
     void setFocused(AXElementRef element) { m_focused = std::move(element); }
     void setApplication(qint32 pid, AXElementRef element) { m_apps.insert(pid, std::move(element)); }
+    void setUnresponsive(qint32 pid, bool unresponsive)
+    {
+        if (unresponsive)
+            m_unresponsive.insert(pid);
+        else
+            m_unresponsive.remove(pid);
+    }
     void setTrusted(bool trusted) { m_trusted = trusted; }
 
 private:
     AXElementRef m_focused;
     QHash<qint32, AXElementRef> m_apps;
+    QSet<qint32> m_unresponsive;
     bool m_trusted = true;
 };
 

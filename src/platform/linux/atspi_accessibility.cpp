@@ -15,6 +15,10 @@ namespace tovik::platform {
 
 namespace {
 
+// An application that answers at all answers a property in milliseconds; a short budget
+// keeps the main thread from waiting long on one that does not, however often it asks.
+constexpr double answerBudget = 0.15;
+
 qint64 pidOf(AtspiAccessible* accessible)
 {
     return qint64(atspiProcessOf(accessible));
@@ -38,6 +42,26 @@ bool hasActiveWindow(AtspiAccessible* element)
     });
     g_object_unref(app);
     return active;
+}
+
+// The application element of a process, with a reference for the caller; none when the
+// process shows no tree. On the thread only.
+AtspiAccessible* applicationOf(qint32 pid)
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return nullptr;
+    AtspiAccessible* found = nullptr;
+    forEachAtspiChild(desktop, [&](AtspiAccessible* app) {
+        if (pidOf(app) == pid) {
+            found = app;
+            return false;
+        }
+        g_object_unref(app);
+        return true;
+    });
+    g_object_unref(desktop);
+    return found;
 }
 
 } // namespace
@@ -92,22 +116,33 @@ AXElementRef AtspiAccessibility::applicationElement(qint32 pid)
     if (!thread.available() || pid == QCoreApplication::applicationPid())
         return nullptr;
     const auto found = thread.ask<AXElementRef>([pid]() -> std::optional<AXElementRef> {
-        AtspiAccessible* desktop = atspi_get_desktop(0);
-        if (!desktop)
-            return nullptr;
-        AtspiAccessible* found = nullptr;
-        forEachAtspiChild(desktop, [&](AtspiAccessible* app) {
-            if (pidOf(app) == pid) {
-                found = app;
-                return false;
-            }
-            g_object_unref(app);
-            return true;
-        });
-        g_object_unref(desktop);
+        AtspiAccessible* found = applicationOf(pid);
         return found ? std::make_shared<AtspiElement>(found, nullptr) : nullptr;
     });
     return found.value_or(nullptr);
+}
+
+bool AtspiAccessibility::isUnresponsive(qint32 pid)
+{
+    AtspiThread& thread = AtspiThread::shared();
+    if (!thread.available() || pid == QCoreApplication::applicationPid())
+        return false;
+    // The registry lists the application without asking it; its id is a property the
+    // application itself answers, from its main loop, never from a cache of ours.
+    const auto answered = thread.ask<bool>([pid]() -> std::optional<bool> {
+        AtspiAccessible* app = applicationOf(pid);
+        if (!app)
+            return true;
+        GError* error = nullptr;
+        atspi_accessible_get_id(app, &error);
+        if (error)
+            g_error_free(error);
+        g_object_unref(app);
+        return true;
+    }, answerBudget);
+    // No answer within the budget, or the thread still waits for an earlier question that
+    // overran its own.
+    return !answered.has_value();
 }
 
 bool AtspiAccessibility::isTrusted()

@@ -12,6 +12,7 @@ class AtspiAccessibility final : public Accessibility {
 public:
     AXElementRef focusedElement() override;
     AXElementRef applicationElement(qint32 pid) override;
+    bool isUnresponsive(qint32 pid) override;
     bool isTrusted() override;
 };
 

@@ -169,6 +169,80 @@ TEST(FocusInspection, AFieldWhoseRoleCannotBeReadIsNeitherReadNorTypedInto)
     EXPECT_TRUE(f.clipboard.types().contains(platform::ClipboardTypes::transient)) << "copied with the markers";
 }
 
+// An application that leaves the questions unanswered (stopped, or busy) is told apart from
+// one that answers with nothing to type into; once it answers again its focus is judged
+// again, unless the user has gone on to another window or the wait's bound has passed.
+TEST(FocusInspection, AnApplicationThatDoesNotAnswerIsAskedAgainOnceItDoes)
+{
+    const auto field = FakeAXElement::make({{N::role, N::textArea}, {N::value, QStringLiteral("abc")},
+                                            {N::selectedTextRange, TextRange{3, 0}}});
+    const auto roleless = FakeAXElement::make({{N::value, QStringLiteral("abc")}});
+    struct Case {
+        const char* name;
+        platform::AXElementRef focused;
+        bool unresponsive;
+        bool unanswered;
+    };
+    const Case judged[] = {
+        {"no element, does not answer", nullptr, true, true},
+        {"no role, does not answer", roleless, true, true},
+        {"no element, answers", nullptr, false, false},
+        {"a field it answers for", field, false, false},
+    };
+    for (const Case& c : judged) {
+        SCOPED_TRACE(c.name);
+        InsertionFixture f;
+        f.accessibility.setFocused(c.focused);
+        f.accessibility.setUnresponsive(InsertionFixture::appPid, c.unresponsive);
+        const auto target = f.inserter->inspect();
+        EXPECT_EQ(target.unanswered, c.unanswered);
+        if (c.unanswered) {
+            EXPECT_EQ(target.verdict, Verdict::notEditable);
+        }
+    }
+
+    {
+        SCOPED_TRACE("answers again after 3 s");
+        InsertionFixture f;
+        f.accessibility.setUnresponsive(InsertionFixture::appPid, true);
+        const auto frozen = f.inserter->inspect();
+        ASSERT_TRUE(frozen.unanswered);
+        const Timer thaw = f.clock.after(3.0, [&] {
+            f.accessibility.setUnresponsive(InsertionFixture::appPid, false);
+            f.accessibility.setFocused(field);
+        });
+        const double from = f.clock.uptime();
+        const auto again = f.run(f.inserter->onceAnswered(frozen));
+        EXPECT_FALSE(again.unanswered);
+        EXPECT_EQ(again.verdict, Verdict::editable);
+        EXPECT_EQ(again.element, platform::AXElementRef(field));
+        EXPECT_EQ(again.context.before, QStringLiteral("abc"));
+        EXPECT_LT(f.clock.uptime() - from, 3.5);
+    }
+    {
+        SCOPED_TRACE("never answers");
+        InsertionFixture f;
+        f.accessibility.setUnresponsive(InsertionFixture::appPid, true);
+        const auto frozen = f.inserter->inspect();
+        const double from = f.clock.uptime();
+        EXPECT_EQ(f.run(f.inserter->onceAnswered(frozen)), frozen);
+        EXPECT_NEAR(f.clock.uptime() - from, 5.0, 0.3) << "the wait has a bound";
+    }
+    {
+        SCOPED_TRACE("the user goes to another window");
+        InsertionFixture f;
+        f.accessibility.setUnresponsive(InsertionFixture::appPid, true);
+        const auto frozen = f.inserter->inspect();
+        const Timer away = f.clock.after(1.0, [&] {
+            f.workspace.setFrontmost(RunningApp{7, QStringLiteral("org.example.Chat"), QStringLiteral("Chat"), {}});
+            f.accessibility.setFocused(field);
+        });
+        const double from = f.clock.uptime();
+        EXPECT_EQ(f.run(f.inserter->onceAnswered(frozen)), frozen) << "the other window is not judged in its place";
+        EXPECT_LT(f.clock.uptime() - from, 1.5);
+    }
+}
+
 TEST(FocusInspection, FocusMovedComparesProcessesAndElements)
 {
     auto a = FakeAXElement::make();

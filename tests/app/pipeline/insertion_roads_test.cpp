@@ -203,6 +203,58 @@ TEST(InsertionRoadsTest, TextThatCouldNotBeConfirmedStaysOnTheClipboard)
     }
 }
 
+// A window stopped (or busy) across the key's release tells nothing of its focus: once it
+// answers again it gets the text and the user's clipboard comes back; one that never does
+// within the wait gets a copy, really on the clipboard as the pill says.
+TEST(InsertionRoadsTest, AWindowThatStopsAnsweringAcrossTheReleaseIsAskedAgain)
+{
+    const platform::ClipboardItem mine{{platform::ClipboardTypes::plainText, QByteArrayLiteral("mine")},
+                                       {QStringLiteral("text/html"), QByteArrayLiteral("<i>mine</i>")}};
+    struct Case {
+        const char* name;
+        std::optional<double> answersAfter;
+        QString mode;
+        bool userClipboardBack;
+    };
+    const Case cases[] = {
+        {"answers again 2 s later", 2.0, QStringLiteral("pasted"), true},
+        {"never answers", std::nullopt, QStringLiteral("copied"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerFixture f;
+        f.clipboard.foreignWrite({mine});
+        int saved = 0;
+        const auto connection = QObject::connect(&AppNotifications::shared(), &AppNotifications::posted,
+                                                 &AppNotifications::shared(), [&](const QString&) { ++saved; });
+        f.press(true);
+        f.speak(speechLike());
+        f.advance(0.3);
+        f.accessibility.setFocused(nullptr);
+        f.accessibility.setUnresponsive(ControllerFixture::appPid, true);
+        std::optional<Timer> answering;
+        if (c.answersAfter)
+            answering = f.clock.after(*c.answersAfter, [&] {
+                f.accessibility.setUnresponsive(ControllerFixture::appPid, false);
+                f.accessibility.setFocused(f.field);
+            });
+        f.press(false);
+        f.advance(6.0, 0.05);
+        EXPECT_TRUE(f.until([&] { return saved > 0; }));
+        QObject::disconnect(connection);
+        const auto records = f.store->all();
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first().insertionMode, c.mode);
+        EXPECT_EQ(!f.poster.posted().isEmpty(), c.mode == QStringLiteral("pasted"));
+        if (c.userClipboardBack) {
+            EXPECT_EQ(f.clipboard.items(), QList<platform::ClipboardItem>{mine});
+        } else {
+            EXPECT_EQ(f.clipboard.plainText(), records.first().insertedText);
+            EXPECT_EQ(f.controller->pill().history().last().state.kind, PillState::Kind::copied);
+        }
+    }
+}
+
 TEST(InsertionRoadsTest, TextNoOtherAppCanReadIsNotCalledCopied)
 {
     // A Wayland desktop that lets no app set the clipboard: the words stay in History.

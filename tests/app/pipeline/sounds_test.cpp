@@ -3,9 +3,11 @@
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tovik {
@@ -16,6 +18,7 @@ struct CueLog {
     QMap<QString, int> stops;
     QMap<QString, bool> playing;
     QStringList made;
+    int destroyed = 0;
 };
 
 class FakeCue final : public CuePlayer {
@@ -25,6 +28,7 @@ public:
         , m_key(std::move(key))
     {
     }
+    ~FakeCue() override { m_log.destroyed += 1; }
     void play() override
     {
         m_log.plays[m_key] += 1;
@@ -97,6 +101,22 @@ TEST_F(SoundsTest, SwitchedOffPlaysNothingButStopStillStops)
     Sounds::stop(Sounds::Kind::start);
     EXPECT_EQ(log.stops.value(QStringLiteral("clear/start")), 1);
     EXPECT_FALSE(log.playing.value(QStringLiteral("clear/start")));
+}
+
+// Players left to the end of the process met the audio engine's own teardown there, which
+// aborted it: they go when the event loop ends, and none is made after.
+TEST_F(SoundsTest, ThePlayersGoWhenTheEventLoopEnds)
+{
+    Sounds sounds;
+    sounds.play(Sounds::Kind::pop);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_EQ(log.destroyed, 6);
+    sounds.play(Sounds::Kind::start);
+    TovikSettings::setSoundFamily(SoundFamily::ember);
+    sounds.play(Sounds::Kind::lock);
+    EXPECT_EQ(log.made.size(), 6) << "a player made after the end";
+    EXPECT_EQ(log.plays.value(QStringLiteral("clear/start")), 0);
 }
 
 TEST_F(SoundsTest, AMissingSoundIsLoggedOnceAndStaysSilent)
