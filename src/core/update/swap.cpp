@@ -18,11 +18,6 @@ namespace tovik::AppUpdate {
 
 namespace {
 
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 QString folderOf(const QString& path)
 {
     return QFileInfo(path).absolutePath();
@@ -33,10 +28,10 @@ QString folderOf(const QString& path)
 SwapCalls SwapCalls::system()
 {
     return {[](const QString& a, const QString& b) {
-                return ::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+                return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0 ? 0 : errno;
             },
             [](const QString& from, const QString& to) {
-                return ::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
+                return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
             }};
 }
 
@@ -49,10 +44,10 @@ bool exchangeUnsupported(int error)
 std::optional<QString> replaceBlocker(const QString& bundle)
 {
     struct statvfs info {};
-    if (::statvfs(native(bundle).constData(), &info) == 0 && (info.f_flag & ST_RDONLY))
+    if (::statvfs(QFile::encodeName(bundle).constData(), &info) == 0 && (info.f_flag & ST_RDONLY))
         return QStringLiteral("it's running from a read-only disk");
     const QString folder = folderOf(bundle);
-    if (::access(native(folder).constData(), W_OK) == 0 && ::access(native(bundle).constData(), W_OK) == 0)
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0 && ::access(QFile::encodeName(bundle).constData(), W_OK) == 0)
         return std::nullopt;
     return QStringLiteral("this account can't write to ") + folder;
 }
@@ -66,7 +61,7 @@ QString sibling(const QString& bundle, const QString& tag)
 std::optional<unsigned long> volume(const QString& path)
 {
     struct stat info {};
-    if (::stat(native(path).constData(), &info) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return (unsigned long)info.st_dev;
 }

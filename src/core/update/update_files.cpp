@@ -17,18 +17,13 @@ namespace tovik::AppUpdate {
 
 namespace {
 
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 void copyFile(const QString& from, const QString& to, mode_t mode)
 {
     mode = installedMode(mode, false);
-    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
         throw Error(systemText(errno));
-    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -62,7 +57,7 @@ void copyFile(const QString& from, const QString& to, mode_t mode)
         error = errno;
     if (error)
         throw Error(systemText(error));
-    ::chmod(native(to).constData(), mode);
+    ::chmod(QFile::encodeName(to).constData(), mode);
 }
 
 } // namespace
@@ -85,7 +80,7 @@ QString systemText(int error)
 
 QString makePrivateFolder(const QString& parent, const QString& prefix)
 {
-    QByteArray path = native(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
+    QByteArray path = QFile::encodeName(QDir(parent).filePath(prefix + QStringLiteral("XXXXXX")));
     if (::mkdtemp(path.data()) == nullptr) {
         const int error = errno;
         throw Failure::download(QStringLiteral("no folder for it in ") + parent + QStringLiteral(" (") + systemText(error) + QLatin1Char(')'));
@@ -96,13 +91,13 @@ QString makePrivateFolder(const QString& parent, const QString& prefix)
 bool isFolder(const QString& path)
 {
     struct stat info {};
-    return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::optional<QString> readLink(const QString& path)
 {
     char buffer[4096];
-    const ssize_t length = ::readlink(native(path).constData(), buffer, sizeof buffer);
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
     if (length < 0 || size_t(length) >= sizeof buffer)
         return std::nullopt;
     return QFile::decodeName(QByteArray(buffer, int(length)));
@@ -113,17 +108,17 @@ void remove(const QString& path)
     if (isFolder(path))
         QDir(path).removeRecursively();
     else
-        ::unlink(native(path).constData());
+        ::unlink(QFile::encodeName(path).constData());
 }
 
 void copyTree(const QString& from, const QString& to)
 {
     struct stat info {};
-    if (::lstat(native(from).constData(), &info) != 0)
+    if (::lstat(QFile::encodeName(from).constData(), &info) != 0)
         throw Error(systemText(errno));
     if (S_ISLNK(info.st_mode)) {
         const auto target = readLink(from);
-        if (!target || ::symlink(native(*target).constData(), native(to).constData()) != 0)
+        if (!target || ::symlink(QFile::encodeName(*target).constData(), QFile::encodeName(to).constData()) != 0)
             throw Error(systemText(target ? errno : EIO));
         return;
     }
@@ -133,12 +128,12 @@ void copyTree(const QString& from, const QString& to)
     }
     if (!S_ISDIR(info.st_mode))
         throw Error(from + QStringLiteral(" is not a file, folder or link"));
-    if (::mkdir(native(to).constData(), 0700) != 0)
+    if (::mkdir(QFile::encodeName(to).constData(), 0700) != 0)
         throw Error(systemText(errno));
     const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
-    ::chmod(native(to).constData(), installedMode(info.st_mode, true));
+    ::chmod(QFile::encodeName(to).constData(), installedMode(info.st_mode, true));
 }
 
 } // namespace tovik::AppUpdate

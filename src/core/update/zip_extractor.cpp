@@ -187,11 +187,6 @@ void readEntry(QFile& file, const Entry& e, int64_t& budget, Sink&& sink)
         throw refuse(e.name + QStringLiteral(" is damaged"));
 }
 
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 // Makes every folder of `parts` below root (0755); an existing item on the way must be a
 // real folder (never a link), so nothing lands outside through one.
 void makeFolders(const QString& root, const QStringList& parts, bool includeLast)
@@ -201,12 +196,12 @@ void makeFolders(const QString& root, const QStringList& parts, bool includeLast
     for (qsizetype i = 0; i < count; ++i) {
         path += QLatin1Char('/') + parts[i];
         struct stat info {};
-        if (::lstat(native(path).constData(), &info) == 0) {
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
             if (!S_ISDIR(info.st_mode))
                 throw refuse(parts.mid(0, i + 1).join(QLatin1Char('/')) + QStringLiteral(" is given twice"));
             continue;
         }
-        if (::mkdir(native(path).constData(), installedMode(0, true)) != 0)
+        if (::mkdir(QFile::encodeName(path).constData(), installedMode(0, true)) != 0)
             throw refuse(systemText(errno));
     }
 }
@@ -246,7 +241,7 @@ void extractZip(const QString& archive, const QString& folder, int64_t maxBytes)
             continue;
         }
         makeFolders(folder, parts, false);
-        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             throw refuse(e.name + QStringLiteral(": ") + systemText(errno));
         try {
@@ -272,7 +267,7 @@ void extractZip(const QString& archive, const QString& folder, int64_t maxBytes)
         if (!linkStaysInside(target))
             throw refuse(e.name + QStringLiteral(" links outside the folder"));
         makeFolders(folder, parts, false);
-        if (::symlink(native(target).constData(), native(folder + QLatin1Char('/') + e.name).constData()) != 0)
+        if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(folder + QLatin1Char('/') + e.name).constData()) != 0)
             throw refuse(e.name + QStringLiteral(": ") + systemText(errno));
     }
 }
