@@ -18,8 +18,8 @@ struct CabinetScenario {
     std::optional<QString> hover;
 };
 
-const ui::EnvironmentKey<std::shared_ptr<const CabinetScenario>>& cabinetScenarioKey();
+inline const ui::EnvironmentKey<std::shared_ptr<const CabinetScenario>>& cabinetScenarioKey() { return ui::sharedPartKey<CabinetScenario>(); }
 // The live page's when none was set.
-const CabinetScenario& cabinetScenario(const ui::Environment& env);
+inline const CabinetScenario& cabinetScenario(const ui::Environment& env) { return ui::sharedPart<CabinetScenario>(env); }
 
 } // namespace tovik

@@ -24,8 +24,8 @@ struct ControlScenario {
     bool importDropping = false;
 };
 
-const ui::EnvironmentKey<std::shared_ptr<const ControlScenario>>& controlScenarioKey();
+inline const ui::EnvironmentKey<std::shared_ptr<const ControlScenario>>& controlScenarioKey() { return ui::sharedPartKey<ControlScenario>(); }
 // The live controls' when none was set.
-const ControlScenario& controlScenario(const ui::Environment& env);
+inline const ControlScenario& controlScenario(const ui::Environment& env) { return ui::sharedPart<ControlScenario>(env); }
 
 } // namespace tovik::design

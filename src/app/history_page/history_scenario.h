@@ -17,8 +17,8 @@ struct HistoryScenario {
     bool operator==(const HistoryScenario&) const = default;
 };
 
-const ui::EnvironmentKey<std::shared_ptr<const HistoryScenario>>& historyScenarioKey();
+inline const ui::EnvironmentKey<std::shared_ptr<const HistoryScenario>>& historyScenarioKey() { return ui::sharedPartKey<HistoryScenario>(); }
 // The part of the views being built: the live page's when none was set.
-const HistoryScenario& historyScenario(const ui::Environment& env);
+inline const HistoryScenario& historyScenario(const ui::Environment& env) { return ui::sharedPart<HistoryScenario>(env); }
 
 } // namespace tovik

@@ -24,8 +24,8 @@ struct HomeScenario {
     std::optional<int> trickStep;
 };
 
-const ui::EnvironmentKey<std::shared_ptr<const HomeScenario>>& homeScenarioKey();
+inline const ui::EnvironmentKey<std::shared_ptr<const HomeScenario>>& homeScenarioKey() { return ui::sharedPartKey<HomeScenario>(); }
 // The pinned state of the views being built: the live page's when none was set.
-const HomeScenario& homeScenario(const ui::Environment& env);
+inline const HomeScenario& homeScenario(const ui::Environment& env) { return ui::sharedPart<HomeScenario>(env); }
 
 } // namespace tovik

@@ -18,8 +18,8 @@ struct InsightsScenario {
     double scroll = 0;
 };
 
-const ui::EnvironmentKey<std::shared_ptr<const InsightsScenario>>& insightsScenarioKey();
+inline const ui::EnvironmentKey<std::shared_ptr<const InsightsScenario>>& insightsScenarioKey() { return ui::sharedPartKey<InsightsScenario>(); }
 // The live page's when none was set.
-const InsightsScenario& insightsScenario(const ui::Environment& env);
+inline const InsightsScenario& insightsScenario(const ui::Environment& env) { return ui::sharedPart<InsightsScenario>(env); }
 
 } // namespace tovik

@@ -15,8 +15,8 @@ struct SettingsScenario {
     std::optional<float> meterLevel; // the microphone meter, with no device opened
 };
 
-const ui::EnvironmentKey<std::shared_ptr<const SettingsScenario>>& settingsScenarioKey();
+inline const ui::EnvironmentKey<std::shared_ptr<const SettingsScenario>>& settingsScenarioKey() { return ui::sharedPartKey<SettingsScenario>(); }
 // The part of the views being built: the live window's when none was set.
-const SettingsScenario& settingsScenario(const ui::Environment& env);
+inline const SettingsScenario& settingsScenario(const ui::Environment& env) { return ui::sharedPart<SettingsScenario>(env); }
 
 } // namespace tovik

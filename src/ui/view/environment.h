@@ -3,6 +3,7 @@
 #include <any>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "ui/draw/paint.h"
@@ -69,5 +70,23 @@ struct Environment {
 
     std::map<int, std::any> custom;
 };
+
+// A part of what a render sets for the views it builds, carried down the tree by its type:
+// shared, so that setting it copies nothing, and read as the type's default (the live view)
+// where no render set it.
+template <typename T>
+const EnvironmentKey<std::shared_ptr<const T>>& sharedPartKey()
+{
+    static const EnvironmentKey<std::shared_ptr<const T>> key;
+    return key;
+}
+
+template <typename T>
+const T& sharedPart(const Environment& env)
+{
+    static const T live;
+    const std::shared_ptr<const T>& set = env.get(sharedPartKey<T>());
+    return set ? *set : live;
+}
 
 } // namespace tovik::ui
