@@ -80,7 +80,10 @@ public:
         limits.keep_alive_pings = false;
         m_socket->set_option(limits);
         m_socket->read_message_max(maxMessageSize);
-        m_socket->set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
+        // A copy that is not const: Beast moves the decorator and never destroys the source,
+        // and a const copy would move by copying, so its list would never be freed.
+        m_socket->set_option(websocket::stream_base::decorator([headers = QList<HttpHeader>(headers)](
+                                                                   websocket::request_type& request) {
             request.erase(http::field::user_agent); // only the owner's headers go out
             for (const auto& [name, value] : headers)
                 request.insert(beast::string_view(name.constData(), std::size_t(name.size())),
