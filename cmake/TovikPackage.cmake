@@ -9,6 +9,8 @@ install(TARGETS tovik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(TOVIK_FONT_SOURCE_DIR "${PROJECT_BINARY_DIR}/fonts" CACHE PATH "The Geist Mono files the package carries")
 install(DIRECTORY ${TOVIK_FONT_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tovik/fonts
         FILES_MATCHING PATTERN "GeistMono*.ttf" PATTERN "GeistMono*.otf")
+# Its licence asks that every copy carry the notice and licence text: they go beside the faces.
+install(FILES ${PROJECT_SOURCE_DIR}/data/fonts/OFL.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/tovik/fonts)
 
 # The menu entry runs the program found on the PATH and takes "tovik:" links.
 set(EXEC tovik)

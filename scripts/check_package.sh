@@ -14,6 +14,9 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$package_build"/tovik_*_amd64.deb "$scratch"
 desktop-file-validate "$scratch/usr/share/applications/tovik.desktop"
 appstreamcli validate --no-net "$scratch/usr/share/metainfo/com.kelm.tovik.metainfo.xml"
+# Geist Mono travels only with its licence.
+ls "$scratch"/usr/share/tovik/fonts/GeistMono-*.ttf >/dev/null
+grep -q "SIL Open Font License, Version 1.1" "$scratch/usr/share/tovik/fonts/OFL.txt"
 version="$("$scratch/usr/bin/tovik" --version)"
 echo "package: $version"
 [[ "$version" == "Tovik "* ]]

@@ -207,6 +207,21 @@ private:
     Task<T> m_task;
 };
 
+namespace detail {
+
+// Cancelling outer runs fn until outer has finished. fn holds the inner tasks and their
+// continuations hold outer, so the handler is dropped when outer finishes: an inner task
+// that never finishes would otherwise keep both alive for ever.
+template <class T, class Fn>
+void cancelsUntilDone(const Task<T>& outer, Fn fn)
+{
+    const CancelToken token = outer.token();
+    const auto handler = token.onCancel(std::move(fn));
+    outer.then([token, handler](const Task<T>&) { token.removeHandler(handler); });
+}
+
+} // namespace detail
+
 // The first task to succeed wins and the others are cancelled. When every task fails,
 // the race fails with the error of the last one to fail. Cancelling the race cancels all.
 template <class T>
@@ -222,7 +237,7 @@ Task<T> race(std::vector<Task<T>> tasks)
         for (const auto& task : tasks)
             task.cancel();
     };
-    winner.task().token().onCancel(cancelAll);
+    detail::cancelsUntilDone(winner.task(), cancelAll);
     for (const auto& task : tasks) {
         task.then([winner, failures, count = tasks.size(), cancelAll](const Task<T>& done) {
             if (!done.error()) {
@@ -246,7 +261,7 @@ Task<T> withDeadline(Task<T> task, double seconds, Clock& clock = Clock::current
         if (result.resumeThrowing(TimedOut()))
             task.cancel();
     });
-    result.task().token().onCancel([task] { task.cancel(); });
+    detail::cancelsUntilDone(result.task(), [task] { task.cancel(); });
     task.then([result, timer](const Task<T>& done) {
         timer.cancel();
         result.resumeWith(done);

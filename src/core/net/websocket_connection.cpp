@@ -4,100 +4,33 @@
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/url_policy.h"
-
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include "core/net/websocket_transport.h"
 
 #include <QStringDecoder>
 
-#include <chrono>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tovik {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-namespace ssl = asio::ssl;
-using tcp = asio::ip::tcp;
-
 namespace {
 
-using PlainSocket = websocket::stream<beast::tcp_stream>;
-using TlsSocket = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
-using Strand = asio::strand<asio::io_context::executor_type>;
-
-constexpr auto handshakeLimit = std::chrono::seconds(30);
-
-// The one thread that runs the I/O of every WebSocket; each connection keeps its work on a
-// strand of its own.
-// The context and the guard that keeps its thread running with no work; never destroyed,
-// since sockets may still be closing during exit.
-struct IoThread {
-    asio::io_context io{1};
-    asio::executor_work_guard<asio::io_context::executor_type> idle{io.get_executor()};
-};
-
-asio::io_context& ioContext()
+std::optional<QString> strictUtf8(const QByteArray& bytes)
 {
-    static IoThread* shared = [] {
-        auto* thread = new IoThread;
-        std::thread([io = &thread->io] {
-            for (;;) {
-                try {
-                    io->run();
-                    return;
-                } catch (...) {
-                    Log::error(QStringLiteral("WebSocket thread: ") + errorText(std::current_exception()));
-                }
-            }
-        }).detach();
-        return thread;
-    }();
-    return shared->io;
-}
-
-ssl::context& tlsContext()
-{
-    static ssl::context* shared = [] {
-        auto* context = new ssl::context(ssl::context::tls_client);
-        context->set_default_verify_paths();
-        context->set_verify_mode(ssl::verify_peer);
-        return context;
-    }();
-    return *shared;
-}
-
-std::optional<QString> strictUtf8(beast::string_view bytes)
-{
-    if (bytes.empty())
+    if (bytes.isEmpty())
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    QString text = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
 }
 
-QString describe(const beast::error_code& error)
+bool isSecure(const QUrl& url)
 {
-    return QString::fromStdString(error.message());
-}
-
-bool isIpAddress(const std::string& host)
-{
-    beast::error_code error;
-    asio::ip::make_address(host, error);
-    return !error;
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"wss" || scheme == u"https";
 }
 
 } // namespace
@@ -105,8 +38,7 @@ bool isIpAddress(const std::string& host)
 class WebSocketConnection::Impl : public std::enable_shared_from_this<Impl> {
 public:
     Impl(HttpRequest request, OnMessage onMessage, OnClose onClose)
-        : m_strand(asio::make_strand(ioContext()))
-        , m_resolver(m_strand)
+        : m_transport(isSecure(request.url) ? makeTlsWebSocketTransport() : makePlainWebSocketTransport())
         , m_request(std::move(request))
         , m_onMessage(std::move(onMessage))
         , m_onClose(std::move(onClose))
@@ -115,19 +47,19 @@ public:
 
     void connect()
     {
-        asio::post(m_strand, [self = shared_from_this()] { self->begin(); });
+        m_transport->post([self = shared_from_this()] { self->begin(); });
     }
 
     void send(QByteArray data, bool text)
     {
-        asio::post(m_strand, [self = shared_from_this(), data = std::move(data), text]() mutable {
+        m_transport->post([self = shared_from_this(), data = std::move(data), text]() mutable {
             self->enqueue({text ? Outgoing::Text : Outgoing::Binary, std::move(data)});
         });
     }
 
     void close(int code)
     {
-        asio::post(m_strand, [self = shared_from_this(), code] { self->closeByOwner(code); });
+        m_transport->post([self = shared_from_this(), code] { self->closeByOwner(code); });
     }
 
     std::optional<double> connectDuration() const
@@ -144,16 +76,6 @@ private:
         int code = 0;
     };
 
-    // Runs fn with the socket, whichever kind it is.
-    template <class Fn>
-    void withSocket(Fn&& fn)
-    {
-        if (m_plain)
-            fn(*m_plain);
-        else if (m_tls)
-            fn(*m_tls);
-    }
-
     void begin()
     {
         if (m_started || m_isClosed)
@@ -166,8 +88,7 @@ private:
             fail(std::make_exception_ptr(error), error.description());
             return;
         }
-        const QString scheme = url.scheme().toLower();
-        const bool secure = scheme == u"wss" || scheme == u"https";
+        const bool secure = isSecure(url);
         m_host = url.host().toStdString();
         const int port = url.port(secure ? 443 : 80);
         const bool defaultPort = port == (secure ? 443 : 80);
@@ -176,53 +97,37 @@ private:
         m_target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment).toStdString();
         if (m_target.empty())
             m_target = "/";
-        if (secure)
-            m_tls = std::make_unique<TlsSocket>(m_strand, tlsContext());
-        else
-            m_plain = std::make_unique<PlainSocket>(m_strand);
-
-        m_resolver.async_resolve(m_host, std::to_string(port),
-                                 [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type results) {
-                                     self->resolved(error, std::move(results));
-                                 });
-    }
-
-    void resolved(beast::error_code error, const tcp::resolver::results_type& results)
-    {
-        if (m_isClosed)
-            return;
-        if (error) {
-            failWith(error);
-            return;
-        }
-        withSocket([&](auto& ws) {
-            beast::get_lowest_layer(ws).expires_after(handshakeLimit);
-            beast::get_lowest_layer(ws).async_connect(
-                results, [self = shared_from_this()](beast::error_code error, const tcp::endpoint&) { self->connected(error); });
+        m_transport->resolve(m_host, port, [self = shared_from_this()](const WebSocketTransport::Failure& failure) {
+            self->resolved(failure);
         });
     }
 
-    void connected(beast::error_code error)
+    void resolved(const WebSocketTransport::Failure& failure)
     {
         if (m_isClosed)
             return;
-        if (error) {
-            failWith(error);
+        if (failure) {
+            failWith(*failure);
             return;
         }
-        if (!m_tls) {
-            upgrade();
+        m_transport->connect([self = shared_from_this()](const WebSocketTransport::Failure& failure) {
+            self->connected(failure);
+        });
+    }
+
+    void connected(const WebSocketTransport::Failure& failure)
+    {
+        if (m_isClosed)
+            return;
+        if (failure) {
+            failWith(*failure);
             return;
         }
-        auto& tls = m_tls->next_layer();
-        if (!isIpAddress(m_host))
-            SSL_set_tlsext_host_name(tls.native_handle(), m_host.c_str());
-        tls.set_verify_callback(ssl::host_name_verification(m_host));
-        tls.async_handshake(ssl::stream_base::client, [self = shared_from_this()](beast::error_code error) {
+        m_transport->secure(m_host, [self = shared_from_this()](const WebSocketTransport::Failure& failure) {
             if (self->m_isClosed)
                 return;
-            if (error)
-                self->failWith(error);
+            if (failure)
+                self->failWith(*failure);
             else
                 self->upgrade();
         });
@@ -230,37 +135,21 @@ private:
 
     void upgrade()
     {
-        withSocket([&](auto& ws) {
-            beast::get_lowest_layer(ws).expires_never();
-            websocket::stream_base::timeout limits{};
-            limits.handshake_timeout = handshakeLimit;
-            limits.idle_timeout = websocket::stream_base::none();
-            limits.keep_alive_pings = false;
-            ws.set_option(limits);
-            ws.read_message_max(maxMessageSize);
-            ws.set_option(websocket::stream_base::decorator([headers = m_request.headers](websocket::request_type& request) {
-                request.erase(http::field::user_agent); // only the owner's headers go out
-                for (const auto& [name, value] : headers)
-                    request.insert(beast::string_view(name.constData(), std::size_t(name.size())),
-                                   beast::string_view(value.constData(), std::size_t(value.size())));
-            }));
-            m_handshakeResponse.result(0u); // tells later whether the server answered at all
-            // The asynchronous handshake keeps the answer of a server that refuses the upgrade.
-            ws.async_handshake(m_handshakeResponse, m_hostHeader, m_target,
-                               [self = shared_from_this()](beast::error_code error) { self->upgraded(error); });
-        });
+        m_transport->upgrade(m_hostHeader, m_target, m_request.headers, maxMessageSize,
+                             [self = shared_from_this()](const WebSocketTransport::Refusal& refusal) {
+                                 self->upgraded(refusal);
+                             });
     }
 
-    void upgraded(beast::error_code error)
+    void upgraded(const WebSocketTransport::Refusal& refusal)
     {
         if (m_isClosed)
             return;
-        if (error) {
-            const int status = int(m_handshakeResponse.result_int());
-            const QString description = describe(error);
+        if (refusal.failure) {
+            const int status = refusal.httpStatus;
+            const QString& description = *refusal.failure;
             const QString text = status > 0 ? QStringLiteral("HTTP %1: %2").arg(status).arg(description) : description;
-            const QByteArray body = QByteArray::fromStdString(m_handshakeResponse.body());
-            fail(std::make_exception_ptr(WebSocketError(description, status, body)), text);
+            fail(std::make_exception_ptr(WebSocketError(description, status, refusal.httpBody)), text);
             return;
         }
         m_isOpen = true;
@@ -277,45 +166,38 @@ private:
 
     void receive()
     {
-        withSocket([&](auto& ws) {
-            ws.async_read(m_readBuffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
-                self->received(error);
-            });
+        m_transport->read([self = shared_from_this()](WebSocketTransport::Received received) {
+            self->received(std::move(received));
         });
     }
 
-    void received(beast::error_code error)
+    void received(WebSocketTransport::Received received)
     {
-        if (error) {
-            receiveFailed(error);
+        if (received.failure) {
+            receiveFailed(received);
             return;
         }
-        bool text = false;
-        withSocket([&](auto& ws) { text = ws.got_text(); });
-        const auto bytes = m_readBuffer.cdata();
-        QByteArray data(static_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-        m_readBuffer.consume(m_readBuffer.size());
-        const WebSocketMessage message = text ? WebSocketMessage(QString::fromUtf8(data)) : WebSocketMessage(std::move(data));
+        const WebSocketMessage message = received.text ? WebSocketMessage(QString::fromUtf8(received.data))
+                                                       : WebSocketMessage(std::move(received.data));
         call([&] { m_onMessage(message); });
         if (!m_isClosed)
             receive();
     }
 
-    void receiveFailed(beast::error_code error)
+    void receiveFailed(const WebSocketTransport::Received& received)
     {
         if (m_isClosed)
             return;
         m_isClosed = true;
         dropQueuedWrites();
-        websocket::close_reason reason;
-        withSocket([&](auto& ws) { reason = ws.reason(); });
-        if (error == websocket::error::closed) {
-            const auto text = strictUtf8({reason.reason.data(), reason.reason.size()});
-            call([&] { m_onClose(int(reason.code), text, nullptr); });
+        const WebSocketTransport::CloseReason reason = m_transport->closeReason();
+        if (received.closedByPeer) {
+            const auto text = strictUtf8(reason.reason);
+            call([&] { m_onClose(reason.code, text, nullptr); });
             return;
         }
-        const auto failure = std::make_exception_ptr(WebSocketError(describe(error)));
-        call([&] { m_onClose(int(reason.code), std::nullopt, failure); });
+        const auto failure = std::make_exception_ptr(WebSocketError(*received.failure));
+        call([&] { m_onClose(reason.code, std::nullopt, failure); });
     }
 
     void enqueue(Outgoing message)
@@ -336,20 +218,16 @@ private:
             return;
         m_writing = true;
         const Outgoing& next = m_writes.front();
-        auto done = [self = shared_from_this()](beast::error_code, auto&&...) {
+        auto done = [self = shared_from_this()] {
             // Send failures are not reported: a broken connection shows through the receive.
             self->m_writing = false;
             self->m_writes.pop_front();
             self->writeNext();
         };
-        withSocket([&](auto& ws) {
-            if (next.kind == Outgoing::Close) {
-                ws.async_close(websocket::close_reason(websocket::close_code(next.code)), done);
-                return;
-            }
-            ws.text(next.kind == Outgoing::Text);
-            ws.async_write(asio::buffer(next.data.constData(), std::size_t(next.data.size())), done);
-        });
+        if (next.kind == Outgoing::Close)
+            m_transport->close(next.code, std::move(done));
+        else
+            m_transport->write(next.kind == Outgoing::Text, next.data, std::move(done));
     }
 
     // After the connection ended on its own, nothing more goes out; the write under way finishes.
@@ -370,22 +248,11 @@ private:
             writeNext();
             return;
         }
-        abandon();
+        m_transport->abandon();
     }
 
-    // Stops an opening under way; its pending steps then find the connection closed.
-    void abandon()
+    void failWith(const QString& description)
     {
-        m_resolver.cancel();
-        withSocket([](auto& ws) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws).socket().close(ignored);
-        });
-    }
-
-    void failWith(beast::error_code error)
-    {
-        const QString description = describe(error);
         fail(std::make_exception_ptr(WebSocketError(description)), description);
     }
 
@@ -396,7 +263,7 @@ private:
             return;
         m_isClosed = true;
         m_pending.clear();
-        abandon();
+        m_transport->abandon();
         call([&] { m_onClose(-1, text, error); });
     }
 
@@ -411,19 +278,14 @@ private:
         }
     }
 
-    Strand m_strand;
-    tcp::resolver m_resolver;
+    std::unique_ptr<WebSocketTransport> m_transport;
     HttpRequest m_request;
     OnMessage m_onMessage;
     OnClose m_onClose;
 
-    std::unique_ptr<PlainSocket> m_plain;
-    std::unique_ptr<TlsSocket> m_tls;
     std::string m_host;
     std::string m_hostHeader;
     std::string m_target;
-    websocket::response_type m_handshakeResponse;
-    beast::flat_buffer m_readBuffer;
 
     bool m_started = false;
     bool m_isOpen = false;

@@ -107,6 +107,24 @@ TEST(VirtualTime, DeadlinePassesOnTheResultWhenInTime)
     EXPECT_EQ(clock.pendingTimers(), 0); // the deadline timer was withdrawn
 }
 
+// Work that never finishes, even when cancelled, is let go once the deadline has answered.
+TEST(VirtualTime, AnUnfinishedTaskPastItsDeadlineIsNotKeptAlive)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    {
+        Continuation<int> never;
+        never.task().then([held = std::move(held)](const Task<int>&) {});
+        auto bounded = withDeadline(never.task(), 6.0);
+        clock.advance(6.0);
+        EXPECT_THROW(bounded.await(), TimedOut);
+        EXPECT_TRUE(never.task().isCancelled());
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(Race, FirstSuccessWinsAndTheLoserIsCancelled)
 {
     VirtualClock clock;

@@ -5,8 +5,14 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace tovik;
 using namespace Qt::StringLiterals;
@@ -255,4 +261,79 @@ TEST(WebSocketConnection, CarriesLargeMessagesBothWays)
     ASSERT_TRUE(client.waitForMessages(1));
     EXPECT_EQ(std::get<QByteArray>(client.messages().front()), big);
     client.connection.close(1000);
+}
+
+namespace {
+
+// Takes one connection on 127.0.0.1, keeps the first bytes the client sends, and hangs up.
+class FirstBytesListener {
+public:
+    FirstBytesListener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_socket, 1) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no loopback listener";
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            const int peer = ::accept(m_socket, nullptr, nullptr);
+            if (peer < 0)
+                return;
+            char bytes[2] = {};
+            qsizetype got = 0;
+            while (got < qsizetype(sizeof bytes)) {
+                const auto n = ::recv(peer, bytes + got, sizeof bytes - std::size_t(got), 0);
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            m_firstBytes = QByteArray(bytes, got);
+            ::close(peer);
+        });
+    }
+    ~FirstBytesListener()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_socket);
+    }
+
+    int port() const { return m_port; }
+    QByteArray firstBytes()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_firstBytes;
+    }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    QByteArray m_firstBytes;
+};
+
+} // namespace
+
+TEST(WebSocketConnection, ASecureURLOpensOverTlsAndAServerThatHangsUpFailsTheOpening)
+{
+    FirstBytesListener listener;
+    Client client(QUrl(u"wss://127.0.0.1:%1/v1/listen"_s.arg(listener.port())));
+    client.connection.sendText(u"queued"_s);
+    client.connection.connect();
+
+    const Closed closed = client.waitForClose();
+    // A TLS handshake record (0x16, version 3.x), not an HTTP upgrade.
+    EXPECT_EQ(listener.firstBytes().toHex(), "1603") << listener.firstBytes().toStdString();
+    EXPECT_EQ(closed.code, -1);
+    const auto error = rethrownAs<WebSocketError>(closed.error);
+    EXPECT_EQ(closed.reason, error.description());
+    EXPECT_EQ(error.httpStatus(), 0); // no upgrade was ever answered
+    EXPECT_EQ(client.connection.connectDuration(), std::nullopt);
 }
