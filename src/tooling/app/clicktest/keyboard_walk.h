@@ -27,8 +27,9 @@ struct FocusRead {
 void readFocus(QRect window, QStringList hidden, std::function<void(const FocusRead&)> then);
 
 // How the walk's keys reach the window: as Qt key events handed to the focused widget, or
-// as real key presses on the X server's keyboard (XTest), the way a user's keyboard goes.
-enum class KeyPath { Qt, XTest };
+// as real key presses through the desktop (XTest on X11, a virtual keyboard on Wayland), the
+// way a user's keyboard goes.
+enum class KeyPath { Qt, Desktop };
 
 struct KeyboardWalk {
     QString name;
