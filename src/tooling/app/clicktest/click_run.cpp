@@ -54,7 +54,8 @@ int runClickTest(const QStringList&)
     // Menus are cut to their cards where the desktop does not composite, as in the program.
     ui::setDesktopComposites([] { return platform::QtScreens().compositing(); });
     // The program's start has sway float its panels, never focused; the run's panels are its own.
-    if (const QString sway = qEnvironmentVariable("SWAYSOCK"); !sway.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    const QString sway = qEnvironmentVariable("SWAYSOCK");
+    if (!sway.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         platform::SwayPanels::addRules(sway);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::shared_ptr<DictationStore> store = openQAStore();

@@ -141,6 +141,7 @@ struct WalkRun {
     bool pressing = false;
     QString dialog; // the dialog the walk keeps to
     QString press;  // the control the walk presses, once chosen
+    int missesAtStart = g_desktopMisses;
     // The first of the names that a stop of the walk had.
     QString firstMet(const QStringList& names) const
     {
@@ -168,7 +169,6 @@ struct WalkRun {
         std::printf("  keyboard walk went: %s\n", qPrintable(seen.join(QStringLiteral(" | "))));
         done(false);
     }
-    int missesAtStart = g_desktopMisses;
     void pass()
     {
         // A walk meant for the desktop's keys proves nothing on Qt's events.
