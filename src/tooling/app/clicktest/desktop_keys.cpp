@@ -89,6 +89,12 @@ bool postDesktopKey(const platform::KeyStroke& stroke)
     return keys && keys->post(stroke);
 }
 
+bool holdWaylandKey(quint32 keySym, bool down)
+{
+    auto* keyboard = onWayland() ? dynamic_cast<platform::VirtualKeyboardPoster*>(poster()) : nullptr;
+    return keyboard && keyboard->hold(keySym, down);
+}
+
 void focusForDesktopKeys(QWidget& window, std::function<void()> then)
 {
     QWidget* top = window.window();

@@ -12,6 +12,8 @@ namespace tovik::clicktest {
 // and on Wayland one virtual keyboard (the user's keymap) made once for the run, whose keys
 // the compositor hands to the focused window. False when the desktop offers neither.
 bool postDesktopKey(const platform::KeyStroke& stroke);
+// On Wayland, presses or lets go of one key through that virtual keyboard.
+bool holdWaylandKey(quint32 keySym, bool down);
 
 // Gives `window` the desktop's keyboard and calls `then` once it holds it, or after a bound.
 // On Wayland a key sent before the window has the keyboard (and its keymap) is lost.

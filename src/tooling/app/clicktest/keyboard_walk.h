@@ -61,8 +61,8 @@ inline const QString anyModal = QStringLiteral("*");
 // under the modal left in the tree.
 Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window);
 
-// Holds a key on the X server's keyboard (XTest) for `holdMs`, from `afterMs` from now: a
-// trigger key held as a user holds it.
+// Holds a key on the desktop's keyboard (XTest, or the virtual keyboard on Wayland) for
+// `holdMs`, from `afterMs` from now: a trigger key held as a user holds it.
 void holdKey(unsigned keySym, int afterMs, int holdMs);
 
 } // namespace tovik::clicktest
