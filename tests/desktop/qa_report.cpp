@@ -3,8 +3,11 @@
 // and for every clip the words it heard against the words said (word error rate) and the
 // time from the key's release to the text in the editor. A printed report, not a test of
 // speed: it fails only when QA mode is not really on or a clip left no dictation.
+// On the Wayland desktop (run_wayland_desktop.sh) both run natively there: the key goes
+// through the test's virtual keyboard and the compositor's binding, the focus through sway.
 //
 // Usage: run_desktop.sh qa_report <tovik> <clips folder>
+//        run_wayland_desktop.sh qa_report <tovik> <clips folder>
 // The clips folder comes from scripts/make_qa_clips.sh.
 
 #include "app/pipeline/qa_audio.h"
@@ -12,6 +15,8 @@
 #include "core/store/dictation_store.h"
 #include "desktop_accessibility.h"
 #include "desktop_session.h"
+#include "virtual_keyboard.h"
+#include "wayland_session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +33,7 @@
 
 #include <X11/keysym.h>
 #include <atspi/atspi.h>
+#include <linux/input-event-codes.h>
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -130,23 +136,38 @@ public:
         if (clips.isEmpty())
             return refuse(QStringLiteral("no clips in ") + m_clipsFolder + QStringLiteral(" (scripts/make_qa_clips.sh makes them)"));
 
+        if (m_wayland) {
+            // The seat has no keyboard until this one exists: made before the applications.
+            m_keys = std::make_unique<VirtualKeyboard>();
+            if (!m_keys->error().isEmpty())
+                return refuse(QStringLiteral("the test's virtual keyboard: ") + m_keys->error());
+        }
         const QString editorFile = workFolder() + QStringLiteral("/qa-editor.txt");
         QFile(editorFile).open(QIODevice::WriteOnly);
-        Program editor(QStringLiteral("mousepad"), {editorFile}, workFolder() + QStringLiteral("/qa-mousepad.log"));
-        if (!waitFor([&] { return m_x.windowOf(editor.pid()).has_value(); }, 60))
-            return refuse(QStringLiteral("the editor did not open a window"));
-        const unsigned long window = *m_x.windowOf(editor.pid());
+        // Natively on each desktop: on Wayland GTK would otherwise take XWayland.
+        const QStringList native = m_wayland ? QStringList{QStringLiteral("GDK_BACKEND=wayland")} : QStringList{};
+        Program editor(QStringLiteral("env"), native + QStringList{QStringLiteral("mousepad"), editorFile},
+                       workFolder() + QStringLiteral("/qa-mousepad.log"));
         m_editorPid = editor.pid();
+        if (!waitFor([&] { return m_wayland ? showsWindow(m_editorPid) : m_x.windowOf(m_editorPid).has_value(); }, 60))
+            return refuse(QStringLiteral("the editor did not open a window"));
 
-        Program tovik(m_tovik, trayStart(), workFolder() + QStringLiteral("/tovik-qa.out"));
-        if (!waitFor([&] { return readFile(m_log).contains(QStringLiteral("Event tap running")); }, 60))
-            return refuse(QStringLiteral("the program did not start in QA mode (no ") + m_log + QStringLiteral(")"));
+        const QStringList qt = m_wayland ? QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")} : QStringList{};
+        Program tovik(QStringLiteral("env"), qt + QStringList{m_tovik} + trayStart(), workFolder() + QStringLiteral("/tovik-qa.out"));
+        // Its key source is live: XInput2's on X11; on Wayland once the start is done (sway's
+        // bindings are made before it).
+        const QString live = m_wayland ? QStringLiteral("Tovik launched") : QStringLiteral("Event tap running");
+        if (!waitFor([&] { return readFile(m_log).contains(live); }, 60))
+            return refuse(QStringLiteral("the program did not start in QA mode (no \"") + live + QStringLiteral("\" in ") + m_log +
+                          QStringLiteral(")"));
+        if (m_wayland && readFile(m_log).contains(QStringLiteral("sway IPC unavailable")))
+            return refuse(QStringLiteral("the program could not bind its trigger over sway's IPC"));
 
         std::printf("[qa] %-48s %6s %6s %9s %9s  %s\n", "clip", "words", "WER", "key-up ms", "program", "heard");
         QList<double> rates, keyUp, program;
         int missing = 0;
         for (const Clip& clip : clips) {
-            const auto result = dictate(window, clip);
+            const auto result = dictate(clip);
             if (!result) {
                 ++missing;
                 std::printf("[qa] %-48s no dictation was recorded\n", qPrintable(QFileInfo(clip.file).fileName()));
@@ -225,9 +246,9 @@ private:
 
     // One clip dictated into the editor: its row, and the seconds from the key's release
     // until the editor's text grew (-1 when it did not).
-    std::optional<std::pair<Row, double>> dictate(unsigned long window, const Clip& clip)
+    std::optional<std::pair<Row, double>> dictate(const Clip& clip)
     {
-        if (!m_x.activate(window))
+        if (!focusEditor())
             return std::nullopt;
         const qsizetype before = rows().size();
         const int characters = editorCharacters();
@@ -236,9 +257,9 @@ private:
             return std::nullopt;
         }
         // Held for the recording and a little room after it, as a person lets go.
-        m_x.key(XK_Super_R, true);
+        trigger(true);
         pause(seconds(clip.file) + 0.4);
-        m_x.key(XK_Super_R, false);
+        trigger(false);
         QElapsedTimer sinceKeyUp;
         sinceKeyUp.start();
         double arrival = -1;
@@ -257,13 +278,32 @@ private:
         return std::pair{after.last(), arrival};
     }
 
+    bool focusEditor()
+    {
+        if (m_wayland)
+            return focusWindow(m_editorPid);
+        const auto window = m_x.windowOf(m_editorPid);
+        return window && m_x.activate(*window);
+    }
+
+    // Right Super, the default trigger, as the user's keyboard presses it.
+    void trigger(bool down)
+    {
+        if (m_wayland)
+            m_keys->key(KEY_RIGHTMETA, down);
+        else
+            m_x.key(XK_Super_R, down);
+    }
+
     QString m_tovik;
     QString m_clipsFolder;
     QString m_audio;
     QAAudioQueue m_queue;
     QString m_db;
     QString m_log;
+    const bool m_wayland = onWaylandDesktop();
     X11 m_x;
+    std::unique_ptr<VirtualKeyboard> m_keys; // on Wayland, one for the whole run
     qint64 m_editorPid = 0;
     AtspiText* m_editorText = nullptr;
 };

@@ -3,9 +3,24 @@
 #include "platform/wayland/sway_ipc.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 namespace tovik::platform::SwayPanels {
+
+void addRules(const QString& socket)
+{
+    // One command per rule: over IPC a comma ends the rule and runs the rest on the focused window.
+    const QString criteria = QStringLiteral("[app_id=\"^tovik$\" title=\"^Tovik panel\"]");
+    const QStringList rules{
+        QStringLiteral("no_focus ") + criteria,
+        QStringLiteral("for_window ") + criteria + QStringLiteral(" floating enable"),
+        QStringLiteral("for_window ") + criteria + QStringLiteral(" sticky enable"),
+        QStringLiteral("for_window ") + criteria + QStringLiteral(" border none"),
+    };
+    if (auto ipc = SwayIpc::Connection::open(socket))
+        ipc->request(SwayIpc::runCommand, rules.join(QStringLiteral("; ")).toUtf8());
+}
 
 QString titleOf(const QString& objectName)
 {

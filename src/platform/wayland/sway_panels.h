@@ -14,6 +14,10 @@ QString titleOf(const QString& objectName);
 // place its own window on Wayland).
 QString placementRule(const QString& title, const QRect& frame);
 
+// Has sway float our panels (by their title), sticky, borderless and never focused: tiled
+// and focused, a panel would take the paste meant for the user's window.
+void addRules(const QString& socket);
+
 // Titles the panel and, on sway, has the next map of it placed at its geometry. Each
 // rule is added once: sway keeps rules until it restarts, and the later rule wins.
 void pin(QWidget* panel);

@@ -79,6 +79,17 @@ void VirtualKeyboardPoster::key(quint32 keyCode, bool down)
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
 }
 
+bool VirtualKeyboardPoster::hold(quint32 keySym, bool down)
+{
+    if (!m_keyboard || m_connection->isGone())
+        return false;
+    const std::optional<quint32> keyCode = m_keymap->keyCodeOf(keySym);
+    if (!keyCode || *keyCode < evdevOffset)
+        return false;
+    key(*keyCode, down);
+    return m_connection->flush();
+}
+
 bool VirtualKeyboardPoster::post(const KeyStroke& stroke)
 {
     if (!m_keyboard || m_connection->isGone())

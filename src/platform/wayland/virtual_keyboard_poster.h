@@ -23,6 +23,8 @@ public:
 
     bool isReady() const { return m_keyboard != nullptr; }
     bool post(const KeyStroke& stroke) override;
+    // Presses or lets go of the key of one symbol alone: a key held as a hand holds it.
+    bool hold(quint32 keySym, bool down);
     KeyModifiers modifiers() const override { return {}; }
     bool isKeyDown(quint32) const override { return false; }
 

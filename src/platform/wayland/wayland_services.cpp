@@ -13,6 +13,7 @@
 #include "platform/wayland/portal_request.h"
 #include "platform/wayland/remote_desktop_keyboard.h"
 #include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/sway_panels.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/virtual_keyboard_poster.h"
@@ -81,17 +82,6 @@ QString remoteDesktopTokenPath()
 }
 
 namespace {
-
-// Our floating surfaces (pill, notes, cards) are titled "Tovik panel" on Wayland; sway would
-// tile and focus them, and a paste would land in our own window. One command per rule: over
-// IPC a comma ends the rule and runs the rest on the focused window.
-const QString swayPanelCriteria = QStringLiteral("[app_id=\"^tovik$\" title=\"^Tovik panel\"]");
-const QStringList swayPanelRules{
-    QStringLiteral("no_focus ") + swayPanelCriteria,
-    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" floating enable"),
-    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" sticky enable"),
-    QStringLiteral("for_window ") + swayPanelCriteria + QStringLiteral(" border none"),
-};
 
 std::shared_ptr<XkbKeymap> userKeymap(const WaylandConnection& connection)
 {
@@ -216,8 +206,7 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
         services.workspace = std::make_unique<EwmhWorkspace>(nullptr);
 
     if (sway)
-        if (auto ipc = SwayIpc::Connection::open(*sway))
-            ipc->request(SwayIpc::runCommand, swayPanelRules.join(QStringLiteral("; ")).toUtf8());
+        SwayPanels::addRules(*sway);
     Log::info(services.backends.logLine());
     Log::info(sway ? QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows; panels follow the primary screen")
                    : QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows and the front window only "

@@ -25,6 +25,15 @@ View panelContent(const Popup& popup)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityRole(AccessibilityRole::Menu);
 }
+
+// On Wayland a window of its own is a toplevel the compositor places and focuses: the menu
+// would open anywhere, and the host losing the focus closes it at once. A pop-up surface
+// anchored to the host's window instead (no grab: the keys stay with the host, below).
+void asPopupSurface(QWidget* panel)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        panel->setWindowFlags((panel->windowFlags() & ~Qt::WindowType_Mask) | Qt::ToolTip);
+}
 } // namespace
 
 PopupPresenter::PopupPresenter(ViewHost* host)
@@ -132,6 +141,7 @@ void PopupPresenter::show(const PresentedPopup& popup)
     auto* panel = new FloatingPanel([content] { return content->fixedSize().padding(pad).colorScheme(ColorScheme::Dark); },
                                     m_host->window());
     panel->setAttribute(Qt::WA_DeleteOnClose);
+    asPopupSurface(panel);
     panel->setClickThrough(!popup.popup.interactive());
     panel->host().setCutsWindowToDrawing(true);
     m_panel = panel;

@@ -16,9 +16,11 @@
 #include "ui/host/view_host.h"
 #include "ui/host/window_shape.h"
 #include "platform/linux/qt_screens.h"
+#include "platform/wayland/sway_panels.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -51,6 +53,10 @@ int runClickTest(const QStringList&)
 {
     // Menus are cut to their cards where the desktop does not composite, as in the program.
     ui::setDesktopComposites([] { return platform::QtScreens().compositing(); });
+    // The program's start has sway float its panels, never focused; the run's panels are its own.
+    const QString sway = qEnvironmentVariable("SWAYSOCK");
+    if (!sway.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        platform::SwayPanels::addRules(sway);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::shared_ptr<DictationStore> store = openQAStore();
     if (!store) {

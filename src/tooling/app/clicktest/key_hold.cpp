@@ -1,8 +1,11 @@
 #include "app/clicktest/keyboard_walk.h"
 
+#include "app/clicktest/desktop_keys.h"
+
 #include "platform/linux/x11_display.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -14,6 +17,14 @@ namespace tovik::clicktest {
 
 void holdKey(unsigned keySym, int afterMs, int holdMs)
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QTimer::singleShot(afterMs, QCoreApplication::instance(), [keySym, holdMs] {
+            if (!holdWaylandKey(keySym, true))
+                std::printf("  keyboard walk: no virtual keyboard to hold the key on\n");
+            QTimer::singleShot(holdMs, QCoreApplication::instance(), [keySym] { holdWaylandKey(keySym, false); });
+        });
+        return;
+    }
     static const std::shared_ptr<platform::X11Display> display = platform::X11Display::open();
     if (!display) {
         std::printf("  keyboard walk: no X display to hold the key on\n");

@@ -65,7 +65,7 @@ QList<Check> keyboardChecks(ClickContext& c)
              .pressName = QString::fromUtf8(title),
              .pressed = [&m, section] { return m.section() == section; },
              .maxTabs = 120});
-    // The settings window with real key presses (XTest): Tab never leaves it, and the
+    // The settings window with real key presses through the desktop: Tab never leaves it, and the
     // page under it is not in the tree.
     add({.name = QStringLiteral("Keyboard › Settings: Tab stays inside, the page under it is hidden"),
          .setUp =
@@ -73,7 +73,7 @@ QList<Check> keyboardChecks(ClickContext& c)
                  fresh(S::home);
                  m.openSettings(SettingsPage::general);
              },
-         .keys = KeyPath::XTest,
+         .keys = KeyPath::Desktop,
          .modal = QStringLiteral("Settings"),
          .hidden = {QStringLiteral("Send feedback"), QStringLiteral("Invite a friend")},
          // Space on Account in the list of pages opens it.

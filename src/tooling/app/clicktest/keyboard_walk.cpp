@@ -1,11 +1,10 @@
 #include "app/clicktest/keyboard_walk.h"
 
-#include "platform/keys/posted_key_ledger.h"
+#include "app/clicktest/desktop_keys.h"
+
 #include "platform/linux/atspi_focus_search.h"
 #include "platform/linux/atspi_refs.h"
 #include "platform/linux/atspi_thread.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/xtest_key_poster.h"
 #include "ui/host/panels.h"
 
 #include <QApplication>
@@ -101,26 +100,23 @@ FocusRead walk(QRect window, const QStringList& hidden, qint64 pid)
     return read;
 }
 
+// Keys of the desktop's road that the desktop did not take (sent as Qt's events instead).
+int g_desktopMisses = 0;
+
 // Sends one key down and up, by the walk's path.
 void sendKey(QWidget& window, KeyPath path, int key, Qt::KeyboardModifiers modifiers)
 {
-    if (path == KeyPath::XTest) {
-        static const std::shared_ptr<platform::X11Display> display = platform::X11Display::open();
-        static const std::shared_ptr<platform::XTestKeyPoster> poster =
-            display ? std::make_shared<platform::XTestKeyPoster>(display, std::make_shared<platform::PostedKeyLedger>()) : nullptr;
-        if (poster) {
-            platform::KeyStroke stroke;
-            stroke.keySym = key == Qt::Key_Tab    ? (modifiers ? 0xfe20u : 0xff09u) // ISO_Left_Tab, Tab
-                            : key == Qt::Key_Space ? 0x20u
-                            : key == Qt::Key_Down  ? 0xff54u
-                                                   : 0xff0du; // Return
-            if (modifiers & Qt::ShiftModifier)
-                stroke.modifiers = platform::KeyModifier::Shift;
-            if (!poster->post(stroke))
-                std::printf("  keyboard walk: XTest could not post the key\n");
+    if (path == KeyPath::Desktop) {
+        platform::KeyStroke stroke;
+        stroke.keySym = key == Qt::Key_Tab    ? (modifiers ? 0xfe20u : 0xff09u) // ISO_Left_Tab, Tab
+                        : key == Qt::Key_Space ? 0x20u
+                        : key == Qt::Key_Down  ? 0xff54u
+                                               : 0xff0du; // Return
+        if (modifiers & Qt::ShiftModifier)
+            stroke.modifiers = platform::KeyModifier::Shift;
+        if (postDesktopKey(stroke))
             return;
-        }
-        std::printf("  keyboard walk: no XTest on this display, Qt's key events instead\n");
+        ++g_desktopMisses;
     }
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != window.window())
@@ -145,6 +141,7 @@ struct WalkRun {
     bool pressing = false;
     QString dialog; // the dialog the walk keeps to
     QString press;  // the control the walk presses, once chosen
+    int missesAtStart = g_desktopMisses;
     // The first of the names that a stop of the walk had.
     QString firstMet(const QStringList& names) const
     {
@@ -174,6 +171,9 @@ struct WalkRun {
     }
     void pass()
     {
+        // A walk meant for the desktop's keys proves nothing on Qt's events.
+        if (g_desktopMisses != missesAtStart)
+            return fail(QStringLiteral("the desktop took no key (no XTest, no virtual keyboard)"));
         if (std::exchange(ended, true))
             return;
         std::printf("  keyboard walk: %d stops: %s\n", int(seen.size()), qPrintable(seen.join(QStringLiteral(" | "))));
@@ -302,7 +302,9 @@ Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window)
             return run->fail(QStringLiteral("no window"));
         if (run->walk.setUp)
             run->walk.setUp();
-        // Real keys go to the window that has the X server's keyboard.
+        // Real keys go to the window that has the desktop's keyboard.
+        if (run->walk.keys == KeyPath::Desktop)
+            return focusForDesktopKeys(*target, [run] { nextTab(run); });
         target->window()->activateWindow();
         after(1200, [run] { nextTab(run); });
     };

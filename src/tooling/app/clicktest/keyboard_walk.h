@@ -27,8 +27,9 @@ struct FocusRead {
 void readFocus(QRect window, QStringList hidden, std::function<void(const FocusRead&)> then);
 
 // How the walk's keys reach the window: as Qt key events handed to the focused widget, or
-// as real key presses on the X server's keyboard (XTest), the way a user's keyboard goes.
-enum class KeyPath { Qt, XTest };
+// as real key presses through the desktop (XTest on X11, a virtual keyboard on Wayland), the
+// way a user's keyboard goes.
+enum class KeyPath { Qt, Desktop };
 
 struct KeyboardWalk {
     QString name;
@@ -60,8 +61,8 @@ inline const QString anyModal = QStringLiteral("*");
 // under the modal left in the tree.
 Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window);
 
-// Holds a key on the X server's keyboard (XTest) for `holdMs`, from `afterMs` from now: a
-// trigger key held as a user holds it.
+// Holds a key on the desktop's keyboard (XTest, or the virtual keyboard on Wayland) for
+// `holdMs`, from `afterMs` from now: a trigger key held as a user holds it.
 void holdKey(unsigned keySym, int afterMs, int holdMs);
 
 } // namespace tovik::clicktest

@@ -82,7 +82,7 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                                        o->model().setShortcutSheet(false);
                                        o->model().go(step);
                                    },
-                               .keys = KeyPath::XTest,
+                               .keys = KeyPath::Desktop,
                                // Space on Back (the first screen: a slide of its film) opens nothing over the next.
                                .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1")}}));
     list.append(walkOf(o, {.name = QStringLiteral("Keyboard › Onboarding › the shortcut sheet: Tab stays inside"),
@@ -160,7 +160,7 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
         const QString name = QStringLiteral("Keyboard › Onboarding by keys alone › ") + QString::fromUtf8(p.name);
         list.append(walkOf(o, {.name = name,
                                .setUp = p.before,
-                               .keys = KeyPath::XTest,
+                               .keys = KeyPath::Desktop,
                                .pressName = p.control,
                                .pressed = p.after}));
     }
