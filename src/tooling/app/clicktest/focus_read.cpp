@@ -101,8 +101,9 @@ FocusRead walkTree(QRect window, const QStringList& hidden, qint64 pid)
         const QString dialog = role == ATSPI_ROLE_DIALOG ? name : item.dialog;
         // The deepest focused element: the host widget holding the keyboard is focused too,
         // and a multi-line editor's nameless viewport stands inside the named editor.
-        const bool namelessFiller = role == ATSPI_ROLE_FILLER && name.isEmpty();
-        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && !(namelessFiller && read.found) &&
+        // (A bare pane holding the keyboard around them too.)
+        const bool bare = (role == ATSPI_ROLE_FILLER || role == ATSPI_ROLE_PANEL) && name.trimmed().isEmpty();
+        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && !(bare && read.found) &&
             hasState(item.node, ATSPI_STATE_FOCUSED)) {
             read.found = true;
             read.role = take(atspi_accessible_get_role_name(item.node, nullptr));
@@ -116,7 +117,8 @@ FocusRead walkTree(QRect window, const QStringList& hidden, qint64 pid)
     }
     // Only the widget holding the keyboard (or a bare pane around it) is focused: the focus is
     // on none of its controls, yet.
-    if (read.found && (read.role == QStringLiteral("filler") || read.role == QStringLiteral("panel")) && read.name.isEmpty())
+    if (read.found && (read.role == QStringLiteral("filler") || read.role == QStringLiteral("panel")) &&
+        read.name.trimmed().isEmpty())
         read.found = false;
     if (debugKeys())
         std::printf("    read the tree: %d elements in %lld ms\n", int(visited.size()), clock.elapsed());
@@ -150,7 +152,7 @@ FocusRead readUpward(AtspiAccessible* element, QRect window)
     }
     // A window, dialog or bare pane holding the focus may hold a control that does too.
     if (role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG || role == ATSPI_ROLE_APPLICATION ||
-        (role == ATSPI_ROLE_PANEL && name.isEmpty()))
+        (role == ATSPI_ROLE_PANEL && name.trimmed().isEmpty()))
         return read;
     // A native editor: its dialog lies on the way down to its field, not up from it.
     if (role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_PASSWORD_TEXT || role == ATSPI_ROLE_ENTRY ||
