@@ -27,6 +27,9 @@ struct Check {
     bool press = false;
     // The check's own time-out (a walk of a whole window), or 0 for the run's.
     int timeoutMs = 0;
+    // The wait after the set-up, or -1 for the run's (a check that waits for the program
+    // itself has none).
+    int settleMs = -1;
 };
 
 // The checks whose name begins with one of the "|"-separated prefixes (empty pieces are

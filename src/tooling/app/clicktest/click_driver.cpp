@@ -52,7 +52,7 @@ void ClickDriver::step(qsizetype index)
     });
     const Check& check = m_checks.at(index);
     check.setUp();
-    QTimer::singleShot(m_timing.settleMs, this, [this, self, index, generation] {
+    QTimer::singleShot(check.settleMs >= 0 ? check.settleMs : m_timing.settleMs, this, [this, self, index, generation] {
         if (generation != m_generation)
             return;
         const Check& check = m_checks.at(index);

@@ -99,10 +99,9 @@ void focusForDesktopKeys(QWidget& window, std::function<void()> then)
 {
     QWidget* top = window.window();
     top->activateWindow();
-    if (!onWayland()) {
-        QTimer::singleShot(1200, QCoreApplication::instance(), std::move(then));
-        return;
-    }
+    // X11 gives the keyboard with the activation: the caller waits for the window to be active.
+    if (!onWayland())
+        return then();
     // The keyboard first, so the window has its keymap by the time it gets the focus.
     poster();
     swayFocus(*top);

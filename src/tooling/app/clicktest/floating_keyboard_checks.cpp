@@ -53,6 +53,11 @@ QList<Check> floatingKeyboardChecks()
     f->pill.qaPointer = QPoint(-1, -1);
     f->note.parkedOrigin = QPoint(-62000, -20000);
     f->answer.parkedOrigin = QPoint(-65000, -20000);
+    // The parked panels past the window manager, as every parked window: it would pull one
+    // back to the screen's edge, where the panel's next placement no longer moves it, and the
+    // walk would read the window where the panel is not. (The moment pop-up stands on the screen.)
+    for (ui::FloatingPanel* panel : {&f->pill.panel(), &f->note.panel(), &f->answer.panel()})
+        panel->setWindowFlag(Qt::X11BypassWindowManagerHint);
     const std::weak_ptr<Floating> w = f;
     f->pill.model().onStopTapped = [w] {
         if (auto s = w.lock())
@@ -134,7 +139,9 @@ QList<Check> floatingKeyboardChecks()
                                  f->acted.reset();
                                  f->pop.show(Moment::book(Milestones::shelf().at(6)));
                              },
-                         .pressed = [f] { return f->acted.has_value(); }});
+                         .pressed = [f] { return f->acted.has_value(); },
+                         // The card comes to rest 2.9 s after it shows; the walk starts there.
+                         .leastSettleMs = 3000});
     return list;
 }
 

@@ -116,7 +116,8 @@ QList<Check> keyboardChecks(ClickContext& c)
     const QStringList closers = {QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Done"),
                                  QStringLiteral("Not now"), QStringLiteral("Close the gallery"), QStringLiteral("Fold away")};
     const auto modalWalk = [&add, closers](const QString& name, std::function<void()> setUp, std::function<bool()> closed,
-                                           std::function<QWidget*()> surface = {}, QStringList under = kUnder) {
+                                           std::function<QWidget*()> surface = {}, QStringList under = kUnder,
+                                           bool boxTakesKeyboard = false) {
         add({.name = QStringLiteral("Keyboard › ") + name + QStringLiteral(": Tab stays inside, Space closes"),
              .setUp = std::move(setUp),
              // A sheet is a window of its own: a Tab out of it lands on nothing there.
@@ -124,7 +125,8 @@ QList<Check> keyboardChecks(ClickContext& c)
              .hidden = under,
              .pressAny = closers,
              .pressed = std::move(closed),
-             .surface = std::move(surface)});
+             .surface = std::move(surface),
+             .boxTakesKeyboard = boxTakesKeyboard});
     };
     // The settings window's modals.
     const std::tuple<const char*, SettingsPage, SettingsModal> modals[] = {
@@ -194,7 +196,7 @@ QList<Check> keyboardChecks(ClickContext& c)
                 fresh(S::home);
                 teach.setPractice(lesson);
             },
-            [&teach] { return !teach.practice(); });
+            [&teach] { return !teach.practice(); }, {}, kUnder, true);
 
     // The reveal card, the share sheet over the window and the exhibition.
     RevealModel& reveal = m.pages().reveal;

@@ -1,104 +1,36 @@
 #include "app/clicktest/keyboard_walk.h"
 
 #include "app/clicktest/desktop_keys.h"
-
-#include "platform/linux/atspi_focus_search.h"
-#include "platform/linux/atspi_refs.h"
-#include "platform/linux/atspi_thread.h"
-#include "ui/host/panels.h"
+#include "app/clicktest/focus_events.h"
+#include "ui/host/view_host.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
-#include <atspi/atspi.h>
 #include <cstdio>
-#include <deque>
 #include <memory>
-#include <vector>
 
 namespace tovik::clicktest {
 
 namespace {
 
-using platform::AtspiRefs;
-
-QString take(gchar* text) { return platform::atspiTakeString(text); }
-
-bool hasState(AtspiAccessible* node, AtspiStateType state) { return platform::atspiHasState(node, state); }
-
-FocusRead walk(QRect window, const QStringList& hidden, qint64 pid)
-{
-    FocusRead read;
-    AtspiRefs refs;
-    AtspiAccessible* desktop = refs.keep(atspi_get_desktop(0));
-    AtspiAccessible* app = nullptr;
-    const int apps = desktop ? atspi_accessible_get_child_count(desktop, nullptr) : 0;
-    for (int i = 0; i < apps && !app; ++i) {
-        AtspiAccessible* candidate = refs.keep(atspi_accessible_get_child_at_index(desktop, i, nullptr));
-        if (candidate && atspi_accessible_get_process_id(candidate, nullptr) == guint(pid))
-            app = candidate;
-    }
-    if (!app) {
-        read.trouble = QStringLiteral("this program is not on the accessibility bus");
-        return read;
-    }
-    atspi_accessible_clear_cache(app);
-    struct Item {
-        AtspiAccessible* node;
-        QString dialog;
-    };
-    std::deque<Item> queue;
-    const int windows = atspi_accessible_get_child_count(app, nullptr);
-    for (int i = 0; i < windows; ++i) {
-        AtspiAccessible* w = refs.keep(atspi_accessible_get_child_at_index(app, i, nullptr));
-        AtspiComponent* component = w ? atspi_accessible_get_component_iface(w) : nullptr;
-        if (!component)
-            continue;
-        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        g_object_unref(component);
-        if (r && std::abs(r->x - window.x()) < 4 && std::abs(r->y - window.y()) < 4)
-            queue.push_back({w, {}});
-        g_free(r);
-    }
-    QSet<AtspiAccessible*> visited;
-    QElapsedTimer clock;
-    clock.start();
-    while (!queue.empty() && clock.elapsed() < 8000 && visited.size() < 20000) {
-        const Item item = queue.front();
-        queue.pop_front();
-        if (visited.contains(item.node))
-            continue;
-        visited.insert(item.node);
-        const AtspiRole role = atspi_accessible_get_role(item.node, nullptr);
-        const QString name = take(atspi_accessible_get_name(item.node, nullptr));
-        if (hidden.contains(name) && !read.underModal.contains(name))
-            read.underModal << name;
-        const QString dialog = role == ATSPI_ROLE_DIALOG ? name : item.dialog;
-        // The deepest focused element: the host widget holding the keyboard is focused too,
-        // and a multi-line editor's nameless viewport stands inside the named editor.
-        const bool namelessFiller = role == ATSPI_ROLE_FILLER && name.isEmpty();
-        if (role != ATSPI_ROLE_FRAME && role != ATSPI_ROLE_WINDOW && !(namelessFiller && read.found) &&
-            hasState(item.node, ATSPI_STATE_FOCUSED)) {
-            read.found = true;
-            read.role = take(atspi_accessible_get_role_name(item.node, nullptr));
-            read.name = name;
-            read.dialog = dialog;
-        }
-        const int count = atspi_accessible_get_child_count(item.node, nullptr);
-        for (int i = 0; i < count; ++i)
-            if (AtspiAccessible* child = refs.keep(atspi_accessible_get_child_at_index(item.node, i, nullptr)))
-                queue.push_back({child, dialog});
-    }
-    // Only the widget holding the keyboard is focused: the focus is on none of its controls.
-    if (read.found && read.role == QStringLiteral("filler") && read.name.isEmpty())
-        read.found = false;
-    return read;
-}
+// How long a key's focus event is waited for before the tree is searched instead (a Tab
+// that keeps the focus where it was sends none).
+constexpr int kFocusWaitMs = 1500;
+// The program is settled once nothing was painted, or nothing read changed, for this long;
+// at the most after this.
+constexpr int kQuietMs = 150;
+constexpr int kSameReadMs = 300;
+constexpr int kSetUpCapMs = 2000;
+constexpr int kPressCapMs = 1000;
+// What Space pressed may take that long more to show in the models.
+constexpr int kPressedMs = 2000;
 
 // Keys of the desktop's road that the desktop did not take (sent as Qt's events instead).
 int g_desktopMisses = 0;
@@ -129,6 +61,134 @@ void sendKey(QWidget& window, KeyPath path, int key, Qt::KeyboardModifiers modif
         QApplication::sendEvent(still, &release);
 }
 
+// What the screen reader would read in every shown window, in short: each element's role,
+// name, state and place in the tree (not where it stands: an animation moves things).
+size_t readable()
+{
+    const std::function<size_t(const ui::AccessibilityNode&, size_t)> fold = [&fold](const ui::AccessibilityNode& n, size_t seed) {
+        seed = qHashMulti(seed, n.role, n.label, n.enabled, n.focusable, n.focused, n.children.size());
+        for (const ui::AccessibilityNode& child : n.children)
+            seed = fold(child, seed);
+        return seed;
+    };
+    size_t seed = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        QList<ui::ViewHost*> hosts = top->findChildren<ui::ViewHost*>();
+        if (auto* self = qobject_cast<ui::ViewHost*>(top))
+            hosts.prepend(self);
+        for (const ui::ViewHost* host : hosts)
+            seed = qHashMulti(seed, quintptr(host), host->focusedId(), fold(host->accessibilityTree(), 0));
+    }
+    return seed;
+}
+
+// Whether the window shows a control the keyboard can reach (a surface coming in shows
+// its buttons only part of the way in).
+bool showsControl(const QWidget& window)
+{
+    const std::function<bool(const ui::AccessibilityNode&)> any = [&any](const ui::AccessibilityNode& n) {
+        return (n.focusable && n.enabled) || std::any_of(n.children.begin(), n.children.end(), any);
+    };
+    QList<ui::ViewHost*> hosts = window.findChildren<ui::ViewHost*>();
+    if (auto* self = qobject_cast<ui::ViewHost*>(const_cast<QWidget*>(&window)))
+        hosts.prepend(self);
+    return std::any_of(hosts.begin(), hosts.end(), [&any](const ui::ViewHost* h) { return any(h->accessibilityTree()); });
+}
+
+// Calls `next` once the program has settled: nothing painted for a while, or, on a window
+// that animates on, a longer while in which what the screen reader reads stayed the same
+// since the first paint; and `ready` holds. At the earliest after `leastMs`, at the latest
+// after `capMs`. Paints are watched in every window, so a window the set-up opens counts.
+class Settle final : public QObject {
+public:
+    static void then(int leastMs, int capMs, std::function<void()> next, std::function<bool()> ready = {})
+    {
+        new Settle(leastMs, capMs, std::move(next), std::move(ready));
+    }
+
+private:
+    Settle(int leastMs, int capMs, std::function<void()> next, std::function<bool()> ready)
+        : m_least(leastMs), m_cap(capMs), m_next(std::move(next)), m_ready(std::move(ready))
+    {
+        m_clock.start();
+        m_read = readable();
+        qApp->installEventFilter(this);
+        connect(&m_tick, &QTimer::timeout, this, &Settle::check);
+        m_tick.start(25);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_painted = m_clock.elapsed();
+            if (m_paints++ == 0)
+                m_readSince = std::max(m_readSince, m_painted);
+        }
+        return false;
+    }
+    void check()
+    {
+        const qint64 now = m_clock.elapsed();
+        if (const size_t read = readable(); read != m_read) {
+            m_read = read;
+            m_readSince = now;
+        }
+        const bool still = now - m_painted >= kQuietMs;
+        // (Since the first paint: the set-up's change is laid out by then.)
+        const bool readsTheSame = m_paints > 0 && now - m_readSince >= kSameReadMs;
+        if (now < m_least || ((!(still || readsTheSame) || (m_ready && !m_ready())) && now < m_cap))
+            return;
+        if (qEnvironmentVariable("CLICKTEST_DEBUG") == QStringLiteral("keys"))
+            std::printf("    settled after %lld ms (%d paints)\n", now, m_paints);
+        qApp->removeEventFilter(this);
+        m_tick.stop();
+        m_next();
+        deleteLater();
+    }
+    int m_least;
+    int m_cap;
+    std::function<void()> m_next;
+    std::function<bool()> m_ready;
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_painted = 0;
+    int m_paints = 0;
+    size_t m_read = 0;
+    qint64 m_readSince = 0;
+};
+
+// Calls `then` on the turn after the program was handed the release of `key`, however it
+// went (a Qt event sent, or a real key through the X server), or after two seconds.
+class KeyHandled final : public QObject {
+public:
+    static KeyHandled* watch(int key, std::function<void()> next) { return new KeyHandled(key, std::move(next)); }
+
+private:
+    KeyHandled(int key, std::function<void()> next) : m_key(key), m_next(std::move(next))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(2000, this, &KeyHandled::done);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == m_key)
+            QTimer::singleShot(0, this, &KeyHandled::done);
+        return false;
+    }
+    void done()
+    {
+        if (std::exchange(m_fired, true))
+            return;
+        qApp->removeEventFilter(this);
+        m_next();
+        deleteLater();
+    }
+    int m_key;
+    std::function<void()> m_next;
+    bool m_fired = false;
+};
+
 struct WalkRun {
     KeyboardWalk walk;
     QPointer<QWidget> window;
@@ -139,6 +199,7 @@ struct WalkRun {
     bool ended = false;
     bool retried = false;
     bool pressing = false;
+    bool closingRead = false; // the tree read again as the walk came round
     QString dialog; // the dialog the walk keeps to
     QString press;  // the control the walk presses, once chosen
     int missesAtStart = g_desktopMisses;
@@ -159,7 +220,12 @@ struct WalkRun {
         QWidget* shown = walk.surface ? walk.surface() : nullptr;
         return shown ? shown->geometry() : window->geometry();
     }
-    void read(int ms);
+    // Sends the key, then reads where the focus went: from the focus event the key caused,
+    // or from the whole tree when `tree` is set (the page under a modal is looked for) or
+    // no such event comes.
+    void key(int key, Qt::KeyboardModifiers modifiers, bool tree = false);
+    void awaitFocus(quint64 mark, quint64 looked, QElapsedTimer clock, bool tree);
+    void readTree(int afterMs);
 
     void fail(const QString& why)
     {
@@ -188,6 +254,17 @@ void after(int ms, std::function<void()> f)
 
 void nextTab(const std::shared_ptr<WalkRun>& run);
 
+// Space has been pressed: the program settles, then the walk's judgement, given a little
+// longer for what shows late.
+void judgePress(const std::shared_ptr<WalkRun>& run, QElapsedTimer since)
+{
+    if (run->walk.pressed())
+        return run->pass();
+    if (since.elapsed() > kPressedMs)
+        return run->fail(QStringLiteral("Space pressed nothing"));
+    after(20, [run, since] { judgePress(run, since); });
+}
+
 void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
 {
     const KeyboardWalk& w = run->walk;
@@ -198,7 +275,7 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
     if (!read.found) {
         // A page still settling after the key gets one more look.
         if (!std::exchange(run->retried, true)) {
-            run->read(500);
+            run->readTree(500);
             return;
         }
         return run->fail(QStringLiteral("Tab %1 landed on nothing").arg(run->tabs));
@@ -222,8 +299,7 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
         run->back = false;
         run->pressing = true;
         run->tabs = 0;
-        sendKey(*run->window, w.keys, Qt::Key_Tab, {});
-        run->read(300);
+        run->key(Qt::Key_Tab, {});
         return;
     }
     if (run->pressing) {
@@ -233,21 +309,30 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
         if (!run->press.isEmpty() && read.name != run->press) {
             if (++run->tabs > w.maxTabs)
                 return run->fail(QStringLiteral("Tab never reached \"%1\"").arg(run->press));
-            sendKey(*run->window, w.keys, Qt::Key_Tab, {});
-            run->read(250);
+            run->key(Qt::Key_Tab, {});
             return;
         }
         if (w.moveKey)
             sendKey(*run->window, w.keys, w.moveKey, {});
+        KeyHandled::watch(Qt::Key_Space, [run] {
+            Settle::then(0, kPressCapMs, [run] {
+                QElapsedTimer since;
+                since.start();
+                judgePress(run, since);
+            });
+        });
         sendKey(*run->window, w.keys, Qt::Key_Space, {});
-        after(800, [run] { run->walk.pressed() ? run->pass() : run->fail(QStringLiteral("Space pressed nothing")); });
         return;
     }
     if (!run->seen.isEmpty() && stop == run->seen.front()) {
+        // Come round: the page under a modal is looked for once more before going back.
+        if (!w.hidden.isEmpty() && !std::exchange(run->closingRead, true)) {
+            run->readTree(0);
+            return;
+        }
         run->seen << stop;
         run->back = true;
-        sendKey(*run->window, w.keys, Qt::Key_Tab, Qt::ShiftModifier);
-        run->read(300);
+        run->key(Qt::Key_Tab, Qt::ShiftModifier);
         return;
     }
     run->seen << stop;
@@ -256,11 +341,46 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
     nextTab(run);
 }
 
-void WalkRun::read(int ms)
+void WalkRun::key(int k, Qt::KeyboardModifiers modifiers, bool tree)
+{
+    if (!window)
+        return fail(QStringLiteral("the window went"));
+    const quint64 mark = FocusEvents::shared().heard();
+    sendKey(*window, walk.keys, k, modifiers);
+    QElapsedTimer clock;
+    clock.start();
+    awaitFocus(mark, mark, clock, tree);
+}
+
+void WalkRun::awaitFocus(quint64 mark, quint64 looked, QElapsedTimer clock, bool tree)
+{
+    std::shared_ptr<WalkRun> self = self_.lock();
+    const quint64 heard = FocusEvents::shared().heard();
+    if (!window)
+        return fail(QStringLiteral("the window went"));
+    if (clock.elapsed() > kFocusWaitMs)
+        return readTree(0);
+    if (heard == looked) {
+        after(10, [self, mark, looked, clock, tree] { self->awaitFocus(mark, looked, clock, tree); });
+        return;
+    }
+    if (tree)
+        return readTree(0);
+    // An event that names no control (the window, the host before its control) is waited past.
+    readFocusEvent(readAt(), mark, [self, mark, heard, clock](const FocusRead& r) {
+        if (r.found)
+            return judgeStop(self, r);
+        if (r.askTree)
+            return self->readTree(0);
+        self->awaitFocus(mark, heard, clock, false);
+    });
+}
+
+void WalkRun::readTree(int afterMs)
 {
     // The run outlives the wait through the judge it hands on.
     std::shared_ptr<WalkRun> self = self_.lock();
-    after(ms, [self] {
+    after(afterMs, [self] {
         if (!self->window)
             return self->fail(QStringLiteral("the window went"));
         readFocus(self->readAt(), self->walk.hidden, [self](const FocusRead& r) { judgeStop(self, r); });
@@ -269,44 +389,64 @@ void WalkRun::read(int ms)
 
 void nextTab(const std::shared_ptr<WalkRun>& run)
 {
+    ++run->tabs;
+    run->key(Qt::Key_Tab, {}, run->seen.isEmpty() && !run->walk.hidden.isEmpty());
+}
+
+// Starts the walk once its window is active and the program settled.
+void whenActive(const std::shared_ptr<WalkRun>& run, QElapsedTimer activating)
+{
     if (!run->window)
         return run->fail(QStringLiteral("the window went"));
-    ++run->tabs;
-    sendKey(*run->window, run->walk.keys, Qt::Key_Tab, {});
-    run->read(250);
+    const QWidget* w = run->window->window();
+    const bool active = w->isActiveWindow() || w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    const QWidget* keyboard = QApplication::focusWidget();
+    const bool boxReady = !run->walk.boxTakesKeyboard ||
+                          (keyboard && keyboard->window() == w &&
+                           (keyboard->inherits("QPlainTextEdit") || keyboard->inherits("QTextEdit") || keyboard->inherits("QLineEdit")));
+    if ((active && boxReady) || activating.elapsed() > 3000) {
+        const int least = std::max(0, run->walk.leastSettleMs - int(activating.elapsed()));
+        Settle::then(least, kSetUpCapMs + least, [run] { nextTab(run); }, [run] {
+            QWidget* shown = run->walk.surface ? run->walk.surface() : nullptr;
+            return run->window && showsControl(shown ? *shown : *run->window->window());
+        });
+        return;
+    }
+    after(10, [run, activating] { whenActive(run, activating); });
 }
 
 } // namespace
-
-void readFocus(QRect window, QStringList hidden, std::function<void(const FocusRead&)> then)
-{
-    const qint64 pid = QCoreApplication::applicationPid();
-    QPointer<QCoreApplication> app = QCoreApplication::instance();
-    platform::AtspiThread::shared().post([window, hidden, pid, then = std::move(then), app] {
-        const FocusRead read = walk(window, hidden, pid);
-        if (app)
-            QMetaObject::invokeMethod(app, [then, read] { then(read); }, Qt::QueuedConnection);
-    });
-}
 
 Check keyboardWalkCheck(KeyboardWalk walk, QWidget& window)
 {
     Check check;
     check.name = walk.name;
-    check.timeoutMs = 120000; // a read of the tree after every Tab
+    check.timeoutMs = 120000;
+    // The walk waits for the program itself, after its own set-up.
+    check.settleMs = 0;
     QPointer<QWidget> target = &window;
     check.custom = [walk, target](std::function<void(bool)> done) {
         auto run = std::make_shared<WalkRun>(WalkRun{walk, target, std::move(done)});
         run->self_ = run;
         if (!target)
             return run->fail(QStringLiteral("no window"));
+        // Listening before the first key.
+        FocusEvents::shared();
         if (run->walk.setUp)
             run->walk.setUp();
-        // Real keys go to the window that has the desktop's keyboard.
+        // Real keys go to the window that has the desktop's keyboard, and a control reads
+        // as focused only in the active window (a floating panel never takes it).
+        const auto start = [run] {
+            QElapsedTimer activating;
+            activating.start();
+            whenActive(run, activating);
+        };
+        if (target->window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            return start();
         if (run->walk.keys == KeyPath::Desktop)
-            return focusForDesktopKeys(*target, [run] { nextTab(run); });
+            return focusForDesktopKeys(*target, start);
         target->window()->activateWindow();
-        after(1200, [run] { nextTab(run); });
+        start();
     };
     return check;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/clicktest/click_check.h"
+#include "app/clicktest/focus_read.h"
 
 #include <QRect>
 #include <QString>
@@ -11,20 +12,6 @@
 class QWidget;
 
 namespace tovik::clicktest {
-
-// What the screen reader reads where the keyboard focus is, through AT-SPI.
-struct FocusRead {
-    bool found = false;
-    QString role;
-    QString name;
-    QString dialog;         // the name of the dialog the element lies in, if any
-    QStringList underModal; // names of `hidden` found in the tree
-    QString trouble;
-};
-
-// Reads, on the accessibility thread, the focused element of the window at `window`
-// and whether any element named in `hidden` is in its tree.
-void readFocus(QRect window, QStringList hidden, std::function<void(const FocusRead&)> then);
 
 // How the walk's keys reach the window: as Qt key events handed to the focused widget, or
 // as real key presses through the desktop (XTest on X11, a virtual keyboard on Wayland), the
@@ -50,6 +37,11 @@ struct KeyboardWalk {
     int maxTabs = 80;
     // The window read, when not the one the keys go to (a pop-up menu's own window).
     std::function<QWidget*()> surface;
+    // The least time from the set-up to the first Tab (a key the set-up holds).
+    int leastSettleMs = 0;
+    // The surface gives its text box the keyboard a moment after it opens: the walk starts
+    // from there.
+    bool boxTakesKeyboard = false;
 };
 
 // The `modal` of a walk whose dialog is the one its first stop lies in.

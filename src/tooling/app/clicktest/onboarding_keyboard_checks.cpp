@@ -22,6 +22,12 @@ namespace {
 
 using Step = OnboardingStep;
 
+// The screens whose practice box takes the keyboard a moment after they open.
+bool learnsByBox(Step step)
+{
+    return step == Step::learnMessage || step == Step::learnEmail || step == Step::learnCommand;
+}
+
 struct KeyboardOnboarding {
     ClickContext& c;
     PermissionsModel permissions;
@@ -84,7 +90,8 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                                    },
                                .keys = KeyPath::Desktop,
                                // Space on Back (the first screen: a slide of its film) opens nothing over the next.
-                               .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1")}}));
+                               .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1")},
+                               .boxTakesKeyboard = learnsByBox(step)}));
     list.append(walkOf(o, {.name = QStringLiteral("Keyboard › Onboarding › the shortcut sheet: Tab stays inside"),
                            .setUp =
                                [o] {
@@ -106,6 +113,8 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
         QString control;
         std::function<bool()> after;
         std::function<void()> before = {};
+        int leastSettleMs = 0; // the walk's first Tab waits for what `before` started
+        bool boxTakesKeyboard = false; // the screen the walk starts on gives its box the keyboard
     };
     // The device screen's first row, as it names it.
     const QList<AudioInputDevice> mics = MicWatch::rows(AudioDevices::inputs());
@@ -132,12 +141,13 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
         {"Languages › Continue", QStringLiteral("Continue"), stepIs(Step::shortcut)},
         {"Shortcut › Yes once the key is held", QStringLiteral("Yes"), stepIs(Step::learnMessage),
          // Right Super or Right Alt held for 0.4 s once the walk has the window.
-         [] { holdKey(TovikSettings::triggerKey() == TriggerKey::rightOption ? 0xffeau : 0xffecu, 600, 400); }},
-        {"Learn › Skip the message", QStringLiteral("Skip"), stepIs(Step::learnEmail)},
-        {"Learn › Skip the email", QStringLiteral("Skip"), stepIs(Step::learnCommand)},
+         [] { holdKey(TovikSettings::triggerKey() == TriggerKey::rightOption ? 0xffeau : 0xffecu, 600, 400); }, 1200},
+        {"Learn › Skip the message", QStringLiteral("Skip"), stepIs(Step::learnEmail), {}, 0, true},
+        {"Learn › Skip the email", QStringLiteral("Skip"), stepIs(Step::learnCommand), {}, 0, true},
         // Without a practice to show, Nice job steps aside and, signed out, there is no invite:
         // onboarding ends here.
-        {"Learn › Skip Command Mode ends onboarding", QStringLiteral("Skip"), [o] { return o->finishes == 1; }},
+        {"Learn › Skip Command Mode ends onboarding", QStringLiteral("Skip"), [o] { return o->finishes == 1; }, {}, 0,
+         true},
     };
     // Steps the run's desktop cannot take are stepped over by the model, saying so.
     const auto stepOver = [&presses](const char* name, const QString& why, std::function<void()> instead) {
@@ -162,7 +172,9 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                                .setUp = p.before,
                                .keys = KeyPath::Desktop,
                                .pressName = p.control,
-                               .pressed = p.after}));
+                               .pressed = p.after,
+                               .leastSettleMs = p.leastSettleMs,
+                               .boxTakesKeyboard = p.boxTakesKeyboard}));
     }
     return list;
 }
