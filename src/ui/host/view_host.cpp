@@ -986,11 +986,6 @@ void ViewHost::afterFrameFocus()
             if (m_focusVisible)
                 QMetaObject::invokeMethod(this, [this] { focusFirst(true); }, Qt::QueuedConnection);
         }
-    } else if (m_focusVisible && !m_focusId.isEmpty() && placedPath(m_placed, m_focusId).empty()) {
-        // The focused control went with what held it (a screen left, a row deleted): a keyboard
-        // user goes on from the first control of what shows now, not from nothing.
-        m_focusId.clear();
-        QMetaObject::invokeMethod(this, [this] { focusFirst(true); }, Qt::QueuedConnection);
     }
     if (std::exchange(m_accessFocusPending, false) && QAccessible::isActive() && !m_focusId.isEmpty())
         notifyAccessible(this, [id = m_focusId](const AccessibilityNode& n) { return n.focusId == id; }, QAccessible::Focus);

@@ -342,45 +342,6 @@ TEST(Focus, AModalTrapsTheFocusAndGivesItBackToItsOpener)
     EXPECT_EQ(findAccessible(layered.accessibilityTree(), u"Over"_qs), nullptr);
 }
 
-// The focused control goes with its screen: the keyboard goes on from the first control of
-// the next screen, not from nothing. A press that only changes how the control shows keeps it.
-TEST(Focus, AFocusWhoseControlGoesMovesToTheFirstControlLeft)
-{
-    int screen = 0;
-    bool chosen = false;
-    ViewHost* self = nullptr;
-    ViewHost host([&] {
-        if (screen == 1)
-            return VStack({button(u"First"_qs), button(u"Second"_qs), Spacer()});
-        return VStack({button(u"Back"_qs),
-                       button(u"Choice"_qs, [&] {
-                           chosen = !chosen;
-                           self->invalidate();
-                       }).accessibilityAddTraits(chosen ? Trait::Selected : Trait::None),
-                       button(u"Next"_qs, [&] {
-                           screen = 1;
-                           self->invalidate();
-                       }),
-                       Spacer()});
-    });
-    self = &host;
-    host.resize(300, 300);
-    host.renderNow();
-    tabWalk(host, 2);
-    ASSERT_EQ(focusedName(host), u"Choice"_qs);
-    host.key(Qt::Key_Space, {});
-    settle(host);
-    EXPECT_TRUE(chosen);
-    EXPECT_EQ(focusedName(host), u"Choice"_qs);
-    tabWalk(host, 1);
-    ASSERT_EQ(focusedName(host), u"Next"_qs);
-    host.key(Qt::Key_Space, {});
-    settle(host);
-    EXPECT_EQ(focusedName(host), u"First"_qs);
-    EXPECT_TRUE(host.focusVisible());
-    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Second"_qs}));
-}
-
 // A menu opened from the keyboard takes the arrows, a letter and Return, and is read as a
 // menu of menu items; the focus stays on the field that opened it.
 TEST(Focus, AMenuMovesWithArrowsAndLettersAndIsReadAsAMenu)
@@ -464,6 +425,15 @@ TEST(Focus, TextFieldsTakePartInTheTabChain)
     settle(host);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_EQ(focus, line.front());
+    // What is typed rebuilds the window; the field reached by Tab keeps the keyboard.
+    for (const QChar c : u"Ada"_qs) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focus, &press);
+    }
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(first, u"Ada"_qs);
+    ASSERT_EQ(QApplication::focusWidget(), line.front());
     // Tab from inside the native editor goes to the second field, then to the button.
     send(focus, Qt::Key_Tab);
     settle(host);

@@ -272,13 +272,15 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
         return run->fail(read.trouble);
     if (!read.underModal.isEmpty())
         return run->fail(QStringLiteral("the page under the modal is in the tree: ") + read.underModal.join(QStringLiteral(", ")));
-    if (!read.found) {
-        // A page still settling after the key gets one more look.
+    if (!read.found || read.name.trimmed().isEmpty()) {
+        // A page still settling after the key gets one more look, through the whole tree: a
+        // container can report the focus on its way to the control inside it.
         if (!std::exchange(run->retried, true)) {
             run->readTree(500);
             return;
         }
-        return run->fail(QStringLiteral("Tab %1 landed on nothing").arg(run->tabs));
+        if (!read.found)
+            return run->fail(QStringLiteral("Tab %1 landed on nothing").arg(run->tabs));
     }
     run->retried = false;
     const QString stop = read.role + u' ' + read.name;
