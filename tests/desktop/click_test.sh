@@ -17,6 +17,11 @@ status=0
 out="$TOVIK_DESKTOP_WORK/tovik-clicktest.out"
 timeout 2100 "$tovik" --click-test >"$out" 2>&1 || status=$?
 grep -E '^(PASS|FAIL|SKIP) ' "$out" || true
+# What each failing check printed on its way (the lines since the check before it), so a
+# failure in CI says why.
+awk '/^(PASS|SKIP) / { said = ""; next }
+     /^FAIL / { printf "%s  ^ %s\n", said, $0; said = ""; next }
+     { said = said $0 "\n" }' "$out"
 known="${TOVIK_CLICK_KNOWN_FAULTS:-$(dirname "${BASH_SOURCE[0]}")/click_known_faults.txt}"
 unknown=0
 while IFS= read -r line; do
