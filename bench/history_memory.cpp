@@ -30,7 +30,10 @@
 #include "app/surfaces/hidden_panel.h"
 #include "core/account/account.h"
 #include "core/memory/freed_heap.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/draw/image_cache.h"
 #include "ui/host/panels.h"
+#include "ui/text/large_glyphs.h"
 #include "ui/host/view_host.h"
 #include "platform/audio/audio_devices.h"
 #include "app/pipeline/dictation_controller.h"
@@ -53,6 +56,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -173,6 +177,23 @@ Heap heapMB()
     return {double(info.uordblks + info.hblkhd) / (1 << 20), double(info.fordblks) / (1 << 20)};
 }
 
+// What the drawing caches hold, and the window's surface (its backing store's image).
+struct Caches {
+    double images = 0, blurs = 0, glyphs = 0, surface = 0;
+};
+
+Caches cachesMB(QWidget* window)
+{
+    constexpr double mb = 1 << 20;
+    Caches c{double(ui::ImageCache::allBytes()) / mb, double(ui::blur_cache::stats().bytes) / mb,
+             double(ui::large_glyphs::keptBytes()) / mb};
+    if (QBackingStore* store = window ? window->backingStore() : nullptr) {
+        const QSizeF pixels = QSizeF(store->size()) * window->devicePixelRatioF();
+        c.surface = pixels.width() * pixels.height() * 4 / mb;
+    }
+    return c;
+}
+
 // The tray item's menu asks the program what to show; nothing here is chosen from it.
 struct NoMenuTarget final : MenuTarget {
     StatusMenuState statusMenuState() const override { return {}; }
@@ -212,6 +233,7 @@ void BM_MainWindowMemory(benchmark::State& state)
         }
         Memory before, open, closed;
         Heap closedHeap;
+        Caches openCaches, closedCaches;
         double openPeak = 0;
         {
             Program program(history);
@@ -238,6 +260,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             pump(5000);
             open = memoryMB();
             openPeak = open.peak;
+            openCaches = cachesMB(&main->window());
             // As the shell does: the closed window goes, with all it holds.
             main->window().close();
             pump(0);
@@ -247,6 +270,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             pump(60000);
             closed = memoryMB();
             closedHeap = heapMB();
+            closedCaches = cachesMB(nullptr);
         }
         state.SetIterationTime(1);
         state.counters["before_MB"] = before.resident;
@@ -256,6 +280,11 @@ void BM_MainWindowMemory(benchmark::State& state)
         state.counters["open_peak_MB"] = openPeak;
         state.counters["closed_60s_MB"] = closed.resident;
         state.counters["closed_60s_anon_MB"] = closed.anonymous;
+        state.counters["open_images_MB"] = openCaches.images;
+        state.counters["open_blurs_MB"] = openCaches.blurs;
+        state.counters["open_glyphs_MB"] = openCaches.glyphs;
+        state.counters["open_surface_MB"] = openCaches.surface;
+        state.counters["closed_caches_MB"] = closedCaches.images + closedCaches.blurs + closedCaches.glyphs;
         state.counters["closed_heap_used_MB"] = closedHeap.used;
         state.counters["closed_heap_free_MB"] = closedHeap.free;
     }

@@ -8,6 +8,8 @@
 #include "ui/draw/turned_image.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/text/large_glyphs.h"
+#include "ui/view/measure_once.h"
 #include "ui/text/text_layout.h"
 
 #include <QApplication>
@@ -51,6 +53,8 @@ void dropDrawingCachesUnlessShown()
     ui::blur_cache::clear();
     ui::ImageCache::forgetAll();
     ui::TextLayout::forgetCached();
+    ui::large_glyphs::forgetKept();
+    ui::measure_once::forgetKept();
     ui::forgetUprightTurnBuffers();
     FreedHeap::giveBack();
     coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);
