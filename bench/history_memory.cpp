@@ -11,8 +11,9 @@
 // With the main window: the same program with its tray item, over an X display, opens the
 // main window, visits every page and stays a while on each; then the window closes.
 // Resident memory (and its anonymous part) before the window, with it open after the
-// visits, and a minute after it closed. No dictation runs, so the decoders (kept for a
-// while after a dictation) are not in these figures: they are the window's share.
+// visits, 30 s after the last visit began, and a minute after it closed. No dictation
+// runs, so the decoders (kept for a while after a dictation) are not in these figures:
+// they are the window's share.
 // Goal: at most 150 MB with the window open, at most 80 MB a minute after it closed.
 // Run: taskset -c 0 build/bench/bench_history_memory (under xvfb-run -a for the window)
 
@@ -231,9 +232,9 @@ void BM_MainWindowMemory(benchmark::State& state)
             state.SkipWithError("the history could not be made");
             return;
         }
-        Memory before, open, closed;
+        Memory before, open, settled, closed;
         Heap closedHeap;
-        Caches openCaches, closedCaches;
+        Caches openCaches, settledCaches, closedCaches;
         double openPeak = 0;
         {
             Program program(history);
@@ -261,6 +262,10 @@ void BM_MainWindowMemory(benchmark::State& state)
             open = memoryMB();
             openPeak = open.peak;
             openCaches = cachesMB(&main->window());
+            // A while later on that page: what the pages left drew has gone.
+            pump(25000);
+            settled = memoryMB();
+            settledCaches = cachesMB(&main->window());
             // As the shell does: the closed window goes, with all it holds.
             main->window().close();
             pump(0);
@@ -284,6 +289,10 @@ void BM_MainWindowMemory(benchmark::State& state)
         state.counters["open_blurs_MB"] = openCaches.blurs;
         state.counters["open_glyphs_MB"] = openCaches.glyphs;
         state.counters["open_surface_MB"] = openCaches.surface;
+        state.counters["open_30s_MB"] = settled.resident;
+        state.counters["open_30s_anon_MB"] = settled.anonymous;
+        state.counters["open_30s_images_MB"] = settledCaches.images;
+        state.counters["open_30s_blurs_MB"] = settledCaches.blurs;
         state.counters["closed_caches_MB"] = closedCaches.images + closedCaches.blurs + closedCaches.glyphs;
         state.counters["closed_heap_used_MB"] = closedHeap.used;
         state.counters["closed_heap_free_MB"] = closedHeap.free;

@@ -9,7 +9,6 @@
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 #include "ui/text/large_glyphs.h"
-#include "ui/view/measure_once.h"
 #include "ui/text/text_layout.h"
 
 #include <QApplication>
@@ -54,7 +53,6 @@ void dropDrawingCachesUnlessShown()
     ui::ImageCache::forgetAll();
     ui::TextLayout::forgetCached();
     ui::large_glyphs::forgetKept();
-    ui::measure_once::forgetKept();
     ui::forgetUprightTurnBuffers();
     FreedHeap::giveBack();
     coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);

@@ -12,7 +12,6 @@
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
 #include "ui/render/fast_paths.h"
-#include "ui/render/fill_thread.h"
 
 namespace tovik::ui::measure_once {
 
@@ -249,19 +248,6 @@ void forget(const Runtime& runtime)
     }
     // Forgetting a plain body only makes asking for it count as a read.
     m.plainBodies.clear();
-}
-
-void forgetKept()
-{
-    const auto forget = [] {
-        Measurements& m = measurements();
-        m.clear();
-        m.runtime = nullptr;
-        m.pass = -1;
-        decltype(m.plainBodies)().swap(m.plainBodies);
-    };
-    forget();
-    fill_thread::runIfStarted(forget);
 }
 
 } // namespace tovik::ui::measure_once

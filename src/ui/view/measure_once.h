@@ -74,11 +74,6 @@ bool isPlainBody(const Node* body);
 // The runtime's pass begins or ends: what was measured in it is forgotten.
 void forget(const Runtime& runtime);
 
-// Forgets what this thread and the fill thread keep, whatever the runtime: a measurement
-// made outside a pass is kept, with the nodes and environments it holds, until another
-// runtime's pass, which may not come once a window has gone. GUI thread, between passes.
-void forgetKept();
-
 } // namespace measure_once
 
 } // namespace tovik::ui
