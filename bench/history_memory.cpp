@@ -11,8 +11,9 @@
 // With the main window: the same program with its tray item, over an X display, opens the
 // main window, visits every page and stays a while on each; then the window closes.
 // Resident memory (and its anonymous part) before the window, with it open after the
-// visits, and a minute after it closed. No dictation runs, so the decoders (kept for a
-// while after a dictation) are not in these figures: they are the window's share.
+// visits, 30 s after the last visit began, and a minute after it closed. No dictation
+// runs, so the decoders (kept for a while after a dictation) are not in these figures:
+// they are the window's share.
 // Goal: at most 150 MB with the window open, at most 80 MB a minute after it closed.
 // Run: taskset -c 0 build/bench/bench_history_memory (under xvfb-run -a for the window)
 
@@ -30,7 +31,10 @@
 #include "app/surfaces/hidden_panel.h"
 #include "core/account/account.h"
 #include "core/memory/freed_heap.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/draw/image_cache.h"
 #include "ui/host/panels.h"
+#include "ui/text/large_glyphs.h"
 #include "ui/host/view_host.h"
 #include "platform/audio/audio_devices.h"
 #include "app/pipeline/dictation_controller.h"
@@ -53,6 +57,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -173,6 +178,23 @@ Heap heapMB()
     return {double(info.uordblks + info.hblkhd) / (1 << 20), double(info.fordblks) / (1 << 20)};
 }
 
+// What the drawing caches hold, and the window's surface (its backing store's image).
+struct Caches {
+    double images = 0, blurs = 0, glyphs = 0, surface = 0;
+};
+
+Caches cachesMB(QWidget* window)
+{
+    constexpr double mb = 1 << 20;
+    Caches c{double(ui::ImageCache::allBytes()) / mb, double(ui::blur_cache::stats().bytes) / mb,
+             double(ui::large_glyphs::keptBytes()) / mb};
+    if (QBackingStore* store = window ? window->backingStore() : nullptr) {
+        const QSizeF pixels = QSizeF(store->size()) * window->devicePixelRatioF();
+        c.surface = pixels.width() * pixels.height() * 4 / mb;
+    }
+    return c;
+}
+
 // The tray item's menu asks the program what to show; nothing here is chosen from it.
 struct NoMenuTarget final : MenuTarget {
     StatusMenuState statusMenuState() const override { return {}; }
@@ -210,8 +232,9 @@ void BM_MainWindowMemory(benchmark::State& state)
             state.SkipWithError("the history could not be made");
             return;
         }
-        Memory before, open, closed;
+        Memory before, open, settled, closed;
         Heap closedHeap;
+        Caches openCaches, settledCaches, closedCaches;
         double openPeak = 0;
         {
             Program program(history);
@@ -238,6 +261,11 @@ void BM_MainWindowMemory(benchmark::State& state)
             pump(5000);
             open = memoryMB();
             openPeak = open.peak;
+            openCaches = cachesMB(&main->window());
+            // A while later on that page: what the pages left drew has gone.
+            pump(25000);
+            settled = memoryMB();
+            settledCaches = cachesMB(&main->window());
             // As the shell does: the closed window goes, with all it holds.
             main->window().close();
             pump(0);
@@ -247,6 +275,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             pump(60000);
             closed = memoryMB();
             closedHeap = heapMB();
+            closedCaches = cachesMB(nullptr);
         }
         state.SetIterationTime(1);
         state.counters["before_MB"] = before.resident;
@@ -256,6 +285,15 @@ void BM_MainWindowMemory(benchmark::State& state)
         state.counters["open_peak_MB"] = openPeak;
         state.counters["closed_60s_MB"] = closed.resident;
         state.counters["closed_60s_anon_MB"] = closed.anonymous;
+        state.counters["open_images_MB"] = openCaches.images;
+        state.counters["open_blurs_MB"] = openCaches.blurs;
+        state.counters["open_glyphs_MB"] = openCaches.glyphs;
+        state.counters["open_surface_MB"] = openCaches.surface;
+        state.counters["open_30s_MB"] = settled.resident;
+        state.counters["open_30s_anon_MB"] = settled.anonymous;
+        state.counters["open_30s_images_MB"] = settledCaches.images;
+        state.counters["open_30s_blurs_MB"] = settledCaches.blurs;
+        state.counters["closed_caches_MB"] = closedCaches.images + closedCaches.blurs + closedCaches.glyphs;
         state.counters["closed_heap_used_MB"] = closedHeap.used;
         state.counters["closed_heap_free_MB"] = closedHeap.free;
     }

@@ -9,6 +9,8 @@
 #include "core/concurrency/task.h"
 #include "core/memory/freed_heap.h"
 #include "core/settings/tovik_settings.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/draw/image_cache.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -20,6 +22,24 @@ constexpr double kPermissionPeriod = 3.0;
 // How long the history page keeps its rows once left: a quick look elsewhere and back
 // finds them still there, a longer stay gives their memory back.
 constexpr double kHistoryKeptAway = 20.0;
+}
+
+void MainModel::forgetPageImagesLater()
+{
+    // Marked at the switch: what the pages shown since draw is used after it and stays.
+    const quint64 images = ui::ImageCache::mark();
+    const size_t blurs = ui::blur_cache::mark();
+    const std::weak_ptr<const void> life = m_life;
+    m_pageAway.cancel();
+    m_pageAway = Clock::current().after(kHistoryKeptAway, [life, images, blurs] {
+        MainThread::post([life, images, blurs] {
+            if (life.expired())
+                return;
+            ui::ImageCache::forgetUnusedSince(images);
+            ui::blur_cache::forgetUnusedSince(blurs);
+            FreedHeap::giveBack();
+        });
+    });
 }
 
 MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Services services)
@@ -76,6 +96,7 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
 MainModel::~MainModel()
 {
     m_historyAway.cancel();
+    m_pageAway.cancel();
     m_toastWork.cancel();
     m_permissionTimer.cancel();
     m_midnightReload.cancel();
@@ -108,6 +129,8 @@ void MainModel::followSection(std::optional<Section> before)
     const Section now = m_route.section;
     if (before == now)
         return;
+    if (before)
+        forgetPageImagesLater();
     HistoryModel& history = m_pages->history;
     if (now == Section::history) {
         m_historyAway.cancel();

@@ -10,6 +10,7 @@
 #include "app/settings/settings_sheet.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
+#include "core/store/dictation_store.h"
 #include "core/update/updater.h"
 #include "platform/linux/atspi_thread.h"
 #include "platform/linux/qt_clipboard.h"
@@ -21,7 +22,8 @@ namespace tovik {
 
 MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, MainViewActions actions,
                        TeachSteps* teach, SharedScenario scenario)
-    : m_clipboard(std::make_unique<platform::QtClipboard>())
+    : m_store(store)
+    , m_clipboard(std::make_unique<platform::QtClipboard>())
 {
     MainModel::Services services;
     // Desktop sessions grant the microphone to every program.
@@ -56,7 +58,15 @@ MainWindow::MainWindow(std::shared_ptr<DictationStore> store, Account& account, 
     m_window->resize(1200, 800);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_window.reset();
+    m_settings.reset();
+    m_library.reset();
+    m_model.reset();
+    // The window's reads filled the connection's page cache; what the tray reads is little.
+    m_store->releaseReadCache();
+}
 
 void MainWindow::show()
 {

@@ -40,6 +40,7 @@ public:
     LibraryPages& library() { return *m_library; }
 
 private:
+    std::shared_ptr<DictationStore> m_store;
     std::unique_ptr<platform::Clipboard> m_clipboard;
     std::unique_ptr<MainModel> m_model;
     std::unique_ptr<LibraryPages> m_library;

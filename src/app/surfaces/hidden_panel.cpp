@@ -8,6 +8,7 @@
 #include "ui/draw/turned_image.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/text/large_glyphs.h"
 #include "ui/text/text_layout.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ void dropDrawingCachesUnlessShown()
     ui::blur_cache::clear();
     ui::ImageCache::forgetAll();
     ui::TextLayout::forgetCached();
+    ui::large_glyphs::forgetKept();
     ui::forgetUprightTurnBuffers();
     FreedHeap::giveBack();
     coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);

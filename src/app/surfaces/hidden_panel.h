@@ -10,7 +10,7 @@ class FloatingPanel;
 // shows. While it is hidden it keeps nothing it painted: its view's image and placed tree
 // and the window system's backing store (shared memory the panel's size) go a moment after
 // it hides and come back at its next paint. Once no window of the program has shown for a
-// few seconds, the drawing caches only those surfaces filled (blurred shadows, text
+// few seconds, the drawing caches only those surfaces filled (blurred shadows, large glyphs, text
 // layouts) are emptied and the freed heap is handed back, and after two minutes the file
 // pages only this program maps: between two dictations the program sits in the tray. Main thread only; the panel owns what this installs.
 void releaseWhileHidden(ui::FloatingPanel& panel);

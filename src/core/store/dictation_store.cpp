@@ -124,6 +124,11 @@ void DictationStore::forgetFieldExcerpts()
     });
 }
 
+void DictationStore::releaseReadCache()
+{
+    m_db->read([](Connection& c) { sqlite3_db_release_memory(c.handle()); });
+}
+
 DictationStore::AudioNotRemoved::AudioNotRemoved(DictationRecord record, const QString& reason)
     : Error(QStringLiteral("The dictation was deleted, but not its audio. ") + reason)
     , m_record(std::move(record))

@@ -73,6 +73,10 @@ public:
     // Clears every "editedText" left from an earlier run.
     void forgetFieldExcerpts();
 
+    // Hands the pages the connection keeps from earlier reads back to the heap: the main
+    // window reads the whole history, the tray alone reads little.
+    void releaseReadCache();
+
     // Called with the rows found so far while a long search goes on.
     template <class Record>
     using SoFar = std::function<void(const QList<Record>&)>;

@@ -22,6 +22,7 @@ struct Entry {
     QImage::Format format;
     QImage result;
     size_t bytes;
+    size_t used; // the cache's count of uses at this entry's last
 };
 
 size_t keyOf(const QImage& image, double sigma, size_t seed)
@@ -47,20 +48,25 @@ struct Cache {
     size_t limit = kDefaultLimit;
     size_t hits = 0;
     size_t misses = 0;
+    size_t uses = 0;
+
+    void dropLast()
+    {
+        auto last = std::prev(order.end());
+        auto [from, to] = index.equal_range(last->key);
+        for (auto it = from; it != to; ++it)
+            if (it->second == last) {
+                index.erase(it);
+                break;
+            }
+        bytes -= last->bytes;
+        order.erase(last);
+    }
 
     void dropTo(size_t most)
     {
-        while (bytes > most && !order.empty()) {
-            auto last = std::prev(order.end());
-            auto [from, to] = index.equal_range(last->key);
-            for (auto it = from; it != to; ++it)
-                if (it->second == last) {
-                    index.erase(it);
-                    break;
-                }
-            bytes -= last->bytes;
-            order.erase(last);
-        }
+        while (bytes > most && !order.empty())
+            dropLast();
     }
 };
 
@@ -85,8 +91,9 @@ QImage blurred(const QImage& source, double sigma)
         std::lock_guard lock(c.mutex);
         auto [from, to] = c.index.equal_range(key);
         for (auto it = from; it != to; ++it) {
-            const Entry& e = *it->second;
+            Entry& e = *it->second;
             if (e.check == check && e.sigma == sigma && e.size == source.size() && e.format == source.format()) {
+                e.used = ++c.uses;
                 c.order.splice(c.order.begin(), c.order, it->second);
                 ++c.hits;
                 return e.result;
@@ -99,7 +106,7 @@ QImage blurred(const QImage& source, double sigma)
     std::lock_guard lock(c.mutex);
     if (bytes > c.limit / 4)
         return out;
-    c.order.push_front(Entry{key, check, sigma, source.size(), source.format(), out, bytes});
+    c.order.push_front(Entry{key, check, sigma, source.size(), source.format(), out, bytes, ++c.uses});
     c.index.emplace(key, c.order.begin());
     c.bytes += bytes;
     c.dropTo(c.limit);
@@ -122,6 +129,22 @@ void clear()
     c.bytes = 0;
     c.hits = 0;
     c.misses = 0;
+}
+
+size_t mark()
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return c.uses;
+}
+
+void forgetUnusedSince(size_t mark)
+{
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    // Every use moves its entry to the front with a higher count: the unused are the tail.
+    while (!c.order.empty() && c.order.back().used <= mark)
+        c.dropLast();
 }
 
 void setLimit(size_t bytes)

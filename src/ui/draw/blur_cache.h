@@ -24,6 +24,10 @@ struct Stats {
 };
 Stats stats();
 void clear();
+// A point in the cache's uses, and the release of every image not used since one: what a
+// page left a while ago blurred, while the page shown keeps its own.
+std::size_t mark();
+void forgetUnusedSince(std::size_t mark);
 // The most the cache holds (its blurred images); a smaller limit drops the
 // oldest entries at once. An image larger than a quarter of it is blurred but not kept.
 void setLimit(std::size_t bytes);

@@ -1,6 +1,7 @@
 #include "ui/draw/image_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace tovik::ui {
@@ -18,6 +19,8 @@ Registry& registry()
     static Registry r;
     return r;
 }
+
+std::atomic<quint64> g_uses{0};
 
 } // namespace
 
@@ -39,8 +42,10 @@ ImageCache::~ImageCache()
 std::optional<QImage> ImageCache::find(const QString& key)
 {
     const QMutexLocker held(&m_lock);
-    if (const QImage* hit = m_images.object(key))
+    if (const QImage* hit = m_images.object(key)) {
+        m_used.insert(key, ++g_uses);
         return *hit;
+    }
     return std::nullopt;
 }
 
@@ -49,12 +54,41 @@ void ImageCache::insert(const QString& key, const QImage& image)
     const QMutexLocker held(&m_lock);
     // QCache deletes what it does not keep.
     m_images.insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
+    m_used.insert(key, ++g_uses);
 }
 
 void ImageCache::clear()
 {
     const QMutexLocker held(&m_lock);
     m_images.clear();
+    m_used.clear();
+}
+
+void ImageCache::forgetUnused(quint64 mark)
+{
+    const QMutexLocker held(&m_lock);
+    for (auto it = m_used.begin(); it != m_used.end();) {
+        // A key the cache let go of itself is forgotten here too.
+        if (it.value() <= mark || !m_images.contains(it.key())) {
+            m_images.remove(it.key());
+            it = m_used.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+quint64 ImageCache::mark()
+{
+    return g_uses.load();
+}
+
+void ImageCache::forgetUnusedSince(quint64 mark)
+{
+    Registry& r = registry();
+    const QMutexLocker held(&r.lock);
+    for (ImageCache* cache : r.caches)
+        cache->forgetUnused(mark);
 }
 
 qsizetype ImageCache::bytes() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QString>
@@ -27,10 +28,17 @@ public:
     // Empties every image cache; the bytes all of them hold, for tests and benchmarks.
     static void forgetAll();
     static qsizetype allBytes();
+    // A point in the uses of every image cache, and the release of the images none found
+    // or kept since one: what a page left a while ago showed, while the page shown keeps its own.
+    static quint64 mark();
+    static void forgetUnusedSince(quint64 mark);
 
 private:
+    void forgetUnused(quint64 mark);
+
     mutable QMutex m_lock;
     QCache<QString, QImage> m_images;
+    QHash<QString, quint64> m_used; // each key's last use
 };
 
 } // namespace tovik::ui

@@ -1,5 +1,6 @@
 #include "ui/text/large_glyphs.h"
 #include "ui/render/fast_paths.h"
+#include "ui/render/fill_thread.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -140,6 +141,24 @@ void draw(QPainter& painter, const QPointF& at, const QGlyphRun& run, const QCol
         }
     }
     painter.restore();
+}
+
+qsizetype keptBytes()
+{
+    qsizetype total = store().bytes;
+    fill_thread::runIfStarted([&total] { total += store().bytes; });
+    return total;
+}
+
+void forgetKept()
+{
+    const auto forget = [] {
+        Store& s = store();
+        decltype(s.glyphs)().swap(s.glyphs); // the table's buckets too
+        s.bytes = 0;
+    };
+    forget();
+    fill_thread::runIfStarted(forget);
 }
 
 } // namespace tovik::ui::large_glyphs

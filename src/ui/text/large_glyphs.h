@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QtGlobal>
 
 class QGlyphRun;
 class QPainter;
@@ -22,5 +23,10 @@ bool wanted(const QPainter& painter, const QGlyphRun& run);
 
 // Draws the run at `at` (painter coordinates) in `colour` times the painter's opacity.
 void draw(QPainter& painter, const QPointF& at, const QGlyphRun& run, const QColor& colour);
+
+// The bytes of glyph images kept on this thread and on the fill thread, and their release
+// (when no window shows: the tray draws no headline). Called on the GUI thread.
+qsizetype keptBytes();
+void forgetKept();
 
 } // namespace tovik::ui::large_glyphs

@@ -7,6 +7,9 @@
 #include "ui/draw/blur_cache.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/text/font.h"
+#include "ui/text/large_glyphs.h"
+#include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
 #include "support/test_support.h"
@@ -119,6 +122,20 @@ TEST_F(HiddenPanel, AWindowStillShowingKeepsTheDrawingCaches)
     QCoreApplication::processEvents();
     waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_GT(ui::blur_cache::stats().entries, 0u);
+}
+
+TEST_F(HiddenPanel, AHeadlinesGlyphImagesGoWithTheDrawingCaches)
+{
+    auto headline = makeCardPanel([] { return ui::Text(QStringLiteral("Tovik")).font(ui::Font::system(120)).padding(10); });
+    headline->setGeometry(100, 100, 520, 200);
+    headline->show();
+    ASSERT_TRUE(waitUntil([] { return ui::large_glyphs::keptBytes() > 0; })) << "past 64 px the glyphs are kept as images";
+    headline->hide();
+    clock.advance(0.01);
+    QCoreApplication::processEvents();
+    EXPECT_GT(ui::large_glyphs::keptBytes(), 0) << "the caches wait a few seconds";
+    clock.advance(kDrawingCachesKeptFor + 0.1);
+    EXPECT_TRUE(waitUntil([] { return ui::large_glyphs::keptBytes() == 0; }, std::chrono::seconds(2)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <sqlite3.h>
 #include <thread>
 
 #include "core/store/history_schema.h"
@@ -215,4 +216,21 @@ TEST(HistoryInMemory, AccessesFromManyThreadsTakeTurnsAndNestingFails)
 
     EXPECT_THROW(store.db().read([&](Connection&) { return store.all(); }), SqliteError);
     EXPECT_EQ(store.recent(1).size(), 1); // the queue is free again
+}
+
+TEST_F(HistoryFile, ReleasingTheReadCacheKeepsTheRowsAndFreesThePages)
+{
+    DictationStore store(path());
+    for (int i = 0; i < 300; ++i)
+        store.insert(dictation(utc(2024, 1, 1).addSecs(i), QString(400, QChar(u'a' + i % 26)).toUtf8().constData()));
+    const auto cacheBytes = [&store] {
+        int used = 0, highest = 0;
+        store.db().read([&](Connection& c) { sqlite3_db_status(c.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0); });
+        return used;
+    };
+    ASSERT_EQ(store.all().size(), 300);
+    const int filled = cacheBytes();
+    store.releaseReadCache();
+    EXPECT_LT(cacheBytes(), filled / 4);
+    EXPECT_EQ(store.all().size(), 300);
 }

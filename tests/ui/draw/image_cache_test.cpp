@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ui/draw/blur_cache.h"
 #include "ui/draw/image_cache.h"
 
 using namespace tovik::ui;
@@ -51,3 +52,35 @@ TEST(ImageCache, ForgetAllEmptiesEveryCache)
 }
 
 } // namespace
+
+// A page left a while ago: the images not found or kept since the switch go, in every
+// cache, and those the page shown uses stay. The blurred shadows go the same way.
+TEST(ImageCache, WhatWasNotUsedSinceAMarkGoesAndTheRestStays)
+{
+    ImageCache icons(1 << 20);
+    ImageCache seals(1 << 20);
+    icons.insert(QStringLiteral("left"), square(10));
+    seals.insert(QStringLiteral("left seal"), square(10));
+    icons.insert(QStringLiteral("shown"), square(10));
+    const quint64 mark = ImageCache::mark();
+    ASSERT_TRUE(icons.find(QStringLiteral("shown")));
+    seals.insert(QStringLiteral("new seal"), square(10));
+    ImageCache::forgetUnusedSince(mark);
+    EXPECT_FALSE(icons.find(QStringLiteral("left")));
+    EXPECT_FALSE(seals.find(QStringLiteral("left seal")));
+    EXPECT_TRUE(icons.find(QStringLiteral("shown")));
+    EXPECT_TRUE(seals.find(QStringLiteral("new seal")));
+    EXPECT_EQ(icons.bytes() + seals.bytes(), 2 * 400);
+
+    blur_cache::clear();
+    const QImage left = square(12), shown = square(14);
+    blur_cache::blurred(left, 2);
+    blur_cache::blurred(shown, 2);
+    const size_t blurMark = blur_cache::mark();
+    blur_cache::blurred(shown, 2);
+    blur_cache::forgetUnusedSince(blurMark);
+    EXPECT_EQ(blur_cache::stats().entries, 1u);
+    const size_t misses = blur_cache::stats().misses;
+    blur_cache::blurred(shown, 2);
+    EXPECT_EQ(blur_cache::stats().misses, misses) << "the shadow still shown is kept";
+}
