@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -17,6 +18,15 @@ namespace tovik::clicktest {
 // as real key presses through the desktop (XTest on X11, a virtual keyboard on Wayland), the
 // way a user's keyboard goes.
 enum class KeyPath { Qt, Desktop };
+
+// A key sent once the press held, and what must hold after it: the control the focus is
+// then on (read through AT-SPI in the surface, or in the window once the surface is gone),
+// and the models' side.
+struct KeyStep {
+    int key = 0;
+    QString focus;
+    std::function<bool()> holds = [] { return true; };
+};
 
 struct KeyboardWalk {
     QString name;
@@ -42,6 +52,8 @@ struct KeyboardWalk {
     // The surface gives its text box the keyboard a moment after it opens: the walk starts
     // from there.
     bool boxTakesKeyboard = false;
+    // Keys after the press (a menu it opened moved through, picked from, closed).
+    std::vector<KeyStep> then;
 };
 
 // The `modal` of a walk whose dialog is the one its first stop lies in.
