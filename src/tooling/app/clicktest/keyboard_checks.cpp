@@ -52,7 +52,7 @@ QList<Check> keyboardChecks(ClickContext& c)
          .keys = KeyPath::Qt,
          // The sidebar's sections are one stop: Down goes from Home to History, Space opens it.
          .pressName = QStringLiteral("Home"),
-         .moveKey = Qt::Key_Down,
+         .moveKeys = {Qt::Key_Down},
          .pressed = [&m] { return m.section() == S::history; }});
     // Each of the other sections, from its first control round and back; Space on the
     // sidebar's stop keeps the section.

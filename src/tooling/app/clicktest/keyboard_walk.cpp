@@ -374,8 +374,8 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
             run->key(Qt::Key_Tab, {});
             return;
         }
-        if (w.moveKey)
-            sendKey(*run->window, w.keys, w.moveKey, {});
+        for (const int move : w.moveKeys)
+            sendKey(*run->window, w.keys, move, {});
         KeyHandled::watch(Qt::Key_Space, [run] {
             Settle::then(0, kPressCapMs, [run] {
                 QElapsedTimer since;

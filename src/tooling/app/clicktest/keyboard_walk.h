@@ -37,12 +37,12 @@ struct KeyboardWalk {
     // of the page under it) is in the tree.
     QString modal;
     QStringList hidden;
-    // After the walk, Space presses the first element again (after this key, when set: an
-    // arrow moving inside its group) and this judges it.
+    // After the walk, Space presses the first element again (after these keys: arrows moving
+    // inside its group) and this judges it.
     QString pressName; // the control pressed; the first stop when empty
     // Otherwise the first of these the walk met (a modal's Cancel, Close or Done).
     QStringList pressAny;
-    int moveKey = 0;
+    std::vector<int> moveKeys;
     std::function<bool()> pressed = [] { return true; };
     int maxTabs = 80;
     // The window read, when not the one the keys go to (a pop-up menu's own window).
