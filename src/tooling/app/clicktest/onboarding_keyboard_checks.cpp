@@ -90,8 +90,10 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                                        o->model().go(step);
                                    },
                                .keys = KeyPath::Desktop,
-                               // Space on Back (the first screen: a slide of its film) opens nothing over the next.
-                               .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1")},
+                               // Space on Back (the first screen: a slide of its film; the one without Back: its
+                               // first chip, Help opening the mail program over the next walk) opens nothing over
+                               // the next.
+                               .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1"), onboarding::heardSources().first().first()},
                                .boxTakesKeyboard = learnsByBox(step)}));
     list.append(walkOf(o, {.name = QStringLiteral("Keyboard › Onboarding › the shortcut sheet: Tab stays inside"),
                            .setUp =
@@ -135,9 +137,10 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
     };
     // The device screen's first row, as it names it.
     const QList<AudioInputDevice> mics = MicWatch::rows(AudioDevices::inputs());
-    const QString firstMic = mics.isEmpty()          ? QString()
-                             : mics.first().isBuiltIn ? QStringLiteral("Built in mic, recommended")
-                                                      : mics.first().name;
+    QStringList micRows;
+    for (const AudioInputDevice& mic : mics)
+        micRows << (mic.isBuiltIn ? QStringLiteral("Built in mic, recommended") : mic.name);
+    const QString firstMic = micRows.value(0);
     QList<Press> presses = {
         {"Sign in › Skip for now", LinuxReading::of(QStringLiteral("Skip for now: dictate free on this Mac")), stepIs(Step::heard),
          [o] { o->open(); }},
@@ -156,7 +159,7 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                  o->model().go(Step::thanks);
          }},
         {"Thanks › Continue", QStringLiteral("Continue"), stepIs(Step::micDevice)},
-        {"Microphone › the first microphone", firstMic, stepIs(Step::micTest)},
+        {"Microphone › the first microphone", firstMic, stepIs(Step::micTest), {}, 0, false, micRows, {Qt::Key_Home}},
         {"Microphone › Yes", QStringLiteral("Yes"), stepIs(Step::languages)},
         {"Languages › Continue", QStringLiteral("Continue"), stepIs(Step::shortcut)},
         {"Shortcut › Yes once the key is held", QStringLiteral("Yes"), stepIs(Step::learnMessage),
