@@ -110,7 +110,9 @@ View DetailSwitch(const QStringList& options, const QString& selection, std::fun
                            .accessibilityLabel(option);
         segments.push_back(segment.accessibilityAddTraits(chosen ? Trait::Selected : Trait::None));
     }
+    // One choice of two: a single Tab stop, the arrows move between the segments.
     return HStack(VAlign::Center, 2, std::move(segments))
+        .focusGroup(FocusGroupKind::Horizontal)
         .padding(2)
         .background(Shape::roundedRect(8).fill(Calm::searchFill()));
 }

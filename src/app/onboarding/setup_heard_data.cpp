@@ -72,7 +72,8 @@ View chips(const QList<QStringList>& rows, const std::optional<QString>& chosen,
             line.push_back(OBChip({.title = label, .chosen = chosen && *chosen == label, .action = [pick, label] { pick(label); }}).id(label));
         lines.push_back(HStack(VAlign::Center, 10, std::move(line)));
     }
-    return VStack(HAlign::Leading, 10, std::move(lines));
+    // One choice of many: a single Tab stop, the arrows move between the chips.
+    return VStack(HAlign::Leading, 10, std::move(lines)).focusGroup(FocusGroupKind::Horizontal);
 }
 
 } // namespace
@@ -201,22 +202,27 @@ View DataScreen(OnboardingModel& model)
                            {
                                PaneTitle(QStringLiteral("You control your data")).padding(Edge::Bottom, 4),
                                group(LinuxReading::of(QStringLiteral("On this Mac"))),
-                               choiceCard(LinuxReading::of(QStringLiteral("Keep my history on this Mac")), QStringLiteral("Recommended"),
-                                          LinuxReading::of(QStringLiteral("Find, copy or replay anything you said, right here on this Mac.")),
-                                          m->keepHistory, [m] { m->setKeepHistory(true); }),
-                               choiceCard(QStringLiteral("Don\u2019t keep history"), std::nullopt,
-                                          QStringLiteral("Tovik forgets each dictation once your words land."), !m->keepHistory,
-                                          [m] { m->setKeepHistory(false); }),
+                               // Each choice one Tab stop, its cards moved between with the arrows.
+                               VStack(HAlign::Leading, 10,
+                                      {choiceCard(LinuxReading::of(QStringLiteral("Keep my history on this Mac")), QStringLiteral("Recommended"),
+                                                  LinuxReading::of(QStringLiteral("Find, copy or replay anything you said, right here on this Mac.")),
+                                                  m->keepHistory, [m] { m->setKeepHistory(true); }),
+                                       choiceCard(QStringLiteral("Don\u2019t keep history"), std::nullopt,
+                                                  QStringLiteral("Tovik forgets each dictation once your words land."), !m->keepHistory,
+                                                  [m] { m->setKeepHistory(false); })})
+                                   .focusGroup(FocusGroupKind::Vertical),
                                group(QStringLiteral("To make Tovik better")).padding(Edge::Top, 10),
-                               choiceCard(QStringLiteral("Help make Tovik better"), std::nullopt,
-                                          QStringLiteral("Samples of what you say and what Tovik writes help it get your words right."),
-                                          s.share == ProductDataMode::full, pickShare(ProductDataMode::full)),
-                               choiceCard(QStringLiteral("Anonymized"), std::nullopt,
-                                          LinuxReading::of(QStringLiteral("The same, with names, emails, numbers and addresses swapped out on this Mac first.")),
-                                          s.share == ProductDataMode::anonymized, pickShare(ProductDataMode::anonymized)),
-                               choiceCard(QStringLiteral("Share nothing"), std::nullopt,
-                                          QStringLiteral("No samples and no usage: nothing is sent."),
-                                          s.share == ProductDataMode::off, pickShare(ProductDataMode::off)),
+                               VStack(HAlign::Leading, 10,
+                                      {choiceCard(QStringLiteral("Help make Tovik better"), std::nullopt,
+                                                  QStringLiteral("Samples of what you say and what Tovik writes help it get your words right."),
+                                                  s.share == ProductDataMode::full, pickShare(ProductDataMode::full)),
+                                       choiceCard(QStringLiteral("Anonymized"), std::nullopt,
+                                                  LinuxReading::of(QStringLiteral("The same, with names, emails, numbers and addresses swapped out on this Mac first.")),
+                                                  s.share == ProductDataMode::anonymized, pickShare(ProductDataMode::anonymized)),
+                                       choiceCard(QStringLiteral("Share nothing"), std::nullopt,
+                                                  QStringLiteral("No samples and no usage: nothing is sent."),
+                                                  s.share == ProductDataMode::off, pickShare(ProductDataMode::off))})
+                                   .focusGroup(FocusGroupKind::Vertical),
                                Text(QStringLiteral("What Command Mode reads on screen goes with personal details replaced. Never passwords."))
                                    .font(uiFont(13, FontWeight::Regular))
                                    .foregroundStyle(OB::text3())

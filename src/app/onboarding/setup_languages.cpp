@@ -109,9 +109,12 @@ View LanguagesScreen(OnboardingModel& model)
             state.set(now);
             TovikSettings::localLanguage.write(code);
         };
-        std::vector<View> chipsRow;
+        std::vector<View> languageChips;
         for (const QString& code : s.shown)
-            chipsRow.push_back(OBChip({.title = nativeName(code), .chosen = code == s.chosen, .dashed = true, .action = [pick, code] { pick(code); }}).id(code));
+            languageChips.push_back(OBChip({.title = nativeName(code), .chosen = code == s.chosen, .dashed = true, .action = [pick, code] { pick(code); }}).id(code));
+        // The languages are one choice: a single Tab stop, the arrows move between them.
+        std::vector<View> chipsRow;
+        chipsRow.push_back(HStack(VAlign::Center, 10, std::move(languageChips)).focusGroup(FocusGroupKind::Horizontal));
         const auto setOpen = [state](bool plus, bool open) {
             LanguageState now = state.get();
             (plus ? now.plusOpen : now.menuOpen) = open;

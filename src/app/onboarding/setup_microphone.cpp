@@ -79,7 +79,9 @@ View MicDeviceScreen(OnboardingModel& model)
                            .font(uiFont(14, FontWeight::Regular))
                            .foregroundStyle(OB::text3())
                            .padding(18));
+    // The microphones are a list: one Tab stop, the arrows move between them.
     View card = VStack(HAlign::Center, 8, std::move(rows))
+                    .focusGroup(FocusGroupKind::Vertical)
                     .padding(16)
                     .frame({.minWidth = 540, .maxWidth = 540})
                     .background(Shape::roundedRect(12).fill(OB::card()))

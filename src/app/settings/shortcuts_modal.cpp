@@ -118,7 +118,8 @@ View ShortcutsCard(const Binding<TriggerKey>& key, bool command)
                                                  choose(TriggerKey::fn)}),
                                       KeyChoice({QStringLiteral("Alt"), displayName(TriggerKey::rightOption),
                                                  QStringLiteral("Beside the space bar"), trigger == TriggerKey::rightOption,
-                                                 choose(TriggerKey::rightOption)})}),
+                                                 choose(TriggerKey::rightOption)})})
+                                  .focusGroup(FocusGroupKind::Horizontal),
                               gestures,
                           });
     return card.body();

@@ -86,7 +86,8 @@ View cards(StylePageModel& page)
                               .body();
                       }).id(id));
     }
-    return HStack(VAlign::Top, 16, std::move(row));
+    // The tones are one choice: a single Tab stop, the arrows move between the cards.
+    return HStack(VAlign::Top, 16, std::move(row)).focusGroup(FocusGroupKind::Horizontal);
 }
 
 std::vector<QString> tabLabels()

@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         test::isolateUserFolders();
-        for (const QString& key : {QStringLiteral("historyDays"), QStringLiteral("localLanguage"), QStringLiteral("productDataMode")})
+        for (const QString& key : {QStringLiteral("historyDays"), QStringLiteral("localLanguage"), QStringLiteral("productDataMode"),
+                                   QStringLiteral("onboardingHeardFrom")})
             TovikSettings::defaults().remove(key);
     }
 
@@ -137,42 +138,78 @@ TEST_F(OnboardingViewTest, HeardChipsInTheirOrderStoreTheirLabels)
     EXPECT_EQ(TovikSettings::defaults().string(u"onboardingHeardFrom"_qs), u"Podcast"_qs);
 }
 
-// Choosing by the keyboard leaves the focus where it was, on the control now chosen, so Tab
-// goes on from there (a choice shown chosen must not become another control).
-TEST_F(OnboardingViewTest, AChoiceMadeByKeysKeepsTheFocus)
+// A row of choices is one Tab stop whose arrows move between its chips or cards; Space
+// chooses, the focus stays on the choice, and Tab back into the row lands on it.
+TEST_F(OnboardingViewTest, ChoiceRowsMoveWithArrowsAndKeepTheFocus)
 {
-    const auto focusedNode = [this]() -> const ui::AccessibilityNode* {
+    const auto focused = [this]() -> QString {
         host->renderNow();
         const auto path = ui::accessiblePath(host->accessibilityTree(), [](const ui::AccessibilityNode& n) { return n.focused; });
         if (!path)
-            return nullptr;
+            return {};
         const ui::AccessibilityNode* n = &host->accessibilityTree();
         for (int i : *path)
             n = &n->children[size_t(i)];
-        return n;
+        return n->label;
     };
-    const auto chooseByKeys = [&](const QString& label) {
-        for (int tabs = 0; tabs < 20 && !(focusedNode() && focusedNode()->label == label); ++tabs) {
-            host->moveFocus(true);
-            QCoreApplication::processEvents();
-        }
-        ASSERT_TRUE(focusedNode() && focusedNode()->label == label) << label.toStdString();
-        host->key(Qt::Key_Space, {});
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers = {}) {
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            host->moveFocus(key == Qt::Key_Tab);
+        else
+            host->key(key, modifiers);
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
             host->renderNow();
         }
-        const ui::AccessibilityNode* now = focusedNode();
-        ASSERT_TRUE(now) << "the focus went from " << label.toStdString();
-        EXPECT_EQ(now->label, label);
-        EXPECT_TRUE(chosen(now)) << label.toStdString();
     };
+    const auto tabTo = [&](const QString& label) {
+        for (int tabs = 0; tabs < 20 && focused() != label; ++tabs)
+            press(Qt::Key_Tab);
+        return focused() == label;
+    };
+
     show({Step::heard, Step::data});
-    chooseByKeys(u"Podcast"_qs);
-    chooseByKeys(u"Search"_qs);
-    EXPECT_EQ(model->heardFrom, u"Search"_qs);
+    ASSERT_TRUE(tabTo(u"TikTok"_qs));
+    press(Qt::Key_Tab);
+    EXPECT_NE(focused(), u"Podcast"_qs) << "Tab leaves the row: the chips are one stop";
+    for (int back = 0; back < 20 && focused() != u"TikTok"_qs; ++back)
+        press(Qt::Key_Backtab);
+    ASSERT_EQ(focused(), u"TikTok"_qs);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), u"TikTok"_qs) << "the first chip has nothing before it";
+    // Across the row's lines, in reading order.
+    const struct {
+        int key;
+        const char* lands;
+    } moves[] = {{Qt::Key_Right, "Podcast"}, {Qt::Key_Right, "YouTube"}, {Qt::Key_Right, "X"},
+                 {Qt::Key_Left, "YouTube"},  {Qt::Key_End, "Other"},      {Qt::Key_Home, "TikTok"}};
+    for (const auto& move : moves) {
+        press(move.key);
+        EXPECT_EQ(focused(), QString::fromUtf8(move.lands));
+    }
+    EXPECT_FALSE(model->heardFrom) << "moving chooses nothing";
+    press(Qt::Key_End);
+    press(Qt::Key_Left);
+    press(Qt::Key_Space);
+    EXPECT_EQ(model->heardFrom, u"Newsletter"_qs);
+    EXPECT_EQ(focused(), u"Newsletter"_qs);
+    EXPECT_TRUE(chosen(find(u"Newsletter"_qs)));
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), u"Newsletter"_qs) << "Tab into the row lands on the chosen chip";
+
+    // The sharing cards: Down and Up move, Space chooses.
     show({Step::data, Step::permissions});
-    chooseByKeys(u"Anonymized"_qs);
+    ASSERT_TRUE(tabTo(u"Help make Tovik better"_qs));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), u"Anonymized"_qs);
+    press(Qt::Key_Space);
+    EXPECT_EQ(focused(), u"Anonymized"_qs);
+    EXPECT_TRUE(chosen(find(u"Anonymized"_qs)));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), u"Share nothing"_qs);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), u"Share nothing"_qs) << "the last card has nothing after it";
 }
 
 TEST_F(OnboardingViewTest, LanguagesContinueStoresTheChipShownChosen)

@@ -2,6 +2,7 @@
 #include "app/clicktest/keyboard_walk.h"
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/history_page/history_model.h"
+#include "app/history_page/history_range.h"
 #include "core/insights/home_stage.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model.h"
@@ -51,7 +52,7 @@ QList<Check> keyboardChecks(ClickContext& c)
          .keys = KeyPath::Qt,
          // The sidebar's sections are one stop: Down goes from Home to History, Space opens it.
          .pressName = QStringLiteral("Home"),
-         .moveKey = Qt::Key_Down,
+         .moveKeys = {Qt::Key_Down},
          .pressed = [&m] { return m.section() == S::history; }});
     // Each of the other sections, from its first control round and back; Space on the
     // sidebar's stop keeps the section.
@@ -110,6 +111,66 @@ QList<Check> keyboardChecks(ClickContext& c)
              .pressName = QStringLiteral("History"),
              .pressed = [&m] { return m.section() == S::history; },
              .maxTabs = 120});
+
+    // History's menus by keys alone: Space opens, the arrows and a letter move, Return
+    // picks, Escape closes, and the focus comes back to the button that opened it.
+    const auto menuShown = [&c] { return frontOther(c.window) != nullptr; };
+    const auto menuGone = [&c] { return frontOther(c.window) == nullptr; };
+    const auto inMenu = [&c] { return frontOther(c.window); };
+    if (!m.recent().isEmpty())
+        add({.name = QStringLiteral("Keyboard › History › the detail's menu: arrows, a letter, Escape, Return"),
+             .setUp =
+                 [&m, fresh, id = m.recent().first().id] {
+                     m.setReportTarget(std::nullopt);
+                     fresh(S::history);
+                     if (id)
+                         m.history().setSelection(HistoryItemID::dictation(*id));
+                 },
+             .pressName = QStringLiteral("More actions"),
+             .pressed = menuShown,
+             .maxTabs = 120,
+             .surface = inMenu,
+             .then = {{Qt::Key_Down, {}, menuShown},
+                      {Qt::Key_D, QStringLiteral("Delete"), menuShown},
+                      {Qt::Key_R, QStringLiteral("Report a problem"), menuShown},
+                      {Qt::Key_Escape, QStringLiteral("More actions"), menuGone},
+                      {Qt::Key_Return, QStringLiteral("Report a problem"), menuShown},
+                      {Qt::Key_Return, {}, [&m, menuGone] { return menuGone() && m.reportTarget().has_value(); }}}});
+    const QDateTime now = m.history().now();
+    const QString today = HistoryRanges::title(HistoryRange::today, now);
+    const QString allTime = HistoryRanges::title(HistoryRange::all, now);
+    add({.name = QStringLiteral("Keyboard › History › the date menu: a letter moves, Return picks"),
+         .setUp =
+             [&m, fresh] {
+                 m.setReportTarget(std::nullopt);
+                 fresh(S::history);
+                 m.history().setRange(HistoryRange::all);
+             },
+         .pressName = allTime,
+         .pressed = menuShown,
+         .maxTabs = 120,
+         .surface = inMenu,
+         .then = {{Qt::Key_Down, HistoryRanges::title(HistoryRange::week, now), menuShown},
+                  {Qt::Key_A, allTime, menuShown},
+                  {Qt::Key_T, today, menuShown},
+                  {Qt::Key_Return, today, [&m, menuGone] { return menuGone() && m.history().range() == HistoryRange::today; }},
+                  {Qt::Key_Space, today, menuShown},
+                  {Qt::Key_End, allTime, menuShown},
+                  {Qt::Key_Return, allTime, [&m, menuGone] { return menuGone() && m.history().range() == HistoryRange::all; }}}});
+
+    // Insights' Share button opens the sheet; Escape closes it and the focus is back on Share.
+    RevealModel& shareReveal = m.pages().reveal;
+    add({.name = QStringLiteral("Keyboard › Insights › Share opens the sheet, Escape closes it"),
+         .setUp =
+             [fresh, &shareReveal] {
+                 shareReveal.closeShare();
+                 fresh(S::insights);
+             },
+         .pressName = QStringLiteral("Share"),
+         .pressed = [&shareReveal] { return shareReveal.share().has_value(); },
+         .maxTabs = 120,
+         .surface = inMenu,
+         .then = {{Qt::Key_Escape, QStringLiteral("Share"), [&shareReveal] { return !shareReveal.share(); }}}});
 
     // The modals over the window: each walked round, then closed by Space on its Cancel,
     // Close or Done.

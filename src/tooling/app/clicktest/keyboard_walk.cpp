@@ -35,15 +35,35 @@ constexpr int kPressedMs = 2000;
 // Keys of the desktop's road that the desktop did not take (sent as Qt's events instead).
 int g_desktopMisses = 0;
 
+// The desktop's key for a Qt key the walks send (a letter is its lower case).
+unsigned keySymOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return unsigned('a' + (key - Qt::Key_A));
+    static const QHash<int, unsigned> syms = {{Qt::Key_Space, 0x20u},  {Qt::Key_Down, 0xff54u}, {Qt::Key_Up, 0xff52u},
+                                              {Qt::Key_Left, 0xff51u}, {Qt::Key_Right, 0xff53u}, {Qt::Key_Home, 0xff50u},
+                                              {Qt::Key_End, 0xff57u},  {Qt::Key_Escape, 0xff1bu}, {Qt::Key_Return, 0xff0du}};
+    if (key == Qt::Key_Tab)
+        return modifiers ? 0xfe20u : 0xff09u; // ISO_Left_Tab, Tab
+    return syms.value(key, 0xff0du);
+}
+
+// The text a key types, as Qt's event carries it.
+QString keyText(int key)
+{
+    if (key == Qt::Key_Space)
+        return QStringLiteral(" ");
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QString(QChar(u'a' + (key - Qt::Key_A)));
+    return {};
+}
+
 // Sends one key down and up, by the walk's path.
 void sendKey(QWidget& window, KeyPath path, int key, Qt::KeyboardModifiers modifiers)
 {
     if (path == KeyPath::Desktop) {
         platform::KeyStroke stroke;
-        stroke.keySym = key == Qt::Key_Tab    ? (modifiers ? 0xfe20u : 0xff09u) // ISO_Left_Tab, Tab
-                        : key == Qt::Key_Space ? 0x20u
-                        : key == Qt::Key_Down  ? 0xff54u
-                                               : 0xff0du; // Return
+        stroke.keySym = keySymOf(key, modifiers);
         if (modifiers & Qt::ShiftModifier)
             stroke.modifiers = platform::KeyModifier::Shift;
         if (postDesktopKey(stroke))
@@ -54,7 +74,7 @@ void sendKey(QWidget& window, KeyPath path, int key, Qt::KeyboardModifiers modif
     if (!focus || focus->window() != window.window())
         focus = window.window()->focusWidget() ? window.window()->focusWidget() : &window;
     const int code = key == Qt::Key_Tab && modifiers ? Qt::Key_Backtab : key;
-    QKeyEvent press(QEvent::KeyPress, code, modifiers, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, keyText(key));
     QApplication::sendEvent(focus, &press);
     QKeyEvent release(QEvent::KeyRelease, code, modifiers);
     if (QPointer<QWidget> still = focus)
@@ -256,13 +276,55 @@ void nextTab(const std::shared_ptr<WalkRun>& run);
 
 // Space has been pressed: the program settles, then the walk's judgement, given a little
 // longer for what shows late.
+void thenStep(const std::shared_ptr<WalkRun>& run, size_t at);
+
 void judgePress(const std::shared_ptr<WalkRun>& run, QElapsedTimer since)
 {
     if (run->walk.pressed())
-        return run->pass();
+        return run->walk.then.empty() ? run->pass() : thenStep(run, 0);
     if (since.elapsed() > kPressedMs)
         return run->fail(QStringLiteral("Space pressed nothing"));
     after(20, [run, since] { judgePress(run, since); });
+}
+
+// Step `at` of the keys after the press has been sent: it holds once the models say so
+// and the focus reads as the step's control, looked at again until a while has gone.
+void judgeStep(const std::shared_ptr<WalkRun>& run, size_t at, QElapsedTimer since)
+{
+    const KeyStep& step = run->walk.then[at];
+    const auto next = [run, at, since](bool ok, const QString& read) {
+        if (ok) {
+            run->seen << QStringLiteral("then ") + read;
+            return thenStep(run, at + 1);
+        }
+        if (since.elapsed() > kPressedMs)
+            return run->fail(QStringLiteral("after key %1 of the press: the focus is on \"%2\", not \"%3\"")
+                                 .arg(at + 1)
+                                 .arg(read, run->walk.then[at].focus));
+        after(100, [run, at, since] { judgeStep(run, at, since); });
+    };
+    if (!step.holds())
+        return next(false, QStringLiteral("(the models not yet as the key leaves them)"));
+    if (step.focus.isEmpty())
+        return next(true, QStringLiteral("(any)"));
+    readFocus(run->readAt(), {}, [run, at, next](const FocusRead& r) {
+        const QString& want = run->walk.then[at].focus;
+        next(r.found && r.name == want, r.found ? r.role + u' ' + r.name : QStringLiteral("nothing"));
+    });
+}
+
+void thenStep(const std::shared_ptr<WalkRun>& run, size_t at)
+{
+    if (!run->window)
+        return run->fail(QStringLiteral("the window went"));
+    if (at == run->walk.then.size())
+        return run->pass();
+    sendKey(*run->window, run->walk.keys, run->walk.then[at].key, {});
+    Settle::then(0, kPressCapMs, [run, at] {
+        QElapsedTimer since;
+        since.start();
+        judgeStep(run, at, since);
+    });
 }
 
 void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
@@ -314,8 +376,8 @@ void judgeStop(const std::shared_ptr<WalkRun>& run, const FocusRead& read)
             run->key(Qt::Key_Tab, {});
             return;
         }
-        if (w.moveKey)
-            sendKey(*run->window, w.keys, w.moveKey, {});
+        for (const int move : w.moveKeys)
+            sendKey(*run->window, w.keys, move, {});
         KeyHandled::watch(Qt::Key_Space, [run] {
             Settle::then(0, kPressCapMs, [run] {
                 QElapsedTimer since;

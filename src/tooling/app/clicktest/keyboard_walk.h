@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -18,6 +19,15 @@ namespace tovik::clicktest {
 // way a user's keyboard goes.
 enum class KeyPath { Qt, Desktop };
 
+// A key sent once the press held, and what must hold after it: the control the focus is
+// then on (read through AT-SPI in the surface, or in the window once the surface is gone),
+// and the models' side.
+struct KeyStep {
+    int key = 0;
+    QString focus;
+    std::function<bool()> holds = [] { return true; };
+};
+
 struct KeyboardWalk {
     QString name;
     std::function<void()> setUp;
@@ -27,12 +37,12 @@ struct KeyboardWalk {
     // of the page under it) is in the tree.
     QString modal;
     QStringList hidden;
-    // After the walk, Space presses the first element again (after this key, when set: an
-    // arrow moving inside its group) and this judges it.
+    // After the walk, Space presses the first element again (after these keys: arrows moving
+    // inside its group) and this judges it.
     QString pressName; // the control pressed; the first stop when empty
     // Otherwise the first of these the walk met (a modal's Cancel, Close or Done).
     QStringList pressAny;
-    int moveKey = 0;
+    std::vector<int> moveKeys;
     std::function<bool()> pressed = [] { return true; };
     int maxTabs = 80;
     // The window read, when not the one the keys go to (a pop-up menu's own window).
@@ -42,6 +52,8 @@ struct KeyboardWalk {
     // The surface gives its text box the keyboard a moment after it opens: the walk starts
     // from there.
     bool boxTakesKeyboard = false;
+    // Keys after the press (a menu it opened moved through, picked from, closed).
+    std::vector<KeyStep> then;
 };
 
 // The `modal` of a walk whose dialog is the one its first stop lies in.

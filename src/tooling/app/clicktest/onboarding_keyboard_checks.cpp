@@ -3,6 +3,7 @@
 #include "app/clicktest/window_events.h"
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/onboarding_model.h"
+#include "app/onboarding/onboarding_screens.h"
 #include "app/shell/onboarding_window.h"
 #include "app/shell/permissions_model.h"
 #include "core/settings/tovik_settings.h"
@@ -89,8 +90,10 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                                        o->model().go(step);
                                    },
                                .keys = KeyPath::Desktop,
-                               // Space on Back (the first screen: a slide of its film) opens nothing over the next.
-                               .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1")},
+                               // Space on Back (the first screen: a slide of its film; the one without Back: its
+                               // first chip, Help opening the mail program over the next walk) opens nothing over
+                               // the next.
+                               .pressAny = {QStringLiteral("Back"), QStringLiteral("Slide 1"), onboarding::heardSources().first().first()},
                                .boxTakesKeyboard = learnsByBox(step)}));
     list.append(walkOf(o, {.name = QStringLiteral("Keyboard › Onboarding › the shortcut sheet: Tab stays inside"),
                            .setUp =
@@ -115,19 +118,39 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
         std::function<void()> before = {};
         int leastSettleMs = 0; // the walk's first Tab waits for what `before` started
         bool boxTakesKeyboard = false; // the screen the walk starts on gives its box the keyboard
+        // A choice in a row that is one Tab stop: the row's stop (whichever of these it is), then
+        // these arrows to the control.
+        QStringList row = {};
+        std::vector<int> moveKeys = {};
+    };
+    QStringList sources;
+    for (const QStringList& line : onboarding::heardSources())
+        sources << line;
+    QStringList chats;
+    for (const QStringList& line : onboarding::heardChats())
+        chats << line;
+    // Home, then Right to the chip at `at` of its row.
+    const auto toChip = [](const QStringList& row, const QString& chip) {
+        std::vector<int> keys{Qt::Key_Home};
+        keys.insert(keys.end(), size_t(std::max(0, int(row.indexOf(chip)))), Qt::Key_Right);
+        return keys;
     };
     // The device screen's first row, as it names it.
     const QList<AudioInputDevice> mics = MicWatch::rows(AudioDevices::inputs());
-    const QString firstMic = mics.isEmpty()          ? QString()
-                             : mics.first().isBuiltIn ? QStringLiteral("Built in mic, recommended")
-                                                      : mics.first().name;
+    QStringList micRows;
+    for (const AudioInputDevice& mic : mics)
+        micRows << (mic.isBuiltIn ? QStringLiteral("Built in mic, recommended") : mic.name);
+    const QString firstMic = micRows.value(0);
     QList<Press> presses = {
         {"Sign in › Skip for now", LinuxReading::of(QStringLiteral("Skip for now: dictate free on this Mac")), stepIs(Step::heard),
          [o] { o->open(); }},
-        {"Heard › AI chat", QStringLiteral("AI chat"), [o] { return o->model().heardFrom == QStringLiteral("AI chat"); }},
-        {"Heard › Claude", QStringLiteral("Claude"), [o] { return o->model().heardWhich == QStringLiteral("Claude"); }},
+        {"Heard › AI chat", QStringLiteral("AI chat"), [o] { return o->model().heardFrom == QStringLiteral("AI chat"); }, {}, 0,
+         false, sources, toChip(sources, QStringLiteral("AI chat"))},
+        {"Heard › Claude", QStringLiteral("Claude"), [o] { return o->model().heardWhich == QStringLiteral("Claude"); }, {}, 0,
+         false, chats, toChip(chats, QStringLiteral("Claude"))},
         {"Heard › Continue", QStringLiteral("Continue"), stepIs(Step::data)},
-        {"Data › Share nothing", QStringLiteral("Share nothing"), [] { return true; }},
+        {"Data › Share nothing", QStringLiteral("Share nothing"), [] { return true; }, {}, 0, false,
+         {QStringLiteral("Help make Tovik better"), QStringLiteral("Anonymized"), QStringLiteral("Share nothing")}, {Qt::Key_End}},
         {"Data › Continue", QStringLiteral("Continue"), stepIs(Step::permissions)},
         {"Permissions › Continue", QStringLiteral("Continue"), stepIs(Step::thanks),
          // Continue shows once everything is allowed; a copy not allowed goes on without it.
@@ -136,7 +159,7 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                  o->model().go(Step::thanks);
          }},
         {"Thanks › Continue", QStringLiteral("Continue"), stepIs(Step::micDevice)},
-        {"Microphone › the first microphone", firstMic, stepIs(Step::micTest)},
+        {"Microphone › the first microphone", firstMic, stepIs(Step::micTest), {}, 0, false, micRows, {Qt::Key_Home}},
         {"Microphone › Yes", QStringLiteral("Yes"), stepIs(Step::languages)},
         {"Languages › Continue", QStringLiteral("Continue"), stepIs(Step::shortcut)},
         {"Shortcut › Yes once the key is held", QStringLiteral("Yes"), stepIs(Step::learnMessage),
@@ -171,7 +194,9 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
         list.append(walkOf(o, {.name = name,
                                .setUp = p.before,
                                .keys = KeyPath::Desktop,
-                               .pressName = p.control,
+                               .pressName = p.row.isEmpty() ? p.control : QString(),
+                               .pressAny = p.row,
+                               .moveKeys = p.moveKeys,
                                .pressed = p.after,
                                .leastSettleMs = p.leastSettleMs,
                                .boxTakesKeyboard = p.boxTakesKeyboard}));
