@@ -60,6 +60,17 @@ function(tovik_compile_options target)
   endif()
 endfunction()
 
+# tovik_unity(<target>): batches the target's units when TOVIK_UNITY_BUILD is on. A unit
+# with its own compile definitions or options is compiled alone (CMake keeps it out).
+function(tovik_unity target)
+  if(TOVIK_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC takes a batched unit for a header and warns when a type in it (a coroutine's
+    # frame) holds one of the unit's own file-local types; each unit is in one batch only.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # tovik_add_module(<name> [EXCLUDE <file>...] LIBS <lib>...)
 # A static library (shared with TOVIK_SHARED_MODULES) of every source under the current
 # folder. New files are picked up at the next build without editing any list.
@@ -96,6 +107,9 @@ function(tovik_add_module name)
     tovik_precompile(${name} core)
   else()
     tovik_precompile(${name} gui)
+  endif()
+  if(NOT name STREQUAL "tovik_platform")
+    tovik_unity(${name})
   endif()
 endfunction()
 

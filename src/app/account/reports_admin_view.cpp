@@ -21,7 +21,7 @@ using namespace tovik::design;
 
 namespace {
 
-View bodyLine(const QString& text, const Color& color)
+View reportBodyLine(const QString& text, const Color& color)
 {
     return Text(text).modifier(CalmBodyText{color});
 }
@@ -146,11 +146,11 @@ View ReportsAdminView::body()
 View ReportsAdminView::content()
 {
     if (m_loading)
-        return bodyLine(QStringLiteral("Loading"), Calm::text3());
+        return reportBodyLine(QStringLiteral("Loading"), Calm::text3());
     if (m_error)
-        return bodyLine(*m_error, Calm::text2());
+        return reportBodyLine(*m_error, Calm::text2());
     if (m_reports.isEmpty())
-        return bodyLine(QStringLiteral("No reports yet."), Calm::text3());
+        return reportBodyLine(QStringLiteral("No reports yet."), Calm::text3());
     std::vector<View> rows;
     for (qsizetype i = 0; i < m_reports.size(); ++i)
         rows.push_back(row(m_reports[i], m_reports[i].id == m_reports.last().id).id(QString::number(m_reports[i].id)));
@@ -166,7 +166,7 @@ View ReportsAdminView::row(const AdminReport& report, bool last)
 {
     std::vector<View> left{
         caption(meta(report)).lineLimit(1),
-        bodyLine(report.message, Calm::text1()).lineLimit(3).fixedSize(false, true),
+        reportBodyLine(report.message, Calm::text1()).lineLimit(3).fixedSize(false, true),
     };
     if (report.said && report.wrote)
         left.push_back(caption(QStringLiteral("Said “") + *report.said + QStringLiteral("”  Wrote “") + *report.wrote

@@ -17,8 +17,6 @@ namespace tovik {
 // its place; it looks at no selection, screen or clipboard.
 
 namespace {
-constexpr double nothingTime = 1.6;
-constexpr double insertedTime = 0.8;
 constexpr double noteAgain = 0.4;
 constexpr double noteAfterFailure = 2.4;
 } // namespace
@@ -98,7 +96,7 @@ MainTask CommandController::followUp(SessionPtr s, ChainState state, QByteArray 
     if (result->unchanged || text == state.chain.latest) {
         // 11. Nothing to change: the chain stays as it was.
         record.insertionMode = QStringLiteral("unchanged");
-        pill.show(PillState::message(QStringLiteral("Nothing to change"), false), nothingTime);
+        pill.show(PillState::message(QStringLiteral("Nothing to change"), false), commandNothingTime);
         showKeepUndo(noteAgain);
     } else {
         // 12. Placed in the previous result's stead.
@@ -111,7 +109,7 @@ MainTask CommandController::followUp(SessionPtr s, ChainState state, QByteArray 
         m_host.inserted(toPlace);
         if (placed.mode == Inserter::Mode::pasted) {
             if (!s->finishShown)
-                pill.show(PillState::of(PillState::Kind::inserted), insertedTime);
+                pill.show(PillState::of(PillState::Kind::inserted), commandInsertedTime);
             ChainState next = state;
             next.chain.followed(heard, text, toPlace, placed.overPrevious);
             next.range = inserter.placedRange(toPlace, inserter.inspect());

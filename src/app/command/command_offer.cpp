@@ -21,8 +21,6 @@ namespace {
 constexpr double offerTime = 9.0;
 constexpr double undoWait = 0.15;
 constexpr double refuseTime = 2.5;
-constexpr double nothingTime = 1.6;
-constexpr double insertedTime = 0.8;
 } // namespace
 
 void CommandController::offerToRun(HeldCommand& held, bool typed, const Inserter::Target& target)
@@ -202,7 +200,7 @@ MainTask CommandController::runCommand(HeldCommand held, Inserter::Target now)
     if (result->unchanged) {
         // 7. Nothing to change.
         record.insertionMode = QStringLiteral("unchanged");
-        pill.show(PillState::message(QStringLiteral("Nothing to change"), false), nothingTime);
+        pill.show(PillState::message(QStringLiteral("Nothing to change"), false), commandNothingTime);
     } else if (notEditable || held.terminal || (result->after && !CommandRequest::asksToInsert(held.instruction))) {
         // 8. The answer card.
         const auto line = CommandAnswer::sourceLine(
@@ -224,7 +222,7 @@ MainTask CommandController::runCommand(HeldCommand held, Inserter::Target now)
         m_host.inserted(placement.text);
         if (placement.mode == Inserter::Mode::pasted) {
             if (!s->finishShown)
-                pill.show(PillState::of(PillState::Kind::inserted), insertedTime);
+                pill.show(PillState::of(PillState::Kind::inserted), commandInsertedTime);
             ChainState state;
             const CommandChain::Kind kind = result->after ? CommandChain::Kind::after : CommandChain::Kind::rewrite;
             state.chain = CommandChain(kind, held.selection, held.instruction, CommandPrompt::Split().clean(result->replacement),

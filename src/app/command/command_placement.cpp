@@ -1,4 +1,5 @@
 #include "app/command/command_controller.h"
+#include "app/command/command_run_state.h"
 
 #include "app/pipeline/command_selection.h"
 #include "app/pill/pill_controller.h"
@@ -18,7 +19,6 @@ namespace tovik {
 namespace {
 constexpr double handsLimit = 0.6;
 constexpr double followUndoWait = 0.12;
-constexpr double insertedTime = 0.8;
 constexpr double copiedTime = 2.5;
 } // namespace
 
@@ -50,7 +50,7 @@ MainTask CommandController::pastingByKind(Continuation<Inserter::Mode> done, QSt
         onDispatch = [this, life, session] {
             if (life.expired())
                 return;
-            m_host.pill.show(PillState::of(PillState::Kind::inserted), insertedTime);
+            m_host.pill.show(PillState::of(PillState::Kind::inserted), commandInsertedTime);
             session->finishShown = true;
         };
     }

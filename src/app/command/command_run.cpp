@@ -34,8 +34,6 @@ namespace {
 constexpr double unheardTime = 1.4;
 constexpr double passwordTime = 2.0;
 constexpr double unsureTime = 2.5;
-constexpr double nothingTime = 1.6;
-constexpr double insertedTime = 0.8;
 constexpr double unheardNoteSeconds = 3.0;
 constexpr double unheardNoteWithActionTime = 4.5;
 constexpr double screenUnreadTime = 7.0;
@@ -163,7 +161,7 @@ void CommandController::placed(Run& run, const Placement& placement, const Comma
     m_host.inserted(placement.text);
     if (placement.mode == Inserter::Mode::pasted) {
         if (!s->finishShown)
-            pill.show(PillState::of(PillState::Kind::inserted), insertedTime);
+            pill.show(PillState::of(PillState::Kind::inserted), commandInsertedTime);
     } else {
         showCopied();
     }
@@ -226,7 +224,7 @@ void CommandController::leaveUnchanged(Run& run, const std::optional<QString>& s
 {
     run.record.insertionMode = QStringLiteral("unchanged");
     run.record.resultText = CommandRecord::kept(selection);
-    m_host.pill.show(PillState::message(QStringLiteral("Nothing to change"), false), nothingTime);
+    m_host.pill.show(PillState::message(QStringLiteral("Nothing to change"), false), commandNothingTime);
     hidePlainNote();
 }
 

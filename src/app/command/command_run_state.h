@@ -8,6 +8,10 @@
 
 namespace tovik {
 
+// How long the pill holds a run's last word: nothing came back, or the text went in.
+inline constexpr double commandNothingTime = 1.6;
+inline constexpr double commandInsertedTime = 0.8;
+
 // What one command run holds between its steps.
 struct CommandController::Run {
     SessionPtr session;

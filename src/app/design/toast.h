@@ -17,6 +17,9 @@ struct ToastMessage {
     bool operator==(const ToastMessage&) const = default;
 };
 
+// How long a toast stays up.
+inline constexpr double kToastSeconds = 2.4;
+
 ui::View Toast(const ToastMessage& message);
 // The corner layer that shows the current toast, if any; it never takes a click.
 ui::View ToastHost(const std::optional<ToastMessage>& message);

@@ -25,7 +25,6 @@ using LibraryTexts::quoted;
 
 namespace {
 
-constexpr double kToastSeconds = 2.4;
 const QString kBannerClosed = QStringLiteral("dictionaryBannerClosed");
 const QString kAll = QStringLiteral("All");
 const QString kAdded = QStringLiteral("Added by you");
@@ -325,7 +324,7 @@ void DictionaryPageModel::remove(const QList<Entry>& entries)
     afterEdit();
     const QString text = entries.size() == 1 ? QStringLiteral("Removed ") + quoted(entries.first().word)
                                              : QStringLiteral("Removed %1 words").arg(entries.size());
-    m_main.showToast({text, SVGIcon::trash()}, kToastSeconds);
+    m_main.showToast({text, SVGIcon::trash()}, design::kToastSeconds);
 }
 
 void DictionaryPageModel::removeSelected()
@@ -340,7 +339,7 @@ void DictionaryPageModel::removeSelected()
 void DictionaryPageModel::toast(const QString& text, bool failed)
 {
     // A refusal carries the failure mark, never the tick of a change that happened.
-    m_main.showToast({text, failed ? SVGIcon::close() : SVGIcon::check()}, kToastSeconds);
+    m_main.showToast({text, failed ? SVGIcon::close() : SVGIcon::check()}, design::kToastSeconds);
 }
 
 // --- Banner ----------------------------------------------------------------------------

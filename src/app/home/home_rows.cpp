@@ -1,4 +1,5 @@
 #include "app/home/home_rows.h"
+#include "app/design/toast.h"
 
 #include "app/components/hover_actions.h"
 #include "app/components/row_app_icon.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr qsizetype kFirstRender = 12;
 constexpr qsizetype kRowCap = 60;
-constexpr double kToastSeconds = 2.4;
 
 const SVGIcon& pauseIcon()
 {
@@ -133,7 +133,7 @@ View HomeRow(const DictationRecord& record, bool sameDayAsLabel, MainModel& mode
     if (audio)
         menu.push_back(HoverMenuItem::item(QStringLiteral("Save audio"), SVGIcon::saveAudio(), false, [window, record] {
             saveRowAudio(record, chooseAudioDestination,
-                         [window](const ToastMessage& message) { window->showToast(message, kToastSeconds); });
+                         [window](const ToastMessage& message) { window->showToast(message, design::kToastSeconds); });
         }));
     if (!menu.empty())
         menu.push_back(HoverMenuItem::makeDivider(0));

@@ -24,7 +24,6 @@ using components::GalleryMetrics;
 
 namespace {
 
-constexpr double kToastSeconds = 2.4;
 
 // The same for every stage card.
 const GalleryMetrics& stageMetrics()
@@ -104,7 +103,7 @@ std::optional<View> foldCard(const HomeStage::Pick& pick, const StageActions& a)
         b.secondary = BannerButtonSpec{later, [putOff, &model] {
                                            putOff();
                                            model.showToast({QStringLiteral("Back tomorrow morning"), SVGIcon::check()},
-                                                           kToastSeconds);
+                                                           design::kToastSeconds);
                                        }};
         b.closeLabel = later;
         b.onClose = putOff;

@@ -29,7 +29,6 @@ using namespace tovik::design;
 
 namespace {
 
-constexpr double kToastSeconds = 2.4;
 
 QDateTime now()
 {
@@ -131,7 +130,7 @@ void StageActions::closeCard(bool toast) const
         return;
     memory.closeCard();
     if (toast)
-        m_spec.model->showToast({QStringLiteral("Folded. Your profile lives in Insights"), SVGIcon::check()}, kToastSeconds);
+        m_spec.model->showToast({QStringLiteral("Folded. Your profile lives in Insights"), SVGIcon::check()}, design::kToastSeconds);
 }
 
 std::function<void()> StageActions::tipAction(HomeStage::Tip tip) const

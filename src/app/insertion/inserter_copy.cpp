@@ -15,7 +15,7 @@ using CopyKind = CommandSelection::Copy::Kind;
 
 namespace {
 constexpr double modifierWait = 0.6;
-constexpr double answerPoll = 0.025;
+constexpr double copyAnswerPoll = 0.025;
 constexpr double noWriteLimit = 1.0;
 constexpr double changingLimit = 1.5;
 constexpr double lateTimerPeriod = 0.05;
@@ -75,7 +75,7 @@ MainTask Inserter::copying(Continuation<CopyAnswer> done, std::optional<qint32> 
     }
 
     for (;;) {
-        auto polling = onMain(waiter.after(answerPoll), life);
+        auto polling = onMain(waiter.after(copyAnswerPoll), life);
         co_await polling;
         if (!watch->verdict)
             look(*watch);

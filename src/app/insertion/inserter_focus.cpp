@@ -49,8 +49,8 @@ const QStringList& labelAttributes()
 constexpr qint64 contextUnits = 200;
 
 // How long an application that stopped answering is waited for, and how often it is asked.
-constexpr double answerLimit = 5.0;
-constexpr double answerPoll = 0.25;
+constexpr double unansweredLimit = 5.0;
+constexpr double unansweredPoll = 0.25;
 
 // Whether the element is a password field: none when its role could not be read (the
 // call failed or came too late), which must never pass for an ordinary field.
@@ -168,8 +168,8 @@ MainTask Inserter::answering(Continuation<Target> done, Target target)
     }
     Log::info(QStringLiteral("Focus not read: the application in front does not answer; waiting for it"));
     const double since = m_services.waiter.uptime();
-    while (target.unanswered && m_services.waiter.uptime() - since < answerLimit) {
-        auto polling = onMain(m_services.waiter.after(answerPoll), life);
+    while (target.unanswered && m_services.waiter.uptime() - since < unansweredLimit) {
+        auto polling = onMain(m_services.waiter.after(unansweredPoll), life);
         co_await polling;
         const auto front = m_services.workspace.frontmost();
         // The user went on to another window: the text is only copied, as judged.

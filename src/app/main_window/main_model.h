@@ -50,6 +50,9 @@ class Clipboard;
 class MainModel final : public QObject {
     Q_OBJECT
 public:
+    // The most records the window reads from the history.
+    static constexpr int kHistoryCap = 50000;
+
     using Section = MainSection;
     using Suggestion = DictionarySuggestions::Suggestion;
     using HistoryCallback = std::function<void(const HistoryFacts&, const QList<BadgeState>&)>;

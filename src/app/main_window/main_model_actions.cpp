@@ -1,4 +1,5 @@
 #include "app/main_window/main_model.h"
+#include "app/design/toast.h"
 
 #include "app/pipeline/app_notifications.h"
 #include "core/concurrency/main_thread.h"
@@ -21,8 +22,6 @@ namespace tovik {
 
 namespace {
 
-constexpr double kToastSeconds = 2.4;
-constexpr int kHistoryCap = 50000;
 
 std::optional<InsightsProfile::Kind> revealedKind()
 {
@@ -66,7 +65,7 @@ void MainModel::copy(const QString& text)
         clipboard->clear();
         clipboard->write({{{platform::ClipboardTypes::plainText, text.toUtf8()}}});
     }
-    showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, kToastSeconds);
+    showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, design::kToastSeconds);
 }
 
 void MainModel::deleteDictation(const DictationRecord& record, bool toast)
@@ -75,7 +74,7 @@ void MainModel::deleteDictation(const DictationRecord& record, bool toast)
         return;
     if (m_scenario->dryRun) {
         if (toast)
-            showToast({QStringLiteral("Deleted"), design::SVGIcon::trash()}, kToastSeconds);
+            showToast({QStringLiteral("Deleted"), design::SVGIcon::trash()}, design::kToastSeconds);
         return;
     }
     // Seals are evaluated over the history before the deletion, so that the dictation being
@@ -128,10 +127,10 @@ void MainModel::finishDeletion(const DictationRecord& record, const std::optiona
     if (failure) {
         Log::error(QStringLiteral("Delete dictation ") + QString::number(*record.id) + QStringLiteral(": ") + *failure);
         showToast({QStringLiteral("Couldn't delete it. Try again in a moment."), design::SVGIcon::close()},
-                  kToastSeconds);
+                  design::kToastSeconds);
     } else {
         if (toast)
-            showToast({QStringLiteral("Deleted"), design::SVGIcon::trash()}, kToastSeconds);
+            showToast({QStringLiteral("Deleted"), design::SVGIcon::trash()}, design::kToastSeconds);
         if (onDeleted)
             onDeleted(record);
     }
@@ -252,7 +251,7 @@ void MainModel::openExhibition(qint64 threshold)
         QList<DictationRecord> records;
         std::optional<QString> failure;
         try {
-            records = store->recent(kHistoryCap);
+            records = store->recent(MainModel::kHistoryCap);
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         } catch (...) {

@@ -23,7 +23,6 @@ namespace tovik {
 
 namespace {
 
-constexpr int kHistoryCap = 50000;
 constexpr int kRecentRows = 40;
 constexpr qsizetype kHomeFeedCap = 300; // as the home facts keep it
 
@@ -148,7 +147,7 @@ MainModel::LoadResult MainModel::computeLoad(const LoadInputs& inputs, LoadWork&
     bool readable = true;
     try {
         // Only the columns the insights and seals read; the recent rows are read whole below.
-        records = inputs.store->insightsRows(kHistoryCap);
+        records = inputs.store->insightsRows(MainModel::kHistoryCap);
     } catch (...) {
         readable = false; // an unreadable history loads as an empty one
     }

@@ -54,7 +54,6 @@ using namespace tovik::design;
 
 namespace {
 
-constexpr double kToastSeconds = 2.4;
 
 // The reveal card lands this long after it starts: the chime sounds with it.
 constexpr double kRevealLead = 2.25;
@@ -298,7 +297,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {
                          if (weak)
-                             weak->showToast(message, kToastSeconds);
+                             weak->showToast(message, design::kToastSeconds);
                      }})
         .frame({.minWidth = 940, .maxWidth = kInfinity, .minHeight = 640, .maxHeight = kInfinity})
         .onChange(QVariant(model.revealing()),

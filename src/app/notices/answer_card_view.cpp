@@ -24,7 +24,6 @@ namespace Calm = design::Calm;
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 const Color edge = Color::rgb(34, 36, 38);
 const Color quiet = Color::rgb(142, 151, 154);
 const Color darkLabel = Color::rgb(16, 18, 19);
@@ -67,7 +66,7 @@ View handle(AnswerModel* model)
     return Shape::capsule()
         .fill(Color::rgb(58, 61, 64))
         .frame(40, 4)
-        .frame(FlexFrame{.maxWidth = inf, .minHeight = 10, .maxHeight = 10, .alignment = Alignment::top()})
+        .frame(FlexFrame{.maxWidth = kInfinity, .minHeight = 10, .maxHeight = 10, .alignment = Alignment::top()})
         // A thin strip is hard to catch: it takes the pointer 6 pt around it too.
         .contentShape(Shape::rect().inset(-6))
         .onTapGesture([model] { if (model->onHome) model->onHome(); }, 2)
@@ -90,7 +89,7 @@ View earlier(const AnswerModel* model)
         rows.push_back(HStack(VAlign::Center, 8,
                               {text(quoted(e.question), 13, Calm::text2()).lineLimit(1).layoutPriority(1),
                                text(answer, 13, quiet).lineLimit(1)})
-                           .frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()})
+                           .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()})
                            .id(e.id));
     }
     rows.push_back(ColorView(edge).frame(std::nullopt, 1));
@@ -121,7 +120,7 @@ View answerBody(AnswerModel* model, const QString& answer)
         View body = text(answer, 16, Calm::text1())
                         .lineSpacing(6)
                         .fixedSize(false, true)
-                        .frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()})
+                        .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()})
                         .readFrame([model, bodyHeight](const QRectF& r) mutable {
                             if (std::abs(r.height() - bodyHeight.get()) > 0.5) {
                                 bodyHeight.set(r.height());
@@ -159,7 +158,7 @@ View footer(AnswerModel* model)
                         .frame(std::nullopt, 38)
                         .background(Shape::roundedRect(11).fill(secondary ? Color::rgb(30, 33, 36) : Calm::text1()));
     std::vector<View> row{
-        text(CommandAnswer::escHint, 13, quiet).frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()}),
+        text(CommandAnswer::escHint, 13, quiet).frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()}),
         Button([model] { if (model->onCopy) model->onCopy(); }, copyFace)
             .accessibilityLabel(copied ? QStringLiteral("Copied") : QStringLiteral("Copy")),
     };
@@ -184,7 +183,7 @@ View card(AnswerModel* model, const AnswerModel::Exchange& e)
                           {badge(),
                            text(quoted(e.question), 15, Calm::text2())
                                .lineLimit(2)
-                               .frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()}),
+                               .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()}),
                            closeButton(model)}));
     rows.push_back(answerBody(model, e.answer));
     if (!e.source.isEmpty())

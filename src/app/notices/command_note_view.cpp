@@ -21,7 +21,6 @@ using Kind = CommandNoteModel::Content::Kind;
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 const Color edgeGrey = Color::rgb(48, 48, 47);
 
 View NoteSurface(double radius)
@@ -68,7 +67,7 @@ View lines(const QString& title, const QString& detail, const QString& heldBack 
                   {Text(StyledText(title)).font(design::Fonts::ui(13, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
                    detailView})
         .fixedSize()
-        .frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()});
+        .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()});
 }
 
 View keepUndoCard(CommandNoteModel* model)
@@ -97,7 +96,7 @@ View keepUndoCard(CommandNoteModel* model)
         .overlay(GeometryReader([remaining](const GeometryProxy& g) {
                      return ColorView(Color::white(0.35))
                          .frame(g.size.width() * remaining, 2)
-                         .frame(FlexFrame{.maxWidth = inf, .maxHeight = inf, .alignment = Alignment::bottomLeading()});
+                         .frame(FlexFrame{.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()});
                  }),
                  Alignment::bottomLeading())
         .clipShape(Shape::roundedRect(13))

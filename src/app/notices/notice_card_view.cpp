@@ -19,7 +19,6 @@ namespace Calm = design::Calm;
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 Font uiFont(double size, FontWeight weight) { return design::Fonts::ui(size, weight); }
 

@@ -15,7 +15,7 @@ using design::SVGIcon;
 // switches), at the sizes the guide's script places its pointer on.
 namespace {
 
-const Color kInk = Color::rgb(29, 29, 31);       // #1D1D1F
+const Color kWindowInk = Color::rgb(29, 29, 31);       // #1D1D1F
 const Color kSecondary = Color::rgb(110, 110, 115); // #6E6E73
 const Color kControls = Color::rgb(60, 60, 67);   // #3C3C43
 const Color kAccent = Color::rgb(53, 132, 228);   // the desktop's blue accent
@@ -53,7 +53,7 @@ View entryRow(const SidebarEntry& entry)
     return HStack(VAlign::Center, 9,
                   {
                       CalmIcon(*entry.icon, 13, 1.8).foregroundStyle(kControls).frame(18, 18),
-                      Text(entry.name).font(uiFont(12.5, chosen ? FontWeight::Semibold : FontWeight::Regular)).foregroundStyle(kInk).lineLimit(1),
+                      Text(entry.name).font(uiFont(12.5, chosen ? FontWeight::Semibold : FontWeight::Regular)).foregroundStyle(kWindowInk).lineLimit(1),
                       Spacer(),
                   })
         .padding(Edge::Horizontal, 7)
@@ -76,7 +76,7 @@ View sidebarView()
                          {
                              flatButton(CalmIcon(SVGIcon::search(), 12, 1.8).foregroundStyle(kControls), 24),
                              Spacer(),
-                             Text(QStringLiteral("Settings")).font(uiFont(12.5, FontWeight::Bold)).foregroundStyle(kInk),
+                             Text(QStringLiteral("Settings")).font(uiFont(12.5, FontWeight::Bold)).foregroundStyle(kWindowInk),
                              Spacer(),
                              flatButton(CalmIcon(SVGIcon::more(), 12, 1.8).foregroundStyle(kControls), 24),
                          })
@@ -104,7 +104,7 @@ View appRow(View icon, const QString& name, double on, bool divider)
     View row = HStack(VAlign::Center, 10,
                       {
                           icon.frame(20, 20),
-                          Text(name).font(uiFont(12.5, FontWeight::Regular)).foregroundStyle(kInk).lineLimit(1),
+                          Text(name).font(uiFont(12.5, FontWeight::Regular)).foregroundStyle(kWindowInk).lineLimit(1),
                           Spacer(),
                           switchView(on),
                       })
@@ -129,7 +129,7 @@ View paneHeader(const QString& pane)
                      .frame(22, 22)
                      .background(Shape::circle().fill(Color::black(0.08)));
     return ZStack({
-                      Text(pane).font(uiFont(14, FontWeight::Bold)).foregroundStyle(kInk).lineLimit(1),
+                      Text(pane).font(uiFont(14, FontWeight::Bold)).foregroundStyle(kWindowInk).lineLimit(1),
                       HStack(VAlign::Center, 0, {back, Spacer(), close}),
                   })
         .padding(Edge::Horizontal, 14)

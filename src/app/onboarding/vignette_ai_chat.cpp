@@ -12,8 +12,8 @@ using design::SVGIcon;
 
 namespace {
 
-const Color kInk = Color::rgb(20, 20, 19);
-const Color kGrey = Color::rgb(115, 114, 108);
+const Color kChatInk = Color::rgb(20, 20, 19);
+const Color kChatGrey = Color::rgb(115, 114, 108);
 const Color kEdge = Color::rgb(227, 225, 215);
 
 // The greeting's face: Georgia where it is installed, else the design's serif.
@@ -36,7 +36,7 @@ View rail(const std::optional<QString>& name)
                        .frame(26, 26)
                        .background(Shape::circle().fill(Color::rgb(61, 57, 41)))
                        .padding(Edge::Bottom, 12)})
-        .foregroundStyle(kGrey)
+        .foregroundStyle(kChatGrey)
         .padding(Edge::Top, 48)
         .frame({.minWidth = 50, .maxWidth = 50, .maxHeight = kInfinity})
         .background(ColorView(Color::rgb(245, 244, 238)));
@@ -49,9 +49,9 @@ View outlinedButton(const SVGIcon& icon)
 
 View messageBox(const std::optional<QString>& prompt, double t)
 {
-    View content = prompt ? Text(*prompt).font(vignetteFont(14.5)).foregroundStyle(kInk).fixedSize(false, true)
+    View content = prompt ? Text(*prompt).font(vignetteFont(14.5)).foregroundStyle(kChatInk).fixedSize(false, true)
                           : HStack(VAlign::Center, 0,
-                                   {Caret(17, kInk, t), Text(QStringLiteral("How can I help you today?")).font(vignetteFont(14.5)).foregroundStyle(kGrey)});
+                                   {Caret(17, kChatInk, t), Text(QStringLiteral("How can I help you today?")).font(vignetteFont(14.5)).foregroundStyle(kChatGrey)});
     View textLine = HStack(VAlign::Top, 0, {content, Spacer(0)})
                         .frame({.maxWidth = kInfinity, .minHeight = 42, .alignment = Alignment::topLeading()})
                         .padding(Edge::Horizontal, 2);
@@ -62,7 +62,7 @@ View messageBox(const std::optional<QString>& prompt, double t)
                              .foregroundStyle(Color::white())
                              .frame(32, 32)
                              .background(Shape::roundedRect(9).fill(Color::rgb(198, 97, 63).opacity(prompt ? 1 : 0.5)))})
-                     .foregroundStyle(kGrey);
+                     .foregroundStyle(kChatGrey);
     return VStack(HAlign::Leading, 10, {textLine, tools})
         .padding(EdgeInsets{14, 14, 10, 14})
         .background(Shape::roundedRect(18).fill(Color::white()))
@@ -82,7 +82,7 @@ View chips()
     std::vector<View> row;
     for (const Chip& chip : table)
         row.push_back(HStack(VAlign::Center, 5, {CalmIcon(chip.icon, 12, 1.6), Text(chip.title).font(vignetteFont(13))})
-                          .foregroundStyle(kGrey)
+                          .foregroundStyle(kChatGrey)
                           .padding(Edge::Horizontal, 10)
                           .frame(std::nullopt, 28)
                           .overlay(Shape::roundedRect(8).strokeBorder(kEdge, 1)));
@@ -94,7 +94,7 @@ View chips()
 View AIChatVignette(const std::optional<QString>& prompt, const std::optional<QString>& name, double t)
 {
     const QString greeting = name ? QStringLiteral("Good evening, ") + *name : QStringLiteral("Good evening");
-    View main = VStack(HAlign::Center, 18, {Text(greeting).font(greetingFont()).foregroundStyle(kInk).lineLimit(1), messageBox(prompt, t), chips()})
+    View main = VStack(HAlign::Center, 18, {Text(greeting).font(greetingFont()).foregroundStyle(kChatInk).lineLimit(1), messageBox(prompt, t), chips()})
                     .padding(Edge::Horizontal, 34)
                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
     return ZStack(Alignment::topLeading(),

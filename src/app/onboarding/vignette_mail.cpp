@@ -15,8 +15,8 @@ namespace {
 // The film's sample message greets the recipient by this first name.
 const QString kRecipient = QStringLiteral("Jonah Reyes");
 const QString kDomain = QStringLiteral("northwind.co");
-const Color kInk = Color::rgb(29, 29, 31);
-const Color kGrey = Color::rgb(134, 134, 139);
+const Color kMailInk = Color::rgb(29, 29, 31);
+const Color kMailGrey = Color::rgb(134, 134, 139);
 const Color kHairline = Color::rgb(229, 229, 229);
 
 View hairline()
@@ -27,7 +27,7 @@ View hairline()
 View row(const QString& label, View content)
 {
     return HStack(VAlign::Center, 8,
-                  {Text(label).font(vignetteFont(13)).foregroundStyle(kGrey).frame({.minWidth = 52, .maxWidth = 52, .alignment = Alignment::leading()}),
+                  {Text(label).font(vignetteFont(13)).foregroundStyle(kMailGrey).frame({.minWidth = 52, .maxWidth = 52, .alignment = Alignment::leading()}),
                    content, Spacer()})
         .frame({.maxWidth = kInfinity, .minHeight = 32, .maxHeight = 32})
         .overlay(hairline(), Alignment::bottom());
@@ -41,10 +41,10 @@ View toolbar()
                     .padding(Edge::Leading, 10);
     return HStack(VAlign::Center, 12,
                   {TrafficLights(11), send,
-                   Text(QStringLiteral("Revised plan")).font(vignetteFont(13, FontWeight::Bold)).foregroundStyle(kInk).padding(Edge::Leading, 4), Spacer(),
+                   Text(QStringLiteral("Revised plan")).font(vignetteFont(13, FontWeight::Bold)).foregroundStyle(kMailInk).padding(Edge::Leading, 4), Spacer(),
                    CalmIcon(SVGIcon::showOriginal(), 16, 1.5), CalmIcon(SVGIcon::edit(), 16, 1.5), CalmIcon(SVGIcon::link(), 16, 1.5),
                    CalmIcon(SVGIcon::copy(), 16, 1.5), CalmIcon(SVGIcon::chevronDown(), 11, 2)})
-        .foregroundStyle(kGrey)
+        .foregroundStyle(kMailGrey)
         .padding(Edge::Horizontal, 14)
         .frame({.maxWidth = kInfinity, .minHeight = 46, .maxHeight = 46})
         .background(ColorView(Color::rgb(246, 246, 246)))
@@ -60,13 +60,13 @@ View MailVignette(const std::optional<QString>& body, const QString& name, doubl
                      .foregroundStyle(Color::rgb(11, 99, 206))
                      .padding(EdgeInsets{2, 7, 2, 7})
                      .background(Shape::roundedRect(5).fill(Color::rgb(229, 240, 255)));
-    const auto plain = [&](const QString& text) { return Text(text).font(vignetteFont(13)).foregroundStyle(kInk).lineLimit(1); };
+    const auto plain = [&](const QString& text) { return Text(text).font(vignetteFont(13)).foregroundStyle(kMailInk).lineLimit(1); };
     View header = VStack(HAlign::Center, 0,
                          {row(QStringLiteral("To:"), token), row(QStringLiteral("Cc:"), EmptyView()),
                           row(QStringLiteral("Subject:"), plain(QStringLiteral("Revised plan"))),
                           row(QStringLiteral("From:"), plain(name + QStringLiteral(" \u2039") + name.toLower() + u'@' + kDomain + QStringLiteral("\u203A")))})
                       .padding(Edge::Horizontal, 18);
-    View content = body ? Text(*body).font(vignetteFont(14)).lineSpacing(3).foregroundStyle(kInk).fixedSize(false, true) : Caret(17, kInk, t);
+    View content = body ? Text(*body).font(vignetteFont(14)).lineSpacing(3).foregroundStyle(kMailInk).fixedSize(false, true) : Caret(17, kMailInk, t);
     View bodyBlock = VStack(HAlign::Leading, 10, {content}).padding(EdgeInsets{14, 18, 14, 18});
     return VStack(HAlign::Leading, 0, {toolbar(), header, bodyBlock, Spacer(0)})
         .frame(600, 340, Alignment::topLeading())

@@ -14,8 +14,8 @@ using design::SVGIcon;
 
 namespace {
 
-const Color kInk = Color::rgb(29, 29, 31);
-const Color kGrey = Color::rgb(134, 134, 139);
+const Color kMessagesInk = Color::rgb(29, 29, 31);
+const Color kMessagesGrey = Color::rgb(134, 134, 139);
 const Color kBlue = Color::rgb(10, 132, 255);
 // The command scene's rewrite greets this contact by the first name.
 const QString kContact = QStringLiteral("Maya Chen");
@@ -37,7 +37,7 @@ const Convo kConvos[] = {
 
 View convo(const Convo& c)
 {
-    const Color ink = c.on ? Color::white() : kInk;
+    const Color ink = c.on ? Color::white() : kMessagesInk;
     View avatar = Text(c.initials)
                       .font(vignetteFont(12, FontWeight::Semibold))
                       .foregroundStyle(Color::white())
@@ -57,7 +57,7 @@ View bubble(const QString& text, bool mine)
 {
     return Text(text)
         .font(vignetteFont(14))
-        .foregroundStyle(mine ? Color::white() : kInk)
+        .foregroundStyle(mine ? Color::white() : kMessagesInk)
         .fixedSize(false, true)
         .padding(EdgeInsets{7, 12, 7, 12})
         .background(Shape::capsule().fill(mine ? kBlue : Color::rgb(233, 233, 235)))
@@ -65,12 +65,12 @@ View bubble(const QString& text, bool mine)
         .padding(Edge::Horizontal, 14);
 }
 
-View sidebar()
+View conversationList()
 {
     std::vector<View> column{
-        HStack(VAlign::Center, std::nullopt, {Spacer(), CalmIcon(SVGIcon::edit(), 15, 1.6).foregroundStyle(kGrey)}).frame(std::nullopt, 22).padding(Edge::Top, 10),
+        HStack(VAlign::Center, std::nullopt, {Spacer(), CalmIcon(SVGIcon::edit(), 15, 1.6).foregroundStyle(kMessagesGrey)}).frame(std::nullopt, 22).padding(Edge::Top, 10),
         HStack(VAlign::Center, 6, {CalmIcon(SVGIcon::search(), 12, 1.6), Text(QStringLiteral("Search")).font(vignetteFont(13)), Spacer()})
-            .foregroundStyle(kGrey)
+            .foregroundStyle(kMessagesGrey)
             .padding(Edge::Horizontal, 8)
             .frame({.maxWidth = kInfinity, .minHeight = 26, .maxHeight = 26})
             .background(Shape::roundedRect(7).fill(Color::black(0.06)))
@@ -92,26 +92,26 @@ View messageField(const QString& text, double selection, const std::function<voi
     const double chosen = std::clamp(selection, 0.0, 1.0);
     // One highlight over the chosen fraction of the whole laid-out block, not one per line.
     View highlight = Shape::rect().fill(kBlue.opacity(0.28)).scaleEffect(std::max(chosen, 1e-3), 1, UnitPoint::leading()).opacity(chosen > 0 ? 1 : 0);
-    View message = Text(text).font(vignetteFont(14)).foregroundStyle(kInk).fixedSize(false, true).background(highlight);
+    View message = Text(text).font(vignetteFont(14)).foregroundStyle(kMessagesInk).fixedSize(false, true).background(highlight);
     if (messageFrame)
         message = message.readFrame(messageFrame);
-    return HStack(VAlign::Top, std::nullopt, {message, Spacer(), CalmIcon(SVGIcon::mic(), 15, 1.6).foregroundStyle(kGrey)})
+    return HStack(VAlign::Top, std::nullopt, {message, Spacer(), CalmIcon(SVGIcon::mic(), 15, 1.6).foregroundStyle(kMessagesGrey)})
         .padding(EdgeInsets{8, 12, 8, 12})
         .overlay(Shape::roundedRect(17).strokeBorder(Color::rgb(209, 209, 214), 1));
 }
 
 View pane(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame)
 {
-    const StyledText to = StyledText(QStringLiteral("To:  ")).font(vignetteFont(13)).color(kGrey)
-                          + StyledText(kContact).font(vignetteFont(13, FontWeight::Bold)).color(kInk);
-    View header = HStack(VAlign::Center, std::nullopt, {Spacer(), Text(to), Spacer(), CalmIcon(SVGIcon::info(), 15, 1.6).foregroundStyle(kGrey)})
+    const StyledText to = StyledText(QStringLiteral("To:  ")).font(vignetteFont(13)).color(kMessagesGrey)
+                          + StyledText(kContact).font(vignetteFont(13, FontWeight::Bold)).color(kMessagesInk);
+    View header = HStack(VAlign::Center, std::nullopt, {Spacer(), Text(to), Spacer(), CalmIcon(SVGIcon::info(), 15, 1.6).foregroundStyle(kMessagesGrey)})
                       .padding(Edge::Horizontal, 14)
                       .frame({.maxWidth = kInfinity, .minHeight = 44, .maxHeight = 44})
                       .overlay(Shape::rect().fill(Color::rgb(229, 229, 229)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}), Alignment::bottom());
-    View plus = CalmIcon(SVGIcon::plus(), 13, 1.8).foregroundStyle(kGrey).frame(20, 20).background(Shape::circle().fill(Color::black(0.06)));
+    View plus = CalmIcon(SVGIcon::plus(), 13, 1.8).foregroundStyle(kMessagesGrey).frame(20, 20).background(Shape::circle().fill(Color::black(0.06)));
     return VStack(HAlign::Center, 0,
                   {header, Spacer(),
-                   Text(LinuxReading::of(QStringLiteral("iMessage \u00B7 Today 9:14 AM"))).font(vignetteFont(11)).foregroundStyle(kGrey).padding(Edge::Bottom, 8),
+                   Text(LinuxReading::of(QStringLiteral("iMessage \u00B7 Today 9:14 AM"))).font(vignetteFont(11)).foregroundStyle(kMessagesGrey).padding(Edge::Bottom, 8),
                    bubble(QStringLiteral("Morning! How\u2019s the launch prep going?"), false),
                    bubble(QStringLiteral("Good! Pricing slide is almost done."), true).padding(Edge::Top, 8),
                    HStack(VAlign::Bottom, 8, {plus, messageField(text, selection, messageFrame)}).padding(12)})
@@ -123,7 +123,7 @@ View pane(const QString& text, double selection, const std::function<void(const 
 
 View MessagesVignette(const QString& text, double selection, std::function<void(const QRectF&)> messageFrame)
 {
-    return HStack(VAlign::Center, 0, {sidebar(), pane(text, selection, messageFrame)}).frame(600, 340).clipShape(Shape::roundedRect(12));
+    return HStack(VAlign::Center, 0, {conversationList(), pane(text, selection, messageFrame)}).frame(600, 340).clipShape(Shape::roundedRect(12));
 }
 
 } // namespace tovik::onboarding

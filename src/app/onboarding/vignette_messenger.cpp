@@ -51,7 +51,7 @@ View chat(const Chat& c)
         .padding(Edge::Horizontal, 6);
 }
 
-View sidebar()
+View chatSidebar()
 {
     return VStack(HAlign::Center, 16,
                   {CalmIcon(OBIcons::message(), 16, 1.6).foregroundStyle(Color::rgb(29, 170, 97)).frame(30, 30).background(Shape::circle().fill(Color::rgb(217, 253, 211))),
@@ -138,7 +138,7 @@ View MessengerVignette(const std::optional<QString>& reply, double t)
 {
     return ZStack(Alignment::topLeading(),
                   {HStack(VAlign::Center, 0,
-                          {sidebar(), chatList(), Shape::rect().fill(Color::rgb(233, 237, 239)).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
+                          {chatSidebar(), chatList(), Shape::rect().fill(Color::rgb(233, 237, 239)).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
                            openChat(reply, t)}),
                    TrafficLights(11).padding(13)})
         .frame(600, 340)

@@ -14,7 +14,7 @@ namespace {
 
 const QString kWorkspace = QStringLiteral("Northwind");
 const Color kAubergine = Color::rgb(63, 14, 64);
-const Color kInk = Color::rgb(29, 28, 29);
+const Color kTeamInk = Color::rgb(29, 28, 29);
 const Color kMuted = Color::rgb(97, 96, 97);
 
 struct Colleague {
@@ -113,8 +113,8 @@ View composer(const std::optional<QString>& draft, double t)
                        .padding(Edge::Horizontal, 10)
                        .frame({.maxWidth = kInfinity, .minHeight = 30, .maxHeight = 30})
                        .background(ColorView(Color::rgb(248, 248, 248)));
-    View content = draft ? Text(*draft).font(vignetteFont(14)).foregroundStyle(kInk).fixedSize(false, true)
-                         : HStack(VAlign::Center, 0, {Caret(17, kInk, t), Text(QStringLiteral("Message #launch")).font(vignetteFont(14)).foregroundStyle(kMuted)});
+    View content = draft ? Text(*draft).font(vignetteFont(14)).foregroundStyle(kTeamInk).fixedSize(false, true)
+                         : HStack(VAlign::Center, 0, {Caret(17, kTeamInk, t), Text(QStringLiteral("Message #launch")).font(vignetteFont(14)).foregroundStyle(kMuted)});
     View textRow = HStack(VAlign::Top, 0, {content, Spacer(0)})
                        .padding(EdgeInsets{8, 12, 0, 12})
                        .frame({.maxWidth = kInfinity, .minHeight = 44, .alignment = Alignment::topLeading()});
@@ -137,7 +137,7 @@ View composer(const std::optional<QString>& draft, double t)
 View channelPane(const std::optional<QString>& draft, double t)
 {
     View header = HStack(VAlign::Center, std::nullopt,
-                         {Text(QStringLiteral("# launch")).font(vignetteFont(15, FontWeight::Black)).foregroundStyle(kInk),
+                         {Text(QStringLiteral("# launch")).font(vignetteFont(15, FontWeight::Black)).foregroundStyle(kTeamInk),
                           CalmIcon(SVGIcon::chevronDown(), 12, 2).foregroundStyle(kMuted), Spacer(),
                           Text(QStringLiteral("14"))
                               .font(vignetteFont(12))
@@ -160,7 +160,7 @@ View channelPane(const std::optional<QString>& draft, double t)
                                    Text(QStringLiteral("Can someone own the launch checklist for Friday? I want one list we all trust, not five."))
                                        .font(vignetteFont(14))
                                        .fixedSize(false, true)})
-                               .foregroundStyle(kInk),
+                               .foregroundStyle(kTeamInk),
                            Spacer(0)})
                        .padding(EdgeInsets{0, 16, 6, 16});
     return VStack(HAlign::Center, 0,

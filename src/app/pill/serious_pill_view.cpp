@@ -28,7 +28,6 @@ using SeriousMotion::Frame;
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 Font medium(double size) { return design::Fonts::ui(size, FontWeight::Medium); }
 
@@ -43,14 +42,14 @@ View boxAtCenter(View content, double bodyW)
     return content.frame(w, 30).offset(pillCenter.x() - w / 2, pillCenter.y() - 15);
 }
 
-View cancelButton(PillModel* model)
+View seriousCancelButton(PillModel* model)
 {
     View cross = xmarkGlyph(2.6, text2());
     View face = ZStack({Shape::circle().fill(Color::white(0.1)), cross}).frame(18, 18);
     return pillRoundButton([model] { if (model->onCancelTapped) model->onCancelTapped(); }, face, QStringLiteral("Cancel"));
 }
 
-View stopButton(PillModel* model)
+View seriousStopButton(PillModel* model)
 {
     const QColor ink = SeriousMotion::palette(model->serious.ink).primary;
     View face = ZStack({Shape::circle().fill(Color(ink)),
@@ -60,7 +59,7 @@ View stopButton(PillModel* model)
     return pillRoundButton([model] { if (model->onStopTapped) model->onStopTapped(); }, face, QStringLiteral("Stop and insert"));
 }
 
-View undoButton(PillModel* model)
+View seriousUndoButton(PillModel* model)
 {
     const QColor ink = SeriousMotion::palette(model->serious.ink).primary;
     View face = label(QStringLiteral("Undo"), Color(ink))
@@ -91,9 +90,9 @@ View messageView(const SeriousClock::Message& m, PillModel* model)
                            .padding(EdgeInsets{1.5, 5, 1.5, 5})
                            .background(Shape::roundedRect(4).fill(Color::white(0.1)))});
     case K::cancelled:
-        return HStack(VAlign::Center, 10, {label(QStringLiteral("Transcript cancelled"), text1()), undoButton(model)})
+        return HStack(VAlign::Center, 10, {label(QStringLiteral("Transcript cancelled"), text1()), seriousUndoButton(model)})
             .padding(EdgeInsets{0, 16, 0, 5})
-            .frame(FlexFrame{.maxWidth = inf, .alignment = Alignment::leading()});
+            .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()});
     }
     return EmptyView();
 }
@@ -109,7 +108,7 @@ const QString& chipTip(PillNote::Action a)
 View noteChip(PillNote::Action action, std::function<void()> tap)
 {
     const View content = label(action == PillNote::Action::signIn ? QStringLiteral("Sign in") : QStringLiteral("Settings"), text1())
-                             .frame(FlexFrame{.maxWidth = inf, .maxHeight = inf});
+                             .frame(FlexFrame{.maxWidth = kInfinity, .maxHeight = kInfinity});
     auto face = [content](bool hovering) { return content.background(Shape::capsule().fill(Color::white(hovering ? 0.16 : 0.1))); };
     return Button(std::move(tap), EmptyView())
         .buttonStyle(design::HoverFace{.face = face, .press = true, .fade = std::nullopt})
@@ -167,7 +166,7 @@ View seriousPillOverlay(const Frame& f, PillModel* model)
 {
     std::vector<View> layers;
     if (f.buttonsAlpha > 0.01)
-        layers.push_back(boxAtCenter(HStack(VAlign::Center, 0, {cancelButton(model), Spacer(0), stopButton(model)})
+        layers.push_back(boxAtCenter(HStack(VAlign::Center, 0, {seriousCancelButton(model), Spacer(0), seriousStopButton(model)})
                                          .padding(EdgeInsets{0, 6.25, 0, 6.25})
                                          .opacity(f.buttonsAlpha),
                                      f.bodyW));

@@ -27,11 +27,6 @@ Color rgb(int r, int g, int b)
     return Color::rgb(r, g, b);
 }
 
-View label(const QString& text, double size, FontWeight weight, const Color& color)
-{
-    return Text(text).font(Font::system(size, weight)).foregroundStyle(color);
-}
-
 // A 1-point rule along the bottom edge of a row, inset from both sides.
 View ruled(View row, const Color& color, double inset = 0)
 {
@@ -96,9 +91,9 @@ View slackComposer(const SlackCardSpec& spec)
     const bool focused = spec.handle && spec.handle->focused();
     const QString prompt = QStringLiteral("Message #launch");
     const View bar = HStack(VAlign::Center, 12, {
-                         label(QStringLiteral("B"), 12, FontWeight::Semibold, Slack::grey()),
-                         label(QStringLiteral("I"), 12, FontWeight::Semibold, Slack::grey()),
-                         label(QStringLiteral("S"), 12, FontWeight::Semibold, Slack::grey()),
+                         practiceLabel(QStringLiteral("B"), 12, FontWeight::Semibold, Slack::grey()),
+                         practiceLabel(QStringLiteral("I"), 12, FontWeight::Semibold, Slack::grey()),
+                         practiceLabel(QStringLiteral("S"), 12, FontWeight::Semibold, Slack::grey()),
                          ColorView(rgb(221, 221, 221)).frame(1, 14),
                          CalmIcon(SVGIcon::link(), 14, 1.6).foregroundStyle(Slack::grey()),
                          Spacer(),
@@ -108,9 +103,9 @@ View slackComposer(const SlackCardSpec& spec)
                          .background(ColorView(rgb(248, 248, 248)));
     std::vector<View> layers{PracticeField({spec.text, spec.handle, 15, 4, prompt}).frame(std::nullopt, 44)};
     if (empty && focused)
-        layers.push_back(label(prompt, 15, FontWeight::Regular, rgb(134, 134, 134)).padding(Edge::Leading, 2).allowsHitTesting(false));
+        layers.push_back(practiceLabel(prompt, 15, FontWeight::Regular, rgb(134, 134, 134)).padding(Edge::Leading, 2).allowsHitTesting(false));
     else if (empty)
-        layers.push_back(label(QStringLiteral("Click into the text field here"), 15, FontWeight::Medium, Slack::ink())
+        layers.push_back(practiceLabel(QStringLiteral("Click into the text field here"), 15, FontWeight::Medium, Slack::ink())
                              .frame({.maxWidth = kInfinity})
                              .padding(Edge::Top, 10)
                              .allowsHitTesting(false));
@@ -125,7 +120,7 @@ View slackComposer(const SlackCardSpec& spec)
                                 .foregroundStyle(Slack::grey())
                                 .frame(20, 20)
                                 .background(Shape::circle().fill(rgb(235, 235, 235))),
-                            label(QStringLiteral("Aa"), 11, FontWeight::Semibold, Slack::grey()),
+                            practiceLabel(QStringLiteral("Aa"), 11, FontWeight::Semibold, Slack::grey()),
                             Spacer(),
                             send,
                         })
@@ -152,7 +147,7 @@ View SlackPracticeCard(const SlackCardSpec& spec)
     const QString sender = PracticeLessons::People::colleagueA;
     const View header = ruled(HStack(VAlign::Center, 8, {
                                   components::AppIconImage(QStringLiteral("Slack"), 18),
-                                  label(QStringLiteral("# launch"), 15, FontWeight::Black, Slack::ink()),
+                                  practiceLabel(QStringLiteral("# launch"), 15, FontWeight::Black, Slack::ink()),
                                   CalmIcon(SVGIcon::chevronDown(), 11, 2).foregroundStyle(Slack::grey()),
                                   Spacer(),
                               })
@@ -162,12 +157,12 @@ View SlackPracticeCard(const SlackCardSpec& spec)
     const StyledText senderLine = StyledText(TextRun{sender + QStringLiteral("  "), Font::system(14, FontWeight::Black)})
                                   + StyledText(TextRun{QStringLiteral("10:42 AM"), Font::system(11.5), std::nullopt, false, Slack::grey()});
     const View message = HStack(VAlign::Top, 10, {
-                             label(sender.left(1), 15, FontWeight::Bold, Color::white())
+                             practiceLabel(sender.left(1), 15, FontWeight::Bold, Color::white())
                                  .frame(36, 36)
                                  .background(Shape::roundedRect(8).fill(rgb(232, 145, 45))),
                              VStack(HAlign::Leading, 3, {
                                  Text(senderLine).foregroundStyle(Slack::ink()),
-                                 label(LearnCards::greeting(spec.name), 15, FontWeight::Regular, Slack::ink()).fixedSize(false, true),
+                                 practiceLabel(LearnCards::greeting(spec.name), 15, FontWeight::Regular, Slack::ink()).fixedSize(false, true),
                              }),
                              Spacer(0),
                          })
@@ -189,7 +184,7 @@ View MailPracticeCard(const MailCardSpec& spec)
                                         .frame(16, 16)
                                         .padding(Edge::Leading, 6),
                                     components::AppIconImage(QStringLiteral("Mail"), 18),
-                                    label(QStringLiteral("Launch plan"), 13, FontWeight::Bold, Color::hex(QStringLiteral("1D1D1F"))),
+                                    practiceLabel(QStringLiteral("Launch plan"), 13, FontWeight::Bold, Color::hex(QStringLiteral("1D1D1F"))),
                                     Spacer(),
                                     CalmIcon(SVGIcon::link(), 15, 1.6).foregroundStyle(Color::hex(QStringLiteral("86868B"))),
                                 })
@@ -198,12 +193,12 @@ View MailPracticeCard(const MailCardSpec& spec)
                                     .background(ColorView(Color::hex(QStringLiteral("F6F6F6")))),
                                 line);
     const auto row = [&line](const QString& title, View content) {
-        return ruled(HStack(VAlign::Center, 6, {label(title, 14, FontWeight::Regular, Color::hex(QStringLiteral("6E6E73"))), content, Spacer()})
+        return ruled(HStack(VAlign::Center, 6, {practiceLabel(title, 14, FontWeight::Regular, Color::hex(QStringLiteral("6E6E73"))), content, Spacer()})
                          .padding(Edge::Horizontal, 18)
                          .frame(std::nullopt, 44),
                      line, 18);
     };
-    const View chip = label(PracticeLessons::People::colleagueBFull, 14, FontWeight::Regular, Color::hex(QStringLiteral("0B63CE")))
+    const View chip = practiceLabel(PracticeLessons::People::colleagueBFull, 14, FontWeight::Regular, Color::hex(QStringLiteral("0B63CE")))
                           .padding(EdgeInsets{2, 7, 2, 7})
                           .background(Shape::roundedRect(5).fill(Color::hex(QStringLiteral("E5F0FF"))));
     const View body = ZStack(Alignment::center(), {
@@ -215,7 +210,7 @@ View MailPracticeCard(const MailCardSpec& spec)
     return cardFrame(VStack(HAlign::Center, 0, {
         titleBar,
         row(QStringLiteral("To:"), chip),
-        row(QStringLiteral("Subject:"), label(QStringLiteral("Launch plan"), 14, FontWeight::Regular, Color::hex(QStringLiteral("1D1C1D")))),
+        row(QStringLiteral("Subject:"), practiceLabel(QStringLiteral("Launch plan"), 14, FontWeight::Regular, Color::hex(QStringLiteral("1D1C1D")))),
         focusesBox(body, spec.handle).padding(EdgeInsets{10, 14, 14, 14}),
     }));
 }

@@ -37,11 +37,6 @@ const Color& grey()
     return c;
 }
 
-View label(const QString& text, double size, FontWeight weight, const Color& color)
-{
-    return Text(text).font(Font::system(size, weight)).foregroundStyle(color);
-}
-
 // A 1-point rule along a row's bottom edge, over the row.
 View bottomRule(View row, const Color& color, double inset = 0)
 {
@@ -63,7 +58,7 @@ View field(const PracticeCardSpec& spec, const Box& box)
     std::vector<View> layers{PracticeField({spec.text, spec.handle, box.size, box.spacing, box.label})};
     const bool empty = spec.text.get && spec.text().isEmpty();
     if (empty && box.hint)
-        layers.push_back(label(*box.hint, box.size, FontWeight::Regular, hex("8E8E93")).allowsHitTesting(false));
+        layers.push_back(practiceLabel(*box.hint, box.size, FontWeight::Regular, hex("8E8E93")).allowsHitTesting(false));
     const QPointer<PracticeTextHandle> handle(spec.handle);
     return ZStack(Alignment::topLeading(), std::move(layers))
         .frame({.maxWidth = kInfinity, .minHeight = box.height, .maxHeight = box.height, .alignment = Alignment::topLeading()})
@@ -79,7 +74,7 @@ View titleBar(const QString& icon, const QString& title)
     return bottomRule(HStack(VAlign::Center, 12, {
                           onboarding::TrafficLights(10),
                           components::AppIconImage(icon, 16).padding(Edge::Leading, 4),
-                          label(title, 13, FontWeight::Bold, hex("1D1D1F")).lineLimit(1),
+                          practiceLabel(title, 13, FontWeight::Bold, hex("1D1D1F")).lineLimit(1),
                           Spacer(),
                       })
                           .padding(Edge::Horizontal, 14)
@@ -90,13 +85,13 @@ View titleBar(const QString& icon, const QString& title)
 
 std::vector<View> mail(const PracticeCardSpec& spec, const PracticeChrome::Mail& m)
 {
-    const View chip = label(m.to, 13, FontWeight::Regular, hex("0B63CE"))
+    const View chip = practiceLabel(m.to, 13, FontWeight::Regular, hex("0B63CE"))
                           .padding(Edge::Horizontal, 6)
                           .padding(Edge::Vertical, 2)
                           .background(Shape::roundedRect(5).fill(hex("E5F0FF")));
     return {
         titleBar(QStringLiteral("Mail"), m.subject),
-        bottomRule(HStack(VAlign::Center, 6, {label(QStringLiteral("To:"), 13, FontWeight::Regular, hex("6E6E73")), chip, Spacer()})
+        bottomRule(HStack(VAlign::Center, 6, {practiceLabel(QStringLiteral("To:"), 13, FontWeight::Regular, hex("6E6E73")), chip, Spacer()})
                        .padding(Edge::Horizontal, 16)
                        .frame(std::nullopt, 38),
                    hex("E5E5E5"), 16),
@@ -110,7 +105,7 @@ std::vector<View> mail(const PracticeCardSpec& spec, const PracticeChrome::Mail&
 View avatar(const QString& from)
 {
     const Color fill = from == PracticeLessons::People::colleagueB ? hex("7C5CBF") : hex("E8912D");
-    return label(from.left(1), 14, FontWeight::Bold, Color::white())
+    return practiceLabel(from.left(1), 14, FontWeight::Bold, Color::white())
         .frame(32, 32)
         .background(Shape::roundedRect(7).fill(fill));
 }
@@ -123,7 +118,7 @@ std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slac
                             + StyledText(TextRun{QStringLiteral("10:42 AM"), Font::system(11), std::nullopt, false, grey()});
     return {
         bottomRule(HStack(VAlign::Center, 8, {components::AppIconImage(QStringLiteral("Slack"), 16),
-                                              label(QStringLiteral("# ") + s.channel, 14, FontWeight::Black, ink()), Spacer()})
+                                              practiceLabel(QStringLiteral("# ") + s.channel, 14, FontWeight::Black, ink()), Spacer()})
                        .padding(Edge::Horizontal, 14)
                        .frame(std::nullopt, 40),
                    hex("E2E2E2")),
@@ -131,7 +126,7 @@ std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slac
                    avatar(s.from),
                    VStack(HAlign::Leading, 3, {
                               Text(name).foregroundStyle(ink()),
-                              label(s.message, 14.5, FontWeight::Regular, ink()).fixedSize(false, true),
+                              practiceLabel(s.message, 14.5, FontWeight::Regular, ink()).fixedSize(false, true),
                           }),
                    Spacer(0),
                })
@@ -151,13 +146,13 @@ std::vector<View> messages(const PracticeCardSpec& spec, const PracticeChrome::M
 {
     return {
         bottomRule(HStack(VAlign::Center, 8, {components::AppIconImage(QStringLiteral("Messages"), 16),
-                                              label(m.name, 13, FontWeight::Semibold, hex("1D1D1F")), Spacer()})
+                                              practiceLabel(m.name, 13, FontWeight::Semibold, hex("1D1D1F")), Spacer()})
                        .padding(Edge::Horizontal, 14)
                        .frame(std::nullopt, 40)
                        .background(ColorView(hex("F6F6F6"))),
                    hex("E5E5E5")),
         HStack(VAlign::Center, std::nullopt, {
-                   label(m.message, 14.5, FontWeight::Regular, hex("1D1D1F"))
+                   practiceLabel(m.message, 14.5, FontWeight::Regular, hex("1D1D1F"))
                        .fixedSize(false, true)
                        .padding(Edge::Horizontal, 12)
                        .padding(Edge::Vertical, 8)
@@ -180,7 +175,7 @@ std::vector<View> notes(const PracticeCardSpec& spec, const PracticeChrome::Note
 {
     return {
         titleBar(QStringLiteral("Notes"), QStringLiteral("Notes")),
-        label(n.title, 20, FontWeight::Bold, hex("1D1D1F")).padding(Edge::Horizontal, 18).padding(Edge::Top, 16),
+        practiceLabel(n.title, 20, FontWeight::Bold, hex("1D1D1F")).padding(Edge::Horizontal, 18).padding(Edge::Top, 16),
         field(spec, {96, 15, 6, QStringLiteral("Note"), std::nullopt})
             .padding(Edge::Horizontal, 18)
             .padding(Edge::Top, 8)
@@ -189,6 +184,11 @@ std::vector<View> notes(const PracticeCardSpec& spec, const PracticeChrome::Note
 }
 
 } // namespace
+
+View practiceLabel(const QString& text, double size, FontWeight weight, const Color& color)
+{
+    return Text(text).font(Font::system(size, weight)).foregroundStyle(color);
+}
 
 View InlineKey(const QString& text)
 {
@@ -234,7 +234,7 @@ View PracticeInstruction(const PracticeInstructionSpec& spec)
     for (qsizetype i = 0; i < spec.keys.size(); ++i) {
         if (i > 0)
             items.push_back(Text(QStringLiteral("+")).foregroundStyle(text3()));
-        items.push_back(InlineKey(spec.keys.at(i)));
+        items.push_back(tovik::InlineKey(spec.keys.at(i)));
     }
     if (!spec.tail.isEmpty())
         items.push_back(Text(spec.tail).foregroundStyle(text2()).fixedSize(false, true));

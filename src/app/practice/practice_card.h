@@ -28,6 +28,9 @@ struct PracticeInstructionSpec {
 };
 ui::View PracticeInstruction(const PracticeInstructionSpec& spec);
 
+// A line of the cards' text in the system font.
+ui::View practiceLabel(const QString& text, double size, ui::FontWeight weight, const ui::Color& color);
+
 // A key cap set in a line of text.
 ui::View InlineKey(const QString& label);
 

@@ -22,7 +22,6 @@ using LibraryTexts::quoted;
 
 namespace {
 
-constexpr double kToastSeconds = 2.4;
 const QString kBannerClosed = QStringLiteral("snippetsBannerClosed");
 const QString kAll = QStringLiteral("All");
 const QString kMostUsed = QStringLiteral("Most used");
@@ -194,7 +193,7 @@ void SnippetsPageModel::save(const Snippet& snippet)
         list.prepend(snippet);
     } else {
         // Nothing was stored: the message carries the failure mark.
-        m_main.showToast({SnippetImport::fullLine(), SVGIcon::close()}, kToastSeconds);
+        m_main.showToast({SnippetImport::fullLine(), SVGIcon::close()}, design::kToastSeconds);
         return;
     }
     store(list);
@@ -202,7 +201,7 @@ void SnippetsPageModel::save(const Snippet& snippet)
     announce();
     const QString text = isNew ? QStringLiteral("Say ") + quoted(snippet.trigger) + QStringLiteral(" and Tovik types it")
                                : QStringLiteral("Saved ") + quoted(snippet.trigger);
-    m_main.showToast({text, SVGIcon::check()}, kToastSeconds);
+    m_main.showToast({text, SVGIcon::check()}, design::kToastSeconds);
 }
 
 void SnippetsPageModel::remove(const QList<Snippet>& items)
@@ -220,7 +219,7 @@ void SnippetsPageModel::remove(const QList<Snippet>& items)
     announce();
     const QString text = items.size() == 1 ? QStringLiteral("Removed ") + quoted(items.first().trigger)
                                            : QStringLiteral("Removed %1 snippets").arg(items.size());
-    m_main.showToast({text, SVGIcon::trash()}, kToastSeconds);
+    m_main.showToast({text, SVGIcon::trash()}, design::kToastSeconds);
 }
 
 void SnippetsPageModel::removeSelected()
@@ -259,7 +258,7 @@ void SnippetsPageModel::applyImport(const SnippetImport::Plan& plan)
     store(snippetsAfterImport(plan, TovikSettings::snippets()));
     m_import.close(false);
     reload();
-    m_main.showToast({QStringLiteral("Added ") + snippetsCount(plan.snippets.size()), SVGIcon::check()}, kToastSeconds);
+    m_main.showToast({QStringLiteral("Added ") + snippetsCount(plan.snippets.size()), SVGIcon::check()}, design::kToastSeconds);
 }
 
 QString SnippetsPageModel::reviewLine(const SnippetImport::Plan& plan) const

@@ -48,11 +48,9 @@ const char* const tuning[][2] = {
     {"-mmap", "yes"},
 };
 
-const QString domain = QStringLiteral("pocketsphinx");
-
 [[noreturn]] void fail(int code, const QString& description)
 {
-    throw RecognitionError({domain, code, description});
+    throw RecognitionError({pocketSphinxErrorDomain(), code, description});
 }
 
 // Silence, breath and noise markers ("<s>", "<sil>", "[NOISE]") are not words.

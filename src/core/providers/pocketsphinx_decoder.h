@@ -14,6 +14,9 @@ struct ps_decoder_s;
 
 namespace tovik {
 
+// The error domain of every failure the decoder and the recogniser report.
+inline QString pocketSphinxErrorDomain() { return QStringLiteral("pocketsphinx"); }
+
 // The files of one installed pocketsphinx model.
 struct PocketSphinxModel {
     QString acousticModel; // folder

@@ -11,8 +11,6 @@ namespace tovik {
 
 namespace {
 
-const QString domain = QStringLiteral("pocketsphinx");
-
 // One take on a borrowed decoder, started from the last take's cepstral mean; the decoder
 // goes back to the pool with it, and the mean the take ended with is kept for the next.
 class PocketSphinxLive final : public LiveRecognition {
@@ -123,16 +121,16 @@ void PocketSphinxRecognizer::recognize(const RecognitionRequest& request, Handle
 {
     QFile file(request.audioFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        handler(std::nullopt, RecognitionFailure{domain, 10, QStringLiteral("The audio file could not be read")});
+        handler(std::nullopt, RecognitionFailure{pocketSphinxErrorDomain(), 10, QStringLiteral("The audio file could not be read")});
         return;
     }
     const auto audio = PCM::pcmFromWAV(file.readAll());
     if (!audio) {
-        handler(std::nullopt, RecognitionFailure{domain, 11, QStringLiteral("The audio file is not a WAV file")});
+        handler(std::nullopt, RecognitionFailure{pocketSphinxErrorDomain(), 11, QStringLiteral("The audio file is not a WAV file")});
         return;
     }
     if (audio->sampleRate != PCM::sampleRate) {
-        handler(std::nullopt, RecognitionFailure{domain, 12,
+        handler(std::nullopt, RecognitionFailure{pocketSphinxErrorDomain(), 12,
                                                  QStringLiteral("The audio is not at 16000 samples per second")});
         return;
     }

@@ -102,7 +102,7 @@ std::optional<QRegion> gridClip(QPainter& painter)
 
 // Where the turned pixels go: straight onto the painter's image, blended with its opacity as
 // the raster engine's source-over blends, or onto a clear buffer for the painter to draw.
-struct Target {
+struct PixelTarget {
     uchar* bits = nullptr;
     qsizetype stride = 0;
     QPoint origin; // the box's top-left corner in `bits`
@@ -437,7 +437,7 @@ bool drawUprightTurn(QPainter& painter, const QImage& image, const QRectF& rect,
         lane[kInnerEnd * width + i] = col.innerEnd;
     }
 
-    Target target;
+    PixelTarget target;
     if (inPlace) {
         // Written as the raster engine writes: into the pixels it paints, shared or not.
         target = {const_cast<uchar*>(onto->constBits()), onto->bytesPerLine(), box.topLeft()};

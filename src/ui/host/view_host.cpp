@@ -48,14 +48,14 @@ private:
     std::function<void(bool)> m_f;
 };
 
-struct Target {
+struct GestureTarget {
     const Placed* gesture = nullptr; // owner of tap / double tap / drag
     const Placed* press = nullptr;   // owner of the pressed state
 };
 
-Target gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
+GestureTarget gestureTarget(const std::vector<const Placed*>& path, bool doubleClick)
 {
-    Target t;
+    GestureTarget t;
     int at = -1;
     for (int i = int(path.size()) - 1; i >= 0; --i) {
         const Handlers h = handlersOf(*path[size_t(i)]);
@@ -716,7 +716,7 @@ void ViewHost::pointerPress(const QPointF& p)
     // A tip goes as soon as what it names is pressed, before any action runs.
     popups().dismissTooltip();
     const auto path = hitTest(m_placed, p);
-    const Target t = gestureTarget(path, false);
+    const GestureTarget t = gestureTarget(path, false);
     m_pressPoint = p;
     m_pressGlobal = QPointF(mapToGlobal(p.toPoint()));
     m_dragging = false;
@@ -783,7 +783,7 @@ void ViewHost::pointerRelease(const QPointF& p)
 
 void ViewHost::pointerDoubleClick(const QPointF& p)
 {
-    const Target t = gestureTarget(hitTest(m_placed, p), true);
+    const GestureTarget t = gestureTarget(hitTest(m_placed, p), true);
     if (t.gesture && t.gesture->environment().isEnabled)
         handlersOf(*t.gesture).doubleTap();
 }

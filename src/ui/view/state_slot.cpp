@@ -8,7 +8,7 @@ namespace {
 thread_local const Animation* t_ambient = nullptr;
 } // namespace
 
-namespace detail {
+namespace slot_detail {
 
 QString nextSlotName()
 {
@@ -27,7 +27,7 @@ void animateWrite(const Animation& animation, const std::function<void()>& chang
     change();
 }
 
-} // namespace detail
+} // namespace slot_detail
 
 const Animation* ambientAnimation()
 {

@@ -10,16 +10,16 @@
 
 namespace tovik::ui {
 
-namespace detail {
+namespace slot_detail {
 QString nextSlotName();
 void animateWrite(const Animation& animation, const std::function<void()>& change);
-} // namespace detail
+} // namespace slot_detail
 
 // The key suffix a type names its slot with: one per type, so two slots of a view never meet.
 template <typename T>
 const QString& slotName()
 {
-    static const QString name = detail::nextSlotName();
+    static const QString name = slot_detail::nextSlotName();
     return name;
 }
 
@@ -84,7 +84,7 @@ public:
     void update(const Animation& animation, const std::function<void(T&)>& change) const
     {
         if (alive())
-            detail::animateWrite(animation, [&] { update(change); });
+            slot_detail::animateWrite(animation, [&] { update(change); });
     }
 
     // A two-way handle on one field: a write that changes it builds the view again.
@@ -113,7 +113,7 @@ private:
 // The runtime stays inside the kit: event handlers call this instead of keeping one.
 inline void withAnimation(const Animation& animation, const std::function<void()>& change)
 {
-    detail::animateWrite(animation, change);
+    slot_detail::animateWrite(animation, change);
 }
 
 // A binding whose writes animate under the curve (a hover flag that fades a highlight in).
@@ -122,7 +122,7 @@ Binding<T> animated(Binding<T> binding, const Animation& animation)
 {
     auto set = std::move(binding.set);
     return {std::move(binding.get), [set = std::move(set), animation](const T& v) {
-                detail::animateWrite(animation, [&] { set(v); });
+                slot_detail::animateWrite(animation, [&] { set(v); });
             }};
 }
 
@@ -131,7 +131,7 @@ inline std::function<void()> animated(std::function<void()> action, const Animat
 {
     if (!action)
         return {};
-    return [action = std::move(action), animation] { detail::animateWrite(animation, action); };
+    return [action = std::move(action), animation] { slot_detail::animateWrite(animation, action); };
 }
 
 // What hosts use: the curve of the change being run now, if one is (nested changes: the innermost).
