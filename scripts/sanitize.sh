@@ -85,7 +85,8 @@ run_tsan() {
   # Death tests fork a threaded process; the child only checks how it ends.
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/scripts/sanitizers/tsan.supp"
   local pattern
-  pattern="^($(IFS='|'; echo "${tsan_programs[*]}"))\$"
+  # A program's shards run under its name with a suffix.
+  pattern="^($(IFS='|'; echo "${tsan_programs[*]}"))(\\.shard[0-9]+)?\$"
   # ThreadSanitizer needs the narrow address layout that a randomised one may not give.
   (cd "$build" && setarch "$(uname -m)" -R dbus-run-session -- ctest --output-on-failure -j "${TOVIK_TEST_JOBS:-2}" -R "$pattern" "$@")
 }

@@ -91,9 +91,10 @@ DataControl::DataControl(std::shared_ptr<WaylandConnection> connection)
 
 DataControl::~DataControl()
 {
+    // Each selection lets go of its offer first: dropOffer keeps one a selection still holds.
     for (Selection& selection : m_selections)
-        if (selection.offer)
-            dropOffer(selection.offer);
+        if (zwlr_data_control_offer_v1* offer = std::exchange(selection.offer, nullptr))
+            dropOffer(offer);
     for (auto it = m_served.cbegin(); it != m_served.cend(); ++it)
         zwlr_data_control_source_v1_destroy(it.key());
     for (auto it = m_offers.cbegin(); it != m_offers.cend(); ++it)

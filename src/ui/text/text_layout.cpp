@@ -3,6 +3,7 @@
 
 #include "ui/render/fill_thread.h"
 #include "ui/render/fast_paths.h"
+#include "ui/render/per_thread.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -224,11 +225,31 @@ struct KeyedCache {
 
 using LinesCache = KeyedCache<LinesKey, Lines>;
 
+// The frame thread's caches go with that thread, which ends after the application object,
+// so at exit they are emptied while it still runs, before its loop stops.
+void forgetFrameThreadsAtExit()
+{
+    static std::once_flag once;
+    // Added after the frame thread's own stop (its first job makes the first cache there),
+    // so called before it.
+    std::call_once(once, [] { qAddPostRoutine([] { fill_thread::runIfStarted(TextLayout::forgetCached); }); });
+}
+
+template <class Cache>
+Cache& threadCache()
+{
+    thread_local Cache& cache = []() -> Cache& {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread())
+            forgetFrameThreadsAtExit();
+        return perThread<Cache>();
+    }();
+    return cache;
+}
+
 LinesCache& linesCache()
 {
-    // Never destroyed, as the layout cache below.
-    thread_local auto* cache = new LinesCache;
-    return *cache;
+    return threadCache<LinesCache>();
 }
 
 // About how wide a character of a font is, for how much of a text to lay out: half its
@@ -476,9 +497,7 @@ using LayoutCache = KeyedCache<LayoutKey, TextLayout>;
 
 LayoutCache& layoutCache()
 {
-    // Never destroyed: layouts hold fonts, which must not outlive the application object.
-    thread_local auto* cache = new LayoutCache;
-    return *cache;
+    return threadCache<LayoutCache>();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "ui/render/per_thread.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
 #include "ui/render/fast_paths.h"
@@ -117,11 +118,10 @@ struct Measurements {
     }
 };
 
-// Never destroyed: kept nodes may hold fonts, which must not outlive the application object.
+// Kept nodes may hold fonts (see perThread).
 Measurements& measurements()
 {
-    thread_local auto* m = new Measurements;
-    return *m;
+    return perThread<Measurements>();
 }
 
 thread_local unsigned t_identityReads = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "ui/render/damage.h"
+#include "ui/render/per_thread.h"
 #include "ui/render/surface.h"
 #include "ui/view/measure_once.h"
 #include "ui/view/runtime.h"
@@ -186,9 +187,7 @@ private:
 
 KnownIdentities& knownIdentities()
 {
-    // Never destroyed, as the other per-thread tables of a pass.
-    thread_local auto* known = new KnownIdentities;
-    return *known;
+    return perThread<KnownIdentities>();
 }
 
 } // namespace
