@@ -113,6 +113,17 @@ struct Figures {
     double checkPeak = 0, dictationPeak = 0;
 };
 
+// A fresh copy of the generated history at `path`, made by this program in a process of its
+// own (so that making it leaves nothing in the measured one).
+bool makeFreshHistory(const QString& path)
+{
+    QFile::remove(path);
+    QProcess maker;
+    maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--make-history"), path});
+    maker.waitForFinished(-1);
+    return QFile::exists(path);
+}
+
 void BM_HistoryMemory(benchmark::State& state)
 {
     const auto takes = bench::librivoxDictations();
@@ -123,11 +134,7 @@ void BM_HistoryMemory(benchmark::State& state)
     const QString history = bench::historyFolder() + QStringLiteral("/tovik.sqlite");
     for (auto _ : state) {
         // A fresh copy of the history for each run: a dictation adds to it.
-        QFile::remove(history);
-        QProcess maker;
-        maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--make-history"), history});
-        maker.waitForFinished(-1);
-        if (!QFile::exists(history)) {
+        if (!makeFreshHistory(history)) {
             state.SkipWithError("the history could not be made");
             return;
         }
@@ -224,11 +231,7 @@ void BM_MainWindowMemory(benchmark::State& state)
     }
     const QString history = bench::historyFolder() + QStringLiteral("/tovik.sqlite");
     for (auto _ : state) {
-        QFile::remove(history);
-        QProcess maker;
-        maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--make-history"), history});
-        maker.waitForFinished(-1);
-        if (!QFile::exists(history)) {
+        if (!makeFreshHistory(history)) {
             state.SkipWithError("the history could not be made");
             return;
         }
