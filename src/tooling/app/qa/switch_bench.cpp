@@ -253,19 +253,20 @@ double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 // Every thread of the process, Qt's pool threads (the painting thread) included.
 double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
-// The texts a painted tree shows, one "role: label = value" line per element, sorted.
-void collectTexts(const ui::AccessibilityNode& node, QStringList& out)
+// The texts a painted tree shows inside the window, one "role: label = value" line per
+// element, sorted: what lies past the window's edge (rows a list lays out ahead) is not seen.
+void collectTexts(const ui::AccessibilityNode& node, const QRectF& window, QStringList& out)
 {
-    if (!node.label.isEmpty() || !node.value.isEmpty())
+    if ((!node.label.isEmpty() || !node.value.isEmpty()) && node.frame.intersects(window))
         out.append(node.role + QStringLiteral(": ") + node.label + QStringLiteral(" = ") + node.value);
     for (const ui::AccessibilityNode& child : node.children)
-        collectTexts(child, out);
+        collectTexts(child, window, out);
 }
 
 QStringList textsOf(const ui::Placed& painted)
 {
     QStringList out;
-    collectTexts(ui::accessibilityTree(painted), out);
+    collectTexts(ui::accessibilityTree(painted), painted.frame, out);
     out.sort();
     return out;
 }
@@ -479,21 +480,22 @@ int runSwitchBench(const QStringList&)
             figures.dataFrameMs = dataFrameMs(shown, settled, t0, &figures.firstFrameMs);
             rows.push_back({s, r, figures});
             print(switchLine(rows.back()));
-            if (qEnvironmentVariableIsSet("SW5_TRACE")) {
-                for (const Pass& p : passes)
-                    print(QString::asprintf("   paint %7.1f - %7.1f", (p.start - t0) * 1000, (p.end - t0) * 1000));
-                for (const Shown& f : shown)
-                    print(QString::asprintf("   flush %7.1f page %d texts %lld missing %lld", (f.at - t0) * 1000, int(f.page), f.texts.size(),
-                        std::count_if(settled.begin(), settled.end(), [&](const QString& t) { return !f.texts.contains(t); })));
-                for (const QString& t : settled)
-                    if (!shown.isEmpty() && !shown.first().texts.contains(t) && qEnvironmentVariableIsSet("SW5_TEXTS"))
-                        print(QStringLiteral("     missing at first: ") + t);
-            }
         }
     pageId.clear();
     qApp->removeEventFilter(&flushes);
     for (const QString& line : summary(sections, rows))
         print(line);
+    // TOVIK_BENCH_IDLE=<seconds>: the window then rests that long on the page it shows, and
+    // what the whole process spent meanwhile is said (every thread, Qt's pool threads too).
+    if (const double idle = env("TOVIK_BENCH_IDLE").value_or(QString()).toDouble(); idle > 0) {
+        passes.clear();
+        const double wall0 = now(clock), process0 = processCpuSeconds(), main0 = threadCpuSeconds();
+        runFor(int(idle * 1000));
+        const double wall = now(clock) - wall0;
+        print(QString::asprintf("idle %.0f s on %s: process %.1f %% of a core, main thread %.1f %%, %lld paints", wall,
+                                qPrintable(title(model.section())), (processCpuSeconds() - process0) / wall * 100,
+                                (threadCpuSeconds() - main0) / wall * 100, qlonglong(passes.size())));
+    }
     qApp->removeEventFilter(&watch);
     window.hide();
     if (ownSuite)
