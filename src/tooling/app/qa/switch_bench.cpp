@@ -488,12 +488,19 @@ int runSwitchBench(const QStringList&)
     // TOVIK_BENCH_IDLE=<seconds>: the window then rests that long on the page it shows, and
     // what the whole process spent meanwhile is said (every thread, Qt's pool threads too).
     if (const double idle = env("TOVIK_BENCH_IDLE").value_or(QString()).toDouble(); idle > 0) {
+        // With TOVIK_BENCH_IDLE_SETTINGS set, it rests under the settings window.
+        const bool underSettings = qEnvironmentVariableIsSet("TOVIK_BENCH_IDLE_SETTINGS");
+        if (underSettings) {
+            model.openSettings(SettingsPage::general);
+            runFor(1500);
+        }
         passes.clear();
         const double wall0 = now(clock), process0 = processCpuSeconds(), main0 = threadCpuSeconds();
         runFor(int(idle * 1000));
         const double wall = now(clock) - wall0;
-        print(QString::asprintf("idle %.0f s on %s: process %.1f %% of a core, main thread %.1f %%, %lld paints", wall,
-                                qPrintable(title(model.section())), (processCpuSeconds() - process0) / wall * 100,
+        print(QString::asprintf("idle %.0f s on %s%s: process %.1f %% of a core, main thread %.1f %%, %lld paints", wall,
+                                qPrintable(title(model.section())), underSettings ? " under the settings" : "",
+                                (processCpuSeconds() - process0) / wall * 100,
                                 (threadCpuSeconds() - main0) / wall * 100, qlonglong(passes.size())));
     }
     qApp->removeEventFilter(&watch);
