@@ -497,9 +497,8 @@ void ViewHost::paintEvent(QPaintEvent*)
                 this,
                 [this] {
                     paintPrepared();
-                    // Shown at once: a paint event queued behind this turn's other events
-                    // (the replaced tree's teardown among them) would show it a turn late.
-                    // The next change is laid out in a later turn.
+                    // Shown in this turn: a queued paint event would wait behind whatever
+                    // else the loop holds. The next change is laid out in a later turn.
                     repaint();
                     QMetaObject::invokeMethod(
                         this,
