@@ -228,6 +228,10 @@ void MainModel::publish(LoadResult result, quint64 generation)
                 m_pages->stage.baselineEdition(*this);
             noteMilestone(m_snapshot.allTime.words);
             unseen = noteBadges(result.states, result.now);
+            // The cabinet's facts read the history afresh, which takes a while over a long
+            // one: the first are worked out now, so that its first visit shows them at once.
+            if (result.facts && !m_pages->cabinet.loaded() && !m_scenario->dryRun)
+                m_pages->cabinet.refresh(m_badges, m_snapshot.allTime.words);
             assign(m_collectionMonth, std::move(result.collectionMonth));
             assign(m_months, std::move(result.months));
             assign(m_usedHandsFree, result.usedHandsFree);

@@ -275,6 +275,18 @@ std::optional<InsightsProfile::Kind> recapTalker(const MainModel& model)
     return model.snapshot().profile->kind;
 }
 
+namespace {
+
+// Whether a window modal or sheet covers the pages: the settings, a report, the invite, an
+// exhibition, a practice lesson, the recap or the why view.
+bool pagesCovered(const MainModel& model)
+{
+    return model.settingsOpen() || model.reportTarget() || model.route().invite() || model.exhibition() ||
+           model.teach().practice() || model.wrapped() || model.showWhy();
+}
+
+} // namespace
+
 View MainView(MainModel& model, Account& account, const MainViewActions& actions)
 {
     Updater& updater = actions.updater ? *actions.updater : Updater::shared();
@@ -288,10 +300,18 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
                                     .foregroundStyle(Calm::text1())
                                     .background(ColorView(Calm::window())),
                             });
+    // Under a modal the pages hold still, as with reduced motion: their looping pieces (the
+    // banners' floating glass, the demos and mini pills) would redraw the whole window every
+    // frame behind the dimmed backdrop. Always applied, so that the pages' state keeps its
+    // identity when a modal opens.
+    const View still = row.transformEnvironment([covered = pagesCovered(model)](Environment& env) {
+        if (covered)
+            env.reduceMotion = true;
+    });
     const QPointer<MainModel> weak(&model);
     const View hosted = ZStack(Alignment::center(),
                   {
-                      components::modalHost(withWindowModals(row, model, account, actions)),
+                      components::modalHost(withWindowModals(still, model, account, actions)),
                       RevealLayer(model),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })

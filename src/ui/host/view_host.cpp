@@ -444,6 +444,9 @@ void ViewHost::paintPrepared()
         afterFrameFocus();
     if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
         m_clock.request(m_frameCost.isValid() ? m_frameCost.elapsed() : 0);
+    else if (const std::optional<double> at = m_runtime.frameAt())
+        m_clock.requestIn(qint64(std::ceil((*at - m_runtime.timeSource()->now()) * 1000)),
+                          m_frameCost.isValid() ? m_frameCost.elapsed() : 0);
     m_frameCost.invalidate();
     m_popups->sync(popupsIn(m_placed));
     retire(std::move(before));
@@ -494,9 +497,9 @@ void ViewHost::paintEvent(QPaintEvent*)
                 this,
                 [this] {
                     paintPrepared();
-                    // A paint event queued behind this one shows the frame; the next change
-                    // is laid out in a later turn.
-                    update();
+                    // Shown in this turn: a queued paint event would wait behind whatever
+                    // else the loop holds. The next change is laid out in a later turn.
+                    repaint();
                     QMetaObject::invokeMethod(
                         this,
                         [this] {

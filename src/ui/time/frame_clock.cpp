@@ -24,8 +24,18 @@ int FrameClock::waitAfter(int intervalMs, qint64 frameMs)
 
 void FrameClock::request(qint64 frameMs)
 {
-    if (!m_timer.isActive())
-        m_timer.start(waitAfter(m_interval, frameMs));
+    // A tick waiting for a later step comes sooner for what moves now.
+    const int wait = waitAfter(m_interval, frameMs);
+    if (!m_timer.isActive() || m_timer.remainingTime() > wait)
+        m_timer.start(wait);
+}
+
+void FrameClock::requestIn(qint64 ms, qint64 frameMs)
+{
+    const qint64 paced = frameMs > m_interval ? waitAfter(m_interval, frameMs) : 0;
+    const int wait = int(std::clamp<qint64>(std::max(ms, paced), 0, 24 * 3600 * 1000));
+    if (!m_timer.isActive() || m_timer.remainingTime() > wait)
+        m_timer.start(wait);
 }
 
 void FrameClock::stop()

@@ -22,6 +22,9 @@ public:
 
     // `frameMs`: what the frame asking took to lay out and paint.
     void request(qint64 frameMs = 0);
+    // A tick in `ms` milliseconds (or sooner, when one is due before), but no sooner than a
+    // slow frame of `frameMs` lets the next come.
+    void requestIn(qint64 ms, qint64 frameMs = 0);
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
     double now() const { return m_time->now(); }

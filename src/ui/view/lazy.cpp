@@ -134,10 +134,16 @@ View TimelineView(double minimumInterval, bool paused, std::function<View(double
     return Lazy([=](const LayoutContext& ctx) {
         const Environment& env = ctx.env();
         double t = env.motionTime.value_or(ctx.runtime().now());
-        if (minimumInterval > 0)
-            t = std::floor(t / minimumInterval + 1e-9) * minimumInterval;
-        if (!paused && !env.motionTime && !env.isSnapshot)
+        const bool live = !paused && !env.motionTime && !env.isSnapshot;
+        if (minimumInterval > 0) {
+            const double step = std::floor(t / minimumInterval + 1e-9);
+            t = step * minimumInterval;
+            // Between two steps the body shows the same: the next frame is the next step's.
+            if (live)
+                ctx.runtime().requestFrameAt((step + 1) * minimumInterval);
+        } else if (live) {
             ctx.runtime().requestFrame();
+        }
         return body(t);
     });
 }

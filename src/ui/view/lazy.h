@@ -44,7 +44,7 @@ View EnvironmentReader(std::function<View(const Environment&)> body);
 // A view that reads the time: its body gets the time of the frame in seconds (the
 // frozen motion time when the environment sets one). While it is shown, live and
 // not paused, the host draws frame after frame; the time steps by the minimum
-// interval when one is given.
+// interval when one is given, and the host then draws a frame at each step only.
 View TimelineView(double minimumInterval, bool paused, std::function<View(double time)> body);
 
 } // namespace tovik::ui

@@ -42,6 +42,7 @@ void Runtime::beginPass()
     std::swap(m_lastSeen, m_seen);
     m_seen.removeIf([](const auto&) { return true; });
     m_frameRequested = false;
+    m_frameAt.reset();
     m_editorRequests.clear();
 }
 
@@ -162,6 +163,15 @@ void Runtime::invalidate()
 void Runtime::requestFrame()
 {
     m_frameRequested = true;
+    if (m_onFrame)
+        m_onFrame();
+}
+
+void Runtime::requestFrameAt(double time)
+{
+    if (m_frameAt && *m_frameAt <= time)
+        return;
+    m_frameAt = time;
     if (m_onFrame)
         m_onFrame();
 }

@@ -66,6 +66,10 @@ public:
     void invalidate();
     // Something on screen moves: draw another frame soon.
     void requestFrame();
+    // Something on screen changes at a known time (a timeline's next step): a frame then.
+    void requestFrameAt(double time);
+    // The earliest time asked for since the last whole pass, if any.
+    std::optional<double> frameAt() const { return m_frameAt; }
     void setInvalidateHandler(std::function<void()> f) { m_onInvalidate = std::move(f); }
     void setFrameHandler(std::function<void()> f) { m_onFrame = std::move(f); }
     bool frameRequested() const { return m_frameRequested; }
@@ -175,6 +179,7 @@ private:
     std::function<void()> m_onInvalidate;
     std::function<void()> m_onFrame;
     bool m_frameRequested = false;
+    std::optional<double> m_frameAt;
     bool m_liveEditors = false;
     std::optional<QRectF> m_visible;
     std::vector<std::any> m_editorRequests;

@@ -26,6 +26,18 @@ TEST_F(MainModelTest, StartsEmptyWithTheStoredSetupChoicesAndLoadsInTheBackgroun
     EXPECT_EQ(m.snapshot().allTime.words, 12);
 }
 
+// The cabinet's facts read the whole history again: the first load starts them, so that the
+// page's first visit finds them ready.
+TEST_F(MainModelTest, TheCabinetsFactsFollowTheFirstLoadBeforeItsPageIsVisited)
+{
+    insert(dictation(5, 12));
+    MainModel& m = makeModel();
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(m.section(), MainSection::home);
+    ASSERT_TRUE(waitUntil([&] { return m.pages().cabinet.loaded(); }));
+    EXPECT_EQ(m.pages().cabinet.facts().words, 12);
+}
+
 TEST_F(MainModelTest, RecentKeepsTheNewestFortyWithText)
 {
     struct Case {

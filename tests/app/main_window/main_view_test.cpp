@@ -160,6 +160,42 @@ TEST_F(MainViewTest, TheSidebarSwitchesSectionsAndMarksTheSelectedRow)
     EXPECT_EQ(shownModal(), QStringLiteral("Settings"));
 }
 
+// Under the settings window a page holds still: nothing on it asks for a frame once the
+// window's entrance is over, where its banner's floating glass and mini pill would redraw the
+// whole window every frame; closing the settings sets the page moving again.
+TEST_F(MainViewTest, APageUnderTheSettingsAsksForNoFrames)
+{
+    LibraryPages library(*model);
+    actions.library = &library;
+    makeHost();
+    ManualTimeSource clock(100);
+    host->setTimeSource(&clock);
+    const auto asksForFrames = [&] {
+        // A few passes over seconds of virtual time: every entrance and transition runs out.
+        for (int i = 0; i < 4; ++i) {
+            clock.advance(2);
+            host->invalidate();
+            host->renderNow();
+        }
+        const Runtime& rt = host->runtime();
+        return rt.frameRequested() || rt.hasRunningAnimations() || rt.frameAt().has_value();
+    };
+    for (const MainSection section : {MainSection::commandMode, MainSection::home}) {
+        SCOPED_TRACE(MainSections::rawValue(section).toStdString());
+        model->setSection(section);
+        const bool moves = section == MainSection::commandMode;
+        if (moves) {
+            EXPECT_TRUE(asksForFrames()) << "the banner's pieces float and its mini pill moves";
+        }
+        model->openSettings(SettingsPage::general);
+        EXPECT_FALSE(asksForFrames());
+        model->clearTarget();
+        if (moves) {
+            EXPECT_TRUE(asksForFrames());
+        }
+    }
+}
+
 // A page observes its own model: the model's change builds and lays out that page alone (and
 // the insights' toolbar above it). Every node outside (the sidebar, the top bar, the layers over
 // the pages) is the one the last frame placed, and the picture is the one a whole paint makes.

@@ -141,7 +141,8 @@ TEST(SwitchBench, SettingsFromTheEnvironment)
 {
     using namespace qa::switchbench;
     using S = MainSection;
-    EXPECT_EQ(order(std::nullopt), (std::vector<S>{S::history, S::insights, S::cabinet, S::dictionary, S::snippets, S::home}));
+    EXPECT_EQ(order(std::nullopt), (std::vector<S>{S::history, S::insights, S::cabinet, S::dictionary, S::snippets, S::style,
+                                                S::commandMode, S::home}));
     EXPECT_EQ(order(QStringLiteral("home,command mode")), (std::vector<S>{S::home, S::commandMode}));
     EXPECT_EQ(order(QStringLiteral("home, command mode")), (std::vector<S>{S::home}));
     EXPECT_EQ(order(QStringLiteral("commandMode")), (std::vector<S>{}));
@@ -178,14 +179,37 @@ TEST(SwitchBench, FiguresOfThePassesAfterTheSwitchAndTheirMedians)
     EXPECT_EQ(median({4, 1, 3, 2}), 3); // the upper middle of an even count
 
     using S = MainSection;
-    const std::vector<Row> rows = {{S::home, 0, {40, 80, 30, 5}}, {S::home, 1, {10, 20, 8, 3}}, {S::home, 2, {12, 22, 9, 3}}};
-    EXPECT_EQ(switchLine(rows[1]),
-              QStringLiteral("Home       round 2  first frame   10.0 ms  busy   20.0 ms  longest pass    8.0 ms  passes 3"));
+    const std::vector<Row> rows = {{S::home, 0, {40, 80, 30, 5, 90, 100}},
+                                   {S::home, 1, {10, 20, 8, 3, 15, 30}},
+                                   {S::home, 2, {12, 22, 9, 3, 18, 32}}};
+    EXPECT_EQ(switchLine(rows[1]), QStringLiteral("Home         round 2  data frame   15.0 ms  first frame   10.0 ms  busy   20.0 ms  "
+                                                  "process   30.0 ms  longest pass    8.0 ms  passes 3"));
     const QStringList table = summary({S::home, S::history}, rows);
     ASSERT_EQ(table.size(), 4);
     EXPECT_EQ(table[0], QString());
-    EXPECT_EQ(table[2], QStringLiteral("  Home       first   12.0  busy   22.0  longest    9.0    round 1: first   40.0  busy   80.0"));
-    EXPECT_EQ(table[3], QStringLiteral("  History    first    0.0  busy    0.0  longest    0.0    round 1: first    0.0  busy    0.0"));
+    EXPECT_EQ(table[2], QStringLiteral("  Home         data   18.0  first   12.0  busy   22.0  process   32.0  longest    9.0    "
+                                       "round 1: data   90.0  first   40.0  busy   80.0"));
+    EXPECT_EQ(table[3], QStringLiteral("  History      data    0.0  first    0.0  busy    0.0  process    0.0  longest    0.0    "
+                                       "round 1: data    0.0  first    0.0  busy    0.0"));
+}
+
+TEST(SwitchBench, TheFrameWithTheDataIsTheFirstToHoldEveryTextOfThePageAtRest)
+{
+    using namespace qa::switchbench;
+    const QStringList settled = {QStringLiteral("heading: Cabinet = "), QStringLiteral("text: 12 of 40 seals = ")};
+    const QList<Shown> frames = {
+        {0.9, true, settled},                                                    // before the click
+        {1.01, false, {QStringLiteral("heading: Home = ")}},                      // the page left, still shown
+        {1.02, true, {QStringLiteral("heading: Cabinet = ")}},                    // the skeleton
+        {1.05, true, {QStringLiteral("heading: Cabinet = "), QStringLiteral("text: 0 of 40 seals = ")}},
+        {1.12, true, {QStringLiteral("button: Seals = "), QStringLiteral("heading: Cabinet = "), QStringLiteral("text: 12 of 40 seals = ")}},
+    };
+    double first = 0;
+    EXPECT_NEAR(dataFrameMs(frames, settled, 1.0, &first), 120, 1e-6);
+    EXPECT_NEAR(first, 20, 1e-6);
+    EXPECT_EQ(dataFrameMs(frames.mid(0, 4), settled, 1.0, &first), -1);
+    EXPECT_EQ(dataFrameMs({}, settled, 1.0, &first), -1);
+    EXPECT_EQ(first, -1);
 }
 
 TEST(SwitchBench, RunsOverANamedHistoryAndNeverOpensTheUsersOwn)
@@ -212,10 +236,13 @@ TEST(SwitchBench, RunsOverANamedHistoryAndNeverOpensTheUsersOwn)
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 7) << r.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Home       round 1  first frame"))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("History    round 2"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Home         round 1  data frame"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("History      round 2"))) << lines[3].toStdString();
+    // Every switch found its page with its data on screen.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(lines[i].contains(QStringLiteral("data frame   -1.0"))) << lines[i].toStdString();
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("medians, rounds 2+")));
-    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("  History    first"))) << lines[6].toStdString();
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("  History      data"))) << lines[6].toStdString();
 }
 
 TEST(SwitchBench, SnapshotsOneNamedPictureASectionAndSaysWhatItCouldNotWrite)

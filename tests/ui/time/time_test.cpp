@@ -4,7 +4,13 @@
 #include <numbers>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include "../support.h"
+#include "ui/host/view_host.h"
+#include "ui/text/text_view.h"
 #include "ui/time/animation.h"
 #include "ui/time/frame_clock.h"
 #include "ui/time/transition.h"
@@ -201,6 +207,59 @@ TEST(Timeline, ReadsFrameTimeAndRendersFreezeIt)
     p = layoutRoot(stepped, QRectF(0, 0, 200, 10), rt, Environment{});
     EXPECT_NEAR(p.frame.width(), 10, 1e-6);
     EXPECT_FALSE(rt.frameRequested());
+}
+
+// A timeline that steps (a demo's 1.7 s) draws a frame at each step and none between, and
+// a change that animates meanwhile gets its frames at once, not at the next step.
+TEST(Timeline, AHostedTimelineThatStepsDrawsAtItsStepsOnly)
+{
+    ManualTimeSource clock(10.05);
+    bool lit = false;
+    ViewHost host([&] {
+        return HStack(VAlign::Center, 8,
+                      {TimelineView(0.5, false, [](double t) { return Text(QString::number(t)).padding(); }),
+                       ColorView(Color::white()).frame(20, 20).opacity(lit ? 1 : 0.2).animation(Animation::linear(1), QVariant(lit))});
+    });
+    host.setTimeSource(&clock);
+    host.resize(200, 60);
+    host.show();
+    int frames = 0;
+    QObject::connect(&host, &ViewHost::rendered, [&] { ++frames; });
+    const auto runFor = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    };
+    for (int i = 0; i < 200 && frames == 0; ++i)
+        runFor(5);
+    ASSERT_GT(frames, 0);
+    const auto shows = [&](const QString& text) { return findAccessible(host.accessibilityTree(), text) != nullptr; };
+    EXPECT_TRUE(shows(QStringLiteral("10")));
+
+    // Between steps, about a dozen display frames of real time draw nothing, and the clock
+    // waits for the next step.
+    frames = 0;
+    runFor(200);
+    EXPECT_EQ(frames, 0);
+    EXPECT_TRUE(host.frameClock().isRunning());
+
+    // The step comes: one frame shows it.
+    clock.set(10.5);
+    for (int i = 0; i < 200 && frames == 0; ++i)
+        runFor(5);
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(shows(QStringLiteral("10.5")));
+
+    // An animation started while the clock waits for the step moves at once.
+    runFor(50);
+    frames = 0;
+    lit = true;
+    host.invalidate();
+    runFor(150);
+    EXPECT_GE(frames, 3);
 }
 
 TEST(Animation, AnimatedValuesDriveLayout)

@@ -6,19 +6,24 @@
 #include "core/brand/qa_harness.h"
 #include "core/settings/defaults_store.h"
 #include "core/store/dictation_store.h"
+#include "ui/access/accessibility.h"
 #include "ui/host/panels.h"
+#include "ui/host/view_host.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <cstdio>
@@ -54,7 +59,7 @@ std::vector<MainSection> order(const std::optional<QString>& value)
 {
     using S = MainSection;
     if (!value)
-        return {S::history, S::insights, S::cabinet, S::dictionary, S::snippets, S::home};
+        return {S::history, S::insights, S::cabinet, S::dictionary, S::snippets, S::style, S::commandMode, S::home};
     std::vector<MainSection> out;
     for (const QString& piece : value->split(u',', Qt::SkipEmptyParts))
         for (const auto& [s, t] : titles())
@@ -108,6 +113,22 @@ Figures measure(const QList<Pass>& passes, double t0)
     return f;
 }
 
+double dataFrameMs(const QList<Shown>& frames, const QStringList& settled, double t0, double* first)
+{
+    if (first)
+        *first = -1;
+    for (const Shown& f : frames) {
+        if (f.at < t0 || !f.page)
+            continue;
+        if (first && *first < 0)
+            *first = (f.at - t0) * 1000;
+        // Both sorted: the frame holds the settled page when every one of its texts is there.
+        if (std::includes(f.texts.cbegin(), f.texts.cend(), settled.cbegin(), settled.cend()))
+            return (f.at - t0) * 1000;
+    }
+    return -1;
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty())
@@ -123,33 +144,40 @@ QString snapFileName(MainSection section, double width)
 
 QString switchLine(const Row& row)
 {
-    return QString::asprintf("%-10s round %d  first frame %6.1f ms  busy %6.1f ms  longest pass %6.1f ms  passes %d",
-                             qPrintable(title(row.section)), row.round + 1, row.figures.firstFrameMs, row.figures.busyMs,
-                             row.figures.longestMs, row.figures.passes);
+    const Figures& f = row.figures;
+    return QString::asprintf("%-12s round %d  data frame %6.1f ms  first frame %6.1f ms  busy %6.1f ms  process %6.1f ms  "
+                             "longest pass %6.1f ms  passes %d",
+                             qPrintable(title(row.section)), row.round + 1, f.dataFrameMs, f.firstFrameMs, f.busyMs,
+                             f.processMs, f.longestMs, f.passes);
 }
 
 QStringList summary(const std::vector<MainSection>& order, const std::vector<Row>& rows)
 {
     QStringList out{QString(),
-                    QStringLiteral("medians, rounds 2+ (ms): first frame committed / main thread busy in the 600 ms after / "
-                                   "longest single pass")};
+                    QStringLiteral("medians, rounds 2+ (ms): click to the frame on screen with the page's data / to the page's "
+                                   "first frame / main thread busy in the 600 ms after / every thread / longest paint")};
     for (const MainSection s : order) {
-        QList<double> first, busy, longest;
-        double firstRound = 0, busyRound = 0;
+        QList<double> data, first, busy, process, longest;
+        const Figures* firstRound = nullptr;
         for (const Row& row : rows) {
             if (row.section != s)
                 continue;
             if (row.round == 0) {
-                firstRound = row.figures.firstFrameMs;
-                busyRound = row.figures.busyMs;
+                firstRound = &row.figures;
                 continue;
             }
+            data.append(row.figures.dataFrameMs);
             first.append(row.figures.firstFrameMs);
             busy.append(row.figures.busyMs);
+            process.append(row.figures.processMs);
             longest.append(row.figures.longestMs);
         }
-        out.append(QString::asprintf("  %-10s first %6.1f  busy %6.1f  longest %6.1f    round 1: first %6.1f  busy %6.1f",
-                                     qPrintable(title(s)), median(first), median(busy), median(longest), firstRound, busyRound));
+        const Figures none;
+        const Figures& r1 = firstRound ? *firstRound : none;
+        out.append(QString::asprintf("  %-12s data %6.1f  first %6.1f  busy %6.1f  process %6.1f  longest %6.1f    "
+                                     "round 1: data %6.1f  first %6.1f  busy %6.1f",
+                                     qPrintable(title(s)), median(data), median(first), median(busy), median(process),
+                                     median(longest), r1.dataFrameMs, r1.firstFrameMs, r1.busyMs));
     }
     return out;
 }
@@ -214,11 +242,82 @@ void runFor(int ms)
     loop.exec();
 }
 
-double threadCpuSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+// Every thread of the process, Qt's pool threads (the painting thread) included.
+double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+// The texts a painted tree shows inside the window, one "role: label = value" line per
+// element, sorted: what lies past the window's edge (rows a list lays out ahead) is not seen.
+void collectTexts(const ui::AccessibilityNode& node, const QRectF& window, QStringList& out)
+{
+    if ((!node.label.isEmpty() || !node.value.isEmpty()) && node.frame.intersects(window))
+        out.append(node.role + QStringLiteral(": ") + node.label + QStringLiteral(" = ") + node.value);
+    for (const ui::AccessibilityNode& child : node.children)
+        collectTexts(child, window, out);
+}
+
+QStringList textsOf(const ui::Placed& painted)
+{
+    QStringList out;
+    collectTexts(ui::accessibilityTree(painted), painted.frame, out);
+    out.sort();
+    return out;
+}
+
+bool holdsPage(const ui::Placed& node, const QString& pageId)
+{
+    if (node.id.endsWith(pageId))
+        return true;
+    return std::any_of(node.children.cbegin(), node.children.cend(), [&](const ui::Placed& c) { return holdsPage(c, pageId); });
+}
+
+// Calls back after each repaint the window flushes to the screen: the top-level widget's
+// update request paints what is dirty into the backing store and flushes it to the display.
+class FlushWatch final : public QObject {
+public:
+    FlushWatch(QWidget& window, std::function<void()> flushed) : m_window(window), m_flushed(std::move(flushed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || m_inside ||
+            (watched != &m_window && watched != static_cast<QObject*>(m_window.windowHandle())))
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        m_flushed();
+        return true;
+    }
+
+private:
+    QWidget& m_window;
+    std::function<void()> m_flushed;
+    bool m_inside = false;
+};
+
+// Clicks the section's sidebar button as a pointer would (a press and a release queued for
+// the window); false when the button is not in the window's tree.
+bool clickSidebar(ui::ViewHost& host, MainSection section)
+{
+    const ui::AccessibilityNode tree = ui::accessibilityTree(host.placed());
+    const ui::AccessibilityNode* button = ui::findAccessible(tree, title(section));
+    if (!button || button->role != QStringLiteral("button"))
+        return false;
+    const QPointF at = button->frame.center();
+    const QPointF global = host.mapToGlobal(at);
+    QCoreApplication::postEvent(&host, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                                                       Qt::NoModifier));
+    QCoreApplication::postEvent(&host, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                       Qt::NoButton, Qt::NoModifier));
+    return true;
 }
 
 // Times each paint of the window's page: the filter hands the paint on itself, so
@@ -310,7 +409,7 @@ int runSwitchBench(const QStringList&)
     }
     MainWindow main(store, account, {});
     MainModel& model = main.model();
-    QWidget& window = main.window();
+    ui::HostWindow& window = main.window();
     window.setMinimumSize(0, 0);
     window.resize(windowSize.toSize());
     window.move(0, 0);
@@ -340,22 +439,70 @@ int runSwitchBench(const QStringList&)
         return ok && model.loaded() ? 0 : 1;
     }
 
+    // What each flushed frame showed, read from the tree painted in the host's image. The
+    // reading is the benchmark's own work: its processor time is taken out of the figures.
+    ui::ViewHost& host = window.host();
+    QList<Shown> shown;
+    QString pageId;
+    bool painted = false;
+    double ownCpu = 0;
+    QObject::connect(&host, &ui::ViewHost::rendered, &host, [&painted] { painted = true; });
+    FlushWatch flushes(window, [&] {
+        if (pageId.isEmpty() || !std::exchange(painted, false))
+            return;
+        const double at = now(clock);
+        const double cpu0 = threadCpuSeconds();
+        shown.append({at, holdsPage(host.placed(), pageId), textsOf(host.placed())});
+        ownCpu += threadCpuSeconds() - cpu0;
+    });
+    qApp->installEventFilter(&flushes);
+
     std::vector<Row> rows;
     for (int r = 0; r < roundCount; ++r)
         for (const MainSection s : sections) {
             passes.clear();
+            shown.clear();
+            ownCpu = 0;
+            painted = false;
+            pageId = QStringLiteral("#page-") + MainSections::rawValue(s);
             const double t0 = now(clock);
             const double cpu0 = threadCpuSeconds();
-            model.setSection(s);
+            const double process0 = processCpuSeconds();
+            if (!clickSidebar(host, s))
+                model.setSection(s);
             runFor(600);
             Figures figures = measure(passes, t0);
-            figures.busyMs = (threadCpuSeconds() - cpu0) * 1000;
+            figures.busyMs = (threadCpuSeconds() - cpu0 - ownCpu) * 1000;
+            figures.processMs = (processCpuSeconds() - process0 - ownCpu) * 1000;
+            // The page at rest: what it shows once its loads and entrances are over.
+            runFor(900);
+            const QStringList settled = textsOf(host.placed());
+            figures.dataFrameMs = dataFrameMs(shown, settled, t0, &figures.firstFrameMs);
             rows.push_back({s, r, figures});
             print(switchLine(rows.back()));
-            runFor(400);
         }
+    pageId.clear();
+    qApp->removeEventFilter(&flushes);
     for (const QString& line : summary(sections, rows))
         print(line);
+    // TOVIK_BENCH_IDLE=<seconds>: the window then rests that long on the page it shows, and
+    // what the whole process spent meanwhile is said (every thread, Qt's pool threads too).
+    if (const double idle = env("TOVIK_BENCH_IDLE").value_or(QString()).toDouble(); idle > 0) {
+        // With TOVIK_BENCH_IDLE_SETTINGS set, it rests under the settings window.
+        const bool underSettings = qEnvironmentVariableIsSet("TOVIK_BENCH_IDLE_SETTINGS");
+        if (underSettings) {
+            model.openSettings(SettingsPage::general);
+            runFor(1500);
+        }
+        passes.clear();
+        const double wall0 = now(clock), process0 = processCpuSeconds(), main0 = threadCpuSeconds();
+        runFor(int(idle * 1000));
+        const double wall = now(clock) - wall0;
+        print(QString::asprintf("idle %.0f s on %s%s: process %.1f %% of a core, main thread %.1f %%, %lld paints", wall,
+                                qPrintable(title(model.section())), underSettings ? " under the settings" : "",
+                                (processCpuSeconds() - process0) / wall * 100,
+                                (threadCpuSeconds() - main0) / wall * 100, qlonglong(passes.size())));
+    }
     qApp->removeEventFilter(&watch);
     window.hide();
     if (ownSuite)
