@@ -1,0 +1,124 @@
+#include "ui/draw/layer.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/render/damage.h"
+#include "ui/render/fast_paths.h"
+#include "ui/view/node.h"
+#include "ui/view/runtime.h"
+
+namespace tovik::ui {
+
+namespace {
+
+// What the layer drew last: the tree its image was made from and how the image lies.
+struct LayerImage {
+    Placed tree;
+    QImage image;
+    double resolution = 0; // image pixels per point
+    QPointF fraction;      // on the device's pixels: where between them the content's origin lay
+    bool onPixels = false;
+    QRectF rect;           // what the image covers, in the painter's points
+    QPoint at;             // on the device's pixels: where the image's corner goes, less the painter's whole move
+};
+
+double pixelFraction(double v) { return v - std::floor(v + 1e-9); }
+
+class LayerNode final : public ModifierNode {
+public:
+    using ModifierNode::ModifierNode;
+
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ModifierNode::place(self, ctx);
+        // Read in every pass, so that the image lives as long as the view.
+        slot(ctx.runtime(), self);
+    }
+
+    void draw(DrawContext& dc, const Placed& self) const override
+    {
+        std::shared_ptr<LayerImage>& kept = slot(dc.runtime(), self);
+        QPainter& p = dc.painter();
+        const QTransform t = p.transform();
+        const bool raster = p.device() && p.device()->devType() == QInternal::Image;
+        if (!fastPathOn(FastPath::layers) || !raster || dc.cullRect() || t.type() == QTransform::TxProject ||
+            !damage::backdropReaches(self).empty()) {
+            kept.reset();
+            dc.drawChildren(self);
+            return;
+        }
+        const double scale = dc.scale();
+        const bool onPixels = t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) < 1e-9 &&
+                              std::abs(t.m22() - scale) < 1e-9;
+        // Off the pixels the image is as fine as the largest scale it is shown at.
+        const double shown = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        const double resolution = onPixels ? scale : std::max(scale, shown);
+        const QPointF fraction = onPixels ? QPointF(pixelFraction(t.dx()), pixelFraction(t.dy())) : QPointF();
+        const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-7 && std::abs(a.y() - b.y()) < 1e-7; };
+        const bool fits = kept && kept->onPixels == onPixels &&
+                          (onPixels ? kept->resolution == resolution && near(kept->fraction, fraction)
+                                    : kept->resolution >= resolution * (1 - 1e-9));
+        if (!fits || !damage::drawsSame(kept->tree, self)) {
+            // A layer shown at a growing scale keeps the largest it was made at.
+            const double made = (!onPixels && kept && !kept->onPixels) ? std::max(kept->resolution, resolution) : resolution;
+            kept = std::make_shared<LayerImage>(make(dc, self, made, fraction, onPixels));
+        }
+        p.save();
+        if (onPixels) {
+            p.resetTransform();
+            const QPoint move(int(std::floor(t.dx() + 1e-9)), int(std::floor(t.dy() + 1e-9)));
+            p.drawImage(kept->at + move, kept->image);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(kept->rect, kept->image);
+        }
+        p.restore();
+    }
+
+private:
+    static std::shared_ptr<LayerImage>& slot(Runtime& runtime, const Placed& self)
+    {
+        return runtime.state<std::shared_ptr<LayerImage>>(self.id + QStringLiteral("#layer"), nullptr);
+    }
+
+    // Draws the content onto a clear image of whole pixels covering where it leaves paint.
+    static LayerImage make(DrawContext& dc, const Placed& self, double resolution, QPointF fraction, bool onPixels)
+    {
+        const QRectF reach = damage::reach(self);
+        const int left = int(std::floor(reach.left() * resolution + fraction.x() + 1e-6));
+        const int top = int(std::floor(reach.top() * resolution + fraction.y() + 1e-6));
+        const int right = int(std::ceil(reach.right() * resolution + fraction.x() - 1e-6));
+        const int bottom = int(std::ceil(reach.bottom() * resolution + fraction.y() - 1e-6));
+        QImage image(QSize(std::max(1, right - left), std::max(1, bottom - top)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+            ip.translate(fraction.x() - left, fraction.y() - top);
+            ip.scale(resolution, resolution);
+            DrawContext inner(ip, resolution, dc.runtime(), &image);
+            // The image's painter draws all of it, whatever a repaint of the surface skips.
+            const damage::DrawFilter* filter = damage::exchangeDrawFilter(nullptr);
+            inner.drawChildren(self);
+            damage::exchangeDrawFilter(filter);
+        }
+        damage::remember(self);
+        const QRectF rect(QPointF(left - fraction.x(), top - fraction.y()) / resolution, QSizeF(image.size()) / resolution);
+        return LayerImage{self, std::move(image), resolution, fraction, onPixels, rect, QPoint(left, top)};
+    }
+};
+
+// It draws nothing of its own: its content is compared.
+const damage::Register<LayerNode> kLayerNode{{}};
+
+} // namespace
+
+View Layer(const View& content)
+{
+    return View(std::make_shared<LayerNode>(content));
+}
+
+} // namespace tovik::ui
