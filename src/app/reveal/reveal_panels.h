@@ -26,6 +26,12 @@ ui::View rise(ui::View view, double t);
 QString counted(qint64 n, double count);
 
 ui::View seal(const FoldContent& fold, const FoldTimeline::Frame& frame);
+// The picture the stamping seal turns and resamples each frame (its metal and glass as one
+// image made at the stamp's largest scale for `pixelScale`), and where it lies in the seal's
+// points. Main thread only.
+std::pair<QImage, QRectF> stampPicture(double pixelScale, const ui::Environment& env);
+// Reads an image through once, so that a turned resample of it finds it in the cache.
+void warm(const QImage& image);
 ui::View column(const FoldContent& fold, const FoldTimeline::Frame& frame);
 ui::View tile(const ProfileCardNumbers::Tile& tile, const FoldTimeline::Frame& frame, int slot);
 ui::View bar(const FoldContent& fold, const FoldTimeline::Frame& frame);

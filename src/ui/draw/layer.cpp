@@ -2,8 +2,10 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "ui/render/damage.h"
 #include "ui/render/fast_paths.h"
@@ -23,7 +25,87 @@ struct LayerImage {
     bool onPixels = false;
     QRectF rect;           // what the image covers, in the painter's points
     QPoint at;             // on the device's pixels: where the image's corner goes, less the painter's whole move
+    QRegion opaque;        // the image's tiles that are opaque throughout, in its pixels
 };
+
+// The image cut to what it paints (a shadow's reach leaves much of it clear), with a clear pixel
+// kept around it so that a resample blends its edges with nothing; where its corner moved to.
+QPoint trimmed(QImage& image)
+{
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first < 0)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        image = QImage(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return {};
+    }
+    const QRect used = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1).intersected(image.rect());
+    if (used != image.rect())
+        image = image.copy(used);
+    return used.topLeft();
+}
+
+// The tiles of the image that are opaque throughout: laid down on the pixels at full opacity they
+// are copied, not blended (a card's face is most of its picture).
+QRegion opaqueTiles(const QImage& image)
+{
+    constexpr int tile = 32;
+    QRegion opaque;
+    for (int top = 0; top + tile <= image.height(); top += tile) {
+        int runStart = -1;
+        for (int left = 0; left + tile <= image.width() + tile; left += tile) {
+            bool solid = left + tile <= image.width();
+            for (int y = top; y < top + tile && solid; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = left; x < left + tile; ++x)
+                    if (qAlpha(row[x]) != 255) {
+                        solid = false;
+                        break;
+                    }
+            }
+            if (solid && runStart < 0)
+                runStart = left;
+            if (!solid && runStart >= 0) {
+                opaque += QRect(runStart, top, left - runStart, tile);
+                runStart = -1;
+            }
+        }
+    }
+    return opaque;
+}
+
+// Qt blends an image in one pass only under no clip or a rectangular one: calls `lay` with each
+// rectangle of the painter's clip that meets `all` (device pixels), the clip set to it, or once
+// with `all` under no clip.
+void byClipRectangle(QPainter& p, const QRect& all, const std::function<void(const QRect&)>& lay)
+{
+    if (!p.hasClipping()) {
+        lay(all);
+        return;
+    }
+    const QRegion clip = p.clipRegion();
+    for (const QRect& r : clip) {
+        if (!r.intersects(all))
+            continue;
+        p.setClipRect(r);
+        lay(r);
+    }
+}
 
 double pixelFraction(double v) { return v - std::floor(v + 1e-9); }
 
@@ -44,7 +126,7 @@ public:
         QPainter& p = dc.painter();
         const QTransform t = p.transform();
         const bool raster = p.device() && p.device()->devType() == QInternal::Image;
-        if (!fastPathOn(FastPath::layers) || !raster || dc.cullRect() || t.type() == QTransform::TxProject ||
+        if (!fastPathOn(FastPath::layers) || !raster || t.type() == QTransform::TxProject ||
             !damage::backdropReaches(self).empty()) {
             kept.reset();
             dc.drawChildren(self);
@@ -70,7 +152,21 @@ public:
         if (onPixels) {
             p.resetTransform();
             const QPoint move(int(std::floor(t.dx() + 1e-9)), int(std::floor(t.dy() + 1e-9)));
-            p.drawImage(kept->at + move, kept->image);
+            const QPoint at = kept->at + move;
+            const QRect all(at, kept->image.size());
+            const bool copy = p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
+            const QRegion opaque = copy ? kept->opaque.translated(at) : QRegion();
+            byClipRectangle(p, all, [&](const QRect& within) {
+                const QRegion part = QRegion(all & within);
+                for (const QRect& r : part - opaque)
+                    p.drawImage(r.topLeft(), kept->image, r.translated(-at));
+                if (opaque.isEmpty())
+                    return;
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                for (const QRect& r : part & opaque)
+                    p.drawImage(r.topLeft(), kept->image, r.translated(-at));
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            });
         } else {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(kept->rect, kept->image);
@@ -106,13 +202,18 @@ private:
             damage::exchangeDrawFilter(filter);
         }
         damage::remember(self);
-        const QRectF rect(QPointF(left - fraction.x(), top - fraction.y()) / resolution, QSizeF(image.size()) / resolution);
-        return LayerImage{self, std::move(image), resolution, fraction, onPixels, rect, QPoint(left, top)};
+        const QPoint corner = QPoint(left, top) + trimmed(image);
+        const QRectF rect(QPointF(corner.x() - fraction.x(), corner.y() - fraction.y()) / resolution,
+                          QSizeF(image.size()) / resolution);
+        QRegion opaque = onPixels ? opaqueTiles(image) : QRegion();
+        return LayerImage{self, std::move(image), resolution, fraction, onPixels, rect, corner, std::move(opaque)};
     }
 };
 
-// It draws nothing of its own: its content is compared.
-const damage::Register<LayerNode> kLayerNode{{}};
+// It draws nothing of its own: its content is compared. Its rows repaint as its image's do.
+const damage::Register<LayerNode> kLayerNode{{.childrenAsImage = [](const Placed& self) {
+    return fastPathOn(FastPath::layers) && damage::backdropReaches(self).empty();
+}}};
 
 } // namespace
 

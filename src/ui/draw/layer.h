@@ -17,8 +17,8 @@ namespace tovik::ui {
 // Under a scale or a turn the image is drawn at the largest scale it has been shown at
 // since it was made (never below the drawing scale) and resampled; under an opacity it is
 // laid down at that opacity as one picture (overlapping parts do not show through each other).
-// Content inside a scroll view, content that blurs what lies beneath it, and every layer when
-// its row of render/fast_paths.h is off are drawn directly.
+// Content that blurs what lies beneath it, and every layer when its row of render/fast_paths.h
+// is off, are drawn directly.
 View Layer(const View& content);
 
 } // namespace tovik::ui

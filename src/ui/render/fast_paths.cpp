@@ -9,7 +9,7 @@ namespace tovik::ui {
 
 namespace {
 
-constexpr std::array<FastPathRow, 11> kTable{{
+constexpr std::array<FastPathRow, 14> kTable{{
     {FastPath::partialRepaint, "TOVIK_PARTIAL_REPAINT", "0", "a host repaints only where the drawing changed"},
     {FastPath::splitFrames, "TOVIK_SPLIT_FRAMES", "0", "a host that asks lays out in one turn and paints in the next"},
     {FastPath::drawnOnce, "TOVIK_DRAWN_ONCE", "0", "DrawnOnce content that drew the same twice is drawn from an image"},
@@ -20,6 +20,9 @@ constexpr std::array<FastPathRow, 11> kTable{{
     {FastPath::wideTurnRows, "TOVIK_TURN_AVX2", "0", "that pass samples four pixels at a time with AVX2"},
     {FastPath::measureOnce, "TOVIK_MEASURE_ONCE", "0", "a subtree is measured once per proposal in a pass"},
     {FastPath::fillThread, "TOVIK_POOL_FILLS", "1", "the GUI thread's frames are painted on one pool thread"},
+    {FastPath::sealHiddenParts, "TOVIK_SEAL_PLAIN", "1", "the seal skips the pieces its metal hides"},
+    {FastPath::sealKept, "TOVIK_SEAL_KEPT", "0", "the stamp uses its images' outline and makes its fade from them"},
+    {FastPath::stampAsOne, "TOVIK_STAMP_AS_ONE", "0", "the stamp lays down glass and metal as one image"},
     {FastPath::layers, "TOVIK_LAYERS", "0", "a Layer's content is drawn once and composited from its image"},
 }};
 

@@ -19,6 +19,9 @@ enum class FastPath {
     wideTurnRows,    // that pass samples four pixels at a time where the CPU has AVX2
     measureOnce,     // a subtree is measured once per proposal within a layout pass
     fillThread,      // the GUI thread's frames are painted on one thread of Qt's pool
+    sealHiddenParts, // the reveal's seal skips the pieces its metal hides
+    sealKept,        // the seal's stamp uses its images' outline and makes its fade from them
+    stampAsOne,      // the stamp lays down glass and metal as one image once faded in
     layers,          // a Layer's content is drawn once into an image and composited from it
 };
 

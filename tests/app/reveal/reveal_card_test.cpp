@@ -6,6 +6,7 @@
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "support/image_difference.h"
+#include "ui/render/fast_paths.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -165,11 +166,42 @@ TEST(RevealCard, StampFramesRepaintedInPartMatchWholePaints)
         EXPECT_TRUE(surface == whole) << "t " << t;
         std::swap(before, after);
     }
-    EXPECT_GT(partial, 5);
+    EXPECT_GT(partial, 10);
 }
 
-// The fading seal is laid down from its layers' images, kept between frames: a frame at another
-// opacity or scale in between leaves nothing of itself.
+// The halo is filled only over the ring where it shows and the glint is left out while it lies
+// outside the disc: through the stamp, the halo's rise and fade and the glint's sweep, the seal
+// paints what it paints with both drawn whole (to a rounding in the odd pixel).
+TEST(RevealCard, TheSealPaintsAsWithItsHaloAndGlintDrawnWhole)
+{
+    RevealCardSpec spec = card(std::nullopt);
+    const ui::Environment env = ui::RenderOptions::snapshotEnvironment();
+    ui::Runtime runtime;
+    const auto paint = [&](double t, bool whole) {
+        const ui::Placed placed = [&] {
+            ui::FastPathScope hidden(ui::FastPath::sealHiddenParts, !whole);
+            return ui::layoutRoot(RevealPanels::seal(spec.fold, FoldTimeline::frame(t, spec.fold)), QRectF(0, 0, 260, 260),
+                                  runtime, env);
+        }();
+        QImage image = ui::makeSurface(QSize(520, 520));
+        ui::paintTree(image, placed, 2, runtime, QColor(24, 28, 30));
+        return image;
+    };
+    int differed = 0;
+    for (double t = 2.3; t < 4.5; t += 1.0 / 20) {
+        const QImage ours = paint(t, false), whole = paint(t, true);
+        // The ring's rows start a span at its inner edge, and Qt steps a gradient from each
+        // span's start: a rounding apart in the odd pixel.
+        const ImageDifference d = imageDifference(ours, whole, Channels::colourAndAlpha);
+        EXPECT_LE(d.most, 1) << "t " << t;
+        EXPECT_LE(d.pixels, 8) << "t " << t;
+        differed += paint(t - 0.5, false) != ours;
+    }
+    EXPECT_GT(differed, 20); // the seal moves through these frames
+}
+
+// The fading seal is laid down from an image kept between frames, and its outline from the
+// stamp's images: a frame at another opacity or scale in between leaves nothing of itself.
 TEST(RevealCard, TheFadingSealDrawsAfreshForEachOpacityAndScale)
 {
     RevealCardSpec spec = card(std::nullopt);
