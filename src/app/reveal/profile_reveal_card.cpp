@@ -2,7 +2,6 @@
 
 #include "app/components/stage_controls.h"
 #include "app/design/baked_shadow.h"
-#include "app/reveal/kept_picture.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
 #include "app/design/svg_icon.h"
@@ -12,6 +11,7 @@
 #include "app/reveal/reveal_panels.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/layer.h"
 #include "ui/draw/pixel_scale.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -22,6 +22,8 @@
 
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegion>
+#include <functional>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -168,29 +170,18 @@ constexpr QSizeF kPlateSize(640, 400);
 // The card's ground: the shadow, the face clipped to the card's corners, the outline and the
 // map's plate (`plate`, in the card's points), none of which ever moves. Nothing on the card
 // reaches its corners or its outline, and nothing lies between the face and the plate, so the
-// ground is drawn from one kept image under the content instead of clipping the content with
-// it. The face is opaque but for its corners, so nothing under the card is cleared first.
+// ground is one layer under the content instead of a clip of the content.
 View ground(const std::optional<QRectF>& plate)
 {
-    // The corners' arcs lie outside the card's frame inset by 24 (1 - 1/sqrt 2) < 8 points.
-    constexpr double opaqueInset = 8;
-    QString key = u"reveal-card-ground"_s;
+    const Shape shape = Shape::roundedRect(24);
+    std::vector<View> layers{background().clipShape(shape).overlay(shape.strokeBorder(Color::white(0.1), 1))};
     if (plate)
-        key += u"@%1,%2"_s.arg(plate->x(), 0, 'g', 17).arg(plate->y(), 0, 'g', 17);
-    return KeptPicture(key, 2 * 50 + 40, [plate](QSizeF size) {
-        const Shape shape = Shape::roundedRect(24);
-        std::vector<View> layers{background()
-                                     .frame(size.width(), size.height())
-                                     .clipShape(shape)
-                                     .overlay(shape.strokeBorder(Color::white(0.1), 1))};
-        if (plate)
-            layers.push_back(plateFace()
-                                 .frame(kPlateSize.width(), kPlateSize.height())
-                                 .padding(EdgeInsets{plate->y(), plate->x(), 0, 0}));
-        return ZStack(Alignment::topLeading(), layers)
-            .frame(size.width(), size.height(), Alignment::topLeading())
-            .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
-    }, opaqueInset);
+        layers.push_back(plateFace()
+                             .frame(kPlateSize.width(), kPlateSize.height())
+                             .padding(EdgeInsets{plate->y(), plate->x(), 0, 0}));
+    return Layer(ZStack(Alignment::topLeading(), layers)
+                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
+                     .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true)));
 }
 
 View head(const FoldContent& fold, const FoldTimeline::Frame& f)
@@ -286,6 +277,24 @@ std::vector<QRect> inkedTiles(const QImage& image)
         }
     }
     return out;
+}
+
+// Qt blends an image in one pass only under no clip or a rectangular one: calls `lay` once with
+// `all` (device pixels) when the painter has no clip, else with each rectangle of its clip region
+// that meets `all`, the clip set to that rectangle. The caller saves and restores the painter.
+void byClipRectangle(QPainter& p, const QRect& all, const std::function<void(const QRect&)>& lay)
+{
+    if (!p.hasClipping()) {
+        lay(all);
+        return;
+    }
+    const QRegion clip = p.clipRegion();
+    for (const QRect& r : clip) {
+        if (!r.intersects(all))
+            continue;
+        p.setClipRect(r);
+        lay(r);
+    }
 }
 
 std::vector<KeptStep>& keptSteps()

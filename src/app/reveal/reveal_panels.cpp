@@ -4,9 +4,11 @@
 #include "app/design/typography.h"
 #include "app/design/baked_shadow.h"
 #include "app/reveal/fingerprint.h"
-#include "app/reveal/kept_picture.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/image_hull.h"
+#include "ui/draw/layer.h"
+#include "ui/render/offscreen.h"
+#include "ui/view/runtime.h"
 #include "ui/draw/shape.h"
 #include "ui/render/fast_paths.h"
 #include "ui/text/text_view.h"
@@ -112,8 +114,8 @@ View glass(QSizeF size)
 
 View rim()
 {
-    // The metal and its shadow never change: kept in an image while the seal stands still.
-    return KeptPicture(u"reveal-seal-rim"_s, kRimReach, metal).frame(136, 136);
+    // The metal and its shadow never change: drawn once while the seal stands still.
+    return Layer(metal(QSizeF(136, 136)));
 }
 
 // The seal's metal (with its shadow) and its glass (in the disc's clip), each in an image at
@@ -131,7 +133,21 @@ struct StampImage {
 // is resampled over all of it.
 StampImage trimmed(const View& picture, QSizeF size, double reach, double scale, const Environment& env)
 {
-    const QImage image = paintedPicture(picture, size, reach, scale, env);
+    // The picture for `size` painted onto a clear image at `scale` with `reach` points of room on
+    // every side; the pictures have no state of their own, so one runtime lays them all out.
+    static Runtime runtime;
+    const QSizeF whole = size + QSizeF(2 * reach, 2 * reach);
+    QImage image(QSize(int(std::ceil(whole.width() * scale)), int(std::ceil(whole.height() * scale))).expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter ip(&image);
+        ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        ip.scale(scale, scale);
+        ip.translate(reach, reach);
+        DrawContext dc(ip, scale, runtime, &image);
+        dc.draw(layoutRoot(picture, QRectF(QPointF(), size), runtime, env));
+    }
     QRect used;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -329,7 +345,7 @@ View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
     std::vector<View> layers;
     // The glass and its shading never change: kept in an image, drawn into the disc's clip.
     if (withGlass)
-        layers.push_back(KeptPicture(u"reveal-seal-glass"_s, 8, glass));
+        layers.push_back(Layer(glass(QSizeF(128, 128))));
     View print = DrawingFingerprint(fold.strokes, FingerprintDrawing::Palette::teal, f.printDrawn).frame(kPrintSide, kPrintSide);
     const bool glinting = glintShows(f.sweep) || sealPlain();
     // Without the glass and the glint the clip cuts nothing: the print's strokes stay within

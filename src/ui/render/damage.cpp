@@ -300,6 +300,16 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
         const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
         return whole(device.left()) && whole(device.top()) && whole(device.width()) && whole(device.height());
     };
+    if (kind && kind->childrenAsImage && kind->childrenAsImage(n)) {
+        if (moved) {
+            const QRectF r = reachOf(n, &memo);
+            const QRectF root = outer.isIdentity() ? r : outer.mapRect(r);
+            const QRect device = QRectF(root.topLeft() * scale, root.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1) & surface;
+            if (!device.isEmpty())
+                out.push_back(device);
+        }
+        return;
+    }
     const bool exact = kind && ((kind->exactInPart && kind->exactInPart(n)) ||
                                 (kind->exactOnWholePixels && kind->exactOnWholePixels(n) && onWholePixels()));
     if (!kind || (kind->same && (moved || !exact))) {

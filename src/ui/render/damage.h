@@ -35,6 +35,11 @@ struct Kind {
     // The same, but only while the node's frame lies on whole device pixels (a picture of its
     // frame's size in pixels, copied as it is): off them it is resampled.
     std::function<bool(const Placed&)> exactOnWholePixels;
+    // Whether the node lays its children down from one image of them (a layer): then they are
+    // not looked into for the above, and the node counts as exact while no turn or scale lies
+    // over it (its image on whole pixels), as one that is not exact otherwise. Null for one
+    // that draws its children as they are.
+    std::function<bool(const Placed&)> childrenAsImage;
     // Whether the node, as placed, draws none of its children (an opacity of 0): nothing below
     // it reaches the surface, so nothing there changes it either. Null for one that always draws them.
     std::function<bool(const Placed&)> hides;

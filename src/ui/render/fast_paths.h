@@ -22,6 +22,7 @@ enum class FastPath {
     sealHiddenParts, // the reveal's seal skips the pieces its metal hides
     sealKept,        // the seal's stamp uses its images' outline and makes its fade from them
     stampAsOne,      // the stamp lays down glass and metal as one image once faded in
+    layers,          // a Layer's content is drawn once into an image and composited from it
 };
 
 struct FastPathRow {

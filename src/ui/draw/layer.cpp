@@ -1,0 +1,225 @@
+#include "ui/draw/layer.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "ui/render/damage.h"
+#include "ui/render/fast_paths.h"
+#include "ui/view/node.h"
+#include "ui/view/runtime.h"
+
+namespace tovik::ui {
+
+namespace {
+
+// What the layer drew last: the tree its image was made from and how the image lies.
+struct LayerImage {
+    Placed tree;
+    QImage image;
+    double resolution = 0; // image pixels per point
+    QPointF fraction;      // on the device's pixels: where between them the content's origin lay
+    bool onPixels = false;
+    QRectF rect;           // what the image covers, in the painter's points
+    QPoint at;             // on the device's pixels: where the image's corner goes, less the painter's whole move
+    QRegion opaque;        // the image's tiles that are opaque throughout, in its pixels
+};
+
+// The image cut to what it paints (a shadow's reach leaves much of it clear), with a clear pixel
+// kept around it so that a resample blends its edges with nothing; where its corner moved to.
+QPoint trimmed(QImage& image)
+{
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first < 0)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        image = QImage(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return {};
+    }
+    const QRect used = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1).intersected(image.rect());
+    if (used != image.rect())
+        image = image.copy(used);
+    return used.topLeft();
+}
+
+// The tiles of the image that are opaque throughout: laid down on the pixels at full opacity they
+// are copied, not blended (a card's face is most of its picture).
+QRegion opaqueTiles(const QImage& image)
+{
+    constexpr int tile = 32;
+    QRegion opaque;
+    for (int top = 0; top + tile <= image.height(); top += tile) {
+        int runStart = -1;
+        for (int left = 0; left + tile <= image.width() + tile; left += tile) {
+            bool solid = left + tile <= image.width();
+            for (int y = top; y < top + tile && solid; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = left; x < left + tile; ++x)
+                    if (qAlpha(row[x]) != 255) {
+                        solid = false;
+                        break;
+                    }
+            }
+            if (solid && runStart < 0)
+                runStart = left;
+            if (!solid && runStart >= 0) {
+                opaque += QRect(runStart, top, left - runStart, tile);
+                runStart = -1;
+            }
+        }
+    }
+    return opaque;
+}
+
+// Qt blends an image in one pass only under no clip or a rectangular one: calls `lay` with each
+// rectangle of the painter's clip that meets `all` (device pixels), the clip set to it, or once
+// with `all` under no clip.
+void byClipRectangle(QPainter& p, const QRect& all, const std::function<void(const QRect&)>& lay)
+{
+    if (!p.hasClipping()) {
+        lay(all);
+        return;
+    }
+    const QRegion clip = p.clipRegion();
+    for (const QRect& r : clip) {
+        if (!r.intersects(all))
+            continue;
+        p.setClipRect(r);
+        lay(r);
+    }
+}
+
+double pixelFraction(double v) { return v - std::floor(v + 1e-9); }
+
+class LayerNode final : public ModifierNode {
+public:
+    using ModifierNode::ModifierNode;
+
+    void place(Placed& self, const LayoutContext& ctx) const override
+    {
+        ModifierNode::place(self, ctx);
+        // Read in every pass, so that the image lives as long as the view.
+        slot(ctx.runtime(), self);
+    }
+
+    void draw(DrawContext& dc, const Placed& self) const override
+    {
+        std::shared_ptr<LayerImage>& kept = slot(dc.runtime(), self);
+        QPainter& p = dc.painter();
+        const QTransform t = p.transform();
+        const bool raster = p.device() && p.device()->devType() == QInternal::Image;
+        if (!fastPathOn(FastPath::layers) || !raster || t.type() == QTransform::TxProject ||
+            !damage::backdropReaches(self).empty()) {
+            kept.reset();
+            dc.drawChildren(self);
+            return;
+        }
+        const double scale = dc.scale();
+        const bool onPixels = t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) < 1e-9 &&
+                              std::abs(t.m22() - scale) < 1e-9;
+        // Off the pixels the image is as fine as the largest scale it is shown at.
+        const double shown = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        const double resolution = onPixels ? scale : std::max(scale, shown);
+        const QPointF fraction = onPixels ? QPointF(pixelFraction(t.dx()), pixelFraction(t.dy())) : QPointF();
+        const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-7 && std::abs(a.y() - b.y()) < 1e-7; };
+        const bool fits = kept && kept->onPixels == onPixels &&
+                          (onPixels ? kept->resolution == resolution && near(kept->fraction, fraction)
+                                    : kept->resolution >= resolution * (1 - 1e-9));
+        if (!fits || !damage::drawsSame(kept->tree, self)) {
+            // A layer shown at a growing scale keeps the largest it was made at.
+            const double made = (!onPixels && kept && !kept->onPixels) ? std::max(kept->resolution, resolution) : resolution;
+            kept = std::make_shared<LayerImage>(make(dc, self, made, fraction, onPixels));
+        }
+        p.save();
+        if (onPixels) {
+            p.resetTransform();
+            const QPoint move(int(std::floor(t.dx() + 1e-9)), int(std::floor(t.dy() + 1e-9)));
+            const QPoint at = kept->at + move;
+            const QRect all(at, kept->image.size());
+            const bool copy = p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
+            const QRegion opaque = copy ? kept->opaque.translated(at) : QRegion();
+            byClipRectangle(p, all, [&](const QRect& within) {
+                const QRegion part = QRegion(all & within);
+                for (const QRect& r : part - opaque)
+                    p.drawImage(r.topLeft(), kept->image, r.translated(-at));
+                if (opaque.isEmpty())
+                    return;
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                for (const QRect& r : part & opaque)
+                    p.drawImage(r.topLeft(), kept->image, r.translated(-at));
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            });
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(kept->rect, kept->image);
+        }
+        p.restore();
+    }
+
+private:
+    static std::shared_ptr<LayerImage>& slot(Runtime& runtime, const Placed& self)
+    {
+        return runtime.state<std::shared_ptr<LayerImage>>(self.id + QStringLiteral("#layer"), nullptr);
+    }
+
+    // Draws the content onto a clear image of whole pixels covering where it leaves paint.
+    static LayerImage make(DrawContext& dc, const Placed& self, double resolution, QPointF fraction, bool onPixels)
+    {
+        const QRectF reach = damage::reach(self);
+        const int left = int(std::floor(reach.left() * resolution + fraction.x() + 1e-6));
+        const int top = int(std::floor(reach.top() * resolution + fraction.y() + 1e-6));
+        const int right = int(std::ceil(reach.right() * resolution + fraction.x() - 1e-6));
+        const int bottom = int(std::ceil(reach.bottom() * resolution + fraction.y() - 1e-6));
+        QImage image(QSize(std::max(1, right - left), std::max(1, bottom - top)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter ip(&image);
+            ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+            ip.translate(fraction.x() - left, fraction.y() - top);
+            ip.scale(resolution, resolution);
+            DrawContext inner(ip, resolution, dc.runtime(), &image);
+            // The image's painter draws all of it, whatever a repaint of the surface skips.
+            const damage::DrawFilter* filter = damage::exchangeDrawFilter(nullptr);
+            inner.drawChildren(self);
+            damage::exchangeDrawFilter(filter);
+        }
+        damage::remember(self);
+        const QPoint corner = QPoint(left, top) + trimmed(image);
+        const QRectF rect(QPointF(corner.x() - fraction.x(), corner.y() - fraction.y()) / resolution,
+                          QSizeF(image.size()) / resolution);
+        QRegion opaque = onPixels ? opaqueTiles(image) : QRegion();
+        return LayerImage{self, std::move(image), resolution, fraction, onPixels, rect, corner, std::move(opaque)};
+    }
+};
+
+// It draws nothing of its own: its content is compared. Its rows repaint as its image's do.
+const damage::Register<LayerNode> kLayerNode{{.childrenAsImage = [](const Placed& self) {
+    return fastPathOn(FastPath::layers) && damage::backdropReaches(self).empty();
+}}};
+
+} // namespace
+
+View Layer(const View& content)
+{
+    return View(std::make_shared<LayerNode>(content));
+}
+
+} // namespace tovik::ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/view/view.h"
+
+namespace tovik::ui {
+
+// A subtree drawn once into an image and composited from it on every later frame, under
+// whatever transform and opacity lie over it (a card that slides, a seal that stamps down
+// and fades in), until its own content changes: the subtree is compared node by node each
+// frame, as a partial repaint compares, and only a change inside it draws it again.
+// It lays out, hits and reads as the content does.
+//
+// Where the painter lands on the drawing scale by a move alone, the image lies on the
+// device's pixels, drawn at the place between them that the content has: over a clear
+// ground its pixels are those the content paints itself. The content is compared where it
+// is laid out, so a layer goes inside the effects that move it (a new place draws it again).
+// Under a scale or a turn the image is drawn at the largest scale it has been shown at
+// since it was made (never below the drawing scale) and resampled; under an opacity it is
+// laid down at that opacity as one picture (overlapping parts do not show through each other).
+// Content that blurs what lies beneath it, and every layer when its row of render/fast_paths.h
+// is off, are drawn directly.
+View Layer(const View& content);
+
+} // namespace tovik::ui
