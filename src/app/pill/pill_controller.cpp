@@ -67,12 +67,15 @@ void PillController::show(const PillState& state, std::optional<double> autoHide
                                    area->y() + area->height() - panelSize.height(), panelSize.width(),
                                    panelSize.height()));
     }
-    if (!m_panel->isVisible()) {
-        m_screens.pinFloating(m_panel.get());
+    if (!m_panel->isShown()) {
+        if (!m_panel->onPresenter())
+            m_screens.pinFloating(m_panel.get());
         m_panel->show();
-        m_screens.pinFloating(m_panel.get());
+        if (!m_panel->onPresenter())
+            m_screens.pinFloating(m_panel.get());
     }
-    m_panel->raise();
+    if (!m_panel->onPresenter())
+        m_panel->raise();
     followShape();
     m_model->setParked(false);
     m_model->setState(state, now());
@@ -210,6 +213,7 @@ void PillController::stopFollowingPointer()
 {
     m_pointerTimer.invalidate();
     setTakesClicks(false);
+    m_panel->setTakesPointerIn({});
 }
 
 void PillController::setTakesClicks(bool on)
@@ -227,8 +231,16 @@ void PillController::pointerMoved(QPoint point)
         stopFollowingPointer();
         return;
     }
+    // A surface of its own sees the pointer only over its buttons, while the rest clicks through.
+    const QList<SeriousMotion::TargetRect> now = targets();
+    if (m_panel->onPresenter()) {
+        QRegion buttons;
+        for (const auto& target : now)
+            buttons += target.rect.adjusted(-2, -2, 2, 2).toAlignedRect().translated(-m_panel->geometry().topLeft());
+        m_panel->setTakesPointerIn(buttons);
+    }
     std::optional<SeriousMotion::Target> hit;
-    for (const auto& target : targets()) {
+    for (const auto& target : now) {
         if (target.rect.adjusted(-2, -2, 2, 2).contains(QPointF(point))) {
             hit = target.kind;
             break;

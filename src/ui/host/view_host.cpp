@@ -186,7 +186,7 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
             m_dirty = true;
             if (m_popups)
                 m_popups->ownerChanged();
-            update();
+            requestPaint();
         } else {
             invalidate();
         }
@@ -238,7 +238,37 @@ void ViewHost::invalidate()
     m_wholeDirty = true;
     if (m_popups)
         m_popups->ownerChanged();
-    update();
+    requestPaint();
+}
+
+void ViewHost::setPresenter(std::function<void(const QImage&)> present)
+{
+    m_present = std::move(present);
+    if (m_present) {
+        m_dirty = true;
+        m_wholeDirty = true;
+        requestPaint();
+    }
+}
+
+void ViewHost::requestPaint()
+{
+    if (!m_present) {
+        update();
+        return;
+    }
+    if (std::exchange(m_presentPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_presentPosted = false;
+            if (!m_present)
+                return;
+            renderNow();
+            m_present(m_image);
+        },
+        Qt::QueuedConnection);
 }
 
 void ViewHost::presentModal(Modal modal)
