@@ -200,7 +200,16 @@ void PillController::followPointer()
         stopFollowingPointer();
         return;
     }
-    auto source = [this] { return qaPointer ? *qaPointer : m_screens.pointer(); };
+    auto source = [this] {
+        if (qaPointer)
+            return *qaPointer;
+        // On a surface of its own the pill hears of the pointer only while it is over it.
+        if (m_panel->onPresenter()) {
+            const auto over = m_panel->pointerOver();
+            return over ? m_panel->geometry().topLeft() + over->toPoint() : QPoint(-1000000, -1000000);
+        }
+        return m_screens.pointer();
+    };
     if (!m_pointerTimer.isValid())
         m_pointerTimer = MainTimer::repeating(1.0 / 30, [this, source, alive = LifeToken(m_alive)] {
             if (!alive.expired())

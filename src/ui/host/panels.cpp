@@ -65,7 +65,8 @@ void setPanelPresenters(PanelPresenters make)
 
 void FloatingPanel::setVisible(bool visible)
 {
-    if (!m_presenter && visible && !isVisible() && presenters()) {
+    // A panel of a window (a menu, a tooltip) stays a pop-up of that window.
+    if (!m_presenter && visible && !isVisible() && !parentWidget() && presenters()) {
         m_presenter = presenters()(objectName().isEmpty() ? QStringLiteral("tovik") : objectName());
         if (m_presenter)
             m_presenter->onPointer = [this](PanelPresenter::Pointer kind, QPointF at) { pointer(kind, at); };
@@ -84,18 +85,17 @@ void FloatingPanel::setVisible(bool visible)
         QCoreApplication::sendEvent(this, &shown);
         m_host->resize(size());
         applyInput();
-        m_host->setPresenter([this](const QImage& image) {
-            // Resized while no window of Qt's shows it: no resize event told the host, so this
-            // frame has the old size and the next one, a turn later, the new.
-            if (m_host->size() != size()) {
-                m_host->resize(size());
-                m_host->invalidate();
-                return;
-            }
-            m_presenter->present(geometry(), image);
-        });
+        m_host->setPresenter([this](const QImage& image) { m_presenter->present(geometry(), image); },
+                             [this] {
+                                 // No window of Qt's shows the panel, so no resize event tells the host.
+                                 if (m_host->size() != size()) {
+                                     m_host->resize(size());
+                                     m_host->invalidate();
+                                 }
+                             });
     } else {
         m_host->setPresenter({});
+        m_pointerOver.reset();
         m_host->pointerLeave();
         m_presenter->hide();
         QHideEvent hidden;
@@ -126,6 +126,7 @@ void FloatingPanel::pointer(PanelPresenter::Pointer kind, QPointF at)
     case P::enter:
     case P::motion:
         m_pointerAt = at;
+        m_pointerOver = at;
         m_host->pointerMove(at);
         break;
     case P::press:
@@ -135,6 +136,7 @@ void FloatingPanel::pointer(PanelPresenter::Pointer kind, QPointF at)
         m_host->pointerRelease(m_pointerAt);
         break;
     case P::leave:
+        m_pointerOver.reset();
         m_host->pointerLeave();
         break;
     }

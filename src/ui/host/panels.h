@@ -41,6 +41,9 @@ public:
     // Shown as a window or on a presenter.
     bool isShown() const { return m_onPresenter || isVisible(); }
     bool onPresenter() const { return m_presenter != nullptr; }
+    // Where the pointer is over the panel on its presenter (panel points), while it is: the
+    // only pointer such a desktop tells of.
+    std::optional<QPointF> pointerOver() const { return m_pointerOver; }
 
     void setVisible(bool visible) override;
 
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<PanelPresenter> m_presenter;
     bool m_onPresenter = false;
     QPointF m_pointerAt;
+    std::optional<QPointF> m_pointerOver;
 };
 
 using PopoverEdge = PopupEdge;

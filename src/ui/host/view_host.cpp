@@ -241,9 +241,10 @@ void ViewHost::invalidate()
     requestPaint();
 }
 
-void ViewHost::setPresenter(std::function<void(const QImage&)> present)
+void ViewHost::setPresenter(std::function<void(const QImage&)> present, std::function<void()> beforeFrame)
 {
     m_present = std::move(present);
+    m_beforeFrame = m_present ? std::move(beforeFrame) : nullptr;
     if (m_present) {
         m_dirty = true;
         m_wholeDirty = true;
@@ -320,6 +321,8 @@ void ViewHost::renderNow()
 
 void ViewHost::prepareFrame()
 {
+    if (m_beforeFrame)
+        m_beforeFrame();
     // A local frame changed the painted tree in place: it is painted before the tree moves on,
     // so that the next comparison starts from what the image shows.
     if (m_pending && m_pending->inPlace)

@@ -246,6 +246,21 @@ TEST(PillController, OnASurfaceOfItsOwnItsButtonsAnswerTheSurfacesPointer)
         f.advance(0.05);
         EXPECT_EQ(stops, 1);
 
+        // A note's chip holds the note while the surface's pointer rests on it.
+        PillState note = PillState::of(Kind::note);
+        note.note = PillNote::microphoneUnavailable();
+        f.pill->show(note, 4);
+        f.advance(1.5);
+        const auto chip = f.pill->targets();
+        ASSERT_EQ(chip.size(), 1);
+        surface.pointer(platform::PanelPointerEvent::Kind::motion, chip[0].rect.center() - QPointF(f.geometry().topLeft()));
+        f.advance(3);
+        EXPECT_TRUE(f.pill->holdingNote());
+        EXPECT_EQ(f.kind(), Kind::note);
+        surface.pointer(platform::PanelPointerEvent::Kind::leave);
+        f.advance(0.1);
+        EXPECT_FALSE(f.pill->holdingNote());
+
         // Processing has no buttons: the whole surface lets clicks through.
         f.pill->show(PillState::of(Kind::processing));
         f.advance(0.1);
