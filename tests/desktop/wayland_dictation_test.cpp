@@ -242,11 +242,9 @@ TEST_F(WaylandDictation, HeldDictationsLandInTheEditorFootAndXtermAndTheClipboar
             << "the clipboard was not given back: " << clipboardText().value_or(QStringLiteral("(nothing)")).toStdString();
     }
     EXPECT_TRUE(s->pillShown) << "the pill did not show at its place while the key was held";
-    // Where the compositor offers layer surfaces the pill stands on one, no window of the tree.
-    if (logCount(QStringLiteral("Wayland: panels on layer-shell surfaces")) > 0)
-        EXPECT_FALSE(s->pillWindow) << "the pill showed as a window although layer shell is offered";
-    else
-        EXPECT_TRUE(s->pillWindow) << "the pill showed neither on a layer surface nor as a window";
+    // sway offers layer shell: the pill stands on a layer surface, no window of the tree.
+    EXPECT_GT(logCount(QStringLiteral("Wayland: panels on layer-shell surfaces")), 0);
+    EXPECT_FALSE(s->pillWindow) << "the pill showed as a window although layer shell is offered";
     EXPECT_TRUE(s->focusKept) << "the pill took the keyboard focus during a dictation";
 }
 
