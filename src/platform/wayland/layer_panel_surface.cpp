@@ -147,7 +147,6 @@ private:
         m_frame = frame;
         const auto* output = outputFor(frame);
         const QPoint origin = output ? output->frame.topLeft() : QPoint();
-        m_scale = output ? output->scale : 1;
         zwlr_layer_surface_v1_set_size(m_layer, uint32_t(frame.width()), uint32_t(frame.height()));
         zwlr_layer_surface_v1_set_margin(m_layer, frame.y() - origin.y(), 0, 0, frame.x() - origin.x());
     }
@@ -205,6 +204,9 @@ private:
     {
         if (!m_configured || m_callback || m_pending.isNull() || m_connection->isGone())
             return;
+        // The output's scale as it is now: it may change while the panel shows.
+        const auto* output = outputFor(m_frame);
+        m_scale = output ? output->scale : 1;
         const QSize pixels = m_frame.size() * m_scale;
         ShmBuffer* buffer = freeBuffer(pixels);
         if (!buffer)
