@@ -71,7 +71,8 @@ protected:
         QElapsedTimer clock;
         qint64 keyUpAt = 0;
         bool focusKept = true; // the target kept the keyboard focus through every dictation
-        bool pillShown = false; // the pill showed (a window of ours) during a held dictation
+        bool pillShown = false; // the pill showed at its place during a held dictation
+        bool pillWindow = false; // ... as a window of the compositor's tree
     };
     static inline std::unique_ptr<Session> s;
     static inline QString setupError;
@@ -162,15 +163,20 @@ protected:
         QProcess player;
         if (clip)
             player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clip->file()});
+        // The pill stands on the bottom edge of the 1280 x 800 screen, centred (400 x 124).
+        const QRect pillPlace(440, 800 - 124, 400, 124);
+        const QImage before = screenshot(pillPlace);
         trigger(true);
         const auto watchFocus = [&] {
             s->focusKept = s->focusKept && focusedPid() == front;
-            s->pillShown = s->pillShown || showsWindow(s->tovik->pid(), QStringLiteral("Tovik panel"));
+            s->pillWindow = s->pillWindow || showsWindow(s->tovik->pid(), QStringLiteral("Tovik panel"));
             return false;
         };
         if (clip)
             waitFor([&] { return watchFocus() || player.state() == QProcess::NotRunning; }, 60);
         waitFor(watchFocus, hold);
+        const QImage during = screenshot(pillPlace);
+        s->pillShown = s->pillShown || (!before.isNull() && !during.isNull() && during != before);
         trigger(false);
         return waitFor([&] { return logCount(QStringLiteral("Right Super down")) > downs; }, 30);
     }
@@ -235,7 +241,10 @@ TEST_F(WaylandDictation, HeldDictationsLandInTheEditorFootAndXtermAndTheClipboar
         EXPECT_TRUE(waitFor([] { return clipboardText() == userText; }, 10))
             << "the clipboard was not given back: " << clipboardText().value_or(QStringLiteral("(nothing)")).toStdString();
     }
-    EXPECT_TRUE(s->pillShown) << "the pill did not show while the key was held";
+    EXPECT_TRUE(s->pillShown) << "the pill did not show at its place while the key was held";
+    // sway offers layer shell: the pill stands on a layer surface, no window of the tree.
+    EXPECT_GT(logCount(QStringLiteral("Wayland: panels on layer-shell surfaces")), 0);
+    EXPECT_FALSE(s->pillWindow) << "the pill showed as a window although layer shell is offered";
     EXPECT_TRUE(s->focusKept) << "the pill took the keyboard focus during a dictation";
 }
 

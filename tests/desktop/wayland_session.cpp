@@ -2,6 +2,7 @@
 
 #include "desktop_session.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -76,6 +77,19 @@ bool showsWindow(qint64 pid, const QString& titleStart)
                    && node.value(QStringLiteral("name")).toString().startsWith(titleStart);
            })
         .has_value();
+}
+
+QImage screenshot(const QRect& area)
+{
+    const QString file = workFolder() + QStringLiteral("/shot.png");
+    QFile::remove(file);
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-g"),
+                                        QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()),
+                                        file});
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
+        return {};
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
 bool swayCommand(const QString& commands)

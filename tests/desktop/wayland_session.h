@@ -5,6 +5,8 @@
 // wl-clipboard, as another application would set and read it.
 
 #include <QByteArray>
+#include <QImage>
+#include <QRect>
 #include <QJsonObject>
 #include <QList>
 #include <QLocalSocket>
@@ -21,6 +23,9 @@ std::optional<QJsonObject> focusedWindow();
 qint64 focusedPid();
 // Whether a process shows a window in the compositor's tree (one whose title starts so).
 bool showsWindow(qint64 pid, const QString& titleStart = {});
+// What the compositor shows in a rectangle of the desktop (grim, over wlr-screencopy): layer
+// surfaces too, which no window tree lists.
+QImage screenshot(const QRect& area);
 // Runs compositor commands ("bindsym ...; unbindsym ..."); true when all succeeded.
 bool swayCommand(const QString& commands);
 // Gives a process's window the focus through the compositor; true once it has it.

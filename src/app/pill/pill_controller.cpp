@@ -67,12 +67,15 @@ void PillController::show(const PillState& state, std::optional<double> autoHide
                                    area->y() + area->height() - panelSize.height(), panelSize.width(),
                                    panelSize.height()));
     }
-    if (!m_panel->isVisible()) {
-        m_screens.pinFloating(m_panel.get());
+    if (!m_panel->isShown()) {
+        if (!m_panel->onPresenter())
+            m_screens.pinFloating(m_panel.get());
         m_panel->show();
-        m_screens.pinFloating(m_panel.get());
+        if (!m_panel->onPresenter())
+            m_screens.pinFloating(m_panel.get());
     }
-    m_panel->raise();
+    if (!m_panel->onPresenter())
+        m_panel->raise();
     followShape();
     m_model->setParked(false);
     m_model->setState(state, now());
@@ -197,7 +200,16 @@ void PillController::followPointer()
         stopFollowingPointer();
         return;
     }
-    auto source = [this] { return qaPointer ? *qaPointer : m_screens.pointer(); };
+    auto source = [this] {
+        if (qaPointer)
+            return *qaPointer;
+        // On a surface of its own the pill hears of the pointer only while it is over it.
+        if (m_panel->onPresenter()) {
+            const auto over = m_panel->pointerOver();
+            return over ? m_panel->geometry().topLeft() + over->toPoint() : QPoint(-1000000, -1000000);
+        }
+        return m_screens.pointer();
+    };
     if (!m_pointerTimer.isValid())
         m_pointerTimer = MainTimer::repeating(1.0 / 30, [this, source, alive = LifeToken(m_alive)] {
             if (!alive.expired())
@@ -210,6 +222,7 @@ void PillController::stopFollowingPointer()
 {
     m_pointerTimer.invalidate();
     setTakesClicks(false);
+    m_panel->setTakesPointerIn({});
 }
 
 void PillController::setTakesClicks(bool on)
@@ -227,8 +240,16 @@ void PillController::pointerMoved(QPoint point)
         stopFollowingPointer();
         return;
     }
+    // A surface of its own sees the pointer only over its buttons, while the rest clicks through.
+    const QList<SeriousMotion::TargetRect> now = targets();
+    if (m_panel->onPresenter()) {
+        QRegion buttons;
+        for (const auto& target : now)
+            buttons += target.rect.adjusted(-2, -2, 2, 2).toAlignedRect().translated(-m_panel->geometry().topLeft());
+        m_panel->setTakesPointerIn(buttons);
+    }
     std::optional<SeriousMotion::Target> hit;
-    for (const auto& target : targets()) {
+    for (const auto& target : now) {
         if (target.rect.adjusted(-2, -2, 2, 2).contains(QPointF(point))) {
             hit = target.kind;
             break;

@@ -1,4 +1,5 @@
 #include "app/shell/app_delegate.h"
+#include "app/surfaces/panel_presenters.h"
 
 #include "app/account/app_account.h"
 #include "app/celebrations/celebration_center.h"
@@ -68,6 +69,8 @@ AppDelegate::AppDelegate()
 
 AppDelegate::~AppDelegate()
 {
+    // The panels' surfaces go with the program's compositor connection, not after it.
+    presentPanelsOn(nullptr);
     Updater::shared().onRestartRequested = nullptr;
     Updater::shared().isBusy = [] { return false; };
 }
@@ -134,6 +137,8 @@ bool AppDelegate::launch(const LaunchOptions& options)
     }
 
     m_services = platform::LinuxServices::create();
+    if (m_services.panels)
+        presentPanelsOn(m_services.panels);
     if (m_services.layout)
         KeyboardLayout::setSource(m_services.layout);
     if (m_services.backends.wayland) {

@@ -20,10 +20,15 @@ std::unique_ptr<ui::FloatingPanel> makeCardPanel(std::function<ui::View()> root)
 
 void orderFront(ui::FloatingPanel& panel, platform::Screens& screens)
 {
-    if (!panel.isVisible()) {
-        screens.pinFloating(&panel);
+    // A panel on a surface of its own stands above the windows already.
+    const bool window = !panel.onPresenter();
+    if (!panel.isShown()) {
+        if (window)
+            screens.pinFloating(&panel);
         panel.show();
     }
+    if (panel.onPresenter())
+        return;
     screens.pinFloating(&panel);
     panel.raise();
 }

@@ -23,7 +23,10 @@ namespace {
 bool anyWindowShows()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        const auto* panel = qobject_cast<const ui::FloatingPanel*>(w);
+        return panel ? panel->isShown() : w->isVisible();
+    });
 }
 
 // One for the program: the caches are shared by every window, and each hide starts the wait again.
@@ -85,7 +88,7 @@ public:
 private:
     void release()
     {
-        if (m_panel.isVisible())
+        if (m_panel.isShown())
             return;
         m_panel.host().releaseSurfaces();
         // The next paint of a shown panel sizes the store to the window again.

@@ -8,6 +8,7 @@
 #include "platform/keys/posted_key_ledger.h"
 #include "platform/keys/trigger_command.h"
 #include "platform/linux/x11_display.h"
+#include "platform/screens/panel_surface.h"
 #include "platform/wayland/backend_choice.h"
 #include "platform/workspace/workspace.h"
 
@@ -18,6 +19,7 @@ namespace tovik::platform {
 
 class GlobalShortcutsSource;
 class WaylandConnection;
+class PanelSurfaces;
 class WaylandKeySource;
 
 // The desktop services of the session, made together so that the key source and the
@@ -38,6 +40,9 @@ struct LinuxServices {
     // Wayland only: the keymap our virtual keyboard types with, for the key-code lookup.
     std::shared_ptr<LayoutSource> layout;
     std::shared_ptr<WaylandConnection> wayland;
+    // Surfaces of the compositor's own for the floating panels, where it offers them; none
+    // leaves them windows.
+    std::shared_ptr<PanelSurfaces> panels;
     // What was chosen; `wayland` false on X11.
     BackendChoice backends;
 

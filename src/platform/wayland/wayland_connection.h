@@ -5,11 +5,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/screens/panel_surface.h"
 
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
 struct wl_keyboard;
+struct wl_pointer;
+struct wl_surface;
+struct wl_compositor;
+struct wl_shm;
+struct wl_output;
+struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
 struct ext_data_control_manager_v1;
@@ -41,6 +51,23 @@ public:
     bool wlrDataControl() const { return m_dataControl != nullptr; }
     int wlrDataControlVersion() const { return int(m_dataControlVersion); }
     bool extDataControl() const { return m_extDataControl != nullptr; }
+    wl_compositor* compositor() const { return m_compositor; }
+    wl_shm* shm() const { return m_shm; }
+    zwlr_layer_shell_v1* layerShell() const { return m_layerShell; }
+
+    // An output in the compositor's layout: where it stands (points) and its scale.
+    struct Output {
+        wl_output* output = nullptr;
+        quint32 name = 0;
+        QRect frame;
+        QSize pixels;
+        int scale = 1;
+    };
+    const std::vector<Output>& outputs() const { return m_outputs; }
+
+    // The seat's pointer over one of our own surfaces goes to its handler (none: to no one).
+    void routePointer(wl_surface* surface, std::function<void(const PanelPointerEvent&)> handler);
+
     // The keymap the seat's keyboard reports (the user's own), when the seat has a keyboard.
     const std::optional<std::string>& seatKeymap() const { return m_seatKeymap; }
 
@@ -56,20 +83,31 @@ public:
     std::function<void()> onGone;
 
 private:
+    friend struct PointerEvents;
+    friend struct OutputEvents;
     WaylandConnection() = default;
     void readEvents();
     void lost();
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
-    static void globalRemove(void*, wl_registry*, uint32_t) {}
+    static void globalRemove(void* data, wl_registry*, uint32_t name);
     static void seatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
     static void seatName(void*, wl_seat*, const char*) {}
+    static void bindOutput(WaylandConnection* self, wl_registry* registry, uint32_t name, uint32_t version);
+    void pointerEvent(PanelPointerEvent::Kind kind, QPointF at);
     static void keymap(void* data, wl_keyboard* keyboard, uint32_t format, int32_t fd, uint32_t size);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
     wl_seat* m_seat = nullptr;
     wl_keyboard* m_keyboard = nullptr;
+    wl_pointer* m_pointer = nullptr;
+    wl_surface* m_pointerOver = nullptr;
+    std::unordered_map<wl_surface*, std::function<void(const PanelPointerEvent&)>> m_pointerRoutes;
+    wl_compositor* m_compositor = nullptr;
+    wl_shm* m_shm = nullptr;
+    zwlr_layer_shell_v1* m_layerShell = nullptr;
+    std::vector<Output> m_outputs;
     zwp_virtual_keyboard_manager_v1* m_virtualKeyboards = nullptr;
     zwlr_data_control_manager_v1* m_dataControl = nullptr;
     quint32 m_dataControlVersion = 0;

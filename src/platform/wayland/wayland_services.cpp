@@ -13,6 +13,7 @@
 #include "platform/wayland/portal_request.h"
 #include "platform/wayland/remote_desktop_keyboard.h"
 #include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/layer_panel_surface.h"
 #include "platform/wayland/sway_panels.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/typing_key_poster.h"
@@ -205,9 +206,15 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
     else
         services.workspace = std::make_unique<EwmhWorkspace>(nullptr);
 
-    if (sway)
+    // Layer surfaces never take the keyboard and stand where they are put; elsewhere sway's
+    // rules keep the panels' windows floating and unfocused.
+    if (LayerPanelSurfaces::offered(*connection))
+        services.panels = std::make_shared<LayerPanelSurfaces>(connection);
+    else if (sway)
         SwayPanels::addRules(*sway);
     Log::info(services.backends.logLine());
+    Log::info(services.panels ? QStringLiteral("Wayland: panels on layer-shell surfaces")
+                              : QStringLiteral("Wayland: panels as floating windows (no layer shell offered)"));
     Log::info(sway ? QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows; panels follow the primary screen")
                    : QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows and the front window only "
                                     "through accessibility; panels follow the primary screen"));

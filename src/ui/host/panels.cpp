@@ -1,8 +1,11 @@
 #include "ui/host/panels.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShowEvent>
+#include <QHideEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -11,6 +14,12 @@
 namespace tovik::ui {
 
 namespace {
+
+PanelPresenters& presenters()
+{
+    static PanelPresenters make;
+    return make;
+}
 
 ViewHost* fill(QWidget* owner, std::function<View()> root)
 {
@@ -43,11 +52,102 @@ FloatingPanel::FloatingPanel(std::function<View()> root, QWidget* parent)
     m_host->setFocusPolicy(Qt::NoFocus);
 }
 
+FloatingPanel::~FloatingPanel()
+{
+    if (m_presenter)
+        m_presenter->hide();
+}
+
+void setPanelPresenters(PanelPresenters make)
+{
+    presenters() = std::move(make);
+}
+
+void FloatingPanel::setVisible(bool visible)
+{
+    // A panel of a window (a menu, a tooltip) stays a pop-up of that window.
+    if (!m_presenter && visible && !isVisible() && !parentWidget() && presenters()) {
+        m_presenter = presenters()(objectName().isEmpty() ? QStringLiteral("tovik") : objectName());
+        if (m_presenter)
+            m_presenter->onPointer = [this](PanelPresenter::Pointer kind, QPointF at) { pointer(kind, at); };
+    }
+    if (!m_presenter) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    // No window of ours: the widgets stay hidden, the host paints straight to the presenter,
+    // and the show and hide are told as a window's are.
+    if (visible == m_onPresenter)
+        return;
+    m_onPresenter = visible;
+    if (visible) {
+        QShowEvent shown;
+        QCoreApplication::sendEvent(this, &shown);
+        m_host->resize(size());
+        applyInput();
+        m_host->setPresenter([this](const QImage& image) { m_presenter->present(geometry(), image); },
+                             [this] {
+                                 // No window of Qt's shows the panel, so no resize event tells the host.
+                                 if (m_host->size() != size()) {
+                                     m_host->resize(size());
+                                     m_host->invalidate();
+                                 }
+                             });
+    } else {
+        m_host->setPresenter({});
+        m_pointerOver.reset();
+        m_host->pointerLeave();
+        m_presenter->hide();
+        QHideEvent hidden;
+        QCoreApplication::sendEvent(this, &hidden);
+    }
+}
+
+void FloatingPanel::applyInput()
+{
+    if (m_presenter)
+        m_presenter->setInputRegion(m_clickThrough ? std::optional<QRegion>(m_takesPointerIn) : std::nullopt);
+}
+
+void FloatingPanel::setTakesPointerIn(const QRegion& region)
+{
+    if (region == m_takesPointerIn)
+        return;
+    m_takesPointerIn = region;
+    applyInput();
+}
+
+void FloatingPanel::pointer(PanelPresenter::Pointer kind, QPointF at)
+{
+    using P = PanelPresenter::Pointer;
+    if (!m_onPresenter)
+        return;
+    switch (kind) {
+    case P::enter:
+    case P::motion:
+        m_pointerAt = at;
+        m_pointerOver = at;
+        m_host->pointerMove(at);
+        break;
+    case P::press:
+        m_host->pointerPress(m_pointerAt);
+        break;
+    case P::release:
+        m_host->pointerRelease(m_pointerAt);
+        break;
+    case P::leave:
+        m_pointerOver.reset();
+        m_host->pointerLeave();
+        break;
+    }
+}
+
 void FloatingPanel::setClickThrough(bool on)
 {
     if (on == m_clickThrough)
         return;
     m_clickThrough = on;
+    applyInput();
     // The attribute first: while it is set, Qt makes the window input-transparent again
     // whatever its flag says, and a panel that should take clicks would never get one.
     setAttribute(Qt::WA_TransparentForMouseEvents, on);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/host/panel_presenter.h"
 #include "ui/host/view_host.h"
 #include "ui/view/popup.h"
 
@@ -21,21 +22,42 @@ private:
 };
 
 // A frameless panel that floats above other windows and never takes the keyboard
-// focus; with click-through on, pointer events pass to the windows below.
+// focus; with click-through on, pointer events pass to the windows below. Where the
+// application set panel presenters, it shows on one of those instead of as a window.
 class FloatingPanel final : public QWidget {
     Q_OBJECT
 public:
     explicit FloatingPanel(std::function<View()> root, QWidget* parent = nullptr);
+    ~FloatingPanel() override;
     ViewHost& host() { return *m_host; }
 
     void setClickThrough(bool on);
     bool clickThrough() const { return m_clickThrough; }
+    // Where a click-through panel on a presenter still takes the pointer (panel points): the
+    // presenter's surface sees the pointer only where it takes it, so its buttons go here.
+    void setTakesPointerIn(const QRegion& region);
     // Sizes the panel to the view's ideal size.
     void fitToContent();
+    // Shown as a window or on a presenter.
+    bool isShown() const { return m_onPresenter || isVisible(); }
+    bool onPresenter() const { return m_presenter != nullptr; }
+    // Where the pointer is over the panel on its presenter (panel points), while it is: the
+    // only pointer such a desktop tells of.
+    std::optional<QPointF> pointerOver() const { return m_pointerOver; }
+
+    void setVisible(bool visible) override;
 
 private:
+    void applyInput();
+    void pointer(PanelPresenter::Pointer kind, QPointF at);
+
     ViewHost* m_host;
     bool m_clickThrough = false;
+    QRegion m_takesPointerIn;
+    std::unique_ptr<PanelPresenter> m_presenter;
+    bool m_onPresenter = false;
+    QPointF m_pointerAt;
+    std::optional<QPointF> m_pointerOver;
 };
 
 using PopoverEdge = PopupEdge;

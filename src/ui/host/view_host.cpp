@@ -186,7 +186,7 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
             m_dirty = true;
             if (m_popups)
                 m_popups->ownerChanged();
-            update();
+            requestPaint();
         } else {
             invalidate();
         }
@@ -238,7 +238,38 @@ void ViewHost::invalidate()
     m_wholeDirty = true;
     if (m_popups)
         m_popups->ownerChanged();
-    update();
+    requestPaint();
+}
+
+void ViewHost::setPresenter(std::function<void(const QImage&)> present, std::function<void()> beforeFrame)
+{
+    m_present = std::move(present);
+    m_beforeFrame = m_present ? std::move(beforeFrame) : nullptr;
+    if (m_present) {
+        m_dirty = true;
+        m_wholeDirty = true;
+        requestPaint();
+    }
+}
+
+void ViewHost::requestPaint()
+{
+    if (!m_present) {
+        update();
+        return;
+    }
+    if (std::exchange(m_presentPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_presentPosted = false;
+            if (!m_present)
+                return;
+            renderNow();
+            m_present(m_image);
+        },
+        Qt::QueuedConnection);
 }
 
 void ViewHost::presentModal(Modal modal)
@@ -290,6 +321,8 @@ void ViewHost::renderNow()
 
 void ViewHost::prepareFrame()
 {
+    if (m_beforeFrame)
+        m_beforeFrame();
     // A local frame changed the painted tree in place: it is painted before the tree moves on,
     // so that the next comparison starts from what the image shows.
     if (m_pending && m_pending->inPlace)

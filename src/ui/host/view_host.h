@@ -66,6 +66,11 @@ public:
 
     // Lays out and paints now (also what a paint event does when something changed).
     void renderNow();
+    // Paints for a surface that is no window of Qt's: each change is laid out and painted in a
+    // later turn of the loop (one for a burst of changes) and the image handed over. None: the
+    // widget's own paint events again. `beforeFrame` runs as each frame starts (the owner sizes
+    // the host there: a widget no window shows hears of no resize).
+    void setPresenter(std::function<void(const QImage&)> present, std::function<void()> beforeFrame = {});
     // With split frames on, a paint event that finds the view changed lays it out and
     // works out what changed in that turn, and paints in the next one (the window shows
     // the last frame meanwhile): no single turn of a big window both lays out and paints.
@@ -151,6 +156,8 @@ private:
     void paintPrepared();
     void syncEditors();
     void cutWindowToDrawing();
+    // A paint: the widget's, or one for the presenter.
+    void requestPaint();
     void updateHover(const QPointF& p);
     void tellHover(const QString& id, bool inside) const;
     const Placed* dropTarget(const QPointF& p, Handlers* out) const;
@@ -199,6 +206,9 @@ private:
     std::optional<PreparedFrame> m_pending;
     bool m_splitFrames = false;
     bool m_paintPosted = false;
+    std::function<void(const QImage&)> m_present;
+    std::function<void()> m_beforeFrame;
+    bool m_presentPosted = false;
     std::optional<Modal> m_modal;
     int m_modalSerial = 0;
 

@@ -3,6 +3,8 @@
 #include "app/pill/pill_controller.h"
 #include "app/pill/pill_time.h"
 #include "core/concurrency/virtual_clock.h"
+#include "app/surfaces/panel_presenters.h"
+#include "platform/fake/fake_panel_surfaces.h"
 #include "platform/fake/fake_screens.h"
 #include "ui/host/panels.h"
 
@@ -199,6 +201,82 @@ TEST(PillController, WithoutACompositorThePanelIsCutToThePill)
     EXPECT_FALSE(shape.contains(QPoint(10, 10)));
     EXPECT_FALSE(shape.contains(QPoint(200 - 36, 81))); // the capsule's rounded corner
     EXPECT_TRUE(shape.contains(QPoint(200 - 30, 95)));
+}
+
+} // namespace
+} // namespace tovik
+
+namespace tovik {
+namespace {
+
+// Where the compositor gives panels surfaces of their own, the pill stands on one: no window
+// of Qt's, its frames painted there, the pointer taken only over its buttons, and a click that
+// comes back through the surface pressing the button under it.
+TEST(PillController, OnASurfaceOfItsOwnItsButtonsAnswerTheSurfacesPointer)
+{
+    auto surfaces = std::make_shared<platform::FakePanelSurfaces>();
+    presentPanelsOn(surfaces);
+    {
+        PillFixture f;
+        int stops = 0;
+        f.pill->model().onStopTapped = [&] { ++stops; };
+        f.pill->show(PillState::of(Kind::handsFree));
+        f.advance(0.5);
+        ASSERT_EQ(surfaces->made.size(), 1u);
+        platform::FakePanelSurface& surface = *surfaces->made[0].surface;
+        EXPECT_EQ(surfaces->made[0].name, QStringLiteral("PillPanel"));
+        EXPECT_TRUE(surface.shown);
+        EXPECT_FALSE(f.pill->panel().isVisible());
+        EXPECT_TRUE(f.pill->panel().isShown());
+        EXPECT_EQ(surface.frame, f.geometry());
+        EXPECT_EQ(surface.image.size(), f.geometry().size() * f.pill->panel().devicePixelRatioF());
+        // The frame clock ticks in real time, the test's clock is virtual: the frame for now.
+        f.pill->panel().host().renderNow();
+
+        const auto targets = f.pill->targets();
+        ASSERT_EQ(targets.size(), 2);
+        const QPointF stop = targets[1].rect.center() - QPointF(f.geometry().topLeft());
+        ASSERT_TRUE(surface.input);
+        EXPECT_TRUE(surface.input->contains(stop.toPoint()));
+        EXPECT_FALSE(surface.input->contains(QPoint(5, 5)));
+
+        surface.pointer(platform::PanelPointerEvent::Kind::enter, stop);
+        surface.pointer(platform::PanelPointerEvent::Kind::press);
+        surface.pointer(platform::PanelPointerEvent::Kind::release);
+        f.advance(0.05);
+        EXPECT_EQ(stops, 1);
+
+        // A note's chip holds the note while the surface's pointer rests on it.
+        PillState note = PillState::of(Kind::note);
+        note.note = PillNote::microphoneUnavailable();
+        f.pill->show(note, 4);
+        f.advance(1.5);
+        const auto chip = f.pill->targets();
+        ASSERT_EQ(chip.size(), 1);
+        surface.pointer(platform::PanelPointerEvent::Kind::motion, chip[0].rect.center() - QPointF(f.geometry().topLeft()));
+        f.advance(3);
+        EXPECT_TRUE(f.pill->holdingNote());
+        EXPECT_EQ(f.kind(), Kind::note);
+        surface.pointer(platform::PanelPointerEvent::Kind::leave);
+        f.advance(0.1);
+        EXPECT_FALSE(f.pill->holdingNote());
+
+        // Processing has no buttons: the whole surface lets clicks through.
+        f.pill->show(PillState::of(Kind::processing));
+        f.advance(0.1);
+        ASSERT_TRUE(surface.input);
+        EXPECT_TRUE(surface.input->isEmpty());
+
+        f.pill->applyIdle();
+        f.advance(3);
+        EXPECT_FALSE(surface.shown);
+        EXPECT_FALSE(f.pill->panel().isShown());
+        f.pill->show(PillState::of(Kind::listening));
+        f.advance(0.2);
+        EXPECT_TRUE(surface.shown);
+        EXPECT_EQ(surfaces->made.size(), 1u); // the same surface maps again
+    }
+    presentPanelsOn(nullptr);
 }
 
 } // namespace

@@ -16,7 +16,10 @@
 #include "ui/host/view_host.h"
 #include "ui/host/window_shape.h"
 #include "platform/linux/qt_screens.h"
+#include "app/surfaces/panel_presenters.h"
+#include "platform/wayland/layer_panel_surface.h"
 #include "platform/wayland/sway_panels.h"
+#include "platform/wayland/wayland_connection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,10 +56,16 @@ int runClickTest(const QStringList&)
 {
     // Menus are cut to their cards where the desktop does not composite, as in the program.
     ui::setDesktopComposites([] { return platform::QtScreens().compositing(); });
-    // The program's start has sway float its panels, never focused; the run's panels are its own.
-    const QString sway = qEnvironmentVariable("SWAYSOCK");
-    if (!sway.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        platform::SwayPanels::addRules(sway);
+    // The run's panels stand where the program's do: on layer surfaces where the compositor
+    // offers them, else as windows sway floats, never focused.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        static const std::shared_ptr<platform::WaylandConnection> wayland = platform::WaylandConnection::open();
+        const QString sway = qEnvironmentVariable("SWAYSOCK");
+        if (wayland && platform::LayerPanelSurfaces::offered(*wayland))
+            presentPanelsOn(std::make_shared<platform::LayerPanelSurfaces>(wayland));
+        else if (!sway.isEmpty())
+            platform::SwayPanels::addRules(sway);
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::shared_ptr<DictationStore> store = openQAStore();
     if (!store) {

@@ -255,7 +255,7 @@ QList<Check> commandNoteChecks()
         [f](Done done) {
             ui::FloatingPanel& panel = f->note.panel();
             const std::optional<QPointF> keep = buttonOn(panel, QStringLiteral("Keep"));
-            if (!panel.isVisible() || panel.clickThrough() || !neverTakesFocus(panel) || !keep)
+            if (!panel.isShown() || panel.clickThrough() || !neverTakesFocus(panel) || !keep)
                 return done(false);
             tapAt(panel, *keep);
             later(f.get(), 0.5, [f, done] {
