@@ -275,6 +275,18 @@ std::optional<InsightsProfile::Kind> recapTalker(const MainModel& model)
     return model.snapshot().profile->kind;
 }
 
+namespace {
+
+// The reveal card replays from the stage's playing moment: the stage's changes build it alone.
+View revealLayer(MainModel& model)
+{
+    if (!model.pages().reveal.card())
+        return EmptyView();
+    return Observing(&model.pages().stage, &StageMemory::changed, [&model] { return RevealLayer(model); });
+}
+
+} // namespace
+
 View MainView(MainModel& model, Account& account, const MainViewActions& actions)
 {
     Updater& updater = actions.updater ? *actions.updater : Updater::shared();
@@ -292,7 +304,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const View hosted = ZStack(Alignment::center(),
                   {
                       components::modalHost(withWindowModals(row, model, account, actions)),
-                      RevealLayer(model),
+                      revealLayer(model),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {
