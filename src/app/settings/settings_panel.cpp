@@ -1,7 +1,7 @@
 #include "ui/draw/shape.h"
 #include "ui/time/transition.h"
 #include "app//settings/settings_panel.h"
-#include "app/settings/settings_languages.h"
+#include "app/pipeline/settings_languages.h"
 
 #include "app/account/invite_view.h"
 #include "app/components/confirm_modal.h"
@@ -15,7 +15,7 @@
 #include "app/main_window/sidebar.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_pages.h"
-#include "app/shell/launch_options.h"
+#include "app/main_window/window_requests.h"
 #include "core/account/account.h"
 #include "core/update/release.h"
 #include "core/update/updater.h"
