@@ -13,7 +13,7 @@
 #include "app/home/stage_texts.h"
 #include "app/home/stage_view.h"
 #include "app/main_window/main_model.h"
-#include "app/main_window/setup_checklist.h"
+#include "app/home/setup_checklist.h"
 #include "app/practice/teach_steps.h"
 #include "core/concurrency/clock.h"
 #include "ui/host/sheet.h"

@@ -12,7 +12,7 @@
 #include "app/design/settings_menu.h"
 #include "app/design/svg_icon.h"
 #include "app/main_window/main_model.h"
-#include "app/main_window/sidebar.h"
+#include "app/components/sidebar_item.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_pages.h"
 #include "app/main_window/window_requests.h"
