@@ -24,6 +24,8 @@
 //   (wall and the thread's CPU) from the key until the whole answer is drawn
 //   (TOVIK_BENCH_EACH_KEY=1 prints each letter's figures and its turns over 4 ms,
 //   TOVIK_BENCH_EACH_FRAME=1 each frame's time);
+// - select: another entry selected over the whole window, the page laid out alone or the whole
+//   window;
 // - scroll: one wheel step of the list and the frame that shows it;
 // - detail: opening a dictation with a 2-minute recording (the bars are computed off the
 //   main thread; their own time is reported apart);
@@ -426,6 +428,50 @@ void BM_WindowSearchKeystroke(benchmark::State& state)
     state.counters["window_main_turn_cpu_ms"] = worstTurnCpu;
 }
 BENCHMARK(BM_WindowSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Another entry selected over the whole main window at History: the page built and laid out
+// alone (1, as the window does) or the whole window (0, the host told of the page's edits, for
+// comparison), up to the frame that shows the selection (the entry's whole read follows on its
+// own). The figures are the process's CPU time per change and the main thread's.
+void BM_HistorySelect(benchmark::State& state)
+{
+    const auto store = std::make_shared<DictationStore>(historyFile());
+    Account account;
+    MainModel::Services services;
+    services.microphoneAuthorized = [] { return true; };
+    services.accessibilityTrusted = [] { return true; };
+    services.spellChecker = std::make_shared<FakeSpellChecker>();
+    MainModel model(store, account, services);
+    model.setSection(MainSection::history);
+    HistoryModel& history = model.history();
+    ui::ViewHost host([&] { return MainView(model, account, {}); });
+    host.watch(&model, &MainModel::changed);
+    host.watch(&history, &HistoryModel::listed);
+    if (state.range(0) == 0)
+        host.watch(&history, &HistoryModel::edited);
+    host.resize(1440, 900);
+    bool loaded = false;
+    model.whenLoaded([&](MainModel&) { loaded = true; });
+    history.reload();
+    QElapsedTimer wait;
+    wait.start();
+    while ((!loaded || history.items().size() < 2 || !history.complete()) && wait.elapsed() < 60000)
+        mainTurn();
+    host.renderNow();
+    const HistoryItemID items[] = {itemID(history.items().at(0)), itemID(history.items().at(1))};
+    int at = 0;
+    double mainCpu = 0;
+    for (auto _ : state) {
+        const double process = bench::processCpuMs();
+        const double main = bench::threadCpuMs();
+        history.setSelection(items[at++ % 2]);
+        host.renderNow();
+        mainCpu += bench::threadCpuMs() - main;
+        state.SetIterationTime((bench::processCpuMs() - process) / 1e3);
+    }
+    state.counters["main_cpu_ms"] = benchmark::Counter(mainCpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HistorySelect)->Arg(0)->Arg(1)->ArgNames({"alone"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_HistoryScrollStep(benchmark::State& state)
 {

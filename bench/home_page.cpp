@@ -13,6 +13,7 @@
 //   the app has it: the publishing, the layout, the paint and the frames the page's
 //   animations ask for between them; reflected_ms and numbers_ms end with the paint that
 //   shows the row and the numbers;
+// - stage_change: a change of the stage's own state, the page laid out alone or the whole window;
 // - at_rest: the shown page with nothing happening, what its moving pieces cost.
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 
 #include "app/components/modal_presentation.h"
 #include "app/home/home_view.h"
+#include "app/home/stage_memory.h"
 #include "app/main_window/main_model.h"
 #include "app/pipeline/audio_playback.h"
 #include "app/main_window/main_view.h"
@@ -147,6 +149,31 @@ void BM_HomePageAlone(benchmark::State& state)
     state.counters["page_frame_cpu_ms"] = cpuWorst;
 }
 BENCHMARK(BM_HomePageAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A change of the stage's own state (the next Command Mode trick): the page built and laid out
+// alone (1, as the window does) or the whole window (0, the host told of the stage's changes,
+// for comparison). The figures are the process's CPU time per change and the main thread's.
+void BM_HomeStageChange(benchmark::State& state)
+{
+    LoadedHome home;
+    ui::ViewHost host([&] { return MainView(home.model, home.account, {}); });
+    host.watch(&home.model, &MainModel::changed);
+    if (state.range(0) == 0)
+        host.watch(&home.model.pages().stage, &StageMemory::changed);
+    host.resize(1440, 900);
+    host.renderNow();
+    double mainCpu = 0;
+    for (auto _ : state) {
+        const double process = bench::processCpuMs();
+        const double main = bench::threadCpuMs();
+        home.model.pages().stage.nextTrick();
+        host.renderNow();
+        mainCpu += bench::threadCpuMs() - main;
+        state.SetIterationTime((bench::processCpuMs() - process) / 1e3);
+    }
+    state.counters["main_cpu_ms"] = benchmark::Counter(mainCpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HomeStageChange)->Arg(0)->Arg(1)->ArgNames({"alone"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_HomeNewDictation(benchmark::State& state)
 {

@@ -22,7 +22,7 @@
 #include "app/onboarding/onboarding_view.h"
 #include "app/onboarding/settings_guide.h"
 #include "app/onboarding/sign_in_gallery.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
 #include "generated_history.h"

@@ -24,7 +24,7 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/practice/learn_screens.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "platform/fake/in_memory_clipboard.h"
 #include "app/practice/teach_steps.h"
 #include "core/account/account.h"

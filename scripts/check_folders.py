@@ -37,19 +37,12 @@ EXCEPTIONS = {
     ("pill", "app/surfaces/"): "the pill and the surfaces it floats on still reach each other",
     ("surfaces", "app/pill/"): "the pill and the surfaces it floats on still reach each other",
     ("notices", "app/pipeline/sounds.h"): "the notices play the pipeline's sounds",
-    ("pipeline", "app/settings/settings_languages.h"): "the unheard-language notice names the languages the settings list",
-    ("celebrations", "app/shell/"): "the seal's waiting dot sits on the shell's status item",
     ("onboarding", "app/practice/first_run.h"): "the last step opens the first-run card that the practice lessons own",
-    ("onboarding", "app/settings/settings_languages.h"): "the languages step offers the languages the settings list",
     ("share", "app/reveal/fingerprint.h"): "the share sheet names its poster by the reveal's fingerprint",
-    ("home", "app/main_window/setup_checklist.h"): "the home page shows the window's setup checklist",
     ("settings", "app/main_window/main_view.h"): "the settings panel draws over the main view",
-    ("settings", "app/main_window/sidebar.h"): "the settings panel's page list takes the sidebar's rows",
     ("dictionary_page", "app/library_pages/"): "the library's shared texts, loads and import sit beside the pages that gather them",
     ("snippets_page", "app/library_pages/"): "the library's shared texts, loads and import sit beside the pages that gather them",
     ("cabinet", "app/library_pages/latest_load.h"): "the library's shared texts, loads and import sit beside the pages that gather them",
-    ("onboarding", "app/shell/"): "onboarding reads the shell's permissions model",
-    ("settings", "app/shell/"): "the Open at login switch writes the shell's autostart entry",
 }
 
 def read_table():

@@ -1,15 +1,8 @@
 #include "app/celebrations/seal_waiting_dot.h"
 
-#include "app/shell/status_item.h"
-
 #include <QPainter>
 
 namespace tovik::SealWaitingDot {
-
-void set(bool on, StatusItem& item)
-{
-    item.setDot(on);
-}
 
 QIcon drawn(const QIcon& icon)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command/answer_card.h"
+#include "app/command/command_flow.h"
 #include "app/pipeline/command_chain.h"
 #include "app/insertion/inserter.h"
 #include "app/notices/command_note.h"
@@ -139,6 +140,22 @@ private:
     void stopUnsure(Run& run);
     void stopUnheard(Run& run, const std::optional<QString>& error);
     void stopScreenUnread(Run& run);
+
+    // The steps of a run between the awaits of process(); one that ends the run returns false.
+    bool started(Run& run, const QByteArray& pcm, const std::shared_ptr<RunExit>& exit);
+    void aim(Run& run); // the field the run works on
+    bool copiesSelection(const Run& run);
+    void decideSelection(Run& run, const std::optional<Inserter::CopyAnswer>& copied);
+    void startScreenRead(Run& run);
+    bool understood(Run& run, const std::optional<QString>& heard, const std::optional<QString>& error);
+    CommandFlow::Context chooseContext(Run& run);
+    void screenRead(Run& run, const std::optional<QString>& screen);
+    bool routed(Run& run);
+    std::function<CommandRewriter::Result()> modelRequest(const Run& run);
+    bool answered(Run& run, const Reply& reply, double sentAt);
+    // Shows the reply in the card or leaves the field unchanged; placing it in the field is the run's.
+    CommandFlow::Destination destination(Run& run, const CommandRewriter::Result& result);
+    void finishRun(Run& run);
 
     // Sends a model request off the main thread as the run's request (Escape cancels it
     // with the run) and yields its reply; it never throws.

@@ -285,240 +285,299 @@ void CommandController::stopScreenUnread(Run& run)
               + run.session->context.bundleID.value_or(QStringLiteral("?")) + QStringLiteral(")"));
 }
 
-MainTask CommandController::process(SessionPtr s, QByteArray pcm, double released)
+// The steps of a run between the awaits of process(), each acting on what the flow's
+// decisions say; a step that ends the run says so by returning false.
+
+bool CommandController::started(Run& run, const QByteArray& pcm, const std::shared_ptr<RunExit>& exit)
 {
-    const LifeToken life = m_life;
     Inserter& inserter = m_host.inserter;
-    m_inFlight = s;
-    auto exit = std::make_shared<RunExit>(this, life, s);
-    m_run = exit;
-
-    Run run = newRun(s, released);
-
+    const SessionPtr& s = run.session;
     // Anything spoken, in a field that is no password field? A follow-up reworks the last change.
     const VAD::Detection detection = VAD::detect(PCM::floats(pcm), PCM::sampleRate);
-    const Inserter::Target target = detection.segments.isEmpty() || s->target ? s->target.value_or(Inserter::Target{})
-                                                                                : inserter.inspect();
-    const bool secure = !detection.segments.isEmpty() && (inserter.isSecure(s->startTarget) || inserter.isSecure(target));
+    run.target = detection.segments.isEmpty() || s->target ? s->target.value_or(Inserter::Target{}) : inserter.inspect();
+    const bool secure = !detection.segments.isEmpty() && (inserter.isSecure(s->startTarget) || inserter.isSecure(run.target));
     switch (CommandFlow::start(!detection.segments.isEmpty(), secure, s->followUp && m_chain)) {
     case CommandFlow::Start::unheard:
         Log::info(QStringLiteral("No instruction heard: ") + detection.reading.description() + QStringLiteral("; ")
                   + QString::number(double(pcm.size()) / 2 / PCM::sampleRate, 'f', 2) + QStringLiteral(" s"));
         stopBeforeRun(*s, QStringLiteral("No instruction heard"), unheardTime, s->followUp);
-        co_return;
+        return false;
     case CommandFlow::Start::passwordField:
         stopBeforeRun(*s, QStringLiteral("Not in password fields"), passwordTime, false);
         Log::info(QStringLiteral("Command Mode: password field"));
-        co_return;
+        return false;
     case CommandFlow::Start::followUp:
-        followUp(s, *m_chain, pcm, released, run.record, exit);
-        co_return;
+        followUp(s, *m_chain, pcm, run.released, run.record, exit);
+        return false;
     case CommandFlow::Start::run:
         break;
     }
+    return true;
+}
+
+void CommandController::aim(Run& run)
+{
+    Inserter& inserter = m_host.inserter;
+    const SessionPtr& s = run.session;
+    run.source = QStringLiteral("ax");
+    run.focus = s->startTarget ? *s->startTarget : run.target;
+    run.terminal = inserter.isTerminal(run.focus);
+    run.fieldEditable = run.target.verdict != Inserter::Target::Verdict::notEditable;
+    run.startPid = s->startTarget ? s->startTarget->pid : std::nullopt;
+}
+
+bool CommandController::copiesSelection(const Run& run)
+{
+    Inserter& inserter = m_host.inserter;
+    return run.startPid == run.target.pid
+        && CommandSelection::shouldCopy(run.session->selection, run.target.verdict,
+                                        [&] { return inserter.isWebContent(run.target); }, run.terminal);
+}
+
+void CommandController::decideSelection(Run& run, const std::optional<Inserter::CopyAnswer>& copied)
+{
+    const bool copiesLine = EditorCopy::copiesLineWithoutSelection(run.session->context.bundleID);
+    if (!copied) {
+        run.decision = CommandSelection::decide(run.session->selection, std::nullopt, copiesLine);
+        return;
+    }
+    run.source = QStringLiteral("copy");
+    run.decision = CommandSelection::decide(run.session->selection, copied->copy, copiesLine);
+    if (run.decision.kind != CommandSelection::Decision::Kind::rewrite)
+        run.source = copySource(*copied, run.decision);
+}
+
+void CommandController::startScreenRead(Run& run)
+{
+    if (!CommandFlow::readsScreen({.rewriting = run.decision.kind == CommandSelection::Decision::Kind::rewrite,
+                                   .readScreen = TovikSettings::readScreen(),
+                                   .contextAwareness = TovikSettings::contextAwareness(),
+                                   .knownApp = run.startPid.has_value()}))
+        return;
+    const ScreenReader::Environment environment{m_host.accessibility, [] { return Clock::current().uptime(); },
+                                                [](double seconds) { QThread::usleep(quint64(seconds * 1e6)); }};
+    run.screenTask = ScreenReader::read(environment, *run.startPid);
+}
+
+bool CommandController::understood(Run& run, const std::optional<QString>& heard, const std::optional<QString>& error)
+{
+    if (run.session->aborted) {
+        run.dropScreen();
+        return false;
+    }
+    run.said = CommandFlow::instruction(run.decision, heard);
+    if (run.said.stop == CommandFlow::Instruction::Stop::unsure) {
+        run.record.instruction = heard;
+        stopUnsure(run);
+        run.dropScreen();
+        return false;
+    }
+    run.source += run.said.sourceWords;
+    run.selected = run.said.selection.has_value();
+    run.record.selectedText = CommandRecord::kept(run.said.selection);
+    if (!run.said.selection)
+        run.record.promptVersion = WritePrompt::version;
+    if (run.said.stop == CommandFlow::Instruction::Stop::unheard) {
+        stopUnheard(run, error);
+        run.dropScreen();
+        return false;
+    }
+    run.instruction = *heard;
+    run.record.instruction = run.instruction;
+    run.sent = run.instruction;
+    if (const auto saved = SavedCommand::match(run.instruction, TovikSettings::savedCommands())) {
+        run.sent = saved->does;
+        Log::info(QStringLiteral("Command Mode: saved command"));
+    }
+    return true;
+}
+
+CommandFlow::Context CommandController::chooseContext(Run& run)
+{
+    if (TovikSettings::contextAwareness())
+        run.appContext = run.session->context;
+    run.extras.preferences = TovikSettings::commandPersonalization().promptTag(run.appContext);
+    run.namesClipboard = CommandRequest::namesClipboard(run.instruction);
+    const CommandFlow::Context from = CommandFlow::context(run.namesClipboard, run.screenTask.has_value());
+    if (from == CommandFlow::Context::clipboard) {
+        if (run.clipboardAtStart)
+            run.clipboard = CommandRequest::capped(*run.clipboardAtStart, CommandRequest::maxContextWords);
+        run.dropScreen();
+        run.source = CommandFlow::contextWords(from, run.clipboard.has_value());
+    }
+    return from;
+}
+
+void CommandController::screenRead(Run& run, const std::optional<QString>& screen)
+{
+    run.screen = screen;
+    run.screenRead = true;
+    run.source = CommandFlow::contextWords(CommandFlow::Context::screen, screen.has_value());
+    run.extras.screen = screen;
+    run.extras.screenUnread = !screen;
+}
+
+bool CommandController::routed(Run& run)
+{
+    // Bound for the answer card from the start, or about a window that shared nothing?
+    run.route = CommandFlow::route({.unsureQuestion = run.said.unsureQuestion,
+                                    .selected = run.selected,
+                                    .fieldEditable = run.fieldEditable,
+                                    .instruction = run.instruction,
+                                    .cardShowing = m_card->isShowing(),
+                                    .screenRead = run.screenRead,
+                                    .screenFound = run.screen.has_value()});
+    run.source += run.route.sourceWords;
+    if (run.route.panelFollowUp)
+        for (const auto& exchange : m_card->conversation())
+            run.extras.earlier.append(exchange);
+    run.extras.panel = run.route.panelFirst && !run.selected;
+    if (run.route.screenUnread) {
+        stopScreenUnread(run);
+        return false;
+    }
+
+    // The draft being written in the field, for a question about it.
+    const Inserter::Target& target = run.target;
+    if (CommandFlow::readsDraft({.selected = run.selected,
+                                 .namesClipboard = run.namesClipboard,
+                                 .readScreen = TovikSettings::readScreen(),
+                                 .contextAwareness = TovikSettings::contextAwareness(),
+                                 .hasElement = bool(target.element),
+                                 .editable = target.verdict == Inserter::Target::Verdict::editable,
+                                 .instruction = run.instruction,
+                                 .secure = [&] { return m_host.inserter.isSecure(target); }})) {
+        run.draft = readDraft(target);
+        if (run.draft)
+            run.source += QStringLiteral(", draft");
+    }
+    run.extras.draft = run.draft;
+    run.extras.clipboard = run.clipboard;
+    run.extras.spoken = run.instruction;
+    const AppContext& app = run.session->context;
+    run.line = CommandAnswer::sourceLine(CommandAnswer::place(app.appName, app.bundleID, app.windowTitle),
+                                         readKind(run.selected, run.screen, run.draft, run.clipboard));
+    return true;
+}
+
+std::function<CommandRewriter::Result()> CommandController::modelRequest(const Run& run)
+{
+    return [rewriting = rewriter(), sent = run.sent, selection = run.said.selection, context = run.appContext,
+            extras = run.extras, dictionary = TovikSettings::vocabulary()] {
+        return selection ? rewriting.rewrite(sent, *selection, context, dictionary, extras)
+                         : rewriting.write(sent, context, dictionary, extras);
+    };
+}
+
+bool CommandController::answered(Run& run, const Reply& reply, double sentAt)
+{
+    if (reply.failure) {
+        commandFailed(reply.failure, run.record, run.selected);
+        finishRun(run);
+        return false;
+    }
+    run.modelTime = uptime() - sentAt;
+    run.record.latRewrite = run.modelTime;
+    run.record.model = reply.result->output.model;
+    return true;
+}
+
+CommandFlow::Destination CommandController::destination(Run& run, const CommandRewriter::Result& result)
+{
+    const CommandFlow::Destination to = CommandFlow::destination({.panelFirst = run.route.panelFirst,
+                                                                  .selected = run.selected,
+                                                                  .after = result.after,
+                                                                  .fieldEditable = run.fieldEditable,
+                                                                  .instruction = run.instruction,
+                                                                  .terminal = run.terminal,
+                                                                  .unchanged = result.unchanged});
+    switch (to) {
+    case CommandFlow::Destination::card:
+        showAnswer(run, result.replacement, run.instruction, run.line,
+                   CommandFlow::cardInserts({.fieldEditable = run.fieldEditable,
+                                             .unsureQuestion = run.said.unsureQuestion,
+                                             .selected = run.selected,
+                                             .terminal = run.terminal}),
+                   run.route.panelFollowUp);
+        break;
+    case CommandFlow::Destination::unchanged:
+        leaveUnchanged(run, run.said.selection);
+        break;
+    case CommandFlow::Destination::field:
+        break; // placed by the run, which awaits it
+    }
+    return to;
+}
+
+void CommandController::finishRun(Run& run)
+{
+    run.record.latTotal = uptime() - run.released;
+    saveRun(run, CommandContext::read(run.said.selection, run.screen, run.draft, run.clipboard));
+    logRun(run);
+}
+
+MainTask CommandController::process(SessionPtr s, QByteArray pcm, double released)
+{
+    const LifeToken life = m_life;
+    m_inFlight = s;
+    auto exit = std::make_shared<RunExit>(this, life, s);
+    m_run = exit;
+    Run run = newRun(s, released);
+    if (!started(run, pcm, exit))
+        co_return;
 
     // The transcription runs while the selection is captured (by copying it when
     // accessibility cannot tell) and, without one, the screen is read.
-    const std::optional<QString> clipboardAtStart = inserter.clipboardText();
+    run.clipboardAtStart = m_host.inserter.clipboardText();
     const Task<DictationController::Transcription> transcribing = m_host.dictation.transcribe(s, pcm);
-    run.source = QStringLiteral("ax");
-    const Inserter::Target focus = s->startTarget ? *s->startTarget : target;
-    const bool terminal = inserter.isTerminal(focus);
-    const bool copiesLine = EditorCopy::copiesLineWithoutSelection(s->context.bundleID);
-    const std::optional<qint32> startPid = s->startTarget ? s->startTarget->pid : std::nullopt;
-    CommandSelection::Decision decision;
-    if (startPid == target.pid
-        && CommandSelection::shouldCopy(s->selection, target.verdict, [&] { return inserter.isWebContent(target); }, terminal)) {
-        auto copying = onMain(inserter.copySelection(startPid), life);
-        const Inserter::CopyAnswer answer = co_await copying;
-        exit->copy = answer;
-        run.source = QStringLiteral("copy");
-        decision = CommandSelection::decide(s->selection, answer.copy, copiesLine);
-        if (decision.kind != CommandSelection::Decision::Kind::rewrite)
-            run.source = copySource(answer, decision);
-    } else {
-        decision = CommandSelection::decide(s->selection, std::nullopt, copiesLine);
+    aim(run);
+    std::optional<Inserter::CopyAnswer> copied;
+    if (copiesSelection(run)) {
+        auto copying = onMain(m_host.inserter.copySelection(run.startPid), life);
+        copied = co_await copying;
+        exit->copy = copied;
     }
-    std::optional<Task<std::optional<QString>>> screenTask;
-    if (CommandFlow::readsScreen({.rewriting = decision.kind == CommandSelection::Decision::Kind::rewrite,
-                                  .readScreen = TovikSettings::readScreen(),
-                                  .contextAwareness = TovikSettings::contextAwareness(),
-                                  .knownApp = startPid.has_value()})) {
-        const ScreenReader::Environment environment{m_host.accessibility, [] { return Clock::current().uptime(); },
-                                                    [](double seconds) { QThread::usleep(quint64(seconds * 1e6)); }};
-        screenTask = ScreenReader::read(environment, *startPid);
-    }
-    const auto dropScreen = [&] {
-        if (screenTask)
-            screenTask->cancel();
-    };
+    decideSelection(run, copied);
+    startScreenRead(run);
 
     // The instruction.
     auto hearing = onMain(transcribing, life);
-    const DictationController::Transcription heardResult = co_await hearing;
-    DictationController::apply(*s, heardResult);
-    std::optional<QString> heard;
-    if (heardResult.transcript)
-        heard = heardResult.transcript->text.trimmed();
-    if (s->aborted) {
-        dropScreen();
+    const DictationController::Transcription heard = co_await hearing;
+    DictationController::apply(*s, heard);
+    if (!understood(run, heard.transcript ? std::optional(heard.transcript->text.trimmed()) : std::nullopt, heard.error))
         co_return;
-    }
-    const CommandFlow::Instruction said = CommandFlow::instruction(decision, heard);
-    if (said.stop == CommandFlow::Instruction::Stop::unsure) {
-        run.record.instruction = heard;
-        stopUnsure(run);
-        dropScreen();
-        co_return;
-    }
-    run.source += said.sourceWords;
-    const std::optional<QString>& selection = said.selection;
-    run.selected = selection.has_value();
-    run.record.selectedText = CommandRecord::kept(selection);
-    if (!selection)
-        run.record.promptVersion = WritePrompt::version;
-    if (said.stop == CommandFlow::Instruction::Stop::unheard) {
-        stopUnheard(run, heardResult.error);
-        dropScreen();
-        co_return;
-    }
-    const QString instruction = *heard;
-    run.record.instruction = instruction;
-    QString sent = instruction;
-    if (const auto saved = SavedCommand::match(instruction, TovikSettings::savedCommands())) {
-        sent = saved->does;
-        Log::info(QStringLiteral("Command Mode: saved command"));
-    }
 
     // The context: the clipboard when the instruction names it, else what the screen shows.
-    const std::optional<AppContext> context = TovikSettings::contextAwareness() ? std::optional(s->context) : std::nullopt;
-    CommandExtras extras;
-    extras.preferences = TovikSettings::commandPersonalization().promptTag(context);
-    std::optional<QString> clipboard;
-    std::optional<QString> screen;
-    bool screenRead = false;
-    const bool namesClipboard = CommandRequest::namesClipboard(instruction);
-    switch (const CommandFlow::Context from = CommandFlow::context(namesClipboard, screenTask.has_value())) {
-    case CommandFlow::Context::clipboard:
-        if (clipboardAtStart)
-            clipboard = CommandRequest::capped(*clipboardAtStart, CommandRequest::maxContextWords);
-        dropScreen();
-        run.source = CommandFlow::contextWords(from, clipboard.has_value());
-        break;
-    case CommandFlow::Context::screen: {
-        auto reading = onMain(*screenTask, life);
+    if (chooseContext(run) == CommandFlow::Context::screen) {
+        auto reading = onMain(*run.screenTask, life);
+        std::optional<QString> screen;
         try {
             screen = co_await reading;
         } catch (...) {
             screen.reset();
         }
-        screenRead = true;
-        run.source = CommandFlow::contextWords(from, screen.has_value());
-        extras.screen = screen;
-        extras.screenUnread = !screen;
-        break;
+        screenRead(run, screen);
     }
-    case CommandFlow::Context::none:
-        break;
-    }
-
-    // Bound for the answer card from the start, or about a window that shared nothing?
-    const bool fieldEditable = target.verdict != Inserter::Target::Verdict::notEditable;
-    const CommandFlow::Route route = CommandFlow::route({.unsureQuestion = said.unsureQuestion,
-                                                          .selected = run.selected,
-                                                          .fieldEditable = fieldEditable,
-                                                          .instruction = instruction,
-                                                          .cardShowing = m_card->isShowing(),
-                                                          .screenRead = screenRead,
-                                                          .screenFound = screen.has_value()});
-    run.source += route.sourceWords;
-    if (route.panelFollowUp)
-        for (const auto& exchange : m_card->conversation())
-            extras.earlier.append(exchange);
-    extras.panel = route.panelFirst && !run.selected;
-    if (route.screenUnread) {
-        stopScreenUnread(run);
+    if (!routed(run))
         co_return;
-    }
-
-    // The draft being written in the field, for a question about it.
-    std::optional<QString> draft;
-    if (CommandFlow::readsDraft({.selected = run.selected,
-                                 .namesClipboard = namesClipboard,
-                                 .readScreen = TovikSettings::readScreen(),
-                                 .contextAwareness = TovikSettings::contextAwareness(),
-                                 .hasElement = bool(target.element),
-                                 .editable = target.verdict == Inserter::Target::Verdict::editable,
-                                 .instruction = instruction,
-                                 .secure = [&] { return inserter.isSecure(target); }})) {
-        draft = readDraft(target);
-        if (draft)
-            run.source += QStringLiteral(", draft");
-    }
-    extras.draft = draft;
-    extras.clipboard = clipboard;
-    extras.spoken = instruction;
-    const auto line = CommandAnswer::sourceLine(CommandAnswer::place(s->context.appName, s->context.bundleID, s->context.windowTitle),
-                                                readKind(run.selected, screen, draft, clipboard));
-    const auto productContext = [&] { return CommandContext::read(selection, screen, draft, clipboard); };
 
     // The request; Escape cancels it down to its connection.
-    const CommandRewriter rewriting = rewriter();
+    std::function<CommandRewriter::Result()> request = modelRequest(run);
     const double sentAt = uptime();
-    run.countBefore = inserter.characterCount(target);
-    const QStringList dictionary = TovikSettings::vocabulary();
-    auto replying = onMain(askModel(*exit,
-                                    [rewriting, sent, selection, context, dictionary, extras] {
-                                        return selection ? rewriting.rewrite(sent, *selection, context, dictionary, extras)
-                                                         : rewriting.write(sent, context, dictionary, extras);
-                                    }),
-                           life);
+    run.countBefore = m_host.inserter.characterCount(run.target);
+    auto replying = onMain(askModel(*exit, std::move(request)), life);
     const Reply reply = co_await replying;
-    const std::optional<CommandRewriter::Result>& result = reply.result;
-    if (s->aborted)
+    if (s->aborted || !answered(run, reply, sentAt))
         co_return;
-    if (reply.failure) {
-        commandFailed(reply.failure, run.record, run.selected);
-        run.record.latTotal = uptime() - released;
-        saveRun(run, productContext());
-        logRun(run);
-        co_return;
-    }
-    run.modelTime = uptime() - sentAt;
-    run.record.latRewrite = run.modelTime;
-    run.record.model = result->output.model;
 
-    // Where the reply goes.
-    switch (CommandFlow::destination({.panelFirst = route.panelFirst,
-                                      .selected = run.selected,
-                                      .after = result->after,
-                                      .fieldEditable = fieldEditable,
-                                      .instruction = instruction,
-                                      .terminal = terminal,
-                                      .unchanged = result->unchanged})) {
-    case CommandFlow::Destination::card:
-        showAnswer(run, result->replacement, instruction, line,
-                   CommandFlow::cardInserts({.fieldEditable = fieldEditable,
-                                             .unsureQuestion = said.unsureQuestion,
-                                             .selected = run.selected,
-                                             .terminal = terminal}),
-                   route.panelFollowUp);
-        break;
-    case CommandFlow::Destination::unchanged:
-        leaveUnchanged(run, selection);
-        break;
-    case CommandFlow::Destination::field: {
-        auto placing = onMain(placeCommandResult(result->replacement, s, selection, run.source, exit->copy, result->after), life);
+    // Where the reply goes; then saved and logged.
+    const CommandRewriter::Result& result = *reply.result;
+    if (destination(run, result) == CommandFlow::Destination::field) {
+        auto placing = onMain(placeCommandResult(result.replacement, s, run.said.selection, run.source, exit->copy, result.after), life);
         const Placement placement = co_await placing;
-        placed(run, placement, *result, selection, instruction, *exit);
-        break;
+        placed(run, placement, result, run.said.selection, run.instruction, *exit);
     }
-    }
-
-    // Saved and logged.
-    run.record.latTotal = uptime() - released;
-    saveRun(run, productContext());
-    logRun(run);
+    finishRun(run);
 }
 
 } // namespace tovik

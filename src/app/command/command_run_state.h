@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/command/command_controller.h"
+#include "app/command/command_flow.h"
 #include "app/pill/pill_state.h"
+#include "core/command/command_extras.h"
 
 #include <memory>
 #include <optional>
@@ -12,7 +14,7 @@ namespace tovik {
 inline constexpr double commandNothingTime = 1.6;
 inline constexpr double commandInsertedTime = 0.8;
 
-// What one command run holds between its steps.
+// What one command run holds between its steps, each step adding what it learnt.
 struct CommandController::Run {
     SessionPtr session;
     double released = 0;
@@ -21,6 +23,36 @@ struct CommandController::Run {
     bool selected = false;      // the request worked on selected text
     double modelTime = 0;       // seconds of the model request; 0 without a reply
     std::optional<qint64> countBefore;
+
+    // The field: at the release (or as the keys went down) and the one focused at the start.
+    Inserter::Target target;
+    Inserter::Target focus;
+    bool terminal = false;
+    bool fieldEditable = false;
+    std::optional<qint32> startPid;
+    // The selection, and the screen read while the instruction is transcribed.
+    std::optional<QString> clipboardAtStart;
+    CommandSelection::Decision decision;
+    std::optional<Task<std::optional<QString>>> screenTask;
+    // The instruction, what is sent for it and beside it.
+    CommandFlow::Instruction said;
+    QString instruction;
+    QString sent;
+    std::optional<AppContext> appContext; // what is told of the application, when allowed
+    bool namesClipboard = false;
+    CommandExtras extras;
+    std::optional<QString> clipboard;
+    std::optional<QString> screen;
+    bool screenRead = false;
+    std::optional<QString> draft;
+    CommandFlow::Route route;
+    std::optional<QString> line; // the answer card's source line
+
+    void dropScreen()
+    {
+        if (screenTask)
+            screenTask->cancel();
+    }
 };
 
 // The exit actions of a run, taken on every road out of it (a follow-up's included): an

@@ -173,12 +173,12 @@ void HistoryModel::setSearch(const QString& text, bool fromField)
     if (text == m_search)
         return;
     m_search = text;
-    if (fromField) {
-        Q_EMIT searched();
+    // The field shows the text either way; a search set elsewhere is the page's change too.
+    Q_EMIT searched();
+    if (fromField)
         Q_EMIT changed();
-    } else {
+    else
         announceEdited();
-    }
     reload();
 }
 

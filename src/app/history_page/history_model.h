@@ -23,8 +23,8 @@ class DictationStore;
 // memory, and the selected entry. While any entry is visible one of them is selected.
 // Main thread only; changed() announces every change, after edited() for what the user set
 // (the filters, the selection, a search set elsewhere than in the field), searched() for
-// the text typed into the search field, or listed() for what a read brought (the entries,
-// their listing and counts, the selection kept visible, the detail). A window redraws whole
+// the search text (typed into the field or set elsewhere), or listed() for what a read
+// brought (the entries, their listing and counts, the selection kept visible, the detail). The page is built again
 // on edited(), the field alone on searched() and the page's list and detail alone on
 // listed(): a keystroke and its answer touch those alone.
 class HistoryModel final : public QObject {
@@ -39,7 +39,7 @@ public:
 
     const QString& search() const { return m_search; }
     // Assigning it reads the history again. `fromField` when the search field itself was
-    // typed in: announced as searched(), not edited().
+    // typed in: announced as searched() alone, not edited().
     void setSearch(const QString& text, bool fromField = false);
     // Everything the last read returned, newest first; a long read shows its first page
     // until the whole answer comes.

@@ -1,5 +1,8 @@
 #include "app/history_page/history_page.h"
 
+#include "app/components/observed_page.h"
+
+#include "app/history_page/history_model.h"
 #include "app/history_page/history_pane.h"
 #include "app/history_page/save_panel.h"
 #include "app/main_window/main_model.h"
@@ -13,7 +16,9 @@ namespace tovik {
 ui::View HistoryPage(MainModel& model, AudioPlayback& playback)
 {
     const QPointer<MainModel> weak(&model);
-    return HistoryPane({
+    // What the user sets (filters, selection) builds the page alone; a read's answer redraws
+    // the pane's list and detail alone (HistoryPane).
+    return observedPage(model.history(), &HistoryModel::edited, [&model, &playback, weak] { return HistoryPane({
         .model = &model.history(),
         .paste = [weak](const QString& text) { if (weak) weak->copy(text); },
         .onReport = [weak](const DictationRecord& record) { if (weak) weak->reportProblem(record); },
@@ -21,7 +26,7 @@ ui::View HistoryPage(MainModel& model, AudioPlayback& playback)
         .playback = &playback,
         .chooseSaveFile = chooseAudioDestination,
         .triggerKeyName = displayName(TovikSettings::triggerKey()),
-    });
+    }); });
 }
 
 } // namespace tovik

@@ -2,6 +2,7 @@
 
 #include "app/components/confirm_modal.h"
 #include "app/components/modal_presentation.h"
+#include "app/components/observed_page.h"
 #include "app/components/page_scaffold.h"
 #include "app/home/command_mode_modal.h"
 #include "app/home/home_rows.h"
@@ -12,7 +13,7 @@
 #include "app/home/stage_texts.h"
 #include "app/home/stage_view.h"
 #include "app/main_window/main_model.h"
-#include "app/main_window/setup_checklist.h"
+#include "app/home/setup_checklist.h"
 #include "app/practice/teach_steps.h"
 #include "core/concurrency/clock.h"
 #include "ui/host/sheet.h"
@@ -66,7 +67,8 @@ void confirmHomeDelete(MainModel& model, const DictationRecord& record)
 
 View HomeView(MainModel& model, std::function<void(const DictationRecord&)> onReport, AudioPlayback& playback)
 {
-    return Lazy([&model, onReport, &playback](const LayoutContext& ctx) {
+    // The stage's own changes (a card opened, folded, put off) build the page alone.
+    return observedPage(model.pages().stage, [&model, onReport, &playback] { return Lazy([&model, onReport, &playback](const LayoutContext& ctx) {
         const HomeScenario& scenario = homeScenario(ctx.env());
         const QList<DictationRecord>& feed = model.home().feed;
         const StateSlot<HomeModals> modals(ctx);
@@ -142,7 +144,7 @@ View HomeView(MainModel& model, std::function<void(const DictationRecord&)> onRe
         page = premiumModal<SetupTaskKind>(page, taskCard, false,
                                            [&model](const SetupTaskKind& kind) { return SetupTaskModal(kind, model); });
         return page;
-    });
+    }); });
 }
 
 } // namespace tovik

@@ -67,11 +67,8 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
         }
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);
-    // The window redraws with these pages' changes (the insights and the cabinet observe their
-    // own models: those pages are laid out alone); what a History read brings redraws the
-    // pane's list and detail alone.
-    connect(&m_pages->history, &HistoryModel::edited, this, &MainModel::changed);
-    connect(&m_pages->stage, &StageMemory::changed, this, &MainModel::changed);
+    // The window redraws with these models' changes; the pages (Home and History among them)
+    // observe their own models and are laid out alone.
     connect(&m_pages->reveal, &RevealModel::changed, this, &MainModel::changed);
     connect(&m_pages->firstRun, &FirstRun::changed, this, &MainModel::changed);
     m_pages->firstRun.onNothingOpened = [this](const QString& text) { showToast({text, design::SVGIcon::close()}, 5); };

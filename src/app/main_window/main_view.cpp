@@ -285,6 +285,14 @@ bool pagesCovered(const MainModel& model)
            model.teach().practice() || model.wrapped() || model.showWhy();
 }
 
+// The reveal card replays from the stage's playing moment: the stage's changes build it alone.
+View revealLayer(MainModel& model)
+{
+    if (!model.pages().reveal.card())
+        return EmptyView();
+    return Observing(&model.pages().stage, &StageMemory::changed, [&model] { return RevealLayer(model); });
+}
+
 } // namespace
 
 View MainView(MainModel& model, Account& account, const MainViewActions& actions)
@@ -312,7 +320,7 @@ View MainView(MainModel& model, Account& account, const MainViewActions& actions
     const View hosted = ZStack(Alignment::center(),
                   {
                       components::modalHost(withWindowModals(still, model, account, actions)),
-                      RevealLayer(model),
+                      revealLayer(model),
                       ToastHost(model.toast()).allowsHitTesting(false),
                   })
         .environment(showToastKey(), ShowToastAction{[weak](const ToastMessage& message) {

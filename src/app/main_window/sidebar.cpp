@@ -4,7 +4,7 @@
 #include "app/design/hover_face.h"
 #include "app/design/calm_controls.h"
 #include "app/main_window/main_model.h"
-#include "app/main_window/setup_checklist.h"
+#include "app/home/setup_checklist.h"
 #include "app/components/modal_presentation.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
@@ -46,31 +46,6 @@ const SVGIcon& sectionIcon(MainSection section)
         break;
     }
     return SVGIcon::sparkLine();
-}
-
-View SidebarItem(const SVGIcon& icon, const QString& title, bool selected, std::function<void()> action)
-{
-    auto face = [icon, title, selected](bool h) {
-        const Color& iconColor = selected ? Calm::mint() : h ? Calm::text1() : Calm::text2();
-        return HStack(VAlign::Center, 12,
-                   {
-                       CalmIcon(icon, 18, 1.6).foregroundStyle(iconColor),
-                       Text(title)
-                           .font(Fonts::ui(16, selected ? FontWeight::Medium : FontWeight::Regular))
-                           .foregroundStyle(selected || h ? Calm::text1() : Calm::text2())
-                           .lineLimit(1),
-                       Spacer(0),
-                   })
-                .padding(Edge::Horizontal, 12)
-                .frame(std::nullopt, 40)
-                .background(Shape::roundedRect(10).fill(selected ? Calm::selected() : h ? Calm::hover() : Color::clear()))
-                .contentShape(Shape::rect());
-    };
-    // The same modifiers in every state, so the row keeps its identity when selected.
-    return Button(std::move(action), EmptyView())
-        .buttonStyle(HoverFace{.face = face})
-        .accessibilityLabel(title)
-        .accessibilityAddTraits(selected ? Trait::Selected : Trait::None);
 }
 
 View CalmMark(const Color& arch, const Color& dot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/components/sidebar_item.h"
 #include "app/design/svg_icon.h"
 #include "app/main_window/main_section.h"
 #include "app/main_window/setup_tasks.h"
@@ -26,8 +27,6 @@ struct SidebarActions {
 // task's modal open, and hears of every change of the open one.
 ui::View SidebarView(MainModel& model, Account& account, const SidebarActions& actions, Updater& updater);
 
-// One row of the sidebar.
-ui::View SidebarItem(const design::SVGIcon& icon, const QString& title, bool selected, std::function<void()> action);
 // The logo mark: an arch over a dot, fitted to its frame.
 ui::View CalmMark(const ui::Color& arch, const ui::Color& dot);
 ui::View SidebarLogo();

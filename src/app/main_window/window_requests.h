@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 
 namespace tovik {
@@ -9,6 +10,8 @@ namespace tovik {
 
 // The settings panel's pages, in its order; the first is where it opens by default.
 enum class SettingsPage { general, pill, feel, account, privacy, developer };
+// "General", "Pill", "Sounds and moments", "Account", "Data and privacy", "Developer".
+QString settingsPageTitle(SettingsPage page);
 
 // The modals the open settings panel can show on request.
 enum class SettingsModal { shortcuts, microphone, language, deleteHistory, deleteAccount, invite };

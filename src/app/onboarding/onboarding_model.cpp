@@ -7,7 +7,7 @@
 
 #include "app/practice/first_run.h"
 #include "app/product_data/product_data_hooks.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/concurrency/clock.h"

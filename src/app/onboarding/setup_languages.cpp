@@ -2,7 +2,7 @@
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
-#include "app/settings/settings_languages.h"
+#include "app/pipeline/settings_languages.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"

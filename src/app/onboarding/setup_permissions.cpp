@@ -1,7 +1,7 @@
 #include "app/onboarding/step_screen.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "app/onboarding/settings_guide.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/text/linux_reading.h"
 #include "ui/time/transition.h"
 

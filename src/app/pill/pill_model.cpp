@@ -6,8 +6,6 @@ namespace tovik {
 
 namespace {
 using Kind = PillState::Kind;
-bool isListening(Kind k) { return k == Kind::listening || k == Kind::handsFree || k == Kind::commandListening; }
-bool isProcessing(Kind k) { return k == Kind::processing || k == Kind::commandProcessing; }
 } // namespace
 
 void PillModel::setState(const PillState& state, std::optional<double> now)
@@ -17,12 +15,12 @@ void PillModel::setState(const PillState& state, std::optional<double> now)
     m_state = state;
     const double at = now ? *now : pillTime();
     const QDateTime date = Clock::current().now();
-    if (isListening(state.kind) && !isListening(old.kind)) {
+    if (PillState::isListening(state.kind) && !PillState::isListening(old.kind)) {
         listenStart = date;
         releasedAt.reset();
-    } else if (isProcessing(state.kind) && !isProcessing(old.kind)) {
+    } else if (PillState::isProcessing(state.kind) && !PillState::isProcessing(old.kind)) {
         releasedAt = date;
-        if (!isListening(old.kind))
+        if (!PillState::isListening(old.kind))
             listenStart.reset();
     }
     if (style == PillStyle::serious)

@@ -41,6 +41,10 @@ struct PillState {
 
     QString describe() const;
     bool operator==(const PillState&) const = default;
+
+    // The pill listens (held, hands-free, or for a command) or works on what it heard.
+    static bool isListening(Kind k) { return k == Kind::listening || k == Kind::handsFree || k == Kind::commandListening; }
+    static bool isProcessing(Kind k) { return k == Kind::processing || k == Kind::commandProcessing; }
 };
 
 } // namespace tovik

@@ -7,8 +7,6 @@ namespace {
 
 using Kind = PillState::Kind;
 
-bool isListening(Kind k) { return k == Kind::listening || k == Kind::handsFree || k == Kind::commandListening; }
-bool isProcessing(Kind k) { return k == Kind::processing || k == Kind::commandProcessing; }
 
 constexpr double handsFreeWidth = 29.5;
 
@@ -104,7 +102,7 @@ void SeriousClock::advance(const PillState& old, const PillState& next, double n
     case Kind::listening:
     case Kind::handsFree:
     case Kind::commandListening:
-        if (isListening(old.kind) && open) {
+        if (PillState::isListening(old.kind) && open) {
             if (next.kind == Kind::commandListening && !command) {
                 command = true;
                 commandAt = t;
@@ -123,12 +121,12 @@ void SeriousClock::advance(const PillState& old, const PillState& next, double n
         return;
     case Kind::processing:
     case Kind::commandProcessing:
-        if (isListening(old.kind) && open) {
+        if (PillState::isListening(old.kind) && open) {
             release = t;
             closeHandsFree();
             return;
         }
-        if (isProcessing(old.kind) && open)
+        if (PillState::isProcessing(old.kind) && open)
             return;
         *this = newRun(old, now, look);
         cold = true;

@@ -9,11 +9,10 @@
 namespace tovik {
 
 using namespace ui;
-using PillMotion::Frame;
 
 namespace {
 
-Frame motion(PillStyle style, double t, std::optional<double> onset, bool reduced, const PillMotion::Live& live)
+PillMotion::Frame motion(PillStyle style, double t, std::optional<double> onset, bool reduced, const PillMotion::Live& live)
 {
     switch (style) {
     case PillStyle::duzazurIntro: return PillMotion::intro(t, onset, reduced, live);
@@ -26,7 +25,7 @@ Frame motion(PillStyle style, double t, std::optional<double> onset, bool reduce
 
 } // namespace
 
-Frame voiceGlyphFrame(const VoiceGlyphInput& in, double now, const LevelMeter& meter)
+PillMotion::Frame voiceGlyphFrame(const VoiceGlyphInput& in, double now, const LevelMeter& meter)
 {
     const double origin = in.listenStart ? *in.listenStart : in.releasedAt ? *in.releasedAt : now;
     const double t = now - origin;
@@ -46,7 +45,7 @@ Frame voiceGlyphFrame(const VoiceGlyphInput& in, double now, const LevelMeter& m
             onset.reset();
         return PillMotion::fold(motion(in.style, release, onset, reduced, live), t - release, reduced);
     }
-    Frame dot;
+    PillMotion::Frame dot;
     dot.beads.assign(11, PillMotion::Bead{});
     dot.beads[5].alpha = 1;
     return PillMotion::fold(dot, t - release, reduced);
@@ -70,7 +69,7 @@ View VoiceGlyph(PillStyle style, std::optional<QDateTime> listenStart, std::opti
                        const double origin = in.listenStart ? *in.listenStart : in.releasedAt ? *in.releasedAt : now;
                        now = origin + *motionTime;
                    }
-                   auto f = std::make_shared<Frame>(voiceGlyphFrame(input, now, *meter));
+                   auto f = std::make_shared<PillMotion::Frame>(voiceGlyphFrame(input, now, *meter));
                    return Canvas([f](GraphicsContext& gc, QSizeF size) { PillMotion::draw(*f, gc, size); });
                });
            })

@@ -3,7 +3,7 @@
 #include "app/pipeline/cleaner_factory.h"
 #include "app/pipeline/processing_state.h"
 #include "app/notices/notice_controller.h"
-#include "app/settings/settings_languages.h"
+#include "app/pipeline/settings_languages.h"
 #include "core/audio/pcm.h"
 #include "core/cleanup/cleanup_prompt.h"
 #include "core/log/log.h"

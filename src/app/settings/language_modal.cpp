@@ -3,7 +3,7 @@
 #include "app/design/calm_controls.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_rows.h"
-#include "app/settings/settings_languages.h"
+#include "app/pipeline/settings_languages.h"
 #include "app/settings/settings_pages.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/view/with_setting.h"

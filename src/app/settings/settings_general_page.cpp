@@ -6,7 +6,7 @@
 #include "app/settings/settings_picker.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_values.h"
-#include "app/shell/wayland_setup.h"
+#include "app/onboarding/wayland_setup.h"
 #include "ui/view/with_setting.h"
 #include "ui/text/text_view.h"
 

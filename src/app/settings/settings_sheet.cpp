@@ -3,7 +3,7 @@
 #include "app/main_window/main_model.h"
 #include "app/pipeline/sounds.h"
 #include "app/settings/export_folder_panel.h"
-#include "app/shell/launch_at_login.h"
+#include "app/settings/launch_at_login.h"
 #include "core/account/account.h"
 #include "core/keys/key_store.h"
 #include "core/settings/tovik_settings.h"

@@ -1,6 +1,6 @@
 #include "app/settings/settings_values.h"
 
-#include "app/settings/settings_languages.h"
+#include "app/pipeline/settings_languages.h"
 #include "core/providers/stt_registry.h"
 #include "core/text/linux_reading.h"
 

@@ -5,7 +5,7 @@
 #include "app/pill/pill_note.h"
 #include "app/shell/launch_options.h"
 #include "app/shell/menu_target.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/shell/restart_when_idle.h"
 #include "app/shell/window_keeper.h"
 #include "core/concurrency/life.h"

@@ -11,7 +11,7 @@
 #include "app/shell/onboarding_window.h"
 #include "app/shell/status_capture.h"
 #include "app/shell/status_item.h"
-#include "app/shell/wayland_setup.h"
+#include "app/onboarding/wayland_setup.h"
 #include "app/surfaces/hidden_panel.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"

@@ -45,7 +45,7 @@ void AppDelegate::wireCelebrations()
     };
     m_celebrations->onSealWaiting = [this, life](bool waiting) {
         if (!life.expired() && m_statusItem)
-            SealWaitingDot::set(waiting, *m_statusItem);
+            m_statusItem->setDot(waiting);
     };
 }
 

@@ -78,19 +78,6 @@ SectionRequest sectionRequest(const QString& name, const std::optional<QString>&
     return {MainSections::fromRawValue(capitalised(name)), std::nullopt};
 }
 
-QString settingsPageTitle(SettingsPage page)
-{
-    switch (page) {
-    case SettingsPage::general: return QStringLiteral("General");
-    case SettingsPage::pill: return QStringLiteral("Pill");
-    case SettingsPage::feel: return QStringLiteral("Sounds and moments");
-    case SettingsPage::account: return QStringLiteral("Account");
-    case SettingsPage::privacy: return QStringLiteral("Data and privacy");
-    case SettingsPage::developer: return QStringLiteral("Developer");
-    }
-    return {};
-}
-
 QString unknownSwitchMessage(const QString& argument)
 {
     QString shown = argument;

@@ -40,9 +40,6 @@ struct SectionRequest {
 };
 SectionRequest sectionRequest(const QString& name, const std::optional<QString>& page);
 
-// "General", "Pill", "Sounds and moments", "Account", "Data and privacy", "Developer".
-QString settingsPageTitle(SettingsPage page);
-
 // What an unknown argument prints: one line naming it (a switch, or a bare word), with
 // where the switches are listed.
 QString unknownSwitchMessage(const QString& argument);

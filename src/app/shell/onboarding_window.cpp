@@ -7,7 +7,7 @@
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/practice/learn_screens.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
 #include "platform/motion/motion_setting.h"

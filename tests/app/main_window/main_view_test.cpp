@@ -2,6 +2,7 @@
 
 #include "app/account/invite_view.h"
 #include "app/cabinet/seal_cabinet.h"
+#include "app/history_page/history_model.h"
 #include "app/home/stage_memory.h"
 #include "app/insights_page/insights_ui.h"
 #include "app/dictionary_page/dictionary_page_model.h"
@@ -60,9 +61,14 @@ protected:
         actions.settings = settings.get();
         makeHost();
     }
-    void makeHost()
+    // `still`: the window drawn for a user who asked for less motion, its demos standing still.
+    void makeHost(bool still = false)
     {
-        host = std::make_unique<ViewHost>([this] { return MainView(*model, account, actions); });
+        host = std::make_unique<ViewHost>([this, still] {
+            return MainView(*model, account, actions).transformEnvironment([still](Environment& env) {
+                env.reduceMotion = env.reduceMotion || still;
+            });
+        });
         host->watch(model.get(), &MainModel::changed);
         host->watch(settings.get(), &SettingsModel::changed);
         host->watch(updater.get(), &Updater::changed);
@@ -199,13 +205,14 @@ TEST_F(MainViewTest, APageUnderTheSettingsAsksForNoFrames)
 // A page observes its own model: the model's change builds and lays out that page alone (and
 // the insights' toolbar above it). Every node outside (the sidebar, the top bar, the layers over
 // the pages) is the one the last frame placed, and the picture is the one a whole paint makes.
-// (The Command Mode page plays a demo on a timeline: its frames are whole while it moves.)
+// (A demo on a timeline, as Home's tricks and the Command Mode page play, takes whole frames
+// while it moves: the window stands still here.)
 TEST_F(MainViewTest, APageModelsChangeRebuildsThatPageAloneAndPaintsAsAWholeFrameWould)
 {
     const FastPathScope partial(FastPath::partialRepaint, true);
     LibraryPages library(*model);
     actions.library = &library;
-    makeHost();
+    makeHost(true);
     const struct {
         MainSection section;
         std::function<void()> change;
@@ -216,6 +223,8 @@ TEST_F(MainViewTest, APageModelsChangeRebuildsThatPageAloneAndPaintsAsAWholeFram
         {MainSection::style, [&] { library.style->setTab(StyleTab::of(DictationStyle::Context::work)); }},
         {MainSection::dictionary, [&] { library.dictionary->toggleAlphabetical(); }},
         {MainSection::snippets, [&] { library.snippets->toggleAlphabetical(); }},
+        {MainSection::home, [&] { model->pages().stage.nextTrick(); }},
+        {MainSection::history, [&] { model->history().setRange(HistoryRange::week); }},
     };
     for (const auto& c : cases) {
         const QString name = MainSections::rawValue(c.section);

@@ -1,6 +1,6 @@
 #include "main_model_fixture.h"
 
-#include "app/main_window/setup_checklist.h"
+#include "app/home/setup_checklist.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"

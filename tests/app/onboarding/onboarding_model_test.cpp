@@ -1,6 +1,6 @@
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/onboarding_model.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/concurrency/virtual_clock.h"

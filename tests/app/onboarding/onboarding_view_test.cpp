@@ -1,7 +1,7 @@
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/product_data/product_data_mode.h"

@@ -7,7 +7,7 @@
 #include "app/onboarding/onboarding_view.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_sheet.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/shell/status_item.h"
 #include "app/shell/status_menu_state.h"
 #include "core/account/account.h"

@@ -11,7 +11,7 @@
 #include "app/practice/learn_cards.h"
 #include "app/practice/learn_command_run.h"
 #include "app/practice/learn_screens.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/account/account.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/settings/tovik_settings.h"

@@ -1,6 +1,6 @@
 #include "settings_fixture.h"
 
-#include "app/settings/settings_languages.h"
+#include "app/pipeline/settings_languages.h"
 #include "app/settings/settings_values.h"
 
 namespace tovik::test {

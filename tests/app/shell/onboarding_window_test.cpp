@@ -1,7 +1,7 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/sign_in_form.h"
 #include "app/shell/onboarding_window.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/shell/permissions_view.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"

@@ -1,6 +1,6 @@
 #include "app/shell/app_links.h"
-#include "app/shell/launch_at_login.h"
-#include "app/shell/permissions_model.h"
+#include "app/settings/launch_at_login.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/shell/start_window.h"
 #include "app/shell/termination_signals.h"
 #include "app/shell/window_keeper.h"

@@ -1,5 +1,5 @@
 #include "app/shell/permission_watch.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/shell/restart_when_idle.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/log/log.h"

@@ -71,14 +71,14 @@ TEST_F(StatusItemTest, TheSealDotMarksEveryFrameAndTheTooltipUntilRemoved)
     };
     const QColor mint(0x45, 0xF0, 0xBC);
     EXPECT_NE(dotPixel(), mint);
-    SealWaitingDot::set(true, item);
+    item.setDot(true);
     EXPECT_EQ(dotPixel(), mint);
     EXPECT_TRUE(item.trayIcon().toolTip().contains(SealWaitingDot::label));
     item.updateIcon(Activity::processing);
     advance(0.1);
     EXPECT_EQ(item.iconFrame(), 1);
     EXPECT_EQ(dotPixel(), mint);
-    SealWaitingDot::set(false, item);
+    item.setDot(false);
     EXPECT_NE(dotPixel(), mint);
     EXPECT_FALSE(item.trayIcon().toolTip().contains(SealWaitingDot::label));
 }

@@ -3,7 +3,7 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/sign_in_gallery.h"
 #include "app/shell/onboarding_window.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/product_data/product_data_mode.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/linux_reading.h"

@@ -5,7 +5,7 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "app/shell/onboarding_window.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/linux_reading.h"
 #include "platform/audio/audio_devices.h"

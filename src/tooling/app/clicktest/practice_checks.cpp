@@ -2,7 +2,7 @@
 #include "app/clicktest/window_events.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/shell/onboarding_window.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "ui/host/panels.h"
 
 #include <QPlainTextEdit>

@@ -9,7 +9,7 @@
 #include "app/pill/pill_time.h"
 #include "app/pill/pill_view.h"
 #include "app/render/render_frame.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/shell/permissions_view.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "app/scenario/render_scenario.h"
 #include "app/render/render_frame.h"
 #include "app/render/sample_identity.h"
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 #include "app/design/calm.h"
 #include "core/account/account.h"
 #include "core/settings/tovik_settings.h"

@@ -1,4 +1,4 @@
-#include "app/shell/wayland_setup.h"
+#include "app/onboarding/wayland_setup.h"
 
 namespace tovik::WaylandSetup {
 

@@ -1,4 +1,4 @@
-#include "app/settings/settings_languages.h"
+#include "app/pipeline/settings_languages.h"
 
 #include "core/providers/pocketsphinx_recognizer.h"
 

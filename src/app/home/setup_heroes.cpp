@@ -1,4 +1,4 @@
-#include "app/main_window/setup_heroes.h"
+#include "app/home/setup_heroes.h"
 
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"

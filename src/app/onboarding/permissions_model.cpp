@@ -1,4 +1,4 @@
-#include "app/shell/permissions_model.h"
+#include "app/onboarding/permissions_model.h"
 
 #include "core/settings/tovik_settings.h"
 #include "platform/linux/desktop_permissions.h"

@@ -1,4 +1,4 @@
-#include "app/shell/launch_at_login.h"
+#include "app/settings/launch_at_login.h"
 
 #include "core/log/log.h"
 

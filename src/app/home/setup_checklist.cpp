@@ -1,11 +1,11 @@
-#include "app/main_window/setup_checklist.h"
+#include "app/home/setup_checklist.h"
 
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
 #include "app/components/modal_card.h"
 #include "app/design/svg_icon.h"
 #include "app/main_window/main_model.h"
-#include "app/main_window/setup_heroes.h"
+#include "app/home/setup_heroes.h"
 #include "app/practice/teach_steps.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
