@@ -122,7 +122,8 @@ TEST_F(HomeViewTest, AClosedPageLeavesNoViewNodeBehind)
     show(1200);
     std::vector<std::weak_ptr<const Node>> laidOut;
     const std::function<void(const Placed&)> collect = [&](const Placed& placed) {
-        laidOut.push_back(placed.node);
+        if (!placed.node->isEmpty()) // EmptyView() is one node the kit keeps for good
+            laidOut.push_back(placed.node);
         for (const Placed& child : placed.children)
             collect(child);
     };
