@@ -10,6 +10,7 @@
 #include "ui/host/view_host.h"
 #include "ui/text/large_glyphs.h"
 #include "ui/text/text_layout.h"
+#include "ui/view/known_identities.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -57,6 +58,7 @@ void dropDrawingCachesUnlessShown()
     ui::TextLayout::forgetCached();
     ui::large_glyphs::forgetKept();
     ui::forgetUprightTurnBuffers();
+    ui::forgetKnownIdentities();
     FreedHeap::giveBack();
     coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);
 }

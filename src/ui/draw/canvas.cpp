@@ -9,6 +9,7 @@
 #include "ui/draw/blur_cache.h"
 #include "ui/render/surface.h"
 #include "ui/text/text_layout.h"
+#include "ui/view/derived_environment.h"
 #include "ui/view/node.h"
 #include "ui/render/damage.h"
 
@@ -250,12 +251,12 @@ public:
     // Records the placing now and keeps the recording for the next comparison.
     const QByteArray& keep(const Placed& self) const
     {
-        m_kept = Kept{self.frame.size(), self.env.get(), recording(self)};
+        m_kept = Kept{self.frame.size(), self.env, recording(self)};
         return m_kept->recording;
     }
     std::optional<QByteArray> kept(const Placed& self) const
     {
-        if (!m_kept || m_kept->size != self.frame.size() || m_kept->env != self.env.get())
+        if (!m_kept || m_kept->size != self.frame.size() || !sameEnvironment(m_kept->env, self.env))
             return std::nullopt;
         return m_kept->recording;
     }
@@ -264,7 +265,9 @@ public:
 private:
     struct Kept {
         QSizeF size;
-        const Environment* env = nullptr;
+        // Named without being owned (see DerivedEnvironment), and never mistaken for a later
+        // environment at the same address.
+        std::weak_ptr<const Environment> env;
         QByteArray recording;
     };
     mutable std::optional<Kept> m_kept;

@@ -26,7 +26,9 @@
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
 #include "ui/time/transition.h"
+#include "ui/view/derived_environment.h"
 #include "ui/view/local_state.h"
+#include "ui/view/measure_once.h"
 #include "ui/view/state_slot.h"
 
 namespace tovik::ui {
@@ -202,6 +204,10 @@ ViewHost::~ViewHost()
         delete editor.data();
     m_editors.clear();
     freeRetired();
+    // A measurement made outside a pass is kept by the thread's tables until its runtime's
+    // next pass, which this one will not run: they must not keep this window's views.
+    measure_once::forget(m_runtime);
+    derived_environment::release(m_runtime);
 }
 
 void ViewHost::setRoot(std::function<View()> root)

@@ -1,3 +1,4 @@
+#include "ui/view/derived_environment.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
 #include "ui/render/damage.h"
@@ -53,7 +54,7 @@ private:
     std::function<void(const QRectF&)> m_f;
 };
 
-// Environment modifiers keep the environment they made for the last parent
+// Environment modifiers find again the environment they made for the last parent
 // environment they saw, so that repeated layout calls do not rebuild it.
 class EnvironmentNode final : public ModifierNode {
 public:
@@ -64,40 +65,41 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
     {
-        return ctx.withHeldEnvironment(derived(ctx)).sizePassedOn(*this, ctx, m_child, 0, p);
+        const std::shared_ptr<const Environment> env = derived(ctx);
+        return ctx.withHeldEnvironment(env).sizePassedOn(*this, ctx, m_child, 0, p);
     }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
-        ctx.withHeldEnvironment(derived(ctx)).placeChild(self, m_child, 0, self.frame, self.proposal);
+        const std::shared_ptr<const Environment> env = derived(ctx);
+        ctx.withHeldEnvironment(env).placeChild(self, m_child, 0, self.frame, self.proposal);
     }
     std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
     {
-        const LayoutContext c = ctx.withHeldEnvironment(derived(ctx));
+        const std::shared_ptr<const Environment> env = derived(ctx);
+        const LayoutContext c = ctx.withHeldEnvironment(env);
         return m_child.node().firstBaseline(size, c.child(m_child, 0));
     }
     std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override
     {
-        const LayoutContext c = ctx.withHeldEnvironment(derived(ctx));
+        const std::shared_ptr<const Environment> env = derived(ctx);
+        const LayoutContext c = ctx.withHeldEnvironment(env);
         return m_child.node().lastBaseline(size, c.child(m_child, 0));
     }
 
 private:
-    // The result is held here until a layout call under another parent environment, which
-    // no context made from it outlives (a node is never inside itself).
-    const std::shared_ptr<const Environment>& derived(const LayoutContext& ctx) const
+    std::shared_ptr<const Environment> derived(const LayoutContext& ctx) const
     {
-        if (m_parent != ctx.envPtr()) {
-            auto env = std::make_shared<Environment>(ctx.env());
-            m_change(*env);
-            m_parent = ctx.envPtr();
-            m_result = std::move(env);
-        }
-        return m_result;
+        if (std::shared_ptr<const Environment> kept = m_made.find(ctx.envPtr()))
+            return kept;
+        auto env = std::make_shared<Environment>(ctx.env());
+        m_change(*env);
+        std::shared_ptr<const Environment> made = std::move(env);
+        m_made.keep(ctx, made);
+        return made;
     }
 
     std::function<void(Environment&)> m_change;
-    mutable std::shared_ptr<const Environment> m_parent;
-    mutable std::shared_ptr<const Environment> m_result;
+    DerivedEnvironment m_made;
 };
 
 // They draw nothing themselves.

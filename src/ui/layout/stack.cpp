@@ -6,6 +6,7 @@
 
 #include "ui/draw/shape.h"
 #include "ui/time/transition.h"
+#include "ui/view/derived_environment.h"
 #include "ui/view/runtime.h"
 #include "ui/render/damage.h"
 
@@ -328,7 +329,7 @@ std::shared_ptr<const StackNode::Arrangement> StackNode::arrange(const ProposedS
 {
     const int pass = ctx.runtime().pass();
     for (const Cached& c : m_cache)
-        if (c.arrangement && c.pass == pass && c.env == ctx.envPtr() && c.axis == ctx.stackAxis() && c.proposal == proposal)
+        if (c.arrangement && c.pass == pass && sameEnvironment(c.env, ctx.envPtr()) && c.axis == ctx.stackAxis() && c.proposal == proposal)
             return c.arrangement;
     auto made = std::make_shared<Arrangement>();
     Arrangement& a = *made;

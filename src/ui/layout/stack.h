@@ -43,11 +43,12 @@ private:
     std::shared_ptr<const Arrangement> arrange(const ProposedSize& proposal, const LayoutContext& ctx) const;
 
     // The last arrangements of this pass: sizing and placing ask the same questions.
-    // The environment is held, not only compared by address: a freed one's address can
-    // come back for a different environment within the same pass.
+    // The environment is named by a weak reference, not only by address (a freed one's
+    // address can come back for a different environment within the same pass), and not
+    // owned: it may carry the view this stack is in.
     struct Cached {
         int pass = -1;
-        std::shared_ptr<const Environment> env;
+        std::weak_ptr<const Environment> env;
         std::optional<Axis> axis;
         ProposedSize proposal;
         std::shared_ptr<const Arrangement> arrangement;

@@ -5,6 +5,7 @@
 
 #include "ui/access/accessibility.h"
 #include "ui/text/text_layout.h"
+#include "ui/view/derived_environment.h"
 #include "ui/view/node.h"
 #include "ui/render/damage.h"
 
@@ -75,11 +76,11 @@ private:
         w = round(w);
         h = round(h);
         for (const Entry& e : m_cache)
-            if (e.layout && e.env == env && e.w == w && e.h == h)
+            if (e.layout && sameEnvironment(e.env, env) && e.w == w && e.h == h)
                 return e.layout;
         // The text as it is, unwrapped, answers every proposal it fits in (a long text
         // already wider than the proposal at its start is not laid out so).
-        if (m_natural.layout && m_natural.env == env) {
+        if (m_natural.layout && sameEnvironment(m_natural.env, env)) {
             const QSizeF n = m_natural.layout->size();
             if ((!w || n.width() <= *w + 1e-6) && (!h || n.height() <= *h + 1e-6))
                 return m_natural.layout;
@@ -104,7 +105,7 @@ private:
     // is remembered, as narrower proposals follow.
     bool surelyWider(const std::shared_ptr<const Environment>& env, double w) const
     {
-        if (m_widerThan && m_widerThan->first == env && w <= m_widerThan->second)
+        if (m_widerThan && sameEnvironment(m_widerThan->first, env) && w <= m_widerThan->second)
             return true;
         if (!TextLayout::surelyWiderThan(m_text, *env, w))
             return false;
@@ -113,14 +114,16 @@ private:
     }
 
     struct Entry {
-        std::shared_ptr<const Environment> env; // held, so that its address cannot be reused
+        // Named, not owned: an environment can carry the view this text is in (see
+        // DerivedEnvironment); the weak reference keeps its address from being reused.
+        std::weak_ptr<const Environment> env;
         std::optional<double> w, h;
         std::shared_ptr<const TextLayout> layout;
     };
     StyledText m_text;
     mutable std::array<Entry, 6> m_cache;
     mutable Entry m_natural;
-    mutable std::optional<std::pair<std::shared_ptr<const Environment>, double>> m_widerThan;
+    mutable std::optional<std::pair<std::weak_ptr<const Environment>, double>> m_widerThan;
     mutable size_t m_next = 0;
 };
 

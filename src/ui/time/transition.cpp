@@ -5,6 +5,7 @@
 
 #include "ui/view/runtime.h"
 #include "ui/render/damage.h"
+#include "ui/view/derived_environment.h"
 
 namespace tovik::ui {
 
@@ -99,20 +100,19 @@ public:
     }
 
 private:
-    // Kept while the parent's environment stays the same (the caches below are keyed by it).
+    // Found again while the parent's environment stays the same (the caches below are keyed by it).
     std::shared_ptr<const Environment> env(const LayoutContext& ctx) const
     {
-        if (!m_result || m_parent != ctx.envPtr()) {
-            auto e = std::make_shared<Environment>(ctx.env());
-            e->set(leavingKey(), true);
-            m_parent = ctx.envPtr();
-            m_result = std::move(e);
-        }
-        return m_result;
+        if (std::shared_ptr<const Environment> kept = m_made.find(ctx.envPtr()))
+            return kept;
+        auto e = std::make_shared<Environment>(ctx.env());
+        e->set(leavingKey(), true);
+        std::shared_ptr<const Environment> made = std::move(e);
+        m_made.keep(ctx, made);
+        return made;
     }
 
-    mutable std::shared_ptr<const Environment> m_parent;
-    mutable std::shared_ptr<const Environment> m_result;
+    DerivedEnvironment m_made;
 };
 
 // A transition draws its content plainly once it has run in (its phase is in the params);

@@ -1,6 +1,7 @@
 #include "ui/view/lazy.h"
 
 #include "ui/render/damage.h"
+#include "ui/view/derived_environment.h"
 #include "ui/view/measure_once.h"
 #include "ui/view/pass_body.h"
 
@@ -77,7 +78,7 @@ private:
         int changedInPass = -1;
     };
     // The subtree animates in the pass where the watched value changed. The derived
-    // environment is kept while its inputs stay the same, so that the caches below,
+    // environment is found again while its inputs stay the same, so that the caches below,
     // which are keyed by environment, keep answering.
     std::shared_ptr<const Environment> env(const LayoutContext& ctx) const
     {
@@ -86,21 +87,21 @@ private:
         if (seen.value != m_value)
             seen = {m_value, rt.pass()};
         const bool animated = seen.changedInPass == rt.pass();
-        if (!m_result || m_parent != ctx.envPtr() || m_animated != animated) {
-            auto e = std::make_shared<Environment>(ctx.env());
-            if (animated)
-                e->animation = m_animation;
-            m_parent = ctx.envPtr();
-            m_animated = animated;
-            m_result = std::move(e);
-        }
-        return m_result;
+        if (m_animated == animated)
+            if (std::shared_ptr<const Environment> kept = m_made.find(ctx.envPtr()))
+                return kept;
+        auto e = std::make_shared<Environment>(ctx.env());
+        if (animated)
+            e->animation = m_animation;
+        m_animated = animated;
+        std::shared_ptr<const Environment> made = std::move(e);
+        m_made.keep(ctx, made);
+        return made;
     }
 
     std::optional<Animation> m_animation;
     QVariant m_value;
-    mutable std::shared_ptr<const Environment> m_parent;
-    mutable std::shared_ptr<const Environment> m_result;
+    DerivedEnvironment m_made;
     mutable bool m_animated = false;
 };
 

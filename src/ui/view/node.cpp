@@ -1,4 +1,5 @@
 #include "ui/view/node.h"
+#include "ui/view/known_identities.h"
 #include "ui/view/draw_profile.h"
 
 #include <QImage>
@@ -156,12 +157,17 @@ public:
     {
         if (m_entries.size() >= kMost) {
             // Identities of views long gone: start afresh.
-            m_entries.clear();
-            std::fill(m_slots.begin(), m_slots.end(), 0u);
+            clear();
             find(parent, index, key, &slot);
         }
         m_entries.push_back({parent, index, key != nullptr, key ? *key : QString(), id});
         m_slots[slot] = std::uint32_t(m_entries.size());
+    }
+
+    void clear()
+    {
+        std::vector<Entry>().swap(m_entries);
+        std::fill(m_slots.begin(), m_slots.end(), 0u);
     }
 
 private:
@@ -191,6 +197,11 @@ KnownIdentities& knownIdentities()
 }
 
 } // namespace
+
+void forgetKnownIdentities()
+{
+    knownIdentities().clear();
+}
 
 QString LayoutContext::identity() const
 {

@@ -1,6 +1,7 @@
 #include "ui/view/runtime.h"
 
 #include "core/concurrency/main_thread.h"
+#include "ui/view/derived_environment.h"
 #include "ui/view/local_state.h"
 #include "ui/view/measure_once.h"
 #include "ui/view/state_slot.h"
@@ -24,6 +25,7 @@ Runtime::Runtime(const TimeSource* time)
 void Runtime::beginPass()
 {
     measure_once::forget(*this);
+    derived_environment::release(*this);
     ++m_pass;
     m_trackCursor = 0;
     if (m_time)
@@ -58,6 +60,7 @@ QList<QString> Runtime::vanished() const
 void Runtime::endPass()
 {
     measure_once::forget(*this);
+    derived_environment::release(*this);
     for (const QString& id : vanished()) {
         if (auto it = m_disappear.find(id); it != m_disappear.end()) {
             auto action = *it;

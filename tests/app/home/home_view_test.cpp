@@ -8,6 +8,7 @@
 #include "ui/host/view_host.h"
 
 #include <QThread>
+#include <algorithm>
 
 namespace tovik::test {
 namespace {
@@ -107,6 +108,35 @@ TEST_F(HomeViewTest, ConfirmingADeletionDeletesTheDictationAndCancelLeavesIt)
     EXPECT_EQ(model->toast()->text, u"Deleted"_s);
     ASSERT_TRUE(waitUntil([&] { return model->home().feed.size() == 1; }));
     EXPECT_NE(*model->home().feed.first().id, newest);
+}
+
+// Every view node a page laid out goes with its window, after the pointer went over it:
+// the side column's controls draw faces their own environment carries, and a node holding
+// that environment kept its tree, and the closures holding the model, alive.
+TEST_F(HomeViewTest, AClosedPageLeavesNoViewNodeBehind)
+{
+    for (int minutes = 1; minutes <= 4; ++minutes)
+        insert(dictation(minutes, 10 * minutes));
+    makeModel();
+    ASSERT_TRUE(waitLoaded());
+    show(1200);
+    std::vector<std::weak_ptr<const Node>> laidOut;
+    const std::function<void(const Placed&)> collect = [&](const Placed& placed) {
+        if (!placed.node->isEmpty()) // EmptyView() is one node the kit keeps for good
+            laidOut.push_back(placed.node);
+        for (const Placed& child : placed.children)
+            collect(child);
+    };
+    for (double y = 20; y < 1400; y += 60) {
+        for (double x = 20; x < 1200; x += 90) {
+            host->pointerMove(QPointF(x, y));
+            host->renderNow();
+        }
+        collect(host->placed());
+    }
+    host.reset();
+    const auto alive = std::count_if(laidOut.begin(), laidOut.end(), [](const auto& node) { return !node.expired(); });
+    EXPECT_EQ(alive, 0) << "of " << laidOut.size() << " nodes laid out";
 }
 
 } // namespace

@@ -30,7 +30,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QThread>
 #include <QWheelEvent>
+#include <algorithm>
+#include <set>
 
 namespace tovik::test {
 namespace {
@@ -148,6 +151,52 @@ protected:
     std::unique_ptr<SettingsModel> settings;
     std::unique_ptr<ViewHost> host;
 };
+
+// What a page laid out for its visit goes when the user leaves it, and the whole window's
+// views go with its host: no node is kept by another (an environment carrying a face that
+// its own nodes were laid out under kept whole trees, and the closures in them, alive).
+TEST_F(MainViewTest, APageLeftAndAClosedWindowLeaveNoViewNodeBehind)
+{
+    using Nodes = std::vector<std::weak_ptr<const Node>>;
+    const std::function<void(const Placed&, Nodes&)> collect = [&](const Placed& placed, Nodes& into) {
+        if (!placed.node->isEmpty()) // EmptyView() is one node the kit keeps for good
+            into.push_back(placed.node);
+        for (const Placed& child : placed.children)
+            collect(child, into);
+    };
+    Nodes laidOut;
+    for (const MainSection section : MainSections::allCases()) {
+        model->setSection(section);
+        host->renderNow();
+        for (int step = 0; step < 12; ++step) {
+            host->pointerMove(QPointF(40 + step * 95, 60 + step * 120));
+            host->renderNow();
+        }
+        collect(host->placed(), laidOut);
+    }
+    model->setSection(MainSection::home);
+    // Once the page that left has run out its transition.
+    for (int frame = 0; frame < 30; ++frame) {
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+        host->renderNow();
+    }
+    Nodes shown;
+    collect(host->placed(), shown);
+    std::set<const Node*> stillShown;
+    for (const auto& node : shown)
+        stillShown.insert(node.lock().get());
+    const auto left = std::count_if(laidOut.begin(), laidOut.end(), [&](const auto& node) {
+        const std::shared_ptr<const Node> alive = node.lock();
+        return alive && !stillShown.contains(alive.get());
+    });
+    EXPECT_EQ(left, 0) << "nodes of the pages left, of " << laidOut.size();
+
+    shown.clear();
+    host.reset();
+    const auto alive = std::count_if(laidOut.begin(), laidOut.end(), [](const auto& node) { return !node.expired(); });
+    EXPECT_EQ(alive, 0) << "of " << laidOut.size() << " nodes laid out";
+}
 
 TEST_F(MainViewTest, TheSidebarSwitchesSectionsAndMarksTheSelectedRow)
 {

@@ -6,6 +6,7 @@
 #include "ui/interact/controls.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/layout/stack.h"
+#include "ui/text/text_view.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
 #include "ui/view/runtime.h"
@@ -182,4 +183,41 @@ TEST(NodeCaches, AStackMeasuredUnderShortLivedEnvironmentsSizesForEach)
     };
     for (double size : {10.0, 30.0, 10.0, 20.0})
         EXPECT_EQ(measure(size), QSizeF(size, size));
+}
+
+namespace {
+
+// A button style that draws a face it was given: the face is then carried by the
+// environment it is laid out under.
+struct KeptFace {
+    View face;
+    View body(const ButtonConfiguration& button) const
+    {
+        return face.foregroundStyle(button.isHovered ? Color::white() : Color::black());
+    }
+};
+
+} // namespace
+
+TEST(NodeCaches, AViewCarriedByTheEnvironmentItIsLaidOutUnderGoesWithItsTree)
+{
+    // Each kind of node that finds again what it was laid out under.
+    const std::vector<std::pair<const char*, std::function<View()>>> faces = {
+        {"a text under a font", [] { return Text(QStringLiteral("Save")).font(Font::system(14)); }},
+        {"a stack", [] { return HStack({ColorView(Color::black()).frame(4, 4), Text(QStringLiteral("Save"))}); }},
+        {"an animated value", [] { return ColorView(Color::black()).frame(10, 10).animation(Animation::easeOut(0.2), 1); }},
+    };
+    for (const auto& [name, make] : faces) {
+        std::vector<std::weak_ptr<const Node>> shown;
+        {
+            Passes passes;
+            for (int pass = 0; pass < 3; ++pass) {
+                const View face = make();
+                shown.push_back(face.nodePtr());
+                passes.lay(VStack({Button([] {}, EmptyView()).buttonStyle(KeptFace{face})}));
+            }
+        }
+        for (const std::weak_ptr<const Node>& node : shown)
+            EXPECT_TRUE(node.expired()) << name << ": a face outlived its tree";
+    }
 }
