@@ -41,6 +41,7 @@
 #include "core/audio/pcm.h"
 #include "core/log/log.h"
 #include "core/providers/apple_speech_provider.h"
+#include "core/providers/pocketsphinx_dictionary.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "dictation_rig.h"
 #include "process_memory.h"
@@ -70,6 +71,10 @@
 #include <ctime>
 #include <malloc.h>
 #include <map>
+
+#include <pocketsphinx.h>
+#include <sphinxbase/err.h>
+#include <sphinxbase/ngram_model.h>
 
 using namespace tovik;
 
@@ -315,7 +320,9 @@ LoadCost measureLoad()
         const double cpu = processCPUSeconds();
         QElapsedTimer wall;
         wall.start();
-        auto loaded = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 3600.0);
+        // As the program's recognizer, whose data folder keeps what a load may keep.
+        auto loaded = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 3600.0,
+                                                               PocketSphinxRecognizer::defaultMeansFile());
         loaded->prepare(QStringLiteral("en-US"));
         cost.wallMs = std::min(cost.wallMs, double(wall.nsecsElapsed()) / 1e6);
         cost.cpuMs = std::min(cost.cpuMs, 1000 * (processCPUSeconds() - cpu));
@@ -326,6 +333,74 @@ LoadCost measureLoad()
         malloc_trim(0);
     }
     return cost;
+}
+
+// A load of the English model stage by stage, as the decoder loads it: what each stage
+// takes and what it adds to the process, anonymous and file-backed (mapped from the model's
+// files, which the kernel may drop and share). It shows what mapping could save: the
+// acoustic model is mapped where the library can, while the language model, the
+// dictionary and the search are built in the heap by every format this pocketsphinx reads.
+void printLoadStages()
+{
+    err_set_logfp(nullptr);
+    const QByteArray modelFolder = tovik::bench::englishModelFolder.toUtf8();
+    const QByteArray hmm = modelFolder + "/en-us";
+    const QByteArray languageModel = modelFolder + "/en-us.lm.bin";
+    struct Stage {
+        const char* name;
+        double ms = 1e9;
+        double anonymousMB = 1e9;
+        double fileMB = 1e9;
+    };
+    Stage stages[] = {{"acoustic model"}, {"language model"}, {"dictionary (cut)"}, {"dictionary (kept)"}, {"search"}};
+    const QString kept = folder + QStringLiteral("/kept.dict");
+    for (int round = 0; round < 3; ++round) {
+        malloc_trim(0);
+        int at = 0;
+        Memory before = memoryMB();
+        QElapsedTimer wall;
+        wall.start();
+        const auto done = [&] {
+            const Memory now = memoryMB();
+            Stage& stage = stages[at++];
+            stage.ms = std::min(stage.ms, double(wall.nsecsElapsed()) / 1e6);
+            stage.anonymousMB = std::min(stage.anonymousMB, now.anonymous - before.anonymous);
+            stage.fileMB = std::min(stage.fileMB, (now.resident - now.anonymous) - (before.resident - before.anonymous));
+            before = now;
+            wall.restart();
+        };
+        const char* arguments[] = {"-hmm", hmm.constData(), "-mmap", "yes", "-fwdflat", "no"};
+        cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), 6, const_cast<char**>(arguments), TRUE);
+        ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
+        cmd_ln_free_r(config);
+        if (!decoder)
+            return;
+        done();
+        ngram_model_t* model = ngram_model_read(ps_get_config(decoder), languageModel.constData(), NGRAM_AUTO,
+                                                ps_get_logmath(decoder));
+        done();
+        const QString whole = QString::fromUtf8(modelFolder + "/cmudict-en-us.dict");
+        {
+            const LanguageModelDictionary dictionary(whole, LanguageModelDictionary::wordsOf(model));
+            ps_load_dict(decoder, dictionary.path().constData(), nullptr, nullptr);
+        }
+        done();
+        {
+            const LanguageModelDictionary dictionary(whole, QString::fromUtf8(languageModel), kept,
+                                                     [model] { return LanguageModelDictionary::wordsOf(model); });
+            ps_load_dict(decoder, dictionary.path().constData(), nullptr, nullptr);
+        }
+        done();
+        ps_set_lm(decoder, "_default", model);
+        ps_set_search(decoder, "_default");
+        ngram_model_free(model);
+        done();
+        ps_free(decoder);
+    }
+    std::printf("A load stage by stage (the least of three: ms wall, MB anonymous, MB file-backed; the kept\n"
+                "dictionary replaces the cut one, so it adds no memory of its own):\n");
+    for (const Stage& stage : stages)
+        std::printf("  %-18s %6.0f ms %+7.1f MB %+6.1f MB\n", stage.name, stage.ms, stage.anonymousMB, stage.fileMB);
 }
 
 double percentile(std::vector<double> values, double p)
@@ -473,6 +548,7 @@ int main(int argc, char** argv)
         std::printf("An idle loaded decoder: %+.1f MB anonymous (%+.1f MB resident); a load: %.0f ms wall, %.0f ms of "
                     "processor time\n",
                     load.anonymousMB, load.residentMB, load.wallMs, load.cpuMs);
+        printLoadStages();
         start = memoryMB();
     }
     benchmark::Initialize(&argc, argv);
