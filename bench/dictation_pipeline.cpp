@@ -548,7 +548,9 @@ int main(int argc, char** argv)
         std::printf("An idle loaded decoder: %+.1f MB anonymous (%+.1f MB resident); a load: %.0f ms wall, %.0f ms of "
                     "processor time\n",
                     load.anonymousMB, load.residentMB, load.wallMs, load.cpuMs);
+        // After the load's rounds, whose heap they would leave in pieces; trimmed before the start is measured.
         printLoadStages();
+        malloc_trim(0);
         start = memoryMB();
     }
     benchmark::Initialize(&argc, argv);

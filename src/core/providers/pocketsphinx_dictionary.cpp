@@ -2,12 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ngram_model.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovik {
@@ -77,10 +77,14 @@ QByteArray LanguageModelDictionary::keptHeader(const QString& dictionary, const 
                                                const QByteArray& body)
 {
     QByteArray header = "tovik-dictionary-cut 1";
+    // The file system's own numbers: a date in local time would wake the time zone machinery.
     for (const QString& source : {dictionary, languageModel}) {
-        const QFileInfo info(source);
-        header += ' ' + source.toUtf8().toPercentEncoding() + ' ' + QByteArray::number(info.size()) + ' '
-                  + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+        struct stat info {};
+        const QByteArray path = source.toUtf8();
+        if (::stat(path.constData(), &info) != 0)
+            info = {};
+        header += ' ' + path.toPercentEncoding() + ' ' + QByteArray::number(qint64(info.st_size)) + ' '
+                  + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(info.st_mtim.tv_nsec));
     }
     return header + ' ' + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
 }
