@@ -16,7 +16,11 @@
 // anew: no decoder, no mean in memory, only what the data folder holds). The pause is a
 // pool of its own whose idle time is one second; the mean it keeps from the last dictation
 // stays, as it does over a real pause. After those, two recordings each wait out the
-// default pool's own release time before they are dictated.
+// default pool's own release time before they are dictated. Last, the first dictation of
+// a fresh process (this program run again for one take): once with the means the runs
+// before left in the data folder, as after a restart, and once with an empty data folder,
+// as the first dictation ever (the mean measured on the take itself). The report ends with
+// the machine's load.
 //
 // Before those, what an idle loaded decoder holds and what a load costs. Then the
 // program's memory: resident at start, after the last dictation, and five
@@ -37,6 +41,7 @@
 #include "core/audio/pcm.h"
 #include "core/log/log.h"
 #include "core/providers/apple_speech_provider.h"
+#include "core/providers/pocketsphinx_dictionary.h"
 #include "core/providers/pocketsphinx_recognizer.h"
 #include "dictation_rig.h"
 #include "process_memory.h"
@@ -67,6 +72,10 @@
 #include <malloc.h>
 #include <map>
 
+#include <pocketsphinx.h>
+#include <sphinxbase/err.h>
+#include <sphinxbase/ngram_model.h>
+
 using namespace tovik;
 
 namespace {
@@ -79,8 +88,9 @@ struct Group {
     int rounds = 1;
     // How each take's decoder is come by: the warm pool's, one loaded after a pause (the
     // decoders freed, the mean kept), one of a program just started (nothing in memory),
-    // or the default pool's after its own release time.
-    enum class Start { warm, afterPause, afterStart, afterRelease };
+    // the default pool's after its own release time, or a fresh process's (with the data
+    // folder's means or with none).
+    enum class Start { warm, afterPause, afterStart, afterRelease, freshProcess, freshProcessNoMean };
     Start start = Start::warm;
     QString warm;         // the warm group it is compared with
     bool programs = true; // also time the bare pocketsphinx programs
@@ -190,6 +200,37 @@ double runProgram(int which, const Take& take)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// The environment variable that makes this program a fresh process dictating one take.
+constexpr const char* firstTakeVariable = "TOVIK_BENCH_FIRST_TAKE";
+
+std::vector<Take> everyTake()
+{
+    auto takes = tovik::bench::librivoxDictations();
+    for (auto& take : tovik::bench::librivoxShortDictations())
+        takes.push_back(std::move(take));
+    return takes;
+}
+
+// The take dictated by a fresh run of this program, with the data folder of `home` (this
+// run's, or an empty one): key-up to text in seconds (negative when it failed), and the text.
+std::pair<double, QString> dictateInFreshProcess(const Take& take, const QString& home)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(firstTakeVariable), take.name);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(180000) || child.exitCode() != 0)
+        return {-1, QString()};
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    const auto line = output.section(u'\n', -2, -2);
+    return {line.section(u'\t', 0, 0).toDouble(), line.section(u'\t', 1)};
+}
+
 void BM_KeyUpToText(benchmark::State& state, std::size_t index)
 {
     using Start = Group::Start;
@@ -199,6 +240,7 @@ void BM_KeyUpToText(benchmark::State& state, std::size_t index)
         return;
     }
     const bool cold = group.start != Start::warm;
+    const bool fresh = group.start == Start::freshProcess || group.start == Start::freshProcessNoMean;
     if (cold && warmRecognizer) {
         // The warm cases are measured: their decoders go, as after a pause, so that the
         // resident memory before each press is what an idle program holds.
@@ -212,10 +254,21 @@ void BM_KeyUpToText(benchmark::State& state, std::size_t index)
     for (auto _ : state) {
         double total = 0;
         for (const Take& take : group.takes) {
+            if (fresh) {
+                QTemporaryDir empty;
+                const auto [seconds, typed] = dictateInFreshProcess(
+                    take, group.start == Start::freshProcess ? qEnvironmentVariable("HOME") : empty.path());
+                group.seconds.push_back(seconds);
+                group.typed[take.name] = typed;
+                total += std::max(seconds, 0.0);
+                continue;
+            }
             switch (group.start) {
             case Start::warm: recognizer = warmRecognizer; break;
             case Start::afterPause: recognizer = coldRecognizer; break;
             case Start::afterRelease: recognizer = releasingRecognizer; break;
+            case Start::freshProcess:
+            case Start::freshProcessNoMean:
             case Start::afterStart:
                 recognizer.reset();
                 malloc_trim(0);
@@ -267,7 +320,9 @@ LoadCost measureLoad()
         const double cpu = processCPUSeconds();
         QElapsedTimer wall;
         wall.start();
-        auto loaded = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 3600.0);
+        // As the program's recognizer, whose data folder keeps what a load may keep.
+        auto loaded = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder(), 3600.0,
+                                                               PocketSphinxRecognizer::defaultMeansFile());
         loaded->prepare(QStringLiteral("en-US"));
         cost.wallMs = std::min(cost.wallMs, double(wall.nsecsElapsed()) / 1e6);
         cost.cpuMs = std::min(cost.cpuMs, 1000 * (processCPUSeconds() - cpu));
@@ -278,6 +333,74 @@ LoadCost measureLoad()
         malloc_trim(0);
     }
     return cost;
+}
+
+// A load of the English model stage by stage, as the decoder loads it: what each stage
+// takes and what it adds to the process, anonymous and file-backed (mapped from the model's
+// files, which the kernel may drop and share). It shows what mapping could save: the
+// acoustic model is mapped where the library can, while the language model, the
+// dictionary and the search are built in the heap by every format this pocketsphinx reads.
+void printLoadStages()
+{
+    err_set_logfp(nullptr);
+    const QByteArray modelFolder = tovik::bench::englishModelFolder.toUtf8();
+    const QByteArray hmm = modelFolder + "/en-us";
+    const QByteArray languageModel = modelFolder + "/en-us.lm.bin";
+    struct Stage {
+        const char* name;
+        double ms = 1e9;
+        double anonymousMB = 1e9;
+        double fileMB = 1e9;
+    };
+    Stage stages[] = {{"acoustic model"}, {"language model"}, {"dictionary (cut)"}, {"dictionary (kept)"}, {"search"}};
+    const QString kept = folder + QStringLiteral("/kept.dict");
+    for (int round = 0; round < 3; ++round) {
+        malloc_trim(0);
+        int at = 0;
+        Memory before = memoryMB();
+        QElapsedTimer wall;
+        wall.start();
+        const auto done = [&] {
+            const Memory now = memoryMB();
+            Stage& stage = stages[at++];
+            stage.ms = std::min(stage.ms, double(wall.nsecsElapsed()) / 1e6);
+            stage.anonymousMB = std::min(stage.anonymousMB, now.anonymous - before.anonymous);
+            stage.fileMB = std::min(stage.fileMB, (now.resident - now.anonymous) - (before.resident - before.anonymous));
+            before = now;
+            wall.restart();
+        };
+        const char* arguments[] = {"-hmm", hmm.constData(), "-mmap", "yes", "-fwdflat", "no"};
+        cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), 6, const_cast<char**>(arguments), TRUE);
+        ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
+        cmd_ln_free_r(config);
+        if (!decoder)
+            return;
+        done();
+        ngram_model_t* model = ngram_model_read(ps_get_config(decoder), languageModel.constData(), NGRAM_AUTO,
+                                                ps_get_logmath(decoder));
+        done();
+        const QString whole = QString::fromUtf8(modelFolder + "/cmudict-en-us.dict");
+        {
+            const LanguageModelDictionary dictionary(whole, LanguageModelDictionary::wordsOf(model));
+            ps_load_dict(decoder, dictionary.path().constData(), nullptr, nullptr);
+        }
+        done();
+        {
+            const LanguageModelDictionary dictionary(whole, QString::fromUtf8(languageModel), kept,
+                                                     [model] { return LanguageModelDictionary::wordsOf(model); });
+            ps_load_dict(decoder, dictionary.path().constData(), nullptr, nullptr);
+        }
+        done();
+        ps_set_lm(decoder, "_default", model);
+        ps_set_search(decoder, "_default");
+        ngram_model_free(model);
+        done();
+        ps_free(decoder);
+    }
+    std::printf("A load stage by stage (the least of three: ms wall, MB anonymous, MB file-backed; the kept\n"
+                "dictionary replaces the cut one, so it adds no memory of its own):\n");
+    for (const Stage& stage : stages)
+        std::printf("  %-18s %6.0f ms %+7.1f MB %+6.1f MB\n", stage.name, stage.ms, stage.anonymousMB, stage.fileMB);
 }
 
 double percentile(std::vector<double> values, double p)
@@ -336,16 +459,42 @@ void report()
         for (const auto& [name, text] : group.typed)
             if (text.size() < 200)
                 std::printf("  %s typed: %s\n", qPrintable(name), qPrintable(text));
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("Load average at the end (1, 5, 15 min): %s\n", qPrintable(QString::fromLatin1(load.readAll()).section(u' ', 0, 2)));
+}
+
+// One take in this fresh process, as the program just started: the recognizer reads the
+// means the data folder holds, and nothing is loaded before the press.
+int dictateFirstTake(const QString& name)
+{
+    const auto takes = everyTake();
+    const auto take = std::find_if(takes.begin(), takes.end(), [&](const Take& t) { return t.name == name; });
+    if (take == takes.end())
+        return 1;
+    recognizer = startedRecognizer();
+    Harness rig;
+    harness = &rig;
+    rig.pump(500);
+    const double seconds = rig.dictate(*take);
+    std::printf("\n%.6f\t%s\n", seconds, qPrintable(rig.typed.simplified()));
+    std::fflush(stdout);
+    harness = nullptr;
+    return seconds < 0 ? 1 : 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    bench::useScratchHome(home);
     // The controller shows its floating panels: they draw offscreen here.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsSet(firstTakeVariable)) {
+        QApplication app(argc, argv);
+        return dictateFirstTake(qEnvironmentVariable(firstTakeVariable));
+    }
+    QTemporaryDir home;
+    bench::useScratchHome(home);
     QApplication app(argc, argv);
     QTemporaryDir takes;
     folder = takes.path();
@@ -374,6 +523,12 @@ int main(int argc, char** argv)
     auto released = tovik::bench::librivoxDictations();
     released.resize(std::min<std::size_t>(released.size(), 2));
     groups.push_back({QStringLiteral("after-release"), released, 1, Group::Start::afterRelease, recordings, false});
+    groups.push_back({QStringLiteral("fresh-process"), tovik::bench::librivoxDictations(), coldRounds,
+                      Group::Start::freshProcess, recordings, false});
+    groups.push_back({QStringLiteral("short-fresh-process"), tovik::bench::librivoxShortDictations(), coldRounds,
+                      Group::Start::freshProcess, shortTakes, false});
+    groups.push_back({QStringLiteral("fresh-process-no-mean"), tovik::bench::librivoxDictations(), coldRounds,
+                      Group::Start::freshProcessNoMean, recordings, false});
     const QString only = qEnvironmentVariable("TOVIK_BENCH_ONLY");
     if (!only.isEmpty())
         std::erase_if(groups, [&](const Group& g) { return !only.split(u',').contains(g.name) && g.name != recordings && g.name != shortTakes; });
@@ -393,6 +548,9 @@ int main(int argc, char** argv)
         std::printf("An idle loaded decoder: %+.1f MB anonymous (%+.1f MB resident); a load: %.0f ms wall, %.0f ms of "
                     "processor time\n",
                     load.anonymousMB, load.residentMB, load.wallMs, load.cpuMs);
+        // After the load's rounds, whose heap they would leave in pieces; trimmed before the start is measured.
+        printLoadStages();
+        malloc_trim(0);
         start = memoryMB();
     }
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 #include <pocketsphinx.h>
@@ -124,8 +125,13 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
         ps_free(m_decoder);
         fail(3, QStringLiteral("The language model could not be loaded from ") + model.languageModel);
     }
-    const LanguageModelDictionary dictionary(model.dictionary, LanguageModelDictionary::wordsOf(languageModel));
-    const bool searching = ps_load_dict(m_decoder, dictionary.path().constData(), nullptr, nullptr) >= 0
+    std::optional<LanguageModelDictionary> dictionary;
+    if (model.keptDictionary.isEmpty())
+        dictionary.emplace(model.dictionary, LanguageModelDictionary::wordsOf(languageModel));
+    else
+        dictionary.emplace(model.dictionary, model.languageModel, model.keptDictionary,
+                           [languageModel] { return LanguageModelDictionary::wordsOf(languageModel); });
+    const bool searching = ps_load_dict(m_decoder, dictionary->path().constData(), nullptr, nullptr) >= 0
                            && ps_set_lm(m_decoder, searchName, languageModel) >= 0 && ps_set_search(m_decoder, searchName) >= 0;
     ngram_model_free(languageModel); // the search holds it
     if (!searching) {

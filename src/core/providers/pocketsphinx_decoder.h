@@ -22,6 +22,9 @@ struct PocketSphinxModel {
     QString acousticModel; // folder
     QString languageModel;
     QString dictionary;
+    // Where the dictionary cut to the language model's words is kept from one load to the
+    // next (empty: cut at each load).
+    QString keptDictionary;
 
     // The model in `folder` named after `name`: <name>/, <name>.lm.bin, cmudict-<name>.dict,
     // the layout of Debian's pocketsphinx-en-us.

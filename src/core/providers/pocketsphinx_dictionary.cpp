@@ -1,10 +1,13 @@
 #include "core/providers/pocketsphinx_dictionary.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QSaveFile>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ngram_model.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovik {
@@ -33,7 +36,61 @@ LanguageModelDictionary::LanguageModelDictionary(const QString& path, const std:
     QFile dictionary(path);
     if (!dictionary.open(QIODevice::ReadOnly))
         return;
-    const QByteArray kept = keepWords(dictionary.readAll(), words);
+    useInMemory(keepWords(dictionary.readAll(), words));
+}
+
+LanguageModelDictionary::LanguageModelDictionary(const QString& dictionary, const QString& languageModel,
+                                                 const QString& kept,
+                                                 const std::function<std::unordered_set<std::string>()>& words)
+    : m_path(dictionary.toUtf8())
+{
+    QFile keptFile(kept);
+    if (keptFile.open(QIODevice::ReadOnly)) {
+        const QByteArray text = keptFile.readAll();
+        const qsizetype firstLine = text.indexOf('\n');
+        if (firstLine > 0) {
+            const QByteArray body = text.mid(firstLine + 1);
+            if (text.first(firstLine + 1) == keptHeader(dictionary, languageModel, body)) {
+                useInMemory(body);
+                return;
+            }
+        }
+    }
+    QFile whole(dictionary);
+    if (!whole.open(QIODevice::ReadOnly))
+        return;
+    const auto known = words();
+    if (known.empty())
+        return;
+    const QByteArray body = keepWords(whole.readAll(), known);
+    // A cut that cannot be kept is still used; the next load cuts again.
+    QSaveFile out(kept);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(keptHeader(dictionary, languageModel, body));
+        out.write(body);
+        out.commit();
+    }
+    useInMemory(body);
+}
+
+QByteArray LanguageModelDictionary::keptHeader(const QString& dictionary, const QString& languageModel,
+                                               const QByteArray& body)
+{
+    QByteArray header = "tovik-dictionary-cut 1";
+    // The file system's own numbers: a date in local time would wake the time zone machinery.
+    for (const QString& source : {dictionary, languageModel}) {
+        struct stat info {};
+        const QByteArray path = source.toUtf8();
+        if (::stat(path.constData(), &info) != 0)
+            info = {};
+        header += ' ' + path.toPercentEncoding() + ' ' + QByteArray::number(qint64(info.st_size)) + ' '
+                  + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(info.st_mtim.tv_nsec));
+    }
+    return header + ' ' + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+void LanguageModelDictionary::useInMemory(const QByteArray& kept)
+{
     const int file = memfd_create("tovik-dictionary", MFD_CLOEXEC);
     if (file < 0)
         return;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -17,6 +18,14 @@ namespace tovik {
 class LanguageModelDictionary {
 public:
     LanguageModelDictionary(const QString& dictionary, const std::unordered_set<std::string>& words);
+    // The same cut, made once and kept in the file `kept`: its first line names the
+    // dictionary and language model it was cut from (path, size, time) and the SHA-256 of
+    // the rest. A kept file that does not match (another model, a damaged or partial write)
+    // is never used: the dictionary is cut again from `words` and the file replaced. Reading
+    // the kept cut skips the language model's words and the dictionary's whole text, which
+    // were a third of each load.
+    LanguageModelDictionary(const QString& dictionary, const QString& languageModel, const QString& kept,
+                            const std::function<std::unordered_set<std::string>()>& words);
     ~LanguageModelDictionary();
     LanguageModelDictionary(const LanguageModelDictionary&) = delete;
     LanguageModelDictionary& operator=(const LanguageModelDictionary&) = delete;
@@ -31,7 +40,12 @@ public:
     // pronunciation, counts as "read").
     static QByteArray keepWords(const QByteArray& dictionary, const std::unordered_set<std::string>& words);
 
+    // The kept file's first line for a cut of `dictionary` by `languageModel` holding `body`.
+    static QByteArray keptHeader(const QString& dictionary, const QString& languageModel, const QByteArray& body);
+
 private:
+    void useInMemory(const QByteArray& kept);
+
     int m_file = -1;
     QByteArray m_path;
 };

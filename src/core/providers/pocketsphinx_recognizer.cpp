@@ -6,6 +6,7 @@
 #include "core/log/log.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tovik {
 
@@ -79,7 +80,12 @@ std::optional<PocketSphinxModel> PocketSphinxRecognizer::model(const QString& lo
     for (const auto& entry : localeModels()) {
         if (localeID == QStringView(entry.localeID)) {
             const QString name = QString::fromUtf16(entry.modelName);
-            return PocketSphinxModel::inFolder(m_folder + u'/' + name, name);
+            auto found = PocketSphinxModel::inFolder(m_folder + u'/' + name, name);
+            // Cut once and kept beside the means, with the program's own data.
+            if (!m_lastMeans->file.isEmpty())
+                found.keptDictionary = QFileInfo(m_lastMeans->file).absolutePath() + QStringLiteral("/speech-dictionary-")
+                                       + name + QStringLiteral(".dict");
+            return found;
         }
     }
     return std::nullopt;

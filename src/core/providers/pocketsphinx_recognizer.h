@@ -36,7 +36,8 @@ public:
     static std::shared_ptr<PocketSphinxRecognizer> shared();
 
     // The means are read from `meansFile` now and written back after each live recognition;
-    // without one they live as long as the recognizer.
+    // without one they live as long as the recognizer. Its folder also keeps each model's
+    // dictionary cut to its language model's words, made at the first load.
     explicit PocketSphinxRecognizer(QString modelFolder, double idleSeconds = PocketSphinxPool::defaultIdleSeconds,
                                     QString meansFile = QString());
 
