@@ -140,6 +140,17 @@ function(tovik_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${main} ${ARG_LIBS} tovik_fakes GTest::gtest GTest::gmock)
   tovik_compile_options(${name})
+  # Moc's empty output would still be compiled for every program; most programs declare no
+  # Qt object of their own.
+  set(needs_moc OFF)
+  foreach(source ${ARG_SOURCES})
+    file(STRINGS ${source} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"" LIMIT_COUNT 1)
+    if(meta)
+      set(needs_moc ON)
+      break()
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
   # The test mains hold the precompiled headers the test programs share.
   if(TOVIK_PCH)
     target_precompile_headers(${name} REUSE_FROM ${main})
