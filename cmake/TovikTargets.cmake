@@ -61,10 +61,26 @@ function(tovik_compile_options target)
 endfunction()
 
 # tovik_unity(<target>): batches the target's units when TOVIK_UNITY_BUILD is on. A unit
-# with its own compile definitions or options is compiled alone (CMake keeps it out).
+# with its own compile definitions or options is compiled alone (CMake keeps it out), and so
+# is a unit that includes Xlib: its macros (None, Bool, Status) break the Qt headers of the
+# units batched after it.
 function(tovik_unity target)
   if(TOVIK_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source ${sources})
+      if(source MATCHES "\\.cpp$" AND NOT source MATCHES "^\\$<")
+        if(NOT IS_ABSOLUTE ${source})
+          set(source ${source_dir}/${source})
+        endif()
+        file(STRINGS ${source} xlib REGEX "^#include <X11/" LIMIT_COUNT 1)
+        if(xlib)
+          set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endif()
+    endforeach()
     # GCC takes a batched unit for a header and warns when a type in it (a coroutine's
     # frame) holds one of the unit's own file-local types; each unit is in one batch only.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -108,9 +124,7 @@ function(tovik_add_module name)
   else()
     tovik_precompile(${name} gui)
   endif()
-  if(NOT name STREQUAL "tovik_platform")
-    tovik_unity(${name})
-  endif()
+  tovik_unity(${name})
 endfunction()
 
 # tovik_add_test(<name> SOURCES <file>... LIBS <lib>... [GUI] [DISPLAY])
@@ -126,10 +140,22 @@ function(tovik_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${main} ${ARG_LIBS} tovik_fakes GTest::gtest GTest::gmock)
   tovik_compile_options(${name})
+  # Moc's empty output would still be compiled for every program; most programs declare no
+  # Qt object of their own.
+  set(needs_moc OFF)
+  foreach(source ${ARG_SOURCES})
+    file(STRINGS ${source} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"" LIMIT_COUNT 1)
+    if(meta)
+      set(needs_moc ON)
+      break()
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
   # The test mains hold the precompiled headers the test programs share.
   if(TOVIK_PCH)
     target_precompile_headers(${name} REUSE_FROM ${main})
   endif()
+  tovik_unity(${name})
   if(ARG_DISPLAY)
     set(platform xcb)
   else()

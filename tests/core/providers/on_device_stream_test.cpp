@@ -291,7 +291,8 @@ TEST(OnDeviceDesktop, RecordedEnglishIsTranscribedOnEveryDesktop)
     for (const auto& c : cases) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LANG"})
+        // The child runs one case: ctest's shard of this program would leave it none.
+        for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LANG", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.desktop));
         environment.insert(QStringLiteral("TOVIK_TEST_CHOSEN_LOCALE"), QString::fromLatin1(c.chosen));
