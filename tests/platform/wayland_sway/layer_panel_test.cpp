@@ -23,21 +23,9 @@ namespace tovik::platform {
 namespace {
 
 using testing::HeadlessSway;
+using testing::waitFor;
 using Kind = PanelPointerEvent::Kind;
 
-template<typename F>
-bool waitFor(F done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 QImage filled(QSize points, double dpr, const QColor& colour)
 {

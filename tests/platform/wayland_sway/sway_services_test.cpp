@@ -21,21 +21,8 @@ namespace tovik::platform {
 namespace {
 
 using testing::HeadlessSway;
+using testing::waitFor;
 
-// Runs the event loop (which serves our clipboard and reads sway's events) until `done` or the time is up.
-template<typename F>
-bool waitFor(F done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 void pause(int ms)
 {
