@@ -1,5 +1,5 @@
 // The AT-SPI thread against a main thread that runs GLib's default context without pause, as
-// Qt's event loop does, while libatspi connects to a real GTK application: no libdbus watch of
+// Qt's event loop does, while libatspi connects to real GTK applications: no libdbus watch of
 // libatspi's may ever be handled on the main thread. One that is can be moved under it, and
 // libdbus then aborts ("watch != NULL" in dbus_watch_handle).
 
@@ -20,7 +20,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,9 +46,10 @@ namespace tovik::platform {
 namespace {
 
 constexpr const char* probeVariable = "TOVIK_ATSPI_START_PROBE";
-constexpr int editors = 1;
+// Two GTK applications, two direct connections for each start.
+const QStringList gtkApps = {QStringLiteral("mousepad"), QStringLiteral("lxterminal")};
 
-// The probe process: the thread starts from a worker, waits for the editor and reads each
+// The probe process: the thread starts from a worker, waits for the applications and reads each
 // application a while; the main thread meanwhile iterates the default context.
 int runProbe()
 {
@@ -67,7 +70,7 @@ int runProbe()
                     if (!app)
                         continue;
                     gchar* name = atspi_accessible_get_name(app, nullptr);
-                    if (name && g_str_has_prefix(name, "mousepad"))
+                    if (name && gtkApps.contains(QString::fromUtf8(name)))
                         ++gtk;
                     atspi_accessible_get_child_count(app, nullptr);
                     g_free(name);
@@ -76,7 +79,7 @@ int runProbe()
                 g_object_unref(desktop);
                 seen = gtk;
             });
-            if (seen >= editors)
+            if (seen >= gtkApps.size())
                 ++reads;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -85,10 +88,10 @@ int runProbe()
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     worker.join();
-    std::printf("probe: %d editor(s) seen, %d watch(es) handled on the main thread\n", seen.load(), handledOnMain.load());
+    std::printf("probe: %d application(s) seen, %d watch(es) handled on the main thread\n", seen.load(), handledOnMain.load());
     std::fflush(stdout);
     // The thread lives on with the process: no teardown races the check.
-    std::_Exit(seen < editors ? 2 : handledOnMain > 0 ? 1 : 0);
+    std::_Exit(seen < gtkApps.size() ? 2 : handledOnMain > 0 ? 1 : 0);
 }
 
 TEST(AtspiThreadProbe, Run)
@@ -98,28 +101,33 @@ TEST(AtspiThreadProbe, Run)
     runProbe();
 }
 
-TEST(AtspiThread, NoWatchOfLibatspisIsHandledOnTheMainThreadWhileItConnectsToAGtkApplication)
+TEST(AtspiThread, NoWatchOfLibatspisIsHandledOnTheMainThreadWhileItConnectsToGtkApplications)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "needs the X server and the session bus of the test run";
-    if (QStandardPaths::findExecutable(QStringLiteral("mousepad")).isEmpty())
-        GTEST_SKIP() << "needs mousepad";
+    for (const QString& app : gtkApps)
+        if (QStandardPaths::findExecutable(app).isEmpty())
+            GTEST_SKIP() << "needs " << app.toStdString();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The editor's direct connections listen in the runtime folder; its settings stay here.
+    // Their direct connections listen in the runtime folder; their settings stay here.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("run"))));
     QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess editor;
-    editor.setProcessEnvironment(env);
-    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    editor.start(QStringLiteral("mousepad"), {home.filePath(QStringLiteral("note.txt"))});
-    ASSERT_TRUE(editor.waitForStarted(5000));
+    const std::vector<QStringList> arguments = {{home.filePath(QStringLiteral("note.txt"))}, {QStringLiteral("--no-remote")}};
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (qsizetype i = 0; i < gtkApps.size(); ++i) {
+        auto& app = running.emplace_back(std::make_unique<QProcess>());
+        app->setProcessEnvironment(env);
+        app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app->start(gtkApps[i], arguments[size_t(i)]);
+        ASSERT_TRUE(app->waitForStarted(5000));
+    }
     // Each start is a fresh process, a fresh libatspi and fresh connections.
-    constexpr int starts = 6;
+    constexpr int starts = 10;
     for (int i = 0; i < starts; ++i) {
         QProcess probe;
         QProcessEnvironment probeEnv = QProcessEnvironment::systemEnvironment();
@@ -132,9 +140,11 @@ TEST(AtspiThread, NoWatchOfLibatspisIsHandledOnTheMainThreadWhileItConnectsToAGt
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << "start " << i << ": " << output.toStdString();
         EXPECT_EQ(probe.exitCode(), 0) << "start " << i << ": " << output.toStdString();
     }
-    editor.terminate();
-    if (!editor.waitForFinished(3000))
-        editor.kill();
+    for (auto& app : running) {
+        app->terminate();
+        if (!app->waitForFinished(3000))
+            app->kill();
+    }
 }
 
 } // namespace
