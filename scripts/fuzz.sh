@@ -35,6 +35,9 @@ fi
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=true
+# The size build.sh keeps: with CCACHE_DIR set, ccache reads no user configuration and would
+# trim the shared cache to its own default of 5 GB, dropping what the other builds keep.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 export CCACHE_COMPILERCHECK=content
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

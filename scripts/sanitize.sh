@@ -25,6 +25,9 @@ tsan_programs=(test_core_concurrency test_core_net test_core_providers test_core
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=true
+# The size build.sh keeps: with CCACHE_DIR set, ccache reads no user configuration and would
+# trim the shared cache to its own default of 5 GB, dropping what the other builds keep.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 export CCACHE_COMPILERCHECK=content
 
 default_jobs() {
@@ -42,10 +45,12 @@ configure() { # folder, extra cmake arguments...
   shift
   if [[ ! -f "$build/build.ninja" ]]; then
     # Line tables only (-g1): reports keep file and line, and the sanitized build with full
-    # debug information outgrows 50 GB.
+    # debug information outgrows 50 GB. Units one by one: these builds run seldom, and a batch
+    # of eight is compiled again from scratch when any one of them changed, so the cache would
+    # keep little of an earlier run.
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_BUILD_BENCH=OFF \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-      -DTOVIK_WERROR=OFF -DTOVIK_SHARED_MODULES=ON -DTOVIK_LINK_JOBS="${TOVIK_LINK_JOBS:-1}" "$@" >/dev/null
+      -DTOVIK_WERROR=OFF -DTOVIK_SHARED_MODULES=ON -DTOVIK_UNITY_BUILD=OFF -DTOVIK_LINK_JOBS="${TOVIK_LINK_JOBS:-1}" "$@" >/dev/null
   fi
 }
 

@@ -1,6 +1,7 @@
 #include "platform/linux/atspi_thread.h"
 
 #include <atspi/atspi.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,37 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// The AT-SPI thread's context while it runs, on that thread only.
+thread_local GMainContext* ownContext = nullptr;
+// Whether libatspi's own attaching came through the function below.
+std::atomic<bool> attachingRouted{false};
+
+} // namespace
+
+// libatspi hands GLib's default context to each connection it makes itself (the bus in
+// atspi_init, each application's direct connection as its address comes), and Qt's main
+// thread runs that context: it would read and dispatch them beside the AT-SPI thread, and a
+// connection moved afterwards can be moved while the main thread handles one of its watches
+// (libdbus then aborts on "watch != NULL"). The library attaches them through this exported
+// function, so on the AT-SPI thread the default context is replaced by the thread's own before
+// anything is attached. Elsewhere, and for any other context, it does what the library does.
+extern "C" void atspi_dbus_connection_setup_with_g_main(DBusConnection* connection, GMainContext* context)
+{
+    using Setup = void (*)(DBusConnection*, GMainContext*);
+    static const Setup library = [] {
+        void* handle = dlopen("libatspi.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        return handle ? reinterpret_cast<Setup>(dlsym(handle, "atspi_dbus_connection_setup_with_g_main")) : nullptr;
+    }();
+    if (ownContext && (!context || context == g_main_context_default())) {
+        context = ownContext;
+        attachingRouted = true;
+    }
+    if (library && library != &atspi_dbus_connection_setup_with_g_main)
+        library(connection, context);
+}
 
 namespace tovik::platform {
 
@@ -27,6 +59,8 @@ struct AtspiThread::Call {
 struct AtspiThread::State {
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
+    // Set where libatspi's calls inside the library bypass the function above (a library
+    // bound to its own symbols): new connections are then moved here after the fact.
     GSource* adopter = nullptr;
     std::thread thread;
     std::thread::id id;
@@ -56,10 +90,9 @@ int milliseconds(double seconds)
     return std::max(50, int(seconds * 1000.0));
 }
 
-// libatspi attaches each direct connection to an application to the default main
-// context, which the Qt main thread runs: that thread would then dispatch libatspi's
-// messages beside this one. Moving every application's connection to our context keeps
-// all of libatspi here. Cheap when nothing moved.
+// Where the library's attaching could not be routed: moves every application's connection
+// from the default context to ours. Cheap when nothing moved; the main thread may still
+// handle a connection's watch before it moves.
 void adoptConnections(GMainContext* context)
 {
     AtspiAccessible* desktop = atspi_get_desktop(0);
@@ -134,6 +167,7 @@ AtspiThread::AtspiThread()
     auto ready = started.get_future();
     m_state->thread = std::thread([this, &started] {
         g_main_context_push_thread_default(m_state->context);
+        ownContext = m_state->context;
         m_state->id = std::this_thread::get_id();
         const int status = atspi_init();
         const bool ok = status == 0 || status == 1;
@@ -145,10 +179,12 @@ AtspiThread::AtspiThread()
             // on the same connection: libdbus does not nest dispatches, so the thread waits
             // for itself for ever (the first focus change in a GTK application is enough).
             // The cache follows the applications' change events, which we listen to below.
-            auto* adopter = reinterpret_cast<AdopterSource*>(g_source_new(&adopterFuncs, sizeof(AdopterSource)));
-            adopter->context = m_state->context;
-            m_state->adopter = &adopter->source;
-            g_source_attach(m_state->adopter, m_state->context);
+            if (!attachingRouted) {
+                auto* adopter = reinterpret_cast<AdopterSource*>(g_source_new(&adopterFuncs, sizeof(AdopterSource)));
+                adopter->context = m_state->context;
+                m_state->adopter = &adopter->source;
+                g_source_attach(m_state->adopter, m_state->context);
+            }
 
             State* state = m_state.get();
             m_state->listener = atspi_event_listener_new(
@@ -193,7 +229,8 @@ AtspiThread::AtspiThread()
         started.set_value(ok);
         if (ok) {
             listApplications();
-            adoptConnections(m_state->context);
+            if (m_state->adopter)
+                adoptConnections(m_state->context);
             atspi_set_timeout(m_state->timeoutMs, m_state->timeoutMs);
         }
         g_main_loop_run(m_state->loop);
@@ -231,7 +268,8 @@ void AtspiThread::execute(const std::shared_ptr<Call>& call)
             return;
         }
     }
-    adoptConnections(m_state->context);
+    if (m_state->adopter)
+        adoptConnections(m_state->context);
     // libatspi's own limit ends each call of a hung application soon, but only after its
     // caller has given up: meanwhile the reads that follow (the rest of one inspection)
     // get no answer at once instead of each waiting a budget of its own.
@@ -241,7 +279,8 @@ void AtspiThread::execute(const std::shared_ptr<Call>& call)
     call->fn();
     m_state->timeoutMs = previous;
     atspi_set_timeout(previous, previous);
-    adoptConnections(m_state->context);
+    if (m_state->adopter)
+        adoptConnections(m_state->context);
     std::lock_guard lock(call->lock);
     call->done = true;
     if (call->abandoned)
