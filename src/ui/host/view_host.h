@@ -153,6 +153,12 @@ private:
     // again in place in the painted tree, and only what they changed is compared. False when
     // the frame needs a whole pass instead.
     bool prepareLocalFrame();
+    // Asks for a frame of one local scope alone.
+    void invalidateScope(const QString& scope);
+    // A tick of the frame clock: a whole frame where one is due, else the scopes whose
+    // frames are due alone.
+    void frameDue();
+    void scheduleFrames();
     void paintPrepared();
     void syncEditors();
     void cutWindowToDrawing();
