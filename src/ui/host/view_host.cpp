@@ -304,7 +304,10 @@ void ViewHost::setPresenter(std::function<void(const QImage&)> present, std::fun
 void ViewHost::requestPaint()
 {
     if (!m_present) {
-        update();
+        if (!m_wholeDirty && !m_image.isNull() && isVisible() && partialRepaint())
+            postLocalFrame();
+        else
+            update();
         return;
     }
     if (std::exchange(m_presentPosted, true))
@@ -317,6 +320,37 @@ void ViewHost::requestPaint()
                 return;
             renderNow();
             m_present(m_image);
+        },
+        Qt::QueuedConnection);
+}
+
+void ViewHost::postLocalFrame()
+{
+    if (std::exchange(m_localPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_localPosted = false;
+            if (!m_dirty)
+                return;
+            // A whole change came meanwhile, or a split frame is on its way: the paint event's road.
+            if (m_wholeDirty || m_paintPosted || m_image.isNull()) {
+                update();
+                return;
+            }
+            renderNow();
+            // (A change that came during the frame makes the paint event lay out again.)
+            if (!m_lastChanged || m_dirty) {
+                repaint();
+                return;
+            }
+            const double dpr = devicePixelRatioF();
+            QRegion shown;
+            for (const QRect& r : *m_lastChanged)
+                shown += QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+            if (!shown.isEmpty())
+                repaint(shown);
         },
         Qt::QueuedConnection);
 }
@@ -513,6 +547,7 @@ void ViewHost::paintPrepared()
         m_image = makeUnclearedSurface(frame.pixels);
     setProperty(kPaintScale, frame.dpr);
     Placed before = frame.inPlace ? Placed() : std::exchange(m_placed, std::move(frame.placed));
+    m_lastChanged = frame.changed;
     if (!frame.changed) {
         paintTree(m_image, m_placed, frame.dpr, m_runtime, Qt::transparent);
         if (partialRepaint())
