@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "ui/view/lazy.h"
+#include "ui/view/local_state.h"
 
 namespace tovik::components {
 
@@ -14,7 +15,8 @@ View Floating(double x, double y, double delay, bool moves, View content)
         const bool floats = moves && !env.reduceMotion && !env.isSnapshot;
         if (!floats)
             return content.offset(x, y);
-        return WithState<bool>(false, [=](Binding<bool> up) {
+        // Its rise moves it and never resizes it: its frames lay out and repaint it alone.
+        return WithLocalState<bool>(false, [=](Binding<bool> up) {
             return content.offset(x, up() ? y - kFloatRise : y)
                 .animation(Animation::easeInOut(3).repeatForever(true).delay(delay), QVariant(up()))
                 .onAppear([up] { up.set(true); });

@@ -64,8 +64,10 @@ View MiniPill::body() const
     return EnvironmentReader([pill](const Environment& env) {
         const bool still = env.reduceMotion || env.isSnapshot;
         const Shape capsule = Shape::capsule();
+        // The bars rise and fall inside the pill's height: held at it, a frame of theirs
+        // lays out and repaints the bars alone.
         return TimelineView(1.0 / 30, still, [pill, still](double t) {
-                   return bars(pill, still, t);
+                   return bars(pill, still, t).frame(std::nullopt, 30);
                })
             .padding(Edge::Horizontal, pill.said ? 14 : 0)
             .frame({.minWidth = 84})

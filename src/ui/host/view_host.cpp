@@ -183,17 +183,60 @@ ViewHost::ViewHost(std::function<View()> root, QWidget* parent)
     installAccessibleBridge();
     m_runtime.setInvalidateHandler([this] {
         // A change of local state asks for its view alone; anything else for the whole root.
-        if (const std::optional<QString> scope = invalidatingScope(m_runtime)) {
-            m_localScopes.push_back(*scope);
-            m_dirty = true;
-            if (m_popups)
-                m_popups->ownerChanged();
-            requestPaint();
-        } else {
+        if (const std::optional<QString> scope = invalidatingScope(m_runtime))
+            invalidateScope(*scope);
+        else
             invalidate();
-        }
     });
-    connect(&m_clock, &FrameClock::tick, this, [this](double) { invalidate(); });
+    connect(&m_clock, &FrameClock::tick, this, [this](double) { frameDue(); });
+}
+
+void ViewHost::invalidateScope(const QString& scope)
+{
+    m_localScopes.push_back(scope);
+    m_dirty = true;
+    if (m_popups)
+        m_popups->ownerChanged();
+    requestPaint();
+}
+
+namespace {
+
+// A frame asked for at a time is drawn by a tick that comes a little early, as a timer may.
+constexpr double kEarlyTick = 0.002;
+
+} // namespace
+
+void ViewHost::frameDue()
+{
+    const double now = m_runtime.timeSource()->now();
+    const std::optional<double> wholeAt = m_runtime.wholeFrameAt();
+    const std::vector<Runtime::ScopeFrame>& scoped = m_runtime.scopeFrames();
+    // An animation that asked for no frame of a scope runs in whole frames, as before scopes asked.
+    if (m_runtime.wholeFrameRequested() || (wholeAt && *wholeAt <= now + kEarlyTick) ||
+        (scoped.empty() && m_runtime.hasRunningAnimations())) {
+        invalidate();
+        return;
+    }
+    std::vector<QString> due;
+    for (const Runtime::ScopeFrame& f : scoped)
+        if (!f.at || *f.at <= now + kEarlyTick)
+            due.push_back(f.scope);
+    if (due.empty()) {
+        scheduleFrames();
+        return;
+    }
+    for (const QString& scope : due)
+        invalidateScope(scope);
+}
+
+void ViewHost::scheduleFrames()
+{
+    const qint64 cost = m_frameCost.isValid() ? m_frameCost.elapsed() : 0;
+    if (m_runtime.frameRequested() || (m_runtime.scopeFrames().empty() && m_runtime.hasRunningAnimations()))
+        m_clock.request(cost);
+    else if (const std::optional<double> at = m_runtime.frameAt())
+        m_clock.requestIn(qint64(std::ceil((*at - m_runtime.timeSource()->now()) * 1000)), cost);
 }
 
 ViewHost::~ViewHost()
@@ -261,7 +304,10 @@ void ViewHost::setPresenter(std::function<void(const QImage&)> present, std::fun
 void ViewHost::requestPaint()
 {
     if (!m_present) {
-        update();
+        if (!m_wholeDirty && !m_image.isNull() && isVisible() && partialRepaint())
+            postLocalFrame();
+        else
+            update();
         return;
     }
     if (std::exchange(m_presentPosted, true))
@@ -274,6 +320,37 @@ void ViewHost::requestPaint()
                 return;
             renderNow();
             m_present(m_image);
+        },
+        Qt::QueuedConnection);
+}
+
+void ViewHost::postLocalFrame()
+{
+    if (std::exchange(m_localPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_localPosted = false;
+            if (!m_dirty)
+                return;
+            // A whole change came meanwhile, or a split frame is on its way: the paint event's road.
+            if (m_wholeDirty || m_paintPosted || m_image.isNull()) {
+                update();
+                return;
+            }
+            renderNow();
+            // (A change that came during the frame makes the paint event lay out again.)
+            if (!m_lastChanged || m_dirty) {
+                repaint();
+                return;
+            }
+            const double dpr = devicePixelRatioF();
+            QRegion shown;
+            for (const QRect& r : *m_lastChanged)
+                shown += QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+            if (!shown.isEmpty())
+                repaint(shown);
         },
         Qt::QueuedConnection);
 }
@@ -390,7 +467,8 @@ bool ViewHost::prepareLocalFrame()
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
     // Something moving outside the scopes needs its whole frames.
     if (scopes.empty() || !m_placed.node || m_pending || !partialRepaint() || m_image.size() != pixels ||
-        property(kPaintScale).toDouble() != dpr || m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
+        property(kPaintScale).toDouble() != dpr || m_runtime.wholeFrameRequested() ||
+        (m_runtime.scopeFrames().empty() && m_runtime.hasRunningAnimations()))
         return false;
     std::vector<std::vector<Placed*>> sites;
     for (const QString& s : scopes) {
@@ -469,6 +547,7 @@ void ViewHost::paintPrepared()
         m_image = makeUnclearedSurface(frame.pixels);
     setProperty(kPaintScale, frame.dpr);
     Placed before = frame.inPlace ? Placed() : std::exchange(m_placed, std::move(frame.placed));
+    m_lastChanged = frame.changed;
     if (!frame.changed) {
         paintTree(m_image, m_placed, frame.dpr, m_runtime, Qt::transparent);
         if (partialRepaint())
@@ -481,11 +560,7 @@ void ViewHost::paintPrepared()
     m_accessTree.reset();
     if (!frame.inPlace)
         afterFrameFocus();
-    if (m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
-        m_clock.request(m_frameCost.isValid() ? m_frameCost.elapsed() : 0);
-    else if (const std::optional<double> at = m_runtime.frameAt())
-        m_clock.requestIn(qint64(std::ceil((*at - m_runtime.timeSource()->now()) * 1000)),
-                          m_frameCost.isValid() ? m_frameCost.elapsed() : 0);
+    scheduleFrames();
     m_frameCost.invalidate();
     m_popups->sync(popupsIn(m_placed));
     retire(std::move(before));

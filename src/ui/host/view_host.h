@@ -153,11 +153,20 @@ private:
     // again in place in the painted tree, and only what they changed is compared. False when
     // the frame needs a whole pass instead.
     bool prepareLocalFrame();
+    // Asks for a frame of one local scope alone.
+    void invalidateScope(const QString& scope);
+    // A tick of the frame clock: a whole frame where one is due, else the scopes whose
+    // frames are due alone.
+    void frameDue();
+    void scheduleFrames();
     void paintPrepared();
     void syncEditors();
     void cutWindowToDrawing();
     // A paint: the widget's, or one for the presenter.
     void requestPaint();
+    // Lays out and paints a frame of local scopes in a turn of its own and shows the part
+    // it changed, not the whole window.
+    void postLocalFrame();
     void updateHover(const QPointF& p);
     void tellHover(const QString& id, bool inside) const;
     const Placed* dropTarget(const QPointF& p, Handlers* out) const;
@@ -209,6 +218,10 @@ private:
     std::function<void(const QImage&)> m_present;
     std::function<void()> m_beforeFrame;
     bool m_presentPosted = false;
+    // A frame of local scopes only is on its way; it shows what it repainted alone.
+    bool m_localPosted = false;
+    // What the last painted frame changed, in device pixels (none: the whole image).
+    std::optional<QRegion> m_lastChanged;
     std::optional<Modal> m_modal;
     int m_modalSerial = 0;
 

@@ -2,6 +2,7 @@
 
 #include "ui/render/damage.h"
 #include "ui/view/derived_environment.h"
+#include "ui/view/local_state.h"
 #include "ui/view/measure_once.h"
 #include "ui/view/pass_body.h"
 
@@ -132,7 +133,9 @@ View AnimatedValue(double target, std::function<View(double)> body)
 
 View TimelineView(double minimumInterval, bool paused, std::function<View(double time)> body)
 {
-    return Lazy([=](const LayoutContext& ctx) {
+    // A scope of its own: its frames lay out and repaint what it shows alone, unless its
+    // size changes or a view above reads what it passes up.
+    return LocalScope([=](const LayoutContext& ctx) {
         const Environment& env = ctx.env();
         double t = env.motionTime.value_or(ctx.runtime().now());
         const bool live = !paused && !env.motionTime && !env.isSnapshot;
@@ -141,9 +144,9 @@ View TimelineView(double minimumInterval, bool paused, std::function<View(double
             t = step * minimumInterval;
             // Between two steps the body shows the same: the next frame is the next step's.
             if (live)
-                ctx.runtime().requestFrameAt((step + 1) * minimumInterval);
+                ctx.runtime().requestScopeFrame((step + 1) * minimumInterval);
         } else if (live) {
-            ctx.runtime().requestFrame();
+            ctx.runtime().requestScopeFrame();
         }
         return body(t);
     });

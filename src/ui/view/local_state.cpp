@@ -1,6 +1,7 @@
 #include "ui/view/local_state.h"
 
 #include "ui/render/damage.h"
+#include "ui/view/measure_once.h"
 #include "ui/view/pass_body.h"
 #include "ui/view/scroll_to.h"
 
@@ -28,14 +29,42 @@ QString originKey(const QString& identity)
     return identity + QStringLiteral("#origin");
 }
 
+// The identity of a scope, read without making what is measured inside depend on it.
+QString scopeIdentity(const LayoutContext& ctx)
+{
+    const unsigned reads = measure_once::identityReads();
+    QString id = ctx.identity();
+    measure_once::restoreIdentityReads(reads);
+    return id;
+}
+
 class LocalScopeNode final : public PassBodyNode {
 public:
     using PassBodyNode::PassBodyNode;
 
+    // The frames asked for while its content is built or laid out are its own.
+    QSizeF sizeThatFits(const ProposedSize& p, const LayoutContext& ctx) const override
+    {
+        const Runtime::InScope in(ctx.runtime(), scopeIdentity(ctx));
+        return PassBodyNode::sizeThatFits(p, ctx);
+    }
+    std::optional<double> firstBaseline(const QSizeF& size, const LayoutContext& ctx) const override
+    {
+        const Runtime::InScope in(ctx.runtime(), scopeIdentity(ctx));
+        return PassBodyNode::firstBaseline(size, ctx);
+    }
+    std::optional<double> lastBaseline(const QSizeF& size, const LayoutContext& ctx) const override
+    {
+        const Runtime::InScope in(ctx.runtime(), scopeIdentity(ctx));
+        return PassBodyNode::lastBaseline(size, ctx);
+    }
+
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         Runtime& rt = ctx.runtime();
-        rt.state<Origin>(originKey(ctx.identity()), {}) = {ctx.stackAxis(), rt.visibleRect(), EnclosingScroll::current(rt)};
+        const QString id = ctx.identity();
+        rt.state<Origin>(originKey(id), {}) = {ctx.stackAxis(), rt.visibleRect(), EnclosingScroll::current(rt)};
+        const Runtime::InScope in(rt, id);
         PassBodyNode::place(self, ctx);
     }
 
@@ -77,6 +106,7 @@ public:
         std::optional<EnclosingScroll> scroll;
         if (origin.scroll)
             scroll.emplace(rt, *origin.scroll);
+        const Runtime::InScope in(rt, fresh.id);
         const View b = body(ctx);
         const QSizeF size = b.node().sizeThatFits(fresh.proposal, ctx.child(b, 0));
         // Placed even when it no longer fits, so that all its views are seen in this pass.

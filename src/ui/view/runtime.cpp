@@ -6,6 +6,7 @@
 #include "ui/view/measure_once.h"
 #include "ui/view/state_slot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovik::ui {
@@ -37,6 +38,8 @@ void Runtime::beginPass()
         // stand (the host takes back the editors of the scopes).
         m_lastSeen = m_seen;
         m_seen.removeIf([scopes](const auto& entry) { return LocalPass::covers(*scopes, entry.key()); });
+        // The scopes laid out ask again for the frames they still need.
+        std::erase_if(m_scopeFrames, [scopes](const ScopeFrame& f) { return LocalPass::covers(*scopes, f.scope); });
         return;
     }
     // Emptied entry by entry, the table keeps its storage: a pass sees about as many
@@ -45,6 +48,7 @@ void Runtime::beginPass()
     m_seen.removeIf([](const auto&) { return true; });
     m_frameRequested = false;
     m_frameAt.reset();
+    m_scopeFrames.clear();
     m_editorRequests.clear();
 }
 
@@ -128,7 +132,7 @@ double Runtime::animate(const QString& key, double target, const std::optional<A
     }
     t.lastPass = m_pass;
     if (t.animation && !t.animation->isFinished(m_now - t.start))
-        requestFrame();
+        requestScopeFrame();
     return shown(t);
 }
 
@@ -177,6 +181,42 @@ void Runtime::requestFrameAt(double time)
     m_frameAt = time;
     if (m_onFrame)
         m_onFrame();
+}
+
+void Runtime::requestScopeFrame(std::optional<double> at)
+{
+    if (m_scopeStack.empty()) {
+        if (at)
+            requestFrameAt(*at);
+        else
+            requestFrame();
+        return;
+    }
+    const QString& scope = m_scopeStack.back();
+    auto it = std::find_if(m_scopeFrames.begin(), m_scopeFrames.end(), [&](const ScopeFrame& f) { return f.scope == scope; });
+    if (it == m_scopeFrames.end())
+        m_scopeFrames.push_back({scope, at});
+    else if (it->at && (!at || *at < *it->at))
+        it->at = at;
+    else
+        return;
+    if (m_onFrame)
+        m_onFrame();
+}
+
+bool Runtime::frameRequested() const
+{
+    return m_frameRequested ||
+           std::any_of(m_scopeFrames.begin(), m_scopeFrames.end(), [](const ScopeFrame& f) { return !f.at; });
+}
+
+std::optional<double> Runtime::frameAt() const
+{
+    std::optional<double> at = m_frameAt;
+    for (const ScopeFrame& f : m_scopeFrames)
+        if (f.at && (!at || *f.at < *at))
+            at = f.at;
+    return at;
 }
 
 void Runtime::withAnimation(const Animation& animation, const std::function<void()>& change)

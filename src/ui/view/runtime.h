@@ -68,11 +68,37 @@ public:
     void requestFrame();
     // Something on screen changes at a known time (a timeline's next step): a frame then.
     void requestFrameAt(double time);
-    // The earliest time asked for since the last whole pass, if any.
-    std::optional<double> frameAt() const { return m_frameAt; }
+    // Something inside the local scope being laid out moves (a timeline, a running
+    // animation): a frame of that scope alone, soon or at the time given. Outside any
+    // scope it is a whole frame.
+    void requestScopeFrame(std::optional<double> at = std::nullopt);
+    // The earliest time asked for since the last pass laid out whoever asked, if any.
+    std::optional<double> frameAt() const;
     void setInvalidateHandler(std::function<void()> f) { m_onInvalidate = std::move(f); }
     void setFrameHandler(std::function<void()> f) { m_onFrame = std::move(f); }
-    bool frameRequested() const { return m_frameRequested; }
+    // Whether any frame is asked for soon, whole or of a scope.
+    bool frameRequested() const;
+    // What a whole frame is asked for: soon, or at a time.
+    bool wholeFrameRequested() const { return m_frameRequested; }
+    std::optional<double> wholeFrameAt() const { return m_frameAt; }
+    // Frames asked for by local scopes (none: soon), kept until a pass lays the scope out.
+    struct ScopeFrame {
+        QString scope;
+        std::optional<double> at;
+    };
+    const std::vector<ScopeFrame>& scopeFrames() const { return m_scopeFrames; }
+
+    // While one lives, the frames asked for inside its layout are the scope's own.
+    class InScope {
+    public:
+        InScope(Runtime& runtime, const QString& scope) : m_runtime(runtime) { m_runtime.m_scopeStack.push_back(scope); }
+        ~InScope() { m_runtime.m_scopeStack.pop_back(); }
+        InScope(const InScope&) = delete;
+        InScope& operator=(const InScope&) = delete;
+
+    private:
+        Runtime& m_runtime;
+    };
 
     // Runs a state change so that the views it affects animate with the given curve.
     void withAnimation(const Animation& animation, const std::function<void()>& change);
@@ -180,6 +206,8 @@ private:
     std::function<void()> m_onFrame;
     bool m_frameRequested = false;
     std::optional<double> m_frameAt;
+    std::vector<ScopeFrame> m_scopeFrames;
+    std::vector<QString> m_scopeStack;
     bool m_liveEditors = false;
     std::optional<QRectF> m_visible;
     std::vector<std::any> m_editorRequests;

@@ -9,12 +9,17 @@
 #include <QThread>
 
 #include "../support.h"
+#include "ui/draw/shape.h"
 #include "ui/host/view_host.h"
+#include "ui/render/fast_paths.h"
+#include "ui/render/offscreen.h"
+#include "ui/render/surface.h"
 #include "ui/text/text_view.h"
 #include "ui/time/animation.h"
 #include "ui/time/frame_clock.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/local_state.h"
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
@@ -260,6 +265,84 @@ TEST(Timeline, AHostedTimelineThatStepsDrawsAtItsStepsOnly)
     host.invalidate();
     runFor(150);
     EXPECT_GE(frames, 3);
+}
+
+// The frames of a looping piece (a timeline, and a repeating animation in a local state)
+// build and lay out that piece alone: nothing outside it is built again, and each frame
+// paints what a whole frame at that moment paints.
+TEST(Timeline, ItsFramesLayOutItsOwnScopeAloneAndPaintAsAWholeFrame)
+{
+    FastPathScope partial(FastPath::partialRepaint, true);
+    ManualTimeSource clock(1);
+    int rootBuilds = 0;
+    int outsideBuilds = 0;
+    const auto bar = [](double t) {
+        return ColorView(Color::hex(u"#E8B04B"_qs)).frame(40, 20).offset(std::fmod(t, 1) * 60, 0).opacity(0.5 + std::fmod(t, 1) / 2);
+    };
+    ViewHost host([&] {
+        ++rootBuilds;
+        return VStack(HAlign::Leading, 8,
+                      {
+                          Lazy([&](const LayoutContext&) {
+                              ++outsideBuilds;
+                              return Text(u"Still"_qs).padding();
+                          }),
+                          TimelineView(0, false, bar).frame(120, 20),
+                          WithLocalState<bool>(false,
+                                               [](Binding<bool> up) {
+                                                   return Shape::roundedRect(6)
+                                                       .fill(Color::hex(u"#22C99A"_qs))
+                                                       .frame(30, 30)
+                                                       .offset(0, up() ? -10 : 0)
+                                                       .animation(Animation::easeInOut(0.5).repeatForever(true), QVariant(up()))
+                                                       .onAppear([up] { up.set(true); });
+                                               })
+                              .padding(12),
+                      })
+            .padding(10)
+            .background(ColorView(Color::hex(u"#10151B"_qs)));
+    });
+    host.setTimeSource(&clock);
+    host.resize(240, 160);
+    host.show();
+    int frames = 0;
+    QObject::connect(&host, &ViewHost::rendered, [&] { ++frames; });
+    const auto runFor = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    };
+    for (int i = 0; i < 200 && frames == 0; ++i)
+        runFor(5);
+    ASSERT_GT(frames, 0);
+    runFor(50); // the piece starts rising
+
+    const int roots = rootBuilds, outside = outsideBuilds;
+    std::vector<QImage> seen;
+    for (int i = 0; i < 6; ++i) {
+        clock.advance(0.13);
+        frames = 0;
+        for (int k = 0; k < 200 && frames == 0; ++k)
+            runFor(5);
+        ASSERT_GT(frames, 0) << "a looping piece stopped asking for frames";
+        EXPECT_EQ(rootBuilds, roots) << "a frame of the loop built the whole root";
+        EXPECT_EQ(outsideBuilds, outside) << "a frame of the loop built a view outside it";
+        QImage whole = makeSurface(host.image().size());
+        paintTree(whole, host.placed(), host.devicePixelRatioF(), host.runtime(), Qt::transparent);
+        EXPECT_EQ(host.image(), whole) << "frame " << i;
+        seen.push_back(host.image());
+    }
+    EXPECT_NE(seen.front(), seen.back());
+
+    // A whole pass at the same moment draws the same picture.
+    const QImage local = host.image();
+    host.invalidate();
+    host.renderNow();
+    EXPECT_GT(rootBuilds, roots);
+    EXPECT_EQ(host.image(), local);
 }
 
 TEST(Animation, AnimatedValuesDriveLayout)
