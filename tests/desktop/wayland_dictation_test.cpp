@@ -412,7 +412,6 @@ public:
         , m_listener(atspi_event_listener_new(
               [](AtspiEvent* event, void* self) {
                   auto* me = static_cast<HeardNames*>(self);
-                  if (qEnvironmentVariableIsSet("TOVIK_PROBE")) std::printf("PROBE event %s from %d: %s\n", event->type, event->source ? int(atspi_accessible_get_process_id(event->source, nullptr)) : -1, event->source ? nameOf(event->source).toUtf8().constData() : "");
                   if (event->source && atspi_accessible_get_process_id(event->source, nullptr) == guint(me->m_pid))
                       me->m_names << nameOf(event->source);
                   g_boxed_free(ATSPI_TYPE_EVENT, event); // each call has its own copy
@@ -494,19 +493,6 @@ TEST_F(WaylandDictation, AScreenReaderHearsThePillAndPressesItsButton)
     EXPECT_TRUE(waitFor([&] { return heard.heard(QStringLiteral("Listening hands-free")); }, 10))
         << "the pill's state reached no listener; heard: " << heard.all().toStdString();
 
-    if (qEnvironmentVariableIsSet("TOVIK_PROBE")) {
-        walkApplication(pid, [&](AtspiAccessible* node) {
-            AtspiStateSet* st = atspi_accessible_get_state_set(node);
-            gchar* role = atspi_accessible_get_role_name(node, nullptr);
-            std::printf("PROBE node role=%s name=%s showing=%d visible=%d\n", role, nameOf(node).toUtf8().constData(),
-                        st ? atspi_state_set_contains(st, ATSPI_STATE_SHOWING) : -1, st ? atspi_state_set_contains(st, ATSPI_STATE_VISIBLE) : -1);
-            g_free(role);
-            if (st) g_object_unref(st);
-            return false;
-        });
-        std::printf("PROBE heard: %s\n", heard.all().toUtf8().constData());
-        std::fflush(stdout);
-    }
     FoundButton stop;
     EXPECT_TRUE(waitFor([&] { findButton(pid, QStringLiteral("Stop and insert"), stop); return stop.node != nullptr; }, 10))
         << "the pill's button is not in the tree:\n" << shownElements(pid);
