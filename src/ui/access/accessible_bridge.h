@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QWindow>
 #include <functional>
-#include <memory>
 
 #include "ui/access/accessibility.h"
 
