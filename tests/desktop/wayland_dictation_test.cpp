@@ -4,6 +4,7 @@
 // virtual microphone, and what arrived read back: the GTK editor through accessibility, the
 // terminals from their files, the clipboard with wl-paste.
 
+#include "desktop_accessibility.h"
 #include "wayland_desktop.h"
 
 #include <QElapsedTimer>
@@ -400,6 +401,122 @@ TEST_F(WaylandDictation, HandsFreeEndedByTheKeyLandsInTheEditor)
     EXPECT_TRUE(waitFor([&] { return editorText().value_or(QString()).contains(typed); }, 15)) << typed.toStdString();
     EXPECT_TRUE(waitFor([] { return clipboardText() == userText; }, 10)) << "the clipboard was not given back";
     EXPECT_TRUE(s->focusKept) << "the pill took the keyboard focus during hands-free";
+}
+
+// What a screen reader takes from a process: the names of the elements its accessible-name
+// and showing events come from, as a listener on the accessibility bus receives them.
+class HeardNames {
+public:
+    explicit HeardNames(qint64 pid)
+        : m_pid(pid)
+        , m_listener(atspi_event_listener_new(
+              [](AtspiEvent* event, void* self) {
+                  auto* me = static_cast<HeardNames*>(self);
+                  if (event->source && atspi_accessible_get_process_id(event->source, nullptr) == guint(me->m_pid))
+                      me->m_names << nameOf(event->source);
+                  g_boxed_free(ATSPI_TYPE_EVENT, event); // each call has its own copy
+              },
+              this, nullptr))
+    {
+        for (const char* kind : {"object:property-change:accessible-name", "object:state-changed:showing"})
+            atspi_event_listener_register(m_listener, kind, nullptr);
+    }
+    ~HeardNames()
+    {
+        atspi_event_listener_deregister(m_listener, "object:property-change:accessible-name", nullptr);
+        atspi_event_listener_deregister(m_listener, "object:state-changed:showing", nullptr);
+        g_object_unref(m_listener);
+    }
+    bool heard(const QString& name) const { return m_names.contains(name); }
+    QString all() const { return m_names.join(QStringLiteral(" | ")); }
+
+private:
+    qint64 m_pid;
+    AtspiEventListener* m_listener;
+    QStringList m_names;
+};
+
+// A named button of a process, with its role, whether it shows and its actions' names.
+struct FoundButton {
+    AtspiAccessible* node = nullptr;
+    bool showing = false;
+    QStringList actions;
+    ~FoundButton()
+    {
+        if (node)
+            g_object_unref(node);
+    }
+};
+
+void findButton(qint64 pid, const QString& name, FoundButton& out)
+{
+    walkApplication(pid, [&](AtspiAccessible* node) {
+        if (atspi_accessible_get_role(node, nullptr) != ATSPI_ROLE_PUSH_BUTTON || nameOf(node) != name)
+            return false;
+        out.node = static_cast<AtspiAccessible*>(g_object_ref(node));
+        AtspiStateSet* states = atspi_accessible_get_state_set(node);
+        out.showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        if (states)
+            g_object_unref(states);
+        if (AtspiAction* action = atspi_accessible_get_action_iface(node)) {
+            for (int i = 0, n = atspi_action_get_n_actions(action, nullptr); i < n; ++i) {
+                gchar* named = atspi_action_get_action_name(action, i, nullptr);
+                out.actions << QString::fromUtf8(named ? named : "");
+                g_free(named);
+            }
+            g_object_unref(action);
+        }
+        return true;
+    });
+}
+
+// The pill on its layer surface, as a screen reader meets it: what it says reaches a listener
+// on the accessibility bus, its buttons are in the application's tree by name, and pressing
+// one through its action ends the dictation, whose text lands in the editor.
+TEST_F(WaylandDictation, AScreenReaderHearsThePillAndPressesItsButton)
+{
+    const qint64 pid = s->tovik->pid();
+    HeardNames heard(pid);
+    ASSERT_TRUE(focusWindow(apps().editor->pid()));
+    ASSERT_TRUE(copyToClipboard(userText));
+    const qsizetype before = records().size();
+    const int downs = logCount(QStringLiteral("Right Super down"));
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clips[2].file()});
+    for (int tap = 0; tap < 2; ++tap) {
+        trigger(true);
+        pause(0.08);
+        trigger(false);
+        pause(0.1);
+    }
+    ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super down")) >= downs + 2; }, 30));
+    EXPECT_TRUE(waitFor([&] { return heard.heard(QStringLiteral("Listening hands-free")); }, 10))
+        << "the pill's state reached no listener; heard: " << heard.all().toStdString();
+
+    FoundButton stop;
+    EXPECT_TRUE(waitFor([&] { findButton(pid, QStringLiteral("Stop and insert"), stop); return stop.node != nullptr; }, 10))
+        << "the pill's button is not in the tree:\n" << shownElements(pid);
+    FoundButton cancel;
+    findButton(pid, QStringLiteral("Cancel"), cancel);
+    EXPECT_TRUE(cancel.node) << "the pill's Cancel button is not in the tree";
+    ASSERT_TRUE(stop.node);
+    EXPECT_TRUE(stop.showing) << "the pill's button is in the tree but not showing";
+    ASSERT_TRUE(stop.actions.contains(QStringLiteral("press"), Qt::CaseInsensitive)) << stop.actions.join(u',').toStdString();
+    EXPECT_TRUE(waitFor([&] { return player.state() == QProcess::NotRunning; }, 60));
+    pause(0.3);
+    EXPECT_EQ(records().size(), before) << "the dictation ended before the button was pressed";
+
+    AtspiAction* action = atspi_accessible_get_action_iface(stop.node);
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(atspi_action_do_action(action, 0, nullptr));
+    g_object_unref(action);
+    QList<Record> after;
+    ASSERT_TRUE(waitFor([&] { return (after = records()).size() > before; }, 60)) << "pressing the button did not end the dictation";
+    EXPECT_EQ(after.last().mode, QStringLiteral("pasted"));
+    const QString typed = after.last().inserted.trimmed();
+    EXPECT_TRUE(waitFor([&] { return editorText().value_or(QString()).contains(typed); }, 15)) << typed.toStdString();
+    EXPECT_TRUE(waitFor([] { return clipboardText() == userText; }, 10)) << "the clipboard was not given back";
+    EXPECT_EQ(focusedPid(), apps().editor->pid()) << "the pill took the keyboard focus";
 }
 
 // A native GTK password entry: nothing is typed into it and the clipboard stays the user's.

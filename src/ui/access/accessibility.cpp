@@ -62,6 +62,7 @@ bool hasInfo(const AccessibilityInfo& i)
 struct Gathered {
     AccessibilityInfo info;
     QString focusId;
+    QString announcerId; // the node of the chain whose announcement it speaks
 };
 
 // Modifier chains of one view are read outermost first; inner ones fill the gaps.
@@ -82,8 +83,10 @@ Gathered gather(const Placed*& node)
             info.role = here.role;
         if (!info.expanded)
             info.expanded = here.expanded;
-        if (!info.announcement)
+        if (!info.announcement && here.announcement) {
             info.announcement = here.announcement;
+            g.announcerId = node->id;
+        }
         if (!info.range)
             info.range = here.range;
         if (!info.label)
@@ -178,6 +181,7 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
     node.modal = hasTrait(info.traits, Trait::Modal) && !inputOff; // a closing modal no longer hides the rest
     node.passive = inputOff;
     node.placedId = p.id;
+    node.announcerId = g.announcerId;
     if (info.role == AccessibilityRole::TextField)
         node.editorId = g.focusId;
     node.value = info.value.value_or(QString());

@@ -56,6 +56,7 @@ struct AccessibilityNode {
     bool passive = false;    // takes no input (a toast drawn over everything)
     QString focusId;         // the identity the host's focus knows it by (focusable ones)
     QString placedId;        // the identity of the view it was read from
+    QString announcerId;     // the identity of the view in its chain that announces (a modifier within it)
     QString editorId;        // a text field: its native editor stands here
     std::vector<AccessibilityNode> children;
 };

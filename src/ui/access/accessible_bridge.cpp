@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <mutex>
 
+#include "ui/host/panels.h"
 #include "ui/host/sheet.h"
 #include "ui/host/view_host.h"
 
@@ -274,9 +275,31 @@ QAccessibleInterface* elementFor(ViewHost* host, const QList<int>& path)
     return element;
 }
 
+// A floating panel drawn on a surface of its own has no window of Qt's, so its widgets stay
+// hidden: it shows while the panel does.
+const FloatingPanel* presentedPanel(const QWidget* w)
+{
+    const auto* panel = qobject_cast<const FloatingPanel*>(w ? w->window() : nullptr);
+    return panel && panel->onPresenter() ? panel : nullptr;
+}
+
+QAccessible::State shownAsPanel(const QWidget* w, QAccessible::State s)
+{
+    if (const FloatingPanel* panel = presentedPanel(w))
+        s.invisible = !panel->isShown();
+    return s;
+}
+
+class PanelAccessible final : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(FloatingPanel* panel) : QAccessibleWidget(panel) {}
+    QAccessible::State state() const override { return shownAsPanel(widget(), QAccessibleWidget::state()); }
+};
+
 class HostAccessible final : public QAccessibleWidget {
 public:
     explicit HostAccessible(ViewHost* host) : QAccessibleWidget(host, QAccessible::Client) {}
+    QAccessible::State state() const override { return shownAsPanel(widget(), QAccessibleWidget::state()); }
 
     ViewHost* host() const { return static_cast<ViewHost*>(widget()); }
     // A sheet open over the window hides the window's own views.
@@ -331,6 +354,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (className == QStringLiteral("tovik::ui::ViewHost") && object && object->isWidgetType())
         return new HostAccessible(static_cast<ViewHost*>(object));
+    if (className == QStringLiteral("tovik::ui::FloatingPanel") && object && object->isWidgetType())
+        return new PanelAccessible(static_cast<FloatingPanel*>(object));
     return nullptr;
 }
 
@@ -347,6 +372,16 @@ bool notifyAccessible(ViewHost* host, const std::function<bool(const Accessibili
     QAccessibleEvent e(element, event);
     QAccessible::updateAccessibility(&e);
     return true;
+}
+
+AccessibleStandIn::AccessibleStandIn(QWidget* stands)
+    : m_stands(stands)
+{
+}
+
+QAccessibleInterface* AccessibleStandIn::accessibleRoot() const
+{
+    return QAccessible::queryAccessibleInterface(m_stands);
 }
 
 void installAccessibleBridge()

@@ -68,8 +68,10 @@ void FloatingPanel::setVisible(bool visible)
     // A panel of a window (a menu, a tooltip) stays a pop-up of that window.
     if (!m_presenter && visible && !isVisible() && !parentWidget() && presenters()) {
         m_presenter = presenters()(objectName().isEmpty() ? QStringLiteral("tovik") : objectName());
-        if (m_presenter)
+        if (m_presenter) {
             m_presenter->onPointer = [this](PanelPresenter::Pointer kind, QPointF at) { pointer(kind, at); };
+            m_standIn = std::make_unique<AccessibleStandIn>(this);
+        }
     }
     if (!m_presenter) {
         QWidget::setVisible(visible);
@@ -100,6 +102,11 @@ void FloatingPanel::setVisible(bool visible)
         m_presenter->hide();
         QHideEvent hidden;
         QCoreApplication::sendEvent(this, &hidden);
+    }
+    // As a window's show and hide tell a screen reader.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(this, visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&shown);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/access/accessible_bridge.h"
 #include "ui/host/panel_presenter.h"
 #include "ui/host/view_host.h"
 #include "ui/view/popup.h"
@@ -55,6 +56,9 @@ private:
     bool m_clickThrough = false;
     QRegion m_takesPointerIn;
     std::unique_ptr<PanelPresenter> m_presenter;
+    // Keeps the panel among the application's top-levels for screen readers while no window
+    // of Qt's shows it.
+    std::unique_ptr<AccessibleStandIn> m_standIn;
     bool m_onPresenter = false;
     QPointF m_pointerAt;
     std::optional<QPointF> m_pointerOver;

@@ -1123,11 +1123,11 @@ void ViewHost::announce(const QString& text, const QString& placedId)
         return;
     // Qt 6.4 has no announcement event: the element's name change is what AT-SPI carries,
     // and the alert is for bridges that read it.
-    const bool found = !placedId.isEmpty() &&
-                       notifyAccessible(this, [placedId](const AccessibilityNode& n) { return n.placedId == placedId; },
-                                        QAccessible::NameChanged);
+    // The announcing modifier may sit inside the chain the element was read from.
+    const auto announcer = [placedId](const AccessibilityNode& n) { return n.placedId == placedId || n.announcerId == placedId; };
+    const bool found = !placedId.isEmpty() && notifyAccessible(this, announcer, QAccessible::NameChanged);
     if (found)
-        notifyAccessible(this, [placedId](const AccessibilityNode& n) { return n.placedId == placedId; }, QAccessible::Alert);
+        notifyAccessible(this, announcer, QAccessible::Alert);
     else if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
         QAccessibleEvent alert(self, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);

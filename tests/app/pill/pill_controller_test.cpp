@@ -8,6 +8,7 @@
 #include "platform/fake/fake_screens.h"
 #include "ui/host/panels.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QRegion>
 #include <gtest/gtest.h>
@@ -275,6 +276,62 @@ TEST(PillController, OnASurfaceOfItsOwnItsButtonsAnswerTheSurfacesPointer)
         f.advance(0.2);
         EXPECT_TRUE(surface.shown);
         EXPECT_EQ(surfaces->made.size(), 1u); // the same surface maps again
+    }
+    presentPanelsOn(nullptr);
+}
+
+// A screen reader meets the pill on its surface as it met the pill's window: among the
+// application's top-levels (while Qt has no window for it), showing while it shows, with its
+// buttons named and pressed by their action.
+TEST(PillController, OnASurfaceOfItsOwnItStaysInTheAccessibilityTree)
+{
+    auto surfaces = std::make_shared<platform::FakePanelSurfaces>();
+    presentPanelsOn(surfaces);
+    {
+        PillFixture f;
+        int stops = 0;
+        f.pill->model().onStopTapped = [&] { ++stops; };
+        f.pill->show(PillState::of(Kind::handsFree));
+        f.advance(0.5);
+        f.pill->panel().host().renderNow();
+        EXPECT_EQ(f.pill->panel().windowHandle(), nullptr) << "a window of Qt's was made for the pill";
+
+        QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+        ASSERT_NE(app, nullptr);
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(&f.pill->panel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(app->indexOfChild(panel), 0) << "the pill is not among the application's top-levels";
+        EXPECT_EQ(panel->parent(), app);
+        EXPECT_FALSE(panel->state().invisible);
+        QAccessibleInterface* host = QAccessible::queryAccessibleInterface(&f.pill->panel().host());
+        ASSERT_NE(host, nullptr);
+        EXPECT_FALSE(host->state().invisible);
+
+        QAccessibleInterface* stop = nullptr;
+        QStringList names;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i)
+                if (QAccessibleInterface* c = node->child(i)) {
+                    names << c->text(QAccessible::Name);
+                    if (c->text(QAccessible::Name) == QStringLiteral("Stop and insert"))
+                        stop = c;
+                    walk(c);
+                }
+        };
+        walk(panel);
+        EXPECT_TRUE(names.contains(QStringLiteral("Cancel"))) << names.join(u',').toStdString();
+        ASSERT_NE(stop, nullptr) << names.join(u',').toStdString();
+        EXPECT_EQ(stop->role(), QAccessible::Button);
+        ASSERT_NE(stop->actionInterface(), nullptr);
+        stop->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        f.advance(0.05);
+        EXPECT_EQ(stops, 1);
+
+        f.pill->applyIdle();
+        f.advance(3);
+        ASSERT_FALSE(f.pill->panel().isShown());
+        EXPECT_TRUE(panel->state().invisible) << "the hidden pill still reads as showing";
+        EXPECT_EQ(f.pill->panel().windowHandle(), nullptr);
     }
     presentPanelsOn(nullptr);
 }
