@@ -1,7 +1,8 @@
 // The onboarding window: its first frame as "--onboarding" opens it (the model made and
 // the sign-in screen laid out and drawn at 1440 x 900, 2x), the first frame of every setup
 // screen switched to, the sign-in gallery's busiest frame over the whole 32.5 s film at
-// 2x, the settings guide's busiest frame at 2x, how long after a key press the key test's
+// 2x (with every thread's CPU per frame), the settings guide's busiest frame at 2x (rendered
+// fresh, and played over a kept surface as its window plays it), how long after a key press the key test's
 // keycap is drawn lit, and the practice count of a saved dictation over a history of
 // 50,000 dictations. Times are the thread's CPU time.
 // Run: taskset -c 0 build/bench/bench_onboarding_window
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -144,7 +146,8 @@ struct Split {
 // The film playing over a kept 2x surface, as the window's host paints it.
 struct FilmPlayer {
     static constexpr double scale = 2;
-    const QRectF rect{0, 0, 800, 844};
+    explicit FilmPlayer(QSizeF size = {800, 844}) : rect(QPointF(0, 0), size) {}
+    const QRectF rect;
     ui::ManualTimeSource clock{0};
     ui::Runtime runtime{&clock};
     const ui::Environment env;
@@ -168,11 +171,16 @@ struct FilmPlayer {
     // queued free has not run by then).
     bool play(int scene, double t, bool probe = false)
     {
+        return playView(onboarding::galleryPanel(scene, t, drawsAhead ? &ahead : nullptr), probe, scene, t);
+    }
+
+    bool playView(const ui::View& view, bool probe = false, int scene = 0, double t = 0)
+    {
         Split split;
         // The clock is read for the split alone, not inside every frame measured.
         const auto now = [probe] { return probe ? bench::threadCpuMs() : 0.0; };
         double begun = now();
-        ui::Placed placed = ui::layoutRoot(onboarding::galleryPanel(scene, t, drawsAhead ? &ahead : nullptr), rect, runtime, env);
+        ui::Placed placed = ui::layoutRoot(view, rect, runtime, env);
         split.layout = now() - begun;
         begun = now();
         const std::optional<QRegion> changed = before.node ? ui::damage::between(before, placed, scale, surface.size()) : std::nullopt;
@@ -250,10 +258,18 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
     const std::vector<double> probes = probeTimes();
     // TOVIK_BENCH_PROBE_FIRST=1 probes the first pass's frames instead.
     const int probePass = qEnvironmentVariableIntValue("TOVIK_BENCH_PROBE_FIRST") == 1 ? 0 : 1;
+    // Every thread's CPU over a pass, the idle time given to the thread drawing ahead included.
+    double firstPassProcess = 0, laterProcess = 0;
+    int firstPassFrames = 0, laterFrames = 0;
     for (auto _ : state)
         for (int pass = 0; pass <= kLaterPasses; ++pass)
             for (int frame = 0; frame * (1.0 / 30) < onboarding::filmLength; ++frame) {
                 const double time = frame * (1.0 / 30);
+                const double frameProcessStart = bench::processCpuMs();
+                const auto countProcess = qScopeGuard([&] {
+                    (pass == 0 ? firstPassProcess : laterProcess) += bench::processCpuMs() - frameProcessStart;
+                    ++(pass == 0 ? firstPassFrames : laterFrames);
+                });
                 film.clock.set(pass * onboarding::filmLength + time);
                 const auto [scene, t] = onboarding::locateScene(time);
                 // A probed frame is split first, then painted as any other (its time then counts
@@ -330,6 +346,8 @@ void BM_GalleryBusiestFrame(benchmark::State& state)
             if (pass == 1)
                 worstFresh = std::max(worstFresh, bench::threadCpuMs() - start);
         }
+    state.counters["first_pass_process_ms_per_frame"] = firstPassProcess / std::max(1, firstPassFrames);
+    state.counters["process_ms_per_frame"] = laterProcess / std::max(1, laterFrames);
     state.counters["first_pass_busiest_ms"] = firstPassWorst;
     state.counters["first_pass_busiest_after_first_ms"] = firstPassWorstLater;
     state.counters["first_pass_busiest_after_first_wall_ms"] = firstPassWorstWall;
@@ -425,6 +443,33 @@ void BM_GuideBusiestFrame(benchmark::State& state)
     state.counters["busiest_frame_ms"] = worst[1];
 }
 BENCHMARK(BM_GuideBusiestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The guide as its window plays it: each frame laid out in one runtime and repainted where it
+// changed over the kept 2x surface. Every thread's CPU per frame beside the busiest frame.
+void BM_GuidePlayed(benchmark::State& state)
+{
+    double worst[2] = {0, 0}, process[2] = {0, 0};
+    int frames[2] = {0, 0};
+    for (auto _ : state) {
+        FilmPlayer guide(QSizeF(820, 844));
+        for (int pass = 0; pass < 3; ++pass)
+            for (GuideStage stage : {GuideStage::accessibility, GuideStage::microphone})
+                for (double t = 0; t < onboarding::guideLoop(stage); t += 1.0 / 30) {
+                    const int counted = std::min(pass, 1);
+                    const double start = bench::threadCpuMs();
+                    const double startAll = bench::processCpuMs();
+                    guide.playView(SystemSettingsGuide(stage, t));
+                    worst[counted] = std::max(worst[counted], bench::threadCpuMs() - start);
+                    process[counted] += bench::processCpuMs() - startAll;
+                    ++frames[counted];
+                }
+    }
+    state.counters["first_pass_busiest_ms"] = worst[0];
+    state.counters["busiest_frame_ms"] = worst[1];
+    state.counters["first_pass_process_ms_per_frame"] = process[0] / std::max(1, frames[0]);
+    state.counters["process_ms_per_frame"] = process[1] / std::max(1, frames[1]);
+}
+BENCHMARK(BM_GuidePlayed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_KeycapLights(benchmark::State& state)
 {

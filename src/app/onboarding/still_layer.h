@@ -15,7 +15,8 @@ namespace tovik::onboarding {
 // guide and the film would otherwise be laid out, filled and blurred again 30 times a second.
 // `key` names the picture (every input that changes it must be in it); `overhang` is how far
 // it draws past its frame on each side (a shadow's reach), in points. The view fills the frame
-// it is given.
+// it is given. Kept by name across scenes and positions, unlike ui::Layer, whose image goes
+// with its view and is drawn again wherever its content moves: the film's pieces do both.
 ui::View StillLayer(const QString& key, ui::EdgeInsets overhang, std::function<ui::View()> make);
 // The same for a piece with no transparency anywhere in its frame (a wash): the frame under it
 // is not cleared first.

@@ -1,7 +1,6 @@
 #include "app/reveal/profile_reveal_card.h"
 
 #include "app/components/stage_controls.h"
-#include "app/design/baked_shadow.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
 #include "app/design/svg_icon.h"
@@ -170,7 +169,8 @@ constexpr QSizeF kPlateSize(640, 400);
 // The card's ground: the shadow, the face clipped to the card's corners, the outline and the
 // map's plate (`plate`, in the card's points), none of which ever moves. Nothing on the card
 // reaches its corners or its outline, and nothing lies between the face and the plate, so the
-// ground is one layer under the content instead of a clip of the content.
+// ground is one layer under the content instead of a clip of the content. The layer blurs the
+// shadow once, under the face that hides its shape.
 View ground(const std::optional<QRectF>& plate)
 {
     const Shape shape = Shape::roundedRect(24);
@@ -181,7 +181,7 @@ View ground(const std::optional<QRectF>& plate)
                              .padding(EdgeInsets{plate->y(), plate->x(), 0, 0}));
     return Layer(ZStack(Alignment::topLeading(), layers)
                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
-                     .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true)));
+                     .background(shape.fill(Color::black()).shadow(Color::black(0.55), 50, 0, 40)));
 }
 
 View head(const FoldContent& fold, const FoldTimeline::Frame& f)
