@@ -9,6 +9,7 @@
 #include "app/insights_page/map_motion.h"
 #include "app/reveal/reveal_panels.h"
 #include "core/concurrency/clock.h"
+#include "ui/draw/by_clip_rectangle.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/layer.h"
 #include "ui/draw/pixel_scale.h"
@@ -277,24 +278,6 @@ std::vector<QRect> inkedTiles(const QImage& image)
         }
     }
     return out;
-}
-
-// Qt blends an image in one pass only under no clip or a rectangular one: calls `lay` once with
-// `all` (device pixels) when the painter has no clip, else with each rectangle of its clip region
-// that meets `all`, the clip set to that rectangle. The caller saves and restores the painter.
-void byClipRectangle(QPainter& p, const QRect& all, const std::function<void(const QRect&)>& lay)
-{
-    if (!p.hasClipping()) {
-        lay(all);
-        return;
-    }
-    const QRegion clip = p.clipRegion();
-    for (const QRect& r : clip) {
-        if (!r.intersects(all))
-            continue;
-        p.setClipRect(r);
-        lay(r);
-    }
 }
 
 std::vector<KeptStep>& keptSteps()

@@ -148,20 +148,7 @@ StampImage trimmed(const View& picture, QSizeF size, double reach, double scale,
         DrawContext dc(ip, scale, runtime, &image);
         dc.draw(layoutRoot(picture, QRectF(QPointF(), size), runtime, env));
     }
-    QRect used;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = -1, last = -1;
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 0) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        if (first >= 0)
-            used |= QRect(QPoint(first, y), QPoint(last, y));
-    }
-    const QRect kept = used.adjusted(-1, -1, 1, 1).intersected(image.rect());
+    const QRect kept = inkedRect(image).adjusted(-1, -1, 1, 1).intersected(image.rect());
     return {image.copy(kept), QRectF(QPointF(kept.topLeft()) / scale - QPointF(reach, reach), QSizeF(kept.size()) / scale),
             kept.topLeft()};
 }

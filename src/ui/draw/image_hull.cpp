@@ -49,6 +49,15 @@ std::optional<std::pair<int, int>> inkedSpan(const QRgb* row, int width)
     return std::pair(first, last);
 }
 
+QRect inkedRect(const QImage& image)
+{
+    QRect inked;
+    for (int y = 0; y < image.height(); ++y)
+        if (const auto span = inkedSpan(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width()))
+            inked |= QRect(QPoint(span->first, y), QPoint(span->second, y));
+    return inked;
+}
+
 QPolygonF usedHull(const QImage& source, double margin)
 {
     if (source.isNull())

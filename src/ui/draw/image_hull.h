@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPolygonF>
+#include <QRect>
 #include <QRgb>
 #include <optional>
 #include <utility>
@@ -19,5 +20,9 @@ QPolygonF usedHull(const QImage& image, double margin);
 // The first and last pixel of a row of `width` premultiplied pixels that are not wholly clear,
 // read from each end only as far as the first such pixel; none for a clear row.
 std::optional<std::pair<int, int>> inkedSpan(const QRgb* row, int width);
+
+// The smallest rectangle, in the pixels of a premultiplied `image`, holding every pixel that is
+// not wholly clear; an empty one when all of it is clear.
+QRect inkedRect(const QImage& image);
 
 } // namespace tovik::ui

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 
+#include "ui/draw/by_clip_rectangle.h"
+#include "ui/draw/image_hull.h"
 #include "ui/render/damage.h"
 #include "ui/render/fast_paths.h"
 #include "ui/view/node.h"
@@ -32,29 +34,13 @@ struct LayerImage {
 // kept around it so that a resample blends its edges with nothing; where its corner moved to.
 QPoint trimmed(QImage& image)
 {
-    int top = image.height(), bottom = -1, left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = -1, last = -1;
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 0) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        if (first < 0)
-            continue;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    if (bottom < 0) {
+    const QRect inked = inkedRect(image);
+    if (inked.isEmpty()) {
         image = QImage(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         return {};
     }
-    const QRect used = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1).intersected(image.rect());
+    const QRect used = inked.adjusted(-1, -1, 1, 1).intersected(image.rect());
     if (used != image.rect())
         image = image.copy(used);
     return used.topLeft();
@@ -87,24 +73,6 @@ QRegion opaqueTiles(const QImage& image)
         }
     }
     return opaque;
-}
-
-// Qt blends an image in one pass only under no clip or a rectangular one: calls `lay` with each
-// rectangle of the painter's clip that meets `all` (device pixels), the clip set to it, or once
-// with `all` under no clip.
-void byClipRectangle(QPainter& p, const QRect& all, const std::function<void(const QRect&)>& lay)
-{
-    if (!p.hasClipping()) {
-        lay(all);
-        return;
-    }
-    const QRegion clip = p.clipRegion();
-    for (const QRect& r : clip) {
-        if (!r.intersects(all))
-            continue;
-        p.setClipRect(r);
-        lay(r);
-    }
 }
 
 double pixelFraction(double v) { return v - std::floor(v + 1e-9); }
