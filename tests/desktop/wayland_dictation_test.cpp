@@ -152,6 +152,17 @@ protected:
             s->keyUpAt = s->clock.nsecsElapsed();
     }
 
+    // Two quick taps of the trigger: hands-free starts.
+    static void doubleTap()
+    {
+        for (int tap = 0; tap < 2; ++tap) {
+            trigger(true);
+            pause(0.08);
+            trigger(false);
+            pause(0.1);
+        }
+    }
+
     // Presses the trigger with the clip played into the microphone at the same moment, holds
     // it while the clip plays and `hold` seconds more, and lets go, watching that the window
     // in front keeps the focus meanwhile. True when the program saw the press.
@@ -374,12 +385,7 @@ TEST_F(WaylandDictation, HandsFreeEndedByTheKeyLandsInTheEditor)
     ASSERT_TRUE(copyToClipboard(userText));
     const qsizetype before = records().size();
     const int downs = logCount(QStringLiteral("Right Super down"));
-    for (int tap = 0; tap < 2; ++tap) {
-        trigger(true);
-        pause(0.08);
-        trigger(false);
-        pause(0.1);
-    }
+    doubleTap();
     ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super down")) >= downs + 2; }, 30));
     QProcess player;
     player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clips[1].file()});
@@ -483,12 +489,7 @@ TEST_F(WaylandDictation, AScreenReaderHearsThePillAndPressesItsButton)
     const int downs = logCount(QStringLiteral("Right Super down"));
     QProcess player;
     player.start(QStringLiteral("paplay"), {QStringLiteral("--device=vmic"), QStringLiteral("--latency-msec=200"), clips[2].file()});
-    for (int tap = 0; tap < 2; ++tap) {
-        trigger(true);
-        pause(0.08);
-        trigger(false);
-        pause(0.1);
-    }
+    doubleTap();
     ASSERT_TRUE(waitFor([&] { return logCount(QStringLiteral("Right Super down")) >= downs + 2; }, 30));
     EXPECT_TRUE(waitFor([&] { return heard.heard(QStringLiteral("Listening hands-free")); }, 10))
         << "the pill's state reached no listener; heard: " << heard.all().toStdString();

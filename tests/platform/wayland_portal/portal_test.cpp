@@ -8,10 +8,12 @@
 #include "platform/wayland/xkb_keymap.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+
+#include "support/test_support.h"
 
 namespace tovik::platform {
 namespace {
@@ -19,18 +21,9 @@ namespace {
 using testing::FakePortal;
 using testing::TestBus;
 
-template<typename F>
-bool waitFor(F done, int ms = 3000)
+bool waitFor(const std::function<bool()>& done, int ms = 3000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
+    return test::waitUntil(done, std::chrono::milliseconds(ms));
 }
 
 // Each run of the program is a client connection of its own on the test's bus.

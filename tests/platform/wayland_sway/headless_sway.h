@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "support/test_support.h"
 
 namespace tovik::platform::testing {
 
@@ -40,19 +41,10 @@ private:
 };
 
 // Runs the event loop (which serves our clipboard and reads the compositor's events) until
-// `done` or the time is up.
-template<typename F>
-bool waitFor(F done, int ms)
+// `done` or `ms` milliseconds are up.
+inline bool waitFor(const std::function<bool()>& done, int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
+    return test::waitUntil(done, std::chrono::milliseconds(ms));
 }
 
 } // namespace tovik::platform::testing

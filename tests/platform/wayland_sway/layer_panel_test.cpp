@@ -10,11 +10,9 @@
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <wayland-client.h>

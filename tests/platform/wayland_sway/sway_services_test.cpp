@@ -13,8 +13,6 @@
 
 #include <QFile>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace tovik::platform {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include "../support.h"
+#include "support/test_support.h"
 #include "ui/draw/shape.h"
 #include "ui/host/view_host.h"
 #include "ui/render/fast_paths.h"
@@ -23,6 +22,16 @@
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
+
+namespace {
+
+// Runs the event loop for `ms` milliseconds of real time: a shown host paints on its own turns.
+void runFor(int ms)
+{
+    tovik::test::waitUntil([] { return false; }, std::chrono::milliseconds(ms));
+}
+
+} // namespace
 
 TEST(Animation, CurvesSampledAtGivenTimes)
 {
@@ -230,14 +239,6 @@ TEST(Timeline, AHostedTimelineThatStepsDrawsAtItsStepsOnly)
     host.show();
     int frames = 0;
     QObject::connect(&host, &ViewHost::rendered, [&] { ++frames; });
-    const auto runFor = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
-    };
     for (int i = 0; i < 200 && frames == 0; ++i)
         runFor(5);
     ASSERT_GT(frames, 0);
@@ -307,14 +308,6 @@ TEST(Timeline, ItsFramesLayOutItsOwnScopeAloneAndPaintAsAWholeFrame)
     host.show();
     int frames = 0;
     QObject::connect(&host, &ViewHost::rendered, [&] { ++frames; });
-    const auto runFor = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
-    };
     for (int i = 0; i < 200 && frames == 0; ++i)
         runFor(5);
     ASSERT_GT(frames, 0);
