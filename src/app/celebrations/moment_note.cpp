@@ -2,11 +2,13 @@
 
 #include "core/overloaded.h"
 
+#include "app/celebrations/moment_palette.h"
 #include "app/celebrations/note_object.h"
 
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/calm_mark.h"
+#include "app/design/surface_tokens.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/seal_art/seal_art.h"
@@ -268,7 +270,7 @@ View cardShadow()
                    painter.setRenderHint(QPainter::Antialiasing);
                    painter.scale(kScale, kScale);
                    const QRectF shape(kSpread + kInset, kSpread + kInset, size.width() - 2 * kInset, size.height() - 2 * kInset);
-                   painter.fillPath(roundedRectPath(shape, CornerRadii{22, 22, 22, 22}, CornerStyle::Continuous), QColor(0, 0, 0, 179));
+                   painter.fillPath(roundedRectPath(shape, CornerRadii{22, 22, 22, 22}, CornerStyle::Continuous), MomentPalette::cardShadow());
                    painter.end();
                    gaussianBlur(image, sigmaForRadius(30) * kScale);
                    it = made.insert(key, image);
@@ -346,7 +348,7 @@ View MomentNote::body() const
                                  .frame({.maxWidth = kInfinity})
                                  .padding(EdgeInsets{10, 14, 10, 14})
                                  .background(Shape::roundedRect(12).fill(Calm::text1()))
-                                 .overlay(Shape::roundedRect(12).strokeBorder(Color::white(0.07), StrokeStyle{.lineWidth = 1}))
+                                 .overlay(Shape::roundedRect(12).strokeBorder(Calm::cardEdge(), StrokeStyle{.lineWidth = 1}))
                                  .contentShape(Shape::roundedRect(12)))
                           .buttonStyle(PressStyle{})
                           .accessibilityLabel(c.button)
@@ -376,10 +378,10 @@ View MomentNote::body() const
             .frame(448, std::nullopt, Alignment::leading())
             .background(keptImage(
                 ZStack({cardShadow(),
-                        Shape::roundedRect(22).fill(Color::hex(QStringLiteral("#202326"))),
-                        Shape::roundedRect(22).strokeBorder(Color::white(0.06), StrokeStyle{.lineWidth = 1}),
+                        Shape::roundedRect(22).fill(SurfaceTokens::popCard()),
+                        Shape::roundedRect(22).strokeBorder(Calm::hairline(), StrokeStyle{.lineWidth = 1}),
                         Shape::roundedRect(22).strokeBorder(
-                            LinearGradient{{{Color::white(0.10), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
+                            LinearGradient{{{Calm::modalEdge(), 0}, {Color::clear(), 0.06}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}},
                             StrokeStyle{.lineWidth = 1})}),
                 kCardGround, kShadowReach));
     const Motion m = motion(t, closing, reduced);

@@ -2,6 +2,8 @@
 
 #include "core/overloaded.h"
 
+#include "app/celebrations/moment_palette.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -86,12 +88,12 @@ void halo(QPainter& p, double t, bool reduced)
     p.save();
     p.setOpacity(p.opacity() * h.opacity);
     scaleAbout(p, {64, 64}, h.scale);
-    const QColor tint = hex(0xDCE4E8);
+    const QColor tint = hex(MomentPalette::halo);
     QRadialGradient g(QPointF(64, 64), 78);
     QColor a = tint, b = tint;
     a.setAlphaF(0.32f);
     b.setAlphaF(0.08f);
-    g.setStops({{0, a}, {0.55, b}, {0.72, QColor(0, 0, 0, 0)}, {1, QColor(0, 0, 0, 0)}});
+    g.setStops({{0, a}, {0.55, b}, {0.72, QColor(Qt::transparent)}, {1, QColor(Qt::transparent)}});
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(QRectF(-14, -14, 156, 156));
@@ -150,7 +152,7 @@ void appIconObject(QPainter& p, double t, bool reduced)
             q.setRenderHint(QPainter::SmoothPixmapTransform);
             q.drawImage(icon, *image);
         } else {
-            q.fillPath(roundedRectPath(icon, CornerRadii{23, 23, 23, 23}, CornerStyle::Continuous), hex(0x13201D));
+            q.fillPath(roundedRectPath(icon, CornerRadii{23, 23, 23, 23}, CornerStyle::Continuous), hex(MomentPalette::iconGround));
         }
         sweep(q, t, reduced, roundedRectPath(QRectF(14, 14, 100, 100), CornerRadii{9, 9, 9, 9}, CornerStyle::Continuous));
     });
@@ -167,22 +169,22 @@ void spine(GraphicsContext& g, QPointF origin, const QString& title, double w, d
     p.setClipPath(shape, Qt::IntersectClip);
     QLinearGradient body(box.left(), 0, box.right(), 0);
     if (lit)
-        body.setStops({{0, hex(0x9AA4A9)}, {0.38, hex(0xF4F7F8)}, {0.62, hex(0xC2CACE)}, {1, hex(0x7C868B)}});
+        body.setStops({{0, hex(MomentPalette::metalEdge)}, {0.38, hex(MomentPalette::metalShine)}, {0.62, hex(MomentPalette::metalMiddle)}, {1, hex(MomentPalette::metalShadow)}});
     else
-        body.setStops({{0, hex(0x34383B)}, {0.5, hex(0x3E4346)}, {1, hex(0x34383B)}});
+        body.setStops({{0, hex(MomentPalette::spineEdge)}, {0.5, hex(MomentPalette::spineMiddle)}, {1, hex(MomentPalette::spineEdge)}});
     p.fillPath(shape, body);
-    const QColor band = lit ? hex(0x1B1E20, 0.45) : white(0.14);
+    const QColor band = lit ? hex(MomentPalette::titleOnMetal, 0.45) : white(MomentPalette::spineBand);
     p.fillRect(QRectF(box.left() + 4, box.top() + 7, w - 8, 2), band);
     p.fillRect(QRectF(box.left() + 4, box.top() + 12, w - 8, 1), band);
     const ResolvedText text = g.resolve(StyledText(title)
                                             .font(design::Fonts::ui(size, lit ? FontWeight::Black : FontWeight::Bold))
-                                            .color(Color(lit ? hex(0x1B1E20) : hex(0x9AA2A5))));
+                                            .color(Color(lit ? hex(MomentPalette::titleOnMetal) : hex(MomentPalette::titleOnSpine))));
     g.copy([&](GraphicsContext& c) {
         c.translate(box.left() + w / 2, box.bottom() - 7);
         c.rotate(-M_PI / 2);
         c.draw(text, QPointF(0, 0), UnitPoint{0, 0.5});
     });
-    p.strokePath(shape, QPen(white(lit ? 0.35 : 0.1), 2));
+    p.strokePath(shape, QPen(white(lit ? MomentPalette::litSpineEdge : MomentPalette::spineOutline), 2));
     if (over)
         over(p);
     p.restore();
@@ -203,7 +205,7 @@ void BookSpines::paint(GraphicsContext& g, const Milestone& book, double t, bool
     const double lift = reduced ? 1 : PopMotion::spring(t - 0.5, 0.5, 0.7);
 
     QPainter& p = g.painter();
-    p.fillRect(QRectF(6, 115, 116, 1), white(0.2));
+    p.fillRect(QRectF(6, 115, 116, 1), white(MomentPalette::shelf));
     p.save();
     p.setClipRect(QRectF(14, -1, 104, 116), Qt::IntersectClip);
     double x = 14;
@@ -258,18 +260,18 @@ void MapDot::paint(GraphicsContext& g, double t, bool reduced)
     const Frame f = frame(t, reduced);
     QPainter& p = g.painter();
     const QPointF centre(64, 64);
-    const QColor mapWhite = hex(0xF1F3F3);
+    const QColor mapWhite = hex(MomentPalette::map);
     if (f.mapOpacity > 0) {
         p.save();
         p.setOpacity(p.opacity() * f.mapOpacity);
         scaleAbout(p, centre, f.mapScale);
         p.strokePath(roundedRectPath(QRectF(20.5, 20.5, 87, 87), CornerRadii{10, 10, 10, 10}, CornerStyle::Continuous),
-                     QPen(white(0.14), 1));
-        p.setPen(QPen(white(0.4), 1.2));
+                     QPen(white(MomentPalette::mapFrame), 1));
+        p.setPen(QPen(white(MomentPalette::mapAxes), 1.2));
         p.drawLine(QPointF(20, 64), QPointF(108, 64));
         p.drawLine(QPointF(64, 20), QPointF(64, 108));
         p.setPen(Qt::NoPen);
-        p.setBrush(white(0.55));
+        p.setBrush(white(MomentPalette::mapArrows));
         const QPointF heads[4][3] = {{{20, 64}, {26, 61}, {26, 67}},
                                      {{108, 64}, {102, 61}, {102, 67}},
                                      {{64, 20}, {61, 26}, {67, 26}},
@@ -278,7 +280,7 @@ void MapDot::paint(GraphicsContext& g, double t, bool reduced)
             p.drawPolygon(head, 3);
         const QPointF dots[4] = {{42, 42}, {86, 42}, {86, 86}, {42, 86}};
         for (int q = 0; q < 4; ++q) {
-            p.setBrush(white(q == f.quadrant ? 0.95 : 0.28));
+            p.setBrush(white(q == f.quadrant ? MomentPalette::mapQuadrantOn : MomentPalette::mapQuadrantOff));
             p.drawEllipse(dots[q], 3.2, 3.2);
         }
         p.restore();

@@ -1,5 +1,7 @@
 #include "app/celebrations/seal_waiting_dot.h"
 
+#include "app/design/calm.h"
+
 #include <QPainter>
 
 namespace tovik::SealWaitingDot {
@@ -13,7 +15,7 @@ QIcon drawn(const QIcon& icon)
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x45, 0xF0, 0xBC));
+        painter.setBrush(design::Calm::mintBright().resolve(ui::ColorScheme::Dark));
         painter.drawEllipse(QRectF(pixmap.width() - 7 * unit, 3 * unit, 6 * unit, 6 * unit));
         painter.end();
         out.addPixmap(pixmap);

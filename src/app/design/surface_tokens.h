@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/draw/color.h"
+
+namespace tovik::design::SurfaceTokens {
+
+using ui::Color;
+
+// The ground of a card that pops up over the desktop or a page.
+inline Color popCard() { return Color::hex(QStringLiteral("#202326")); }
+// The shadow under a poster shown in a sheet or viewer.
+inline Color posterShadow() { return Color::black(0.25); }
+
+} // namespace tovik::design::SurfaceTokens
