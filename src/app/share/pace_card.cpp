@@ -50,7 +50,7 @@ View PaceGauge(int wpm)
                track.moveTo(c.x() - r, c.y());
                track.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 180, -180);
                const StrokeStyle style{.lineWidth = 16, .cap = Qt::RoundCap, .join = Qt::MiterJoin, .miterLimit = 10};
-               g.stroke(track, Color::white(0.1), style);
+               g.stroke(track, Calm::track(), style);
                if (const double f = PaceGaugeText::fraction(wpm); f > 0)
                    g.stroke(trimPath(track, 0, f), Calm::mint(), style);
                const double a = pi + pi * PaceGaugeText::typistWPM / 200.0;

@@ -4,6 +4,7 @@
 #include "app/design/calm_mark.h"
 #include "app/design/typography.h"
 #include "app/reveal/fingerprint.h"
+#include "app/share/poster_palette.h"
 #include "app/insights_page/crosshair_map.h"
 #include "app/share/time_saved.h"
 #include "core/text/linux_reading.h"
@@ -20,6 +21,7 @@ namespace tovik {
 using namespace tovik::ui;
 using namespace Qt::StringLiterals;
 namespace Fonts = design::Fonts;
+namespace Palette = SharePosterPalette;
 using Kind = InsightsProfile::Kind;
 
 namespace SharePosterText {
@@ -93,12 +95,12 @@ namespace {
 const CrosshairMap::Style& night()
 {
     static const CrosshairMap::Style style{
-        .plate = Color::white(0.09),
-        .line = Color::white(0.34),
-        .head = Color::white(0.5),
-        .cap = Color::white(0.62),
-        .dim = Color::white(0.55),
-        .on = Color::white(),
+        .plate = Palette::mapPlate(),
+        .line = Palette::mapLine(),
+        .head = Palette::mapHead(),
+        .cap = Palette::mapCap(),
+        .dim = Palette::mapDim(),
+        .on = Palette::mapOn(),
         .dot = design::Calm::mintBright(),
         .halo = 0.22,
         .was = std::nullopt,
@@ -113,14 +115,14 @@ View background()
         const double w = size.width(), h = size.height();
         QPainterPath all;
         all.addRect(QRectF(QPointF(), size));
-        g.fill(all, Color::hex(u"121416"_s));
+        g.fill(all, Palette::ground());
         g.copy([&](GraphicsContext& c) {
             c.translate(0.42 * w, 0.52 * h);
             c.scale(0.8 * w / (0.5 * h), 1);
             const double r = 0.5 * h;
             QPainterPath circle;
             circle.addEllipse(QPointF(), r, r);
-            c.fill(circle, RadialGradient{.stops = {{Color::rgb(14, 74, 68, 0.7), 0}, {Color::rgb(14, 74, 68, 0), 0.7}},
+            c.fill(circle, RadialGradient{.stops = {{design::Calm::teal().opacity(0.7), 0}, {design::Calm::teal().opacity(0), 0.7}},
                                           .startRadius = 0,
                                           .endRadius = r});
         });
@@ -145,9 +147,9 @@ View plate(const SharePosterSpec& spec)
     const Shape shape = Shape::roundedRect(16);
     return ZStack(Alignment::topLeading(),
                   {
-                      shape.fill(LinearGradient{.stops = {{Color::white(0.04), 0}, {Color::white(0.015), 1}}}),
-                      shape.strokeBorder(Color::white(0.09), 1),
-                      shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
+                      shape.fill(LinearGradient{.stops = {{Palette::plateTop(), 0}, {Palette::plateBottom(), 1}}}),
+                      shape.strokeBorder(Palette::plateEdge(), 1),
+                      shape.strokeBorder(LinearGradient{.stops = {{Palette::plateSheen(), 0}, {Color::clear(), 0.02}}}, 1),
                       mapCanvas(spec.talker, SharePosterText::mapPoint(spec)).frame(450, 288).offset(2, 6),
                   })
         .frame(492, 300, Alignment::topLeading())
@@ -157,29 +159,29 @@ View plate(const SharePosterSpec& spec)
 
 View seal(const SharePosterSpec& spec)
 {
-    const AngularGradient metal{.stops = {{Color::hex(u"7C868B"_s), 0},
-                                          {Color::hex(u"F4F7F8"_s), 0.18},
-                                          {Color::hex(u"A9B2B6"_s), 0.34},
-                                          {Color::hex(u"5E676B"_s), 0.52},
-                                          {Color::hex(u"DDE3E5"_s), 0.70},
-                                          {Color::hex(u"8A9398"_s), 0.86},
-                                          {Color::hex(u"7C868B"_s), 1.0}},
+    const AngularGradient metal{.stops = {{Palette::metalBase(), 0},
+                                          {Palette::metalShine(), 0.18},
+                                          {Palette::metalLight(), 0.34},
+                                          {Palette::metalDark(), 0.52},
+                                          {Palette::metalBright(), 0.70},
+                                          {Palette::metalMiddle(), 0.86},
+                                          {Palette::metalBase(), 1.0}},
                                 .startAngle = 120,
                                 .endAngle = 480};
-    const RadialGradient glass{.stops = {{Color::hex(u"15332E"_s), 0}, {Color::hex(u"0D1213"_s), 0.72}},
+    const RadialGradient glass{.stops = {{Palette::glassCentre(), 0}, {Palette::glassEdge(), 0.72}},
                                .center = UnitPoint{0.5, 0.45},
                                .startRadius = 0,
                                .endRadius = 53};
     return ZStack(Alignment::center(),
                   {
-                      Shape::circle().fill(metal).shadow(Color::black(0.55), 15, 0, 14),
+                      Shape::circle().fill(metal).shadow(Palette::sealShadow(), 15, 0, 14),
                       ZStack(Alignment::center(),
                              {
                                  Shape::circle().fill(glass),
                                  Shape::circle()
-                                     .strokeBorder(LinearGradient{.stops = {{Color::black(0.55), 0}, {Color::black(0), 0.5}}}, 4)
+                                     .strokeBorder(LinearGradient{.stops = {{Palette::glassShade(), 0}, {Palette::glassShadeEnd(), 0.5}}}, 4)
                                      .blur(2),
-                                 Shape::circle().strokeBorder(Color::black(0.5), 1),
+                                 Shape::circle().strokeBorder(Palette::glassRim(), 1),
                                  Fingerprint(spec.strokes, FingerprintDrawing::Palette::teal, 1).frame(92, 92),
                              })
                           .frame(106, 106)
@@ -197,8 +199,8 @@ View facts(const SharePosterSpec& spec)
             items.push_back(Spacer(12));
         items.push_back(VStack(HAlign::Leading, 6,
                                {
-                                   Text(label).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Color::white(0.55)),
-                                   Text(value).font(Fonts::ui(24, FontWeight::Black)).tracking(-0.72).foregroundStyle(Color::white()),
+                                   Text(label).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Palette::factLabel()),
+                                   Text(value).font(Fonts::ui(24, FontWeight::Black)).tracking(-0.72).foregroundStyle(Palette::factValue()),
                                })
                             .fixedSize()
                             .accessibilityElement(AccessibilityChildren::Combine));
@@ -210,12 +212,12 @@ View footer()
 {
     return HStack(VAlign::LastTextBaseline, 0,
                   {
-                      Text(LinuxReading::of(u"Made on a Mac, from real words"_s)).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Color::white(0.5)),
+                      Text(LinuxReading::of(u"Made on a Mac, from real words"_s)).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Palette::footer()),
                       Spacer(),
                       HStack(VAlign::Center, 7,
                              {
                                  design::CalmMark(design::Calm::mint(), design::Calm::mintBright()).frame(18, 11),
-                                 Text(u"Tovik"_s).font(Fonts::ui(16, FontWeight::Black)).tracking(-0.32).foregroundStyle(Color::white()),
+                                 Text(u"Tovik"_s).font(Fonts::ui(16, FontWeight::Black)).tracking(-0.32).foregroundStyle(Palette::brand()),
                              }),
                   })
         .frame(468, std::nullopt);
@@ -237,20 +239,20 @@ View SharePoster(const SharePosterSpec& spec)
                                    Spacer(),
                                    Text(SharePosterText::dates(spec.range, spec.now, calendar)),
                                })
-                            .font(Fonts::ui(12, FontWeight::Medium))
-                            .foregroundStyle(Color::white(0.8))
+                            .font(Fonts::calmCaptionMedium())
+                            .foregroundStyle(Palette::header())
                             .frame(468, std::nullopt);
     const View title = Text(SharePosterText::title(spec.talker))
                            .font(Fonts::ui(64, FontWeight::Black))
                            .tracking(-3.52)
-                           .foregroundStyle(Color::white())
+                           .foregroundStyle(Palette::title())
                            .lineLimit(1)
                            .minimumScaleFactor(0.6)
                            .frame(468, 64, Alignment::leading());
     const View line = Text(SharePosterText::line(spec.talker, spec.allTimeWords))
                           .font(Fonts::ui(18, FontWeight::Regular))
                           .lineSpacing(1.2)
-                          .foregroundStyle(Color::white(0.72))
+                          .foregroundStyle(Palette::line())
                           .fixedSize(false, true)
                           .frame(468, std::nullopt, Alignment::leading());
     return ZStack(Alignment::topLeading(),

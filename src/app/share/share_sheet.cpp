@@ -2,6 +2,7 @@
 
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/surface_tokens.h"
 #include "app/design/theme.h"
 #include "app/design/typography.h"
 #include "app/share/poster_file.h"
@@ -154,10 +155,10 @@ View ShareSheet(ShareSheetSpec spec)
             ImageView(spec.image, {.resizable = true, .mode = ContentMode::Fit})
                 .frame(320, 400)
                 .clipShape(Shape::roundedRect(10))
-                .shadow(Color::black(0.25), 18, 0, 8)
+                .shadow(design::SurfaceTokens::posterShadow(), 18, 0, 8)
                 .accessibilityLabel(u"The share poster"_s),
             Text(LinuxReading::of(u"Made on your Mac from your own numbers. Nothing is uploaded unless you share it."_s))
-                .font(Fonts::ui(12, FontWeight::Regular))
+                .font(Fonts::calmCaption())
                 .foregroundStyle(Theme::muted())
                 .multilineTextAlignment(HAlign::Center)
                 .fixedSize(false, true)
@@ -166,7 +167,7 @@ View ShareSheet(ShareSheetSpec spec)
         };
         if (now.note)
             column.push_back(Text(*now.note)
-                                 .font(Fonts::ui(12, FontWeight::Medium))
+                                 .font(Fonts::calmCaptionMedium())
                                  .foregroundStyle(now.failed ? Theme::red() : Theme::muted())
                                  .lineLimit(2)
                                  .frame(320, std::nullopt)
