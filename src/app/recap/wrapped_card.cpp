@@ -8,6 +8,7 @@
 #include "app/design/typography.h"
 #include "app/insights_page/insights_toolbar.h"
 #include "app/posters/poster_text.h"
+#include "app/recap/wrapped_palette.h"
 #include "core/insights/calendar.h"
 #include "core/insights/wrapped_room.h"
 #include "core/text/linux_reading.h"
@@ -117,7 +118,7 @@ View WrappedCard::body() const
                {
                    line(WrappedCardText::eyebrow(recap), 12, FontWeight::Bold, design::Theme::tealLabel()),
                    design::Headline(WrappedCardText::title(recap), 44).padding(Edge::Top, 8),
-                   line(WrappedCardText::body(recap, talker), 14.5, FontWeight::Regular, Color::white(0.78))
+                   line(WrappedCardText::body(recap, talker), 14.5, FontWeight::Regular, WrappedPalette::cardBody())
                        .fixedSize(false, true)
                        .frame({.maxWidth = 520, .alignment = Alignment::leading()})
                        .padding(Edge::Top, 8),
@@ -127,13 +128,13 @@ View WrappedCard::body() const
             .padding(EdgeInsets{24, 28, 24, 28})
             .frame({.maxWidth = kInfinity, .minHeight = 230, .alignment = Alignment::topLeading()})
             .fixedSize(false, true);
-    return design::TealSurface{.radius = 14}.body(content.foregroundStyle(Color::white()));
+    return design::TealSurface{.radius = 14}.body(content.foregroundStyle(WrappedPalette::cardText()));
 }
 
 View WrappedNudge::body() const
 {
     const View mark = design::DuzazurMark{.tight = true}
-                          .fill(Color::white())
+                          .fill(WrappedPalette::nudgeMark())
                           .frame(22, 12)
                           .frame(44, 44);
     const View tile = design::TealSurface{.radius = 9}.body(mark).frame(44, 44);

@@ -5,6 +5,7 @@
 #include "app/design/brand_palette.h"
 #include "app/design/theme.h"
 #include "app/design/typography.h"
+#include "app/recap/wrapped_palette.h"
 #include "ui/draw/shape.h"
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
@@ -16,7 +17,7 @@ namespace tovik::WrappedParts {
 
 using namespace tovik::ui;
 
-inline View say(const QString& text, double size, FontWeight weight, const Paint& color = Color::white())
+inline View say(const QString& text, double size, FontWeight weight, const Paint& color = WrappedPalette::ink())
 {
     return Text(text).font(design::Fonts::ui(size, weight)).foregroundStyle(color);
 }
@@ -45,7 +46,7 @@ inline View fact(const QString& label, const QString& value)
 {
     return VStack(HAlign::Leading, 6,
                   {
-                      mono(label.toUpper(), 9, 1.4, Color::white(0.5)).lineLimit(1).minimumScaleFactor(0.7),
+                      mono(label.toUpper(), 9, 1.4, WrappedPalette::label()).lineLimit(1).minimumScaleFactor(0.7),
                       stat(value, 27).lineLimit(1).minimumScaleFactor(0.6),
                   });
 }
@@ -54,9 +55,9 @@ inline View big(const QString& label, const std::optional<QString>& value, const
 {
     return VStack(HAlign::Leading, 2,
                   {
-                      mono(label.toUpper(), 9, 1.4, Color::white(0.5)),
+                      mono(label.toUpper(), 9, 1.4, WrappedPalette::label()),
                       stat(value.value_or(QStringLiteral("Not yet")), 40).lineLimit(1).minimumScaleFactor(0.6),
-                      say(note, 12, FontWeight::Regular, Color::white(0.55)),
+                      say(note, 12, FontWeight::Regular, WrappedPalette::note()),
                   });
 }
 
@@ -72,7 +73,7 @@ inline View bar(double fraction)
     return GeometryReader([fraction](const GeometryProxy& g) {
         return ZStack(Alignment::leading(),
                       {
-                          Shape::capsule().fill(Color::white(0.1)),
+                          Shape::capsule().fill(WrappedPalette::track()),
                           Shape::capsule().fill(inkGradient()).frame(std::max(fraction * g.size.width(), 8.0), g.size.height()),
                       });
     });

@@ -36,7 +36,7 @@ View inkStill(const design::InkPalette& p)
 {
     return GeometryReader([p](const GeometryProxy& g) {
                const double w = g.size.width();
-               const Color ground = p.c1.mix(Color::black(), 0.25);
+               const Color ground = p.c1.mix(WrappedPalette::inkGroundShade(), 0.25);
                return ZStack({
                    ColorView(LinearGradient{{{p.c0, 0}, {ground, 1}}}),
                    ColorView(RadialGradient{{{p.c1, 0}, {p.c1.opacity(0), 1}}, UnitPoint{0.22, 0.4}, 0, 0.62 * w}),
@@ -112,13 +112,13 @@ View WrappedPoster::body() const
     const bool isCover = room == WrappedRoom::cover;
     const View band = room == WrappedRoom::talker && talker ? inkStill(components::InkPalettes::of(*talker)) : design::TealBand();
     View shadedBand = isCover
-                          ? ZStack({band, ColorView(LinearGradient{{{Color::black(0.5), 0},
+                          ? ZStack({band, ColorView(LinearGradient{{{WrappedPalette::coverShade(), 0},
                                                                     {Color::clear(), 0.2},
                                                                     {Color::clear(), 0.42},
                                                                     {night.opacity(0.92), 0.78},
                                                                     {night, 1}}})})
                           : ZStack({band.frame(540, bandHeight(room)).clipped(),
-                                    ColorView(LinearGradient{{{Color::black(0.45), 0},
+                                    ColorView(LinearGradient{{{WrappedPalette::bandShade(), 0},
                                                               {Color::clear(), 0.3},
                                                               {night.opacity(0.65), 0.75},
                                                               {night, 1}}})
@@ -127,10 +127,10 @@ View WrappedPoster::body() const
     const View header = HStack(VAlign::FirstTextBaseline, std::nullopt,
                                {
                                    mono(QStringLiteral("THE ") + PosterText::monthName(recap.month).toUpper() + QStringLiteral(" WORKS"), 10, 2,
-                                        Color::white(0.9)),
+                                        WrappedPalette::header()),
                                    Spacer(),
                                    mono(QStringLiteral("ROOM ") + PosterText::roman(index + 1) + QStringLiteral(" OF ") + PosterText::roman(count),
-                                        10, 1.5, Color::white(0.9)),
+                                        10, 1.5, WrappedPalette::header()),
                                });
     const View footer =
         HStack(VAlign::Bottom, std::nullopt,
@@ -138,15 +138,15 @@ View WrappedPoster::body() const
                    VStack(HAlign::Leading, 1,
                           {
                               say(room == WrappedRoom::talker ? QStringLiteral("In your ink") : QStringLiteral("Room ") + PosterText::roman(index + 1),
-                                 12, FontWeight::Bold, Color::white(0.5)),
+                                 12, FontWeight::Bold, WrappedPalette::label()),
                               say(LinuxReading::of(QStringLiteral("Made on your Mac, from your own words")), 9.5, FontWeight::Regular,
-                                 Color::white(0.5)),
+                                 WrappedPalette::label()),
                           }),
                    Spacer(),
                    VStack(HAlign::Trailing, 2,
                           {
                               say(QStringLiteral("Tovik"), 15, FontWeight::Semibold),
-                              say(LinuxReading::of(QStringLiteral("Dictation for your Mac")), 9.5, FontWeight::Regular, Color::white(0.5)),
+                              say(LinuxReading::of(QStringLiteral("Dictation for your Mac")), 9.5, FontWeight::Regular, WrappedPalette::label()),
                           }),
                });
     const double gap = bandHeight(room) - 84;
@@ -162,7 +162,7 @@ View WrappedPoster::body() const
     return ZStack(Alignment::top(), {ColorView(night), shadedBand, column})
         .frame(540, 675)
         .clipped()
-        .foregroundStyle(Color::white())
+        .foregroundStyle(WrappedPalette::ink())
         .colorScheme(ColorScheme::Dark);
 }
 
@@ -202,14 +202,14 @@ View WrappedPoster::cover() const
                           .minimumScaleFactor(0.7)
                           .padding(Edge::Top, 10),
                       headline(name.isEmpty() ? QStringLiteral("*a month in words*") : QStringLiteral("of *") + name + QStringLiteral("*"), 32)
-                          .foregroundStyle(Color::white(0.78))
+                          .foregroundStyle(WrappedPalette::subtitle())
                           .padding(Edge::Top, -4),
-                      Shape::rect().fill(Color::white(0.16)).frame(std::nullopt, 1).padding(Edge::Top, 22),
+                      Shape::rect().fill(WrappedPalette::coverRule()).frame(std::nullopt, 1).padding(Edge::Top, 22),
                       HStack(VAlign::Center, std::nullopt,
                              {
-                                 mono(dates().toUpper(), 10, 1.5, Color::white(0.6)),
+                                 mono(dates().toUpper(), 10, 1.5, WrappedPalette::figure()),
                                  Spacer(),
-                                 mono(PosterText::roman(count) + QStringLiteral(" ROOMS"), 10, 1.5, Color::white(0.6)),
+                                 mono(PosterText::roman(count) + QStringLiteral(" ROOMS"), 10, 1.5, WrappedPalette::figure()),
                              })
                           .padding(Edge::Top, 12),
                   });
@@ -223,16 +223,16 @@ View WrappedPoster::records() const
                               {
                                   HStack(VAlign::FirstTextBaseline, std::nullopt,
                                          {
-                                             mono(row.label.toUpper(), 9.5, 1.4, Color::white(0.55)),
+                                             mono(row.label.toUpper(), 9.5, 1.4, WrappedPalette::note()),
                                              Spacer(),
                                              VStack(HAlign::Trailing, 1,
                                                     {
                                                         stat(row.value, 28),
-                                                        say(row.notes, 11.5, FontWeight::Regular, Color::white(0.55)).lineLimit(1),
+                                                        say(row.notes, 11.5, FontWeight::Regular, WrappedPalette::note()).lineLimit(1),
                                                     }),
                                          })
                                       .padding(Edge::Vertical, 9),
-                                  Shape::rect().fill(Color::white(0.1)).frame(std::nullopt, 1),
+                                  Shape::rect().fill(WrappedPalette::rowRule()).frame(std::nullopt, 1),
                               }));
     }
     return VStack(HAlign::Leading, 0,
@@ -247,7 +247,7 @@ View WrappedPoster::close() const
     return VStack(HAlign::Leading, 0,
                   {
                       headline(closeHeadline(), 52).fixedSize(false, true),
-                      say(closeLine(), 15, FontWeight::Regular, Color::white(0.72)).fixedSize(false, true).padding(Edge::Top, 10),
+                      say(closeLine(), 15, FontWeight::Regular, WrappedPalette::closing()).fixedSize(false, true).padding(Edge::Top, 10),
                   });
 }
 

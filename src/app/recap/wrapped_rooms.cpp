@@ -23,7 +23,7 @@ View display(const QString& text, double size, double opacity)
     return Text(text)
         .font(design::Fonts::disp(size, false))
         .tracking(design::Fonts::headlineTracking(size))
-        .foregroundStyle(Color::white(opacity))
+        .foregroundStyle(WrappedPalette::ink().opacity(opacity))
         .lineLimit(1)
         .minimumScaleFactor(0.6);
 }
@@ -32,7 +32,7 @@ View spine(const Milestone& book, qsizetype index)
 {
     static const std::array<double, 4> heights{150, 138, 156, 144};
     const std::vector<Color>& leather = design::Theme::leather();
-    const Color colour = leather.empty() ? Color::rgb(39, 45, 47) : leather[size_t(index % 5) % leather.size()];
+    const Color colour = leather.empty() ? WrappedPalette::spine() : leather[size_t(index % 5) % leather.size()];
     const double h = heights[size_t(index % 4)];
     return ZStack({
                       Shape::roundedRect(3).fill(LinearGradient{{{colour.opacity(0.9), 0}, {colour, 0.5}, {colour.opacity(0.78), 1}},
@@ -98,8 +98,8 @@ View WrappedPoster::words() const
                       stat(grouped(p.words), 104).lineLimit(1).minimumScaleFactor(0.5).padding(Edge::Top, 2),
                       say(LinuxReading::of(QStringLiteral("words said to your Mac in ")) + month
                              + (recap.complete ? QString() : QStringLiteral(", so far")) + QStringLiteral("."),
-                         14, FontWeight::Regular, Color::white(0.62)),
-                      Shape::rect().fill(Color::white(0.14)).frame(std::nullopt, 1).padding(Edge::Top, 22),
+                         14, FontWeight::Regular, WrappedPalette::lead()),
+                      Shape::rect().fill(WrappedPalette::rule()).frame(std::nullopt, 1).padding(Edge::Top, 22),
                       HStack(VAlign::Top, 0, std::move(facts)).padding(Edge::Top, 16),
                   });
 }
@@ -117,12 +117,12 @@ View WrappedPoster::places() const
                                          {
                                              say(row.name, 15, FontWeight::Medium).lineLimit(1),
                                              Spacer(),
-                                             mono(grouped(row.words) + QStringLiteral(" words"), 11, 0, Color::white(0.6)),
+                                             mono(grouped(row.words) + QStringLiteral(" words"), 11, 0, WrappedPalette::figure()),
                                          }),
                                   GeometryReader([share](const GeometryProxy& g) {
                                       return ZStack(Alignment::leading(),
                                                     {
-                                                        Shape::capsule().fill(Color::white(0.1)),
+                                                        Shape::capsule().fill(WrappedPalette::track()),
                                                         Shape::capsule().fill(inkGradient()).frame(std::max(8.0, g.size.width() * share), 8),
                                                     });
                                   }).frame(std::nullopt, 8),
@@ -166,14 +166,14 @@ View WrappedPoster::voice() const
         if (part.pace)
             parts.push_back(VStack(HAlign::Leading, 2,
                                    {
-                                       mono(part.label.toUpper(), 8.5, 1.2, Color::white(0.5)),
+                                       mono(part.label.toUpper(), 8.5, 1.2, WrappedPalette::label()),
                                        stat(plain(*part.pace), 22),
                                    })
                                 .id(part.label));
     if (parts.size() >= 2)
         lines.push_back(HStack(VAlign::Center, 14, std::move(parts)).padding(Edge::Top, 16));
     lines.push_back(mono(LinuxReading::of(QStringLiteral("MEASURED ON YOUR MAC")).toUpper() + QStringLiteral(" · NUMBERS ONLY, NEVER AUDIO"),
-                         8.5, 1.3, Color::white(0.42))
+                         8.5, 1.3, WrappedPalette::fineprint())
                         .padding(Edge::Top, 16));
     return VStack(HAlign::Leading, 0, std::move(lines));
 }
@@ -188,7 +188,7 @@ View WrappedPoster::newWords() const
                   {
                       title(QStringLiteral("*") + grouped(recap.deep.newWords.value_or(0)) + QStringLiteral("* new words")),
                       say(QStringLiteral("Words you'd never said to Tovik before ") + PosterText::monthName(recap.month) + QStringLiteral("."), 14,
-                         FontWeight::Regular, Color::white(0.62))
+                         FontWeight::Regular, WrappedPalette::lead())
                           .padding(Edge::Top, 4),
                       VStack(HAlign::Leading, 0, std::move(words)).padding(Edge::Top, 14),
                   });
@@ -202,22 +202,22 @@ View WrappedPoster::shelf() const
         for (qsizetype i = 0; i < recap.booksPassed.size(); ++i)
             spines.push_back(spine(recap.booksPassed[i], i));
         lines.push_back(HStack(VAlign::Bottom, 5, std::move(spines)).padding(Edge::Top, 14));
-        lines.push_back(say(passedLine(), 14, FontWeight::Regular, Color::white(0.75)).fixedSize(false, true).padding(Edge::Top, 12));
+        lines.push_back(say(passedLine(), 14, FontWeight::Regular, WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 12));
     } else if (recap.nextBook) {
         lines.push_back(headline(QStringLiteral("Next: *") + recap.nextBook->title + QStringLiteral("*"), 28).padding(Edge::Top, 12));
         lines.push_back(bar(recap.nextBookProgress).frame(std::nullopt, 8).padding(Edge::Top, 12));
     }
-    lines.push_back(mono(QStringLiteral("SEALS EARNED IN ") + PosterText::monthName(recap.month).toUpper(), 9, 1.4, Color::white(0.5))
+    lines.push_back(mono(QStringLiteral("SEALS EARNED IN ") + PosterText::monthName(recap.month).toUpper(), 9, 1.4, WrappedPalette::label())
                         .padding(Edge::Top, 22));
     if (recap.badges.isEmpty()) {
-        lines.push_back(say(QStringLiteral("None this month. There are secret ones, too."), 13.5, FontWeight::Regular, Color::white(0.62))
+        lines.push_back(say(QStringLiteral("None this month. There are secret ones, too."), 13.5, FontWeight::Regular, WrappedPalette::lead())
                             .padding(Edge::Top, 8));
     } else {
         std::vector<View> seals;
         for (const Badge& badge : recap.badges.mid(0, 6))
             seals.push_back(PosterArt::seal(badge, 54).id(badge.id));
         if (recap.shelfMore() >= 1)
-            seals.push_back(mono(QStringLiteral("+") + plain(recap.shelfMore()) + QStringLiteral(" more"), 11, 1, Color::white(0.7)));
+            seals.push_back(mono(QStringLiteral("+") + plain(recap.shelfMore()) + QStringLiteral(" more"), 11, 1, WrappedPalette::more()));
         lines.push_back(HStack(VAlign::Center, 12, std::move(seals)).padding(Edge::Top, 10));
     }
     return VStack(HAlign::Leading, 0, std::move(lines));
@@ -228,12 +228,12 @@ View WrappedPoster::talkerRoom() const
     std::vector<View> lines{
         mono(QStringLiteral("YOUR TALKER TYPE"), 10, 2, design::Theme::brandInk().c3),
         headline(QStringLiteral("The *") + (talker ? ProfileKinds::rawValue(*talker) : QString()) + QStringLiteral("*"), 56).padding(Edge::Top, 8),
-        say(talker ? ProfileKinds::meaning(*talker) : QString(), 15, FontWeight::Regular, Color::white(0.75)).fixedSize(false, true).padding(Edge::Top, 6),
+        say(talker ? ProfileKinds::meaning(*talker) : QString(), 15, FontWeight::Regular, WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 6),
     };
     if (recap.complete)
         lines.push_back(say(QStringLiteral("Read from everything you've said so far, not just ") + PosterText::monthName(recap.month)
                                + QStringLiteral("."),
-                           12.5, FontWeight::Regular, Color::white(0.5))
+                           12.5, FontWeight::Regular, WrappedPalette::label())
                             .padding(Edge::Top, 10));
     return VStack(HAlign::Leading, 0, std::move(lines));
 }

@@ -1,6 +1,8 @@
 #include "app/recap/wrapped_viewer.h"
 
 #include "app/design/buttons.h"
+#include "app/design/calm.h"
+#include "app/design/surface_tokens.h"
 #include "app/design/svg_icon.h"
 #include "app/design/theme.h"
 #include "app/design/typography.h"
@@ -78,7 +80,7 @@ View WrappedViewer(WrappedModel& model, std::function<void()> onClose)
                             .scaleEffect(0.8)
                             .frame(432, 540)
                             .clipShape(Shape::roundedRect(10))
-                            .shadow(Color::black(0.25), 18, 0, 8)
+                            .shadow(design::SurfaceTokens::posterShadow(), 18, 0, 8)
                             .id(QString::number(index))
                             .transition(Transition::opacity())
                             .accessibilityElement(AccessibilityChildren::Ignore)
@@ -104,7 +106,7 @@ View WrappedViewer(WrappedModel& model, std::function<void()> onClose)
                              }),
                       HStack(VAlign::Center, 7, std::move(dots)).accessibilityHidden(),
                       Text(model.caption())
-                          .font(Fonts::ui(12, FontWeight::Regular))
+                          .font(Fonts::calmCaption())
                           .foregroundStyle(Theme::muted())
                           .multilineTextAlignment(HAlign::Center)
                           .frame(440, std::nullopt)
