@@ -1,5 +1,6 @@
 #include "app/practice/double_tap_hint.h"
 
+#include "app/practice/lesson_palette.h"
 #include "app/design/svg_icon.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/shape.h"
@@ -18,7 +19,7 @@ namespace {
 
 const Color& accent()
 {
-    static const Color c = Color::rgb(18, 163, 122);
+    static const Color c = LessonPalette::keyAccent();
     return c;
 }
 
@@ -26,11 +27,11 @@ View cap(TriggerKey key, bool lit)
 {
     const Shape face = Shape::roundedRect(8);
     return ZStack(Alignment::topTrailing(), {
-               face.fill(lit ? Color::rgb(221, 249, 239) : Color::white()),
-               face.strokeBorder(lit ? accent() : Color::black(0.22), 1),
+               face.fill(lit ? LessonPalette::litKeyFace() : LessonPalette::keyFace()),
+               face.strokeBorder(lit ? accent() : LessonPalette::boxEdge(), 1),
                Text(DoubleTap::capLabel(key))
                    .font(Font::system(11, lit ? FontWeight::Bold : FontWeight::Medium))
-                   .foregroundStyle(lit ? Color::rgb(14, 127, 95) : Color::rgb(110, 110, 115))
+                   .foregroundStyle(lit ? LessonPalette::litKeyLabel() : LessonPalette::keyLabel())
                    .padding(EdgeInsets{5, 0, 0, 7}),
            })
         .frame(46, 46)
@@ -48,7 +49,7 @@ View frameView(TriggerKey key, double t)
     return VStack(HAlign::Center, 0, {
         Text(DoubleTap::caption(key))
             .font(Font::system(16, FontWeight::Bold))
-            .foregroundStyle(Color::rgb(29, 28, 29))
+            .foregroundStyle(LessonPalette::hintCaption())
             .padding(Edge::Bottom, 14),
         cap(key, f.lit),
         HStack(VAlign::Center, 7, {dot(f.firstDot), dot(f.secondDot)}).padding(Edge::Top, 10),

@@ -1,5 +1,6 @@
 #include "app/practice/first_run.h"
 
+#include "app/practice/lesson_palette.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
 #include "app/design/buttons.h"
@@ -23,7 +24,7 @@ const QString kPendingKey = QStringLiteral("firstRunModalPending");
 
 const Color& card()
 {
-    static const Color c = Color::rgb(30, 33, 36);
+    static const Color c = onboarding::OB::card();
     return c;
 }
 
@@ -128,7 +129,7 @@ View FirstRunModal(FirstRun& first, std::optional<double> fixedTime)
                             })
                                 .frame(400, std::nullopt);
         const View pane = ZStack(Alignment::center(), {
-                                                          ColorView(Color::rgb(26, 20, 17)),
+                                                          ColorView(onboarding::OB::warm()),
                                                           FirstRunPreview(use(), fixedTime),
                                                       })
                               .frame(584, 608)
@@ -138,9 +139,9 @@ View FirstRunModal(FirstRun& first, std::optional<double> fixedTime)
         return HStack(VAlign::Center, 0, {column, pane})
             .frame(1000, 640)
             .background(shape.fill(card()))
-            .overlay(shape.strokeBorder(Color::white(0.10), 1))
+            .overlay(shape.strokeBorder(onboarding::OB::edge(), 1))
             .compositingGroup()
-            .shadow(Color::black(0.6), 60, 0, 50)
+            .shadow(LessonPalette::modalShadow(), 60, 0, 50)
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(QStringLiteral("How would you like\nto use Tovik first?"))
             .accessibilityAddTraits(Trait::Modal);

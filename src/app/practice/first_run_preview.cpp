@@ -1,6 +1,8 @@
 #include "app/components/banner_glass.h"
+#include "app/practice/lesson_palette.h"
 #include "app/components/mini_pill.h"
 #include "app/design/calm.h"
+#include "app/onboarding/onboarding_kit.h"
 #include "app/practice/first_run.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/shape.h"
@@ -50,7 +52,7 @@ Film film(FirstRunUse use)
 
 const Color& key()
 {
-    static const Color c = Color::rgb(36, 40, 43);
+    static const Color c = onboarding::OB::key();
     return c;
 }
 
@@ -69,7 +71,7 @@ View window(const Film& f, bool landed, double t)
                            .foregroundStyle(Calm::text1())
                            .padding(Edge::Horizontal, 13)
                            .padding(Edge::Vertical, 9)
-                           .background(Shape::roundedRect(16).fill(Color::rgb(46, 51, 54))));
+                           .background(Shape::roundedRect(16).fill(LessonPalette::filmBubble())));
     std::vector<View> field;
     if (landed)
         field.push_back(Text(f.lands).font(Fonts::ui(14.5, FontWeight::Regular)).foregroundStyle(Calm::text1()).fixedSize(false, true));
@@ -91,11 +93,11 @@ View window(const Film& f, bool landed, double t)
                    .padding(EdgeInsets{f.above ? 56.0 : 24.0, 14, 14, 14}),
            })
         .frame(420, std::nullopt)
-        .background(shape.fill(Color::rgb(30, 33, 36)))
+        .background(shape.fill(onboarding::OB::card()))
         .clipShape(shape)
-        .overlay(shape.strokeBorder(Color::white(0.08), 1))
+        .overlay(shape.strokeBorder(onboarding::OB::hairline(), 1))
         .compositingGroup()
-        .shadow(Color::black(0.5), 30, 0, 24);
+        .shadow(LessonPalette::filmShadow(), 30, 0, 24);
 }
 
 // The dictation pill of the film: resting, talking, rippling as the text lands.
@@ -105,9 +107,9 @@ View pill(double t)
         return components::MiniPill{}.body();
     const bool ripple = t >= 3.2 && t < FirstRunFilm::landsAfter;
     return Shape::capsule()
-        .fill(Color::black())
+        .fill(LessonPalette::filmPill())
         .frame(ripple ? 56 : 40, ripple ? 14 : 10)
-        .overlay(Shape::capsule().strokeBorder(ripple ? Calm::mintBright() : Color::white(0.2), 1));
+        .overlay(Shape::capsule().strokeBorder(ripple ? Calm::mintBright() : LessonPalette::filmPillEdge(), 1));
 }
 
 } // namespace

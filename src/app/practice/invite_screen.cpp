@@ -1,4 +1,5 @@
 #include "app/onboarding/step_screen.h"
+#include "app/practice/lesson_palette.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
@@ -66,7 +67,7 @@ View linkRow(const StateSlot<InviteStep>& step, const std::shared_ptr<platform::
                           .foregroundStyle(OB::text1())
                           .lineLimit(1)
                           .frame(88, 52)
-                          .background(shape.fill(Color::rgb(38, 42, 45)))
+                          .background(shape.fill(LessonPalette::copyFace()))
                           .overlay(shape.strokeBorder(OB::hairline(), 1));
     const View button = Button([step, clipboard] {
                             if (InviteStep* s = step.get())

@@ -1,5 +1,6 @@
 #include "app/practice/keep_undo_placeholder.h"
 
+#include "app/practice/lesson_palette.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "core/concurrency/clock.h"
@@ -50,7 +51,7 @@ View actionButton(const QString& title, const Color& text, const Color& fill, st
 View bar(double share)
 {
     return GeometryReader([share](const GeometryProxy& geometry) {
-               return ColorView(Color::white(0.35))
+               return ColorView(LessonPalette::noteCountdown())
                    .frame(std::max(0.0, share) * geometry.size.width(), 2.5)
                    .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
            })
@@ -81,14 +82,14 @@ View KeepUndoPlaceholder(KeepUndoSpec spec)
         const bool still = ctx.env().isSnapshot || ctx.env().motionTime.has_value();
         const View row = HStack(VAlign::Center, 20, {
             VStack(HAlign::Leading, 3, {
-                Text(spec.title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
+                Text(spec.title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
                 Text(QStringLiteral("Say another change, or keep it."))
                     .font(Fonts::ui(15, FontWeight::Regular))
                     .foregroundStyle(Calm::text3())
                     .lineLimit(1),
             }),
             HStack(VAlign::Center, 7, {
-                actionButton(QStringLiteral("Undo"), Calm::text1(), Color::white(0.12), spec.onUndo),
+                actionButton(QStringLiteral("Undo"), Calm::text1(), LessonPalette::noteUndo(), spec.onUndo),
                 actionButton(QStringLiteral("Keep"), Calm::ink(), Calm::text1(), spec.onKeep),
             }),
         });
@@ -96,11 +97,11 @@ View KeepUndoPlaceholder(KeepUndoSpec spec)
             return bar(KeepUndo::remaining(Clock::current().uptime() - start));
         });
         return row.padding(EdgeInsets{12, 18, 12, 15})
-            .background(Shape::roundedRect(16).fill(Color::black()))
-            .overlay(Shape::roundedRect(16).strokeBorder(Color::rgb(48, 48, 47), 1.25))
+            .background(Shape::roundedRect(16).fill(LessonPalette::noteGround()))
+            .overlay(Shape::roundedRect(16).strokeBorder(LessonPalette::noteEdge(), 1.25))
             .overlay(countdownBar, Alignment::bottomLeading())
             .compositingGroup()
-            .shadow(Color::black(0.4), 20, 0, 14);
+            .shadow(LessonPalette::noteShadow(), 20, 0, 14);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/practice/learn_cards.h"
 
+#include "app/practice/lesson_palette.h"
 #include "app/components/banner_glass.h"
 #include "app/design/svg_icon.h"
 #include "app/onboarding/onboarding_kit.h"
@@ -21,11 +22,6 @@ using design::SVGPathShape;
 namespace {
 
 const QString kSendGlyph = QStringLiteral("M3 9.5 L17 3 L11 17 L9 11 Z");
-
-Color rgb(int r, int g, int b)
-{
-    return Color::rgb(r, g, b);
-}
 
 // A 1-point rule along the bottom edge of a row, inset from both sides.
 View ruled(View row, const Color& color, double inset = 0)
@@ -49,17 +45,17 @@ View cardFrame(View content)
     const Shape card = Shape::roundedRect(12);
     return content.frame(540, std::nullopt)
         .fixedSize(false, true)
-        .background(ColorView(Color::white()))
+        .background(ColorView(LessonPalette::window()))
         .clipShape(card)
-        .overlay(card.strokeBorder(Color::black(0.06), 1))
+        .overlay(card.strokeBorder(LessonPalette::windowEdge(), 1))
         .compositingGroup()
-        .shadow(Color::black(0.45), 30, 0, 24);
+        .shadow(LessonPalette::windowShadow(), 30, 0, 24);
 }
 
 namespace Slack {
-Color sidebar() { return rgb(63, 14, 64); }
-Color ink() { return rgb(29, 28, 29); }
-Color grey() { return rgb(97, 96, 97); }
+Color sidebar() { return LessonPalette::chatSidebar(); }
+Color ink() { return LessonPalette::chatInk(); }
+Color grey() { return LessonPalette::chatGrey(); }
 } // namespace Slack
 
 View slackSidebar()
@@ -68,16 +64,16 @@ View slackSidebar()
                           .font(Font::system(14, FontWeight::Black))
                           .foregroundStyle(Slack::sidebar())
                           .frame(30, 30)
-                          .background(Shape::roundedRect(7).fill(Color::white()))
+                          .background(Shape::roundedRect(7).fill(LessonPalette::chatTile()))
                           .padding(4)
-                          .overlay(Shape::roundedRect(9).strokeBorder(Color::white(0.55), 2));
+                          .overlay(Shape::roundedRect(9).strokeBorder(LessonPalette::chatTileRing(), 2));
     return VStack(HAlign::Center, 14, {
                tile,
                CalmIcon(SVGIcon::home(), 16, 1.6)
-                   .foregroundStyle(Color::white())
+                   .foregroundStyle(LessonPalette::chatIconOn())
                    .frame(30, 26)
-                   .background(Shape::roundedRect(7).fill(Color::white(0.2))),
-               CalmIcon(onboarding::OBIcons::message(), 16, 1.6).foregroundStyle(Color::white(0.75)),
+                   .background(Shape::roundedRect(7).fill(LessonPalette::chatIconOnFill())),
+               CalmIcon(onboarding::OBIcons::message(), 16, 1.6).foregroundStyle(LessonPalette::chatIconOff()),
                Spacer(),
            })
         .padding(Edge::Top, 16)
@@ -94,16 +90,16 @@ View slackComposer(const SlackCardSpec& spec)
                          practiceLabel(QStringLiteral("B"), 12, FontWeight::Semibold, Slack::grey()),
                          practiceLabel(QStringLiteral("I"), 12, FontWeight::Semibold, Slack::grey()),
                          practiceLabel(QStringLiteral("S"), 12, FontWeight::Semibold, Slack::grey()),
-                         ColorView(rgb(221, 221, 221)).frame(1, 14),
+                         ColorView(LessonPalette::chatToolbarRule()).frame(1, 14),
                          CalmIcon(SVGIcon::link(), 14, 1.6).foregroundStyle(Slack::grey()),
                          Spacer(),
                      })
                          .padding(Edge::Horizontal, 10)
                          .frame(std::nullopt, 28)
-                         .background(ColorView(rgb(248, 248, 248)));
+                         .background(ColorView(LessonPalette::chatToolbar()));
     std::vector<View> layers{PracticeField({spec.text, spec.handle, 15, 4, prompt}).frame(std::nullopt, 44)};
     if (empty && focused)
-        layers.push_back(practiceLabel(prompt, 15, FontWeight::Regular, rgb(134, 134, 134)).padding(Edge::Leading, 2).allowsHitTesting(false));
+        layers.push_back(practiceLabel(prompt, 15, FontWeight::Regular, LessonPalette::chatPrompt()).padding(Edge::Leading, 2).allowsHitTesting(false));
     else if (empty)
         layers.push_back(practiceLabel(QStringLiteral("Click into the text field here"), 15, FontWeight::Medium, Slack::ink())
                              .frame({.maxWidth = kInfinity})
@@ -111,15 +107,15 @@ View slackComposer(const SlackCardSpec& spec)
                              .allowsHitTesting(false));
     const View writing = ZStack(Alignment::topLeading(), std::move(layers)).padding(EdgeInsets{10, 12, 0, 12});
     const View send = SVGPathShape(kSendGlyph, QRectF(0, 0, 20, 20))
-                          .fill(empty ? Slack::grey() : Color::white())
+                          .fill(empty ? Slack::grey() : LessonPalette::chatSendGlyph())
                           .frame(14, 14)
                           .frame(30, 24)
-                          .background(Shape::roundedRect(5).fill(empty ? Color::clear() : rgb(0, 122, 90)));
+                          .background(Shape::roundedRect(5).fill(empty ? Color::clear() : LessonPalette::chatSend()));
     const View bottom = HStack(VAlign::Center, 12, {
                             CalmIcon(SVGIcon::plus(), 13, 1.8)
                                 .foregroundStyle(Slack::grey())
                                 .frame(20, 20)
-                                .background(Shape::circle().fill(rgb(235, 235, 235))),
+                                .background(Shape::circle().fill(LessonPalette::chatPlusDisc())),
                             practiceLabel(QStringLiteral("Aa"), 11, FontWeight::Semibold, Slack::grey()),
                             Spacer(),
                             send,
@@ -128,7 +124,7 @@ View slackComposer(const SlackCardSpec& spec)
                             .frame(std::nullopt, 32);
     const Shape edge = Shape::roundedRect(8);
     return focusesBox(VStack(HAlign::Center, 0, {bar, writing, bottom})
-                          .overlay(edge.strokeBorder(focused ? Slack::grey() : rgb(187, 186, 187), 1))
+                          .overlay(edge.strokeBorder(focused ? Slack::grey() : LessonPalette::fieldEdge(), 1))
                           .clipShape(edge),
                       spec.handle);
 }
@@ -153,13 +149,13 @@ View SlackPracticeCard(const SlackCardSpec& spec)
                               })
                                   .padding(Edge::Horizontal, 16)
                                   .frame(std::nullopt, 48),
-                              rgb(226, 226, 226));
+                              LessonPalette::chatHeaderRule());
     const StyledText senderLine = StyledText(TextRun{sender + QStringLiteral("  "), Font::system(14, FontWeight::Black)})
                                   + StyledText(TextRun{QStringLiteral("10:42 AM"), Font::system(11.5), std::nullopt, false, Slack::grey()});
     const View message = HStack(VAlign::Top, 10, {
-                             practiceLabel(sender.left(1), 15, FontWeight::Bold, Color::white())
+                             practiceLabel(sender.left(1), 15, FontWeight::Bold, LessonPalette::onAvatar())
                                  .frame(36, 36)
-                                 .background(Shape::roundedRect(8).fill(rgb(232, 145, 45))),
+                                 .background(Shape::roundedRect(8).fill(LessonPalette::colleagueA())),
                              VStack(HAlign::Leading, 3, {
                                  Text(senderLine).foregroundStyle(Slack::ink()),
                                  practiceLabel(LearnCards::greeting(spec.name), 15, FontWeight::Regular, Slack::ink()).fixedSize(false, true),
@@ -168,49 +164,49 @@ View SlackPracticeCard(const SlackCardSpec& spec)
                          })
                              .padding(EdgeInsets{56, 16, 18, 16});
     const View column = VStack(HAlign::Center, 0, {header, message, slackComposer(spec).padding(EdgeInsets{0, 14, 14, 14})})
-                            .background(ColorView(Color::white()));
+                            .background(ColorView(LessonPalette::window()));
     // The sidebar runs the column's full height, whatever the message's length.
     return cardFrame(column.padding(Edge::Leading, 56).background(slackSidebar(), Alignment::leading()));
 }
 
 View MailPracticeCard(const MailCardSpec& spec)
 {
-    const Color line = Color::hex(QStringLiteral("E5E5E5"));
+    const Color line = LessonPalette::rule();
     const View titleBar = ruled(HStack(VAlign::Center, 12, {
                                     onboarding::TrafficLights(11),
                                     SVGPathShape(kSendGlyph, QRectF(0, 0, 20, 20))
-                                        .stroke(Color::hex(QStringLiteral("0A84FF")),
+                                        .stroke(LessonPalette::sendStroke(),
                                                 StrokeStyle{.lineWidth = 1.6, .cap = Qt::FlatCap, .join = Qt::RoundJoin})
                                         .frame(16, 16)
                                         .padding(Edge::Leading, 6),
                                     components::AppIconImage(QStringLiteral("Mail"), 18),
-                                    practiceLabel(QStringLiteral("Launch plan"), 13, FontWeight::Bold, Color::hex(QStringLiteral("1D1D1F"))),
+                                    practiceLabel(QStringLiteral("Launch plan"), 13, FontWeight::Bold, LessonPalette::titleInk()),
                                     Spacer(),
-                                    CalmIcon(SVGIcon::link(), 15, 1.6).foregroundStyle(Color::hex(QStringLiteral("86868B"))),
+                                    CalmIcon(SVGIcon::link(), 15, 1.6).foregroundStyle(LessonPalette::toolIcon()),
                                 })
                                     .padding(Edge::Horizontal, 16)
                                     .frame(std::nullopt, 48)
-                                    .background(ColorView(Color::hex(QStringLiteral("F6F6F6")))),
+                                    .background(ColorView(LessonPalette::titleBar())),
                                 line);
     const auto row = [&line](const QString& title, View content) {
-        return ruled(HStack(VAlign::Center, 6, {practiceLabel(title, 14, FontWeight::Regular, Color::hex(QStringLiteral("6E6E73"))), content, Spacer()})
+        return ruled(HStack(VAlign::Center, 6, {practiceLabel(title, 14, FontWeight::Regular, LessonPalette::fieldLabel()), content, Spacer()})
                          .padding(Edge::Horizontal, 18)
                          .frame(std::nullopt, 44),
                      line, 18);
     };
-    const View chip = practiceLabel(PracticeLessons::People::colleagueBFull, 14, FontWeight::Regular, Color::hex(QStringLiteral("0B63CE")))
+    const View chip = practiceLabel(PracticeLessons::People::colleagueBFull, 14, FontWeight::Regular, LessonPalette::chipInk())
                           .padding(EdgeInsets{2, 7, 2, 7})
-                          .background(Shape::roundedRect(5).fill(Color::hex(QStringLiteral("E5F0FF"))));
+                          .background(Shape::roundedRect(5).fill(LessonPalette::chipFill()));
     const View body = ZStack(Alignment::center(), {
                           PracticeField({spec.text, spec.handle, 15, 9, QStringLiteral("Email body")}).padding(EdgeInsets{14, 18, 14, 18}),
                           spec.overlay.allowsHitTesting(false),
                       })
                           .frame({.maxWidth = kInfinity, .minHeight = spec.bodyHeight, .maxHeight = spec.bodyHeight})
-                          .overlay(Shape::roundedRect(8).strokeBorder(Color::black(0.22), 1));
+                          .overlay(Shape::roundedRect(8).strokeBorder(LessonPalette::boxEdge(), 1));
     return cardFrame(VStack(HAlign::Center, 0, {
         titleBar,
         row(QStringLiteral("To:"), chip),
-        row(QStringLiteral("Subject:"), practiceLabel(QStringLiteral("Launch plan"), 14, FontWeight::Regular, Color::hex(QStringLiteral("1D1C1D")))),
+        row(QStringLiteral("Subject:"), practiceLabel(QStringLiteral("Launch plan"), 14, FontWeight::Regular, LessonPalette::subjectInk())),
         focusesBox(body, spec.handle).padding(EdgeInsets{10, 14, 14, 14}),
     }));
 }

@@ -1,4 +1,6 @@
+#include "app/design/calm.h"
 #include "app/onboarding/onboarding_kit.h"
+#include "app/practice/lesson_palette.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "app/practice/learn_screens.h"
@@ -40,7 +42,7 @@ struct Bar {
 View bar(const Bar& b, bool grown)
 {
     const View number = Text(QStringLiteral("%1 words/min").arg(b.number))
-                            .font(uiFont(16, FontWeight::Medium))
+                            .font(design::Fonts::calmBodyMedium())
                             .foregroundStyle(b.ink)
                             .lineLimit(1)
                             .fixedSize()
@@ -102,7 +104,7 @@ View NiceJobScreen(OnboardingModel& model)
                        .tracking(-0.3)
                        .foregroundStyle(OB::text1())
                        .padding(EdgeInsets{328, 120, 0, 0}),
-                   bar({QStringLiteral("AVG TYPING SPEED"), kTypingSpeed, bars.typing, Color::rgb(44, 49, 52), OB::text1(), 0, 406}, grown()),
+                   bar({QStringLiteral("AVG TYPING SPEED"), kTypingSpeed, bars.typing, LessonPalette::typingBar(), OB::text1(), 0, 406}, grown()),
                    bar({LearnScreens::voiceLabel(OnboardingModel::firstName()), bars.speed, bars.voice, OB::mint(), OB::onMint(), 0.35, 500},
                        grown()),
                    OBButton({.title = QStringLiteral("Continue"),

@@ -1,4 +1,5 @@
 #include "app/practice/practice_card.h"
+#include "app/practice/lesson_palette.h"
 #include "core/text/linux_reading.h"
 
 #include "app/components/banner_glass.h"
@@ -20,20 +21,15 @@ using design::Calm::text3;
 
 namespace {
 
-Color hex(const char* rgb)
-{
-    return Color::hex(QString::fromLatin1(rgb));
-}
-
 const Color& ink()
 {
-    static const Color c = hex("1D1C1D");
+    static const Color c = LessonPalette::chatInkSoft();
     return c;
 }
 
 const Color& grey()
 {
-    static const Color c = hex("616061");
+    static const Color c = LessonPalette::chatGreySoft();
     return c;
 }
 
@@ -58,7 +54,7 @@ View field(const PracticeCardSpec& spec, const Box& box)
     std::vector<View> layers{PracticeField({spec.text, spec.handle, box.size, box.spacing, box.label})};
     const bool empty = spec.text.get && spec.text().isEmpty();
     if (empty && box.hint)
-        layers.push_back(practiceLabel(*box.hint, box.size, FontWeight::Regular, hex("8E8E93")).allowsHitTesting(false));
+        layers.push_back(practiceLabel(*box.hint, box.size, FontWeight::Regular, LessonPalette::hint()).allowsHitTesting(false));
     const QPointer<PracticeTextHandle> handle(spec.handle);
     return ZStack(Alignment::topLeading(), std::move(layers))
         .frame({.maxWidth = kInfinity, .minHeight = box.height, .maxHeight = box.height, .alignment = Alignment::topLeading()})
@@ -74,27 +70,27 @@ View titleBar(const QString& icon, const QString& title)
     return bottomRule(HStack(VAlign::Center, 12, {
                           onboarding::TrafficLights(10),
                           components::AppIconImage(icon, 16).padding(Edge::Leading, 4),
-                          practiceLabel(title, 13, FontWeight::Bold, hex("1D1D1F")).lineLimit(1),
+                          practiceLabel(title, 13, FontWeight::Bold, LessonPalette::titleInk()).lineLimit(1),
                           Spacer(),
                       })
                           .padding(Edge::Horizontal, 14)
                           .frame(std::nullopt, 40)
-                          .background(ColorView(hex("F6F6F6"))),
-                      hex("E5E5E5"));
+                          .background(ColorView(LessonPalette::titleBar())),
+                      LessonPalette::rule());
 }
 
 std::vector<View> mail(const PracticeCardSpec& spec, const PracticeChrome::Mail& m)
 {
-    const View chip = practiceLabel(m.to, 13, FontWeight::Regular, hex("0B63CE"))
+    const View chip = practiceLabel(m.to, 13, FontWeight::Regular, LessonPalette::chipInk())
                           .padding(Edge::Horizontal, 6)
                           .padding(Edge::Vertical, 2)
-                          .background(Shape::roundedRect(5).fill(hex("E5F0FF")));
+                          .background(Shape::roundedRect(5).fill(LessonPalette::chipFill()));
     return {
         titleBar(QStringLiteral("Mail"), m.subject),
-        bottomRule(HStack(VAlign::Center, 6, {practiceLabel(QStringLiteral("To:"), 13, FontWeight::Regular, hex("6E6E73")), chip, Spacer()})
+        bottomRule(HStack(VAlign::Center, 6, {practiceLabel(QStringLiteral("To:"), 13, FontWeight::Regular, LessonPalette::fieldLabel()), chip, Spacer()})
                        .padding(Edge::Horizontal, 16)
                        .frame(std::nullopt, 38),
-                   hex("E5E5E5"), 16),
+                   LessonPalette::rule(), 16),
         field(spec, {132, 15, 7, QStringLiteral("Email body"), spec.placeholder})
             .padding(Edge::Horizontal, 16)
             .padding(Edge::Vertical, 14),
@@ -104,8 +100,8 @@ std::vector<View> mail(const PracticeCardSpec& spec, const PracticeChrome::Mail&
 // The sender of the lesson that reads a message gets the purple avatar.
 View avatar(const QString& from)
 {
-    const Color fill = from == PracticeLessons::People::colleagueB ? hex("7C5CBF") : hex("E8912D");
-    return practiceLabel(from.left(1), 14, FontWeight::Bold, Color::white())
+    const Color fill = from == PracticeLessons::People::colleagueB ? LessonPalette::colleagueB() : LessonPalette::colleagueASoft();
+    return practiceLabel(from.left(1), 14, FontWeight::Bold, LessonPalette::onAvatar())
         .frame(32, 32)
         .background(Shape::roundedRect(7).fill(fill));
 }
@@ -121,7 +117,7 @@ std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slac
                                               practiceLabel(QStringLiteral("# ") + s.channel, 14, FontWeight::Black, ink()), Spacer()})
                        .padding(Edge::Horizontal, 14)
                        .frame(std::nullopt, 40),
-                   hex("E2E2E2")),
+                   LessonPalette::chatHeaderRuleSoft()),
         HStack(VAlign::Top, 10, {
                    avatar(s.from),
                    VStack(HAlign::Leading, 3, {
@@ -136,7 +132,7 @@ std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slac
         field(spec, {46, 14.5, 4, prompt, prompt})
             .padding(Edge::Horizontal, 12)
             .padding(Edge::Vertical, 10)
-            .overlay(Shape::roundedRect(8).strokeBorder(focused ? grey() : Color::rgb(187, 186, 187), 1))
+            .overlay(Shape::roundedRect(8).strokeBorder(focused ? grey() : LessonPalette::fieldEdge(), 1))
             .padding(Edge::Horizontal, 12)
             .padding(Edge::Bottom, 12),
     };
@@ -146,17 +142,17 @@ std::vector<View> messages(const PracticeCardSpec& spec, const PracticeChrome::M
 {
     return {
         bottomRule(HStack(VAlign::Center, 8, {components::AppIconImage(QStringLiteral("Messages"), 16),
-                                              practiceLabel(m.name, 13, FontWeight::Semibold, hex("1D1D1F")), Spacer()})
+                                              practiceLabel(m.name, 13, FontWeight::Semibold, LessonPalette::titleInk()), Spacer()})
                        .padding(Edge::Horizontal, 14)
                        .frame(std::nullopt, 40)
-                       .background(ColorView(hex("F6F6F6"))),
-                   hex("E5E5E5")),
+                       .background(ColorView(LessonPalette::titleBar())),
+                   LessonPalette::rule()),
         HStack(VAlign::Center, std::nullopt, {
-                   practiceLabel(m.message, 14.5, FontWeight::Regular, hex("1D1D1F"))
+                   practiceLabel(m.message, 14.5, FontWeight::Regular, LessonPalette::titleInk())
                        .fixedSize(false, true)
                        .padding(Edge::Horizontal, 12)
                        .padding(Edge::Vertical, 8)
-                       .background(Shape::roundedRect(16).fill(hex("E9E9EB"))),
+                       .background(Shape::roundedRect(16).fill(LessonPalette::bubble())),
                    Spacer(60),
                })
             .padding(Edge::Horizontal, 14)
@@ -165,7 +161,7 @@ std::vector<View> messages(const PracticeCardSpec& spec, const PracticeChrome::M
         field(spec, {46, 14.5, 4, LinuxReading::of(QStringLiteral("iMessage")), LinuxReading::of(QStringLiteral("iMessage"))})
             .padding(Edge::Horizontal, 14)
             .padding(Edge::Vertical, 9)
-            .overlay(Shape::roundedRect(18).strokeBorder(hex("D1D1D6"), 1))
+            .overlay(Shape::roundedRect(18).strokeBorder(LessonPalette::messageFieldEdge(), 1))
             .padding(Edge::Horizontal, 12)
             .padding(Edge::Bottom, 12),
     };
@@ -175,7 +171,7 @@ std::vector<View> notes(const PracticeCardSpec& spec, const PracticeChrome::Note
 {
     return {
         titleBar(QStringLiteral("Notes"), QStringLiteral("Notes")),
-        practiceLabel(n.title, 20, FontWeight::Bold, hex("1D1D1F")).padding(Edge::Horizontal, 18).padding(Edge::Top, 16),
+        practiceLabel(n.title, 20, FontWeight::Bold, LessonPalette::titleInk()).padding(Edge::Horizontal, 18).padding(Edge::Top, 16),
         field(spec, {96, 15, 6, QStringLiteral("Note"), std::nullopt})
             .padding(Edge::Horizontal, 18)
             .padding(Edge::Top, 8)
@@ -197,8 +193,8 @@ View InlineKey(const QString& text)
         .foregroundStyle(design::Calm::text1())
         .padding(Edge::Horizontal, 6)
         .frame(std::nullopt, 26)
-        .background(Shape::roundedRect(6).fill(Color::rgb(30, 33, 36)))
-        .overlay(Shape::roundedRect(6).strokeBorder(Color::white(0.16), 1));
+        .background(Shape::roundedRect(6).fill(onboarding::OB::card()))
+        .overlay(Shape::roundedRect(6).strokeBorder(LessonPalette::inlineKeyEdge(), 1));
 }
 
 View PracticeCard(const PracticeCardSpec& spec)
@@ -221,9 +217,9 @@ View PracticeCard(const PracticeCardSpec& spec)
     return VStack(leading ? HAlign::Leading : HAlign::Center, 0, parts)
         .frame(500, std::nullopt)
         .fixedSize(false, true)
-        .background(ColorView(Color::white()))
+        .background(ColorView(LessonPalette::window()))
         .clipShape(card)
-        .overlay(card.strokeBorder(Color::black(0.06), 1))
+        .overlay(card.strokeBorder(LessonPalette::windowEdge(), 1))
         .compositingGroup()
         .background(BakedShadow(12, 20, Color::black(0.35), 0, 14, true));
 }

@@ -1,5 +1,6 @@
 #include "app/practice/practice_text.h"
 
+#include "app/practice/lesson_palette.h"
 #include "app/practice/practice_scenario.h"
 #include "ui/interact/editor_access.h"
 #include "core/concurrency/main_thread.h"
@@ -33,13 +34,13 @@ namespace PracticeBox {
 
 const Color& text()
 {
-    static const Color c = Color::rgb(29, 28, 29);
+    static const Color c = LessonPalette::boxText();
     return c;
 }
 
 const Color& selection()
 {
-    static const Color c = Color::rgb(69, 240, 188, 0.45);
+    static const Color c = LessonPalette::boxSelection();
     return c;
 }
 

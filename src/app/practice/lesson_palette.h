@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ui/draw/color.h"
+
+#include <QString>
+
+// The practice lessons draw look-alikes of everyday programs (a team chat, mail, messages,
+// notes) in those programs' own colours: artwork, not the product's roles.
+namespace tovik::LessonPalette {
+
+using ui::Color;
+
+inline Color window() { return Color::white(); }
+inline Color windowEdge() { return Color::black(0.06); }
+inline Color windowShadow() { return Color::black(0.45); }
+inline Color onAvatar() { return Color::white(); }
+inline Color fieldEdge() { return Color::rgb(187, 186, 187); }
+inline Color boxEdge() { return Color::black(0.22); }
+
+// The team chat.
+inline Color chatSidebar() { return Color::rgb(63, 14, 64); }
+inline Color chatInk() { return Color::rgb(29, 28, 29); }
+inline Color chatGrey() { return Color::rgb(97, 96, 97); }
+inline Color chatInkSoft() { return Color::hex(QStringLiteral("1D1C1D")); }
+inline Color chatGreySoft() { return Color::hex(QStringLiteral("616061")); }
+inline Color chatTile() { return Color::white(); }
+inline Color chatTileRing() { return Color::white(0.55); }
+inline Color chatIconOn() { return Color::white(); }
+inline Color chatIconOnFill() { return Color::white(0.2); }
+inline Color chatIconOff() { return Color::white(0.75); }
+inline Color chatToolbar() { return Color::rgb(248, 248, 248); }
+inline Color chatToolbarRule() { return Color::rgb(221, 221, 221); }
+inline Color chatPrompt() { return Color::rgb(134, 134, 134); }
+inline Color chatSend() { return Color::rgb(0, 122, 90); }
+inline Color chatSendGlyph() { return Color::white(); }
+inline Color chatPlusDisc() { return Color::rgb(235, 235, 235); }
+inline Color chatHeaderRule() { return Color::rgb(226, 226, 226); }
+inline Color chatHeaderRuleSoft() { return Color::hex(QStringLiteral("E2E2E2")); }
+inline Color colleagueA() { return Color::rgb(232, 145, 45); }
+inline Color colleagueASoft() { return Color::hex(QStringLiteral("E8912D")); }
+inline Color colleagueB() { return Color::hex(QStringLiteral("7C5CBF")); }
+
+// Mail, messages and notes.
+inline Color titleInk() { return Color::hex(QStringLiteral("1D1D1F")); }
+inline Color titleBar() { return Color::hex(QStringLiteral("F6F6F6")); }
+inline Color rule() { return Color::hex(QStringLiteral("E5E5E5")); }
+inline Color sendStroke() { return Color::hex(QStringLiteral("0A84FF")); }
+inline Color toolIcon() { return Color::hex(QStringLiteral("86868B")); }
+inline Color fieldLabel() { return Color::hex(QStringLiteral("6E6E73")); }
+inline Color chipInk() { return Color::hex(QStringLiteral("0B63CE")); }
+inline Color chipFill() { return Color::hex(QStringLiteral("E5F0FF")); }
+inline Color subjectInk() { return Color::hex(QStringLiteral("1D1C1D")); }
+inline Color hint() { return Color::hex(QStringLiteral("8E8E93")); }
+inline Color bubble() { return Color::hex(QStringLiteral("E9E9EB")); }
+inline Color messageFieldEdge() { return Color::hex(QStringLiteral("D1D1D6")); }
+
+// The double-tap hint's key.
+inline Color keyAccent() { return Color::rgb(18, 163, 122); }
+inline Color keyFace() { return Color::white(); }
+inline Color litKeyFace() { return Color::rgb(221, 249, 239); }
+inline Color keyLabel() { return Color::rgb(110, 110, 115); }
+inline Color litKeyLabel() { return Color::rgb(14, 127, 95); }
+inline Color hintCaption() { return Color::rgb(29, 28, 29); }
+
+// The practice box's text and selection.
+inline Color boxText() { return Color::rgb(29, 28, 29); }
+inline Color boxSelection() { return Color::rgb(69, 240, 188, 0.45); }
+
+// The first-run film and the keep-or-undo note on their dark grounds.
+inline Color filmBubble() { return Color::rgb(46, 51, 54); }
+inline Color filmShadow() { return Color::black(0.5); }
+inline Color filmPill() { return Color::black(); }
+inline Color filmPillEdge() { return Color::white(0.2); }
+inline Color modalShadow() { return Color::black(0.6); }
+inline Color noteGround() { return Color::black(); }
+inline Color noteEdge() { return Color::rgb(48, 48, 47); }
+inline Color noteShadow() { return Color::black(0.4); }
+inline Color noteCountdown() { return Color::white(0.35); }
+inline Color noteUndo() { return Color::white(0.12); }
+inline Color copyFace() { return Color::rgb(38, 42, 45); }
+inline Color typingBar() { return Color::rgb(44, 49, 52); }
+inline Color inlineKeyEdge() { return Color::white(0.16); }
+
+} // namespace tovik::LessonPalette
