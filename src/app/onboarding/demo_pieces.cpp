@@ -1,5 +1,6 @@
 #include "app/onboarding/demo_pieces.h"
 
+#include "app/onboarding/film_palette.h"
 #include "app/design/calm_mark.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
@@ -47,23 +48,23 @@ View DemoPill(DemoPillPhase phase, bool spark, double t)
         return box(View()).accessibilityHidden();
     if (phase == DemoPillPhase::resting)
         return box(Shape::capsule()
-                       .fill(Color::rgb(6, 10, 9))
-                       .overlay(Shape::capsule().strokeBorder(Color::white(0.22), 1))
+                       .fill(Demo::pillGround())
+                       .overlay(Shape::capsule().strokeBorder(Demo::pillEdge(), 1))
                        .frame(42.5, 10))
             .accessibilityHidden();
     View content;
     if (phase == DemoPillPhase::mark) {
-        content = spark ? CalmIcon(OBIcons::sparkle(), 15, 1.6).foregroundStyle(Color::white()) : design::CalmMark(Color::white(), Color::white()).frame(25, 14);
+        content = spark ? CalmIcon(OBIcons::sparkle(), 15, 1.6).foregroundStyle(Demo::light()) : design::CalmMark(Demo::light(), Demo::light()).frame(25, 14);
     } else if (phase == DemoPillPhase::talking) {
         const double a = 0.7 + 0.3 * std::sin(2 * M_PI * t / 2.35);
         std::vector<View> bars;
         for (int i = 0; i < 11; ++i) {
             if (spark && i == 5) {
-                bars.push_back(CalmIcon(OBIcons::sparkle(), 11.5, 1.6).foregroundStyle(Color::rgb(69, 240, 188)).frame(5, 11.5).padding(Edge::Horizontal, 2));
+                bars.push_back(CalmIcon(OBIcons::sparkle(), 11.5, 1.6).foregroundStyle(Demo::sparkle()).frame(5, 11.5).padding(Edge::Horizontal, 2));
                 continue;
             }
             const double e = 0.45 + 0.55 * std::abs(std::sin(1.3 * i + t * (5.5 + (i % 4))));
-            bars.push_back(Shape::capsule().fill(Color::white()).frame(2.5, std::max(2.5, e * a * kBarHeights[i])));
+            bars.push_back(Shape::capsule().fill(Demo::light()).frame(2.5, std::max(2.5, e * a * kBarHeights[i])));
         }
         content = HStack(VAlign::Center, 2.5, std::move(bars));
     } else {
@@ -72,16 +73,16 @@ View DemoPill(DemoPillPhase phase, bool spark, double t)
             const double r = std::fmod(t - 0.045 * i, 0.62);
             const double p = r / 0.62;
             const double w = std::max(0.0, p < 0.35 ? p / 0.35 : (1 - p) / 0.65);
-            dots.push_back(Shape::circle().fill(Color::white()).frame(2.5, 2.5).scaleEffect(1 + 0.55 * w).opacity(0.38 + 0.62 * w));
+            dots.push_back(Shape::circle().fill(Demo::light()).frame(2.5, 2.5).scaleEffect(1 + 0.55 * w).opacity(0.38 + 0.62 * w));
         }
         content = HStack(VAlign::Center, 2.5, std::move(dots));
     }
     // The body and its shadow do not change with the phase: one kept image.
     View body = StillLayer(QStringLiteral("film-pill-body"), shadowReach(12, 0, 10), [] {
         return Shape::capsule()
-            .fill(Color::black())
-            .overlay(Shape::capsule().strokeBorder(Color::rgb(48, 48, 47), 1.25))
-            .shadow(Color::black(0.35), 12, 0, 10);
+            .fill(Demo::restingPill())
+            .overlay(Shape::capsule().strokeBorder(Demo::restingPillEdge(), 1.25))
+            .shadow(Demo::pillShadow(), 12, 0, 10);
     });
     return box(ZStack({body.frame(91.25, 37.5), content}))
         .accessibilityHidden();
@@ -353,31 +354,31 @@ View keepUndoCard()
                       VStack(HAlign::Leading, 2,
                              {
                                  HStack(VAlign::Center, 6,
-                                        {CalmIcon(OBIcons::sparkle(), 11, 1.6).foregroundStyle(Color::rgb(69, 240, 188)),
+                                        {CalmIcon(OBIcons::sparkle(), 11, 1.6).foregroundStyle(Demo::sparkle()),
                                          Text(QStringLiteral("Rewritten")).font(uiFont(14, FontWeight::Bold)).foregroundStyle(OB::text1())}),
                                  Text(QStringLiteral("Undo puts the original back."))
                                      .font(uiFont(12.5, FontWeight::Regular))
-                                     .foregroundStyle(Color::rgb(154, 162, 165))
+                                     .foregroundStyle(Demo::noteCaption())
                                      .fixedSize(),
                              }),
                       Spacer(),
                       Text(QStringLiteral("Keep"))
                           .font(uiFont(13, FontWeight::Bold))
-                          .foregroundStyle(Color::rgb(14, 16, 17))
+                          .foregroundStyle(Demo::noteAction())
                           .padding(EdgeInsets{7, 13, 7, 13})
                           .background(Shape::roundedRect(9).fill(OB::text1())),
                       Text(QStringLiteral("Undo"))
                           .font(uiFont(13, FontWeight::Bold))
                           .foregroundStyle(OB::text1())
                           .padding(EdgeInsets{6, 12, 6, 12})
-                          .overlay(Shape::roundedRect(9).strokeBorder(Color::white(0.18), 1)),
+                          .overlay(Shape::roundedRect(9).strokeBorder(Demo::noteButtonEdge(), 1)),
                   })
         .padding(EdgeInsets{10, 16, 10, 10})
         .frame({.minWidth = 316})
         .fixedSize()
-        .background(Shape::roundedRect(14).fill(Color::rgb(26, 29, 31)))
+        .background(Shape::roundedRect(14).fill(Demo::note()))
         .overlay(Shape::roundedRect(14).strokeBorder(OB::edge(), 1))
-        .shadow(Color::black(0.42), 20, 0, 14)
+        .shadow(Demo::noteShadow(), 20, 0, 14)
         .accessibilityHidden();
 }
 } // namespace
@@ -410,15 +411,15 @@ View markTile(const AppLook& look, double size)
 AppLook lookOf(const QString& name)
 {
     static const QHash<QString, AppLook> looks{
-        {QStringLiteral("Messages"), {Color::rgb(52, 199, 89), Color::white(), QStringLiteral("\u2709")}},
-        {QStringLiteral("Mail"), {Color::rgb(38, 132, 255), Color::white(), QStringLiteral("@")}},
-        {QStringLiteral("Slack"), {Color::rgb(74, 21, 75), Color::rgb(236, 178, 46), QStringLiteral("#")}},
-        {QStringLiteral("WhatsApp"), {Color::rgb(37, 211, 102), Color::white(), QStringLiteral("\u260E")}},
-        {QStringLiteral("Claude"), {Color::rgb(217, 119, 87), Color::white(), QStringLiteral("\u2733")}},
-        {QStringLiteral("Notes"), {Color::rgb(255, 214, 10), Color::rgb(60, 50, 20), QStringLiteral("\u2261")}},
-        {QStringLiteral("Calendar"), {Color::white(), Color::rgb(230, 60, 50), QStringLiteral("17")}},
+        {QStringLiteral("Messages"), {Demo::messagesIcon(), Demo::light(), QStringLiteral("\u2709")}},
+        {QStringLiteral("Mail"), {Demo::mailIcon(), Demo::light(), QStringLiteral("@")}},
+        {QStringLiteral("Slack"), {Demo::teamChatIcon(), Demo::teamChatGlyph(), QStringLiteral("#")}},
+        {QStringLiteral("WhatsApp"), {Demo::messengerIcon(), Demo::light(), QStringLiteral("\u260E")}},
+        {QStringLiteral("Claude"), {Demo::aiChatIcon(), Demo::light(), QStringLiteral("\u2733")}},
+        {QStringLiteral("Notes"), {Demo::notesIcon(), Demo::notesGlyph(), QStringLiteral("\u2261")}},
+        {QStringLiteral("Calendar"), {Demo::light(), Demo::calendarGlyph(), QStringLiteral("17")}},
     };
-    return looks.value(name, {Color::rgb(90, 90, 90), Color::white(), QStringLiteral("?")});
+    return looks.value(name, {Demo::unknownIcon(), Demo::light(), QStringLiteral("?")});
 }
 
 } // namespace

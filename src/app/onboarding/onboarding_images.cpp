@@ -1,4 +1,5 @@
 #include "app/components/bundled_image.h"
+#include "app/onboarding/film_palette.h"
 #include "app/design/calm_mark.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/onboarding_screens.h"
@@ -113,15 +114,15 @@ std::optional<QImage> blurredPainting()
 
 View MintMark()
 {
-    return design::CalmMark(Color::rgb(34, 201, 154), OB::mint()).accessibilityHidden();
+    return design::CalmMark(Images::markShade(), OB::mint()).accessibilityHidden();
 }
 
 View TovikTile(double size)
 {
     const Shape tile = Shape::roundedRect(size * 0.23);
     return ZStack({
-               tile.fill(Paint(LinearGradient{{{Color::rgb(27, 32, 34), 0}, {Color::rgb(14, 17, 18), 1}}})),
-               tile.strokeBorder(Color::white(0.14), 0.5),
+               tile.fill(Paint(LinearGradient{{{Images::tileTop(), 0}, {Images::tileBottom(), 1}}})),
+               tile.strokeBorder(Images::tileEdge(), 0.5),
                MintMark().frame(size * 0.58, size * 0.33),
            })
         .frame(size, size)
@@ -134,7 +135,7 @@ View OBAppIconImage(const QString& name, double size)
     if (!icon && drawnIconName(name) != name)
         icon = components::BundledImage::load(drawnIconName(name), QStringLiteral("png"), QStringLiteral("AppIcons"));
     if (!icon)
-        return Shape::roundedRect(0.22 * size).fill(Color::rgb(128, 128, 128, 0.4)).frame(size, size).accessibilityHidden();
+        return Shape::roundedRect(0.22 * size).fill(Images::missingIcon()).frame(size, size).accessibilityHidden();
     return ImageView(*icon, {.resizable = true, .mode = ContentMode::Stretch, .highQuality = true}).frame(size, size).accessibilityHidden();
 }
 
@@ -161,9 +162,9 @@ View OBGalleryWash()
         return ZStack({
                    ColorView(OB::warm()),
                    painting,
-                   ColorView(Paint(LinearGradient{{{Color::rgb(22, 15, 11, 0.62), 0},
-                                                   {Color::rgb(22, 15, 11, 0.48), 0.45},
-                                                   {Color::rgb(18, 13, 10, 0.74), 1}}})),
+                   ColorView(Paint(LinearGradient{{{Images::warmShadeTop(), 0},
+                                                   {Images::warmShadeMiddle(), 0.45},
+                                                   {Images::warmShadeBottom(), 1}}})),
                })
             .clipped();
     });

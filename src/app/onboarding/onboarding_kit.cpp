@@ -1,5 +1,6 @@
 #include "app/onboarding/onboarding_kit.h"
 
+#include "app/onboarding/screen_palette.h"
 #include "app/design/calm_mark.h"
 #include "app/design/typography.h"
 #include "ui/draw/paint.h"
@@ -130,13 +131,13 @@ OBButtonFill buttonFill(OBButtonStyle style)
 {
     switch (style) {
     case OBButtonStyle::primary:
-        return {OB::text1(), Color::white(), Color::clear()};
+        return {OB::text1(), ScreenShade::primaryHover(), Color::clear()};
     case OBButtonStyle::secondary:
-        return {Color::white(0.07), Color::white(0.11), Color::clear()};
+        return {ScreenShade::secondary(), ScreenShade::secondaryHover(), Color::clear()};
     case OBButtonStyle::outline:
-        return {Color::clear(), Color::white(0.05), Color::white(0.12)};
+        return {Color::clear(), ScreenShade::ghostHover(), ScreenShade::ghostEdge()};
     case OBButtonStyle::mint:
-        return {OB::mint(), Color::rgb(91, 245, 200), Color::clear()};
+        return {OB::mint(), ScreenShade::mintHover(), Color::clear()};
     }
     return {};
 }
@@ -165,7 +166,7 @@ Color obButtonLabelColor(OBButtonStyle style)
 {
     switch (style) {
     case OBButtonStyle::primary:
-        return Color::rgb(16, 18, 19);
+        return OB::stage();
     case OBButtonStyle::mint:
         return OB::onMint();
     default:
@@ -229,7 +230,7 @@ struct OBChipLook {
         static const Animation quick = Animation::easeOut(0.15);
         static const Animation choose = Animation::spring(0.3, 0.8);
         const Shape shape = Shape::roundedRect(obChipRadius(height));
-        const Color fill = chosen ? OB::mint().opacity(0.1) : Color::white(b.isHovered ? 0.06 : 0.03);
+        const Color fill = chosen ? OB::mint().opacity(0.1) : b.isHovered ? ScreenShade::choiceHover() : ScreenShade::choice();
         StrokeStyle border{.lineWidth = 1};
         if (dashed && !chosen)
             border.dash = {3, 3};
@@ -237,7 +238,7 @@ struct OBChipLook {
                         .padding(EdgeInsets{0, hasIcon ? 13.0 : 14.0, 0, hasIcon ? 16.0 : 14.0})
                         .frame(std::nullopt, height)
                         .background(shape.fill(fill))
-                        .overlay(shape.strokeBorder(chosen ? OB::mint() : Color::white(0.1), border))
+                        .overlay(shape.strokeBorder(chosen ? OB::mint() : OB::edge(), border))
                         .contentShape(shape)
                         .animation(quick, b.isHovered)
                         .animation(choose, chosen);
@@ -266,7 +267,7 @@ View OBCard(View content, double padding)
         .frame({.minWidth = 540, .maxWidth = 540, .alignment = Alignment::leading()})
         .background(Shape::roundedRect(12).fill(OB::card()))
         .overlay(Shape::roundedRect(12).strokeBorder(OB::hairline(), 1))
-        .shadow(Color::black(0.45), 30, 0, 24);
+        .shadow(ScreenShade::panelShadow(), 30, 0, 24);
 }
 
 View OBWell(View content, double height, Alignment alignment)
@@ -285,7 +286,7 @@ View InlineKey(const QString& name)
         .padding(Edge::Horizontal, 6)
         .frame({.minWidth = 12, .minHeight = 26, .maxHeight = 26})
         .background(Shape::roundedRect(6).fill(OB::card()))
-        .overlay(Shape::roundedRect(6).strokeBorder(Color::white(0.16), 1));
+        .overlay(Shape::roundedRect(6).strokeBorder(ScreenShade::inlineKeyEdge(), 1));
 }
 
 namespace {
@@ -320,7 +321,7 @@ View BigKeycap(TriggerKey key, bool lit)
     return ZStack(Alignment::topLeading(),
                   {
                       cap.fill(lit ? OB::mint().opacity(0.16) : OB::key()),
-                      cap.strokeBorder(lit ? OB::mint() : Color::white(0.18), 1),
+                      cap.strokeBorder(lit ? OB::mint() : ScreenShade::keyCapEdge(), 1),
                       Text(look.corner)
                           .font(uiFont(13, FontWeight::Medium))
                           .foregroundStyle(ink)
@@ -334,7 +335,7 @@ View BigKeycap(TriggerKey key, bool lit)
                           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()}),
                   })
         .frame(look.width, 62)
-        .shadow(Color::black(0.4), 0, 0, lit ? 0 : 2)
+        .shadow(ScreenShade::keyCapShadow(), 0, 0, lit ? 0 : 2)
         .offset(0, lit ? 2 : 0)
         .animation(Animation::easeOut(0.12), lit)
         .accessibilityElement(AccessibilityChildren::Ignore)
@@ -344,7 +345,7 @@ View BigKeycap(TriggerKey key, bool lit)
 View TrafficLights(double size)
 {
     // This desktop's title bars: three muted circles, the close one lit.
-    const std::vector<Color> fills{Color::rgb(255, 95, 87), Color::rgb(254, 188, 46), Color::rgb(40, 200, 64)};
+    const std::vector<Color> fills{ScreenShade::closeLight(), ScreenShade::minimizeLight(), ScreenShade::zoomLight()};
     std::vector<View> dots;
     for (const Color& c : fills)
         dots.push_back(Shape::circle().fill(c).frame(size, size));

@@ -1,5 +1,7 @@
 #include "app/onboarding/onboarding_layouts.h"
 
+#include "app/design/calm.h"
+#include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/onboarding_model.h"
 #include "core/brand/brand.h"
@@ -67,7 +69,7 @@ View PaneButton(const QString& title, bool enabled, std::function<void()> action
 
 View Subtitle(const QString& text)
 {
-    return Text(text).font(uiFont(16, FontWeight::Regular)).foregroundStyle(OB::text2());
+    return Text(text).font(design::Fonts::calmBody()).foregroundStyle(OB::text2());
 }
 
 View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right)
@@ -89,7 +91,7 @@ View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right)
                             {
                                 right,
                                 Shape::rect()
-                                    .fill(Color::white(0.06))
+                                    .fill(ScreenShade::tileFill())
                                     .frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity})
                                     .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::leading()}),
                             })
@@ -161,8 +163,8 @@ struct HelpLook {
     View body(const ButtonConfiguration& b) const
     {
         return b.label.foregroundStyle(b.isHovered ? OB::text1() : OB::text2())
-            .background(Shape::capsule().fill(Color::white(b.isHovered ? 0.09 : 0.06)))
-            .overlay(Shape::capsule().strokeBorder(Color::white(0.12), 1));
+            .background(Shape::capsule().fill(b.isHovered ? ScreenShade::pillHover() : ScreenShade::pill()))
+            .overlay(Shape::capsule().strokeBorder(ScreenShade::pillEdge(), 1));
     }
 };
 
@@ -234,7 +236,7 @@ View StepBar(OnboardingModel& model)
         const int index = static_cast<int>(phase);
         if (index >= 1)
             row.push_back(Shape::svg(QStringLiteral("M3.5 2 L6.5 5 L3.5 8"), QRectF(0, 0, 10, 10))
-                              .stroke(Color::rgb(74, 81, 84), StrokeStyle{.lineWidth = 1.7, .cap = Qt::RoundCap, .join = Qt::RoundJoin})
+                              .stroke(ScreenShade::arrow(), StrokeStyle{.lineWidth = 1.7, .cap = Qt::RoundCap, .join = Qt::RoundJoin})
                               .frame(12, 12));
         row.push_back(Text(OnboardingSteps::label(phase).toUpper())
                           .font(uiFont(12, FontWeight::Bold))

@@ -1,5 +1,6 @@
 #include "app/onboarding/onboarding_view.h"
 
+#include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
@@ -28,10 +29,10 @@ View ToastCard(const OnboardingToast& toast, double shownAt, bool still, std::fu
     View ring = TimelineView(1.0 / 30, still, [shownAt, still](double) {
         const double f = still ? 0 : std::clamp((Clock::current().uptime() - shownAt) / 5.0, 0.0, 1.0);
         return ZStack({
-                   Shape::circle().stroke(Color::white(0.12), 1.5),
+                   Shape::circle().stroke(ScreenShade::spinnerTrack(), 1.5),
                    Shape::circle()
                        .trim(0, 1 - f)
-                       .stroke(Color::white(0.5), StrokeStyle{.lineWidth = 1.5, .cap = Qt::RoundCap})
+                       .stroke(ScreenShade::spinner(), StrokeStyle{.lineWidth = 1.5, .cap = Qt::RoundCap})
                        .rotationEffect(-M_PI / 2),
                    CalmIcon(SVGIcon::close(), 14, 1.8).foregroundStyle(OB::text2()),
                })
@@ -55,9 +56,9 @@ View ToastCard(const OnboardingToast& toast, double shownAt, bool still, std::fu
                   })
         .padding(EdgeInsets{18, 22, 20, 20})
         .frame({.minWidth = 500, .maxWidth = 500, .alignment = Alignment::leading()})
-        .background(Shape::roundedRect(20).fill(Color::rgb(5, 6, 6)))
+        .background(Shape::roundedRect(20).fill(ScreenShade::sheet()))
         .overlay(Shape::roundedRect(20).strokeBorder(OB::edge(), 1))
-        .shadow(Color::black(0.6), 30, 0, 24)
+        .shadow(ScreenShade::sheetShadow(), 30, 0, 24)
         .accessibilityElement(AccessibilityChildren::Contain);
 }
 
@@ -78,7 +79,7 @@ View OnboardingView(OnboardingModel& model)
         StepBar(model),
     };
     if (model.shortcutSheet) {
-        layers.push_back(ColorView(Color::rgb(6, 7, 8, 0.62))
+        layers.push_back(ColorView(ScreenShade::scrim())
                              .onTapGesture(closeSheet)
                              .accessibilityLabel(QStringLiteral("Close the shortcut sheet"))
                              .transition(Transition::opacity()));

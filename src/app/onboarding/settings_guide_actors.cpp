@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/settings_guide.h"
 #include "app/design/baked_shadow.h"
 #include "core/text/linux_reading.h"
@@ -15,10 +16,10 @@ using design::SVGIcon;
 // on the centres of their buttons and of the strip's icon.
 namespace {
 
-const Color kInk = Color::rgb(29, 29, 31);        // #1D1D1F
-const Color kBody = Color::rgb(60, 60, 67);       // #3C3C43
-const Color kHint = Color::rgb(138, 138, 142);    // #8A8A8E
-const Color kButton = Color::black(0.065);
+const Color kInk = SettingsGuide::ink();        // #1D1D1F
+const Color kBody = SettingsGuide::controls();       // #3C3C43
+const Color kHint = SettingsGuide::hint();    // #8A8A8E
+const Color kButton = SettingsGuide::button();
 
 // A closed padlock on a 20-unit grid: the shackle as a band, the body as a rounded block.
 const QString kPadlock = QStringLiteral(
@@ -29,7 +30,7 @@ const QString kPadlock = QStringLiteral(
 View padlock(double size)
 {
     return design::SVGPathShape(kPadlock, QRectF(0, 0, 20, 20))
-        .fill(Paint(LinearGradient{{{Color::rgb(247, 201, 72), 0}, {Color::rgb(217, 154, 30), 1}}, UnitPoint::top(), UnitPoint::bottom()}))
+        .fill(Paint(LinearGradient{{{SettingsGuide::folderTop(), 0}, {SettingsGuide::folderBottom(), 1}}, UnitPoint::top(), UnitPoint::bottom()}))
         .frame(size, size);
 }
 
@@ -49,12 +50,12 @@ View pill(const QString& title, double width)
 
 View DragStrip()
 {
-    const auto shadowed = [](View v) { return v.shadow(Color::black(0.4), 25, 0, 20); };
+    const auto shadowed = [](View v) { return v.shadow(SettingsGuide::pickerShadow(), 25, 0, 20); };
     const StyledText hint = StyledText(QStringLiteral("Drag ")) + StyledText(QStringLiteral("Tovik")).color(kInk) +
                             StyledText(QStringLiteral(" to the list above to allow ")) + StyledText(QStringLiteral("Accessibility")).color(kInk);
     return ZStack(Alignment::topLeading(),
                   {
-                      shadowed(Shape::roundedRect(14).fill(Color::white())),
+                      shadowed(Shape::roundedRect(14).fill(SettingsGuide::light())),
                       shadowed(HStack(VAlign::Center, 8,
                                       {CalmIcon(SVGIcon::info(), 16, 1.5).foregroundStyle(kHint),
                                        Text(hint).font(uiFont(12.5, FontWeight::Regular)).foregroundStyle(kHint).lineLimit(1).fixedSize()})
@@ -64,7 +65,7 @@ View DragStrip()
                                       {TovikRowIcon(20), Text(QStringLiteral("Tovik")).font(uiFont(13, FontWeight::Regular)).foregroundStyle(kInk), Spacer()})
                                    .padding(Edge::Horizontal, 12)
                                    .frame(502, 38)
-                                   .overlay(Shape::roundedRect(9).strokeBorder(Color::black(0.08), 1))
+                                   .overlay(Shape::roundedRect(9).strokeBorder(SettingsGuide::pickerEdge(), 1))
                                    .offset(44, 44)),
                   })
         .frame(560, 96, Alignment::topLeading())
@@ -97,7 +98,7 @@ View AXPrompt()
                           {help, Spacer(), pill(LinuxReading::of(QStringLiteral("Open System Settings")), 170), pill(QStringLiteral("Deny"), 64)})
                        .padding(20)
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()});
-    return ZStack(Alignment::topLeading(), {Shape::roundedRect(18).fill(Color::white()), message, buttons})
+    return ZStack(Alignment::topLeading(), {Shape::roundedRect(18).fill(SettingsGuide::light()), message, buttons})
         .frame(430, 150)
         .background(BakedShadow(18, 30, Color::black(0.45), 0, 24, true))
         .accessibilityHidden();
@@ -108,8 +109,8 @@ View MicPrompt(const QString& text)
     View badge = CalmIcon(SVGIcon::mic(), 12, 1.8)
                      .foregroundStyle(kBody)
                      .frame(20, 20)
-                     .background(Shape::circle().fill(Color::white()))
-                     .overlay(Shape::circle().strokeBorder(Color::black(0.1), 1));
+                     .background(Shape::circle().fill(SettingsGuide::light()))
+                     .overlay(Shape::circle().strokeBorder(SettingsGuide::pointerEdge(), 1));
     View icons = ZStack(Alignment::bottomTrailing(), {TovikTile(44), badge.offset(4, 4)}).frame(44, 44);
     return VStack(HAlign::Leading, 0,
                   {
@@ -125,7 +126,7 @@ View MicPrompt(const QString& text)
                   })
         .padding(18)
         .frame(280, 214, Alignment::topLeading())
-        .background(Shape::roundedRect(18).fill(Color::white()))
+        .background(Shape::roundedRect(18).fill(SettingsGuide::light()))
         .background(BakedShadow(18, 30, Color::black(0.45), 0, 24, true))
         .accessibilityHidden();
 }
@@ -135,12 +136,12 @@ View GuideCursor(bool pressed)
     static const QString arrow = QStringLiteral("M1 1 L1 17 L5.5 12.8 L8.6 20 L11.4 18.8 L8.4 11.8 L14.5 11.8 Z");
     const QRectF box(0, 0, 16, 22);
     return ZStack({
-                      Shape::svg(arrow, box).fill(Color::black()),
-                      Shape::svg(arrow, box).stroke(Color::white(), StrokeStyle{.lineWidth = 1.2, .cap = Qt::FlatCap, .join = Qt::RoundJoin}),
+                      Shape::svg(arrow, box).fill(SettingsGuide::pointer()),
+                      Shape::svg(arrow, box).stroke(SettingsGuide::light(), StrokeStyle{.lineWidth = 1.2, .cap = Qt::FlatCap, .join = Qt::RoundJoin}),
                   })
         .frame(16, 22)
         .scaleEffect(pressed ? 0.86 : 1, UnitPoint::topLeading())
-        .shadow(Color::black(0.3), 2, 0, 1)
+        .shadow(SettingsGuide::pointerShadow(), 2, 0, 1)
         .accessibilityHidden();
 }
 

@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/settings_guide.h"
 #include "app/design/baked_shadow.h"
 #include "ui/draw/shape.h"
@@ -15,10 +16,10 @@ using design::SVGIcon;
 // switches), at the sizes the guide's script places its pointer on.
 namespace {
 
-const Color kWindowInk = Color::rgb(29, 29, 31);       // #1D1D1F
-const Color kSecondary = Color::rgb(110, 110, 115); // #6E6E73
-const Color kControls = Color::rgb(60, 60, 67);   // #3C3C43
-const Color kAccent = Color::rgb(53, 132, 228);   // the desktop's blue accent
+const Color kWindowInk = SettingsGuide::ink();       // #1D1D1F
+const Color kSecondary = SettingsGuide::secondary(); // #6E6E73
+const Color kControls = SettingsGuide::controls();   // #3C3C43
+const Color kAccent = SettingsGuide::accent();   // the desktop's blue accent
 
 struct SidebarEntry {
     QString name; // empty: a gap
@@ -58,13 +59,13 @@ View entryRow(const SidebarEntry& entry)
                   })
         .padding(Edge::Horizontal, 7)
         .frame({.maxWidth = kInfinity, .minHeight = 26, .maxHeight = 26})
-        .background(Shape::roundedRect(7).fill(chosen ? Color::black(0.08) : Color::clear()))
+        .background(Shape::roundedRect(7).fill(chosen ? SettingsGuide::chosen() : Color::clear()))
         .padding(Edge::Horizontal, 8);
 }
 
 View flatButton(View icon, double size)
 {
-    return icon.frame(size, size).background(Shape::roundedRect(7).fill(Color::black(0.05)));
+    return icon.frame(size, size).background(Shape::roundedRect(7).fill(SettingsGuide::iconTile()));
 }
 
 View sidebarView()
@@ -84,17 +85,17 @@ View sidebarView()
                       .frame({.maxWidth = kInfinity, .minHeight = 46, .maxHeight = 46});
     return VStack(HAlign::Leading, 0, {header, VStack(HAlign::Leading, 0, std::move(rows)).padding(Edge::Top, 6), Spacer(0)})
         .frame({.minWidth = 190, .maxWidth = 190, .maxHeight = kInfinity, .alignment = Alignment::top()})
-        .background(ColorView(Color::rgb(235, 235, 237)))
-        .overlay(ColorView(Color::black(0.07)).frame(1, std::nullopt), Alignment::trailing());
+        .background(ColorView(SettingsGuide::sidebar()))
+        .overlay(ColorView(SettingsGuide::rule()).frame(1, std::nullopt), Alignment::trailing());
 }
 
 View switchView(double s)
 {
     return ZStack(Alignment::leading(),
                   {
-                      Shape::capsule().fill(Color::rgb(210, 210, 214)),
+                      Shape::capsule().fill(SettingsGuide::switchTrack()),
                       Shape::capsule().fill(kAccent).opacity(s),
-                      Shape::circle().fill(Color::white()).shadow(Color::black(0.3), 1, 0, 1).frame(13, 13).padding(1).offset(s * 11, 0),
+                      Shape::circle().fill(SettingsGuide::light()).shadow(SettingsGuide::knobShadow(), 1, 0, 1).frame(13, 13).padding(1).offset(s * 11, 0),
                   })
         .frame(26, 15, Alignment::leading());
 }
@@ -112,7 +113,7 @@ View appRow(View icon, const QString& name, double on, bool divider)
                    .frame({.maxWidth = kInfinity, .minHeight = 34, .maxHeight = 34});
     if (!divider)
         return row;
-    return row.overlay(ColorView(Color::black(0.07)).frame(std::nullopt, 1).padding(Edge::Leading, 44), Alignment::bottom());
+    return row.overlay(ColorView(SettingsGuide::rule()).frame(std::nullopt, 1).padding(Edge::Leading, 44), Alignment::bottom());
 }
 
 QString shownName(const QString& name)
@@ -123,11 +124,11 @@ QString shownName(const QString& name)
 View paneHeader(const QString& pane)
 {
     View back = HStack(VAlign::Center, 0, {CalmIcon(SVGIcon::chevronLeft(), 12, 2).foregroundStyle(kControls).frame(26, 26)})
-                    .background(Shape::roundedRect(7).fill(Color::black(0.05)));
+                    .background(Shape::roundedRect(7).fill(SettingsGuide::iconTile()));
     View close = CalmIcon(SVGIcon::close(), 10, 2.2)
                      .foregroundStyle(kControls)
                      .frame(22, 22)
-                     .background(Shape::circle().fill(Color::black(0.08)));
+                     .background(Shape::circle().fill(SettingsGuide::chosen()));
     return ZStack({
                       Text(pane).font(uiFont(14, FontWeight::Bold)).foregroundStyle(kWindowInk).lineLimit(1),
                       HStack(VAlign::Center, 0, {back, Spacer(), close}),
@@ -138,7 +139,7 @@ View paneHeader(const QString& pane)
 
 View smallButton(const QString& title, const Color& ink)
 {
-    return Text(title).font(uiFont(13, FontWeight::Regular)).foregroundStyle(ink).frame(22, 18).background(Shape::roundedRect(5).fill(Color::black(0.05)));
+    return Text(title).font(uiFont(13, FontWeight::Regular)).foregroundStyle(ink).frame(22, 18).background(Shape::roundedRect(5).fill(SettingsGuide::iconTile()));
 }
 
 } // namespace
@@ -165,8 +166,8 @@ View SettingsWindow(const QString& pane, const QString& line, const std::vector<
     if (tovik)
         rows.push_back(TovikListRow(*tovik).opacity(tovikOpacity));
     View list = VStack(HAlign::Center, 0, std::move(rows))
-                    .background(Shape::roundedRect(10).fill(Color::white()))
-                    .overlay(Shape::roundedRect(10).strokeBorder(Color::black(0.06), 1))
+                    .background(Shape::roundedRect(10).fill(SettingsGuide::light()))
+                    .overlay(Shape::roundedRect(10).strokeBorder(SettingsGuide::listEdge(), 1))
                     .padding(Edge::Horizontal, 16);
     View paneView = VStack(HAlign::Leading, 0,
                            {
@@ -179,16 +180,16 @@ View SettingsWindow(const QString& pane, const QString& line, const std::vector<
                                    .frame({.maxWidth = kInfinity, .minHeight = 30, .maxHeight = 30, .alignment = Alignment::leading()}),
                                list,
                                HStack(VAlign::Center, 2,
-                                      {smallButton(QStringLiteral("+"), kSecondary), smallButton(QStringLiteral("\u2212"), Color::rgb(181, 181, 185))})
+                                      {smallButton(QStringLiteral("+"), kSecondary), smallButton(QStringLiteral("\u2212"), SettingsGuide::disabledButton())})
                                    .padding(EdgeInsets{8, 16, 0, 16}),
                                Spacer(),
                            })
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
-                       .background(ColorView(Color::rgb(250, 250, 251)));
+                       .background(ColorView(SettingsGuide::ground()));
     return HStack(VAlign::Top, 0, {sidebarView(), paneView})
         .frame(560, 372)
         .clipShape(Shape::roundedRect(14))
-        .overlay(Shape::roundedRect(14).strokeBorder(Color::black(0.25), 1))
+        .overlay(Shape::roundedRect(14).strokeBorder(SettingsGuide::windowEdge(), 1))
         // Baked: blurring the whole window's silhouette made most of the permissions
         // screen's first frame; the window is an opaque rounded card.
         .background(BakedShadow(14, 35, Color::black(0.5), 0, 30, true))

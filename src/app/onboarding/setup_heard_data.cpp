@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
@@ -158,7 +159,7 @@ View confirmCard(std::function<void()> confirm, std::function<void()> cancel)
         .frame({.minWidth = 420, .maxWidth = 420})
         .background(Shape::roundedRect(16).fill(OB::card()))
         .overlay(Shape::roundedRect(16).strokeBorder(OB::edge(), 1))
-        .shadow(Color::black(0.6), 40, 0, 30)
+        .shadow(ScreenShade::sheetShadow(), 40, 0, 30)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(QStringLiteral("Delete your history?")) // the dialog is read by its title
         .accessibilityAddTraits(Trait::Modal);
@@ -260,7 +261,7 @@ View DataScreen(OnboardingModel& model)
                 now.confirming = false;
                 state.set(now);
             };
-            layers.push_back(ColorView(Color::rgb(6, 7, 8, 0.62)).onTapGesture(cancel));
+            layers.push_back(ColorView(ScreenShade::scrim()).onTapGesture(cancel));
             layers.push_back(confirmCard(apply, cancel).onExitCommand(cancel));
         }
         return ZStack(std::move(layers));

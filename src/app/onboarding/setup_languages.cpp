@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
@@ -124,7 +125,7 @@ View LanguagesScreen(OnboardingModel& model)
                                   CalmIcon(SVGIcon::plus(), 14, 1.6)
                                       .foregroundStyle(OB::text2())
                                       .frame(34, 34)
-                                      .overlay(Shape::roundedRect(9).strokeBorder(Color::white(0.10), 1))
+                                      .overlay(Shape::roundedRect(9).strokeBorder(ScreenShade::chipEdge(), 1))
                                       .contentShape(Shape::roundedRect(9)))
                                .accessibilityLabel(QStringLiteral("Add a language"))
                                .modifier(Popup::menu(s.plusOpen, menuList(pick), [setOpen] { setOpen(true, false); })));
@@ -134,7 +135,7 @@ View LanguagesScreen(OnboardingModel& model)
                                  .foregroundStyle(OB::text1())
                                  .padding(Edge::Horizontal, 14)
                                  .frame(std::nullopt, 34)
-                                 .background(Shape::roundedRect(8).fill(Color::white(0.07))))
+                                 .background(Shape::roundedRect(8).fill(ScreenShade::chipFill())))
                           .accessibilityLabel(QStringLiteral("Change language"))
                           .modifier(Popup::menu(s.menuOpen, menuList(pick), [setOpen] { setOpen(false, false); }));
         View card = OBCard(VStack(HAlign::Leading, 0,

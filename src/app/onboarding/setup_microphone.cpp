@@ -1,4 +1,5 @@
 #include "app/onboarding/step_screen.h"
+#include "app/onboarding/screen_palette.h"
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
@@ -13,7 +14,7 @@ View miniLevel(float level)
 {
     std::vector<View> bars;
     for (int i = 3; i >= 0; --i)
-        bars.push_back(Shape::roundedRect(2).fill(level * 5 > i ? OB::mint() : Color::white(0.10)).frame(16, 3));
+        bars.push_back(Shape::roundedRect(2).fill(level * 5 > i ? OB::mint() : ScreenShade::meterOff()).frame(16, 3));
     return VStack(HAlign::Center, 2, std::move(bars)).accessibilityHidden();
 }
 
@@ -56,7 +57,7 @@ View deviceRow(OnboardingModel& model, const AudioInputDevice& d, bool chosen, f
                             chosen ? miniLevel(level) : View(),
                         })
                      .padding(EdgeInsets{18, 20, 18, 20})
-                     .background(Shape::roundedRect(10).fill(chosen ? OB::mint().opacity(0.05) : Color::white(0.03)))
+                     .background(Shape::roundedRect(10).fill(chosen ? OB::mint().opacity(0.05) : ScreenShade::rowFill()))
                      .overlay(Shape::roundedRect(10).strokeBorder(chosen ? OB::mint() : Color::clear(), 1))
                      .contentShape(Shape::roundedRect(10));
     OnboardingModel* m = &model;
@@ -86,7 +87,7 @@ View MicDeviceScreen(OnboardingModel& model)
                     .frame({.minWidth = 540, .maxWidth = 540})
                     .background(Shape::roundedRect(12).fill(OB::card()))
                     .overlay(Shape::roundedRect(12).strokeBorder(OB::hairline(), 1))
-                    .shadow(Color::black(0.45), 30, 0, 24);
+                    .shadow(ScreenShade::panelShadow(), 30, 0, 24);
     MicWatch* w = &mic;
     return CentredScreen(model, {.title = QStringLiteral("Test your microphone"), .background = MarkLoops(), .content = card})
         .onAppear([w, saved] {
@@ -101,7 +102,7 @@ View MicTestScreen(OnboardingModel& model)
     const float level = mic.level();
     std::vector<View> bars;
     for (int i = 0; i < 13; ++i)
-        bars.push_back(Shape::roundedRect(7).fill(level * 16 > i ? OB::mint() : Color::white(0.06)).frame(14, 46));
+        bars.push_back(Shape::roundedRect(7).fill(level * 16 > i ? OB::mint() : ScreenShade::levelOff()).frame(14, 46));
     OnboardingModel* m = &model;
     std::vector<View> column{
         Text(QStringLiteral("Do you see green bars while you speak?")).font(uiFont(18, FontWeight::Bold)).foregroundStyle(OB::text1()),

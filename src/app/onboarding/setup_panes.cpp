@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "ui/draw/paint.h"
 #include "ui/draw/shape.h"
@@ -54,25 +55,25 @@ View VaultPane(bool shackle, std::optional<double> fixedTime)
                   const double f = swing(t, 3.5);
                   const double lock = shackle ? swing(t, 1.2, 0.6) : 0;
                   View floor = Shape::ellipse()
-                                   .fill(Paint(RadialGradient{{{Color::black(0.55), 0}, {Color::clear(), 1}}, UnitPoint::center(), 0, 110}))
+                                   .fill(Paint(RadialGradient{{{Panes::iconGlow(), 0}, {Color::clear(), 1}}, UnitPoint::center(), 0, 110}))
                                    .frame(220, 26)
                                    .scaleEffect(1 - 0.1 * f, 1, UnitPoint::center())
                                    .opacity(0.55 - 0.15 * f)
                                    .offset(0, 145);
                   View box = Shape::roundedRect(56)
-                                 .fill(Paint(LinearGradient{{{Color::rgb(35, 40, 43), 0}, {Color::rgb(21, 24, 26), 1}},
+                                 .fill(Paint(LinearGradient{{{Panes::iconTop(), 0}, {Panes::iconBottom(), 1}},
                                                             UnitPoint{0.3, 0},
                                                             UnitPoint{0.7, 1}}))
-                                 .overlay(Shape::roundedRect(56).strokeBorder(Color::white(0.1), 1))
+                                 .overlay(Shape::roundedRect(56).strokeBorder(Panes::edge(), 1))
                                  .overlay(MintMark().frame(120, 67))
                                  .frame(240, 240)
-                                 .shadow(Color::black(0.6), 45, 0, 40);
+                                 .shadow(Panes::iconShadow(), 45, 0, 40);
                   View badge = Shape::roundedRect(22)
                                    .fill(OB::card())
-                                   .overlay(Shape::roundedRect(22).strokeBorder(Color::white(0.1), 1))
+                                   .overlay(Shape::roundedRect(22).strokeBorder(Panes::edge(), 1))
                                    .overlay(lockGlyph(shackle, lock))
                                    .frame(76, 76)
-                                   .shadow(Color::black(0.5), 20, 0, 18)
+                                   .shadow(Panes::cardShadow(), 20, 0, 18)
                                    .offset(18, 18);
                   View vault = ZStack(Alignment::bottomTrailing(), {box, badge}).offset(0, -8 * f);
                   return ZStack({floor, vault}).offset(0, -10);
@@ -86,21 +87,21 @@ View PaintingPane(std::optional<double> fixedTime)
     // Our own drawing of someone dictating by a window: flat shapes in warm light.
     const auto picture = [](double f) {
         return ZStack({
-                   ColorView(Color::rgb(42, 33, 27)),
-                   Shape::rect().fill(Color::rgb(92, 70, 48, 0.55)).frame(150, 220).offset(150, -60),
-                   Shape::ellipse().fill(Color::rgb(205, 160, 120, 0.9)).frame(70, 80).offset(-90, -40),
+                   ColorView(Panes::room()),
+                   Shape::rect().fill(Panes::door()).frame(150, 220).offset(150, -60),
+                   Shape::ellipse().fill(Panes::face()).frame(70, 80).offset(-90, -40),
                    Shape::unevenRoundedRect({.topLeading = 80, .topTrailing = 80})
-                       .fill(Color::rgb(70, 45, 32))
+                       .fill(Panes::hair())
                        .frame(200, 190)
                        .offset(-90, 110),
-                   Shape::roundedRect(4).fill(Color::rgb(222, 205, 170, 0.9)).frame(120, 80).rotationEffect(-0.15).offset(110, 120),
-                   ColorView(Paint(LinearGradient{{{Color::rgb(255, 236, 206, 0.06 + 0.06 * f), 0}, {Color::clear(), 1}},
+                   Shape::roundedRect(4).fill(Panes::paper()).frame(120, 80).rotationEffect(-0.15).offset(110, 120),
+                   ColorView(Paint(LinearGradient{{{Panes::lamp().opacity(0.06 + 0.06 * f), 0}, {Color::clear(), 1}},
                                                   UnitPoint::top(),
                                                   UnitPoint{0.5, 0.55}})),
                })
             .frame(520, 405)
             .clipped()
-            .shadow(Color::black(0.6), 35, 0, 30)
+            .shadow(Panes::iconShadow(), 35, 0, 30)
             .offset(0, -5 * f);
     };
     return ZStack(Alignment::topLeading(),

@@ -1,4 +1,5 @@
 #include "app/onboarding/step_screen.h"
+#include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "app/onboarding/settings_guide.h"
 #include "app/onboarding/permissions_model.h"
@@ -90,7 +91,7 @@ View activeCard(const ItemText& t, std::function<void()> allow)
                   })
         .padding(22)
         .frame({.minWidth = 380, .maxWidth = 380, .alignment = Alignment::leading()})
-        .background(Shape::roundedRect(12).fill(Color::white(0.02)))
+        .background(Shape::roundedRect(12).fill(ScreenShade::stepFill()))
         .overlay(Shape::roundedRect(12).strokeBorder(OB::hairline(), 1))
         .transition(Transition::opacity());
 }

@@ -1,4 +1,5 @@
 #include "app/onboarding/step_screen.h"
+#include "app/onboarding/screen_palette.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "core/settings/tovik_settings.h"
@@ -87,7 +88,7 @@ View keyBox(std::vector<View> items)
         .padding(EdgeInsets{0, 7, 0, 10})
         .frame(250, 40)
         .background(Shape::roundedRect(9).fill(OB::key()))
-        .overlay(Shape::roundedRect(9).strokeBorder(Color::white(0.06), 1));
+        .overlay(Shape::roundedRect(9).strokeBorder(ScreenShade::keyEdge(), 1));
 }
 
 View sheetRow(const QString& title, const QString& detail, View right)
@@ -190,7 +191,7 @@ View ShortcutSheet(OnboardingModel& model)
             .frame({.minWidth = 640, .maxWidth = 640})
             .background(Shape::roundedRect(16).fill(OB::card()))
             .overlay(Shape::roundedRect(16).strokeBorder(OB::edge(), 1))
-            .shadow(Color::black(0.6), 50, 0, 40)
+            .shadow(ScreenShade::sheetShadow(), 50, 0, 40)
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(QStringLiteral("Shortcuts")) // the dialog is read by its title
             .accessibilityAddTraits(Trait::Modal);

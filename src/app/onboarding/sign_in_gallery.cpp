@@ -1,5 +1,6 @@
 #include "app/onboarding/sign_in_gallery.h"
 
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/demo_pieces.h"
 #include "app/onboarding/film_ahead.h"
 #include "app/onboarding/vignettes.h"
@@ -282,9 +283,9 @@ View dock(int active, bool hidden)
     // The dock's glass and its shadow stay the same: kept as one image.
     View plate = StillLayer(u"film-dock-plate"_s, shadowReach(20, 0, 18), [] {
         return Shape::roundedRect(22)
-            .fill(Color::rgb(40, 30, 24, 0.46))
-            .overlay(Shape::roundedRect(22).strokeBorder(Color::white(0.12), 1))
-            .shadow(Color::black(0.35), 20, 0, 18);
+            .fill(GalleryFilm::caption())
+            .overlay(Shape::roundedRect(22).strokeBorder(GalleryFilm::captionEdge(), 1))
+            .shadow(GalleryFilm::captionShadow(), 20, 0, 18);
     });
     return HStack(VAlign::Center, 10, std::move(items))
         .padding(EdgeInsets{9, 12, 12, 12})

@@ -1,4 +1,5 @@
 #include "app/design/calm.h"
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
@@ -20,9 +21,9 @@ using Mode = SignInForm::Mode;
 
 namespace {
 
-const Color kIcon = Color::rgb(230, 233, 233);
-const Color kText3 = Color::rgb(154, 162, 165);
-const Color kDanger = Color::rgb(255, 139, 123);
+const Color kIcon = design::Calm::icon();
+const Color kText3 = design::Calm::text3();
+const Color kDanger = design::Calm::danger();
 
 // One line of serif markup: the pieces between asterisks italic.
 StyledText serifLine(const QString& markup, double size)
@@ -63,14 +64,14 @@ View field(SignInForm& form, const QString& placeholder, Binding<QString> text, 
     std::optional<Binding<bool>> focus;
     if (focusTarget)
         focus = Binding<bool>{[f] { return f->wantsFocus(); }, [f](const bool& v) { f->setWantsFocus(v); }};
-    return TextField({.text = std::move(text), .placeholder = placeholder, .focused = focus, .placeholderColor = Color::rgb(110, 119, 122)})
-        .font(mono ? design::Fonts::mono(17, FontWeight::Medium) : uiFont(16, FontWeight::Regular))
+    return TextField({.text = std::move(text), .placeholder = placeholder, .focused = focus, .placeholderColor = SignIn::placeholder()})
+        .font(mono ? design::Fonts::mono(17, FontWeight::Medium) : design::Fonts::calmBody())
         .foregroundStyle(OB::text1())
         .accessibilityLabel(placeholder)
         .padding(Edge::Horizontal, 16)
         .frame({.maxWidth = kInfinity, .minHeight = 52, .maxHeight = 52})
-        .background(Shape::roundedRect(13).fill(Color::rgb(27, 31, 33)))
-        .overlay(Shape::roundedRect(13).strokeBorder(Color::white(0.16), 1));
+        .background(Shape::roundedRect(13).fill(SignIn::field()))
+        .overlay(Shape::roundedRect(13).strokeBorder(SignIn::fieldEdge(), 1));
 }
 
 View mainButton(const QString& title, bool enabled, std::function<void()> action)
@@ -224,7 +225,7 @@ View SignInScreen(OnboardingModel& model)
                       ZStack(Alignment::leading(),
                              {
                                  SignInGallery(model.renderTime, &model.galleryStart, [m = &model] { Q_EMIT m->changed(); }, &model.filmAhead()),
-                                 Shape::rect().fill(Color::white(0.08)).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
+                                 Shape::rect().fill(SignIn::divider()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
                              })
                           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                           .clipped(false),

@@ -1,4 +1,5 @@
 #include "app/onboarding/demo_pieces.h"
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/vignettes.h"
 #include "ui/draw/shape.h"
@@ -12,9 +13,9 @@ using design::SVGIcon;
 
 namespace {
 
-const Color kChatInk = Color::rgb(20, 20, 19);
-const Color kChatGrey = Color::rgb(115, 114, 108);
-const Color kEdge = Color::rgb(227, 225, 215);
+const Color kChatInk = AiChat::ink();
+const Color kChatGrey = AiChat::grey();
+const Color kEdge = AiChat::edge();
 
 // The greeting's face: Georgia where it is installed, else the design's serif.
 Font greetingFont()
@@ -28,18 +29,18 @@ View rail(const std::optional<QString>& name)
     const QString who = name.value_or(QStringLiteral("You"));
     return VStack(HAlign::Center, 16,
                   {CalmIcon(SVGIcon::dictionary(), 17, 1.6),
-                   CalmIcon(SVGIcon::plus(), 15, 1.8).frame(28, 28).background(Shape::circle().fill(Color::rgb(237, 235, 227))),
+                   CalmIcon(SVGIcon::plus(), 15, 1.8).frame(28, 28).background(Shape::circle().fill(AiChat::plusDisc())),
                    CalmIcon(OBIcons::message(), 17, 1.6), CalmIcon(SVGIcon::snippets(), 16, 1.6), Spacer(),
                    Text(who.left(1))
                        .font(vignetteFont(11, FontWeight::Bold))
-                       .foregroundStyle(Color::white())
+                       .foregroundStyle(AiChat::light())
                        .frame(26, 26)
-                       .background(Shape::circle().fill(Color::rgb(61, 57, 41)))
+                       .background(Shape::circle().fill(AiChat::avatar()))
                        .padding(Edge::Bottom, 12)})
         .foregroundStyle(kChatGrey)
         .padding(Edge::Top, 48)
         .frame({.minWidth = 50, .maxWidth = 50, .maxHeight = kInfinity})
-        .background(ColorView(Color::rgb(245, 244, 238)));
+        .background(ColorView(AiChat::sidebar()));
 }
 
 View outlinedButton(const SVGIcon& icon)
@@ -59,13 +60,13 @@ View messageBox(const std::optional<QString>& prompt, double t)
                         {outlinedButton(SVGIcon::plus()), outlinedButton(SVGIcon::sort()), Spacer(),
                          HStack(VAlign::Center, 4, {Text(QStringLiteral("Opus 5.5")).font(vignetteFont(13)), CalmIcon(SVGIcon::chevronDown(), 11, 2)}),
                          CalmIcon(SVGIcon::upload(), 16, 1.8)
-                             .foregroundStyle(Color::white())
+                             .foregroundStyle(AiChat::light())
                              .frame(32, 32)
-                             .background(Shape::roundedRect(9).fill(Color::rgb(198, 97, 63).opacity(prompt ? 1 : 0.5)))})
+                             .background(Shape::roundedRect(9).fill(AiChat::send().opacity(prompt ? 1 : 0.5)))})
                      .foregroundStyle(kChatGrey);
     return VStack(HAlign::Leading, 10, {textLine, tools})
         .padding(EdgeInsets{14, 14, 10, 14})
-        .background(Shape::roundedRect(18).fill(Color::white()))
+        .background(Shape::roundedRect(18).fill(AiChat::light()))
         .overlay(Shape::roundedRect(18).strokeBorder(kEdge, 1));
 }
 
@@ -102,7 +103,7 @@ View AIChatVignette(const std::optional<QString>& prompt, const std::optional<QS
                           {rail(name), Shape::rect().fill(kEdge).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}), main}),
                    TrafficLights(11).padding(13)})
         .frame(600, 340)
-        .background(ColorView(Color::rgb(250, 249, 245)))
+        .background(ColorView(AiChat::ground()))
         .clipShape(Shape::roundedRect(12));
 }
 

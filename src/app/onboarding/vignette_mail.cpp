@@ -1,4 +1,5 @@
 #include "app/onboarding/demo_pieces.h"
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/vignettes.h"
 #include "ui/draw/shape.h"
@@ -15,9 +16,9 @@ namespace {
 // The film's sample message greets the recipient by this first name.
 const QString kRecipient = QStringLiteral("Jonah Reyes");
 const QString kDomain = QStringLiteral("northwind.co");
-const Color kMailInk = Color::rgb(29, 29, 31);
-const Color kMailGrey = Color::rgb(134, 134, 139);
-const Color kHairline = Color::rgb(229, 229, 229);
+const Color kMailInk = MailApp::ink();
+const Color kMailGrey = MailApp::grey();
+const Color kHairline = MailApp::rule();
 
 View hairline()
 {
@@ -36,7 +37,7 @@ View row(const QString& label, View content)
 View toolbar()
 {
     View send = design::SVGPathShape(QStringLiteral("M3 9.5 L17 3 L11 17 L9 11 Z"), QRectF(0, 0, 20, 20))
-                    .stroke(Color::rgb(10, 132, 255), StrokeStyle{.lineWidth = 1.6, .cap = Qt::FlatCap, .join = Qt::RoundJoin, .miterLimit = 10})
+                    .stroke(MailApp::send(), StrokeStyle{.lineWidth = 1.6, .cap = Qt::FlatCap, .join = Qt::RoundJoin, .miterLimit = 10})
                     .frame(17, 17)
                     .padding(Edge::Leading, 10);
     return HStack(VAlign::Center, 12,
@@ -47,7 +48,7 @@ View toolbar()
         .foregroundStyle(kMailGrey)
         .padding(Edge::Horizontal, 14)
         .frame({.maxWidth = kInfinity, .minHeight = 46, .maxHeight = 46})
-        .background(ColorView(Color::rgb(246, 246, 246)))
+        .background(ColorView(MailApp::titleBar()))
         .overlay(hairline(), Alignment::bottom());
 }
 
@@ -57,9 +58,9 @@ View MailVignette(const std::optional<QString>& body, const QString& name, doubl
 {
     View token = Text(kRecipient)
                      .font(vignetteFont(13))
-                     .foregroundStyle(Color::rgb(11, 99, 206))
+                     .foregroundStyle(MailApp::chipInk())
                      .padding(EdgeInsets{2, 7, 2, 7})
-                     .background(Shape::roundedRect(5).fill(Color::rgb(229, 240, 255)));
+                     .background(Shape::roundedRect(5).fill(MailApp::chipFill()));
     const auto plain = [&](const QString& text) { return Text(text).font(vignetteFont(13)).foregroundStyle(kMailInk).lineLimit(1); };
     View header = VStack(HAlign::Center, 0,
                          {row(QStringLiteral("To:"), token), row(QStringLiteral("Cc:"), EmptyView()),
@@ -70,7 +71,7 @@ View MailVignette(const std::optional<QString>& body, const QString& name, doubl
     View bodyBlock = VStack(HAlign::Leading, 10, {content}).padding(EdgeInsets{14, 18, 14, 18});
     return VStack(HAlign::Leading, 0, {toolbar(), header, bodyBlock, Spacer(0)})
         .frame(600, 340, Alignment::topLeading())
-        .background(ColorView(Color::white()))
+        .background(ColorView(MailApp::light()))
         .clipShape(Shape::roundedRect(12));
 }
 

@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/film_palette.h"
 #include "core/text/linux_reading.h"
 #include "app/onboarding/vignettes.h"
 #include "ui/draw/shape.h"
@@ -14,9 +15,9 @@ using design::SVGIcon;
 
 namespace {
 
-const Color kMessagesInk = Color::rgb(29, 29, 31);
-const Color kMessagesGrey = Color::rgb(134, 134, 139);
-const Color kBlue = Color::rgb(10, 132, 255);
+const Color kMessagesInk = MessagesApp::ink();
+const Color kMessagesGrey = MessagesApp::grey();
+const Color kBlue = MessagesApp::blue();
 // The command scene's rewrite greets this contact by the first name.
 const QString kContact = QStringLiteral("Maya Chen");
 
@@ -37,12 +38,12 @@ const Convo kConvos[] = {
 
 View convo(const Convo& c)
 {
-    const Color ink = c.on ? Color::white() : kMessagesInk;
+    const Color ink = c.on ? MessagesApp::light() : kMessagesInk;
     View avatar = Text(c.initials)
                       .font(vignetteFont(12, FontWeight::Semibold))
-                      .foregroundStyle(Color::white())
+                      .foregroundStyle(MessagesApp::light())
                       .frame(36, 36)
-                      .background(Shape::circle().fill(LinearGradient{evenStops({Color::rgb(163, 163, 170), Color::rgb(134, 134, 141)})}));
+                      .background(Shape::circle().fill(LinearGradient{evenStops({MessagesApp::avatarTop(), MessagesApp::avatarBottom()})}));
     View text = VStack(HAlign::Leading, 1,
                        {HStack(VAlign::Center, std::nullopt,
                                {Text(c.name).font(vignetteFont(13, FontWeight::Semibold)), Spacer(), Text(c.time).font(vignetteFont(11))}),
@@ -57,10 +58,10 @@ View bubble(const QString& text, bool mine)
 {
     return Text(text)
         .font(vignetteFont(14))
-        .foregroundStyle(mine ? Color::white() : kMessagesInk)
+        .foregroundStyle(mine ? MessagesApp::light() : kMessagesInk)
         .fixedSize(false, true)
         .padding(EdgeInsets{7, 12, 7, 12})
-        .background(Shape::capsule().fill(mine ? kBlue : Color::rgb(233, 233, 235)))
+        .background(Shape::capsule().fill(mine ? kBlue : MessagesApp::theirBubble()))
         .frame({.maxWidth = kInfinity, .alignment = mine ? Alignment::trailing() : Alignment::leading()})
         .padding(Edge::Horizontal, 14);
 }
@@ -73,7 +74,7 @@ View conversationList()
             .foregroundStyle(kMessagesGrey)
             .padding(Edge::Horizontal, 8)
             .frame({.maxWidth = kInfinity, .minHeight = 26, .maxHeight = 26})
-            .background(Shape::roundedRect(7).fill(Color::black(0.06)))
+            .background(Shape::roundedRect(7).fill(MessagesApp::chip()))
             .padding(Edge::Bottom, 6),
     };
     for (const Convo& c : kConvos)
@@ -83,7 +84,7 @@ View conversationList()
                   {VStack(HAlign::Leading, 4, std::move(column))
                        .padding(Edge::Horizontal, 10)
                        .frame({.minWidth = 218, .maxWidth = 218, .maxHeight = kInfinity})
-                       .background(ColorView(Color::rgb(238, 238, 240))),
+                       .background(ColorView(MessagesApp::sidebar())),
                    TrafficLights(11).padding(EdgeInsets{17, 15, 0, 0})});
 }
 
@@ -97,7 +98,7 @@ View messageField(const QString& text, double selection, const std::function<voi
         message = message.readFrame(messageFrame);
     return HStack(VAlign::Top, std::nullopt, {message, Spacer(), CalmIcon(SVGIcon::mic(), 15, 1.6).foregroundStyle(kMessagesGrey)})
         .padding(EdgeInsets{8, 12, 8, 12})
-        .overlay(Shape::roundedRect(17).strokeBorder(Color::rgb(209, 209, 214), 1));
+        .overlay(Shape::roundedRect(17).strokeBorder(MessagesApp::fieldEdge(), 1));
 }
 
 View pane(const QString& text, double selection, const std::function<void(const QRectF&)>& messageFrame)
@@ -107,8 +108,8 @@ View pane(const QString& text, double selection, const std::function<void(const 
     View header = HStack(VAlign::Center, std::nullopt, {Spacer(), Text(to), Spacer(), CalmIcon(SVGIcon::info(), 15, 1.6).foregroundStyle(kMessagesGrey)})
                       .padding(Edge::Horizontal, 14)
                       .frame({.maxWidth = kInfinity, .minHeight = 44, .maxHeight = 44})
-                      .overlay(Shape::rect().fill(Color::rgb(229, 229, 229)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}), Alignment::bottom());
-    View plus = CalmIcon(SVGIcon::plus(), 13, 1.8).foregroundStyle(kMessagesGrey).frame(20, 20).background(Shape::circle().fill(Color::black(0.06)));
+                      .overlay(Shape::rect().fill(MessagesApp::rule()).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}), Alignment::bottom());
+    View plus = CalmIcon(SVGIcon::plus(), 13, 1.8).foregroundStyle(kMessagesGrey).frame(20, 20).background(Shape::circle().fill(MessagesApp::chip()));
     return VStack(HAlign::Center, 0,
                   {header, Spacer(),
                    Text(LinuxReading::of(QStringLiteral("iMessage \u00B7 Today 9:14 AM"))).font(vignetteFont(11)).foregroundStyle(kMessagesGrey).padding(Edge::Bottom, 8),
@@ -116,7 +117,7 @@ View pane(const QString& text, double selection, const std::function<void(const 
                    bubble(QStringLiteral("Good! Pricing slide is almost done."), true).padding(Edge::Top, 8),
                    HStack(VAlign::Bottom, 8, {plus, messageField(text, selection, messageFrame)}).padding(12)})
         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
-        .background(ColorView(Color::white()));
+        .background(ColorView(MessagesApp::light()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/onboarding/demo_pieces.h"
+#include "app/onboarding/film_palette.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/vignettes.h"
 #include "ui/draw/shape.h"
@@ -12,11 +13,11 @@ using design::SVGIcon;
 
 namespace {
 
-const Color kChatText = Color::rgb(17, 27, 33);
-const Color kSecondary = Color::rgb(102, 119, 129);
-const Color kIconGrey = Color::rgb(84, 101, 111);
-const Color kPanel = Color::rgb(240, 242, 245);
-const Color kAccent = Color::rgb(37, 211, 102);
+const Color kChatText = Messenger::ink();
+const Color kSecondary = Messenger::secondary();
+const Color kIconGrey = Messenger::icon();
+const Color kPanel = Messenger::panel();
+const Color kAccent = Messenger::accent();
 
 struct Chat {
     QString name;
@@ -27,15 +28,15 @@ struct Chat {
 };
 
 const Chat kChats[] = {
-    {QStringLiteral("Mamá"), QStringLiteral("¿Vienes a cenar hoy? Hice ají de ga\u2026"), QStringLiteral("7:12 PM"), Color::rgb(37, 161, 142), true},
-    {QStringLiteral("Lucía"), QStringLiteral("Jaja sí, el viernes va"), QStringLiteral("6:48 PM"), Color::rgb(111, 123, 208), false},
-    {QStringLiteral("Familia"), QStringLiteral("Papá: Foto"), QStringLiteral("5:30 PM"), Color::rgb(224, 164, 58), false},
-    {QStringLiteral("Tomás"), QStringLiteral("Te mandé el link"), QStringLiteral("Yesterday"), Color::rgb(217, 102, 125), false},
+    {QStringLiteral("Mamá"), QStringLiteral("¿Vienes a cenar hoy? Hice ají de ga\u2026"), QStringLiteral("7:12 PM"), Messenger::avatarMother(), true},
+    {QStringLiteral("Lucía"), QStringLiteral("Jaja sí, el viernes va"), QStringLiteral("6:48 PM"), Messenger::avatarFriend(), false},
+    {QStringLiteral("Familia"), QStringLiteral("Papá: Foto"), QStringLiteral("5:30 PM"), Messenger::avatarFamily(), false},
+    {QStringLiteral("Tomás"), QStringLiteral("Te mandé el link"), QStringLiteral("Yesterday"), Messenger::avatarBrother(), false},
 };
 
 View avatar(const QString& letter, const Color& color, double size)
 {
-    return Text(letter).font(vignetteFont(14, FontWeight::Bold)).foregroundStyle(Color::white()).frame(size, size).background(Shape::circle().fill(color));
+    return Text(letter).font(vignetteFont(14, FontWeight::Bold)).foregroundStyle(Messenger::light()).frame(size, size).background(Shape::circle().fill(color));
 }
 
 View chat(const Chat& c)
@@ -54,7 +55,7 @@ View chat(const Chat& c)
 View chatSidebar()
 {
     return VStack(HAlign::Center, 16,
-                  {CalmIcon(OBIcons::message(), 16, 1.6).foregroundStyle(Color::rgb(29, 170, 97)).frame(30, 30).background(Shape::circle().fill(Color::rgb(217, 253, 211))),
+                  {CalmIcon(OBIcons::message(), 16, 1.6).foregroundStyle(Messenger::chatsIcon()).frame(30, 30).background(Shape::circle().fill(Messenger::chatsIconDisc())),
                    CalmIcon(SVGIcon::settings(), 17, 1.5), CalmIcon(SVGIcon::snippets(), 16, 1.5), Spacer()})
         .foregroundStyle(kIconGrey)
         .padding(Edge::Top, 50)
@@ -81,7 +82,7 @@ View chatList()
     column.push_back(Spacer(0));
     return VStack(HAlign::Leading, 0, std::move(column))
         .frame({.minWidth = 214, .maxWidth = 214, .maxHeight = kInfinity})
-        .background(ColorView(Color::white()));
+        .background(ColorView(Messenger::light()));
 }
 
 View openChat(const std::optional<QString>& reply, double t)
@@ -103,27 +104,27 @@ View openChat(const std::optional<QString>& reply, double t)
                    .font(vignetteFont(11, FontWeight::Medium))
                    .foregroundStyle(kIconGrey)
                    .padding(EdgeInsets{4, 9, 4, 9})
-                   .background(Shape::roundedRect(6).fill(Color::white()))
+                   .background(Shape::roundedRect(6).fill(Messenger::light()))
                    .frame({.maxWidth = kInfinity});
     View bubble = Text(message)
                       .foregroundStyle(kChatText)
                       .fixedSize(false, true)
                       .padding(EdgeInsets{6, 9, 6, 9})
-                      .background(Shape::roundedRect(8).fill(Color::white()))
+                      .background(Shape::roundedRect(8).fill(Messenger::light()))
                       .frame({.maxWidth = 260, .alignment = Alignment::leading()});
     View messages = ZStack(Alignment::bottomLeading(),
-                           {ColorView(Color::rgb(239, 234, 226)), VStack(HAlign::Leading, 10, {day, bubble}).padding(14)})
+                           {ColorView(Messenger::wallpaper()), VStack(HAlign::Leading, 10, {day, bubble}).padding(14)})
                         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
     View content = reply ? Text(*reply).font(vignetteFont(14)).foregroundStyle(kChatText).fixedSize(false, true)
                          : HStack(VAlign::Center, 0,
                                   {Caret(17, kChatText, t), Text(QStringLiteral("Type a message")).font(vignetteFont(14)).foregroundStyle(kSecondary)});
     View field = HStack(VAlign::Center, 0, {content, Spacer(0)})
                      .padding(EdgeInsets{9, 14, 9, 14})
-                     .background(Shape::roundedRect(20).fill(Color::white()));
+                     .background(Shape::roundedRect(20).fill(Messenger::light()));
     View composer = HStack(VAlign::Center, 10,
                            {CalmIcon(SVGIcon::plus(), 18, 1.6), CalmIcon(OBIcons::help(), 17, 1.6), field,
                             CalmIcon(reply ? SVGIcon::arrowRight() : SVGIcon::mic(), 15, 1.8)
-                                .foregroundStyle(Color::white())
+                                .foregroundStyle(Messenger::light())
                                 .frame(34, 34)
                                 .background(Shape::circle().fill(kAccent))})
                         .foregroundStyle(kIconGrey)
@@ -138,11 +139,11 @@ View MessengerVignette(const std::optional<QString>& reply, double t)
 {
     return ZStack(Alignment::topLeading(),
                   {HStack(VAlign::Center, 0,
-                          {chatSidebar(), chatList(), Shape::rect().fill(Color::rgb(233, 237, 239)).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
+                          {chatSidebar(), chatList(), Shape::rect().fill(Messenger::divider()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
                            openChat(reply, t)}),
                    TrafficLights(11).padding(13)})
         .frame(600, 340)
-        .background(ColorView(Color::white()))
+        .background(ColorView(Messenger::light()))
         .clipShape(Shape::roundedRect(12));
 }
 
