@@ -1,5 +1,6 @@
 #include "app/practice/learn_cards.h"
 
+#include "app/onboarding/film_palette.h"
 #include "app/practice/lesson_palette.h"
 #include "app/components/banner_glass.h"
 #include "app/design/svg_icon.h"
@@ -53,9 +54,9 @@ View cardFrame(View content)
 }
 
 namespace Slack {
-Color sidebar() { return LessonPalette::chatSidebar(); }
-Color ink() { return LessonPalette::chatInk(); }
-Color grey() { return LessonPalette::chatGrey(); }
+Color sidebar() { return onboarding::TeamChat::sidebar(); }
+Color ink() { return onboarding::TeamChat::ink(); }
+Color grey() { return onboarding::TeamChat::muted(); }
 } // namespace Slack
 
 View slackSidebar()
@@ -64,16 +65,16 @@ View slackSidebar()
                           .font(Font::system(14, FontWeight::Black))
                           .foregroundStyle(Slack::sidebar())
                           .frame(30, 30)
-                          .background(Shape::roundedRect(7).fill(LessonPalette::chatTile()))
+                          .background(Shape::roundedRect(7).fill(onboarding::TeamChat::light()))
                           .padding(4)
-                          .overlay(Shape::roundedRect(9).strokeBorder(LessonPalette::chatTileRing(), 2));
+                          .overlay(Shape::roundedRect(9).strokeBorder(onboarding::TeamChat::workspaceRing(), 2));
     return VStack(HAlign::Center, 14, {
                tile,
                CalmIcon(SVGIcon::home(), 16, 1.6)
-                   .foregroundStyle(LessonPalette::chatIconOn())
+                   .foregroundStyle(onboarding::TeamChat::light())
                    .frame(30, 26)
-                   .background(Shape::roundedRect(7).fill(LessonPalette::chatIconOnFill())),
-               CalmIcon(onboarding::OBIcons::message(), 16, 1.6).foregroundStyle(LessonPalette::chatIconOff()),
+                   .background(Shape::roundedRect(7).fill(onboarding::TeamChat::sidebarSelection())),
+               CalmIcon(onboarding::OBIcons::message(), 16, 1.6).foregroundStyle(onboarding::TeamChat::sidebarIcon()),
                Spacer(),
            })
         .padding(Edge::Top, 16)
@@ -90,13 +91,13 @@ View slackComposer(const SlackCardSpec& spec)
                          practiceLabel(QStringLiteral("B"), 12, FontWeight::Semibold, Slack::grey()),
                          practiceLabel(QStringLiteral("I"), 12, FontWeight::Semibold, Slack::grey()),
                          practiceLabel(QStringLiteral("S"), 12, FontWeight::Semibold, Slack::grey()),
-                         ColorView(LessonPalette::chatToolbarRule()).frame(1, 14),
+                         ColorView(onboarding::TeamChat::toolbarRule()).frame(1, 14),
                          CalmIcon(SVGIcon::link(), 14, 1.6).foregroundStyle(Slack::grey()),
                          Spacer(),
                      })
                          .padding(Edge::Horizontal, 10)
                          .frame(std::nullopt, 28)
-                         .background(ColorView(LessonPalette::chatToolbar()));
+                         .background(ColorView(onboarding::TeamChat::toolbar()));
     std::vector<View> layers{PracticeField({spec.text, spec.handle, 15, 4, prompt}).frame(std::nullopt, 44)};
     if (empty && focused)
         layers.push_back(practiceLabel(prompt, 15, FontWeight::Regular, LessonPalette::chatPrompt()).padding(Edge::Leading, 2).allowsHitTesting(false));
@@ -107,15 +108,15 @@ View slackComposer(const SlackCardSpec& spec)
                              .allowsHitTesting(false));
     const View writing = ZStack(Alignment::topLeading(), std::move(layers)).padding(EdgeInsets{10, 12, 0, 12});
     const View send = SVGPathShape(kSendGlyph, QRectF(0, 0, 20, 20))
-                          .fill(empty ? Slack::grey() : LessonPalette::chatSendGlyph())
+                          .fill(empty ? Slack::grey() : onboarding::TeamChat::light())
                           .frame(14, 14)
                           .frame(30, 24)
-                          .background(Shape::roundedRect(5).fill(empty ? Color::clear() : LessonPalette::chatSend()));
+                          .background(Shape::roundedRect(5).fill(empty ? Color::clear() : onboarding::TeamChat::send()));
     const View bottom = HStack(VAlign::Center, 12, {
                             CalmIcon(SVGIcon::plus(), 13, 1.8)
                                 .foregroundStyle(Slack::grey())
                                 .frame(20, 20)
-                                .background(Shape::circle().fill(LessonPalette::chatPlusDisc())),
+                                .background(Shape::circle().fill(onboarding::TeamChat::plusDisc())),
                             practiceLabel(QStringLiteral("Aa"), 11, FontWeight::Semibold, Slack::grey()),
                             Spacer(),
                             send,
@@ -124,7 +125,7 @@ View slackComposer(const SlackCardSpec& spec)
                             .frame(std::nullopt, 32);
     const Shape edge = Shape::roundedRect(8);
     return focusesBox(VStack(HAlign::Center, 0, {bar, writing, bottom})
-                          .overlay(edge.strokeBorder(focused ? Slack::grey() : LessonPalette::fieldEdge(), 1))
+                          .overlay(edge.strokeBorder(focused ? Slack::grey() : onboarding::TeamChat::composerEdge(), 1))
                           .clipShape(edge),
                       spec.handle);
 }
@@ -149,13 +150,13 @@ View SlackPracticeCard(const SlackCardSpec& spec)
                               })
                                   .padding(Edge::Horizontal, 16)
                                   .frame(std::nullopt, 48),
-                              LessonPalette::chatHeaderRule());
+                              onboarding::TeamChat::headerRule());
     const StyledText senderLine = StyledText(TextRun{sender + QStringLiteral("  "), Font::system(14, FontWeight::Black)})
                                   + StyledText(TextRun{QStringLiteral("10:42 AM"), Font::system(11.5), std::nullopt, false, Slack::grey()});
     const View message = HStack(VAlign::Top, 10, {
                              practiceLabel(sender.left(1), 15, FontWeight::Bold, LessonPalette::onAvatar())
                                  .frame(36, 36)
-                                 .background(Shape::roundedRect(8).fill(LessonPalette::colleagueA())),
+                                 .background(Shape::roundedRect(8).fill(onboarding::TeamChat::colleague())),
                              VStack(HAlign::Leading, 3, {
                                  Text(senderLine).foregroundStyle(Slack::ink()),
                                  practiceLabel(LearnCards::greeting(spec.name), 15, FontWeight::Regular, Slack::ink()).fixedSize(false, true),
@@ -175,14 +176,14 @@ View MailPracticeCard(const MailCardSpec& spec)
     const View titleBar = ruled(HStack(VAlign::Center, 12, {
                                     onboarding::TrafficLights(11),
                                     SVGPathShape(kSendGlyph, QRectF(0, 0, 20, 20))
-                                        .stroke(LessonPalette::sendStroke(),
+                                        .stroke(onboarding::MailApp::send(),
                                                 StrokeStyle{.lineWidth = 1.6, .cap = Qt::FlatCap, .join = Qt::RoundJoin})
                                         .frame(16, 16)
                                         .padding(Edge::Leading, 6),
                                     components::AppIconImage(QStringLiteral("Mail"), 18),
                                     practiceLabel(QStringLiteral("Launch plan"), 13, FontWeight::Bold, LessonPalette::titleInk()),
                                     Spacer(),
-                                    CalmIcon(SVGIcon::link(), 15, 1.6).foregroundStyle(LessonPalette::toolIcon()),
+                                    CalmIcon(SVGIcon::link(), 15, 1.6).foregroundStyle(onboarding::MailApp::grey()),
                                 })
                                     .padding(Edge::Horizontal, 16)
                                     .frame(std::nullopt, 48)
@@ -194,9 +195,9 @@ View MailPracticeCard(const MailCardSpec& spec)
                          .frame(std::nullopt, 44),
                      line, 18);
     };
-    const View chip = practiceLabel(PracticeLessons::People::colleagueBFull, 14, FontWeight::Regular, LessonPalette::chipInk())
+    const View chip = practiceLabel(PracticeLessons::People::colleagueBFull, 14, FontWeight::Regular, onboarding::MailApp::chipInk())
                           .padding(EdgeInsets{2, 7, 2, 7})
-                          .background(Shape::roundedRect(5).fill(LessonPalette::chipFill()));
+                          .background(Shape::roundedRect(5).fill(onboarding::MailApp::chipFill()));
     const View body = ZStack(Alignment::center(), {
                           PracticeField({spec.text, spec.handle, 15, 9, QStringLiteral("Email body")}).padding(EdgeInsets{14, 18, 14, 18}),
                           spec.overlay.allowsHitTesting(false),

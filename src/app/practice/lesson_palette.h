@@ -14,41 +14,17 @@ inline Color window() { return Color::white(); }
 inline Color windowEdge() { return Color::black(0.06); }
 inline Color windowShadow() { return Color::black(0.45); }
 inline Color onAvatar() { return Color::white(); }
-inline Color fieldEdge() { return Color::rgb(187, 186, 187); }
 inline Color boxEdge() { return Color::black(0.22); }
 
-// The team chat.
-inline Color chatSidebar() { return Color::rgb(63, 14, 64); }
-inline Color chatInk() { return Color::rgb(29, 28, 29); }
-inline Color chatGrey() { return Color::rgb(97, 96, 97); }
-inline Color chatInkSoft() { return Color::hex(QStringLiteral("1D1C1D")); }
-inline Color chatGreySoft() { return Color::hex(QStringLiteral("616061")); }
-inline Color chatTile() { return Color::white(); }
-inline Color chatTileRing() { return Color::white(0.55); }
-inline Color chatIconOn() { return Color::white(); }
-inline Color chatIconOnFill() { return Color::white(0.2); }
-inline Color chatIconOff() { return Color::white(0.75); }
-inline Color chatToolbar() { return Color::rgb(248, 248, 248); }
-inline Color chatToolbarRule() { return Color::rgb(221, 221, 221); }
+// The team chat (the rest of its colours are the onboarding film's).
 inline Color chatPrompt() { return Color::rgb(134, 134, 134); }
-inline Color chatSend() { return Color::rgb(0, 122, 90); }
-inline Color chatSendGlyph() { return Color::white(); }
-inline Color chatPlusDisc() { return Color::rgb(235, 235, 235); }
-inline Color chatHeaderRule() { return Color::rgb(226, 226, 226); }
-inline Color chatHeaderRuleSoft() { return Color::hex(QStringLiteral("E2E2E2")); }
-inline Color colleagueA() { return Color::rgb(232, 145, 45); }
-inline Color colleagueASoft() { return Color::hex(QStringLiteral("E8912D")); }
 inline Color colleagueB() { return Color::hex(QStringLiteral("7C5CBF")); }
 
 // Mail, messages and notes.
 inline Color titleInk() { return Color::hex(QStringLiteral("1D1D1F")); }
 inline Color titleBar() { return Color::hex(QStringLiteral("F6F6F6")); }
 inline Color rule() { return Color::hex(QStringLiteral("E5E5E5")); }
-inline Color sendStroke() { return Color::hex(QStringLiteral("0A84FF")); }
-inline Color toolIcon() { return Color::hex(QStringLiteral("86868B")); }
 inline Color fieldLabel() { return Color::hex(QStringLiteral("6E6E73")); }
-inline Color chipInk() { return Color::hex(QStringLiteral("0B63CE")); }
-inline Color chipFill() { return Color::hex(QStringLiteral("E5F0FF")); }
 inline Color subjectInk() { return Color::hex(QStringLiteral("1D1C1D")); }
 inline Color hint() { return Color::hex(QStringLiteral("8E8E93")); }
 inline Color bubble() { return Color::hex(QStringLiteral("E9E9EB")); }
@@ -62,9 +38,8 @@ inline Color keyLabel() { return Color::rgb(110, 110, 115); }
 inline Color litKeyLabel() { return Color::rgb(14, 127, 95); }
 inline Color hintCaption() { return Color::rgb(29, 28, 29); }
 
-// The practice box's text and selection.
+// The practice box's text.
 inline Color boxText() { return Color::rgb(29, 28, 29); }
-inline Color boxSelection() { return Color::rgb(69, 240, 188, 0.45); }
 
 // The first-run film and the keep-or-undo note on their dark grounds.
 inline Color filmBubble() { return Color::rgb(46, 51, 54); }

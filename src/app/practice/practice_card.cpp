@@ -1,4 +1,5 @@
 #include "app/practice/practice_card.h"
+#include "app/onboarding/film_palette.h"
 #include "app/practice/lesson_palette.h"
 #include "core/text/linux_reading.h"
 
@@ -23,13 +24,13 @@ namespace {
 
 const Color& ink()
 {
-    static const Color c = LessonPalette::chatInkSoft();
+    static const Color c = onboarding::TeamChat::ink();
     return c;
 }
 
 const Color& grey()
 {
-    static const Color c = LessonPalette::chatGreySoft();
+    static const Color c = onboarding::TeamChat::muted();
     return c;
 }
 
@@ -81,10 +82,10 @@ View titleBar(const QString& icon, const QString& title)
 
 std::vector<View> mail(const PracticeCardSpec& spec, const PracticeChrome::Mail& m)
 {
-    const View chip = practiceLabel(m.to, 13, FontWeight::Regular, LessonPalette::chipInk())
+    const View chip = practiceLabel(m.to, 13, FontWeight::Regular, onboarding::MailApp::chipInk())
                           .padding(Edge::Horizontal, 6)
                           .padding(Edge::Vertical, 2)
-                          .background(Shape::roundedRect(5).fill(LessonPalette::chipFill()));
+                          .background(Shape::roundedRect(5).fill(onboarding::MailApp::chipFill()));
     return {
         titleBar(QStringLiteral("Mail"), m.subject),
         bottomRule(HStack(VAlign::Center, 6, {practiceLabel(QStringLiteral("To:"), 13, FontWeight::Regular, LessonPalette::fieldLabel()), chip, Spacer()})
@@ -100,7 +101,7 @@ std::vector<View> mail(const PracticeCardSpec& spec, const PracticeChrome::Mail&
 // The sender of the lesson that reads a message gets the purple avatar.
 View avatar(const QString& from)
 {
-    const Color fill = from == PracticeLessons::People::colleagueB ? LessonPalette::colleagueB() : LessonPalette::colleagueASoft();
+    const Color fill = from == PracticeLessons::People::colleagueB ? LessonPalette::colleagueB() : onboarding::TeamChat::colleague();
     return practiceLabel(from.left(1), 14, FontWeight::Bold, LessonPalette::onAvatar())
         .frame(32, 32)
         .background(Shape::roundedRect(7).fill(fill));
@@ -117,7 +118,7 @@ std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slac
                                               practiceLabel(QStringLiteral("# ") + s.channel, 14, FontWeight::Black, ink()), Spacer()})
                        .padding(Edge::Horizontal, 14)
                        .frame(std::nullopt, 40),
-                   LessonPalette::chatHeaderRuleSoft()),
+                   onboarding::TeamChat::headerRule()),
         HStack(VAlign::Top, 10, {
                    avatar(s.from),
                    VStack(HAlign::Leading, 3, {
@@ -132,7 +133,7 @@ std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slac
         field(spec, {46, 14.5, 4, prompt, prompt})
             .padding(Edge::Horizontal, 12)
             .padding(Edge::Vertical, 10)
-            .overlay(Shape::roundedRect(8).strokeBorder(focused ? grey() : LessonPalette::fieldEdge(), 1))
+            .overlay(Shape::roundedRect(8).strokeBorder(focused ? grey() : onboarding::TeamChat::composerEdge(), 1))
             .padding(Edge::Horizontal, 12)
             .padding(Edge::Bottom, 12),
     };

@@ -1,5 +1,6 @@
 #include "app/practice/practice_text.h"
 
+#include "app/design/calm.h"
 #include "app/practice/lesson_palette.h"
 #include "app/practice/practice_scenario.h"
 #include "ui/interact/editor_access.h"
@@ -40,7 +41,7 @@ const Color& text()
 
 const Color& selection()
 {
-    static const Color c = LessonPalette::boxSelection();
+    static const Color c = design::Calm::mintBright().opacity(0.45);
     return c;
 }
 
