@@ -140,8 +140,7 @@ namespace Panes {
 inline ui::Color iconGlow() { return ui::Color::black(0.55); }
 inline ui::Color iconTop() { return ui::Color::rgb(35, 40, 43); }
 inline ui::Color iconBottom() { return ui::Color::rgb(21, 24, 26); }
-inline ui::Color edge() { return ui::Color::white(0.1); }
-inline ui::Color iconShadow() { return ui::Color::black(0.6); }
+inline ui::Color dropShadow() { return ui::Color::black(0.6); }
 inline ui::Color cardShadow() { return ui::Color::black(0.5); }
 inline ui::Color room() { return ui::Color::rgb(42, 33, 27); }
 inline ui::Color door() { return ui::Color::rgb(92, 70, 48, 0.55); }

@@ -64,13 +64,13 @@ View VaultPane(bool shackle, std::optional<double> fixedTime)
                                  .fill(Paint(LinearGradient{{{Panes::iconTop(), 0}, {Panes::iconBottom(), 1}},
                                                             UnitPoint{0.3, 0},
                                                             UnitPoint{0.7, 1}}))
-                                 .overlay(Shape::roundedRect(56).strokeBorder(Panes::edge(), 1))
+                                 .overlay(Shape::roundedRect(56).strokeBorder(OB::edge(), 1))
                                  .overlay(MintMark().frame(120, 67))
                                  .frame(240, 240)
-                                 .shadow(Panes::iconShadow(), 45, 0, 40);
+                                 .shadow(Panes::dropShadow(), 45, 0, 40);
                   View badge = Shape::roundedRect(22)
                                    .fill(OB::card())
-                                   .overlay(Shape::roundedRect(22).strokeBorder(Panes::edge(), 1))
+                                   .overlay(Shape::roundedRect(22).strokeBorder(OB::edge(), 1))
                                    .overlay(lockGlyph(shackle, lock))
                                    .frame(76, 76)
                                    .shadow(Panes::cardShadow(), 20, 0, 18)
@@ -101,7 +101,7 @@ View PaintingPane(std::optional<double> fixedTime)
                })
             .frame(520, 405)
             .clipped()
-            .shadow(Panes::iconShadow(), 35, 0, 30)
+            .shadow(Panes::dropShadow(), 35, 0, 30)
             .offset(0, -5 * f);
     };
     return ZStack(Alignment::topLeading(),
