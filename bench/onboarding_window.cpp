@@ -54,8 +54,8 @@ OnboardingModel::Report noReport()
 
 void quiet(OnboardingModel& model)
 {
-    model.preset.micLevel = 0.4f;
-    model.preset.devices = QList<AudioInputDevice>{{1, QStringLiteral("builtin"), QStringLiteral("Built-in"), true, false}};
+    model.setScenario({.devices = QList<AudioInputDevice>{{1, QStringLiteral("builtin"), QStringLiteral("Built-in"), true, false}},
+                       .micLevel = 0.4f});
 }
 
 void BM_OnboardingFirstFrame(benchmark::State& state)

@@ -1,6 +1,5 @@
 #include "app/home/home_side_column.h"
 
-#include "app/components/hover_actions.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
 #include "app/design/typography.h"
@@ -92,8 +91,7 @@ View ProfileGlyph()
 View SideCard(const QString& label, bool fillsHeight, std::function<void()> action, View content)
 {
     return EnvironmentReader([=](const Environment& env) {
-        const std::optional<components::HoverQA>& qa = env.get(components::hoverQAKey());
-        const bool forced = env.isSnapshot && qa && qa->tooltip && *qa->tooltip == label;
+        const bool forced = env.isSnapshot && homeScenario(env).cardHover == label;
         auto face = [content, fillsHeight, forced](bool hover) {
             const Shape shape = Shape::roundedRect(16);
             return content.padding(24)

@@ -202,7 +202,7 @@ std::optional<View> stageCard(const HomeStage::Pick& pick, const StageActions& a
         return b.body();
     }
     case Kind::news: {
-        const std::optional<StageNews>& news = memory.news();
+        const std::optional<StageNews>& news = memory.scenario().news;
         if (!news)
             return std::nullopt;
         GalleryBanner b = banner(QStringLiteral("why"), 0.5, 0.1);

@@ -56,10 +56,11 @@ int wrapTrick(qint64 index)
 
 } // namespace
 
-StageMemory::StageMemory(DefaultsStore defaults, bool dryRun, Calendar calendar)
+StageMemory::StageMemory(DefaultsStore defaults, bool dryRun, Calendar calendar, StageScenario scenario)
     : m_defaults(std::move(defaults))
     , m_dryRun(dryRun)
     , m_calendar(std::move(calendar))
+    , m_scenario(std::move(scenario))
 {
     if (m_dryRun)
         return;
@@ -108,27 +109,9 @@ void StageMemory::setPlaying(std::optional<std::pair<Fold, QDateTime>> playing)
     Q_EMIT changed();
 }
 
-void StageMemory::setQaPick(std::optional<Pick> pick)
+void StageMemory::setScenario(StageScenario scenario)
 {
-    m_qaPick = std::move(pick);
-    Q_EMIT changed();
-}
-
-void StageMemory::setQaTipsOnly(bool on)
-{
-    m_qaTipsOnly = on;
-    Q_EMIT changed();
-}
-
-void StageMemory::setQaDrawTime(std::optional<double> seconds)
-{
-    m_qaDrawTime = seconds;
-    Q_EMIT changed();
-}
-
-void StageMemory::setNews(std::optional<StageNews> news)
-{
-    m_news = std::move(news);
+    m_scenario = std::move(scenario);
     Q_EMIT changed();
 }
 
@@ -289,10 +272,10 @@ std::optional<HomeStage::Fold> StageMemory::updateFold(const MainModel& model) c
 
 QList<HomeStage::Pick> StageMemory::queue(const MainModel& model, const QDateTime& now) const
 {
-    if (m_qaPick)
-        return {*m_qaPick};
+    if (m_scenario.pick)
+        return {*m_scenario.pick};
     const QList<Tip> offered = tips(model, now);
-    if (m_qaTipsOnly) {
+    if (m_scenario.tipsOnly) {
         QList<Pick> tipPicks;
         for (const Tip tip : offered)
             tipPicks.append(Pick::tipCard(tip));
@@ -303,7 +286,8 @@ QList<HomeStage::Pick> StageMemory::queue(const MainModel& model, const QDateTim
     if (!profile.unlockedAt && profileRevealed())
         profile.unlockedAt = HomeFacts::distantPast();
     const std::optional<Fold> update = updateFold(model);
-    const bool newsWaiting = m_news && !m_newsDismissed.contains(m_news->id);
+    const std::optional<StageNews>& news = m_scenario.news;
+    const bool newsWaiting = news && !m_newsDismissed.contains(news->id);
     const bool profileReady = model.snapshot().profile.has_value();
     const FoldState updateState = update ? state(*update) : FoldState{};
     const bool progressHidden = m_progressLater && now < *m_progressLater;
@@ -313,9 +297,9 @@ QList<HomeStage::Pick> StageMemory::queue(const MainModel& model, const QDateTim
 
 QList<HomeStage::Pick> StageMemory::deck(const MainModel& model, const QDateTime& now) const
 {
-    if (m_qaPick)
-        return {*m_qaPick};
-    if (m_qaTipsOnly)
+    if (m_scenario.pick)
+        return {*m_scenario.pick};
+    if (m_scenario.tipsOnly)
         return HomeStage::deck(queue(model, now), std::nullopt, std::nullopt);
     const bool trickOn = TovikSettings::commandModeEnabled()
                          && (model.teach().commandModeTaught() || model.usedCommandMode());
@@ -327,7 +311,7 @@ QList<HomeStage::Pick> StageMemory::deck(const MainModel& model, const QDateTime
 std::optional<HomeStage::Pick> StageMemory::current(const MainModel& model, const QDateTime& now)
 {
     const QList<Pick> cards = deck(model, now);
-    if (!m_qaPick && !m_qaTipsOnly && !m_slotNow) {
+    if (!m_scenario.pick && !m_scenario.tipsOnly && !m_slotNow) {
         if (const std::optional<QString> launch = HomeStage::launchSlot(cards, m_defaults.string(kDeckSlot))) {
             m_slotNow = launch;
             if (!m_dryRun)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/home/home_links.h"
+#include "app/home/home_scenario.h"
 #include "core/insights/calendar.h"
 #include "core/insights/home_stage.h"
 #include "core/settings/defaults_store.h"
@@ -15,22 +16,13 @@ namespace tovik {
 
 class MainModel;
 
-// The news item the stage may offer; only renders and the self-test set one.
-struct StageNews {
-    QString id;
-    QString headline;
-    QString line;
-    QString tryLabel;
-    QString moreLabel;
-    bool operator==(const StageNews&) const = default;
-};
-
 // The home stage's remembered state and its deck: what the user did with each card
 // (revealed, folded away, put off, dismissed, which trick is next, which milestone was
 // waved off, which card was shown last), kept in the settings across launches; the deck
 // rules' inputs gathered from the window's model and the settings; the card shown now and
 // every card action. Main thread only; changed() announces changes. In a dry run nothing
-// of its own is read or written (the shown slot is still read). The window's pages own one.
+// of its own is read or written (the shown slot is still read). The window's pages own one
+// and hand it the stage part of their scenario.
 class StageMemory final : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +32,8 @@ public:
     using Tip = HomeStage::Tip;
 
     // The calendar is the system's unless a test pins one.
-    explicit StageMemory(DefaultsStore defaults, bool dryRun = false, Calendar calendar = Calendar());
+    explicit StageMemory(DefaultsStore defaults, bool dryRun = false, Calendar calendar = Calendar(),
+                         StageScenario scenario = {});
 
     // The number of Command Mode tricks the trick index cycles through.
     static constexpr int trickCount = 7;
@@ -61,16 +54,10 @@ public:
     const std::optional<QString>& slotNow() const { return m_slotNow; }
     int rotation() const { return m_rotation; }
 
-    // Renders and the self-test: one card, tips only, a fixed drawing time of the reveal
-    // card, the news on offer. Never stored.
-    const std::optional<Pick>& qaPick() const { return m_qaPick; }
-    void setQaPick(std::optional<Pick> pick);
-    bool qaTipsOnly() const { return m_qaTipsOnly; }
-    void setQaTipsOnly(bool on);
-    const std::optional<double>& qaDrawTime() const { return m_qaDrawTime; }
-    void setQaDrawTime(std::optional<double> seconds);
-    const std::optional<StageNews>& news() const { return m_news; }
-    void setNews(std::optional<StageNews> news);
+    // What the deck deals in place of its own (one card, tips only, the news on offer).
+    const StageScenario& scenario() const { return m_scenario; }
+    // Only the window's pages call this, when the window takes a new scenario.
+    void setScenario(StageScenario scenario);
 
     // The fold's state as saved in this run, else as stored.
     FoldState state(const Fold& fold) const;
@@ -127,10 +114,7 @@ private:
     QHash<Tip, QDateTime> m_tipsDismissed;
     std::optional<qint64> m_seenEdition;
     std::optional<Fold> m_cardOpen;
-    std::optional<Pick> m_qaPick;
-    std::optional<double> m_qaDrawTime;
-    bool m_qaTipsOnly = false;
-    std::optional<StageNews> m_news;
+    StageScenario m_scenario;
     std::optional<QString> m_slotNow;
     int m_rotation = 0;
     int m_trickIndex = 0;

@@ -171,7 +171,7 @@ View StageView(const StageSpec& spec)
         View area = card ? card->id(key).transition(Transition::opacity()) : EmptyView();
         View stage = ZStack(Alignment::center(), {area})
                          .frame({.maxWidth = kInfinity})
-                         .animation(memory.qaPick() ? std::nullopt : std::optional<Animation>(stageChange()), QVariant(key));
+                         .animation(memory.scenario().pick ? std::nullopt : std::optional<Animation>(stageChange()), QVariant(key));
 
         if (deck.size() >= 2 && current) {
             QStringList slots;

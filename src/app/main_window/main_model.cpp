@@ -114,6 +114,14 @@ MainModel::~MainModel()
     }
 }
 
+void MainModel::setScenario(RenderScenario scenario)
+{
+    scenario.dryRun = m_scenario->dryRun;
+    m_scenario = std::make_shared<const RenderScenario>(std::move(scenario));
+    m_pages->setScenario(*m_scenario);
+    Q_EMIT changed();
+}
+
 void MainModel::go(Route route)
 {
     const Section before = m_route.section;

@@ -170,6 +170,10 @@ public:
     // What this window shows in place of live state (the live program's by default).
     const RenderScenario& scenario() const { return *m_scenario; }
     const SharedScenario& sharedScenario() const { return m_scenario; }
+    // The window shows this scenario from now on, its page models re-seeded from it (the
+    // self-test pins one state after another on the running window). The dry run stays the
+    // window's own: the models made with it keep to it.
+    void setScenario(RenderScenario scenario);
     Account& account() const { return m_account; }
     // Where the window's copies go (none in renders): the invite link's copy uses it too.
     platform::Clipboard* clipboard() const { return m_services.clipboard; }

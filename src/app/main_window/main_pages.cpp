@@ -32,10 +32,15 @@ void linkTricks(HomeLinks& links)
 
 MainPages::MainPages(std::shared_ptr<DictationStore> store, const RenderScenario& scenario)
     : history(store, scenario.dryRun)
-    , stage(TovikSettings::defaults(), scenario.dryRun)
+    , stage(TovikSettings::defaults(), scenario.dryRun, Calendar(), scenario.home.stage)
     , cabinet(store)
 {
     linkTricks(stage.links);
+}
+
+void MainPages::setScenario(const RenderScenario& scenario)
+{
+    stage.setScenario(scenario.home.stage);
 }
 
 } // namespace tovik

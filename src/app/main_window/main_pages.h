@@ -23,6 +23,8 @@ struct RenderScenario;
 // their own models.
 struct MainPages {
     MainPages(std::shared_ptr<DictationStore> store, const RenderScenario& scenario);
+    // Hands each page model its part of a scenario the window takes at run time.
+    void setScenario(const RenderScenario& scenario);
 
     HistoryModel history;  // the history page: search and entries
     InsightsUI insights;   // the insights page: tab, depth, range

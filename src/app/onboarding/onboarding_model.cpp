@@ -82,6 +82,12 @@ OnboardingModel::~OnboardingModel()
     m_filmAhead.reset();
 }
 
+void OnboardingModel::setScenario(OnboardingScenario scenario)
+{
+    m_scenario = std::move(scenario);
+    Q_EMIT changed();
+}
+
 onboarding::FilmAhead& OnboardingModel::filmAhead()
 {
     if (!m_filmAhead)
@@ -93,9 +99,9 @@ MicWatch& OnboardingModel::mic()
 {
     if (!m_mic) {
         std::function<QList<AudioInputDevice>()> devices;
-        if (preset.devices)
-            devices = [list = *preset.devices] { return list; };
-        m_mic = std::make_unique<MicWatch>(devices, preset.micLevel);
+        if (m_scenario.devices)
+            devices = [list = *m_scenario.devices] { return list; };
+        m_mic = std::make_unique<MicWatch>(devices, m_scenario.micLevel);
         connect(m_mic.get(), &MicWatch::changed, this, &OnboardingModel::changed);
     }
     return *m_mic;
@@ -269,8 +275,8 @@ void OnboardingModel::dictationSaved()
 
 std::optional<int> OnboardingModel::measuredSpeed() const
 {
-    if (preset.speed)
-        return preset.speed;
+    if (m_scenario.speed)
+        return m_scenario.speed;
     int words = 0;
     double seconds = 0;
     for (const Practice& p : m_practice) {

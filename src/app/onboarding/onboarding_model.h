@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/onboarding/onboarding_scenario.h"
 #include "app/onboarding/onboarding_step.h"
 #include "app/pipeline/key_monitor.h"
-#include "platform/audio/audio_devices.h"
 #include "ui/view/view.h"
 #include "core/concurrency/life.h"
 #include "core/concurrency/main_timer.h"
@@ -122,7 +122,6 @@ public:
     double toastShownAt = 0; // monotonic seconds; the toast closes itself 5 s later
     bool shortcutSheet = false;
     QString emailBody;
-    std::optional<double> renderTime;
     std::optional<QDateTime> learnStartedAt;
     void setHeardFrom(const QString& source);
     void setHeardWhich(const QString& chat);
@@ -130,14 +129,9 @@ public:
     void setToast(std::optional<OnboardingToast> toast);
     void setShortcutSheet(bool open);
 
-    // What a render or the self-test shows in place of live state; empty in the program.
-    struct Preset {
-        std::optional<int> speed;                                 // the measured speed
-        std::optional<QList<AudioInputDevice>> devices; // the microphones listed
-        std::optional<float> micLevel;                            // the meters' level
-        bool keyLit = false;                                      // the key test's key held
-    };
-    Preset preset;
+    // What a render or the self-test shows in place of live state; the live window's by default.
+    const OnboardingScenario& scenario() const { return m_scenario; }
+    void setScenario(OnboardingScenario scenario);
 
     std::optional<OnboardingController> controller;
     FirstRun* firstRun = nullptr; // the card to open after a first onboarding
@@ -187,6 +181,7 @@ private:
     std::unique_ptr<onboarding::FilmAhead> m_filmAhead;
     std::optional<QString> m_offeredInvite;
     bool m_reduceMotion = false;
+    OnboardingScenario m_scenario;
     Life m_life;
 };
 

@@ -89,7 +89,7 @@ View OnboardingView(OnboardingModel& model)
                              .animation(Animation::spring(0.3, 0.86), true));
     }
     if (model.toast) {
-        const bool still = model.renderTime.has_value();
+        const bool still = model.scenario().renderTime.has_value();
         layers.push_back(ToastCard(*model.toast, model.toastShownAt, still,
                                    [m] { m->setToast(std::nullopt); })
                              .fixedSize(false, true)

@@ -104,7 +104,7 @@ View HeardScreen(OnboardingModel& model)
                                   : View(),
                        })
                     .animation(Animation::spring(0.35, 0.85), model.heardFrom.value_or(QString()));
-    return ZStack({SplitScreen(model, false, left, PaintingPane(model.renderTime)),
+    return ZStack({SplitScreen(model, false, left, PaintingPane(model.scenario().renderTime)),
                    PaneButton(QStringLiteral("Continue"), model.heardFrom.has_value(), [m] {
                        m->saveChoices();
                        m->next();
@@ -240,7 +240,7 @@ View DataScreen(OnboardingModel& model)
                 applyDataChoices(*m, m->keepHistory, *now.share);
         };
         std::vector<View> layers{
-            SplitScreen(*m, true, left, VaultPane(false, m->renderTime)),
+            SplitScreen(*m, true, left, VaultPane(false, m->scenario().renderTime)),
             PaneButton(QStringLiteral("Continue"), s.share.has_value(),
                        [m, state, apply] {
                            if (!state.get().share)

@@ -34,7 +34,7 @@ View ShortcutScreen(OnboardingModel& model)
 {
     KeyTest& key = model.keyTest();
     const TriggerKey trigger = TovikSettings::triggerKey();
-    const bool lit = key.down() || (model.renderTime && model.preset.keyLit);
+    const bool lit = key.down() || (model.scenario().renderTime && model.scenario().keyLit);
     OnboardingModel* m = &model;
     const auto openSheet = [m] { m->setShortcutSheet(true); };
     View card = OBCard(VStack(HAlign::Leading, 0,
@@ -52,7 +52,7 @@ View ShortcutScreen(OnboardingModel& model)
                                              Spacer(),
                                              OBButton({.title = QStringLiteral("No"), .style = OBButtonStyle::secondary, .action = openSheet}),
                                              OBButton({.title = QStringLiteral("Yes"),
-                                                       .enabled = key.held() || model.preset.keyLit,
+                                                       .enabled = key.held() || model.scenario().keyLit,
                                                        .action = [m] { m->next(); }}),
                                          })
                                       .padding(Edge::Top, 20),
@@ -64,7 +64,7 @@ View ShortcutScreen(OnboardingModel& model)
                                         .subtitle = subtitle,
                                         .background = MarkLoops(),
                                         .content = card});
-    if (model.renderTime)
+    if (model.scenario().renderTime)
         return screen;
     // The test follows the stored key again once the sheet has closed.
     return screen.onAppear([m] { startTest(*m); })

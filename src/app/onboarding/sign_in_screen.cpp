@@ -224,7 +224,7 @@ View SignInScreen(OnboardingModel& model)
                           .frame({.minWidth = 640, .maxWidth = 640, .maxHeight = kInfinity}),
                       ZStack(Alignment::leading(),
                              {
-                                 SignInGallery(model.renderTime, &model.galleryStart, [m = &model] { Q_EMIT m->changed(); }, &model.filmAhead()),
+                                 SignInGallery(model.scenario().renderTime, &model.galleryStart, [m = &model] { Q_EMIT m->changed(); }, &model.filmAhead()),
                                  Shape::rect().fill(SignIn::divider()).frame({.minWidth = 1, .maxWidth = 1, .maxHeight = kInfinity}),
                              })
                           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})

@@ -131,7 +131,7 @@ View LearnEmailScreen(OnboardingModel& model)
                 focusSoon(made, live);
             });
         const QString& body = m->emailBody;
-        const View hint = body.isEmpty() ? DoubleTapHint(TovikSettings::triggerKey(), m->renderTime) : View();
+        const View hint = body.isEmpty() ? DoubleTapHint(TovikSettings::triggerKey(), m->scenario().renderTime) : View();
         return CentredScreen(*m, {.title = QStringLiteral("Write an email *hands free*"),
                                   .subtitle = Subtitle(QStringLiteral("Tovik formats it for you and fixes small slips.")),
                                   .bottomButton = continueButton(*m, body),

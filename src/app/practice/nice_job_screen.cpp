@@ -78,7 +78,7 @@ View NiceJobScreen(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
     // A frozen render shows the bars grown; on screen they grow once, as the screen comes.
-    return WithState<bool>(model.renderTime.has_value(), [m](Binding<bool> grown) {
+    return WithState<bool>(model.scenario().renderTime.has_value(), [m](Binding<bool> grown) {
         const QPointer<OnboardingModel> weak(m);
         const LearnScreens::SpeedBars bars = LearnScreens::speedBars(m->measuredSpeed());
         return ZStack(Alignment::topLeading(), {

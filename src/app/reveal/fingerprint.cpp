@@ -271,9 +271,10 @@ void fillStroke(QPainter& painter, const PrintStroke& stroke, const Layout& l, c
 // print at a time, kept at the few scales it is drawn at (at rest and while its seal stamps
 // down, scaled). Each also keeps the image as it was first made: a run played again starts
 // from there (an update's old strokes) instead of drawing them all again.
+// The strokes are held, not only pointed at: a list freed while its image is kept could
+// hand its address to another print, which would then be drawn over the old one's image.
 struct KeptStrokes {
-    const PrintStroke* strokes = nullptr;
-    qsizetype count = 0;
+    QList<PrintStroke> strokes;
     Palette palette = Palette::teal;
     double side = 0;
     int scale = 0;
@@ -284,7 +285,8 @@ struct KeptStrokes {
 
     bool holds(const QList<PrintStroke>& s, Palette p, double sd, int sc) const
     {
-        return strokes == s.constData() && count == s.size() && palette == p && side == sd && scale == sc;
+        return strokes.constData() == s.constData() && strokes.size() == s.size() && palette == p && side == sd
+               && scale == sc;
     }
 };
 
@@ -315,7 +317,7 @@ const QImage& keptStrokes(const QList<PrintStroke>& strokes, Palette palette, do
         if (all.size() >= 3)
             all.erase(all.begin());
         const int pixels = int(std::ceil(side * scale));
-        all.push_back(KeptStrokes{strokes.constData(), strokes.size(), palette, side, scale,
+        all.push_back(KeptStrokes{strokes, palette, side, scale,
                                   QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied), 0, {}, 0});
         it = all.end() - 1;
         it->image.fill(Qt::transparent);

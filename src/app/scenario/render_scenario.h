@@ -7,6 +7,7 @@
 #include "app/home/home_scenario.h"
 #include "app/insights_page/insights_scenario.h"
 #include "app/main_window/setup_tasks.h"
+#include "app/onboarding/onboarding_scenario.h"
 #include "app/practice/practice_scenario.h"
 #include "app/settings/settings_scenario.h"
 #include "core/text/dictionary_suggestions.h"
@@ -53,6 +54,8 @@ struct RenderScenario {
     HomeScenario home;
     PracticeScenario practice;
     SettingsScenario settings;
+    // Held by the onboarding model, which its screens read.
+    OnboardingScenario onboarding;
     // The reveal card drawn at this moment of its reveal, in seconds (not capped).
     std::optional<double> revealDrawTime;
 };

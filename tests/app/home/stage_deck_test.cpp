@@ -116,11 +116,10 @@ TEST_F(StageDeckTest, AReadyProfileFoldIsPutOffThreeTimesAtMost)
 TEST_F(StageDeckTest, ARenderPinsOneCardAndADryRunWritesNothing)
 {
     load();
-    StageMemory dry(defaults(), true);
-    dry.setQaPick(Pick::trick(3));
+    StageMemory dry(defaults(), true, Calendar(), {.pick = Pick::trick(3)});
     EXPECT_EQ(dry.deck(*model, now()), (QList<Pick>{Pick::trick(3)}));
     EXPECT_EQ(dry.current(*model, now()), Pick::trick(3));
-    dry.setQaPick(std::nullopt);
+    dry.setScenario({});
     dry.current(*model, now());
     dry.show(u"tip"_s);
     dry.nextTrick();
@@ -137,7 +136,7 @@ TEST_F(StageDeckTest, ARenderPinsOneCardAndADryRunWritesNothing)
 
     // News is offered only while set and not dismissed.
     StageMemory memory(defaults());
-    memory.setNews(StageNews{u"command-mode"_s, u"h"_s, u"l"_s, u"t"_s, u"m"_s});
+    memory.setScenario({.news = StageNews{u"command-mode"_s, u"h"_s, u"l"_s, u"t"_s, u"m"_s}});
     EXPECT_TRUE(memory.deck(*model, now()).contains(Pick::news()));
     memory.dismissNews(u"command-mode"_s);
     EXPECT_FALSE(memory.deck(*model, now()).contains(Pick::news()));

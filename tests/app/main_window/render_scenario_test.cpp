@@ -1,6 +1,7 @@
 #include "app/scenario/render_scenario.h"
 #include "app/main_window/main_model_fixture.h"
 #include "app/main_window/main_view.h"
+#include "core/concurrency/clock.h"
 #include "ui/access/accessibility.h"
 #include "ui/layout/stack.h"
 #include "ui/render/offscreen.h"
@@ -98,6 +99,37 @@ TEST_F(RenderScenarioTest, TheScenarioAroundAViewWinsOverTheModelsAndNoneIsLive)
     EXPECT_FALSE(renderScenario(env).dryRun);
     env.set(renderScenarioKey(), shown);
     EXPECT_EQ(renderScenario(env).window.setupTaskOpen, SetupTaskKind::handsFree);
+}
+
+// The running window takes a new scenario: the stage deals what it pins, the views show
+// the rest, a later scenario undoes both, and the window's dry run is never given up.
+TEST_F(RenderScenarioTest, ARunningWindowTakesANewScenarioAndKeepsItsDryRun)
+{
+    using HomeStage::Pick;
+    int windowChanges = 0; // counted while the model lives
+    int pageChanges = 0;
+    std::unique_ptr<MainModel> m = window({.dryRun = true});
+    StageMemory& stage = m->pages().stage;
+    const QDateTime now = Clock::current().now();
+    const QList<Pick> own = stage.deck(*m, now);
+    ASSERT_NE(own, (QList<Pick>{Pick::trick(3)}));
+    const QString taskTitle = QStringLiteral("Talk without holding a key");
+    QObject::connect(m.get(), &MainModel::changed, [&windowChanges] { ++windowChanges; });
+    QObject::connect(&stage, &StageMemory::changed, [&pageChanges] { ++pageChanges; });
+
+    m->setScenario({.dryRun = false,
+                    .window = {.setupTaskOpen = SetupTaskKind::handsFree},
+                    .home = {.stage = {.pick = Pick::trick(3)}}});
+    EXPECT_TRUE(m->scenario().dryRun);
+    EXPECT_EQ(stage.deck(*m, now), (QList<Pick>{Pick::trick(3)}));
+    EXPECT_FALSE(framesOf(tree(framed(*m), kWindowWidth), taskTitle).isEmpty());
+    EXPECT_EQ(windowChanges, 1);
+    EXPECT_EQ(pageChanges, 1);
+
+    m->setScenario({});
+    EXPECT_TRUE(m->scenario().dryRun);
+    EXPECT_EQ(stage.deck(*m, now), own);
+    EXPECT_TRUE(framesOf(tree(framed(*m), kWindowWidth), taskTitle).isEmpty());
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(OnboardingModelTest, NextPassesOverTheResultWithoutASpeedAndTheInviteWith
     EXPECT_EQ(signedIn->step(), Step::learnCommand) << "the first step stays";
 
     auto measured = make({Step::learnCommand, Step::niceJob});
-    measured->preset.speed = 184;
+    measured->setScenario({.speed = 184});
     measured->next();
     EXPECT_EQ(measured->step(), Step::niceJob);
 }

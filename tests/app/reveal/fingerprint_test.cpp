@@ -214,5 +214,26 @@ TEST(Fingerprint, ReadiedStrokesShowThePrintOfEveryRun)
     }
 }
 
+// A print whose strokes are gone leaves its kept image behind; the next print, made in one
+// allocation of the same size (which the allocator hands the freed block), is drawn from its
+// own strokes, not over the one before.
+TEST(Fingerprint, APrintMadeWhereAGoneOneLayIsDrawnFromItsOwnStrokes)
+{
+    const auto made = [](double pace) {
+        QList<PrintStroke> list;
+        list.reserve(30);
+        for (int i = 0; i < 30; ++i)
+            list.append(PrintStroke{.seconds = 2, .pace = pace, .soft = 0.2, .wobble = 0.3, .loud = 0.9, .gaps = {},
+                                    .seed = std::uint32_t(i * 104729 + int(pace))});
+        return list;
+    };
+    {
+        const QList<PrintStroke> gone = made(90);
+        onGround(gone, 1, 2, true);
+    }
+    const QList<PrintStroke> next = made(210);
+    EXPECT_LE(tovik::test::imageDifference(onGround(next, 1, 2, true), onGround(next, 1, 2, false), tovik::test::Channels::colour).most, 1);
+}
+
 } // namespace
 } // namespace tovik::test

@@ -16,6 +16,7 @@ class DictationStore;
 class MainModel;
 class SettingsModel;
 struct LibraryPages;
+struct StageScenario;
 } // namespace tovik
 
 namespace tovik::clicktest {
@@ -73,6 +74,8 @@ QList<Check> practiceChecks(ClickContext& c);
 // rows' actions, each with its SKIP line when the history cannot serve it.
 QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe);
 QList<Check> homeRowChecks(ClickContext& c, const HistoryProbe& probe);
+// Changes what the Home stage deals, through the window's scenario as a render pins it.
+void pinStage(MainModel& model, const std::function<void(StageScenario&)>& change);
 // The floating surfaces, over controllers of their own parked off the screen: the pill,
 // the command note and answer card, the moment pop-up.
 // The onboarding window, walked from sign-in to the invite; its build-time lines (the

@@ -50,6 +50,17 @@ std::shared_ptr<DictationStore> openQAStore()
     }
 }
 
+// The window's scenario with the Home page's first row lit, or with no row lit.
+void lightFirstRow(MainModel& model, bool on)
+{
+    std::optional<std::pair<int, components::HoverQA>> lit;
+    if (on)
+        lit = std::pair{0, components::HoverQA{std::nullopt, std::nullopt, true}};
+    RenderScenario scenario = model.scenario();
+    scenario.home.rowHover = std::move(lit);
+    model.setScenario(std::move(scenario));
+}
+
 } // namespace
 
 int runClickTest(const QStringList&)
@@ -90,18 +101,7 @@ int runClickTest(const QStringList&)
                          [&main] { ui::dismissPopup(&main.window().host().runtime()); }, account};
     context.store = store;
     context.shownTask = shownTask;
-    context.lightFirstRow = [&main, scenario](bool on) {
-        ui::ViewHost& host = main.window().host();
-        ui::Environment env = host.environment();
-        // The run's scenario with the first row lit; none: the window's own again.
-        std::shared_ptr<RenderScenario> lit;
-        if (on) {
-            lit = std::make_shared<RenderScenario>(*scenario);
-            lit->home.rowHover = std::pair{0, components::HoverQA{std::nullopt, std::nullopt, true}};
-        }
-        putScenario(env, lit);
-        host.setEnvironment(env);
-    };
+    context.lightFirstRow = [&main](bool on) { lightFirstRow(main.model(), on); };
     std::unique_ptr<ClickDriver> driver;
     int status = 1;
     const auto finish = [&](bool ok) {

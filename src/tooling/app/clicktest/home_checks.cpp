@@ -68,6 +68,13 @@ bool HistoryProbe::dictatedWithin(qint64 seconds, const QDateTime& now) const
                        [&](const DictationRecord& r) { return r.createdAt.secsTo(now) < seconds; });
 }
 
+void pinStage(MainModel& model, const std::function<void(StageScenario&)>& change)
+{
+    RenderScenario scenario = model.scenario();
+    change(scenario.home.stage);
+    model.setScenario(std::move(scenario));
+}
+
 QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe)
 {
     MainModel& m = c.model;
@@ -76,20 +83,20 @@ QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe)
     if (!probe.profileUnlocked()) {
         std::printf("SKIP Home › the Fold (no talker profile on this Mac yet)\n");
         list.append({QStringLiteral("Home › Stage › progress Later"),
-                     [&m, &stage] {
+                     [&m] {
                          m.setSection(S::home);
-                         stage.setQaPick(Pick::progress());
+                         pinStage(m, [](StageScenario& s) { s.pick = Pick::progress(); });
                      },
                      QStringLiteral("Later"), false,
-                     [&m, &stage] { return stage.queue(m, QDateTime::currentDateTime()).isEmpty() || stage.qaPick(); }});
+                     [&m, &stage] { return stage.queue(m, QDateTime::currentDateTime()).isEmpty() || stage.scenario().pick; }});
         return list;
     }
     const Fold profile = Fold::profile();
     const auto playingProfile = [&stage, profile] { return stage.playing() && stage.playing()->first == profile; };
     list.append({QStringLiteral("Home › Stage › Later"),
-                 [&m, &stage, profile] {
+                 [&m, profile] {
                      m.setSection(S::home);
-                     stage.setQaPick(Pick::ready(profile));
+                     pinStage(m, [profile](StageScenario& s) { s.pick = Pick::ready(profile); });
                  },
                  QStringLiteral("Later"), false, [&stage, profile] { return stage.state(profile).laters == 1; }});
     list.append(then(QStringLiteral("Home › Stage › See it opens the profile card"), QStringLiteral("See it"),
@@ -97,9 +104,8 @@ QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe)
                          return playingProfile() && stage.cardOpen() == profile && stage.state(profile).unlockedAt.has_value();
                      }));
     list.append({QStringLiteral("Home › profile card › Play again"),
-                 [&stage, profile] {
-                     stage.setQaDrawTime(5.1);
-                     stage.setQaPick(Pick::open(profile));
+                 [&m, &stage, profile] {
+                     pinStage(m, [profile](StageScenario& s) { s.pick = Pick::open(profile); });
                      stage.setCardOpen(profile);
                  },
                  QStringLiteral("Play again"), false,
@@ -112,7 +118,6 @@ QList<Check> homeProfileChecks(ClickContext& c, const HistoryProbe& probe)
 QList<Check> homeRowChecks(ClickContext& c, const HistoryProbe& probe)
 {
     MainModel& m = c.model;
-    StageMemory& stage = m.pages().stage;
     QWidget& window = c.window;
     QList<Check> list;
     // Six days, not seven: a dictation near the week's edge may leave it before the rows are drawn.
@@ -138,9 +143,9 @@ QList<Check> homeRowChecks(ClickContext& c, const HistoryProbe& probe)
         return check;
     };
     list.append(pressed({QStringLiteral("Home › row › Copy text shows Copied"),
-                         [&m, &stage, light] {
+                         [&m, light] {
                              light();
-                             stage.setQaPick(Pick::numbers());
+                             pinStage(m, [](StageScenario& s) { s.pick = Pick::numbers(); });
                              m.setSection(S::home);
                          },
                          QStringLiteral("Copy text"), false, toastIs(QStringLiteral("Copied"))}));
@@ -164,10 +169,10 @@ QList<Check> homeRowChecks(ClickContext& c, const HistoryProbe& probe)
     list.append({QStringLiteral("Home › Delete's confirm goes with the page"), [&m] { m.setSection(S::insights); },
                  QStringLiteral("Home"), false, [&m, confirming] { return m.section() == S::home && !confirming(); }});
     list.append(pressed({QStringLiteral("Home › row › Copy text again"),
-                         [&stage, light] {
+                         [&m, light] {
                              light();
-                             stage.setQaPick(std::nullopt);
-                             stage.setQaPick(Pick::numbers());
+                             pinStage(m, [](StageScenario& s) { s.pick.reset(); });
+                             pinStage(m, [](StageScenario& s) { s.pick = Pick::numbers(); });
                          },
                          QStringLiteral("Copy text"), false, toastIs(QStringLiteral("Copied"))}));
     list.append(pressed(then(QStringLiteral("Home › row › Report a problem opens the Report modal"), QStringLiteral("Report a problem"),

@@ -114,18 +114,19 @@ QList<Check> mainWindowChecks(ClickContext& c)
     const auto modalGone = [modalShown] { return !modalShown(); };
     using Pick = HomeStage::Pick;
     list.append({QStringLiteral("Home › Stage › news › How it works"),
-                 [&m, &stage] {
+                 [&m] {
                      m.setSection(S::home);
-                     stage.setQaDrawTime(std::nullopt);
-                     stage.setNews(StageNews{QStringLiteral("command-mode"), QStringLiteral("Command Mode is here."),
-                                             LinuxReading::of(QStringLiteral("Select any text, hold fn, and say what to change.")),
-                                             QStringLiteral("Try it"), QStringLiteral("How it works")});
-                     stage.setQaPick(Pick::news());
+                     pinStage(m, [](StageScenario& s) {
+                         s.news = StageNews{QStringLiteral("command-mode"), QStringLiteral("Command Mode is here."),
+                                            LinuxReading::of(QStringLiteral("Select any text, hold fn, and say what to change.")),
+                                            QStringLiteral("Try it"), QStringLiteral("How it works")};
+                         s.pick = Pick::news();
+                     });
                  },
                  QStringLiteral("How it works"), false, modalShown});
     list.append(then(QStringLiteral("Home › How Command Mode works › Close"), QStringLiteral("Close"), modalGone));
-    list.append(then(QStringLiteral("Home › Stage › news › X dismisses"), QStringLiteral("Dismiss"), [&stage] {
-        stage.setNews(std::nullopt);
+    list.append(then(QStringLiteral("Home › Stage › news › X dismisses"), QStringLiteral("Dismiss"), [&m] {
+        pinStage(m, [](StageScenario& s) { s.news.reset(); });
         return true;
     }));
     // The first tip of the queue, noted before its X is clicked.
@@ -137,10 +138,12 @@ QList<Check> mainWindowChecks(ClickContext& c)
         return queue.first().tip;
     };
     list.append({QStringLiteral("Home › Stage › evergreen card › X shows the next card"),
-                 [&m, &stage, tip, firstTip] {
+                 [&m, tip, firstTip] {
                      m.setSection(S::home);
-                     stage.setQaPick(std::nullopt);
-                     stage.setQaTipsOnly(true);
+                     pinStage(m, [](StageScenario& s) {
+                         s.pick.reset();
+                         s.tipsOnly = true;
+                     });
                      *tip = firstTip();
                  },
                  QStringLiteral("Next card"), false, [&stage, tip, firstTip] {
@@ -148,18 +151,20 @@ QList<Check> mainWindowChecks(ClickContext& c)
                      return tip->has_value() && now && *now != **tip && stage.tipsDismissed().contains(**tip);
                  }});
     list.append({QStringLiteral("Home › Stage › Command Mode card › How it works opens the demo"),
-                 [&m, &stage] {
+                 [&m] {
                      m.setSection(S::home);
-                     stage.setQaTipsOnly(false);
-                     stage.setQaPick(Pick::tipCard(HomeStage::Tip::commandMode));
+                     pinStage(m, [](StageScenario& s) {
+                         s.tipsOnly = false;
+                         s.pick = Pick::tipCard(HomeStage::Tip::commandMode);
+                     });
                  },
                  QStringLiteral("How it works"), false, modalShown});
     list.append(then(QStringLiteral("Home › How Command Mode works › Close, from the card"), QStringLiteral("Close"), modalGone));
     const auto fixOpen = [&dictionary] { return dictionary.editor() && dictionary.editor()->fix; };
     list.append({QStringLiteral("Home › Stage › Fix a word opens the Dictionary's fix"),
-                 [&m, &stage] {
+                 [&m] {
                      m.setSection(S::home);
-                     stage.setQaPick(Pick::tipCard(HomeStage::Tip::dictionary));
+                     pinStage(m, [](StageScenario& s) { s.pick = Pick::tipCard(HomeStage::Tip::dictionary); });
                  },
                  QStringLiteral("Fix a word"), false, [&m, fixOpen] { return m.section() == S::dictionary && fixOpen(); }});
     list.append(then(QStringLiteral("Dictionary › Cancel closes the fix from the card"), QStringLiteral("Cancel"),
@@ -168,8 +173,10 @@ QList<Check> mainWindowChecks(ClickContext& c)
     list.append({QStringLiteral("Home › Stage › trick › Next tip"),
                  [&m, &stage, noted] {
                      m.setSection(S::home);
-                     stage.setQaTipsOnly(false);
-                     stage.setQaPick(Pick::trick(0));
+                     pinStage(m, [](StageScenario& s) {
+                         s.tipsOnly = false;
+                         s.pick = Pick::trick(0);
+                     });
                      *noted = stage.trickIndex();
                  },
                  QStringLiteral("Next tip"), false,
@@ -183,10 +190,10 @@ QList<Check> mainWindowChecks(ClickContext& c)
     }));
     list += homeRowChecks(c, probe);
     list.append({QStringLiteral("Home › talker profile card opens Insights"),
-                 [&m, &stage, &c] {
+                 [&m, &c] {
                      c.lightFirstRow(false);
                      m.setReportTarget(std::nullopt);
-                     stage.setQaPick(Pick::numbers());
+                     pinStage(m, [](StageScenario& s) { s.pick = Pick::numbers(); });
                      m.setSection(S::home);
                  },
                  QStringLiteral("Your talker profile"), false, sectionIs(m, S::insights)});
@@ -194,9 +201,8 @@ QList<Check> mainWindowChecks(ClickContext& c)
         list.append(go(c, QStringLiteral("Home › numbers card opens Insights"), S::home, QStringLiteral("Your numbers"),
                        sectionIs(m, S::insights)));
     list.append({QStringLiteral("Home › back to the Stage's rules"),
-                 [&m, &stage] {
-                     stage.setQaPick(std::nullopt);
-                     stage.setQaDrawTime(5.1);
+                 [&m] {
+                     pinStage(m, [](StageScenario& s) { s.pick.reset(); });
                      m.setSection(S::insights);
                  },
                  QStringLiteral("Home"), false, sectionIs(m, S::home)});

@@ -55,6 +55,13 @@ struct OnboardingWalk {
         if (!window)
             open();
     }
+    // Changes what the window shows in place of live state, as a render pins it.
+    void pin(const std::function<void(OnboardingScenario&)>& change)
+    {
+        OnboardingScenario scenario = model().scenario();
+        change(scenario);
+        model().setScenario(std::move(scenario));
+    }
 };
 
 } // namespace
@@ -160,13 +167,10 @@ QList<Check> onboardingChecks(ClickContext& c)
     row(QStringLiteral("Shortcut › tap toast"), [walk] { walk->model().showTapToast(); }, QStringLiteral("Close"),
         [walk] { return !walk->model().toast; });
     row(QStringLiteral("Shortcut › Yes once the key lit"),
-        [walk] {
-            walk->model().preset.keyLit = true;
-            Q_EMIT walk->model().changed();
-        },
+        [walk] { walk->pin([](OnboardingScenario& s) { s.keyLit = true; }); },
         QStringLiteral("Yes"),
         [walk] {
-            walk->model().preset.keyLit = false;
+            walk->pin([](OnboardingScenario& s) { s.keyLit = false; });
             return walk->model().step() == Step::learnMessage;
         });
     row(QStringLiteral("Learn › Skip the message"), {}, QStringLiteral("Skip"), stepIs(Step::learnEmail));
@@ -178,12 +182,12 @@ QList<Check> onboardingChecks(ClickContext& c)
     row(QStringLiteral("Nice job › Continue"),
         [walk] {
             walk->open();
-            walk->model().preset.speed = 180;
+            walk->pin([](OnboardingScenario& s) { s.speed = 180; });
             walk->model().go(Step::niceJob);
         },
         QStringLiteral("Continue"),
         [walk] {
-            walk->model().preset.speed.reset();
+            walk->pin([](OnboardingScenario& s) { s.speed.reset(); });
             return walk->finishes == 2;
         });
     row(QStringLiteral("Invite › Finish"),

@@ -29,12 +29,13 @@ using HomeStage::Pick;
 
 enum class Who { full, today, window };
 
-// One pinned state: the stage's pins go on the model's stage memory, the page's in the
-// scenario; `hoverCard` lights a side card by its label.
+// One pinned state: the page's part of the scenario, which the window takes (its stage
+// part goes to the stage memory), the moment the reveal card is drawn at, and the stage's
+// open card.
 struct Shot {
     StageMemory* stage = nullptr;
     HomeScenario page;
-    std::optional<QString> hoverCard;
+    std::optional<double> drawTime;
 };
 
 struct Entry {
@@ -43,15 +44,6 @@ struct Entry {
     std::function<void(Shot&)> setup;
     std::function<void(MainModel&)> after; // a toast raised once the pins are set
 };
-
-void reset(StageMemory& stage)
-{
-    stage.setQaPick(std::nullopt);
-    stage.setQaDrawTime(std::nullopt);
-    stage.setCardOpen(std::nullopt);
-    stage.setQaTipsOnly(false);
-    stage.setNews(std::nullopt);
-}
 
 components::HoverQA tooltip(const QString& label)
 {
@@ -106,17 +98,17 @@ std::vector<Entry> entries(const Models& m, bool announce)
         s.page.rowHover = std::pair{0, components::HoverQA{std::nullopt, QStringLiteral("More options"), false}};
     });
     add(QStringLiteral("today-card-hover"), Who::today, [](Shot& s) {
-        s.stage->setQaPick(Pick::numbers());
-        s.hoverCard = QStringLiteral("Your talker profile");
+        s.page.stage.pick = Pick::numbers();
+        s.page.cardHover = QStringLiteral("Your talker profile");
     });
     add(QStringLiteral("today-delete"), Who::today, [](Shot& s) { s.page.modal = QStringLiteral("delete"); });
     add(QStringLiteral("today-original"), Who::today, [](Shot& s) { s.page.modal = QStringLiteral("original"); });
     const auto news = [](Shot& s) {
-        s.stage->setNews(StageNews{QStringLiteral("command-mode"), QStringLiteral("Command Mode is here."),
-                                   QStringLiteral("Select any text, hold ") + QStringLiteral("Right Super") +
-                                       QStringLiteral(", and say what to change."),
-                                   QStringLiteral("Try it"), QStringLiteral("How it works")});
-        s.stage->setQaPick(Pick::news());
+        s.page.stage.news = StageNews{QStringLiteral("command-mode"), QStringLiteral("Command Mode is here."),
+                                      QStringLiteral("Select any text, hold ") + QStringLiteral("Right Super") +
+                                          QStringLiteral(", and say what to change."),
+                                      QStringLiteral("Try it"), QStringLiteral("How it works")};
+        s.page.stage.pick = Pick::news();
     };
     add(QStringLiteral("news"), Who::window, news);
     add(QStringLiteral("command-mode"), Who::window, [news](Shot& s) {
@@ -124,21 +116,21 @@ std::vector<Entry> entries(const Models& m, bool announce)
         s.page.modal = QStringLiteral("commandMode");
         s.page.demoStep = 1;
     });
-    add(QStringLiteral("full-none"), Who::full, [](Shot& s) { s.stage->setQaPick(Pick::numbers()); });
+    add(QStringLiteral("full-none"), Who::full, [](Shot& s) { s.page.stage.pick = Pick::numbers(); });
     for (const HomeStage::Tip tip : HomeStage::allTips())
         add(QStringLiteral("tip-") + HomeStage::rawValue(tip), Who::full,
-            [tip](Shot& s) { s.stage->setQaPick(Pick::tipCard(tip)); });
-    add(QStringLiteral("tips-first"), Who::full, [](Shot& s) { s.stage->setQaTipsOnly(true); });
+            [tip](Shot& s) { s.page.stage.pick = Pick::tipCard(tip); });
+    add(QStringLiteral("tips-first"), Who::full, [](Shot& s) { s.page.stage.tipsOnly = true; });
 
     StageMemory& stage = m.full->pages().stage;
     if (stage.links.trick) {
         for (int i = 0; i < StageMemory::trickCount; ++i)
             add(QStringLiteral("trick-%1").arg(i), Who::full, [i](Shot& s) {
-                s.stage->setQaPick(Pick::trick(i));
+                s.page.stage.pick = Pick::trick(i);
                 s.page.trickStep = 1;
             });
         add(QStringLiteral("trick-0-done"), Who::full, [](Shot& s) {
-            s.stage->setQaPick(Pick::trick(0));
+            s.page.stage.pick = Pick::trick(0);
             s.page.trickStep = 2;
         });
     } else {
@@ -150,9 +142,9 @@ std::vector<Entry> entries(const Models& m, bool announce)
         if (w <= words)
             milestone = w;
     if (milestone)
-        add(QStringLiteral("milestone"), Who::full, [w = *milestone](Shot& s) { s.stage->setQaPick(Pick::milestone(w)); });
+        add(QStringLiteral("milestone"), Who::full, [w = *milestone](Shot& s) { s.page.stage.pick = Pick::milestone(w); });
     add(QStringLiteral("tip-narrow-940"), Who::window,
-        [](Shot& s) { s.stage->setQaPick(Pick::tipCard(HomeStage::Tip::dictionary)); });
+        [](Shot& s) { s.page.stage.pick = Pick::tipCard(HomeStage::Tip::dictionary); });
 
     const bool folds = stage.links.foldContent && stage.links.revealCard;
     const std::optional<ProfileUpdate>& update = m.full->home().update;
@@ -164,16 +156,16 @@ std::vector<Entry> entries(const Models& m, bool announce)
         const Fold fold = Fold::update(update->edition);
         add(QStringLiteral("full-updated"), Who::full, [fold](Shot& s) {
             s.page.profileRevealed = true;
-            s.stage->setQaPick(Pick::ready(fold));
+            s.page.stage.pick = Pick::ready(fold);
         });
         for (const std::optional<double> t : {std::optional<double>(), std::optional(0.6), std::optional(1.0), std::optional(1.4),
                                               std::optional(1.8), std::optional(2.2), std::optional(2.6), std::optional(3.2)})
             add(t ? QStringLiteral("full-update-card-") + twoDecimals(*t) : QStringLiteral("full-update-card"), Who::full,
                 [fold, t](Shot& s) {
                     s.page.profileRevealed = true;
-                    s.stage->setQaPick(Pick::open(fold));
+                    s.page.stage.pick = Pick::open(fold);
                     s.stage->setCardOpen(fold);
-                    s.stage->setQaDrawTime(t.value_or(5.1));
+                    s.drawTime = t.value_or(5.1);
                 });
     }
     if (folds && m.today && m.today->home().profile) {
@@ -182,26 +174,26 @@ std::vector<Entry> entries(const Models& m, bool announce)
             add(t ? QStringLiteral("today-profile-card-") + twoDecimals(*t) : QStringLiteral("today-profile-card"), Who::today,
                 [t](Shot& s) {
                     s.page.profileRevealed = true;
-                    s.stage->setQaPick(Pick::open(Fold::profile()));
+                    s.page.stage.pick = Pick::open(Fold::profile());
                     s.stage->setCardOpen(Fold::profile());
-                    s.stage->setQaDrawTime(t.value_or(5.1));
+                    s.drawTime = t.value_or(5.1);
                 });
     }
     if (m.today && m.today->home().profile)
         add(QStringLiteral("today-revealed"), Who::today, [](Shot& s) {
             s.page.profileRevealed = true;
-            s.stage->setQaPick(Pick::numbers());
+            s.page.stage.pick = Pick::numbers();
         });
     add(QStringLiteral("full-revealed"), Who::full, [](Shot& s) {
         s.page.profileRevealed = true;
-        s.stage->setQaPick(Pick::numbers());
+        s.page.stage.pick = Pick::numbers();
     });
     add(QStringLiteral("narrow-1180-today"), Who::today,
-        [folds](Shot& s) { s.stage->setQaPick(folds ? Pick::ready(Fold::profile()) : Pick::tipCard(HomeStage::Tip::handsFree)); });
+        [folds](Shot& s) { s.page.stage.pick = folds ? Pick::ready(Fold::profile()) : Pick::tipCard(HomeStage::Tip::handsFree); });
     for (const char* name : {"narrow-1300-full", "narrow-940-full"})
         add(QString::fromLatin1(name), Who::full, [](Shot& s) {
             s.page.profileRevealed = true;
-            s.stage->setQaPick(Pick::numbers());
+            s.page.stage.pick = Pick::numbers();
         });
     add(
         QStringLiteral("today-copied"), Who::today,
@@ -243,20 +235,21 @@ void renderHome(const QDir& folder)
         for (const Entry& entry : entries(models, true)) {
             MainModel& model = *models.of(entry.who);
             StageMemory& stage = model.pages().stage;
-            reset(stage);
             Shot shot{&stage, {}, {}};
             entry.setup(shot);
+            RenderScenario scenario = model.scenario();
+            scenario.home = std::move(shot.page);
+            scenario.revealDrawTime = shot.drawTime;
+            model.setScenario(scenario);
             if (entry.after)
                 entry.after(model);
-            std::optional<components::HoverQA> hover;
-            if (shot.hoverCard)
-                hover = tooltip(*shot.hoverCard);
-            RenderScenario scenario = model.scenario();
-            scenario.home = shot.page;
-            const ui::View view = withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(std::move(scenario)))
-                                      .environment(components::hoverQAKey(), hover);
-            writePng(view, QStringLiteral("home-") + entry.name, folder, {QSizeF(widthOf(entry.name), 900), 1.5});
-            reset(stage);
+            // Drawn under a copy of the scenario the window now holds, as writeWindow draws a window.
+            writePng(withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(model.scenario())),
+                     QStringLiteral("home-") + entry.name, folder, {QSizeF(widthOf(entry.name), 900), 1.5});
+            scenario.home = {};
+            scenario.revealDrawTime.reset();
+            model.setScenario(std::move(scenario));
+            stage.setCardOpen(std::nullopt);
         }
         // The profile story outside the window: the exhibition, the map and the print.
         renderExhibition(*full, full->store(), folder);

@@ -31,7 +31,7 @@ struct Row {
     double time = 0;
     std::function<void(OnboardingModel&, PermissionsModel&)> set;
     std::function<void(OnboardingModel&)> undo;
-    PracticeScenario preset; // what a practice step shows in place of a fresh start
+    RenderScenario shot; // what the screen shows in place of live state (its still moment aside)
 };
 
 const QString kMiddlePassage =
@@ -93,23 +93,21 @@ const std::vector<Row>& rows()
         {QStringLiteral("06b-mic-test"), Step::micTest},
         {QStringLiteral("07-languages"), Step::languages},
         {QStringLiteral("08a-shortcut"), Step::shortcut},
-        {QStringLiteral("08b-shortcut-lit"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.preset.keyLit = true; },
-         [](OnboardingModel& m) { m.preset.keyLit = false; }},
+        {QStringLiteral("08b-shortcut-lit"), Step::shortcut, 0, {}, {}, {.onboarding = {.keyLit = true}}},
         {QStringLiteral("08c-shortcut-sheet"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.shortcutSheet = true; },
          [](OnboardingModel& m) { m.shortcutSheet = false; }},
         {QStringLiteral("08d-shortcut-toast"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.showTapToast(); },
          [](OnboardingModel& m) { m.setToast(std::nullopt); }},
         {QStringLiteral("09a-message"), Step::learnMessage},
         {QStringLiteral("09b-message-landed"), Step::learnMessage, 0, {}, {},
-         {.text = QStringLiteral("Going really well. I’ll send you the link tonight!")}},
+         {.practice = {.text = QStringLiteral("Going really well. I’ll send you the link tonight!")}}},
         {QStringLiteral("10a-email"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody.clear(); }},
         {QStringLiteral("10b-email-landed"), Step::learnEmail, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = shortEmail(); }},
         {QStringLiteral("11a-command"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = shortEmail(); }, {},
-         {.highlight = kMiddlePassage}},
+         {.practice = {.highlight = kMiddlePassage}}},
         {QStringLiteral("11b-command-note"), Step::learnCommand, 0, [](OnboardingModel& m, PermissionsModel&) { m.emailBody = longEmail(); }, {},
-         {.note = QStringLiteral("Made it longer and more professional")}},
-        {QStringLiteral("12-nice-job"), Step::niceJob, 0, [](OnboardingModel& m, PermissionsModel&) { m.preset.speed = 184; },
-         [](OnboardingModel& m) { m.preset.speed.reset(); }},
+         {.practice = {.note = QStringLiteral("Made it longer and more professional")}}},
+        {QStringLiteral("12-nice-job"), Step::niceJob, 0, {}, {}, {.onboarding = {.speed = 184}}},
         {QStringLiteral("13-invite"), Step::invite},
     };
     return table;
@@ -139,19 +137,22 @@ void renderOnboarding(const QDir& folder)
         PermissionsModel permissions({[] { return Status::notDetermined; }, [] { return false; }, [] { return true; }});
         OnboardingModel model(OnboardingModel::firstRunSteps(false, false, true), account, permissions, true,
                               [](const QString&, const QString&, const std::optional<QString>&) {});
-        model.renderTime = 0;
-        model.preset.micLevel = 0.42f;
-        model.preset.devices = QList<AudioInputDevice>{{1, QStringLiteral("builtin"), QStringLiteral("Built-in Audio Analog Stereo"), true, false},
-                                                       {2, QStringLiteral("bluez_input.headset"), QStringLiteral("WH-1000 Headset"), false, true}};
+        const QList<AudioInputDevice> devices{{1, QStringLiteral("builtin"), QStringLiteral("Built-in Audio Analog Stereo"), true, false},
+                                              {2, QStringLiteral("bluez_input.headset"), QStringLiteral("WH-1000 Headset"), false, true}};
+        model.setScenario({.renderTime = 0, .devices = devices, .micLevel = 0.42f});
         model.openURL = [](const QUrl&) { return false; };
         model.practiceScreen = learnScreens({.commandAvailable = [] { return true; }, .referralLink = {}});
         for (const Row& row : rows()) {
             model.go(row.step);
-            model.renderTime = row.time;
+            auto shot = std::make_shared<RenderScenario>(row.shot);
+            shot->onboarding.renderTime = row.time;
+            shot->onboarding.devices = devices;
+            shot->onboarding.micLevel = 0.42f;
+            model.setScenario(shot->onboarding);
             if (row.set)
                 row.set(model, permissions);
             if (only.isEmpty() || row.name.startsWith(only))
-                writePng(withScenario(OnboardingView(model), std::make_shared<const RenderScenario>(RenderScenario{.practice = row.preset})), row.name, folder, {.size = QSizeF(1440, 900), .scale = 1});
+                writePng(withScenario(OnboardingView(model), std::move(shot)), row.name, folder, {.size = QSizeF(1440, 900), .scale = 1});
             if (row.undo)
                 row.undo(model);
         }

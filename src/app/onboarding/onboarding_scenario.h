@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/audio/audio_devices.h"
+
+#include <QList>
+#include <optional>
+
+namespace tovik {
+
+// What a render or the self-test shows of onboarding in place of live state, onboarding's
+// part of the render scenario. The onboarding model holds it; the default is the live window.
+struct OnboardingScenario {
+    // The screens drawn still, at this moment of their motion in seconds.
+    std::optional<double> renderTime;
+    // The measured speed.
+    std::optional<int> speed;
+    // The microphones listed and the meters' level, read when the microphone watch is made.
+    std::optional<QList<AudioInputDevice>> devices;
+    std::optional<float> micLevel;
+    // The key test's key held.
+    bool keyLit = false;
+};
+
+} // namespace tovik
