@@ -63,35 +63,46 @@ QString backendsLine(const platform::BackendChoice& choice)
     return QStringLiteral("Keys via %1, text via %2, clipboard via %3.").arg(choice.keys, choice.text, choice.clipboard);
 }
 
+namespace {
+
+// The start notices, first match wins: what this desktop's services leave the user without.
+struct StartCase {
+    bool (*applies)(const platform::BackendChoice&);
+    const char16_t* title;
+    const char16_t* detail;
+};
+
+constexpr StartCase kStartCases[] = {
+    {[](const platform::BackendChoice& c) { return c.clipboard == none && platform::typesText(c); },
+     u"Tovik types instead of pasting here",
+     u"This desktop doesn't let apps set the clipboard, so yours is left alone. "
+     u"Text your keyboard layout can't type stays in History."},
+    {[](const platform::BackendChoice& c) { return c.clipboard == none; },
+     u"Tovik can't type into other apps here",
+     u"This desktop lets apps neither type nor set the clipboard. Your words stay in History; copy them from there."},
+    {[](const platform::BackendChoice& c) { return c.text == none; },
+     u"Tovik can't type into other apps here",
+     u"This desktop offers apps no virtual keyboard and no remote-desktop keyboard. "
+     u"Each dictation is copied; paste it with Ctrl+V."},
+    {[](const platform::BackendChoice& c) { return c.keys == triggerCommand; },
+     u"Bind your dictation key",
+     u"Wayland lets no app see your keys. Settings shows the binding that runs “tovik --trigger” for this desktop."},
+};
+
+} // namespace
+
 std::optional<Notice> startNotice(const platform::BackendChoice& choice)
 {
     if (!choice.wayland)
         return std::nullopt;
-    Notice notice;
-    notice.icon = {Notice::Icon::Kind::warning, {}};
-    notice.duration = 10.0;
-    if (choice.clipboard == none && platform::typesText(choice)) {
-        notice.title = QStringLiteral("Tovik types instead of pasting here");
-        notice.detail = QStringLiteral("This desktop doesn't let apps set the clipboard, so yours is left alone. "
-                                       "Text your keyboard layout can't type stays in History.");
-        return notice;
-    }
-    if (choice.clipboard == none) {
-        notice.title = QStringLiteral("Tovik can't type into other apps here");
-        notice.detail = QStringLiteral("This desktop lets apps neither type nor set the clipboard. Your words stay "
-                                       "in History; copy them from there.");
-        return notice;
-    }
-    if (choice.text == none) {
-        notice.title = QStringLiteral("Tovik can't type into other apps here");
-        notice.detail = QStringLiteral("This desktop offers apps no virtual keyboard and no remote-desktop keyboard. "
-                                       "Each dictation is copied; paste it with Ctrl+V.");
-        return notice;
-    }
-    if (choice.keys == triggerCommand) {
-        notice.title = QStringLiteral("Bind your dictation key");
-        notice.detail = QStringLiteral("Wayland lets no app see your keys. Settings shows the binding that runs "
-                                       "“tovik --trigger” for this desktop.");
+    for (const StartCase& c : kStartCases) {
+        if (!c.applies(choice))
+            continue;
+        Notice notice;
+        notice.icon = {Notice::Icon::Kind::warning, {}};
+        notice.duration = 10.0;
+        notice.title = QString::fromUtf16(c.title);
+        notice.detail = QString::fromUtf16(c.detail);
         return notice;
     }
     return std::nullopt;
