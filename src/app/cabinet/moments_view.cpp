@@ -1,6 +1,7 @@
 #include "app/cabinet/moments_view.h"
 
 #include "app/cabinet/shelf_view.h"
+#include "app/cabinet/cabinet_palette.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
 #include "app/seal_art/seal_art.h"
@@ -151,7 +152,7 @@ View wordsLine(const CabinetFacts& facts, const QList<BadgeState>& newestFirst)
             QPainterPath base;
             base.moveTo(0, 220);
             base.lineTo(1000, 220);
-            g.stroke(base, Color::white(0.1), 1 / s);
+            g.stroke(base, CabinetPalette::baseline, 1 / s);
             if (facts.curve.isEmpty())
                 return;
             QPainterPath line;
@@ -175,7 +176,7 @@ View wordsLine(const CabinetFacts& facts, const QList<BadgeState>& newestFirst)
                 QPainterPath leader;
                 leader.moveTo(pin.dot);
                 leader.lineTo(pin.seal);
-                g.stroke(leader, Color::white(0.25), StrokeStyle{.lineWidth = 1, .cap = Qt::FlatCap, .dash = {2, 3}});
+                g.stroke(leader, CabinetPalette::leader, StrokeStyle{.lineWidth = 1, .cap = Qt::FlatCap, .dash = {2, 3}});
                 QPainterPath dot;
                 dot.addEllipse(pin.dot, 3.5, 3.5);
                 g.fill(dot, Calm::mintBright());
@@ -185,7 +186,7 @@ View wordsLine(const CabinetFacts& facts, const QList<BadgeState>& newestFirst)
             const QString title = Badges::badge(pin.id) ? Badges::badge(pin.id)->title : QString();
             layers.push_back(seal_art::SealView{pin.id, true, 40, title}
                                  .body()
-                                 .shadow(Color::black(0.4), 4, 0, 4)
+                                 .shadow(CabinetPalette::sealShadow, 4, 0, 4)
                                  .help(title)
                                  .offset(pin.seal.x() * s - 20, pin.seal.y() * s - 20));
         }
@@ -232,19 +233,19 @@ View upNext(const Milestone& m, const CabinetFacts& facts, const QDateTime& now)
     const std::optional<QDateTime> eta = facts.eta(m.words, now, Calendar());
     const QString eyebrow = eta ? QStringLiteral("Up next · around ") + Shelf::when(*eta, now) : QStringLiteral("Up next");
     const View bar = ZStack(Alignment::leading(),
-                            {Shape::capsule().fill(Color::white(0.16)),
+                            {Shape::capsule().fill(CabinetPalette::nextTrack),
                              Shape::capsule().fill(Calm::mintBright()).frame(std::max(6.0, share * 260), 6)})
                          .frame(260, 6)
                          .accessibilityHidden(true);
     return HStack(VAlign::Center, 24,
                   {VStack(HAlign::Leading, 4,
                           {Text(eyebrow).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::mintOnTeal()),
-                           Text(m.title).font(Fonts::calmBodyBold()).foregroundStyle(Color::white()).fixedSize(false, true)})
+                           Text(m.title).font(Fonts::calmBodyBold()).foregroundStyle(CabinetPalette::onTeal).fixedSize(false, true)})
                        .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
                    bar,
                    Text(QString::number(qint64(share * 100)) + QLatin1Char('%'))
                        .font(Fonts::calmBodyBold())
-                       .foregroundStyle(Color::white())
+                       .foregroundStyle(CabinetPalette::onTeal)
                        .frame(48, std::nullopt, Alignment::trailing())})
         .padding(EdgeInsets{20, 24, 20, 24})
         .background(Shape::roundedRect(16).fill(Calm::teal()));
@@ -267,7 +268,7 @@ View row(const BadgeState& state, const std::optional<CabinetFacts::Receipt>& re
     if (receipt) {
         const QString text = receipt->quoted ? QStringLiteral("“") + receipt->text + QStringLiteral("”") : receipt->text;
         texts.push_back(Text(text)
-                            .font(Fonts::ui(16, FontWeight::Regular).italic(receipt->quoted))
+                            .font(Fonts::calmBody().italic(receipt->quoted))
                             .foregroundStyle(Calm::text1())
                             .modifier(CalmLineHeight{1.5, 16})
                             .fixedSize(false, true)

@@ -2,6 +2,7 @@
 
 #include "app/cabinet/seal_detail.h"
 #include "app/cabinet/seal_tile.h"
+#include "app/cabinet/cabinet_palette.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
@@ -59,7 +60,7 @@ View tray(const SealCabinet::Family& family, const QList<BadgeState>& members, c
                                 .id(id));
         }
         const View label = VStack(HAlign::Leading, 2,
-                                  {Text(family.name).font(Fonts::ui(12, FontWeight::Bold)).foregroundStyle(Calm::text1()).fixedSize(false, true),
+                                  {Text(family.name).font(Fonts::calmCaptionBold()).foregroundStyle(Calm::text1()).fixedSize(false, true),
                                    Text(family.material).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()).fixedSize(false, true)})
                                .frame({.minWidth = 104, .maxWidth = 104, .alignment = Alignment::leading()});
         const View flow = CustomLayout(std::make_shared<TileFlow>(8), std::move(tiles))
@@ -69,9 +70,9 @@ View tray(const SealCabinet::Family& family, const QList<BadgeState>& members, c
             .background(Shape::roundedRect(16).fill(Calm::raised()))
             .overlay(Shape::roundedRect(16).strokeBorder(Calm::hairline(), StrokeStyle{.lineWidth = 1}))
             .overlay(Shape::roundedRect(16)
-                         .strokeBorder(Color::white(0.04), StrokeStyle{.lineWidth = 1})
+                         .strokeBorder(CabinetPalette::caseLight, StrokeStyle{.lineWidth = 1})
                          .padding(Edge::Top, 1)
-                         .mask(ColorView(Color::white()).frame(std::nullopt, 3).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
+                         .mask(ColorView(CabinetPalette::caseLightMask).frame(std::nullopt, 3).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
                          .allowsHitTesting(false));
     });
 }

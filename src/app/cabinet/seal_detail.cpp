@@ -1,5 +1,6 @@
 #include "app/cabinet/seal_detail.h"
 
+#include "app/cabinet/cabinet_palette.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
 #include "app/seal_art/seal_art.h"
@@ -27,14 +28,14 @@ View bodyText(const QString& text, const Color& color)
         .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
 }
 
-View caption(const QString& text, const Font& font, double opacity)
+View caption(const QString& text, const Font& font)
 {
-    return Text(text).font(font).foregroundStyle(Color::white(opacity)).fixedSize(false, true);
+    return Text(text).font(font).foregroundStyle(CabinetPalette::onTealCaption).fixedSize(false, true);
 }
 
 View hero(const BadgeState& state)
 {
-    const Color rim = state.earned() ? Color::rgb(127, 235, 201, 0.85) : Color::white(0.35);
+    const Color rim = state.earned() ? CabinetPalette::ringEarned : CabinetPalette::ringLocked;
     return ZStack({seal_art::SealRing{seal_art::ring(state), rim, 92, 10, 2.6}.body().frame(196, 196),
                    seal_art::SealView::of(state, 136).body()})
         .frame(196, 196)
@@ -46,7 +47,7 @@ View progressBar(double p)
     return Lazy([p](const LayoutContext&) {
         return Canvas([p](GraphicsContext& g, QSizeF size) {
                    const QPainterPath track = roundedRectPath(QRectF(QPointF(), size), CornerRadii{3, 3, 3, 3}, CornerStyle::Continuous);
-                   g.fill(track, Color::white(0.14));
+                   g.fill(track, CabinetPalette::detailTrack);
                    const double w = std::max(6.0, p < 1 ? p * size.width() : size.width());
                    g.fill(roundedRectPath(QRectF(0, 0, w, size.height()), CornerRadii{3, 3, 3, 3}, CornerStyle::Continuous),
                           Calm::mintBright());
@@ -62,27 +63,27 @@ std::vector<View> proof(const BadgeState& state, const std::optional<CabinetFact
     std::vector<View> rows;
     if (state.earned()) {
         if (!receipt) {
-            rows.push_back(bodyText(QStringLiteral("Yours for good, whatever happens to the history behind it."), Color::white(0.85)));
+            rows.push_back(bodyText(QStringLiteral("Yours for good, whatever happens to the history behind it."), CabinetPalette::onTealSoft));
             return rows;
         }
-        rows.push_back(caption(QStringLiteral("The proof"), Fonts::calmCaptionMedium(), 0.7));
+        rows.push_back(caption(QStringLiteral("The proof"), Fonts::calmCaptionMedium()));
         const QString text = receipt->quoted ? QStringLiteral("“") + receipt->text + QStringLiteral("”") : receipt->text;
         rows.push_back(Text(text)
-                           .font(Fonts::ui(16, FontWeight::Regular).italic(receipt->quoted))
-                           .foregroundStyle(Color::white())
+                           .font(Fonts::calmBody().italic(receipt->quoted))
+                           .foregroundStyle(CabinetPalette::onTeal)
                            .modifier(CalmLineHeight{1.5, 16})
                            .fixedSize(false, true)
                            .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}));
         if (const std::optional<QString> meta = receipt->meta())
-            rows.push_back(caption(*meta, Fonts::calmCaption(), 0.7));
+            rows.push_back(caption(*meta, Fonts::calmCaption()));
         return rows;
     }
     if (state.badge.secret())
         return rows;
-    rows.push_back(caption(QStringLiteral("How far along"), Fonts::calmCaptionMedium(), 0.7));
-    rows.push_back(bodyText(SealDetail::progressSentence(state), Color::white()));
+    rows.push_back(caption(QStringLiteral("How far along"), Fonts::calmCaptionMedium()));
+    rows.push_back(bodyText(SealDetail::progressSentence(state), CabinetPalette::onTeal));
     if (state.progressLabel)
-        rows.push_back(caption(*state.progressLabel, Fonts::calmCaption(), 0.7));
+        rows.push_back(caption(*state.progressLabel, Fonts::calmCaption()));
     if (state.progress.value_or(0) > 0)
         rows.push_back(progressBar(*state.progress));
     return rows;
@@ -115,13 +116,13 @@ View SealDetail::body() const
         Text(hidden ? QStringLiteral("A secret seal") : state.badge.title)
             .font(Fonts::ui(28, FontWeight::Black))
             .tracking(-0.84)
-            .foregroundStyle(Color::white())
+            .foregroundStyle(CabinetPalette::onTeal)
             .modifier(CalmLineHeight{1.2, 28})
             .fixedSize(false, true)
             .accessibilityAddTraits(Trait::Header),
         bodyText(hidden ? QStringLiteral("Say the right line and see what happens.") : seal_art::line(state.badge),
-                 Color::white(0.85)),
-        ColorView(Color::white(0.14)).frame(std::nullopt, 1).padding(Edge::Vertical, 8),
+                 CabinetPalette::onTealSoft),
+        ColorView(CabinetPalette::detailRule).frame(std::nullopt, 1).padding(Edge::Vertical, 8),
     };
     for (View& row : proof(state, state.earned() ? receipt : std::nullopt))
         rows.push_back(std::move(row));

@@ -1,5 +1,6 @@
 #include "app/cabinet/seal_tile.h"
 
+#include "app/cabinet/cabinet_palette.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
 #include "app/cabinet/cabinet_scenario.h"
@@ -28,7 +29,7 @@ View SealTile(const BadgeState& state, bool on, std::function<void()> action)
                           {seal_art::SealView::of(state, 64).body().accessibilityHidden(true),
                            Text(title)
                                .font(Fonts::calmCaption())
-                               .foregroundStyle(state.earned() ? Calm::text1() : Color::rgb(138, 146, 149))
+                               .foregroundStyle(state.earned() ? Calm::text1() : Color(CabinetPalette::lockedTitle))
                                .multilineTextAlignment(HAlign::Center)
                                .lineSpacing(1.2)
                                .fixedSize(false, true)})

@@ -1,5 +1,6 @@
 #include "app/cabinet/shelf_view.h"
 
+#include "app/cabinet/cabinet_palette.h"
 #include "app/design/calm.h"
 #include "app/design/calm_mark.h"
 #include "app/design/typography.h"
@@ -24,7 +25,7 @@ enum class SpineState { passed, current, pencil };
 
 const Color& slate()
 {
-    static const Color c = Color::hex(QStringLiteral("#3A3F42"));
+    static const Color c = CabinetPalette::slate;
     return c;
 }
 
@@ -37,9 +38,9 @@ struct SpineLook {
 SpineLook look(SpineState state)
 {
     switch (state) {
-    case SpineState::passed: return {QStringLiteral("outtalked"), Color::white(0.18), Calm::text1()};
-    case SpineState::current: return {QStringLiteral("next"), Calm::mintBright().opacity(0.5), Color::white()};
-    case SpineState::pencil: return {QStringLiteral("not yet"), Color::clear(), Color::hex(QStringLiteral("#7A8285"))};
+    case SpineState::passed: return {QStringLiteral("outtalked"), CabinetPalette::passedBand, Calm::text1()};
+    case SpineState::current: return {QStringLiteral("next"), Calm::mintBright().opacity(0.5), CabinetPalette::currentTitle};
+    case SpineState::pencil: return {QStringLiteral("not yet"), Color::clear(), CabinetPalette::pencilTitle};
     }
     return {};
 }
@@ -53,30 +54,30 @@ View spine(const Milestone& book, SpineState state, double fill)
     std::vector<View> layers;
     switch (state) {
     case SpineState::passed:
-        layers.push_back(spineShape().fill(LinearGradient{{{slate(), 0}, {Color::hex(QStringLiteral("#444A4E")), 0.5}, {slate(), 1}},
+        layers.push_back(spineShape().fill(LinearGradient{{{slate(), 0}, {CabinetPalette::slateMiddle, 0.5}, {slate(), 1}},
                                                           UnitPoint{0, 0.5}, UnitPoint{1, 0.5}}));
-        layers.push_back(spineShape().strokeBorder(Color::white(0.12), StrokeStyle{.lineWidth = 1}));
+        layers.push_back(spineShape().strokeBorder(CabinetPalette::slateEdge, StrokeStyle{.lineWidth = 1}));
         break;
     case SpineState::current:
-        layers.push_back(spineShape().fill(LinearGradient{{{Calm::teal(), 0}, {Color::hex(QStringLiteral("#125A52")), 0.5}, {Calm::teal(), 1}},
+        layers.push_back(spineShape().fill(LinearGradient{{{Calm::teal(), 0}, {CabinetPalette::tealMiddle, 0.5}, {Calm::teal(), 1}},
                                                           UnitPoint{0, 0.5}, UnitPoint{1, 0.5}}));
         layers.push_back(VStack(HAlign::Center, 0,
                                 {ColorView(Calm::mintBright()).frame(std::nullopt, 2),
-                                 ColorView(Color::hex(QStringLiteral("#1C7F6C")))})
+                                 ColorView(CabinetPalette::tealBand)})
                              .frame(std::nullopt, std::max(2.0, h * std::clamp(fill, 0.0, 1.0)))
                              .clipShape(spineShape())
                              .frame({.maxHeight = kInfinity, .alignment = Alignment::bottom()}));
         layers.push_back(spineShape().strokeBorder(Calm::mint(), StrokeStyle{.lineWidth = 1}));
         break;
     case SpineState::pencil:
-        layers.push_back(spineShape().strokeBorder(Color::white(0.18), StrokeStyle{.lineWidth = 1, .dash = {3, 3}}));
+        layers.push_back(spineShape().strokeBorder(CabinetPalette::pencilEdge, StrokeStyle{.lineWidth = 1, .dash = {3, 3}}));
         break;
     }
     layers.push_back(VStack(HAlign::Center, 0,
                             {ColorView(l.band).frame(std::nullopt, 2), Spacer(3).frame(std::nullopt, 3),
                              ColorView(l.band).frame(std::nullopt, 1), Spacer(0)})
                          .padding(EdgeInsets{10, 6, 0, 6}));
-    const Font titleFont = Fonts::ui(12, FontWeight::Bold);
+    const Font titleFont = Fonts::calmCaptionBold();
     // The title reads from the foot up: laid out on its side, then turned.
     const double titleWidth = std::ceil(QFontMetricsF(titleFont.qfont()).horizontalAdvance(book.title));
     layers.push_back(Text(book.title)
@@ -118,7 +119,7 @@ View bookCase(qint64 words)
                                .alignment = Alignment::bottomLeading()})
                        .padding(EdgeInsets{32, 32, 0, 32}),
                    Shape::rect()
-                       .fill(LinearGradient{{{slate(), 0}, {Color::hex(QStringLiteral("#2F3336")), 1}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}})
+                       .fill(LinearGradient{{{slate(), 0}, {CabinetPalette::slateFoot, 1}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}})
                        .frame(std::nullopt, 14)})
         .background(Shape::roundedRect(20).fill(Calm::raised()))
         .clipShape(Shape::roundedRect(20))

@@ -1,6 +1,7 @@
 #include "app/command_page/command_controls.h"
 
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -18,6 +19,11 @@ using namespace tovik::ui;
 using namespace tovik::design;
 
 namespace {
+
+// The page's own colours: the key cap's lifted shadow, and a chip's edge when on and when dashed.
+constexpr Tone keyCapShadow{0x000000, 0.35};
+constexpr Tone chipEdgeOn{0xFFFFFF, 0.28};
+constexpr Tone chipEdgeDashed{0xFFFFFF, 0.22};
 
 // A button style for the page's own controls: they dress the button's label from whether
 // the pointer is over it. The style keeps no view of its own: it sits in the environment the
@@ -40,7 +46,7 @@ View KeyCap(const QString& key)
         .fixedSize()
         .padding(EdgeInsets{3, 8, 3, 8})
         .background(shape.fill(Calm::secondary()))
-        .shadow(Color::black(0.35), 0, 0, -1);
+        .shadow(keyCapShadow, 0, 0, -1);
 }
 
 View Card::body(View content) const
@@ -109,7 +115,7 @@ View PhraseChip(const PhraseChipSpec& spec)
     const HoverLook look{[on, dashed](const View& title, bool hovered) {
         const Shape capsule = Shape::capsule();
         const Color fill = on ? Calm::actionOpen() : hovered ? Calm::hover() : Color::clear();
-        const Color edge = on ? Color::white(0.28) : dashed ? Color::white(0.22) : Calm::fieldEdge();
+        const Color edge = on ? Color(chipEdgeOn) : dashed ? Color(chipEdgeDashed) : Calm::fieldEdge();
         const View outline = dashed ? capsule.strokeBorder(edge, StrokeStyle{.lineWidth = 1, .dash = {4, 3}})
                                     : capsule.strokeBorder(edge, 1);
         return title.background(capsule.fill(fill)).overlay(outline).contentShape(capsule);

@@ -2,6 +2,7 @@
 #include "app/command_page/command_page_model.h"
 #include "app/command_page/command_page_sections.h"
 #include "app/design/calm.h"
+#include "app/design/text_marks.h"
 #include "app/design/typography.h"
 #include "app/surfaces/card_panel.h"
 #include "ui/draw/shape.h"
@@ -49,7 +50,7 @@ View sampleCard(CommandModePageModel& page)
                                                    10),
                              }),
                       body(Playground::sampleText(), Calm::text1())
-                          .background(Shape::roundedRect(4).fill(selected ? Color::rgb(46, 224, 168).opacity(0.22)
+                          .background(Shape::roundedRect(4).fill(selected ? Color(design::TextMarks::selection)
                                                                           : Color::clear())),
                   })
         .padding(EdgeInsets{20, 24, 20, 24})

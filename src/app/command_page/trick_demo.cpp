@@ -3,6 +3,8 @@
 #include "app/components/banner_glass.h"
 #include "app/components/mini_pill.h"
 #include "app/components/page_banners.h"
+#include "app/design/calm.h"
+#include "app/design/text_marks.h"
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -19,9 +21,15 @@ namespace Fonts = design::Fonts;
 
 namespace {
 
+// The sample app card: its words fade in by the frame, over the app's quieter name.
+namespace TrickPalette {
+inline constexpr design::Tone words{0xFFFFFF};
+inline constexpr design::Tone appName{0xFFFFFF, 0.7};
+} // namespace TrickPalette
+
 const Color& selectionMint()
 {
-    static const Color color = Color::rgb(46, 224, 168).opacity(0.28);
+    static const Color color = design::TextMarks::change;
     return color;
 }
 
@@ -29,14 +37,14 @@ View appCard(const CommandTrick& trick, const TrickDemo::Frame& f)
 {
     const View text = Text(f.text)
                           .font(Fonts::ui(14, FontWeight::Regular))
-                          .foregroundStyle(Color::white(f.opacity))
+                          .foregroundStyle(TrickPalette::words.withAlpha(f.opacity))
                           .lineSpacing(3)
                           .fixedSize(false, true)
                           .background(Shape::roundedRect(4).fill(f.highlight ? selectionMint() : Color::clear()).padding(-2))
                           .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
     return VStack(HAlign::Leading, 6,
                   {
-                      Text(trick.app).font(Fonts::ui(12, FontWeight::Regular)).foregroundStyle(Color::white(0.7)),
+                      Text(trick.app).font(Fonts::calmCaption()).foregroundStyle(TrickPalette::appName),
                       text,
                   })
         .padding(EdgeInsets{14, 16, 14, 16})

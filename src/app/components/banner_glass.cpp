@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/components/bundled_image.h"
+#include "app/components/on_art_palette.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
 #include "app/design/typography.h"
@@ -23,17 +24,17 @@ namespace Fonts = design::Fonts;
 View BannerGlass(std::optional<double> radius, double fill)
 {
     const Shape shape = radius ? Shape::roundedRect(*radius) : Shape::circle();
-    const Paint rim = LinearGradient{{{Color::white(0.24), 0}, {Color::white(0), 0.5}}, UnitPoint::top(), UnitPoint::bottom()};
+    const Paint rim = LinearGradient{{{OnArt::glassRimTop, 0}, {OnArt::glassRimEnd, 0.5}}, UnitPoint::top(), UnitPoint::bottom()};
     return ZStack(Alignment::center(),
                   {
                       // A thin frosted layer: the wash behind is blurred already, so a faint tint reads as glass.
-                      shape.fill(Color::white(0.1)).opacity(0.35),
-                      shape.fill(Color::white(fill)),
-                      shape.stroke(Color::white(0.26), 1),
+                      shape.fill(OnArt::glassHaze).opacity(0.35),
+                      shape.fill(OnArt::glassTint.withAlpha(fill)),
+                      shape.stroke(OnArt::glassEdge, 1),
                       shape.stroke(rim, 1),
                   })
         .compositingGroup()
-        .shadow(Color::black(0.3), 14, 0, 12);
+        .shadow(OnArt::glassShadow, 14, 0, 12);
 }
 
 double glassChipSideRoom(double size)
@@ -46,12 +47,12 @@ View GlassChip(const StyledText& text, bool italic, double size, double height, 
     const Font font = Fonts::ui(size, FontWeight::Medium).italic(italic);
     return HStack(VAlign::Center, 8,
                   {
-                      icon ? CalmIcon(*icon, 16, 1.6).foregroundStyle(Color::white()) : EmptyView(),
-                      Text(text).font(font).foregroundStyle(Color::white()).lineLimit(1).fixedSize(),
+                      icon ? CalmIcon(*icon, 16, 1.6).foregroundStyle(OnArt::text) : EmptyView(),
+                      Text(text).font(font).foregroundStyle(OnArt::text).lineLimit(1).fixedSize(),
                   })
         .padding(Edge::Horizontal, glassChipSideRoom(size))
         .frame(std::nullopt, height)
-        .background(BannerGlass(height / 2, 0.14));
+        .background(BannerGlass(height / 2, OnArt::glassTint.alpha));
 }
 
 View GlassKeycap(const QString& label, double width, double size)
@@ -59,10 +60,10 @@ View GlassKeycap(const QString& label, double width, double size)
     // A key name wider than the cap ("Right Super") wraps onto a second line.
     return Text(label)
         .font(Fonts::ui(size, FontWeight::Medium))
-        .foregroundStyle(Color::white())
+        .foregroundStyle(OnArt::text)
         .multilineTextAlignment(HAlign::Center)
         .frame(width, 60)
-        .background(BannerGlass(14, 0.14));
+        .background(BannerGlass(14, OnArt::glassTint.alpha));
 }
 
 double glassAppIconSide(double size)
@@ -72,14 +73,14 @@ double glassAppIconSide(double size)
 
 View GlassApp(const QString& app, double size)
 {
-    return AppIconImage(app, glassAppIconSide(size)).frame(size, size).background(BannerGlass(std::nullopt, 0.14));
+    return AppIconImage(app, glassAppIconSide(size)).frame(size, size).background(BannerGlass(std::nullopt, OnArt::glassTint.alpha));
 }
 
 View GlassPlus(double size, std::function<void()> action)
 {
     auto face = [size](bool hover) {
         return CalmIcon(SVGIcon::plus(), 18, 1.8)
-            .foregroundStyle(Color::white(0.86))
+            .foregroundStyle(OnArt::glassIcon)
             .frame(size, size)
             .background(BannerGlass(std::nullopt, hover ? 0.16 : 0.08))
             .contentShape(Shape::circle());
@@ -94,7 +95,7 @@ View AppIconImage(const QString& app, double size)
 {
     const std::optional<QImage> image = BundledImage::load(app, QStringLiteral("png"), QStringLiteral("AppIcons"));
     const View face = image ? ImageView(*image, {.highQuality = true}).frame(size, size)
-                            : Shape::roundedRect(0.22 * size).fill(Color::white(0.2)).frame(size, size);
+                            : Shape::roundedRect(0.22 * size).fill(OnArt::iconStandIn).frame(size, size);
     return face.accessibilityLabel(app);
 }
 

@@ -34,6 +34,10 @@ constexpr std::array tiles{
     Tile{"Mousepad", 0x8AA4B8, 0x5D778C, "M"},
 };
 
+// The letters: dark on a light tile, white on the others.
+constexpr QRgb darkLetters = 0x282C30;
+constexpr QRgb lightLetters = 0xFFFFFF;
+
 bool lightTile(const Tile& t)
 {
     const QColor c(t.top);
@@ -57,7 +61,7 @@ QImage tile(const Tile& t)
     font.setPixelSize(QString::fromUtf8(t.letters).size() > 1 ? 96 : 132);
     font.setWeight(QFont::Bold);
     p.setFont(font);
-    p.setPen(lightTile(t) ? QColor(40, 44, 48) : QColor(255, 255, 255));
+    p.setPen(QColor(lightTile(t) ? darkLetters : lightLetters));
     p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString::fromUtf8(t.letters));
     return image;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/components/bundled_image.h"
+#include "app/components/on_art_palette.h"
 #include "app/components/serif.h"
 #include "app/components/stage_controls.h"
 #include "app/design/typography.h"
@@ -166,7 +167,7 @@ View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade,
 {
     const Shape shape = Shape::roundedRect(radius);
     const std::optional<QImage> photo = BundledImage::load(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
-    const Color tone = Color::rgb(16, 12, 10);
+    const Color tone = OnArt::washShade;
     const View shadeView = ColorView(LinearGradient{{{tone.opacity(shade[0]), 0}, {tone.opacity(shade[1]), 0.55}, {tone.opacity(shade[2]), 1}},
                                                     UnitPoint::leading(), UnitPoint::trailing()});
     // A wash not made yet is made on a worker while the page shows its ground, so a page's
@@ -192,9 +193,9 @@ View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade,
                                        });
                                    })
                                  : EmptyView();
-    return ZStack(Alignment::topLeading(), {ColorView(Color::rgb(42, 32, 25)), photoView, shadeView})
+    return ZStack(Alignment::topLeading(), {ColorView(OnArt::washGround), photoView, shadeView})
         .clipShape(shape)
-        .overlay(shape.strokeBorder(Color::white(0.07), 1))
+        .overlay(shape.strokeBorder(OnArt::washEdge, 1))
         .allowsHitTesting(false);
 }
 
@@ -233,12 +234,12 @@ View GalleryBanner::body() const
 {
     const GalleryMetrics& m = metrics;
     const View headlineView = Text(Serif::text(headline, m.headline))
-                                  .foregroundStyle(Color::white())
+                                  .foregroundStyle(OnArt::text)
                                   .modifier(SerifLineHeight{1.05, m.headline})
                                   .fixedSize(false, true);
     const View lineView = Text(line)
                               .font(Fonts::ui(m.line, FontWeight::Regular))
-                              .foregroundStyle(Color::white(0.84))
+                              .foregroundStyle(OnArt::line)
                               .modifier(design::CalmLineHeight{1.5, m.line})
                               .fixedSize(false, true)
                               .padding(Edge::Top, m.lineGap);

@@ -60,7 +60,7 @@ View HoverMenu(const std::vector<HoverMenuItem>& items, std::function<void()> cl
         .frame(230, std::nullopt)
         .background(shape.fill(Calm::menu()))
         .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
-        .shadow(Color::black(0.45), 20, 0, 16);
+        .shadow(Calm::menuShadow(), 20, 0, 16);
 }
 
 View CalmTooltip(const QString& text)

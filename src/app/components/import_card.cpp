@@ -8,6 +8,7 @@
 #include "app/design/calm_controls.h"
 #include "app/design/control_scenario.h"
 #include "app/design/svg_icon.h"
+#include "app/design/tone.h"
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -76,8 +77,8 @@ View dropZone(const ImportCard& card, Binding<bool> dropping, bool snapshot)
                            .padding(Edge::Vertical, 40)
                            .padding(Edge::Horizontal, 24)
                            .frame({.maxWidth = kInfinity})
-                           .background(shape.fill(Color::white(lit ? 0.05 : 0.02)))
-                           .overlay(shape.strokeBorder(lit ? Paint(Calm::mint()) : Paint(Color::white(0.2)),
+                           .background(shape.fill(lit ? Calm::dropZoneLit() : Calm::dropZone()))
+                           .overlay(shape.strokeBorder(lit ? Paint(Calm::mint()) : Paint(Calm::dropZoneEdge()),
                                                        StrokeStyle{.lineWidth = 1.5, .cap = Qt::FlatCap, .dash = {6, 4}}))
                            .contentShape(shape);
     const std::function<void(const QUrl&)> onFile = card.onFile;
@@ -139,6 +140,12 @@ std::optional<QUrl> ImportCard::choose()
     return dialog.selectedUrls().first();
 }
 
+// The import illustration: a page of lines on the side card.
+namespace ImportArtPalette {
+inline constexpr design::Tone pageEdge{0xFFFFFF, 0.14};
+inline constexpr design::Tone pageLines{0xFFFFFF, 0.28};
+} // namespace ImportArtPalette
+
 View ImportArt()
 {
     const QRectF box(0, 0, 160, 110);
@@ -146,11 +153,11 @@ View ImportArt()
                   {
                       Shape::roundedRect(10)
                           .fill(Calm::sideCard())
-                          .overlay(Shape::roundedRect(10).strokeBorder(Color::white(0.14), 1))
+                          .overlay(Shape::roundedRect(10).strokeBorder(ImportArtPalette::pageEdge, 1))
                           .frame(92, 82)
                           .offset(34, 14),
                       SVGPathShape(QStringLiteral("M50 38 H110 M50 52 H98 M50 66 H104 M50 80 H86"), box)
-                          .stroke(Color::white(0.28), StrokeStyle{.lineWidth = 5, .cap = Qt::RoundCap, .join = Qt::MiterJoin}),
+                          .stroke(ImportArtPalette::pageLines, StrokeStyle{.lineWidth = 5, .cap = Qt::RoundCap, .join = Qt::MiterJoin}),
                       Shape::circle()
                           .fill(Calm::teal())
                           .overlay(Shape::circle().strokeBorder(Calm::mintBright(), 1.5))
@@ -195,7 +202,7 @@ View ImportCard::body() const
                     .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
                     .overlay(design::CalmCloseButton(QStringLiteral("Close"), false, 32, [dismiss] { dismiss(); }).padding(16),
                              Alignment::topTrailing())
-                    .shadow(Color::black(0.5), 40, 0, 30)
+                    .shadow(Calm::modalShadow(), 40, 0, 30)
                     .accessibilityElement(AccessibilityChildren::Contain)
                     .accessibilityLabel(card.title) // the dialog is read by its title
                     .accessibilityAddTraits(Trait::Modal)

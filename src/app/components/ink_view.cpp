@@ -16,8 +16,8 @@ namespace InkPalettes {
 namespace {
 InkPalette fixed(QRgb a, QRgb b, QRgb c, QRgb d)
 {
-    auto rgb = [](QRgb v) { return Color::rgb(qRed(v), qGreen(v), qBlue(v)); };
-    return {rgb(a), rgb(b), rgb(c), rgb(d)};
+    // The alpha byte of a QRgb is dropped: the inks are opaque.
+    return {design::rgb(a), design::rgb(b), design::rgb(c), design::rgb(d)};
 }
 } // namespace
 

@@ -37,7 +37,7 @@ View LibraryList(std::vector<QString> ids, std::function<View(int)> row)
 View SelectCircle(bool selected)
 {
     const View mark = selected ? ZStack({Shape::circle().fill(Calm::mintBright()), CalmIcon(SVGIcon::check(), 12, 2.6).foregroundStyle(Calm::onMint())})
-                               : Shape::circle().strokeBorder(Color::white(0.35), 1.5);
+                               : Shape::circle().strokeBorder(Calm::checkRing(), 1.5);
     return mark.frame(20, 20).accessibilityHidden(true);
 }
 

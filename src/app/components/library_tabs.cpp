@@ -2,6 +2,7 @@
 
 #include "app/components/hover_menu.h"
 #include "app/components/view_life.h"
+#include "app/design/button_fills.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
@@ -155,12 +156,14 @@ View BannerButton(const QString& title, std::function<void()> action)
     return Button(std::move(action), EmptyView())
         .buttonStyle(HoverFace{.face =
                                    [title](bool hover) {
+                                       // Lit like a button on teal.
+                                       const design::ButtonFills& bannerFills = design::buttonFills(design::CalmButtonStyle::OnTeal);
                                        return Text(title)
                                            .font(Fonts::calmBodyMedium())
                                            .foregroundStyle(Calm::onMint())
                                            .padding(Edge::Horizontal, 16)
                                            .padding(Edge::Vertical, 10)
-                                           .background(Shape::roundedRect(10).fill(hover ? Color::white() : Calm::text1()))
+                                           .background(Shape::roundedRect(10).fill(hover ? bannerFills.hovered : bannerFills.normal))
                                            .contentShape(Shape::rect());
                                    },
                                .press = true})

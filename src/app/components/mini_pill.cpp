@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -22,6 +23,15 @@ struct CurvePoint {
 };
 constexpr std::array<CurvePoint, 5> curve{{{0, 0.3}, {0.22, 1.0}, {0.46, 0.42}, {0.71, 0.82}, {1.0, 0.3}}};
 
+// The miniature of the pill: its black body and edge, the white bars and the words it heard.
+namespace MiniPillPalette {
+inline constexpr design::Tone body{0x000000};
+inline constexpr design::Tone edge{0x30302F};
+inline constexpr design::Tone shadow{0x000000, 0.35};
+inline constexpr design::Tone bar{0xFFFFFF};
+inline constexpr design::Tone said{0xFFFFFF, 0.92};
+} // namespace MiniPillPalette
+
 View bars(const MiniPill& pill, bool still, double t)
 {
     std::vector<View> items;
@@ -31,12 +41,12 @@ View bars(const MiniPill& pill, bool still, double t)
             continue;
         }
         const double level = still ? 0.7 : MiniPill::level(i, t);
-        items.push_back(Shape::roundedRect(1).fill(Color::white()).frame(2, MiniPill::heights[size_t(i)] * level));
+        items.push_back(Shape::roundedRect(1).fill(MiniPillPalette::bar).frame(2, MiniPill::heights[size_t(i)] * level));
     }
     if (pill.said)
         items.push_back(Text(*pill.said)
-                            .font(Fonts::ui(12, FontWeight::Medium))
-                            .foregroundStyle(Color::white(0.92))
+                            .font(Fonts::calmCaptionMedium())
+                            .foregroundStyle(MiniPillPalette::said)
                             .lineLimit(1)
                             .fixedSize()
                             .padding(Edge::Leading, 6 - 3)); // 6 before the text, 3 of them the row's spacing
@@ -72,10 +82,10 @@ View MiniPill::body() const
             .padding(Edge::Horizontal, pill.said ? 14 : 0)
             .frame({.minWidth = 84})
             .frame(std::nullopt, 30)
-            .background(capsule.fill(Color::black()))
-            .overlay(capsule.strokeBorder(Color::rgb(48, 48, 47), 1))
+            .background(capsule.fill(MiniPillPalette::body))
+            .overlay(capsule.strokeBorder(MiniPillPalette::edge, 1))
             .compositingGroup()
-            .shadow(Color::black(0.35), 12, 0, 10)
+            .shadow(MiniPillPalette::shadow, 12, 0, 10)
             .accessibilityHidden();
     });
 }

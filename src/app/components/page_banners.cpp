@@ -5,6 +5,7 @@
 #include "app/components/banner_glass.h"
 #include "app/components/floating_piece.h"
 #include "app/components/mini_pill.h"
+#include "app/components/on_art_palette.h"
 #include "app/design/svg_icon.h"
 #include "core/settings/setting_enums.h"
 #include "core/settings/tovik_settings.h"
@@ -91,7 +92,7 @@ GalleryBanner snippets(const std::vector<std::pair<QString, QString>>& pairs, st
         const double by = i == 0 ? 40 : 112;
         const double d = 2.0 * double(i);
         list.push_back(Floating(bx, by, d, true, chip(QStringLiteral("“") + shorten(pairs[i].first, 16) + QStringLiteral("”"), true)));
-        list.push_back(Floating(bx + 168, by + 12, 0, false, design::CalmIcon(SVGIcon::arrowRight(), 16, 1.8).foregroundStyle(Color::white(0.7))));
+        list.push_back(Floating(bx + 168, by + 12, 0, false, design::CalmIcon(SVGIcon::arrowRight(), 16, 1.8).foregroundStyle(OnArt::quiet)));
         list.push_back(Floating(bx + 198, by, d + 0.4, true, chip(shorten(pairs[i].second, 18), false)));
     }
     b.visual = pieces(std::move(list));

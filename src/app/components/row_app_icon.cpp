@@ -128,7 +128,7 @@ View RowAppIcon::body() const
     return EnvironmentReader([icon](const Environment& env) {
         const std::optional<QImage> found = image(icon.bundleID, icon.appName, icon.windowTitle, env.isSnapshot);
         const View face = found ? ImageView(*found, {.highQuality = true})
-                                : Shape::roundedRect(icon.size / 4).fill(Color::white(0.1));
+                                : Shape::roundedRect(icon.size / 4).fill(Calm::iconStandIn());
         return face.frame(icon.size, icon.size).accessibilityHidden();
     });
 }

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+#include "app/components/on_art_palette.h"
+#include "app/design/button_fills.h"
 #include "app/design/hover_face.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
@@ -17,6 +19,13 @@ namespace Calm = design::Calm;
 namespace Fonts = design::Fonts;
 
 namespace {
+
+// The light button on art is filled as a button on teal.
+Color onArtFill(bool hover)
+{
+    const design::ButtonFills& fills = design::buttonFills(design::CalmButtonStyle::OnTeal);
+    return hover ? fills.hovered : fills.normal;
+}
 
 View hovering(std::function<View(bool hover)> face, std::function<void()> action, const QString& label, bool pressStyle,
               std::optional<QString> tooltip = std::nullopt)
@@ -38,7 +47,7 @@ View StageButton(const QString& title, std::function<void()> action)
                 .font(Fonts::calmBodyMedium())
                 .foregroundStyle(Calm::onMint())
                 .padding(EdgeInsets{10, 20, 10, 20})
-                .background(shape.fill(hover ? Color::white() : Calm::text1()))
+                .background(shape.fill(onArtFill(hover)))
                 .contentShape(shape);
         },
         std::move(action), title, true);
@@ -50,7 +59,7 @@ View StageTextButton(const QString& title, std::function<void()> action)
         [title](bool hover) {
             return Text(title)
                 .font(Fonts::calmBodyMedium())
-                .foregroundStyle(Color::white(hover ? 1 : 0.92))
+                .foregroundStyle(hover ? OnArt::text : OnArt::textRest)
                 .padding(Edge::Vertical, 10)
                 .contentShape(Shape::rect());
         },
@@ -62,9 +71,9 @@ View StageClose(const QString& label, std::function<void()> action)
     return hovering(
         [](bool hover) {
             return design::CalmIcon(SVGIcon::close(), 14, 1.8)
-                .foregroundStyle(Color::white())
+                .foregroundStyle(OnArt::text)
                 .frame(28, 28)
-                .background(Shape::circle().fill(Color::white(hover ? 0.22 : 0.14)))
+                .background(Shape::circle().fill(hover ? OnArt::closeDiscLit : OnArt::closeDisc))
                 .contentShape(Shape::circle());
         },
         std::move(action), label, false, label);

@@ -1,5 +1,6 @@
 #include "app/design/buttons.h"
 
+#include "app/design/tone.h"
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -23,6 +24,14 @@ View PressStyle::body(const ButtonConfiguration& button) const
 
 namespace {
 
+// The page buttons' own colours: the faint lift under a raised one, and the light button's
+// face and ink.
+namespace PageButtonPalette {
+inline constexpr Tone lift{0x000000, 0.05};
+inline constexpr Tone lightFace{0xFFFFFF, 0.94};
+inline constexpr Tone lightInk{0x0A3631};
+} // namespace PageButtonPalette
+
 struct PageButtonLook {
     double iconSize;
     Font titleFont;
@@ -45,7 +54,7 @@ View pageButton(const QString& title, std::optional<SVGIcon> leading, std::optio
     if (look.border)
         background = background.overlay(shape.strokeBorder(*look.border, 0.75));
     if (look.shadow)
-        background = background.shadow(Color::black(0.05), 1, 0, 1);
+        background = background.shadow(PageButtonPalette::lift, 1, 0, 1);
     const View label = HStack(VAlign::Center, 7,
                               {
                                   leading ? icon(*leading) : EmptyView(),
@@ -79,7 +88,7 @@ View SoftButton(const QString& title, std::optional<SVGIcon> icon, const Color& 
 View LightButton(const QString& title, std::function<void()> action)
 {
     return pageButton(title, std::nullopt, SVGIcon::arrowRight(),
-                      {11, Fonts::ui(13.5, FontWeight::Bold), rgb(0x0A3631), 15, 9, 10, Color::white(0.94), std::nullopt},
+                      {11, Fonts::ui(13.5, FontWeight::Bold), PageButtonPalette::lightInk, 15, 9, 10, PageButtonPalette::lightFace, std::nullopt},
                       std::move(action));
 }
 

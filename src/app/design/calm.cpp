@@ -57,6 +57,13 @@ TOVIK_COLOR(closeDiscHover, Color::white(0.14))
 TOVIK_COLOR(rowHover, Color::white(0.04))
 TOVIK_COLOR(tileRest, Color::white(0.03))
 TOVIK_COLOR(tileChosenEdge, Color::white(0.24))
+TOVIK_COLOR(menuShadow, Color::black(0.45))
+TOVIK_COLOR(modalShadow, Color::black(0.5))
+TOVIK_COLOR(dropZone, Color::white(0.02))
+TOVIK_COLOR(dropZoneLit, Color::white(0.05))
+TOVIK_COLOR(dropZoneEdge, Color::white(0.2))
+TOVIK_COLOR(checkRing, Color::white(0.35))
+TOVIK_COLOR(iconStandIn, Color::white(0.1))
 
 ui::Animation quick()
 {
@@ -77,6 +84,7 @@ Font calmBodyMedium() { return ui(16, FontWeight::Medium); }
 Font calmBodyBold() { return ui(16, FontWeight::Bold); }
 Font calmCaption() { return ui(12, FontWeight::Regular); }
 Font calmCaptionMedium() { return ui(12, FontWeight::Medium); }
+Font calmCaptionBold() { return ui(12, FontWeight::Bold); }
 Font calmMono() { return mono(12, FontWeight::Regular); }
 } // namespace Fonts
 
@@ -104,6 +112,23 @@ TOVIK_COLOR(area, rgb(0x22C99A, 0.16))
 TOVIK_COLOR(iconTile, rgb(0x3A3F42))
 TOVIK_COLOR(barPeak, Calm::mintBright())
 TOVIK_COLOR(blackKey, Calm::ink())
+TOVIK_COLOR(onTeal, Color::white())
+TOVIK_COLOR(onTealDisc, Color::white(0.2))
+TOVIK_COLOR(segmentHover, Color::white(0.09))
+TOVIK_COLOR(ghostFill, Color::white(0.12))
+TOVIK_COLOR(ghostEdge, Color::white(0.28))
+TOVIK_COLOR(heatCell, Color::rgb(46, 224, 168))
+TOVIK_COLOR(mapCross, Color::white(0.3))
+TOVIK_COLOR(baseline, Color::white(0.12))
+TOVIK_COLOR(mapPlateOnTeal, Color::white(0.10))
+TOVIK_COLOR(mapLineOnTeal, Color::white(0.45))
+TOVIK_COLOR(mapHeadOnTeal, Color::white(0.60))
+TOVIK_COLOR(mapCapOnTeal, Color::white(0.80))
+TOVIK_COLOR(mapDimOnTeal, Color::white(0.55))
+TOVIK_COLOR(mapPlate, Color::white(0.08))
+TOVIK_COLOR(mapLine, Color::white(0.30))
+TOVIK_COLOR(mapHead, Color::white(0.40))
+TOVIK_COLOR(mapDotBefore, Color::white(0.5))
 
 const std::vector<Color>& heat()
 {

@@ -58,6 +58,16 @@ const Color& closeDiscHover();
 const Color& rowHover();
 const Color& tileRest();
 const Color& tileChosenEdge();
+// The shadows under a menu, pop-over or toast, and under a modal card.
+const Color& menuShadow();
+const Color& modalShadow();
+// A file drop zone: its ground at rest and while a file is over it, and its dashed edge.
+const Color& dropZone();
+const Color& dropZoneLit();
+const Color& dropZoneEdge();
+// The ring of an unchosen select circle, and the tile standing in for a missing app icon.
+const Color& checkRing();
+const Color& iconStandIn();
 
 // Hover and focus changes.
 ui::Animation quick();
@@ -73,6 +83,7 @@ Font calmBodyMedium();
 Font calmBodyBold();
 Font calmCaption();
 Font calmCaptionMedium();
+Font calmCaptionBold();
 Font calmMono();
 } // namespace Fonts
 
@@ -100,6 +111,29 @@ const Color& area();
 const Color& iconTile();
 const Color& barPeak();
 const Color& blackKey();
+// Text, icons and knobs on the teal cards, and the close disc there.
+const Color& onTeal();
+const Color& onTealDisc();
+// A segment or depth button under the pointer.
+const Color& segmentHover();
+// The ghost button on teal: its fill and edge.
+const Color& ghostFill();
+const Color& ghostEdge();
+// The cells of the hour grid, by share of the busiest hour (opacity set per cell).
+const Color& heatCell();
+// The spot map's cross, and the dashed baseline of the melody card.
+const Color& mapCross();
+const Color& baseline();
+// The talker map on teal and on the page: its plate, lines, heads, caps, names and the dot before the reveal.
+const Color& mapPlateOnTeal();
+const Color& mapLineOnTeal();
+const Color& mapHeadOnTeal();
+const Color& mapCapOnTeal();
+const Color& mapDimOnTeal();
+const Color& mapPlate();
+const Color& mapLine();
+const Color& mapHead();
+const Color& mapDotBefore();
 const std::vector<Color>& heat();
 const std::vector<Color>& shares();
 } // namespace InsightsLook

@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "app/design/buttons.h"
+#include "app/design/tone.h"
 #include "app/design/hover_face.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -58,11 +59,27 @@ View CalmButton(const CalmButtonSpec& spec)
         .accessibilityLabel(spec.title);
 }
 
+// The close button over art: a white cross on a dark disc that deepens under the pointer;
+// and the close disc lit on the window.
+namespace CloseButtonPalette {
+inline constexpr Tone crossOnDark{0xFFFFFF};
+inline constexpr Tone discOnDark{0x000000, 0.25};
+inline constexpr Tone discOnDarkLit{0x000000, 0.35};
+inline constexpr Tone discLit{0xFFFFFF, 0.12};
+} // namespace CloseButtonPalette
+
+// A switch: its track when off, and its knob.
+namespace SwitchPalette {
+inline constexpr Tone trackOff{0xFFFFFF, 0.18};
+inline constexpr Tone knob{0xFFFFFF};
+} // namespace SwitchPalette
+
 View CalmCloseButton(const QString& label, bool onDark, double size, std::function<void()> action)
 {
     auto face = [onDark, size](bool h) {
-        const Color iconColor = onDark ? Color::white() : h ? Calm::text1() : Calm::text2();
-        const Color disc = onDark ? Color::black(h ? 0.35 : 0.25) : h ? Color::white(0.12) : Calm::secondary();
+        const Color iconColor = onDark ? Color(CloseButtonPalette::crossOnDark) : h ? Calm::text1() : Calm::text2();
+        const Color disc = onDark ? Color(h ? CloseButtonPalette::discOnDarkLit : CloseButtonPalette::discOnDark)
+                                  : h ? Color(CloseButtonPalette::discLit) : Calm::secondary();
         return CalmIcon(SVGIcon::close(), 14, 1.8)
             .foregroundStyle(iconColor)
             .frame(size, size)
@@ -76,9 +93,9 @@ View CalmSwitch(Binding<bool> isOn, const QString& label)
 {
     const bool on = isOn();
     const View face = Shape::capsule()
-                          .fill(on ? Calm::mint() : Color::white(0.18))
+                          .fill(on ? Calm::mint() : Color(SwitchPalette::trackOff))
                           .frame(44, 26)
-                          .overlay(Shape::circle().fill(Color::white()).frame(20, 20).padding(3),
+                          .overlay(Shape::circle().fill(SwitchPalette::knob).frame(20, 20).padding(3),
                                    on ? Alignment::trailing() : Alignment::leading())
                           .contentShape(Shape::capsule());
     return Button([isOn = animated(isOn, Animation::spring(0.25, 0.85))] { isOn.set(!isOn()); }, face)
@@ -130,7 +147,7 @@ View CalmTextField(const std::optional<QString>& label, const QString& placehold
 View CalmAvatar(const QString& initial)
 {
     return Text(initial)
-        .font(Fonts::ui(12, FontWeight::Bold))
+        .font(Fonts::calmCaptionBold())
         .foregroundStyle(Calm::text1())
         .frame(28, 28)
         .background(Shape::circle().fill(Calm::avatar()));

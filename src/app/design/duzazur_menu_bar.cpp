@@ -13,6 +13,10 @@ namespace tovik::DuzazurMenuBar {
 
 namespace {
 
+// The tray glyph's light ink and the dark edge under it (110 of 255).
+constexpr QRgb kGlyphInk = qRgb(0xF5, 0xF5, 0xF5);
+constexpr QRgb kGlyphEdge = qRgba(0, 0, 0, 110);
+
 // The images sit a little lower than the square's centre.
 constexpr double nudgeY = 0.12;
 
@@ -67,8 +71,8 @@ QIcon icon(const Look& look)
     for (const double scale : {1.0, 2.0}) {
         // A dark copy one pixel wider all round under the light glyph: an edge that keeps the
         // glyph visible whatever the panel's colour.
-        const QImage glyph = image(look, scale, QColor(0xF5, 0xF5, 0xF5));
-        const QImage edge = image(look, scale, QColor(0, 0, 0, 110));
+        const QImage glyph = image(look, scale, QColor::fromRgb(kGlyphInk));
+        const QImage edge = image(look, scale, QColor::fromRgba(kGlyphEdge));
         QImage composed(glyph.size(), QImage::Format_ARGB32_Premultiplied);
         composed.fill(Qt::transparent);
         QPainter painter(&composed);

@@ -28,7 +28,7 @@ View SettingsLevelMeter(float level)
     const int lit = litBars(level);
     std::vector<View> bars;
     for (int i = 6; i >= 0; --i) {
-        const Color color = i < lit ? Calm::mintBright().opacity((i + 1) * 0.45 / 7 + 0.55) : Color::white(0.1);
+        const Color color = i < lit ? Calm::mintBright().opacity((i + 1) * 0.45 / 7 + 0.55) : Calm::track();
         bars.push_back(Shape::capsule().fill(color).frame(18, 3.5));
     }
     return VStack(HAlign::Center, 2.5, std::move(bars))

@@ -2,6 +2,7 @@
 
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/hover_face.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -58,6 +59,9 @@ View SettingsTextButton(const QString& title, bool destructive, bool bold, std::
 
 namespace {
 
+// The chosen segment's fill.
+constexpr Tone kChosenSegment{0xFFFFFF, 0.12};
+
 // A tile's look over its face: lit when chosen or under the pointer, edged brighter when chosen.
 struct TileStyle {
     bool chosen = false;
@@ -78,7 +82,7 @@ View SettingsTile(const SettingsTileSpec& spec)
 {
     const View text = VStack(HAlign::Leading, 2,
                              {
-                                 Text(spec.title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
+                                 Text(spec.title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
                                  spec.detail ? Text(*spec.detail)
                                                    .font(Fonts::ui(14, FontWeight::Regular))
                                                    .foregroundStyle(Calm::text3())
@@ -109,7 +113,7 @@ View SettingsSegmented(const QString& label, std::vector<SegmentChoice> choices,
                               .foregroundStyle(selected ? Calm::text1() : Calm::text2())
                               .padding(Edge::Horizontal, 16)
                               .frame(std::nullopt, 32)
-                              .background(Shape::roundedRect(8).fill(selected ? Color::white(0.12) : Color::clear()))
+                              .background(Shape::roundedRect(8).fill(selected ? Color(kChosenSegment) : Color::clear()))
                               .contentShape(Shape::rect());
         segments.push_back(
             Button([pick, value] { pick.set(value); }, face)

@@ -114,7 +114,7 @@ View SettingsMenuList(const std::vector<SettingsMenuListRow>& rows, double width
         .frame(width, std::nullopt)
         .background(shape.fill(Calm::menu()))
         .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
-        .shadow(Color::black(0.45), 20, 0, 16);
+        .shadow(Calm::menuShadow(), 20, 0, 16);
 }
 
 double SettingsMenuSpec::resolvedListWidth() const

@@ -1,6 +1,7 @@
 #include "app/design/settings_rows.h"
 
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/calm_controls.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
@@ -23,7 +24,7 @@ View SettingsCard(double padding, std::vector<View> rows)
 View SettingsSection(const QString& title, std::vector<View> content)
 {
     std::vector<View> children{Text(title)
-                                   .font(Fonts::ui(16, FontWeight::Bold))
+                                   .font(Fonts::calmBodyBold())
                                    .foregroundStyle(Calm::text1())
                                    .accessibilityAddTraits(Trait::Header)};
     for (View& v : content)
@@ -35,7 +36,7 @@ View SettingsRow(const SettingsRowSpec& spec)
 {
     const View text = VStack(HAlign::Leading, 4,
                              {
-                                 Text(spec.title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                                 Text(spec.title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
                                  spec.detail.value_or(EmptyView()),
                              })
                           .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
@@ -78,6 +79,13 @@ View SettingsBadge(const QString& text)
         .accessibilityElement(AccessibilityChildren::Combine);
 }
 
+// A key cap: its face, its edge and the shade along its foot.
+namespace KeyCapPalette {
+inline constexpr Tone face{0xFFFFFF, 0.08};
+inline constexpr Tone edge{0xFFFFFF, 0.10};
+inline constexpr Tone foot{0x000000, 0.35};
+} // namespace KeyCapPalette
+
 View SettingsKey(const QString& label)
 {
     const Shape shape = Shape::roundedRect(6);
@@ -86,9 +94,9 @@ View SettingsKey(const QString& label)
         .foregroundStyle(Calm::text1())
         .padding(Edge::Horizontal, 8)
         .frame({.minWidth = 28, .minHeight = 26})
-        .background(shape.fill(Color::white(0.08)))
-        .overlay(shape.strokeBorder(Color::white(0.10), 1))
-        .overlay(shape.fill(Color::black(0.35)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}).mask(shape.fill()),
+        .background(shape.fill(KeyCapPalette::face))
+        .overlay(shape.strokeBorder(KeyCapPalette::edge, 1))
+        .overlay(shape.fill(KeyCapPalette::foot).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1}).mask(shape.fill()),
                  Alignment::bottom());
 }
 

@@ -4,12 +4,39 @@
 #include <algorithm>
 
 #include "app/design/theme.h"
+#include "app/design/tone.h"
 #include "ui/layout/preferences.h"
 #include "ui/view/lazy.h"
 
 namespace tovik::design {
 
 using namespace tovik::ui;
+
+namespace {
+
+// The teal surfaces: the sheen from the top, the edge and its lit top, the outer line and
+// the shadows under it in each appearance, the white ink on it, the band's three teals and
+// the mark faintly in it.
+namespace TealPalette {
+inline constexpr Tone sheen{0xFFFFFF, 0.075};
+inline constexpr Tone clearWhite{0xFFFFFF, 0};
+inline constexpr Tone edge{0xFFFFFF, 0.05};
+inline constexpr Tone edgeDark{0xFFFFFF, 0.06};
+inline constexpr Tone edgeLight{0xFFFFFF, 0.17};
+inline constexpr Tone edgeLightDark{0xFFFFFF, 0.15};
+inline constexpr Tone outline{0x041213, 0.38};
+inline constexpr Tone outlineDark{0x000000, 0.55};
+inline constexpr Tone shadowDark{0x000000, 0.4};
+inline constexpr Tone shadow{0x0A3631, 0.2};
+inline constexpr Tone contact{0x0A3631, 0.18};
+inline constexpr Tone ink{0xFFFFFF};
+inline constexpr Tone bandTop{0x13665A};
+inline constexpr Tone bandMiddle{0x0D4D46};
+inline constexpr Tone bandBottom{0x08322E};
+inline constexpr Tone bandMark{0xFFFFFF, 0.07};
+} // namespace TealPalette
+
+} // namespace
 
 double TealSurface::highlightEnd(double radius)
 {
@@ -34,19 +61,19 @@ View TealSurface::body(View content) const
         const View body =
             ZStack({
                        ColorView(LinearGradient{{{teal[0], 0}, {teal[1], 0.52}, {teal[2], 1}}, {0.33, 0}, {0.67, 1}}),
-                       ColorView(LinearGradient{{{Color::white(0.075), 0}, {Color::white(0), 0.36}}}),
+                       ColorView(LinearGradient{{{TealPalette::sheen, 0}, {TealPalette::clearWhite, 0.36}}}),
                        ColorView(EllipticalGradient{{{Theme::glow().opacity(0.11), 0}, {Theme::glow().opacity(0), 1}},
                                                     {0.06, 0}, 0, 0.62}),
                        mintGlow,
                    })
                 .clipShape(shape)
-                .overlay(shape.strokeBorder(Color::white(dark ? 0.06 : 0.05), 1))
+                .overlay(shape.strokeBorder(dark ? TealPalette::edgeDark : TealPalette::edge, 1))
                 .overlay(shape.strokeBorder(
-                    LinearGradient{{{Color::white(dark ? 0.15 : 0.17), 0}, {Color::white(0), highlightEnd(r)}}}, 1))
-                .overlay(shape.stroke(dark ? Color::black(0.55) : rgb(0x041213, 0.38), 0.5));
-        const View shadowed = dark ? body.shadow(Color::black(0.4), 11, 0, 12).shadow(Theme::mint().opacity(0.12), 20, 0, 0)
-                                   : body.shadow(rgb(0x0A3631, 0.2), 11, 0, 12).shadow(rgb(0x0A3631, 0.18), 4, 0, 3);
-        return content.foregroundStyle(Color::white()).background(shadowed);
+                    LinearGradient{{{dark ? TealPalette::edgeLightDark : TealPalette::edgeLight, 0}, {TealPalette::clearWhite, highlightEnd(r)}}}, 1))
+                .overlay(shape.stroke(dark ? TealPalette::outlineDark : TealPalette::outline, 0.5));
+        const View shadowed = dark ? body.shadow(TealPalette::shadowDark, 11, 0, 12).shadow(Theme::mint().opacity(0.12), 20, 0, 0)
+                                   : body.shadow(TealPalette::shadow, 11, 0, 12).shadow(TealPalette::contact, 4, 0, 3);
+        return content.foregroundStyle(TealPalette::ink).background(shadowed);
     });
 }
 
@@ -61,11 +88,11 @@ View TealBand()
     return GeometryReader([](const GeometryProxy& g) {
                const double w = g.size.width(), h = g.size.height();
                return ZStack({
-                   ColorView(LinearGradient{{{rgb(0x13665A), 0}, {rgb(0x0D4D46), 0.44}, {rgb(0x08322E), 1}}}),
+                   ColorView(LinearGradient{{{TealPalette::bandTop, 0}, {TealPalette::bandMiddle, 0.44}, {TealPalette::bandBottom, 1}}}),
                    ColorView(RadialGradient{{{Theme::mint().opacity(0.42), 0}, {Color::clear(), 1}}, {0.5, 0.82}, 0, 0.42 * w}),
                    ColorView(RadialGradient{{{Theme::glow().opacity(0.16), 0}, {Color::clear(), 1}}, {0.88, 0.08}, 0, 0.34 * w}),
                    DuzazurMark{.tight = true}
-                       .fill(Color::white(0.07))
+                       .fill(TealPalette::bandMark)
                        .frame(0.62 * w, 0.35 * w)
                        .offset(0.66 * w - 0.31 * w, 0.6 * h - 0.175 * w)
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()}),

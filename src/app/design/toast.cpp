@@ -21,7 +21,7 @@ View Toast(const ToastMessage& message)
         .padding(Edge::Vertical, 14)
         .background(shape.fill(Calm::ink()))
         .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
-        .shadow(Color::black(0.45), 16, 0, 12)
+        .shadow(Calm::menuShadow(), 16, 0, 12)
         .accessibilityElement(AccessibilityChildren::Combine)
         .accessibilityAddTraits(Trait::UpdatesFrequently)
         .accessibilityAnnouncement(message.text);

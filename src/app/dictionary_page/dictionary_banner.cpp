@@ -7,7 +7,9 @@
 #include "app/components/library_tabs.h"
 #include "app/components/page_banners.h"
 #include "app/design/buttons.h"
+#include "app/components/on_art_palette.h"
 #include "app/design/calm.h"
+#include "app/design/text_marks.h"
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/library_pages/library_texts.h"
 #include "app/main_window/main_model.h"
@@ -38,9 +40,9 @@ struct SuggestionChipStyle {
                           Text(word).font(Fonts::calmBodyMedium()),
                           Text(QStringLiteral("+")).font(Fonts::calmBody()).opacity(hover ? 1.0 : 0.6),
                       })
-            .foregroundStyle(Color::white(1))
+            .foregroundStyle(components::OnArt::text)
             .padding(EdgeInsets{10, 16, 10, 16})
-            .background(shape.fill(Color::white(hover ? 0.26 : 0.16)))
+            .background(shape.fill(hover ? components::OnArt::chipLit : components::OnArt::chip))
             .contentShape(shape)
             .scaleEffect(button.isPressed ? 0.97 : 1)
             .opacity(button.isPressed ? 0.85 : 1)
@@ -65,7 +67,7 @@ View LearnedBadge()
         .font(Fonts::calmCaptionMedium())
         .foregroundStyle(Calm::mintText())
         .padding(EdgeInsets{2, 8, 2, 8})
-        .background(Shape::roundedRect(6).fill(Color::rgb(46, 224, 168, 0.12)));
+        .background(Shape::roundedRect(6).fill(design::TextMarks::tag));
 }
 
 View DictionaryBanner(DictionaryPageModel& page)
@@ -79,7 +81,7 @@ View DictionaryBanner(DictionaryPageModel& page)
     if (const std::optional<QString> line = page.suggestLine())
         buttons.push_back(Text(*line)
                               .font(Fonts::calmCaption())
-                              .foregroundStyle(Color::white(0.7))
+                              .foregroundStyle(components::OnArt::quiet)
                               .padding(Edge::Leading, 8)
                               .frame(std::nullopt, 44));
     // A fixed width: the flow then measures the same lines it places.

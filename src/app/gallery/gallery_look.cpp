@@ -1,5 +1,6 @@
 #include "app/gallery/gallery_look.h"
 
+#include "app/design/calm.h"
 #include "app/posters/poster_text.h"
 
 #include <algorithm>
@@ -8,13 +9,13 @@ namespace tovik::G {
 
 const ui::Color& mint()
 {
-    static const ui::Color c = ui::Color::rgb(127, 235, 201);
+    static const ui::Color c = design::Calm::mintOnTeal();
     return c;
 }
 
 const ui::Color& bright()
 {
-    static const ui::Color c = ui::Color::rgb(69, 240, 188);
+    static const ui::Color c = design::Calm::mintBright();
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "app/gallery/gallery_motion.h"
 
 #include "app/design/calm.h"
+#include "app/gallery/gallery_palette.h"
 #include "app/design/pop_motion.h"
 #include "app/insights_page/map_motion.h"
 
@@ -87,15 +88,15 @@ CrosshairMap::Frame map(double t, std::optional<QPointF> from, std::optional<QPo
 const CrosshairMap::Style& night()
 {
     static const CrosshairMap::Style style{
-        .plate = ui::Color::white(0.09),
-        .line = ui::Color::white(0.34),
-        .head = ui::Color::white(0.5),
-        .cap = ui::Color::white(0.62),
-        .dim = ui::Color::white(0.55),
-        .on = ui::Color::white(),
+        .plate = GalleryPalette::mapPlate,
+        .line = GalleryPalette::mapLine,
+        .head = GalleryPalette::mapHead,
+        .cap = GalleryPalette::mapCap,
+        .dim = GalleryPalette::mapDim,
+        .on = GalleryPalette::ink,
         .dot = design::Calm::mintBright(),
         .halo = 0.22,
-        .was = ui::Color::white(0.62),
+        .was = GalleryPalette::mapWas,
         .nameWeight = ui::FontWeight::Black,
     };
     return style;

@@ -3,6 +3,7 @@
 // The small pieces the exhibition's rooms are built from.
 
 #include "app/design/typography.h"
+#include "app/gallery/gallery_palette.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/view.h"
@@ -16,7 +17,7 @@ using namespace tovik::ui;
 
 inline constexpr double kColumn = 468;
 
-inline View txt(const QString& text, double size, FontWeight weight, const Paint& color = Color::white())
+inline View txt(const QString& text, double size, FontWeight weight, const Paint& color = GalleryPalette::ink)
 {
     return Text(text).font(design::Fonts::ui(size, weight)).foregroundStyle(color);
 }
@@ -55,14 +56,14 @@ inline View title(const QString& text)
 
 inline View rule(double top, double bottomGap)
 {
-    return Shape::rect().fill(Color::white(0.14)).frame(std::nullopt, 1).padding(EdgeInsets{top, 0, bottomGap, 0});
+    return Shape::rect().fill(GalleryPalette::rule).frame(std::nullopt, 1).padding(EdgeInsets{top, 0, bottomGap, 0});
 }
 
 inline View fact(const QString& label, const QString& value)
 {
     return VStack(HAlign::Leading, 6,
                   {
-                      oneLine(txt(label, 11, FontWeight::Regular, Color::white(0.5))),
+                      oneLine(txt(label, 11, FontWeight::Regular, GalleryPalette::label)),
                       oneLine(txt(value, 26, FontWeight::Black).tracking(-0.78)),
                   });
 }

@@ -39,7 +39,7 @@ View light()
         g.scale(648.0 / 688.0, 1);
         QPainterPath pool;
         pool.addEllipse(QRectF(-344, -344, 688, 688));
-        const Color c = Color::rgb(226, 236, 233);
+        const Color c = GalleryPalette::pool;
         g.fill(pool, RadialGradient{{{c.opacity(0.17), 0}, {c.opacity(0.05), 0.55}, {c.opacity(0), 0.8}},
                                     UnitPoint::center(), 0, 344});
     });
@@ -126,9 +126,9 @@ View GalleryPoster::body() const
     const double s = smoothstep(std::clamp((since - 0.15) / 0.6, 0.0, 1.0));
     const View head = HStack(VAlign::Center, std::nullopt,
                              {
-                                 txt(span().title(), 12, FontWeight::Bold, Color::white(0.78)),
+                                 txt(span().title(), 12, FontWeight::Bold, GalleryPalette::spanTitle),
                                  Spacer(),
-                                 txt(roomTitle(), 12, FontWeight::Regular, Color::white(0.5)),
+                                 txt(roomTitle(), 12, FontWeight::Regular, GalleryPalette::label),
                              })
                           .frame(kColumn, std::nullopt)
                           .offset(36, 30);
@@ -136,7 +136,7 @@ View GalleryPoster::body() const
         HStack(VAlign::LastTextBaseline, std::nullopt,
                {
                    txt(LinuxReading::of(QStringLiteral("Made on your Mac, from your own words")), 11, FontWeight::Regular,
-                       Color::white(0.5)),
+                       GalleryPalette::label),
                    Spacer(),
                    HStack(VAlign::Center, 7,
                           {
@@ -148,7 +148,7 @@ View GalleryPoster::body() const
             .offset(36, 0);
     return ZStack(Alignment::topLeading(),
                   {
-                      ColorView(LinearGradient{{{Color::rgb(26, 29, 31), 0}, {Color::rgb(19, 21, 23), 1}}}),
+                      ColorView(LinearGradient{{{GalleryPalette::wallTop, 0}, {GalleryPalette::wallBottom, 1}}}),
                       light().opacity(0.15 + 0.85 * s).allowsHitTesting(false),
                       head,
                       content(),
@@ -156,7 +156,7 @@ View GalleryPoster::body() const
                   })
         .frame(540, 675, Alignment::topLeading())
         .clipped()
-        .foregroundStyle(Color::white())
+        .foregroundStyle(GalleryPalette::ink)
         .colorScheme(ColorScheme::Dark);
 }
 
@@ -193,13 +193,13 @@ View GalleryPoster::cover() const
                {
                    PosterArt::print(show.context.strokes, p).frame(156, 156),
                    oneLine(txt(grouped(show.recap.dictationsSoFar) + QStringLiteral(" dictations, from the very first"), 10,
-                               FontWeight::Regular, Color::white(0.55))),
+                               FontWeight::Regular, GalleryPalette::detail)),
                })
             .padding(EdgeInsets{14, 16, 10, 16})
             .frame(188, 208, Alignment::top())
-            .background(ColorView(Color::white(0.025)))
-            .overlay(Shape::rect().strokeBorder(Color::white(0.18), 1))
-            .shadow(Color::black(0.45), 30, 0, 30)
+            .background(ColorView(GalleryPalette::frameFill))
+            .overlay(Shape::rect().strokeBorder(GalleryPalette::frameEdge, 1))
+            .shadow(GalleryPalette::frameShadow, 30, 0, 30)
             .offset(176, 64);
     std::vector<View> lines{
         txt(QStringLiteral("Tovik presents"), 12, FontWeight::Bold, G::mint()),
@@ -211,16 +211,16 @@ View GalleryPoster::cover() const
             .padding(Edge::Top, 4),
     };
     if (!show.context.name.isEmpty())
-        lines.push_back(oneLine(txt(QStringLiteral("of ") + show.context.name, 28, FontWeight::Medium, Color::white(0.72)).tracking(-0.56))
+        lines.push_back(oneLine(txt(QStringLiteral("of ") + show.context.name, 28, FontWeight::Medium, GalleryPalette::lead).tracking(-0.56))
                             .padding(Edge::Top, 10));
     lines.push_back(rule(20, 12));
     const QString left = span().from != 0 ? QStringLiteral("Words ") + span().range()
                                           : QStringLiteral("Your first ") + grouped(span().to) + QStringLiteral(" words");
     lines.push_back(HStack(VAlign::Center, std::nullopt,
                            {
-                               txt(left, 12, FontWeight::Regular, Color::white(0.55)),
+                               txt(left, 12, FontWeight::Regular, GalleryPalette::detail),
                                Spacer(),
-                               txt(datesLine(), 12, FontWeight::Regular, Color::white(0.55)),
+                               txt(datesLine(), 12, FontWeight::Regular, GalleryPalette::detail),
                            }));
     return ZStack(Alignment::topLeading(), {card, bottom(std::move(lines))});
 }
@@ -236,7 +236,7 @@ View GalleryPoster::words() const
         const qint64 w = days[i];
         const double growth = 1 - std::pow(1 - std::clamp(2 * (since - 0.15 - 0.018 * double(i)), 0.0, 1.0), 3);
         const double height = std::max(150.0 * double(w) / double(peak), 2.0) * growth;
-        const Color fill = busiest == i ? G::bright() : w >= 1 ? Color::white(0.32) : Color::white(0.08);
+        const Color fill = busiest == i ? G::bright() : w >= 1 ? GalleryPalette::barOn : GalleryPalette::barOff;
         bars.push_back(Shape::roundedRect(2).fill(fill).frame({.maxWidth = kInfinity, .minHeight = height, .maxHeight = height}));
     }
     const View chart = HStack(VAlign::Bottom, days.size() > 60 ? 1 : 3, std::move(bars))
@@ -244,7 +244,7 @@ View GalleryPoster::words() const
                            .offset(36, 96);
     std::vector<View> dateRow{
         txt(PosterText::shortDay(span().start) + QStringLiteral(", at ") + grouped(span().from), 10, FontWeight::Regular,
-            Color::white(0.45)),
+            GalleryPalette::faint),
         Spacer(),
     };
     if (busiest) {
@@ -256,7 +256,7 @@ View GalleryPoster::words() const
         }
     }
     dateRow.push_back(txt(PosterText::shortDay(span().end) + QStringLiteral(", at ") + grouped(span().to), 10,
-                          FontWeight::Regular, Color::white(0.45)));
+                          FontWeight::Regular, GalleryPalette::faint));
     const View dates = HStack(VAlign::Center, std::nullopt, std::move(dateRow)).frame(kColumn, std::nullopt).offset(36, 254);
     std::vector<View> facts;
     for (const PosterLine& line : wordsFacts()) {
@@ -269,7 +269,7 @@ View GalleryPoster::words() const
         oneLine(Text(counted(show.recap.period.words))
                     .modifier(design::StatStyle{.size = 108, .tracking = -5.94}))
             .padding(Edge::Top, 4),
-        txt(QStringLiteral("words since ") + sinceLast() + QStringLiteral("."), 15, FontWeight::Regular, Color::white(0.65))
+        txt(QStringLiteral("words since ") + sinceLast() + QStringLiteral("."), 15, FontWeight::Regular, GalleryPalette::caption)
             .padding(Edge::Top, 6),
         rule(22, 16),
         HStack(VAlign::Top, 0, std::move(facts)),
@@ -289,7 +289,7 @@ View GalleryPoster::close() const
                    oneLine(txt(first, 56, FontWeight::Black).tracking(-2.52)),
                    oneLine(txt(second, 56, FontWeight::Black).tracking(-2.52)),
                }),
-        txt(closeLine(), 16, FontWeight::Regular, Color::white(0.72)).lineSpacing(6).fixedSize(false, true).padding(Edge::Top, 14),
+        txt(closeLine(), 16, FontWeight::Regular, GalleryPalette::lead).lineSpacing(6).fixedSize(false, true).padding(Edge::Top, 14),
     });
 }
 

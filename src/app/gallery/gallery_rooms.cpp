@@ -24,7 +24,7 @@ View meter(double share, const Paint& fill, double height)
         const QSizeF size = proxy.size;
         return ZStack(Alignment::leading(),
                       {
-                          Shape::capsule().fill(Color::white(0.08)),
+                          Shape::capsule().fill(GalleryPalette::track),
                           Shape::capsule().fill(fill).frame(std::max(0.0, size.width() * share), height),
                       });
     }).frame(std::nullopt, height);
@@ -102,16 +102,16 @@ View GalleryPoster::records() const
     for (const PosterLine& row : recordRows()) {
         lines.push_back(HStack(VAlign::FirstTextBaseline, std::nullopt,
                                {
-                                   txt(row.label, 12, FontWeight::Regular, Color::white(0.55)),
+                                   txt(row.label, 12, FontWeight::Regular, GalleryPalette::detail),
                                    Spacer(),
                                    VStack(HAlign::Trailing, 2,
                                           {
                                               oneLine(txt(row.value, 28, FontWeight::Black).tracking(-0.84)),
-                                              txt(row.detail, 12, FontWeight::Regular, Color::white(0.55)).lineLimit(1),
+                                              txt(row.detail, 12, FontWeight::Regular, GalleryPalette::detail).lineLimit(1),
                                           }),
                                })
                             .padding(Edge::Vertical, 13)
-                            .overlay(Shape::rect().fill(Color::white(0.1)).frame(std::nullopt, 1), Alignment::bottom()));
+                            .overlay(Shape::rect().fill(GalleryPalette::rowRule).frame(std::nullopt, 1), Alignment::bottom()));
     }
     return VStack(HAlign::Leading, 0, std::move(lines));
 }
@@ -132,9 +132,9 @@ View GalleryPoster::places() const
                                                 Spacer(),
                                                 oneLine(Text(grouped(app.words) + QStringLiteral(" words"))
                                                             .font(design::Fonts::mono(12, FontWeight::Medium))
-                                                            .foregroundStyle(Color::white(0.6))),
+                                                            .foregroundStyle(GalleryPalette::meterLabel)),
                                             }),
-                                     meter(double(app.words) / top * growth, i == 0 ? Paint(G::bright()) : Paint(Color::white(0.5)), 10),
+                                     meter(double(app.words) / top * growth, i == 0 ? Paint(G::bright()) : Paint(GalleryPalette::meter.color()), 10),
                                  }));
     }
     std::vector<View> lines{
@@ -142,7 +142,7 @@ View GalleryPoster::places() const
         VStack(HAlign::Leading, 22, std::move(entries)).padding(Edge::Top, 30),
     };
     if (!apps.isEmpty())
-        lines.push_back(txt(placesCaption(), 15, FontWeight::Regular, Color::white(0.65)).fixedSize(false, true).padding(Edge::Top, 30));
+        lines.push_back(txt(placesCaption(), 15, FontWeight::Regular, GalleryPalette::caption).fixedSize(false, true).padding(Edge::Top, 30));
     return column(std::move(lines), 96);
 }
 
@@ -151,9 +151,9 @@ View GalleryPoster::voice() const
     const auto cell = [](const PosterLine& c) {
         return VStack(HAlign::Leading, 4,
                       {
-                          txt(c.label, 11, FontWeight::Regular, Color::white(0.5)),
+                          txt(c.label, 11, FontWeight::Regular, GalleryPalette::label),
                           oneLine(txt(c.value, 48, FontWeight::Black).tracking(-1.92)),
-                          txt(c.detail, 12, FontWeight::Regular, Color::white(0.55)),
+                          txt(c.detail, 12, FontWeight::Regular, GalleryPalette::detail),
                       })
             .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
     };
@@ -175,12 +175,12 @@ View GalleryPoster::voice() const
         if (part.pace)
             parts.push_back(VStack(HAlign::Leading, 2,
                                    {
-                                       txt(part.label, 10, FontWeight::Regular, Color::white(0.5)),
+                                       txt(part.label, 10, FontWeight::Regular, GalleryPalette::label),
                                        txt(plain(*part.pace), 20, FontWeight::Black),
                                    }));
     if (!parts.empty())
         lines.push_back(HStack(VAlign::Center, 22, std::move(parts)).padding(Edge::Top, 30));
-    lines.push_back(txt(LinuxReading::of(QStringLiteral("Measured on your Mac. Numbers only, never audio.")), 11, FontWeight::Regular, Color::white(0.42)).padding(Edge::Top, 22));
+    lines.push_back(txt(LinuxReading::of(QStringLiteral("Measured on your Mac. Numbers only, never audio.")), 11, FontWeight::Regular, GalleryPalette::footnote).padding(Edge::Top, 22));
     return VStack(HAlign::Leading, 0, std::move(lines));
 }
 
@@ -192,7 +192,7 @@ View GalleryPoster::newWords() const
     const QStringList sample = show.recap.deep.newWordsSample.mid(0, 4);
     for (qsizetype i = 0; i < sample.size(); ++i) {
         const double size = i == 0 ? 56 : 42;
-        words.push_back(txt(sample[i], size, FontWeight::Black, Color::white(1 - 0.2 * double(i)))
+        words.push_back(txt(sample[i], size, FontWeight::Black, GalleryPalette::ink.withAlpha(1 - 0.2 * double(i)))
                             .tracking(-0.04 * size)
                             .lineLimit(1)
                             .minimumScaleFactor(0.5)
@@ -203,7 +203,7 @@ View GalleryPoster::newWords() const
                       title(n == 1 ? QStringLiteral("1 new word") : grouped(n) + QStringLiteral(" new words")),
                       txt(s.from == 0 ? QStringLiteral("Words Tovik heard from you first.")
                                       : QStringLiteral("Words you had never said to Tovik before ") + grouped(s.from) + QStringLiteral("."),
-                          15, FontWeight::Regular, Color::white(0.65))
+                          15, FontWeight::Regular, GalleryPalette::caption)
                           .padding(Edge::Top, 8),
                       VStack(HAlign::Leading, 4, std::move(words)).padding(Edge::Top, 34),
                   });
@@ -213,22 +213,22 @@ View GalleryPoster::shelf() const
 {
     const MonthRecap& r = show.recap;
     const WordsSpan& s = span();
-    const LinearGradient silver{{{Color::hex(QStringLiteral("#9AA4A9")), 0},
-                                 {Color::hex(QStringLiteral("#F4F7F8")), 0.5},
-                                 {Color::hex(QStringLiteral("#7C868B")), 1}},
+    const LinearGradient silver{{{GalleryPalette::silverEdge, 0},
+                                 {GalleryPalette::silverBright, 0.5},
+                                 {GalleryPalette::silverDeep, 1}},
                                 UnitPoint::leading(),
                                 UnitPoint::trailing()};
     std::vector<View> lines{
         title(QStringLiteral("On your shelf")),
         meter(r.nextBookProgress * grow(since, 0.3, 0.9), silver, 10).padding(Edge::Top, 26),
-        txt(bookLine(), 15, FontWeight::Regular, Color::white(0.75)).lineSpacing(4).fixedSize(false, true).padding(Edge::Top, 14),
+        txt(bookLine(), 15, FontWeight::Regular, GalleryPalette::body).lineSpacing(4).fixedSize(false, true).padding(Edge::Top, 14),
         txt(s.from == 0 ? QStringLiteral("Seals earned in these words") : QStringLiteral("Seals earned since ") + grouped(s.from), 11,
-            FontWeight::Regular, Color::white(0.5))
+            FontWeight::Regular, GalleryPalette::label)
             .padding(Edge::Top, 24),
     };
     if (r.badges.isEmpty()) {
         lines.push_back(txt(QStringLiteral("None in these words. There are secret ones, too."), 13.5, FontWeight::Regular,
-                            Color::white(0.62))
+                            GalleryPalette::note)
                             .padding(Edge::Top, 10));
     } else {
         std::vector<View> seals;
@@ -236,13 +236,13 @@ View GalleryPoster::shelf() const
             seals.push_back(VStack(HAlign::Center, 8,
                                    {
                                        PosterArt::seal(badge, 64),
-                                       txt(badge.title, 10, FontWeight::Regular, Color::white(0.7))
+                                       txt(badge.title, 10, FontWeight::Regular, GalleryPalette::aside)
                                            .multilineTextAlignment(HAlign::Center)
                                            .frame(84, std::nullopt),
                                    }));
         if (r.badges.size() > 4)
             seals.push_back(txt(QStringLiteral("+") + plain(r.badges.size() - 4) + QStringLiteral(" more"), 11, FontWeight::Regular,
-                                Color::white(0.7)));
+                                GalleryPalette::aside));
         lines.push_back(HStack(VAlign::Top, 20, std::move(seals)).padding(Edge::Top, 12));
     }
     return VStack(HAlign::Leading, 0, std::move(lines));
@@ -258,14 +258,14 @@ View GalleryPoster::talker() const
     std::vector<View> lines{
         txt(QStringLiteral("Your talker type"), 12, FontWeight::Bold, G::mint()),
         oneLine(txt(kind ? ProfileKinds::talkerName(*kind) : QString(), 56, FontWeight::Black).tracking(-2.52)).padding(Edge::Top, 8),
-        txt(kind ? ProfileKinds::meaning(*kind) : QString(), 16, FontWeight::Regular, Color::white(0.75))
+        txt(kind ? ProfileKinds::meaning(*kind) : QString(), 16, FontWeight::Regular, GalleryPalette::body)
             .lineSpacing(4)
             .fixedSize(false, true)
             .padding(Edge::Top, 6),
         PosterArt::talkerMap(frame, kind, GalleryMotion::night(), 14).frame(kColumn, 292).padding(Edge::Top, 12),
     };
     if (show.context.moveLine)
-        lines.push_back(txt(*show.context.moveLine, 13, FontWeight::Regular, Color::white(0.7))
+        lines.push_back(txt(*show.context.moveLine, 13, FontWeight::Regular, GalleryPalette::aside)
                             .lineSpacing(4)
                             .fixedSize(false, true)
                             .padding(Edge::Top, 12));

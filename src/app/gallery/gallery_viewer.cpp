@@ -29,13 +29,13 @@ namespace {
 
 const Color& light()
 {
-    static const Color c = Color::hex(QStringLiteral("#F1F3F3"));
+    static const Color c = design::Calm::text1();
     return c;
 }
 
 const Color& quiet()
 {
-    static const Color c = Color::hex(QStringLiteral("#BAC1C3"));
+    static const Color c = design::Calm::text2();
     return c;
 }
 
@@ -44,7 +44,7 @@ View arrow(bool left, bool enabled, std::function<void()> action)
     const View face = design::CalmIcon(left ? design::SVGIcon::chevronLeft() : design::SVGIcon::chevronRight(), 14, 1.8)
                           .foregroundStyle(light())
                           .frame(30, 30)
-                          .background(Shape::circle().fill(Color::white(0.06)))
+                          .background(Shape::circle().fill(GalleryPalette::closeDisc))
                           .contentShape(Shape::circle());
     return Button(enabled ? action : std::function<void()>([] {}), face)
         .buttonStyle(design::PressStyle{})
@@ -58,7 +58,7 @@ View soft(const QString& title, bool enabled, std::function<void()> action, cons
 {
     const View face = txt(title, 16, FontWeight::Medium, light())
                           .padding(EdgeInsets{10, 14, 10, 14})
-                          .background(Shape::roundedRect(10).fill(Color::white(0.08)));
+                          .background(Shape::roundedRect(10).fill(GalleryPalette::button));
     View button = Button(std::move(action), face).buttonStyle(design::PressStyle{}).disabled(!enabled);
     if (!label.isEmpty())
         button = button.accessibilityLabel(label);
@@ -158,7 +158,7 @@ View wall(GalleryModel& model, const GalleryWalk::Now& now)
     const int cur = now.cur;
     std::vector<View> dots;
     for (int i = 0; i < n; ++i)
-        dots.push_back(Shape::circle().fill(Color::white(i == cur ? 0.9 : 0.2)).frame(6, 6));
+        dots.push_back(Shape::circle().fill(i == cur ? GalleryPalette::dotOn : GalleryPalette::dot).frame(6, 6));
     return VStack(HAlign::Center, 14,
                   {
                       posterSlot(model, now),
@@ -171,7 +171,7 @@ View wall(GalleryModel& model, const GalleryWalk::Now& now)
                   })
         .padding(EdgeInsets{22, 0, 16, 0})
         .frame(540, std::nullopt)
-        .background(Shape::roundedRect(16).fill(Color::hex(QStringLiteral("#16181A"))));
+        .background(Shape::roundedRect(16).fill(GalleryPalette::panel));
 }
 
 View savedNote(const GalleryModel& model)
@@ -188,7 +188,7 @@ View savedNote(const GalleryModel& model)
                   {
                       txt(QStringLiteral("Saved ") + QString::number(model.actions().savedRooms()) + QStringLiteral(" rooms in “")
                               + folder + QStringLiteral("”."),
-                          12, FontWeight::Medium, Color::hex(QStringLiteral("#9AA2A5")))
+                          12, FontWeight::Medium, design::Calm::text3())
                           .fixedSize(false, true),
                       Button([&model] { model.reveal(); },
                              txt(LinuxReading::of(QStringLiteral("Show in Finder")), 12, FontWeight::Medium, light())),
@@ -210,7 +210,7 @@ View side(GalleryModel& model, const GalleryWalk::Now& now, bool reduceMotion)
                                   .lineLimit(1)
                                   .padding(EdgeInsets{8, 12, 8, 12})
                                   .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-                                  .background(Shape::roundedRect(8).fill(Color::white(on ? 0.08 : 0)))
+                                  .background(Shape::roundedRect(8).fill(on ? GalleryPalette::tabOn : GalleryPalette::tabOff))
                                   .contentShape(Shape::rect()))
                            .accessibilityAddTraits(on ? Trait::Selected : Trait::None));
     }
@@ -223,7 +223,7 @@ View side(GalleryModel& model, const GalleryWalk::Now& now, bool reduceMotion)
                              + QStringLiteral(" ") + PosterText::grouped(show.recap.period.words)
                              + LinuxReading::of(QStringLiteral(" words, made on your Mac. Nothing leaves it unless you share."));
     const View share = Button([&model, cur, reduceMotion] { model.copy(cur, reduceMotion); },
-                              txt(QStringLiteral("Share this room"), 16, FontWeight::Bold, Color::hex(QStringLiteral("#0B0C0D")))
+                              txt(QStringLiteral("Share this room"), 16, FontWeight::Bold, design::Calm::ink())
                                   .padding(EdgeInsets{10, 20, 10, 20})
                                   .background(Shape::roundedRect(10).fill(light())))
                            .buttonStyle(design::PressStyle{})
@@ -261,8 +261,8 @@ View GalleryViewer(GalleryModel& model, std::function<void()> onClose)
                    const View card = HStack(VAlign::Top, 36, {wall(model, now), side(model, now, reduce)})
                                          .padding(28)
                                          .frame(1080, std::nullopt, Alignment::topLeading())
-                                         .background(Shape::roundedRect(24).fill(Color::hex(QStringLiteral("#202326"))))
-                                         .overlay(Shape::roundedRect(24).strokeBorder(Color::white(0.1), 1))
+                                         .background(Shape::roundedRect(24).fill(GalleryPalette::sheet))
+                                         .overlay(Shape::roundedRect(24).strokeBorder(GalleryPalette::sheetEdge, 1))
                                          .overlay(closeButton(onClose).padding(16), Alignment::topTrailing())
                                          .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
                    // Nothing of the card overlaps the room, so the room is laid over all of it.

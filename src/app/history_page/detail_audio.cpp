@@ -2,6 +2,7 @@
 
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/svg_icon.h"
 #include "app/history_page/history_texts.h"
 #include "app/history_page/waveform.h"
@@ -27,6 +28,14 @@ using namespace tovik::design;
 
 namespace {
 
+// The player's disc at rest and lit, and the wave's columns played and still to play.
+namespace AudioPalette {
+inline constexpr design::Tone playDisc{0xFFFFFF, 0.10};
+inline constexpr design::Tone playDiscLit{0xFFFFFF, 0.14};
+inline constexpr design::Tone played{0xFFFFFF, 0.85};
+inline constexpr design::Tone unplayed{0xFFFFFF, 0.32};
+} // namespace AudioPalette
+
 constexpr int kBars = 120;
 constexpr double kWaveHeight = 16;
 
@@ -50,7 +59,7 @@ const SVGIcon& pauseIcon()
 struct PlayFace {
     View body(const ButtonConfiguration& button) const
     {
-        const View circle = button.label.background(Shape::circle().fill(Color::white(button.isHovered ? 0.14 : 0.10)))
+        const View circle = button.label.background(Shape::circle().fill(button.isHovered ? AudioPalette::playDiscLit : AudioPalette::playDisc))
                                 .animation(Calm::quick(), button.isHovered);
         return PressStyle{}.body({circle, button.isPressed, button.isHovered, button.isEnabled});
     }
@@ -79,7 +88,7 @@ View wave(const std::vector<double>& bars, double progress)
         for (const WaveColumn& c : waveColumns(bars, size.width(), size.height(), progress)) {
             QPainterPath path;
             path.addRoundedRect(QRectF(c.x, (size.height() - c.height) / 2, 2, c.height), 1, 1);
-            g.fill(path, Color::white(c.played ? 0.85 : 0.32));
+            g.fill(path, c.played ? AudioPalette::played : AudioPalette::unplayed);
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "app/history_page/history_controls.h"
 
 #include "app/design/buttons.h"
+#include "app/design/button_fills.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/history_page/history_pop_up.h"
@@ -39,7 +40,9 @@ struct MoreFace {
 struct CopyFace {
     View body(const ButtonConfiguration& button) const
     {
-        const Color fill = button.isHovered ? Color::rgb(43, 214, 166) : Calm::mint();
+        // Filled as a primary button.
+        const design::ButtonFills& fills = design::buttonFills(design::CalmButtonStyle::Primary);
+        const Color fill = button.isHovered ? fills.hovered : fills.normal;
         return PressStyle{}.body({button.label.background(Shape::roundedRect(8).fill(fill)), button.isPressed,
                                   button.isHovered, button.isEnabled})
             .animation(Calm::quick(), button.isHovered);

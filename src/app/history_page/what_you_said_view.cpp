@@ -1,6 +1,7 @@
 #include "app/history_page/what_you_said_view.h"
 
 #include "app/design/buttons.h"
+#include "app/design/calm.h"
 #include "app/design/svg_icon.h"
 #include "app/design/theme.h"
 #include "app/design/typography.h"
@@ -30,7 +31,7 @@ namespace {
 
 View sectionTitle(const QString& title)
 {
-    return Text(title).font(Fonts::ui(12, FontWeight::Bold)).foregroundStyle(Theme::muted());
+    return Text(title).font(Fonts::calmCaptionBold()).foregroundStyle(Theme::muted());
 }
 
 View keySample(const StyledText& text)
@@ -151,7 +152,7 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
                                         Text(QStringLiteral("\u23F8 pause")).foregroundStyle(Theme::signalInk()),
                                         keySample(StyledText(QStringLiteral("unsure")).underline(LineStyle::Dotted)),
                                     })
-                                 .font(Fonts::ui(12, FontWeight::Regular))
+                                 .font(Fonts::calmCaption())
                                  .foregroundStyle(Theme::muted());
             const View content =
                 VStack(HAlign::Leading, 32,

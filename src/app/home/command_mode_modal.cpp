@@ -2,6 +2,7 @@
 
 #include "app/components/modal_card.h"
 #include "app/design/calm.h"
+#include "app/design/text_marks.h"
 #include "app/design/typography.h"
 #include "app/home/home_scenario.h"
 #include "app/home/stage_texts.h"
@@ -28,7 +29,7 @@ View messageCard(const CommandDemoStep& step)
 {
     View text = Text(step.text).font(Fonts::calmBody()).foregroundStyle(step.secondary ? Calm::text2() : Calm::text1());
     if (step.selected)
-        text = text.background(Shape::roundedRect(4).fill(Color(QColor(46, 224, 168)).opacity(0.22)));
+        text = text.background(Shape::roundedRect(4).fill(design::TextMarks::selection));
     const View inner = VStack(HAlign::Leading, 6,
                               {Text(QStringLiteral("Slack · #launch")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()),
                                text.frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})});

@@ -1,6 +1,7 @@
 #include "app/home/home_side_column.h"
 
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/hover_face.h"
 #include "app/design/typography.h"
 #include "app/home/home_numbers.h"
@@ -77,14 +78,16 @@ View ProfileGlyph()
     StrokeStyle style;
     style.lineWidth = 2 * 36.0 / 40.0;
     style.cap = Qt::RoundCap;
-    const auto arc = [&](const char* d, int r, int g, int b) {
-        return Shape::svg(QString::fromLatin1(d), box).stroke(Color::rgb(r, g, b), style);
+    // Three mints, brighter toward the centre.
+    static constexpr design::Tone outer{0x22C99A}, middle{0x2EE0A8}, inner{0x45F0BC};
+    const auto arc = [&](const char* d, design::Tone tone) {
+        return Shape::svg(QString::fromLatin1(d), box).stroke(tone, style);
     };
     return ZStack(Alignment::center(),
-                  {arc("M6 28 A14 14 0 0 1 34 28", 34, 201, 154), arc("M11 28 A9 9 0 0 1 29 28", 46, 224, 168),
-                   arc("M16 28 A4 4 0 0 1 24 28", 69, 240, 188),
+                  {arc("M6 28 A14 14 0 0 1 34 28", outer), arc("M11 28 A9 9 0 0 1 29 28", middle),
+                   arc("M16 28 A4 4 0 0 1 24 28", inner),
                    Shape::svg(QStringLiteral("M17.8 31 A2.2 2.2 0 1 0 22.2 31 A2.2 2.2 0 1 0 17.8 31 Z"), box)
-                       .fill(Color::rgb(69, 240, 188))})
+                       .fill(inner)})
         .accessibilityHidden();
 }
 

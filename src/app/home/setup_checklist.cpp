@@ -1,6 +1,7 @@
 #include "app/home/setup_checklist.h"
 
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/calm_controls.h"
 #include "app/components/modal_card.h"
 #include "app/design/svg_icon.h"
@@ -31,7 +32,7 @@ View checkMark(bool done)
             .foregroundStyle(Calm::onMint())
             .frame(18, 18)
             .background(Shape::circle().fill(Calm::mintBright()));
-    return Shape::circle().strokeBorder(Color::white(0.35), 1.5).frame(18, 18);
+    return Shape::circle().strokeBorder(Calm::checkRing(), 1.5).frame(18, 18);
 }
 
 // A task's row, lit under the pointer (or by a render's override) with its dismiss button.
@@ -62,6 +63,7 @@ View TaskRowFace::body(const ButtonConfiguration& row) const
                            .padding(EdgeInsets{7, 6, 7, 6})
                            .contentShape(Shape::rect());
     const Shape dismissShape = Shape::roundedRect(8);
+    static constexpr design::Tone dismissFill{0x404548};
     const View dismiss =
         hot ? Button(
                   [&model, kind = task.kind] {
@@ -73,7 +75,7 @@ View TaskRowFace::body(const ButtonConfiguration& row) const
                       .foregroundStyle(Calm::text3())
                       .padding(Edge::Horizontal, 8)
                       .frame({.maxHeight = kInfinity})
-                      .background(dismissShape.fill(Color(QColor(64, 69, 72)))))
+                      .background(dismissShape.fill(dismissFill)))
                   .help(QStringLiteral("Dismiss"))
                   .accessibilityLabel(QStringLiteral("Dismiss ") + task.title)
             : EmptyView();

@@ -1,6 +1,7 @@
 #include "app/home/setup_heroes.h"
 
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -12,10 +13,17 @@ using namespace tovik::design;
 
 namespace {
 
+// The heroes' own colours: the deep shadow under each card and the key cap on it.
+namespace HeroPalette {
+inline constexpr design::Tone shadow{0x000000, 0.35};
+inline constexpr design::Tone keyCap{0xFFFFFF, 0.10};
+inline constexpr design::Tone keyCapEdge{0xFFFFFF, 0.12};
+} // namespace HeroPalette
+
 // The frame of every hero: an ink card with a deep soft shadow.
 View heroCard(double radius, View content)
 {
-    return content.background(Shape::roundedRect(radius).fill(Calm::ink())).shadow(Color::black(0.35), 20, 0, 16);
+    return content.background(Shape::roundedRect(radius).fill(Calm::ink())).shadow(HeroPalette::shadow, 20, 0, 16);
 }
 
 View bars(const std::vector<double>& heights, double width)
@@ -39,8 +47,8 @@ View firstDictationHero(const QString& key)
                             .foregroundStyle(Calm::text1())
                             .padding(Edge::Horizontal, 8)
                             .frame(std::nullopt, 26)
-                            .background(cap.fill(Color::white(0.10)))
-                            .overlay(cap.strokeBorder(Color::white(0.12), 1));
+                            .background(cap.fill(HeroPalette::keyCap))
+                            .overlay(cap.strokeBorder(HeroPalette::keyCapEdge, 1));
     return heroCard(28, HStack(VAlign::Center, 14,
                                {
                                    keyCap,

@@ -1,6 +1,7 @@
 #include "app/home/stage_view.h"
 
 #include "app/components/modal_presentation.h"
+#include "app/components/on_art_palette.h"
 #include "app/design/calm.h"
 #include "app/design/toast.h"
 #include "app/home/home_links.h"
@@ -56,7 +57,7 @@ View StageDots(const QStringList& slots, const QString& current, const QStringLi
         const QString name = names.value(i);
         const bool on = slot == current;
         const View capsule = Shape::capsule()
-                                 .fill(Color::white(on ? 0.92 : 0.4))
+                                 .fill(on ? components::OnArt::pageDotOn : components::OnArt::pageDot)
                                  .frame(on ? 28 : 6, 6)
                                  .padding(Edge::Vertical, 6)
                                  .contentShape(Shape::rect());

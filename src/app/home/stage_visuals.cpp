@@ -3,6 +3,7 @@
 #include "app/components/banner_glass.h"
 #include "app/components/floating_piece.h"
 #include "app/components/mini_pill.h"
+#include "app/components/on_art_palette.h"
 #include "app/components/page_banners.h"
 #include "app/design/typography.h"
 #include "core/settings/tovik_settings.h"
@@ -114,10 +115,10 @@ View tip(HomeStage::Tip tip, const HomeFacts& facts)
             Floating(48, 64, 0, true, keycap()),
             Floating(132, 64, 0.6, true, keycap()),
             Floating(214, 76, 3, true,
-                     ZStack(Alignment::center(), {BannerGlass(std::nullopt, 0.14),
+                     ZStack(Alignment::center(), {BannerGlass(std::nullopt, OnArt::glassTint.alpha),
                                                   Text(QStringLiteral("2×"))
                                                       .font(design::Fonts::ui(14, FontWeight::Bold))
-                                                      .foregroundStyle(Color::white())})
+                                                      .foregroundStyle(OnArt::text)})
                          .frame(40, 40)),
         });
     case Tip::dictionary: {

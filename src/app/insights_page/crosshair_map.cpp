@@ -39,19 +39,19 @@ QPointF lerp(const QPointF& a, const QPointF& b, double t)
 
 Style Style::onTeal()
 {
-    return {Color::white(0.10), Color::white(0.45), Color::white(0.60), Color::white(0.80), Color::white(0.55),
-            Color::white(), Calm::mintBright(), 0.25, std::nullopt, FontWeight::Bold};
+    return {InsightsLook::mapPlateOnTeal(), InsightsLook::mapLineOnTeal(), InsightsLook::mapHeadOnTeal(),
+            InsightsLook::mapCapOnTeal(), InsightsLook::mapDimOnTeal(), InsightsLook::onTeal(), Calm::mintBright(), 0.25, std::nullopt, FontWeight::Bold};
 }
 
 Style Style::page()
 {
-    return {Color::white(0.08), Color::white(0.30), Color::white(0.40), Calm::text3(), Calm::text3(),
+    return {InsightsLook::mapPlate(), InsightsLook::mapLine(), InsightsLook::mapHead(), Calm::text3(), Calm::text3(),
             Calm::text1(), Calm::mintBright(), 0.25, std::nullopt, FontWeight::Bold};
 }
 
 Style Style::card()
 {
-    return {Color::white(0.08), Color::white(0.30), Color::white(0.40), Calm::text3(), Calm::text3(),
+    return {InsightsLook::mapPlate(), InsightsLook::mapLine(), InsightsLook::mapHead(), Calm::text3(), Calm::text3(),
             Calm::text1(), Calm::mintBright(), 0.22, Calm::text3(), FontWeight::Black};
 }
 

@@ -228,7 +228,7 @@ View view(const InsightsDeep& d)
             const CategoryShare& c = shown[i];
             const Color fill = shares[std::min<size_t>(size_t(i), shares.size() - 1)];
             const View bar = Text(QStringLiteral("%1%").arg(percents[i]))
-                                 .font(Fonts::ui(12, FontWeight::Bold))
+                                 .font(Fonts::calmCaptionBold())
                                  .foregroundStyle(i == 0 ? Calm::onMint() : Calm::text1())
                                  .padding(Edge::Leading, 10)
                                  .frame({.minWidth = std::max(44.0, unit * percents[i]),

@@ -24,7 +24,7 @@ struct TopBarLook {
         const bool lit = button.isHovered && button.isEnabled;
         ButtonConfiguration looked = button;
         looked.label = button.label
-                           .background(Shape::roundedRect(9).fill(lit ? Color::white(0.09) : InsightsLook::segmentTrack()))
+                           .background(Shape::roundedRect(9).fill(lit ? InsightsLook::segmentHover() : InsightsLook::segmentTrack()))
                            .animation(Calm::quick(), lit)
                            .opacity(button.isEnabled ? 1 : 0.4);
         return PressStyle{}.body(looked);
@@ -35,7 +35,7 @@ struct DepthLook {
     bool on = false;
     View body(const ButtonConfiguration& button) const
     {
-        const Color fill = on ? InsightsLook::depthOnFill() : button.isHovered ? Color::white(0.09) : InsightsLook::segmentTrack();
+        const Color fill = on ? InsightsLook::depthOnFill() : button.isHovered ? InsightsLook::segmentHover() : InsightsLook::segmentTrack();
         return button.label.background(Shape::roundedRect(9).fill(fill)).animation(Calm::quick(), button.isHovered);
     }
 };
@@ -72,7 +72,7 @@ View RangeSwitch(Binding<InsightsRange> selection)
 View DepthButton(Binding<bool> on)
 {
     const bool isOn = on();
-    const View knob = Shape::circle().fill(Color::white()).frame(12, 12).padding(2);
+    const View knob = Shape::circle().fill(InsightsLook::onTeal()).frame(12, 12).padding(2);
     const View track = ZStack(isOn ? Alignment::trailing() : Alignment::leading(),
                               {Shape::capsule().fill(isOn ? Calm::mint() : InsightsLook::depthTrackOff()), knob})
                            .frame(26, 16)
@@ -136,11 +136,11 @@ View GhostButton(const QString& title, std::function<void()> action)
 {
     const View label = Text(title)
                            .font(Fonts::ui(13.5, FontWeight::Semibold))
-                           .foregroundStyle(Color::white())
+                           .foregroundStyle(InsightsLook::onTeal())
                            .padding(Edge::Horizontal, 15)
                            .padding(Edge::Vertical, 9)
-                           .background(Shape::roundedRect(10).fill(Color::white(0.12)))
-                           .overlay(Shape::roundedRect(10).strokeBorder(Color::white(0.28), 1))
+                           .background(Shape::roundedRect(10).fill(InsightsLook::ghostFill()))
+                           .overlay(Shape::roundedRect(10).strokeBorder(InsightsLook::ghostEdge(), 1))
                            .contentShape(Shape::rect());
     return Button(std::move(action), label).buttonStyle(PressStyle{}).accessibilityLabel(title);
 }

@@ -77,7 +77,7 @@ View ProfileReadyTitle(double t)
                                  VStack(HAlign::Leading, 12,
                                         {
                                             Text(QStringLiteral("Your talker profile"))
-                                                .font(Fonts::ui(12, FontWeight::Bold))
+                                                .font(Fonts::calmCaptionBold())
                                                 .foregroundStyle(Theme::muted()),
                                             Text(headlineText(QStringLiteral("Your profile is *ready.*"), 92))
                                                 .foregroundStyle(Theme::ink())

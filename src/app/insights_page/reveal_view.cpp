@@ -2,6 +2,7 @@
 
 #include "app/components/ink_view.h"
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/insights_page/insights_format.h"
 #include "app/insights_page/profile_map.h"
 #include "ui/draw/paint.h"
@@ -74,6 +75,18 @@ void RevealShow::tap()
 
 namespace {
 
+// The reveal over the ink: white words, a light and a ghost pill button, the map's dark
+// plate and a vignette darker toward the edges.
+namespace ShowPalette {
+inline constexpr design::Tone words{0xFFFFFF};
+inline constexpr design::Tone lightButton{0xFFFFFF};
+inline constexpr design::Tone onLightButton{0x000000};
+inline constexpr design::Tone ghostEdge{0xFFFFFF, 0.55};
+inline constexpr design::Tone mapPlate{0x000000, 0.35};
+inline constexpr design::Tone vignetteMiddle{0x000000, 0.05};
+inline constexpr design::Tone vignetteEdge{0x000000, 0.45};
+} // namespace ShowPalette
+
 View factValue(const QString& value)
 {
     const View text = value.startsWith(QStringLiteral("“"))
@@ -112,17 +125,17 @@ View kindStep(const InsightsProfile& profile, bool landed, const std::function<v
                                 {
                                     Button(onWhy, Text(QStringLiteral("See why"))
                                                       .font(Fonts::ui(15, FontWeight::Semibold))
-                                                      .foregroundStyle(Color::black())
+                                                      .foregroundStyle(ShowPalette::onLightButton)
                                                       .padding(Edge::Horizontal, 20)
                                                       .padding(Edge::Vertical, 11)
-                                                      .background(Shape::capsule().fill(Color::white())))
+                                                      .background(Shape::capsule().fill(ShowPalette::lightButton)))
                                         .accessibilityLabel(QStringLiteral("See why")),
                                     Button(onClose, Text(QStringLiteral("Done"))
                                                         .font(Fonts::ui(15, FontWeight::Semibold))
-                                                        .foregroundStyle(Color::white())
+                                                        .foregroundStyle(ShowPalette::words)
                                                         .padding(Edge::Horizontal, 20)
                                                         .padding(Edge::Vertical, 11)
-                                                        .overlay(Shape::capsule().strokeBorder(Color::white(0.55), 1)))
+                                                        .overlay(Shape::capsule().strokeBorder(ShowPalette::ghostEdge, 1)))
                                         .accessibilityLabel(QStringLiteral("Done")),
                                 });
     const View words = VStack(HAlign::Leading, 8,
@@ -139,7 +152,7 @@ View kindStep(const InsightsProfile& profile, bool landed, const std::function<v
     const View map = ProfileMap(profile, landed, true)
                          .frame(280, 280)
                          .padding(18)
-                         .background(Shape::roundedRect(20).fill(Color::black(0.35)));
+                         .background(Shape::roundedRect(20).fill(ShowPalette::mapPlate));
     return ZStack(Alignment::center(),
                   {
                       ZStack(Alignment::center(), {ColorView(Paint(teal)), ColorView(Paint(glow)).animation(Animation::easeOut(2), landed)})
@@ -176,7 +189,7 @@ View RevealView(const InsightsSnapshot& snapshot, const InsightsProfile& profile
         components::InkView ink{.palette = components::InkPalettes::of(profile.kind), .seed = 4.4f, .scale = 1.2f, .speed = 1.4, .fps = 20,
                                 .paused = false, .level = {}, .style = components::InkView::defaultStyle()};
         RadialGradient vignette;
-        vignette.stops = {{Color::black(0.05), 0}, {Color::black(0.45), 1}};
+        vignette.stops = {{ShowPalette::vignetteMiddle, 0}, {ShowPalette::vignetteEdge, 1}};
         vignette.startRadius = 100;
         vignette.endRadius = 700;
         std::vector<View> layers{ink.body(), ColorView(Paint(vignette))};
@@ -186,7 +199,7 @@ View RevealView(const InsightsSnapshot& snapshot, const InsightsProfile& profile
             layers.push_back(kindStep(profile, landed, onWhy, onClose));
         const std::weak_ptr<RevealShow> weak = show;
         return ZStack(Alignment::center(), std::move(layers))
-            .foregroundStyle(Color::white())
+            .foregroundStyle(ShowPalette::words)
             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
             .contentShape(Shape::rect())
             .onTapGesture([weak, previewFinal] {

@@ -82,7 +82,7 @@ View view(double semitones, double hz)
                           QPainterPath base;
                           base.moveTo(0, m);
                           base.lineTo(w, m);
-                          ctx.stroke(base, Paint(Color::white(0.12)),
+                          ctx.stroke(base, Paint(InsightsLook::baseline()),
                                      StrokeStyle{.lineWidth = 1, .cap = Qt::FlatCap, .join = Qt::MiterJoin, .miterLimit = 10,
                                                  .dash = {3, 5}, .dashPhase = 0});
                           const double a = (m - 6) * std::clamp(std::isfinite(semitones) ? semitones / 12 : 0.0, 0.15, 1.0);

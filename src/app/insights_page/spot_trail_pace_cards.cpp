@@ -75,7 +75,7 @@ View view(const QList<MapSpot>& spots, bool ready)
                          cross.lineTo(at(310, 130));
                          cross.moveTo(at(200, 30));
                          cross.lineTo(at(200, 230));
-                         ctx.stroke(cross, Paint(Color::white(0.3)), 1);
+                         ctx.stroke(cross, Paint(InsightsLook::mapCross()), 1);
                          struct Label {
                              const char* text;
                              QPointF point;

@@ -214,13 +214,13 @@ View DayTip(const DayFact& fact, const Calendar& calendar)
                       {
                           Text(label).foregroundStyle(Calm::text2()),
                           Spacer(12),
-                          Text(value).font(Fonts::ui(12, FontWeight::Bold)).foregroundStyle(Calm::text1()),
+                          Text(value).font(Fonts::calmCaptionBold()).foregroundStyle(Calm::text1()),
                       })
             .font(Fonts::calmCaption());
     };
     return VStack(HAlign::Leading, 6,
                   {
-                      Text(Fmt::longDay(fact.date, calendar)).font(Fonts::ui(12, FontWeight::Bold)).foregroundStyle(Calm::text1()),
+                      Text(Fmt::longDay(fact.date, calendar)).font(Fonts::calmCaptionBold()).foregroundStyle(Calm::text1()),
                       row(QStringLiteral("Words"), Fmt::grouped(fact.words)),
                       row(QStringLiteral("Apps"), QString::number(fact.apps)),
                       row(QStringLiteral("Top app"), fact.topApp.value_or(QStringLiteral("None"))),
@@ -230,7 +230,7 @@ View DayTip(const DayFact& fact, const Calendar& calendar)
         .frame({.minWidth = 220, .maxWidth = 220, .alignment = Alignment::leading()})
         .background(Shape::roundedRect(12).fill(Calm::ink()))
         .overlay(Shape::roundedRect(12).strokeBorder(Calm::modalEdge(), 1))
-        .shadow(Color::black(0.45), 16, 0, 12);
+        .shadow(Calm::menuShadow(), 16, 0, 12);
 }
 
 namespace StreakCard {

@@ -161,7 +161,7 @@ View waitingMap()
     frame.lit = 0;
     frame.dot = QPointF(0.5, 0.5);
     CrosshairMap::Style style = CrosshairMap::Style::onTeal();
-    style.dot = Color::white(0.5);
+    style.dot = InsightsLook::mapDotBefore();
     return Canvas([frame, style](GraphicsContext& ctx, QSizeF size) {
                CrosshairMap::draw(frame, std::nullopt, style, ctx, size, 12);
            })
@@ -179,7 +179,7 @@ View view(MainModel& model)
 
     std::vector<View> words{
         CardLabel(QStringLiteral("Your talker profile"), Calm::mintOnTeal()),
-        Text(name(s, st)).font(Fonts::ui(36, FontWeight::Bold)).tracking(-1.08).foregroundStyle(Color::white()).modifier(Css{36, 0.95}),
+        Text(name(s, st)).font(Fonts::ui(36, FontWeight::Bold)).tracking(-1.08).foregroundStyle(InsightsLook::onTeal()).modifier(Css{36, 0.95}),
         Text(meaning(s, st))
             .font(Fonts::calmBody())
             .foregroundStyle(InsightsLook::onTealSoft())
@@ -193,7 +193,7 @@ View view(MainModel& model)
             facts.push_back(VStack(HAlign::Leading, 4,
                                    {
                                        Text(key).font(Fonts::calmCaption()).foregroundStyle(InsightsLook::onTealSpecKey()).modifier(Css{12, 1.1}),
-                                       Text(value).font(Fonts::calmBodyBold()).foregroundStyle(Color::white()).modifier(Css{16, 1.1}),
+                                       Text(value).font(Fonts::calmBodyBold()).foregroundStyle(InsightsLook::onTeal()).modifier(Css{16, 1.1}),
                                    })
                                 .accessibilityElement(AccessibilityChildren::Combine));
         words.push_back(HStack(VAlign::Top, 32, std::move(facts)).padding(Edge::Top, 16));
@@ -214,7 +214,7 @@ View view(MainModel& model)
                                .modifier(Css{16, 1.1})
                                .padding(Edge::Horizontal, 20)
                                .padding(Edge::Vertical, 10)
-                               .background(Shape::roundedRect(10).fill(Color::white()))
+                               .background(Shape::roundedRect(10).fill(InsightsLook::onTeal()))
                                .contentShape(Shape::rect());
         words.push_back(Button([weak] {
                             if (weak)

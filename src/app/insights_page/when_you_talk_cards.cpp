@@ -115,7 +115,7 @@ View view(const InsightsDeep& d)
                         Text(line(hours))
                             .font(Fonts::ui(28, FontWeight::Bold))
                             .tracking(-0.56)
-                            .foregroundStyle(Color::white())
+                            .foregroundStyle(InsightsLook::onTeal())
                             .modifier(Css{28, 0.95})
                             .fixedSize(false, true),
                         HStack(VAlign::Bottom, 8, std::move(columns))
@@ -170,7 +170,7 @@ View view(const InsightsDeep& d)
                                  for (int c = 0; c < 24; ++c) {
                                      const double ratio = double(grid[r][c]) / double(peak);
                                      const Color fill = ratio < 0.08 ? InsightsLook::gridEmpty()
-                                                                     : Color::rgb(46, 224, 168, 0.2 + 0.8 * std::min(ratio, 1.0));
+                                                                     : InsightsLook::heatCell().opacity(0.2 + 0.8 * std::min(ratio, 1.0));
                                      ctx.fill(roundedRectPath(QRectF(c * (cw + 3), 17 * r, cw, 14), {2, 2, 2, 2},
                                                               CornerStyle::Continuous),
                                               Paint(fill));

@@ -79,7 +79,7 @@ namespace {
 
 View label(const QString& text)
 {
-    return Text(text).font(Fonts::ui(12, FontWeight::Bold)).foregroundStyle(Theme::t3());
+    return Text(text).font(Fonts::calmCaptionBold()).foregroundStyle(Theme::t3());
 }
 
 View reason(const QString& title, const QString& body)
@@ -110,9 +110,9 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
     const InsightsProfile::Kind kind = profile.kind;
     const View close = Button(onClose,
                               CalmIcon(SVGIcon::close(), 12, 2)
-                                  .foregroundStyle(Color::white())
+                                  .foregroundStyle(InsightsLook::onTeal())
                                   .frame(28, 28)
-                                  .background(Shape::circle().fill(Color::white(0.2))))
+                                  .background(Shape::circle().fill(InsightsLook::onTealDisc())))
                            .keyboardShortcut({Qt::Key_Escape, {}}, onClose)
                            .accessibilityLabel(QStringLiteral("Close"));
     const View header = ZStack(Alignment::bottomLeading(),
@@ -121,12 +121,12 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
                                    VStack(HAlign::Leading, 3,
                                           {
                                               Text(QStringLiteral("Your talker profile"))
-                                                  .font(Fonts::ui(12, FontWeight::Bold))
+                                                  .font(Fonts::calmCaptionBold())
                                                   .foregroundStyle(Theme::tealLabel()),
                                               Text(ProfileKinds::talkerName(kind)).font(Fonts::ui(32, FontWeight::Black)).tracking(-1.3),
                                               Text(ProfileKinds::meaning(kind)).font(Fonts::ui(14, FontWeight::Regular)).opacity(0.92),
                                           })
-                                       .foregroundStyle(Color::white())
+                                       .foregroundStyle(InsightsLook::onTeal())
                                        .padding(22),
                                })
                             .overlay(close.padding(14), Alignment::topTrailing())
@@ -157,7 +157,7 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
                                {
                                    Text(ProfileKinds::plainName(each) + (mine ? QStringLiteral(" · you") : QString()))
                                        .font(Fonts::ui(13, FontWeight::Semibold)),
-                                   Text(WhyReasons::caption(each)).font(Fonts::ui(12, FontWeight::Regular)).foregroundStyle(Theme::muted()),
+                                   Text(WhyReasons::caption(each)).font(Fonts::calmCaption()).foregroundStyle(Theme::muted()),
                                })
                             .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
                             .padding(10)

@@ -1,4 +1,5 @@
 #include "app/design/calm.h"
+#include "app/notices/notice_palette.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/notices/answer_panel.h"
@@ -24,9 +25,9 @@ namespace Calm = design::Calm;
 
 namespace {
 
-const Color edge = Color::rgb(34, 36, 38);
-const Color quiet = Color::rgb(142, 151, 154);
-const Color darkLabel = Color::rgb(16, 18, 19);
+const Color edge = NoticePalette::cardEdge;
+const Color quiet = NoticePalette::quiet;
+const Color darkLabel = NoticePalette::darkLabel;
 
 Font uiFont(double size, FontWeight weight = FontWeight::Regular) { return design::Fonts::ui(size, weight); }
 
@@ -64,7 +65,7 @@ View handle(AnswerModel* model)
         };
     };
     return Shape::capsule()
-        .fill(Color::rgb(58, 61, 64))
+        .fill(NoticePalette::grabStrip)
         .frame(40, 4)
         .frame(FlexFrame{.maxWidth = kInfinity, .minHeight = 10, .maxHeight = 10, .alignment = Alignment::top()})
         // A thin strip is hard to catch: it takes the pointer 6 pt around it too.
@@ -107,7 +108,7 @@ View badge()
 
 View closeButton(AnswerModel* model)
 {
-    View face = ZStack({Shape::circle().fill(Color::rgb(23, 25, 27)), CalmIcon(SVGIcon::close(), 12, 1.8).foregroundStyle(Calm::text1())})
+    View face = ZStack({Shape::circle().fill(NoticePalette::closeDisc), CalmIcon(SVGIcon::close(), 12, 1.8).foregroundStyle(Calm::text1())})
                     .frame(32, 32);
     return Button([model] { if (model->onClose) model->onClose(); }, face)
         .help(QStringLiteral("Close"))
@@ -156,7 +157,7 @@ View footer(AnswerModel* model)
                         .foregroundStyle(labelColor)
                         .padding(EdgeInsets{0, 14, 0, 14})
                         .frame(std::nullopt, 38)
-                        .background(Shape::roundedRect(11).fill(secondary ? Color::rgb(30, 33, 36) : Calm::text1()));
+                        .background(Shape::roundedRect(11).fill(secondary ? Color(NoticePalette::secondaryButton) : Calm::text1()));
     std::vector<View> row{
         text(CommandAnswer::escHint, 13, quiet).frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()}),
         Button([model] { if (model->onCopy) model->onCopy(); }, copyFace)
@@ -194,8 +195,8 @@ View card(AnswerModel* model, const AnswerModel::Exchange& e)
     return VStack(HAlign::Leading, 18, std::move(rows))
         .padding(EdgeInsets{14, 26, 24, 26})
         .frame(420, std::nullopt, Alignment::leading())
-        .background(ZStack({Shape::roundedRect(28).fill(Color::black()), Shape::roundedRect(28).strokeBorder(edge, 1)}))
-        .shadow(Color::black(0.55), 22, 0, 12)
+        .background(ZStack({Shape::roundedRect(28).fill(NoticePalette::card), Shape::roundedRect(28).strokeBorder(edge, 1)}))
+        .shadow(NoticePalette::cardShadow, 22, 0, 12)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(QStringLiteral("Answer"));
 }

@@ -1,4 +1,5 @@
 #include "app/design/calm.h"
+#include "app/notices/notice_palette.h"
 #include "app/design/calm_mark.h"
 #include "app/design/hover_face.h"
 #include "app/design/typography.h"
@@ -21,11 +22,11 @@ using Kind = CommandNoteModel::Content::Kind;
 
 namespace {
 
-const Color edgeGrey = Color::rgb(48, 48, 47);
+const Color edgeGrey = NoticePalette::noteEdge;
 
 View NoteSurface(double radius)
 {
-    return ZStack({Shape::roundedRect(radius).fill(Color::black()), Shape::roundedRect(radius).strokeBorder(edgeGrey, 1)});
+    return ZStack({Shape::roundedRect(radius).fill(NoticePalette::card), Shape::roundedRect(radius).strokeBorder(edgeGrey, 1)});
 }
 
 View Chip(const QString& title, Color fill, std::optional<Color> hoverFill, Color text, std::function<void()> action)
@@ -33,7 +34,7 @@ View Chip(const QString& title, Color fill, std::optional<Color> hoverFill, Colo
     const Color lit = hoverFill.value_or(fill);
     auto face = [title, fill, lit, text](bool hover) {
         return Text(StyledText(title))
-            .font(design::Fonts::ui(12, FontWeight::Bold))
+            .font(design::Fonts::calmCaptionBold())
             .foregroundStyle(text)
             .padding(EdgeInsets{5, 10, 5, 10})
             .background(Shape::roundedRect(7).fill(hover ? lit : fill));
@@ -46,14 +47,14 @@ View Chip(const QString& title, Color fill, std::optional<Color> hoverFill, Colo
 View StillPill()
 {
     const Color arch = TovikSettings::pillInk() == PillInk::mint ? Calm::mint() : Calm::text1();
-    return ZStack({Shape::capsule().fill(Color::black()), Shape::capsule().strokeBorder(edgeGrey, 1),
+    return ZStack({Shape::capsule().fill(NoticePalette::card), Shape::capsule().strokeBorder(edgeGrey, 1),
                    design::CalmMark(arch, Calm::mintBright()).frame(22, 13)})
         .frame(73, 30);
 }
 
 View detailLine(const QString& detail)
 {
-    return Text(StyledText(detail)).font(design::Fonts::ui(12, FontWeight::Regular)).foregroundStyle(Calm::text3()).lineLimit(1);
+    return Text(StyledText(detail)).font(design::Fonts::calmCaption()).foregroundStyle(Calm::text3()).lineLimit(1);
 }
 
 // The detail line; a held-back text still takes its width, so the card keeps its size
@@ -82,9 +83,9 @@ View keepUndoCard(CommandNoteModel* model)
                 (model->*slot)();
         };
     };
-    View chips = c.undone ? Chip(QStringLiteral("Redo"), Color::white(0.12), std::nullopt, Calm::text1(), call(&CommandNoteModel::onRedo))
+    View chips = c.undone ? Chip(QStringLiteral("Redo"), NoticePalette::chip, std::nullopt, Calm::text1(), call(&CommandNoteModel::onRedo))
                           : HStack(VAlign::Center, 6,
-                                   {Chip(QStringLiteral("Undo"), Color::white(0.12), Color::white(0.22), Calm::text1(),
+                                   {Chip(QStringLiteral("Undo"), NoticePalette::chip, NoticePalette::chipLit, Calm::text1(),
                                          call(&CommandNoteModel::onUndo)),
                                     Chip(QStringLiteral("Keep"), Calm::text1(), std::nullopt, Calm::ink(), call(&CommandNoteModel::onKeep))});
     const double remaining = model->remaining;
@@ -94,7 +95,7 @@ View keepUndoCard(CommandNoteModel* model)
         .fixedSize()
         .background(NoteSurface(13))
         .overlay(GeometryReader([remaining](const GeometryProxy& g) {
-                     return ColorView(Color::white(0.35))
+                     return ColorView(NoticePalette::countdown)
                          .frame(g.size.width() * remaining, 2)
                          .frame(FlexFrame{.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()});
                  }),

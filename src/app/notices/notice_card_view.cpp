@@ -1,5 +1,6 @@
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/notices/notice_palette.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/notices/notice_controller.h"
@@ -51,8 +52,8 @@ View chip(const Notice::Icon& icon)
 View closeButton(NoticeModel* model)
 {
     const double remaining = model->remaining;
-    View face = ZStack({Shape::circle().fill(Color::rgb(23, 25, 27)),
-                        Shape::circle().inset(0.75).stroke(Color::rgb(42, 45, 48), StrokeStyle{1.5, Qt::FlatCap}),
+    View face = ZStack({Shape::circle().fill(NoticePalette::closeDisc),
+                        Shape::circle().inset(0.75).stroke(NoticePalette::closeRing, StrokeStyle{1.5, Qt::FlatCap}),
                         remaining > 0 ? Shape::circle()
                                             .inset(0.75)
                                             .trim(0, remaining)
@@ -106,9 +107,9 @@ View NoticeCardView(NoticeModel* model)
     View card = VStack(HAlign::Leading, 0, std::move(rows))
                     .padding(EdgeInsets{22, 26, 22, 22})
                     .frame(360, std::nullopt, Alignment::leading())
-                    .background(ZStack({Shape::roundedRect(28).fill(Color::black()),
-                                        Shape::roundedRect(28).strokeBorder(Color::rgb(34, 36, 38), 1)}))
-                    .shadow(Color::black(0.55), 22, 0, 12)
+                    .background(ZStack({Shape::roundedRect(28).fill(NoticePalette::card),
+                                        Shape::roundedRect(28).strokeBorder(NoticePalette::cardEdge, 1)}))
+                    .shadow(NoticePalette::cardShadow, 22, 0, 12)
                     .onHover([model](bool on) {
                         if (model->hovering != on) {
                             model->hovering = on;

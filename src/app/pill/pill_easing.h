@@ -3,14 +3,16 @@
 #include <QColor>
 #include <cmath>
 
+#include "app/pill/pill_palette.h"
+
 // The pill's fixed colours and the easing curves every motion of the pill shares.
 namespace tovik {
 
 namespace PillMetrics {
-inline QColor body() { return QColor(0, 0, 0); }
-inline QColor strokeColor() { return QColor(48, 48, 47); }
-inline QColor sparkColor() { return QColor(69, 240, 188); }
-inline QColor commandStroke() { return QColor(23, 100, 79); }
+inline QColor body() { return QColor(PillPalette::body); }
+inline QColor strokeColor() { return QColor(PillPalette::edge); }
+inline QColor sparkColor() { return QColor(PillPalette::spark); }
+inline QColor commandStroke() { return QColor(PillPalette::commandEdge); }
 } // namespace PillMetrics
 
 // A timing curve through (0, 0) and (1, 1) with two inner control points.

@@ -3,6 +3,7 @@
 #include "app/design/duzazur_geometry.h"
 #include "app/design/pop_motion.h"
 #include "app/pill/pill_easing.h"
+#include "app/pill/pill_palette.h"
 #include "ui/draw/shape.h"
 
 #include <QTransform>
@@ -205,7 +206,7 @@ void draw(const Frame& f, ui::GraphicsContext& gc, QSizeF size)
         if (f.arcAlpha > visible && f.arcDraw > 0) {
             const double s = glyphScale;
             const QTransform T(s, 0, 0, s, cx - 50 * s, cy - f.arcLift - 47.75 * s);
-            g.fill(T.map(DuzazurGeometry::arc(false, f.arcDraw, f.swell)), ui::Color::white(std::min(f.arcAlpha, 1.0)));
+            g.fill(T.map(DuzazurGeometry::arc(false, f.arcDraw, f.swell)), PillPalette::ink.withAlpha(std::min(f.arcAlpha, 1.0)));
         }
         for (const Bead& b : f.beads) {
             if (b.alpha <= visible || b.w <= 0.05)
@@ -213,7 +214,7 @@ void draw(const Frame& f, ui::GraphicsContext& gc, QSizeF size)
             const QRectF r(cx + b.x - b.w / 2, cy + b.y - b.h / 2, b.w, b.h);
             const double radius = std::min(b.w, b.h) / 2;
             g.fill(ui::roundedRectPath(r, {radius, radius, radius, radius}, ui::CornerStyle::Continuous),
-                   ui::Color::white(std::min(b.alpha, 1.0)));
+                   PillPalette::ink.withAlpha(std::min(b.alpha, 1.0)));
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "app/design/brand_palette.h"
 #include "app/design/control_scenario.h"
 #include "app/pill/pill_buttons.h"
+#include "app/pill/pill_palette.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/serious_pill_view.h"
 #include "app/pill/voice_glyph.h"
@@ -25,8 +26,8 @@ using Kind = PillState::Kind;
 
 namespace {
 
-Color errorBorder() { return Color::rgb(255, 89, 82, 0.55); } // sRGB 1.0, 0.35, 0.32
-Color errorText() { return Color::rgb(255, 184, 179); }       // sRGB 1.0, 0.72, 0.70
+Color errorBorder() { return PillPalette::errorEdge; }
+Color errorText() { return PillPalette::errorText; }
 
 double toastWidth(const QString& text)
 {
@@ -55,23 +56,23 @@ View inkFill(LevelMeter* meter, bool running)
 
 View cancelButton(PillModel* model)
 {
-    View cross = xmarkGlyph(2.5, Color::white());
-    View face = ZStack({Shape::circle().fill(Color::white(0.2)), cross}).frame(20, 20);
+    View cross = xmarkGlyph(2.5, PillPalette::ink);
+    View face = ZStack({Shape::circle().fill(PillPalette::disc), cross}).frame(20, 20);
     return pillRoundButton([model] { if (model->onCancelTapped) model->onCancelTapped(); }, face, QStringLiteral("Cancel"));
 }
 
 View stopButton(PillModel* model)
 {
-    View face = ZStack({Shape::circle().fill(PillView::stopRed()), Shape::roundedRect(2).fill(Color::white()).frame(8, 8)})
+    View face = ZStack({Shape::circle().fill(PillView::stopRed()), Shape::roundedRect(2).fill(PillPalette::ink).frame(8, 8)})
                     .frame(20, 20);
     return pillRoundButton([model] { if (model->onStopTapped) model->onStopTapped(); }, face, QStringLiteral("Stop and insert"));
 }
 
 View undoButton(PillModel* model)
 {
-    View face = toast(QStringLiteral("Undo"), Color::white())
+    View face = toast(QStringLiteral("Undo"), PillPalette::ink)
                     .padding(EdgeInsets{4, 9, 4, 9})
-                    .background(Shape::roundedRect(7).fill(Color::white(0.16)));
+                    .background(Shape::roundedRect(7).fill(PillPalette::chip));
     return Button([model] { if (model->onUndoTapped) model->onUndoTapped(); }, face)
         .contentShape(Shape::rect())
         .accessibilityLabel(QStringLiteral("Undo"));
@@ -79,7 +80,7 @@ View undoButton(PillModel* model)
 
 View commandMark()
 {
-    return CommandSpark(11, Color::white()).shadow(PillView::night().opacity(0.6), 1.5);
+    return CommandSpark(11, PillPalette::ink).shadow(PillView::night().opacity(0.6), 1.5);
 }
 
 View glyph(PillStyle style, PillModel* model, LevelMeter* meter, bool reduceMotion)
@@ -106,9 +107,9 @@ View barsContent(PillModel* model, LevelMeter* meter, bool reduceMotion)
     const View bars = Bars(meter, reduceMotion).frame(43, 20);
     switch (s.kind) {
     case Kind::message:
-        return toast(s.text, s.isError ? errorText() : Color::white()).padding(EdgeInsets{0, 14, 0, 14});
+        return toast(s.text, s.isError ? errorText() : PillPalette::ink).padding(EdgeInsets{0, 14, 0, 14});
     case Kind::note: return toast(s.note.title, errorText()).padding(EdgeInsets{0, 14, 0, 14});
-    case Kind::noSpeech: return toast(QStringLiteral("No speech heard"), Color::white()).padding(EdgeInsets{0, 14, 0, 14});
+    case Kind::noSpeech: return toast(QStringLiteral("No speech heard"), PillPalette::ink).padding(EdgeInsets{0, 14, 0, 14});
     case Kind::hidden:
     case Kind::resting:
     case Kind::done: return EmptyView();
@@ -119,17 +120,17 @@ View barsContent(PillModel* model, LevelMeter* meter, bool reduceMotion)
     case Kind::commandProcessing: return HStack(VAlign::Center, 8, {commandMark(), Dots(reduceMotion).frame(43, 20)});
     case Kind::inserted: return CheckMark(reduceMotion);
     case Kind::cancelled:
-        return HStack(VAlign::Center, 10, {toast(QStringLiteral("Transcript cancelled"), Color::white()), undoButton(model)})
+        return HStack(VAlign::Center, 10, {toast(QStringLiteral("Transcript cancelled"), PillPalette::ink), undoButton(model)})
             .padding(EdgeInsets{0, 14, 0, 4});
     case Kind::copied:
         return HStack(VAlign::Center, 6,
-                      {toast(QStringLiteral("Copied to clipboard"), Color::white()),
+                      {toast(QStringLiteral("Copied to clipboard"), PillPalette::ink),
                        Text(StyledText(PillState::pasteKeyShown(s.text)))
                            .font(badgeFont())
-                           .foregroundStyle(Color::white())
+                           .foregroundStyle(PillPalette::ink)
                            .lineLimit(1)
                            .padding(EdgeInsets{1.5, 5, 1.5, 5})
-                           .background(Shape::roundedRect(4).fill(Color::white(0.16)))});
+                           .background(Shape::roundedRect(4).fill(PillPalette::chip))});
     }
     return EmptyView();
 }
@@ -159,7 +160,7 @@ View inkBody(PillModel* model, LevelMeter* meter, bool reduceMotion)
     const bool hidden = state.kind == Kind::hidden;
     View capsule = ZStack({inkFill(meter, look.inkRunning), ColorView(PillView::night()).opacity(look.overlay)})
                        .clipShape(Shape::capsule())
-                       .overlay(Shape::capsule().strokeBorder(look.errorBorder ? errorBorder() : Color::white(0.16), 0.75))
+                       .overlay(Shape::capsule().strokeBorder(look.errorBorder ? errorBorder() : Color(PillPalette::edgeLine), 0.75))
                        .shadow(PillView::night().opacity(0.45), 7, 0, 2.5);
     View inner = content(model, meter, reduceMotion).transition(Transition::opacity()).id(state.describe());
     View stack = ZStack({capsule, inner});
@@ -178,7 +179,7 @@ View inkBody(PillModel* model, LevelMeter* meter, bool reduceMotion)
 } // namespace
 
 Color PillView::night() { return design::Theme::pillNight(); }
-Color PillView::stopRed() { return Color::rgb(255, 69, 59); } // sRGB 1.0, 0.27, 0.23
+Color PillView::stopRed() { return PillPalette::stopRed; }
 Font PillView::toastFont() { return Font::system(12, FontWeight::Medium); }
 
 View PillView::body() const
@@ -277,7 +278,7 @@ View Bars(LevelMeter* meter, bool reduceMotion)
                         const double H = heights[size_t(i)];
                         g.fill(roundedRectPath(QRectF(i * step, (h - H) / 2, 2.5, H), {1.25, 1.25, 1.25, 1.25},
                                                CornerStyle::Continuous),
-                               Color::white());
+                               PillPalette::ink);
                     }
                 });
             });
@@ -294,7 +295,7 @@ View Dots(bool reduceMotion)
             std::vector<View> dots;
             for (int i = 0; i < 3; ++i) {
                 const double p = reduceMotion ? 0.5 : (std::sin(6 * t - 0.9 * i) + 1) / 2;
-                dots.push_back(Shape::circle().fill(Color::white(0.35 + 0.65 * p)).frame(4.5, 4.5).scaleEffect(0.8 + 0.3 * p));
+                dots.push_back(Shape::circle().fill(PillPalette::ink.withAlpha(0.35 + 0.65 * p)).frame(4.5, 4.5).scaleEffect(0.8 + 0.3 * p));
             }
             return HStack(VAlign::Center, 5, std::move(dots));
         });
@@ -323,7 +324,7 @@ View CheckMark(bool reduceMotion)
                                  [](double progress) {
                                      return CheckShape()
                                          .trim(0, progress)
-                                         .stroke(Color::white(), StrokeStyle{2.2, Qt::RoundCap, Qt::RoundJoin});
+                                         .stroke(PillPalette::ink, StrokeStyle{2.2, Qt::RoundCap, Qt::RoundJoin});
                                  })
                 .animation(grow, appeared.get())
                 .frame(12, 9)

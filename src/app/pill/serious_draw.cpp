@@ -1,6 +1,7 @@
 #include "app/pill/serious_draw.h"
 #include "app/design/calm.h"
 #include "app/design/typography.h"
+#include "app/pill/pill_palette.h"
 #include "app/pill/pill_easing.h"
 #include "app/pill/serious_timing.h"
 #include "ui/draw/shape.h"
@@ -90,8 +91,8 @@ void drawText(ui::GraphicsContext& gc, const QString& text, ui::FontWeight weigh
 Palette palette(PillInk ink)
 {
     if (ink == PillInk::mint) {
-        const QColor primary(69, 240, 188);
-        return {primary, QColor(34, 201, 154), withAlpha(primary, 0.9), 69 / 255.0, 240 / 255.0, 188 / 255.0};
+        const QColor primary(PillPalette::spark);
+        return {primary, QColor(PillPalette::sparkDeep), withAlpha(primary, 0.9), 69 / 255.0, 240 / 255.0, 188 / 255.0};
     }
     return {Qt::white, Qt::white, withAlpha(Qt::white, 0.9), 1, 1, 1};
 }

@@ -4,6 +4,7 @@
 #include "app/design/hover_face.h"
 #include "app/design/typography.h"
 #include "app/pill/pill_easing.h"
+#include "app/pill/pill_palette.h"
 #include "app/pill/pill_buttons.h"
 #include "app/pill/pill_time.h"
 #include "app/pill/serious_draw.h"
@@ -45,7 +46,7 @@ View boxAtCenter(View content, double bodyW)
 View seriousCancelButton(PillModel* model)
 {
     View cross = xmarkGlyph(2.6, text2());
-    View face = ZStack({Shape::circle().fill(Color::white(0.1)), cross}).frame(18, 18);
+    View face = ZStack({Shape::circle().fill(PillPalette::quietChip), cross}).frame(18, 18);
     return pillRoundButton([model] { if (model->onCancelTapped) model->onCancelTapped(); }, face, QStringLiteral("Cancel"));
 }
 
@@ -64,7 +65,7 @@ View seriousUndoButton(PillModel* model)
     const QColor ink = SeriousMotion::palette(model->serious.ink).primary;
     View face = label(QStringLiteral("Undo"), Color(ink))
                     .padding(EdgeInsets{4, 9, 4, 9})
-                    .background(Shape::roundedRect(8).fill(Color::white(0.1)));
+                    .background(Shape::roundedRect(8).fill(PillPalette::quietChip));
     return Button([model] { if (model->onUndoTapped) model->onUndoTapped(); }, face).accessibilityLabel(QStringLiteral("Undo"));
 }
 
@@ -88,7 +89,7 @@ View messageView(const SeriousClock::Message& m, PillModel* model)
                       {label(QStringLiteral("Copied to clipboard"), text1()),
                        label(SeriousMotion::copiedKeys(m.text), text2(), 11)
                            .padding(EdgeInsets{1.5, 5, 1.5, 5})
-                           .background(Shape::roundedRect(4).fill(Color::white(0.1)))});
+                           .background(Shape::roundedRect(4).fill(PillPalette::quietChip))});
     case K::cancelled:
         return HStack(VAlign::Center, 10, {label(QStringLiteral("Transcript cancelled"), text1()), seriousUndoButton(model)})
             .padding(EdgeInsets{0, 16, 0, 5})
@@ -109,7 +110,7 @@ View noteChip(PillNote::Action action, std::function<void()> tap)
 {
     const View content = label(action == PillNote::Action::signIn ? QStringLiteral("Sign in") : QStringLiteral("Settings"), text1())
                              .frame(FlexFrame{.maxWidth = kInfinity, .maxHeight = kInfinity});
-    auto face = [content](bool hovering) { return content.background(Shape::capsule().fill(Color::white(hovering ? 0.16 : 0.1))); };
+    auto face = [content](bool hovering) { return content.background(Shape::capsule().fill(hovering ? PillPalette::quietChipLit : PillPalette::quietChip)); };
     return Button(std::move(tap), EmptyView())
         .buttonStyle(design::HoverFace{.face = face, .press = true, .fade = std::nullopt})
         .contentShape(Shape::capsule())

@@ -7,6 +7,7 @@
 #include "app/design/typography.h"
 #include "app/insights_page/crosshair_map.h"
 #include "app/insights_page/map_motion.h"
+#include "app/reveal/reveal_palette.h"
 #include "app/reveal/reveal_panels.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/by_clip_rectangle.h"
@@ -113,7 +114,7 @@ QImage face(QSizeF size, double scale)
         return kept;
     QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(31, 35, 38));
+    image.fill(QColor::fromRgb(RevealPalette::faceGround));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);
@@ -122,9 +123,9 @@ QImage face(QSizeF size, double scale)
     p.scale((0.46 * w) / (0.52 * h), 1);
     const double r = 0.52 * h;
     QRadialGradient glow(QPointF(), r);
-    glow.setColorAt(0, QColor(14, 74, 68, int(std::lround(0.62 * 255))));
-    glow.setColorAt(0.75, QColor(14, 74, 68, 0));
-    glow.setColorAt(1, QColor(14, 74, 68, 0));
+    glow.setColorAt(0, QColor::fromRgba(RevealPalette::faceGlow));
+    glow.setColorAt(0.75, QColor::fromRgba(RevealPalette::faceGlowEnd));
+    glow.setColorAt(1, QColor::fromRgba(RevealPalette::faceGlowEnd));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(QPointF(), r, r);
@@ -149,9 +150,9 @@ View plateFace()
     const Shape shape = Shape::roundedRect(18);
     return ZStack(Alignment::topLeading(),
                   {
-                      shape.fill(LinearGradient{.stops = {{Color::white(0.035), 0}, {Color::white(0.015), 1}}}),
-                      shape.strokeBorder(Color::white(0.08), 1),
-                      shape.strokeBorder(LinearGradient{.stops = {{Color::white(0.06), 0}, {Color::clear(), 0.02}}}, 1),
+                      shape.fill(LinearGradient{.stops = {{RevealPalette::plateTop, 0}, {RevealPalette::plateBottom, 1}}}),
+                      shape.strokeBorder(RevealPalette::plateEdge, 1),
+                      shape.strokeBorder(LinearGradient{.stops = {{RevealPalette::plateLight, 0}, {Color::clear(), 0.02}}}, 1),
                   });
 }
 
@@ -175,26 +176,26 @@ constexpr QSizeF kPlateSize(640, 400);
 View ground(const std::optional<QRectF>& plate)
 {
     const Shape shape = Shape::roundedRect(24);
-    std::vector<View> layers{background().clipShape(shape).overlay(shape.strokeBorder(Color::white(0.1), 1))};
+    std::vector<View> layers{background().clipShape(shape).overlay(shape.strokeBorder(RevealPalette::cardOutline, 1))};
     if (plate)
         layers.push_back(plateFace()
                              .frame(kPlateSize.width(), kPlateSize.height())
                              .padding(EdgeInsets{plate->y(), plate->x(), 0, 0}));
     return Layer(ZStack(Alignment::topLeading(), layers)
                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
-                     .background(shape.fill(Color::black()).shadow(Color::black(0.55), 50, 0, 40)));
+                     .background(shape.fill(RevealPalette::cardBack).shadow(RevealPalette::cardShadow, 50, 0, 40)));
 }
 
 View head(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     std::vector<View> columns;
     for (const FoldContent::Spec& row : fold.spec) {
-        std::vector<View> value{Text(row.value).font(Fonts::ui(16, FontWeight::Bold)).foregroundStyle(ink())};
+        std::vector<View> value{Text(row.value).font(Fonts::calmBodyBold()).foregroundStyle(ink())};
         if (row.was)
-            value.push_back(Text(*row.was).font(Fonts::ui(12, FontWeight::Regular)).foregroundStyle(grey()));
+            value.push_back(Text(*row.was).font(Fonts::calmCaption()).foregroundStyle(grey()));
         columns.push_back(VStack(HAlign::Leading, 4,
                                  {
-                                     Text(row.label).font(Fonts::ui(12, FontWeight::Regular)).foregroundStyle(grey()),
+                                     Text(row.label).font(Fonts::calmCaption()).foregroundStyle(grey()),
                                      HStack(VAlign::FirstTextBaseline, 6, value),
                                  })
                               .fixedSize()
@@ -202,7 +203,7 @@ View head(const FoldContent& fold, const FoldTimeline::Frame& f)
     }
     const View title = VStack(HAlign::Leading, 0,
                               {
-                                  rise(Text(fold.eyebrow).font(Fonts::ui(12, FontWeight::Medium)).foregroundStyle(mint()),
+                                  rise(Text(fold.eyebrow).font(Fonts::calmCaptionMedium()).foregroundStyle(mint()),
                                        f.eyebrow),
                                   rise(Text(fold.name)
                                            .font(Fonts::ui(40, FontWeight::Black))
@@ -213,7 +214,7 @@ View head(const FoldContent& fold, const FoldTimeline::Frame& f)
                                            .padding(Edge::Top, 8),
                                        f.name),
                                   rise(Text(fold.say)
-                                           .font(Fonts::ui(16, FontWeight::Regular))
+                                           .font(Fonts::calmBody())
                                            .foregroundStyle(soft())
                                            .modifier(CalmLineHeight{1.5, 16})
                                            .fixedSize(false, true)
@@ -548,7 +549,7 @@ View plate(const FoldContent& fold, const FoldTimeline::Frame& f)
 View caption(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     return Text(fold.sealCap)
-        .font(Fonts::ui(12, FontWeight::Regular))
+        .font(Fonts::calmCaption())
         .lineSpacing(1.8)
         .multilineTextAlignment(HAlign::Center)
         .foregroundStyle(grey())

@@ -3,6 +3,7 @@
 #include "app/main_window/main_model.h"
 #include "app/reveal/fold_content.h"
 #include "app/reveal/profile_reveal_card.h"
+#include "app/reveal/reveal_palette.h"
 #include "app/reveal/reveal_model.h"
 #include "app/share/share_sheet.h"
 #include "ui/host/sheet.h"
@@ -47,7 +48,7 @@ View RevealLayer(MainModel& model)
                                               (proxy.size.height() - 2 * kMargin) / 800.0});
                return ZStack(Alignment::center(),
                              {
-                                 ColorView(Color::black(0.55)),
+                                 ColorView(RevealPalette::dim),
                                  card.fixedSize().scaleEffect(std::max(scale, 0.3)),
                              });
            })

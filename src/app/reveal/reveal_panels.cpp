@@ -3,6 +3,7 @@
 #include "app/design/calm.h"
 #include "app/design/typography.h"
 #include "app/design/baked_shadow.h"
+#include "app/reveal/reveal_palette.h"
 #include "app/reveal/fingerprint.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/image_hull.h"
@@ -53,9 +54,9 @@ constexpr double kGlowShown = 0.72 * 92 + 1;
 // only that ring is filled, the pixels a whole circle gives there (most of the circle is hidden).
 View halo(const FoldTimeline::Frame& f)
 {
-    const RadialGradient glow{.stops = {{Color::rgb(220, 228, 232, 0.3), 0},
-                                        {Color::rgb(220, 228, 232, 0.08), 0.55},
-                                        {Color::rgb(220, 228, 232, 0), 0.72}},
+    const RadialGradient glow{.stops = {{RevealPalette::haloCentre, 0},
+                                        {RevealPalette::haloMiddle, 0.55},
+                                        {RevealPalette::haloEnd, 0.72}},
                               .startRadius = 0,
                               .endRadius = 92};
     // The rim's opaque radius in the halo's own points (it is scaled, the rim is not).
@@ -80,13 +81,13 @@ constexpr double kRimReach = 2 * 20 + 18;
 
 View metal(QSizeF size)
 {
-    const AngularGradient metal{.stops = {{Color::rgb(124, 134, 139), 0},
-                                          {Color::rgb(244, 247, 248), 0.18},
-                                          {Color::rgb(169, 178, 182), 0.34},
-                                          {Color::rgb(94, 103, 107), 0.52},
-                                          {Color::rgb(221, 227, 229), 0.70},
-                                          {Color::rgb(138, 147, 152), 0.86},
-                                          {Color::rgb(124, 134, 139), 1.0}},
+    const AngularGradient metal{.stops = {{RevealPalette::metalDeep, 0},
+                                          {RevealPalette::metalBright, 0.18},
+                                          {RevealPalette::metalLight, 0.34},
+                                          {RevealPalette::metalDark, 0.52},
+                                          {RevealPalette::metalPale, 0.70},
+                                          {RevealPalette::metalMiddle, 0.86},
+                                          {RevealPalette::metalDeep, 1.0}},
                                 .startAngle = 120,
                                 .endAngle = 480};
     return Shape::circle()
@@ -98,16 +99,16 @@ View metal(QSizeF size)
 // The glass and its shading, reaching 8 points past its frame.
 View glass(QSizeF size)
 {
-    const RadialGradient glass{.stops = {{Color::rgb(21, 51, 46), 0}, {Color::rgb(13, 18, 19), 0.72}},
+    const RadialGradient glass{.stops = {{RevealPalette::glassCentre, 0}, {RevealPalette::glassEdge, 0.72}},
                                .center = UnitPoint{0.5, 0.45},
                                .startRadius = 0,
                                .endRadius = 64};
-    const LinearGradient shade{.stops = {{Color::black(0.6), 0}, {Color::black(0), 0.5}}};
+    const LinearGradient shade{.stops = {{RevealPalette::glassShade, 0}, {RevealPalette::glassShadeEnd, 0.5}}};
     return ZStack(Alignment::center(),
                   {
                       Shape::circle().fill(glass),
                       Shape::circle().strokeBorder(shade, 4).blur(2),
-                      Shape::circle().strokeBorder(Color::black(0.5), 1),
+                      Shape::circle().strokeBorder(RevealPalette::glassRing, 1),
                   })
         .frame(size.width(), size.height());
 }
@@ -326,7 +327,7 @@ bool glintShows(double sweep)
 
 View disc(const FoldContent& fold, const FoldTimeline::Frame& f, bool withGlass)
 {
-    const LinearGradient glint{.stops = evenStops({Color::white(0), Color::white(0.22), Color::white(0)}),
+    const LinearGradient glint{.stops = evenStops({RevealPalette::glintEnd, RevealPalette::glint, RevealPalette::glintEnd}),
                                .start = UnitPoint::leading(),
                                .end = UnitPoint::trailing()};
     std::vector<View> layers;
@@ -377,26 +378,22 @@ std::pair<QImage, QRectF> stampPicture(double pixelScale, const Environment& env
 
 const Color& mint()
 {
-    static const Color c = Color::rgb(127, 235, 201);
-    return c;
+    return design::Calm::mintOnTeal();
 }
 
 const Color& grey()
 {
-    static const Color c = Color::rgb(154, 162, 165);
-    return c;
+    return design::Calm::text3();
 }
 
 const Color& soft()
 {
-    static const Color c = Color::rgb(186, 193, 195);
-    return c;
+    return design::Calm::text2();
 }
 
 const Color& ink()
 {
-    static const Color c = Color::rgb(241, 243, 243);
-    return c;
+    return design::Calm::text1();
 }
 
 View rise(View view, double t)
@@ -447,7 +444,7 @@ View tile(const ProfileCardNumbers::Tile& t, const FoldTimeline::Frame& f, int s
     const View body = VStack(HAlign::Leading, 2,
                              {
                                  HStack(VAlign::FirstTextBaseline, 6, number),
-                                 Text(line).font(Fonts::ui(12, FontWeight::Regular)).lineLimit(1).fixedSize(),
+                                 Text(line).font(Fonts::calmCaption()).lineLimit(1).fixedSize(),
                              })
                           .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
                           .accessibilityElement(AccessibilityChildren::Combine);
@@ -470,7 +467,7 @@ View column(const FoldContent& fold, const FoldTimeline::Frame& f)
         if (n.wpmChange)
             block.push_back(label(*n.wpmChange, 12, FontWeight::Medium, mint()).opacity(f.changes[0]));
         parts.push_back(rise(VStack(HAlign::Leading, 4, block).padding(Edge::Top, 14), f.numbers[0]));
-        parts.push_back(Shape::rect().fill(Color::white(0.08)).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1})
+        parts.push_back(Shape::rect().fill(RevealPalette::rule).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1})
                             .padding(Edge::Vertical, 20));
     } else {
         parts.push_back(ColorView(Color::clear()).frame(1, 20));
@@ -497,7 +494,7 @@ View bar(const FoldContent& fold, const FoldTimeline::Frame& f)
     const View track = Canvas(CanvasInputs(std::tuple(progress, fill)), bounds, [progress, fill](GraphicsContext& g, QSizeF size) {
                            QPainterPath whole;
                            whole.addRoundedRect(QRectF(QPointF(), size), 3, 3);
-                           g.fill(whole, Color::white(0.1));
+                           g.fill(whole, RevealPalette::barTrack);
                            QPainterPath done;
                            done.addRoundedRect(QRectF(0, 0, fillWidth(progress, fill, size.width()), size.height()), 3, 3);
                            g.fill(done, design::Calm::mintBright());

@@ -113,6 +113,21 @@ struct Paints {
     QColor ghost = white(0.12);
     QColor hollow = white(0.03);
     QColor dashColor = white(0.30);
+    // The dials' own inks: the teal ticks, the steel caps of the hands and their lit and
+    // shaded halves, the date window's digits, the sub-dial's ring and pivot, the salmon
+    // dial's arc and blue hands, the screws' slots and the dial's ground.
+    QColor tealTick = rgb(0x0B3B33);
+    QColor handCap = rgb(0x5B6468);
+    QColor handLit = rgb(0xF6F8F9);
+    QColor handShaded = rgb(0x9BA4A9);
+    QColor digits = rgb(0x121416);
+    QColor subRing = rgb(0xDCE4E8, 0.75);
+    QColor subPivot = rgb(0xE9EEF0);
+    QColor salmonInk = rgb(0x2A1A14);
+    QColor salmonInkSoft = rgb(0x2A1A14, 0.6);
+    QColor salmonHands = rgb(0x1F2D4D);
+    QColor screwSlot = rgb(0x1E2224, 0.75);
+    QColor dialGround = rgb(0x16191B);
 };
 
 const Paints& paints()
@@ -135,7 +150,7 @@ const std::map<QString, Look>& looks()
         {QStringLiteral("monologue"), {QStringLiteral("teal"), true, white(), white(0.55), {6}}},
         {QStringLiteral("hundredth"), {QStringLiteral("black"), false, white(), white(0.55), {3, 9}}},
         {QStringLiteral("everywhere"), {QStringLiteral("blue"), true, white(), white(0.55), {3, 6, 9}}},
-        {QStringLiteral("clean"), {QStringLiteral("salmon"), true, rgb(0x2A1A14), rgb(0x2A1A14, 0.6), {}}},
+        {QStringLiteral("clean"), {QStringLiteral("salmon"), true, paints().salmonInk, paints().salmonInkSoft, {}}},
     };
     return table;
 }
@@ -242,7 +257,7 @@ void designLayers(std::vector<Layer>& out, const QString& design, bool locked)
             ticks.moveTo(at(17.6, a));
             ticks.lineTo(at(19.8, a));
         }
-        out.push_back(strokeLayer(ticks, Paint::solid(locked ? white(0.18) : rgb(0x0B3B33)), 0.35, Qt::FlatCap));
+        out.push_back(strokeLayer(ticks, Paint::solid(locked ? white(0.18) : k.tealTick), 0.35, Qt::FlatCap));
         static constexpr double heights[] = {1.2, 2.6, 4.2, 2.2, 3.6, 1.8, 1.0};
         QPainterPath wave;
         for (int i = 0; i < 7; ++i) {
@@ -254,7 +269,7 @@ void designLayers(std::vector<Layer>& out, const QString& design, bool locked)
         if (locked)
             out.push_back(strokeLayer(bareHands(30, 300), Paint::solid(k.faint), 1.2));
         else
-            hands(out, {{300, 10.6, 2.4, std::nullopt}, {30, 16.4, 1.9, k.mint}}, rgb(0x5B6468));
+            hands(out, {{300, 10.6, 2.4, std::nullopt}, {30, 16.4, 1.9, k.mint}}, k.handCap);
         return;
     }
     if (design == QStringLiteral("hundredth")) {
@@ -276,7 +291,7 @@ void designLayers(std::vector<Layer>& out, const QString& design, bool locked)
                                           Qt::FlatCap));
             }
             out.push_back(strokeLayer(window, Paint::solid(white(0.70)), 0.3));
-            out.push_back(strokeLayer(digits, Paint::solid(rgb(0x121416)), 1.3, Qt::FlatCap));
+            out.push_back(strokeLayer(digits, Paint::solid(k.digits), 1.3, Qt::FlatCap));
         }
         QPainterPath marker;
         marker.moveTo(at(19.8, -1.6));
@@ -305,7 +320,7 @@ void designLayers(std::vector<Layer>& out, const QString& design, bool locked)
             for (const double r : {0.9, 1.52, 2.14, 2.76, 3.38, 4.0, 4.62})
                 rings.addEllipse(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
             out.push_back(strokeLayer(rings, Paint::solid(white()), 0.16, Qt::RoundCap, 0.16));
-            out.push_back(strokeLayer(circle(5.3, c), Paint::solid(rgb(0xDCE4E8, 0.75)), 0.4));
+            out.push_back(strokeLayer(circle(5.3, c), Paint::solid(k.subRing), 0.4));
             QPainterPath ticks;
             for (int i = 0; i < 12; ++i) {
                 ticks.moveTo(from(c, 4.1, i * 30));
@@ -313,19 +328,19 @@ void designLayers(std::vector<Layer>& out, const QString& design, bool locked)
             }
             out.push_back(strokeLayer(ticks, Paint::solid(white(0.70)), 0.25, Qt::FlatCap));
             out.push_back(strokeLayer(line(from(c, 1.2, a + 180), from(c, 4.3, a)), Paint::solid(white()), 0.55));
-            out.push_back(fillLayer(circle(0.6, c), Paint::solid(rgb(0xE9EEF0))));
+            out.push_back(fillLayer(circle(0.6, c), Paint::solid(k.subPivot)));
         }
         if (locked)
             out.push_back(strokeLayer(bareHands(60, 305), Paint::solid(k.faint), 1.2));
         else
-            hands(out, tenTen(), rgb(0x5B6468));
+            hands(out, tenTen(), k.handCap);
         return;
     }
     if (design == QStringLiteral("clean")) {
         QPainterPath arc;
         for (int i = 0; i <= 180; ++i)
             i == 0 ? arc.moveTo(at(18.9, i)) : arc.lineTo(at(18.9, i));
-        out.push_back(strokeLayer(arc, Paint::solid(locked ? k.faint : rgb(0x2A1A14)), 1.15, Qt::FlatCap, locked ? 1 : 0.85));
+        out.push_back(strokeLayer(arc, Paint::solid(locked ? k.faint : k.salmonInk), 1.15, Qt::FlatCap, locked ? 1 : 0.85));
         if (locked) {
             QPainterPath p = bareHands(60, 305);
             p.moveTo(32, 28);
@@ -333,7 +348,7 @@ void designLayers(std::vector<Layer>& out, const QString& design, bool locked)
             out.push_back(strokeLayer(p, Paint::solid(k.faint), 0.9));
             return;
         }
-        const QColor blue = rgb(0x1F2D4D);
+        const QColor blue = k.salmonHands;
         hands(out, tenTen(), blue);
         const QPainterPath seconds = line({32, 27}, {32, 50.6});
         Layer shade = strokeLayer(seconds, Paint::solid(black()), 0.55, Qt::RoundCap, 0.35);
@@ -528,8 +543,8 @@ void hands(std::vector<Layer>& out, const std::vector<HandSpec>& specs, QColor c
         shadow.dy = 0.8;
         shadow.blur = 0.45;
         out.push_back(shadow);
-        out.push_back(fillLayer(h.left, Paint::solid(rgb(0xF6F8F9))));
-        out.push_back(fillLayer(h.right, Paint::solid(rgb(0x9BA4A9))));
+        out.push_back(fillLayer(h.left, Paint::solid(k.handLit)));
+        out.push_back(fillLayer(h.right, Paint::solid(k.handShaded)));
         out.push_back(strokeLayer(h.all, Paint::solid(black(0.35)), 0.25));
         if (spec.tip)
             out.push_back(strokeLayer(line(at(0.62 * spec.len, spec.a), at(spec.len - 1.2, spec.a)), Paint::solid(*spec.tip), 0.75,
@@ -638,12 +653,12 @@ std::vector<Layer> layers(const QString& design, bool locked)
         hex.closeSubpath();
         out.push_back(fillLayer(hex, k.screw));
         out.push_back(strokeLayer(hex, Paint::solid(black(0.45)), 0.22));
-        out.push_back(strokeLayer(line(from(c, 0.95, b + 90), from(c, 0.95, b - 90)), Paint::solid(rgb(0x1E2224, 0.75)), 0.42,
+        out.push_back(strokeLayer(line(from(c, 0.95, b + 90), from(c, 0.95, b - 90)), Paint::solid(k.screwSlot), 0.42,
                                   Qt::FlatCap));
     }
 
     // C. Dial
-    out.push_back(fillLayer(circle(21.25), Paint::solid(rgb(0x16191B))));
+    out.push_back(fillLayer(circle(21.25), Paint::solid(k.dialGround)));
     out.push_back(strokeLayer(circle(20.95), k.recess, 1.1));
     out.push_back(fillLayer(circle(20.2), dial(look.dial)));
     if (look.sun) {

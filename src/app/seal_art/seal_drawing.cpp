@@ -3,6 +3,7 @@
 
 #include "app/design/svg_icon.h"
 #include "app/seal_art/rorivor_seal.h"
+#include "app/seal_art/seal_palette.h"
 #include "ui/draw/shape.h"
 
 namespace tovik::seal_art {
@@ -80,50 +81,51 @@ void drawFitted(GraphicsContext& g, const Spec& spec, bool earned)
     const QPainterPath body = outline(spec.shape);
     const QRectF b = body.boundingRect();
     const bool darkMaterial = dark(spec.material);
-    const Color faint = Color::white(0.32);
-    const Color rim = earned ? Color::black(0.35) : Color::white(0.30);
-    const Color relief = Color::black(darkMaterial ? 0.55 : 0.28);
+    namespace S = SealShading;
+    const Color faint = S::lockedInk;
+    const Color rim = earned ? S::earnedRim : S::lockedRim;
+    const Color relief = darkMaterial ? S::reliefOnDark : S::relief;
 
     if (spec.shape == Shape::medal) {
         const QPainterPath tails = parseSvgPath(tailsPath());
         if (!earned) {
-            g.fill(tails, Color::white(0.04));
+            g.fill(tails, S::lockedTails);
         } else if (spec.ribbon) {
             g.fill(tails, LinearGradient{stops(*spec.ribbon), UnitPoint{0, 0.5}, UnitPoint{1, 0.5}});
-            g.fill(tails, LinearGradient{{{Color::black(0), 0}, {Color::black(0.28), 1}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}});
+            g.fill(tails, LinearGradient{{{S::tailsShadeTop, 0}, {S::tailsShadeBottom, 1}}, UnitPoint{0.5, 0}, UnitPoint{0.5, 1}});
         }
         g.stroke(tails, rim, rimStyle(0.8, earned));
     }
 
     if (earned) {
         g.copy([&](GraphicsContext& c) {
-            c.addShadow(Color::black(0.35), 1.6, QPointF(0, 1.2));
+            c.addShadow(S::drop, 1.6, QPointF(0, 1.2));
             c.fill(body, LinearGradient{stops(spec.material), UnitPoint{0, 0}, UnitPoint{0.3, 1}});
         });
         const double sheen = 0.6 * std::max(b.width(), b.height());
-        g.fill(body, RadialGradient{{{Color::white(0.45), 0}, {Color::white(0), 1}}, UnitPoint{0.35, 0.25}, 0, sheen});
+        g.fill(body, RadialGradient{{{S::sheen, 0}, {S::sheenEnd, 1}}, UnitPoint{0.35, 0.25}, 0, sheen});
         g.copy([&](GraphicsContext& c) {
             c.clip(body);
-            c.stroke(body.translated(0, 0.9), Color::white(darkMaterial ? 0.16 : 0.38), 1.1);
-            c.stroke(body.translated(0, -0.9), Color::black(darkMaterial ? 0.35 : 0.16), 1.1);
+            c.stroke(body.translated(0, 0.9), darkMaterial ? S::edgeLightOnDark : S::edgeLight, 1.1);
+            c.stroke(body.translated(0, -0.9), darkMaterial ? S::edgeShadeOnDark : S::edgeShade, 1.1);
         });
     } else {
-        g.fill(body, Color::white(0.03));
+        g.fill(body, S::lockedBody);
     }
     g.stroke(body, rim, rimStyle(0.9, earned));
 
     if (spec.shape == Shape::stamp) {
         const QPainterPath field = roundedRectPath(QRectF(15.5, 15.5, 33, 33), CornerRadii{3, 3, 3, 3}, CornerStyle::Continuous);
-        Color line = Color::white(0.18);
+        Color line = S::lockedFieldLine;
         if (!earned) {
-            g.fill(field, Color::white(0.02));
+            g.fill(field, S::lockedField);
         } else {
             if (spec.field) {
                 g.fill(field, *spec.field);
-                g.fill(field, LinearGradient{evenStops({Color::white(0.10), Color::white(0), Color::black(0.12)}),
+                g.fill(field, LinearGradient{evenStops({S::fieldGlossTop, S::fieldGlossMiddle, S::fieldGlossBottom}),
                                              UnitPoint{0, 0}, UnitPoint{14.5 / 33.0, 1}});
             }
-            line = Color::black(0.25);
+            line = S::earnedFieldLine;
         }
         g.stroke(field, line, rimStyle(0.8, earned, Qt::MiterJoin));
     }
@@ -135,10 +137,10 @@ void drawFitted(GraphicsContext& g, const Spec& spec, bool earned)
         if (spec.shape != Shape::stamp) {
             if (spec.shape == Shape::coin)
                 m.stroke(parseSvgPath(design::SVGIcon::circle(32, 32, 24.5)),
-                         earned ? glyph(spec.material).opacity(0.7) : Color::white(0.10),
+                         earned ? glyph(spec.material).opacity(0.7) : Color(S::lockedRing),
                          StrokeStyle{.lineWidth = 2, .cap = Qt::RoundCap, .join = Qt::MiterJoin, .dash = {0.01, 5.13}});
             m.stroke(parseSvgPath(design::SVGIcon::circle(32, 32, thinRingRadius(spec.shape))),
-                     earned ? Color::black(0.22) : Color::white(0.10), 0.8);
+                     earned ? S::earnedRing : S::lockedRing, 0.8);
         }
         if (!earned && (spec.shape == Shape::burst16 || spec.shape == Shape::burst10)) {
             m.fill(parseSvgPath(hiddenMarkPath()), faint);

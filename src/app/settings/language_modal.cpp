@@ -27,7 +27,7 @@ View LanguageCard(const Binding<std::optional<QString>>& stored, const QStringLi
     const View automaticRow =
         HStack(VAlign::Center, 16,
                {VStack(HAlign::Leading, 2,
-                       {Text(QStringLiteral("Automatic")).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                       {Text(QStringLiteral("Automatic")).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
                         Text(QStringLiteral("Follows your computer's language"))
                             .font(Fonts::ui(14, FontWeight::Regular))
                             .foregroundStyle(Calm::text3())}),

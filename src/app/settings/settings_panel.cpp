@@ -7,6 +7,7 @@
 #include "app/components/confirm_modal.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/calm_controls.h"
 #include "app/design/settings_buttons.h"
 #include "app/design/settings_menu.h"
@@ -54,6 +55,9 @@ QString settingsVersionText(const QString& shortVersion, qint64 build)
 
 namespace {
 
+// The dark rim under the panel.
+constexpr design::Tone kPanelRim{0x000000, 0.35};
+
 constexpr double kMaxWidth = 1040;
 constexpr double kMaxHeight = 760;
 
@@ -79,7 +83,7 @@ const SVGIcon& pageIcon(SettingsPage page)
 View eyebrow(const QString& text)
 {
     return Text(text.toUpper())
-        .font(Fonts::ui(12, FontWeight::Bold))
+        .font(Fonts::calmCaptionBold())
         .tracking(1.1)
         .foregroundStyle(Calm::text3())
         .padding(EdgeInsets{4, 12, 8, 12})
@@ -339,7 +343,7 @@ View SettingsPanel(SettingsModel& settings, MainModel& model, Account& account, 
         .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
         // A blurred shadow over the whole panel cost the first frame most of its time: a dark
         // rim, drawn once, sets the panel off the dimmed window instead.
-        .background(shape.fill(Color::black(0.35)).padding(-2).offset(0, 6))
+        .background(shape.fill(kPanelRim).padding(-2).offset(0, 6))
         .padding(40)
         .accessibilityElement(AccessibilityChildren::Contain)
         .accessibilityLabel(QStringLiteral("Settings"))

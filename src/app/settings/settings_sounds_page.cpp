@@ -1,5 +1,6 @@
 #include "ui/draw/shape.h"
 #include "app//design/buttons.h"
+#include "app/design/button_fills.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
 #include "app/design/settings_rows.h"
@@ -22,7 +23,9 @@ namespace {
 struct PlayFill {
     View body(const ButtonConfiguration& button) const
     {
-        const Color fill = button.isHovered && button.isEnabled ? Color::white(0.11) : Calm::secondary();
+        // Filled as a secondary button.
+        const design::ButtonFills& fills = design::buttonFills(design::CalmButtonStyle::Secondary);
+        const Color fill = button.isHovered && button.isEnabled ? fills.hovered : fills.normal;
         return PressStyle{}.body({.label = button.label.background(Shape::roundedRect(10).fill(fill))
                                                .animation(Calm::quick(), button.isHovered),
                                   .isPressed = button.isPressed,

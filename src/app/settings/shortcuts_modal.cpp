@@ -1,6 +1,7 @@
 #include "ui/draw/shape.h"
 #include "app//components/modal_card.h"
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/settings_rows.h"
 #include "app/settings/settings_pages.h"
 #include "app/settings/settings_values.h"
@@ -15,6 +16,9 @@ using namespace tovik::ui;
 using namespace tovik::design;
 
 namespace {
+
+// A key cap's fill.
+constexpr design::Tone kKeyCap{0xFFFFFF, 0.06};
 
 struct KeyChoiceSpec {
     QString key;
@@ -44,12 +48,12 @@ View KeyChoice(const KeyChoiceSpec& spec)
                          .font(Fonts::ui(18, FontWeight::Bold))
                          .foregroundStyle(Calm::text1())
                          .frame(64, 40)
-                         .background(Shape::roundedRect(8).fill(Color::white(0.06)))
+                         .background(Shape::roundedRect(8).fill(kKeyCap))
                          .overlay(Shape::roundedRect(8).strokeBorder(Calm::cardEdge(), 1));
     const View label = HStack(VAlign::Center, 12,
                               {cap,
                                VStack(HAlign::Leading, 2,
-                                      {Text(spec.title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                                      {Text(spec.title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
                                        Text(spec.detail).font(Fonts::ui(14, FontWeight::Regular)).foregroundStyle(Calm::text3())}),
                                Spacer()})
                            .padding(16)
@@ -67,7 +71,7 @@ View ShortcutLine(const QString& title, const QString& detail, bool dimmed, bool
 {
     View row = HStack(VAlign::Center, 16,
                       {VStack(HAlign::Leading, 2,
-                              {Text(title).font(Fonts::ui(16, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                              {Text(title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
                                Text(detail).font(Fonts::ui(14, FontWeight::Regular)).foregroundStyle(Calm::text3())}),
                        Spacer(), HStack(VAlign::Center, 6, std::move(keys))})
                    .padding(Edge::Vertical, 14)

@@ -1,6 +1,7 @@
 #include "app/shell/permissions_view.h"
 
 #include "app/design/calm.h"
+#include "app/design/tone.h"
 #include "app/design/calm_controls.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
@@ -20,6 +21,10 @@ using namespace tovik::ui;
 using namespace tovik::design;
 
 namespace {
+
+// A row's faint ground: dark on a light window, light on a dark one.
+constexpr design::Tone kRowOnLight{0x000000, 0.04};
+constexpr design::Tone kRowOnDark{0xFFFFFF, 0.04};
 
 struct Row {
     bool inOrder;
@@ -54,7 +59,7 @@ View rowView(const Row& row)
         line.push_back(*row.control);
     return HStack(VAlign::Top, 12, std::move(line))
         .padding(10)
-        .background(Shape::roundedRect(8).fill(Color::dynamic(Color::black(0.04), Color::white(0.04))))
+        .background(Shape::roundedRect(8).fill(Color::dynamic(kRowOnLight, kRowOnDark)))
         .accessibilityElement(AccessibilityChildren::Contain);
 }
 

@@ -4,6 +4,7 @@
 #include "app/components/gallery_banner.h"
 #include "app/components/library_tabs.h"
 #include "app/components/modal_presentation.h"
+#include "app/components/on_art_palette.h"
 #include "app/components/page_scaffold.h"
 #include "app/components/serif.h"
 #include "app/design/calm.h"
@@ -110,12 +111,12 @@ View StyleBanner(const StyleTab& tab, std::function<void()> onAdd)
     const View texts = VStack(HAlign::Leading, 10,
                               {
                                   Text(Serif::text(t.headline, 38))
-                                      .foregroundStyle(Color::white(1))
+                                      .foregroundStyle(components::OnArt::text)
                                       .modifier(SerifLineHeight{1.08, 38})
                                       .fixedSize(false, true),
                                   Text(t.line)
                                       .font(Fonts::ui(15, FontWeight::Regular))
-                                      .foregroundStyle(Color::white(0.84))
+                                      .foregroundStyle(components::OnArt::line)
                                       .modifier(CalmLineHeight{1.5, 15})
                                       .fixedSize(false, true)
                                       .frame({.maxWidth = 470, .alignment = Alignment::leading()}),

@@ -5,6 +5,7 @@
 #include "app/components/serif.h"
 #include "app/design/calm.h"
 #include "app/design/svg_icon.h"
+#include "app/design/tone.h"
 #include "app/design/typography.h"
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
@@ -18,9 +19,29 @@ using StyleSamples::Segment;
 
 namespace {
 
+// The sample cards: an amber mark over what the style changes, the chat bubble, the avatar
+// tile, the written card and the chosen card's check.
+namespace ToneCardPalette {
+using design::Tone;
+inline constexpr Tone mark{0xF0A860};
+inline constexpr Tone markedText{0xFFE2BF};
+inline constexpr Tone bubble{0xFFFFFF, 0.08};
+inline constexpr Tone avatar{0x4A4F53};
+inline constexpr Tone writtenFill{0xFFFFFF, 0.05};
+inline constexpr Tone checkInk{0x141516};
+inline constexpr Tone checkShadow{0x000000, 0.3};
+// A card at rest, under the pointer and chosen: its fill and its edge.
+inline constexpr Tone cardRest{0x2B2F32};
+inline constexpr Tone cardLit{0x303438};
+inline constexpr Tone cardChosen{0x33373B};
+inline constexpr Tone edgeRest{0xFFFFFF, 0.07};
+inline constexpr Tone edgeLit{0xFFFFFF, 0.14};
+inline constexpr Tone edgeChosen{0xFFFFFF, 0.30};
+} // namespace ToneCardPalette
+
 const Color& markTint()
 {
-    static const Color c = Color::hex(QStringLiteral("F0A860"));
+    static const Color c = ToneCardPalette::mark;
     return c;
 }
 
@@ -42,8 +63,8 @@ View piece(const Segment& segment, bool lit)
                          .scaleEffect(dotted ? 1 : 0.4);
     return Text(segment.text)
         .font(Fonts::ui(15, FontWeight::Regular))
-        .foregroundStyle(marked ? Color::hex(QStringLiteral("FFE2BF")) : Calm::text1())
-        .background(Shape::roundedRect(3).fill(Color::hex(QStringLiteral("F0A860"), tint)).padding(-2))
+        .foregroundStyle(marked ? Color(ToneCardPalette::markedText) : Calm::text1())
+        .background(Shape::roundedRect(3).fill(ToneCardPalette::mark.withAlpha(tint)).padding(-2))
         .overlay(dot, Alignment::bottom())
         .animation(markTiming(), marked);
 }
@@ -73,7 +94,7 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
                           header(QStringLiteral("Messages"), QStringLiteral("To: Ilse"))
                               .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
                           paras.padding(EdgeInsets{10, 14, 10, 14})
-                              .background(Shape::unevenRoundedRect({18, 18, 6, 18}).fill(Color::white(0.08))),
+                              .background(Shape::unevenRoundedRect({18, 18, 6, 18}).fill(ToneCardPalette::bubble)),
                           Text(QStringLiteral("Delivered")).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Calm::text3()),
                       });
     case Kind::work:
@@ -86,7 +107,7 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
                                          .font(Fonts::ui(13, FontWeight::Bold))
                                          .foregroundStyle(Calm::text1())
                                          .frame(32, 32)
-                                         .background(Shape::roundedRect(8).fill(Color::hex(QStringLiteral("4A4F53")))),
+                                         .background(Shape::roundedRect(8).fill(ToneCardPalette::avatar)),
                                      VStack(HAlign::Leading, 2,
                                             {
                                                 HStack(VAlign::FirstTextBaseline, 8,
@@ -114,14 +135,14 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
                                  })
                               .padding(Edge::Bottom, 10)
                               .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-                              .overlay(ColorView(Color::white(0.08)).frame(std::nullopt, 1), Alignment::bottom()),
+                              .overlay(ColorView(Calm::line()).frame(std::nullopt, 1), Alignment::bottom()),
                           paras,
                       });
     case Kind::note:
         return VStack(HAlign::Leading, 10,
                       {
                           header(QStringLiteral("Notes"), QStringLiteral("Notes")),
-                          Text(QStringLiteral("Launch")).font(Fonts::ui(16, FontWeight::Bold)).foregroundStyle(Calm::text1()),
+                          Text(QStringLiteral("Launch")).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()),
                           paras,
                       });
     case Kind::clean:
@@ -130,8 +151,8 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
                           Text(QStringLiteral("Tovik writes")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()),
                           paras.padding(EdgeInsets{12, 14, 12, 14})
                               .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-                              .background(Shape::roundedRect(14).fill(Color::white(0.05)))
-                              .overlay(Shape::roundedRect(14).strokeBorder(Color::white(0.06), 1)),
+                              .background(Shape::roundedRect(14).fill(ToneCardPalette::writtenFill))
+                              .overlay(Shape::roundedRect(14).strokeBorder(Calm::hairline(), 1)),
                       });
     }
     return EmptyView();
@@ -146,10 +167,10 @@ Font nameFont()
 View checkMark(bool chosen)
 {
     return CalmIcon(SVGIcon::check(), 11, 2.6)
-        .foregroundStyle(Color::hex(QStringLiteral("141516")))
+        .foregroundStyle(ToneCardPalette::checkInk)
         .frame(22, 22)
         .background(Shape::circle().fill(Calm::text1()))
-        .shadow(Color::black(0.3), 5, 0, 4)
+        .shadow(ToneCardPalette::checkShadow, 5, 0, 4)
         .opacity(chosen ? 1 : 0)
         .scaleEffect(chosen ? 1 : 0.6)
         .padding(EdgeInsets{20, 0, 0, 20});
@@ -171,8 +192,8 @@ View MarkedLine(const QList<Segment>& segments, bool lit)
 
 View ToneCard::body() const
 {
-    const Color fill = Color::hex(chosen ? QStringLiteral("33373B") : lit ? QStringLiteral("303438") : QStringLiteral("2B2F32"));
-    const double edge = chosen ? 0.30 : lit ? 0.14 : 0.07;
+    const Color fill = chosen ? ToneCardPalette::cardChosen : lit ? ToneCardPalette::cardLit : ToneCardPalette::cardRest;
+    const Color edge = chosen ? ToneCardPalette::edgeChosen : lit ? ToneCardPalette::edgeLit : ToneCardPalette::edgeRest;
     const Shape shape = Shape::roundedRect(16);
     const View card = VStack(HAlign::Leading, 0,
                              {
@@ -187,7 +208,7 @@ View ToneCard::body() const
                           .padding(EdgeInsets{22, 22, 20, 22})
                           .frame({.maxWidth = kInfinity, .minHeight = 340, .alignment = Alignment::topLeading()})
                           .background(shape.fill(fill))
-                          .overlay(shape.strokeBorder(Color::white(edge), 1))
+                          .overlay(shape.strokeBorder(edge, 1))
                           .overlay(checkMark(chosen), Alignment::topTrailing())
                           .contentShape(shape)
                           .animation(Calm::quick(), QVariant(int(chosen) * 2 + int(lit)));

@@ -3,6 +3,7 @@
 #include "app/design/brand_palette.h"
 #include "app/design/calm.h"
 #include "app/design/theme.h"
+#include "app/design/tone.h"
 
 using namespace tovik::design;
 using tovik::ui::ColorScheme;
@@ -111,4 +112,21 @@ TEST(CalmPalette, FixedColoursRampsAndFonts)
     EXPECT_EQ(Fonts::calmTitle().size(), 28);
     EXPECT_EQ(Fonts::calmTitle().fontWeight(), tovik::ui::FontWeight::Bold);
     EXPECT_EQ(Calm::present(), tovik::ui::Animation::spring(0.3, 0.86));
+}
+
+// A palette entry stands in for the colour a view used to write, so it must be that colour to
+// the bit, at its own opacity or one set anew.
+TEST(Tone, DrawsAsTheColourItReplaces)
+{
+    const std::vector<std::pair<Color, Color>> cases = {
+        {Tone{0xFFFFFF, 0.07}, Color::white(0.07)},
+        {Tone{0x000000, 0.55}, Color::black(0.55)},
+        {Tone{0x2A2019}, Color::rgb(42, 32, 25)},
+        {Tone{0xF0A860}.withAlpha(0.13), Color::hex(QStringLiteral("F0A860"), 0.13)},
+        {Tone{0x2EE0A8, 0.22}, Color::rgb(46, 224, 168).opacity(0.22)},
+        {Tone{0xFFFFFF, 0.5}.withAlpha(0.2), Color::white(0.2)},
+        {Tone{0xFFFFFF, 0}, Color::white(0)},
+    };
+    for (const auto& [tone, written] : cases)
+        EXPECT_EQ(light(tone), light(written)) << light(written).name(QColor::HexArgb).toStdString();
 }
