@@ -77,6 +77,9 @@ struct WashCache {
     // Each wash being made, with everyone waiting for it: a second window showing the
     // same photograph meanwhile is told too.
     QHash<QString, std::vector<std::function<void()>>> pending;
+    // Photographs found missing by a worker: their banners show the ground alone, and no
+    // wash is asked for again at every layout.
+    QSet<QString> missing;
 };
 
 WashCache& washCache()
@@ -91,6 +94,18 @@ std::optional<QImage> cachedWash(const QString& key)
 {
     WashCache& c = washCache();
     return c.done.find(key);
+}
+
+bool photoMissing(const QString& name)
+{
+    WashCache& c = washCache();
+    const QMutexLocker held(&c.lock);
+    return c.missing.contains(name);
+}
+
+std::optional<QImage> photoOf(const BannerArt& art)
+{
+    return BundledImage::load(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
 }
 
 // The photograph cropped to cover `target`, zoomed, blurred and saturated, with the blur's
@@ -125,9 +140,9 @@ QImage washedPhoto(const QImage& image, const BannerArt& art, QSizeF target, dou
     return washed;
 }
 
-// Makes the wash on a worker; `ready` runs on the main thread once it is kept. A wash
-// already on its way is not made twice.
-void washLater(const QImage& image, const BannerArt& art, QSizeF target, double zoom, std::function<void()> ready)
+// Reads the photograph and makes the wash on a worker; `ready` runs on the main thread once
+// it is kept (or the photograph is found missing). A wash already on its way is not made twice.
+void washLater(const BannerArt& art, QSizeF target, double zoom, std::function<void()> ready)
 {
     const QString key = washKey(art, target, zoom);
     {
@@ -140,19 +155,26 @@ void washLater(const QImage& image, const BannerArt& art, QSizeF target, double 
         }
         c.pending.insert(key, {std::move(ready)});
     }
-    // Started once the frame being drawn is done: on a single core the worker would
-    // otherwise take half of that frame's time.
-    MainThread::post([image, art, target, zoom, key] {
-        Task<void>::run([image, art, target, zoom, key] {
-            washedPhoto(image, art, target, zoom);
-            std::vector<std::function<void()>> waiters;
-            {
-                WashCache& c = washCache();
-                const QMutexLocker held(&c.lock);
-                waiters = c.pending.take(key);
-            }
-            for (std::function<void()>& ready : waiters)
-                MainThread::post(std::move(ready));
+    // Started once the frame being laid out is on the screen: on a single core the worker
+    // would otherwise take half of that frame's time. The frame's paint may be a turn of its
+    // own, queued after this layout, so the start waits a second turn behind it.
+    MainThread::post([art, target, zoom, key] {
+        MainThread::post([art, target, zoom, key] {
+            Task<void>::run([art, target, zoom, key] {
+                const std::optional<QImage> photo = photoOf(art);
+                if (photo)
+                    washedPhoto(*photo, art, target, zoom);
+                std::vector<std::function<void()>> waiters;
+                {
+                    WashCache& c = washCache();
+                    const QMutexLocker held(&c.lock);
+                    if (!photo)
+                        c.missing.insert(art.name);
+                    waiters = c.pending.take(key);
+                }
+                for (std::function<void()>& ready : waiters)
+                    MainThread::post(std::move(ready));
+            });
         });
     });
 }
@@ -166,23 +188,31 @@ struct WashWait {};
 View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade, double radius)
 {
     const Shape shape = Shape::roundedRect(radius);
-    const std::optional<QImage> photo = BundledImage::load(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
     const Color tone = OnArt::washShade;
     const View shadeView = ColorView(LinearGradient{{{tone.opacity(shade[0]), 0}, {tone.opacity(shade[1]), 0.55}, {tone.opacity(shade[2]), 1}},
                                                     UnitPoint::leading(), UnitPoint::trailing()});
     // A wash not made yet is made on a worker while the page shows its ground, so a page's
-    // first appearance never waits for the blur; an offscreen render makes it at once.
-    const View photoView = photo ? Lazy([image = *photo, art, zoom](const LayoutContext& ctx) {
+    // first appearance never waits for the blur, nor for the photograph, which only the wash
+    // reads; an offscreen render makes it at once.
+    const View photoView = photoMissing(art.name)
+                               ? EmptyView()
+                               : Lazy([art, zoom](const LayoutContext& ctx) {
                                        const bool now = ctx.env().isSnapshot;
                                        const StateSlot<WashWait> wait(ctx);
-                                       return GeometryReader([image, art, zoom, now, wait](const GeometryProxy& proxy) {
+                                       return GeometryReader([art, zoom, now, wait](const GeometryProxy& proxy) {
                                            const QSizeF target(proxy.size.width() + 80, proxy.size.height() + 80);
                                            const double margin = washMargin();
                                            std::optional<QImage> washed = cachedWash(washKey(art, target, zoom));
-                                           if (!washed && now)
-                                               washed = washedPhoto(image, art, target, zoom);
+                                           if (!washed && now) {
+                                               const std::optional<QImage> photo = photoOf(art);
+                                               if (!photo)
+                                                   return EmptyView();
+                                               washed = washedPhoto(*photo, art, target, zoom);
+                                           }
                                            if (!washed) {
-                                               washLater(image, art, target, zoom, [wait] { wait.update([](WashWait&) {}); });
+                                               if (photoMissing(art.name))
+                                                   return EmptyView();
+                                               washLater(art, target, zoom, [wait] { wait.update([](WashWait&) {}); });
                                                return EmptyView();
                                            }
                                            return Canvas([washed = *washed](GraphicsContext& g, QSizeF size) {
@@ -191,8 +221,7 @@ View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade,
                                                .frame(target.width() + 2 * margin, target.height() + 2 * margin)
                                                .offset(-40 - margin, -40 - margin);
                                        });
-                                   })
-                                 : EmptyView();
+                                   });
     return ZStack(Alignment::topLeading(), {ColorView(OnArt::washGround), photoView, shadeView})
         .clipShape(shape)
         .overlay(shape.strokeBorder(OnArt::washEdge, 1))

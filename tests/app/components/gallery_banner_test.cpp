@@ -188,6 +188,25 @@ TEST(GalleryBanner, EveryWindowWaitingForAWashGetsIt)
     }
 }
 
+// A window over a photograph that is missing shows the ground: the worker that finds it
+// missing tells the window once, and later frames ask for no wash again.
+TEST(GalleryBanner, AMissingPhotographIsLookedForOnce)
+{
+    ViewHost host([] { return GalleryWash({QStringLiteral("no-such-photo-in-a-window"), {0.5, 0.5}}, 1, {0.8, 0.5, 0.12}, 20); });
+    host.resize(380, 170);
+    int told = 0;
+    host.runtime().setInvalidateHandler([&told] { ++told; });
+    host.renderNow();
+    EXPECT_TRUE(tovik::test::waitUntil([&] { return told == 1; }));
+    for (int i = 0; i < 3; ++i) {
+        host.invalidate();
+        host.renderNow();
+    }
+    const int afterFrames = told;
+    tovik::test::waitUntil([] { return false; }, std::chrono::milliseconds(300)); // a worker asked again would tell it by now
+    EXPECT_EQ(told, afterFrames) << "no frame asked for the missing photograph again";
+}
+
 TEST(PageBanners, PiecesTextsAndCuts)
 {
     EXPECT_EQ(PageBanners::shorten(QStringLiteral("sixteen chars ok"), 16), QStringLiteral("sixteen chars ok"));

@@ -243,6 +243,21 @@ TEST(SwitchBench, RunsOverANamedHistoryAndNeverOpensTheUsersOwn)
         EXPECT_FALSE(lines[i].contains(QStringLiteral("data frame   -1.0"))) << lines[i].toStdString();
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("medians, rounds 2+")));
     EXPECT_TRUE(lines[6].startsWith(QStringLiteral("  History      data"))) << lines[6].toStdString();
+
+    // After a rest on the last page, each other page is visited once more and its figures
+    // stand beside the medians; the page rested on was never away.
+    r = runTovik({QStringLiteral("--switch-bench")}, home.path(),
+                 {{QStringLiteral("TOVIK_BENCH_DB"), db},
+                  {QStringLiteral("TOVIK_BENCH_ORDER"), QStringLiteral("home,history")},
+                  {QStringLiteral("TOVIK_BENCH_ROUNDS"), QStringLiteral("1")},
+                  {QStringLiteral("TOVIK_BENCH_AWAY"), QStringLiteral("0.5")}});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList away = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(away.size(), 6) << r.out.toStdString();
+    EXPECT_TRUE(away[2].startsWith(QStringLiteral("Home         away     data frame"))) << away[2].toStdString();
+    EXPECT_FALSE(away[2].contains(QStringLiteral("data frame   -1.0"))) << away[2].toStdString();
+    EXPECT_TRUE(away[4].contains(QStringLiteral("away: data"))) << away[4].toStdString();
+    EXPECT_FALSE(away[5].contains(QStringLiteral("away"))) << away[5].toStdString();
 }
 
 TEST(SwitchBench, SnapshotsOneNamedPictureASectionAndSaysWhatItCouldNotWrite)

@@ -145,9 +145,10 @@ QString snapFileName(MainSection section, double width)
 QString switchLine(const Row& row)
 {
     const Figures& f = row.figures;
-    return QString::asprintf("%-12s round %d  data frame %6.1f ms  first frame %6.1f ms  busy %6.1f ms  process %6.1f ms  "
+    const QString when = row.away ? QStringLiteral("away   ") : QString::asprintf("round %d", row.round + 1);
+    return QString::asprintf("%-12s %s  data frame %6.1f ms  first frame %6.1f ms  busy %6.1f ms  process %6.1f ms  "
                              "longest pass %6.1f ms  passes %d",
-                             qPrintable(title(row.section)), row.round + 1, f.dataFrameMs, f.firstFrameMs, f.busyMs,
+                             qPrintable(title(row.section)), qPrintable(when), f.dataFrameMs, f.firstFrameMs, f.busyMs,
                              f.processMs, f.longestMs, f.passes);
 }
 
@@ -159,9 +160,14 @@ QStringList summary(const std::vector<MainSection>& order, const std::vector<Row
     for (const MainSection s : order) {
         QList<double> data, first, busy, process, longest;
         const Figures* firstRound = nullptr;
+        const Figures* away = nullptr;
         for (const Row& row : rows) {
             if (row.section != s)
                 continue;
+            if (row.away) {
+                away = &row.figures;
+                continue;
+            }
             if (row.round == 0) {
                 firstRound = &row.figures;
                 continue;
@@ -174,10 +180,14 @@ QStringList summary(const std::vector<MainSection>& order, const std::vector<Row
         }
         const Figures none;
         const Figures& r1 = firstRound ? *firstRound : none;
-        out.append(QString::asprintf("  %-12s data %6.1f  first %6.1f  busy %6.1f  process %6.1f  longest %6.1f    "
-                                     "round 1: data %6.1f  first %6.1f  busy %6.1f",
-                                     qPrintable(title(s)), median(data), median(first), median(busy), median(process),
-                                     median(longest), r1.dataFrameMs, r1.firstFrameMs, r1.busyMs));
+        QString line = QString::asprintf("  %-12s data %6.1f  first %6.1f  busy %6.1f  process %6.1f  longest %6.1f    "
+                                         "round 1: data %6.1f  first %6.1f  busy %6.1f",
+                                         qPrintable(title(s)), median(data), median(first), median(busy), median(process),
+                                         median(longest), r1.dataFrameMs, r1.firstFrameMs, r1.busyMs);
+        if (away)
+            line += QString::asprintf("    away: data %6.1f  first %6.1f  busy %6.1f", away->dataFrameMs, away->firstFrameMs,
+                                      away->busyMs);
+        out.append(line);
     }
     return out;
 }
@@ -458,29 +468,42 @@ int runSwitchBench(const QStringList&)
     qApp->installEventFilter(&flushes);
 
     std::vector<Row> rows;
+    const auto visit = [&](MainSection s, int r, bool away) {
+        passes.clear();
+        shown.clear();
+        ownCpu = 0;
+        painted = false;
+        pageId = QStringLiteral("#page-") + MainSections::rawValue(s);
+        const double t0 = now(clock);
+        const double cpu0 = threadCpuSeconds();
+        const double process0 = processCpuSeconds();
+        if (!clickSidebar(host, s))
+            model.setSection(s);
+        runFor(600);
+        Figures figures = measure(passes, t0);
+        figures.busyMs = (threadCpuSeconds() - cpu0 - ownCpu) * 1000;
+        figures.processMs = (processCpuSeconds() - process0 - ownCpu) * 1000;
+        // The page at rest: what it shows once its loads and entrances are over.
+        runFor(900);
+        const QStringList settled = textsOf(host.placed());
+        figures.dataFrameMs = dataFrameMs(shown, settled, t0, &figures.firstFrameMs);
+        rows.push_back({s, r, figures, away});
+        print(switchLine(rows.back()));
+    };
     for (int r = 0; r < roundCount; ++r)
-        for (const MainSection s : sections) {
-            passes.clear();
-            shown.clear();
-            ownCpu = 0;
-            painted = false;
-            pageId = QStringLiteral("#page-") + MainSections::rawValue(s);
-            const double t0 = now(clock);
-            const double cpu0 = threadCpuSeconds();
-            const double process0 = processCpuSeconds();
-            if (!clickSidebar(host, s))
-                model.setSection(s);
-            runFor(600);
-            Figures figures = measure(passes, t0);
-            figures.busyMs = (threadCpuSeconds() - cpu0 - ownCpu) * 1000;
-            figures.processMs = (processCpuSeconds() - process0 - ownCpu) * 1000;
-            // The page at rest: what it shows once its loads and entrances are over.
-            runFor(900);
-            const QStringList settled = textsOf(host.placed());
-            figures.dataFrameMs = dataFrameMs(shown, settled, t0, &figures.firstFrameMs);
-            rows.push_back({s, r, figures});
-            print(switchLine(rows.back()));
-        }
+        for (const MainSection s : sections)
+            visit(s, r, false);
+    // The revisits after a rest on one page, long enough for the window to let go of what
+    // the pages left behind.
+    if (const double away = env("TOVIK_BENCH_AWAY").value_or(QString()).toDouble(); away > 0 && !sections.empty()) {
+        if (std::all_of(sections.cbegin(), sections.cend(), [&](MainSection s) { return s == model.section(); }))
+            model.setSection(model.section() == MainSection::home ? MainSection::history : MainSection::home);
+        runFor(int(away * 1000));
+        const MainSection rest = model.section();
+        for (const MainSection s : sections)
+            if (s != rest && std::none_of(rows.cbegin(), rows.cend(), [s](const Row& row) { return row.away && row.section == s; }))
+                visit(s, 0, true);
+    }
     pageId.clear();
     qApp->removeEventFilter(&flushes);
     for (const QString& line : summary(sections, rows))

@@ -20,7 +20,9 @@ namespace tovik::qa {
 // QA run; never the user's own. Settings go to a throw-away suite outside a QA run.
 // With TOVIK_BENCH_SNAP naming a folder it measures nothing and saves a picture of each
 // section of the order there instead; a picture it cannot write is said on standard
-// error and ends the run with status 1.
+// error and ends the run with status 1. With TOVIK_BENCH_AWAY=<seconds>, after the rounds
+// the window rests that long on the page it shows (past 20 s it has let go of what the
+// other pages drew, and of History's rows), then visits each other section once more.
 int runSwitchBench(const QStringList& arguments);
 
 namespace switchbench {
@@ -44,6 +46,7 @@ struct Row {
     MainSection section;
     int round = 0; // from 0
     Figures figures;
+    bool away = false; // a visit after the window rested elsewhere (TOVIK_BENCH_AWAY)
 };
 
 // The sections' titles as the output and TOVIK_BENCH_ORDER name them.
@@ -72,7 +75,8 @@ double median(QList<double> values);
 // TOVIK_BENCH_SNAP's picture of a section: its title in lower case, "-", the window's
 // content width as a whole number, ".png" ("home-1440.png", "command mode-1440.png").
 QString snapFileName(MainSection section, double width);
-// The per-switch line and the closing table.
+// The per-switch line and the closing table (with the visits after the rest beside the
+// medians, when there were any).
 QString switchLine(const Row& row);
 QStringList summary(const std::vector<MainSection>& order, const std::vector<Row>& rows);
 
