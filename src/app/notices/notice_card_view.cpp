@@ -109,6 +109,7 @@ View NoticeCardView(NoticeModel* model)
                     .background(ZStack({Shape::roundedRect(28).fill(Color::black()),
                                         Shape::roundedRect(28).strokeBorder(Color::rgb(34, 36, 38), 1)}))
                     .shadow(Color::black(0.55), 22, 0, 12)
+                    // The pointer's stay pauses the countdown that closes the card, so the model keeps it.
                     .onHover([model](bool on) {
                         if (model->hovering != on) {
                             model->hovering = on;
