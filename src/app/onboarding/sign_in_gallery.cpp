@@ -110,7 +110,8 @@ View pill(double t, double growAt, double markUntil, double talkUntil, double ri
 // moves in holds its frame alone, so only the part inside the frame has ever shown (around the
 // rounded corners); the picture keeps that part. The shadow is a baked one: its blur is made
 // on a shortened shape and its straight middle repeated, not over the whole shadow at 2x
-// (1.3 million pixels, a window's first frame tens of milliseconds).
+// (1.3 million pixels): with the kit's shadow the film's busiest first-pass frame took 244 ms
+// of CPU against 48, its first pass 4.9 ms per frame against 4.3.
 View windowShadow()
 {
     return StillLayer(u"film-window-shadow"_s, {}, [] { return BakedShadow(12, 40, Color::black(0.55), 0, 34); });
