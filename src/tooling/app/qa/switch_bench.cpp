@@ -7,6 +7,8 @@
 #include "core/settings/defaults_store.h"
 #include "core/store/dictation_store.h"
 #include "ui/access/accessibility.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/draw/image_cache.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <cstdio>
@@ -457,30 +460,73 @@ int runSwitchBench(const QStringList&)
     });
     qApp->installEventFilter(&flushes);
 
+    // One switch, timed; `settled` gets the texts of the page at rest.
+    const auto timeSwitch = [&](MainSection s, QStringList& settled) {
+        passes.clear();
+        shown.clear();
+        ownCpu = 0;
+        painted = false;
+        pageId = QStringLiteral("#page-") + MainSections::rawValue(s);
+        const double t0 = now(clock);
+        const double cpu0 = threadCpuSeconds();
+        const double process0 = processCpuSeconds();
+        if (!clickSidebar(host, s))
+            model.setSection(s);
+        runFor(600);
+        Figures figures = measure(passes, t0);
+        figures.busyMs = (threadCpuSeconds() - cpu0 - ownCpu) * 1000;
+        figures.processMs = (processCpuSeconds() - process0 - ownCpu) * 1000;
+        // The page at rest: what it shows once its loads and entrances are over.
+        runFor(900);
+        settled = textsOf(host.placed());
+        figures.dataFrameMs = dataFrameMs(shown, settled, t0, &figures.firstFrameMs);
+        return figures;
+    };
+    // The window's picture once two taken 200 ms apart agree (an entrance may still play), 3 s at most.
+    const auto restingPicture = [&window] {
+        QImage picture = window.grab().toImage();
+        for (int wait = 0; wait < 15; ++wait) {
+            runFor(200);
+            QImage next = window.grab().toImage();
+            if (std::exchange(picture, std::move(next)) == picture)
+                break;
+        }
+        return picture;
+    };
     std::vector<Row> rows;
+    std::map<MainSection, std::pair<QStringList, QImage>> atRest; // each page's last round
     for (int r = 0; r < roundCount; ++r)
         for (const MainSection s : sections) {
-            passes.clear();
-            shown.clear();
-            ownCpu = 0;
-            painted = false;
-            pageId = QStringLiteral("#page-") + MainSections::rawValue(s);
-            const double t0 = now(clock);
-            const double cpu0 = threadCpuSeconds();
-            const double process0 = processCpuSeconds();
-            if (!clickSidebar(host, s))
-                model.setSection(s);
-            runFor(600);
-            Figures figures = measure(passes, t0);
-            figures.busyMs = (threadCpuSeconds() - cpu0 - ownCpu) * 1000;
-            figures.processMs = (processCpuSeconds() - process0 - ownCpu) * 1000;
-            // The page at rest: what it shows once its loads and entrances are over.
-            runFor(900);
-            const QStringList settled = textsOf(host.placed());
-            figures.dataFrameMs = dataFrameMs(shown, settled, t0, &figures.firstFrameMs);
-            rows.push_back({s, r, figures});
+            QStringList settled;
+            rows.push_back({s, r, timeSwitch(s, settled)});
             print(switchLine(rows.back()));
+            if (r == roundCount - 1 && qEnvironmentVariableIsSet("TOVIK_BENCH_AWAY"))
+                atRest[s] = {settled, restingPicture()};
         }
+    // TOVIK_BENCH_AWAY=<seconds>: each page again after that long on another one, once the
+    // window has let go of what the page drew; whether it comes back as it was at rest in the
+    // last round (its texts and its picture), and what coming back costs.
+    if (const double away = env("TOVIK_BENCH_AWAY").value_or(QString()).toDouble(); away > 0 && sections.size() > 1) {
+        for (size_t i = 0; i < sections.size(); ++i) {
+            const MainSection s = sections[i];
+            model.setSection(sections[(i + 1) % sections.size()]);
+            runFor(int(away * 1000));
+            QStringList settled;
+            const ui::blur_cache::Stats blurs0 = ui::blur_cache::stats();
+            const Figures f = timeSwitch(s, settled);
+            const ui::blur_cache::Stats blurs = ui::blur_cache::stats();
+            const auto kept = atRest.find(s);
+            const char* texts = kept == atRest.end() ? "-" : kept->second.first == settled ? "same" : "DIFFERENT";
+            const QImage picture = restingPicture();
+            const char* same = kept == atRest.end() ? "-" : kept->second.second == picture ? "same" : "DIFFERENT";
+            print(QString::asprintf("%-12s after %.0f s away  data frame %6.1f ms  first frame %6.1f ms  busy %6.1f ms  "
+                                    "process %6.1f ms  longest pass %6.1f ms  texts %s  picture %s  blurs made %lld "
+                                    "(%.1f MB kept)  images kept %.1f MB",
+                                    qPrintable(title(s)), away, f.dataFrameMs, f.firstFrameMs, f.busyMs, f.processMs,
+                                    f.longestMs, texts, same, qlonglong(blurs.misses - blurs0.misses),
+                                    double(blurs.bytes) / (1 << 20), double(ui::ImageCache::allBytes()) / (1 << 20)));
+        }
+    }
     pageId.clear();
     qApp->removeEventFilter(&flushes);
     for (const QString& line : summary(sections, rows))
