@@ -488,7 +488,9 @@ int runSwitchBench(const QStringList&)
         for (int wait = 0; wait < 15; ++wait) {
             runFor(200);
             QImage next = window.grab().toImage();
-            if (std::exchange(picture, std::move(next)) == picture)
+            const bool still = next == picture;
+            picture = std::move(next);
+            if (still)
                 break;
         }
         return picture;
