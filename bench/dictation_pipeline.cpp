@@ -38,6 +38,7 @@
 #include "app/pipeline/dictation_controller.h"
 #include "platform/fake/fake_audio_input.h"
 #include "app/pipeline/sounds.h"
+#include "core/memory/freed_heap.h"
 #include "core/audio/pcm.h"
 #include "core/log/log.h"
 #include "core/providers/apple_speech_provider.h"
@@ -487,6 +488,7 @@ int dictateFirstTake(const QString& name)
 
 int main(int argc, char** argv)
 {
+    FreedHeap::keepOneHeap(); // as the program's main does
     // The controller shows its floating panels: they draw offscreen here.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsSet(firstTakeVariable)) {
