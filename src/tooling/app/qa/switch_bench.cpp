@@ -536,7 +536,7 @@ int runSwitchBench(const QStringList&)
             const char* texts = kept == atRest.end() ? "-" : kept->second.first == settled ? "same" : "DIFFERENT";
             const QImage picture = restingPicture();
             const char* same = kept == atRest.end() ? "-" : kept->second.second == picture ? "same" : "DIFFERENT";
-            print(QString::asprintf("%-12s after %.0f s away: texts %s, picture %s, blurs made %lld (%.1f MB kept), "
+            print(QString::asprintf("%-12s after %g s away: texts %s, picture %s, blurs made %lld (%.1f MB kept), "
                                     "images kept %.1f MB",
                                     qPrintable(title(s)), away, texts, same, qlonglong(blurs.misses - blurs0.misses),
                                     double(blurs.bytes) / (1 << 20), double(ui::ImageCache::allBytes()) / (1 << 20)));
