@@ -5,6 +5,7 @@
 // moment card's busiest frames at 2x.
 // Run: taskset -c 0 build/bench/bench_cabinet
 
+#include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -45,15 +46,9 @@ struct Window {
 
     Window()
     {
-        MainModel::Services services;
-        services.microphoneAuthorized = [] { return true; };
-        services.accessibilityTrusted = [] { return true; };
-        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        MainModel::Services services = bench::grantedServices();
         model = std::make_unique<MainModel>(store, account, services);
-        bool loaded = false;
-        model->whenLoaded([&](MainModel&) { loaded = true; });
-        while (!loaded)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        bench::waitForFirstLoad(*model);
     }
 };
 

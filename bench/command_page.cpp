@@ -4,6 +4,7 @@
 // Goals: the first frame under 50 ms on one core, a demo frame under 2 ms.
 // Run: taskset -c 0 build/bench/bench_command_page
 
+#include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -42,15 +43,9 @@ struct Window {
 
     Window()
     {
-        MainModel::Services services;
-        services.microphoneAuthorized = [] { return true; };
-        services.accessibilityTrusted = [] { return true; };
-        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        MainModel::Services services = bench::grantedServices();
         model = std::make_unique<MainModel>(store, account, services);
-        bool loaded = false;
-        model->whenLoaded([&](MainModel&) { loaded = true; });
-        while (!loaded)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        bench::waitForFirstLoad(*model);
     }
 };
 

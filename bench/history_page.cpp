@@ -31,6 +31,7 @@
 //   main thread; their own time is reported apart);
 // - shell_like: the sqlite3 shell running the store's search as a plain LIKE over the same
 //   file, for each prefix of "meeting", as the reference.
+#include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -357,10 +358,7 @@ void BM_WindowSearchKeystroke(benchmark::State& state)
     double worstTurnCpu = 0;
     double worstComplete = 0;
     for (auto _ : state) {
-        MainModel::Services services;
-        services.microphoneAuthorized = [] { return true; };
-        services.accessibilityTrusted = [] { return true; };
-        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        MainModel::Services services = bench::grantedServices();
         MainModel model(store, account, services);
         model.setSection(MainSection::history);
         ui::ViewHost host([&] { return MainView(model, account, {}); });
@@ -437,10 +435,7 @@ void BM_HistorySelect(benchmark::State& state)
 {
     const auto store = std::make_shared<DictationStore>(historyFile());
     Account account;
-    MainModel::Services services;
-    services.microphoneAuthorized = [] { return true; };
-    services.accessibilityTrusted = [] { return true; };
-    services.spellChecker = std::make_shared<FakeSpellChecker>();
+    MainModel::Services services = bench::grantedServices();
     MainModel model(store, account, services);
     model.setSection(MainSection::history);
     HistoryModel& history = model.history();

@@ -15,6 +15,7 @@
 //   shows the row and the numbers;
 // - stage_change: a change of the stage's own state, the page laid out alone or the whole window;
 // - at_rest: the shown page with nothing happening, what its moving pieces cost.
+#include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -74,10 +75,7 @@ double ms(const QElapsedTimer& t)
 
 MainModel::Services services()
 {
-    MainModel::Services s;
-    s.microphoneAuthorized = [] { return true; };
-    s.accessibilityTrusted = [] { return true; };
-    s.spellChecker = std::make_shared<FakeSpellChecker>();
+    MainModel::Services s = bench::grantedServices();
     s.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
     return s;
 }

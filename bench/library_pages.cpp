@@ -6,6 +6,7 @@
 // waits is reported apart).
 // Run: taskset -c 0 build/bench/bench_library_pages
 
+#include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -67,15 +68,9 @@ struct Window {
     Window()
     {
         seedLists();
-        MainModel::Services services;
-        services.microphoneAuthorized = [] { return true; };
-        services.accessibilityTrusted = [] { return true; };
-        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        MainModel::Services services = bench::grantedServices();
         model = std::make_unique<MainModel>(store, account, services);
-        bool loaded = false;
-        model->whenLoaded([&](MainModel&) { loaded = true; });
-        while (!loaded)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        bench::waitForFirstLoad(*model);
     }
 };
 

@@ -4,6 +4,7 @@
 // longest single turn of the main thread while the load runs and publishes is reported.
 // Run: taskset -c 0 build/bench/bench_main_window (load_ms is then a one-core figure)
 
+#include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -42,10 +43,7 @@ void BM_OpenMainWindow(benchmark::State& state)
     double longestFrameCpu = 0;
     double loadTotal = 0;
     for (auto _ : state) {
-        MainModel::Services services;
-        services.microphoneAuthorized = [] { return true; };
-        services.accessibilityTrusted = [] { return true; };
-        services.spellChecker = std::make_shared<FakeSpellChecker>();
+        MainModel::Services services = bench::grantedServices();
         QElapsedTimer open;
         open.start();
         MainModel model(store, account, services);

@@ -10,6 +10,7 @@
 // e-mail box, with the model's practice count reading the same 50,000-dictation history.
 // Run: taskset -c 0 build/bench/bench_practice_lessons
 
+#include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -58,10 +59,7 @@ struct Window {
         services.accessibilityTrusted = [] { return true; };
         services.teach = &teach;
         model = std::make_unique<MainModel>(store, account, services);
-        bool loaded = false;
-        model->whenLoaded([&](MainModel&) { loaded = true; });
-        while (!loaded)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        bench::waitForFirstLoad(*model);
     }
 };
 

@@ -5,6 +5,7 @@
 // next key press is judged by, with the time the choice takes.
 // Run: taskset -c 0 build/bench/bench_settings_window
 
+#include "granted_window.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -44,10 +45,7 @@ void BM_SettingsFirstFrames(benchmark::State& state)
 {
     const auto store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
     Account account;
-    MainModel::Services services;
-    services.microphoneAuthorized = [] { return true; };
-    services.accessibilityTrusted = [] { return true; };
-    services.spellChecker = std::make_shared<FakeSpellChecker>();
+    MainModel::Services services = bench::grantedServices();
     MainModel model(store, account, services);
     SettingsModel settings(quietServices(store));
     followMainModel(settings, model);
@@ -133,16 +131,16 @@ void BM_TriggerKeyLiveForTheNextPress(benchmark::State& state)
 {
     TovikSettings::withDefaults([&] {
         bench::DictationRig rig([] { return std::make_shared<DictationStore>(); });
-        SettingsModel::Services s = quietServices(std::make_shared<DictationStore>());
-        s.onChange = [&] { rig.controller->requestSettings(); };
-        SettingsModel settings(s);
         double worst = 0;
         bool live = true;
         TriggerKey next = TriggerKey::rightOption;
         for (auto _ : state) {
+            // The settings window writes the store; the controller observes it.
             QElapsedTimer timer;
             timer.start();
-            settings.state().setTrigger(next);
+            TovikSettings::setTriggerKey(next);
+            while (rig.controller->keys().triggerKey != next && timer.elapsed() < 2000)
+                QCoreApplication::processEvents();
             worst = std::max(worst, timer.nsecsElapsed() / 1e6);
             // The press that follows at once is judged by the new key.
             live = live && rig.controller->keys().triggerKey == next;
