@@ -7,6 +7,7 @@
 #include "core/brand/brand.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/layout/custom_layout.h"
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/time/transition.h"
@@ -75,8 +76,12 @@ View Subtitle(const QString& text)
 View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right)
 {
     View back = showsBack && showsBackLink(model) ? backLink(model).frame(std::nullopt, 20).padding(Edge::Bottom, 30) : View();
-    View column = VStack(HAlign::Leading, 0, {back, left})
-                      .padding(EdgeInsets{42, 130, 0, 0})
+    // On a short screen the column scrolls, in a view that ends above the forward button's band
+    // (its 44 points, the 40 under it and a gap), so that nothing runs under the pinned button.
+    View column = ScrollView(VStack(HAlign::Leading, 0, {back, left})
+                                 .padding(EdgeInsets{42, 130, 0, 0})
+                                 .frame({.minWidth = 620, .maxWidth = 620, .alignment = Alignment::topLeading()}))
+                      .padding(Edge::Bottom, 100)
                       .frame({.minWidth = 620, .maxWidth = 620, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
     View pane = ZStack(Alignment::topLeading(),
                        {

@@ -100,7 +100,8 @@ View OnboardingView(OnboardingModel& model)
                              .animation(Animation::spring(0.4, 0.85), model.toast->id.toString()));
     }
     return ZStack(Alignment::top(), std::move(layers))
-        .frame({.minWidth = 1100, .idealWidth = 1440, .maxWidth = kInfinity, .minHeight = 760, .idealHeight = 900, .maxHeight = kInfinity})
+        // No taller than the window may be made (its minimum), so a laptop screen shows it whole.
+        .frame({.minWidth = 1100, .idealWidth = 1440, .maxWidth = kInfinity, .minHeight = 700, .idealHeight = 900, .maxHeight = kInfinity})
         .foregroundStyle(OB::text1())
         .font(uiFont(15, FontWeight::Regular))
         .colorScheme(ColorScheme::Dark)

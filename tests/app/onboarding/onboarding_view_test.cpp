@@ -11,6 +11,7 @@
 
 #include "support/test_support.h"
 
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace tovik {
@@ -29,7 +30,7 @@ protected:
             TovikSettings::defaults().remove(key);
     }
 
-    void show(QList<Step> steps)
+    void show(QList<Step> steps, QSize size = {1440, 900})
     {
         model = std::make_unique<OnboardingModel>(std::move(steps), account, permissions, true,
                                                   [](const QString&, const QString&, const std::optional<QString>&) {});
@@ -39,7 +40,15 @@ protected:
         };
         host = std::make_unique<ui::ViewHost>([this] { return OnboardingView(*model); });
         host->watch(model.get(), &OnboardingModel::changed);
-        host->resize(1440, 900);
+        host->resize(size);
+        host->renderNow();
+    }
+
+    // Turns the wheel over a point far enough to reach the end of what scrolls there.
+    void wheelToEnd(QPointF at)
+    {
+        QWheelEvent wheel(at, at, QPoint(0, -4000), QPoint(0, -4000 * 8 / 20), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(host.get(), &wheel);
         host->renderNow();
     }
 
@@ -210,6 +219,80 @@ TEST_F(OnboardingViewTest, ChoiceRowsMoveWithArrowsAndKeepTheFocus)
     EXPECT_EQ(focused(), u"Share nothing"_qs);
     press(Qt::Key_Down);
     EXPECT_EQ(focused(), u"Share nothing"_qs) << "the last card has nothing after it";
+}
+
+// Laptop screens (1280 x 800 and 1366 x 768, less a title bar) are shorter than the screens are
+// drawn for: what a step shows must still be reachable, at the top of its column or with the wheel
+// turned to its end, inside the window and never under the pinned forward button.
+TEST_F(OnboardingViewTest, OnALaptopScreenEveryStepShowsAllItHolds)
+{
+    struct Seen {
+        std::vector<ui::AccessibilityNode> shown; // all that is labelled
+        std::optional<QRectF> forward; // the pinned button's face
+    };
+    const auto look = [this] {
+        host->renderNow();
+        Seen seen;
+        std::function<void(const ui::AccessibilityNode&)> walk = [&](const ui::AccessibilityNode& n) {
+            const bool forward = n.label == u"Continue"_qs || n.label == u"Finish"_qs;
+            if (forward && n.role == u"button"_qs && (!seen.forward || n.frame.bottom() > seen.forward->bottom()))
+                seen.forward = n.frame;
+            if (!n.label.isEmpty() && !n.frame.isEmpty() && !forward && n.label != u"Help"_qs)
+                seen.shown.push_back(n);
+            for (const ui::AccessibilityNode& c : n.children)
+                walk(c);
+        };
+        walk(host->accessibilityTree());
+        return seen;
+    };
+    // The labels of what lies outside the window or under the forward button.
+    const auto hidden = [](const Seen& seen, const QSize& window) {
+        QStringList out;
+        for (const ui::AccessibilityNode& n : seen.shown) {
+            const QRectF f = n.frame;
+            const bool outside = f.bottom() > window.height() + 0.5;
+            const QRectF* b = seen.forward ? &*seen.forward : nullptr;
+            // What holds the button (the window, its pane) is not covered by it.
+            const bool covered = b && !f.contains(*b) && f.left() < b->right() && f.right() > b->left() && f.bottom() > b->top() + 0.5 &&
+                                 f.top() < b->bottom();
+            if (outside || covered)
+                out.append(n.label);
+        }
+        return out;
+    };
+    const Step steps[] = {Step::heard,       Step::data,      Step::permissions, Step::thanks,       Step::micDevice,
+                          Step::micTest,     Step::languages, Step::shortcut,    Step::learnMessage, Step::learnEmail,
+                          Step::learnCommand, Step::niceJob,  Step::invite};
+    for (const QSize window : {QSize(1280, 770), QSize(1366, 738)}) {
+        for (Step step : steps) {
+            show({step, Step::invite}, window);
+            const QStringList atTop = hidden(look(), window);
+            wheelToEnd(QPointF(300, 400));
+            const QStringList atEnd = hidden(look(), window);
+            QStringList never;
+            for (const QString& label : atTop)
+                if (atEnd.contains(label))
+                    never.append(label);
+            EXPECT_TRUE(never.isEmpty()) << window.height() << " " << OnboardingSteps::rawValue(step).toStdString() << ": "
+                                         << never.join(u" | "_qs).toStdString();
+        }
+    }
+
+    // The last sharing card, reached by keys, is brought into sight above Continue.
+    show({Step::data, Step::permissions}, QSize(1366, 738));
+    for (int tabs = 0; tabs < 20 && !find(u"Help make Tovik better"_qs)->focused; ++tabs)
+        host->moveFocus(true);
+    for (int i = 0; i < 2; ++i) {
+        host->key(Qt::Key_Down, Qt::NoModifier);
+        for (int frame = 0; frame < 3; ++frame)
+            host->renderNow();
+    }
+    const Seen seen = look();
+    const ui::AccessibilityNode* last = ui::findAccessible(host->accessibilityTree(), u"Share nothing"_qs);
+    ASSERT_TRUE(last && seen.forward);
+    EXPECT_TRUE(last->focused);
+    EXPECT_LE(last->frame.bottom(), seen.forward->top()) << "the focused card is scrolled clear of Continue";
+    EXPECT_GE(last->frame.top(), 56) << "and not under the step bar";
 }
 
 TEST_F(OnboardingViewTest, LanguagesContinueStoresTheChipShownChosen)
