@@ -120,6 +120,37 @@ void BM_PhraseChange(benchmark::State& state)
 }
 BENCHMARK(BM_PhraseChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The page shown as the main window shows it, with nothing happening but what moves on it
+// for ever, over the seconds given: the share of a core the main thread (cpu_percent) and
+// the whole process (process_cpu_percent, Qt's pool threads included) spend, and the frames.
+void BM_CommandAtRest(benchmark::State& state)
+{
+    Window& w = window();
+    LibraryPages pages(*w.model);
+    MainViewActions actions;
+    actions.library = &pages;
+    w.model->setSection(MainSection::commandMode);
+    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    host.watch(w.model.get(), &MainModel::changed);
+    host.setSplitFrames(true);
+    host.resize(1440, 900);
+    host.show();
+    int frames = 0;
+    QObject::connect(&host, &ui::ViewHost::rendered, [&] { ++frames; });
+    bench::runEventsFor(1500);
+    const qint64 ms = state.range(0) * 1000;
+    for (auto _ : state) {
+        frames = 0;
+        const double start = threadCpuMs();
+        const double process = bench::processCpuMs();
+        bench::runEventsFor(ms);
+        state.counters["cpu_percent"] = (threadCpuMs() - start) / double(ms) * 100;
+        state.counters["process_cpu_percent"] = (bench::processCpuMs() - process) / double(ms) * 100;
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_CommandAtRest)->Arg(30)->ArgNames({"seconds"})->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // One frame of a live demo at 2x as a host draws it: the view rebuilt, laid out and painted
 // into a surface of twice its size, over one runtime that lives across frames. The clock
 // moves a 60th of a second a frame, so every step and its changes are drawn; the thread's

@@ -19,7 +19,8 @@
 // default pool's own release time before they are dictated. Last, the first dictation of
 // a fresh process (this program run again for one take): once with the means the runs
 // before left in the data folder, as after a restart, and once with an empty data folder,
-// as the first dictation ever (the mean measured on the take itself). The report ends with
+// as the first dictation ever or on a new microphone (from the model's mean), of the
+// recordings and of the short takes. The report ends with
 // the machine's load.
 //
 // Before those, what an idle loaded decoder holds and what a load costs. Then the
@@ -38,6 +39,7 @@
 #include "app/pipeline/dictation_controller.h"
 #include "platform/fake/fake_audio_input.h"
 #include "app/pipeline/sounds.h"
+#include "core/memory/freed_heap.h"
 #include "core/audio/pcm.h"
 #include "core/log/log.h"
 #include "core/providers/apple_speech_provider.h"
@@ -487,6 +489,7 @@ int dictateFirstTake(const QString& name)
 
 int main(int argc, char** argv)
 {
+    FreedHeap::keepOneHeap(); // as the program's main does
     // The controller shows its floating panels: they draw offscreen here.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsSet(firstTakeVariable)) {
@@ -529,6 +532,8 @@ int main(int argc, char** argv)
                       Group::Start::freshProcess, shortTakes, false});
     groups.push_back({QStringLiteral("fresh-process-no-mean"), tovik::bench::librivoxDictations(), coldRounds,
                       Group::Start::freshProcessNoMean, recordings, false});
+    groups.push_back({QStringLiteral("short-fresh-process-no-mean"), tovik::bench::librivoxShortDictations(), coldRounds,
+                      Group::Start::freshProcessNoMean, shortTakes, false});
     const QString only = qEnvironmentVariable("TOVIK_BENCH_ONLY");
     if (!only.isEmpty())
         std::erase_if(groups, [&](const Group& g) { return !only.split(u',').contains(g.name) && g.name != recordings && g.name != shortTakes; });

@@ -65,6 +65,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 
 using namespace tovik;
@@ -202,6 +203,28 @@ Caches cachesMB(QWidget* window)
     return c;
 }
 
+// Where the resident memory is at `stage`, on stderr: by mapping, and the allocator's heaps
+// (in use, the part in blocks mapped on their own, and how many heaps).
+void printWhere(const char* stage)
+{
+    bench::printMappings(stage);
+    const struct mallinfo2 info = mallinfo2();
+    char* text = nullptr;
+    size_t size = 0;
+    int heaps = 0;
+    if (FILE* xml = open_memstream(&text, &size)) {
+        malloc_info(0, xml);
+        std::fclose(xml);
+        for (const char* at = text; (at = std::strstr(at, "<heap nr=")); ++at)
+            ++heaps;
+        std::free(text);
+    }
+    const Caches c = cachesMB(nullptr);
+    std::fprintf(stderr, "[heap] %-10s in use %6.1f (mapped blocks %6.1f)  free %6.1f  heaps %d; images %.1f blurs %.1f glyphs %.1f\n",
+                 stage, double(info.uordblks + info.hblkhd) / (1 << 20), double(info.hblkhd) / (1 << 20),
+                 double(info.fordblks) / (1 << 20), heaps, c.images, c.blurs, c.glyphs);
+}
+
 // The tray item's menu asks the program what to show; nothing here is chosen from it.
 struct NoMenuTarget final : MenuTarget {
     StatusMenuState statusMenuState() const override { return {}; }
@@ -248,6 +271,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             // The first check of the celebrations reads the history 20 s after the start.
             pump(30000);
             before = memoryMB();
+            printWhere("before");
             resetPeak();
             auto main = std::make_unique<MainWindow>(program.controller->store(), account);
             main->model().reload();
@@ -259,15 +283,18 @@ void BM_MainWindowMemory(benchmark::State& state)
             for (const MainSection section : MainSections::allCases()) {
                 main->model().setSection(section);
                 pump(3000);
+                printWhere(qPrintable(MainSections::rawValue(section)));
             }
             main->model().setSection(MainSection::home);
             pump(5000);
             open = memoryMB();
+            printWhere("open");
             openPeak = open.peak;
             openCaches = cachesMB(&main->window());
             // A while later on that page: what the pages left drew has gone.
             pump(25000);
             settled = memoryMB();
+            printWhere("open 30 s");
             settledCaches = cachesMB(&main->window());
             // As the shell does: the closed window goes, with all it holds.
             main->window().close();
@@ -277,6 +304,7 @@ void BM_MainWindowMemory(benchmark::State& state)
             releaseDrawingCachesSoon();
             pump(60000);
             closed = memoryMB();
+            printWhere("closed");
             closedHeap = heapMB();
             closedCaches = cachesMB(nullptr);
         }

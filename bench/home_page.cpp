@@ -321,8 +321,9 @@ void BM_HomeNewDictationShown(benchmark::State& state)
 BENCHMARK(BM_HomeNewDictationShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The page shown with nothing happening but its banner's pieces moving (the floating pieces
-// gliding, the mini pill's level bars): the share of a core the main thread spends over 3 s
-// (cpu_percent), the frames painted and how many of them laid out the whole window.
+// gliding, the mini pill's level bars), over the seconds given: the share of a core the main
+// thread spends (cpu_percent) and the whole process (process_cpu_percent, Qt's pool threads
+// included), the frames painted and how many of them laid out the whole window.
 void BM_HomeAtRest(benchmark::State& state)
 {
     LoadedHome home;
@@ -339,29 +340,22 @@ void BM_HomeAtRest(benchmark::State& state)
     host.show();
     int frames = 0;
     QObject::connect(&host, &ui::ViewHost::rendered, [&] { ++frames; });
-    const auto run = [](qint64 forMs) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < forMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QThread::usleep(500);
-        }
-    };
     // The entrance (the rows' second batch, the stage) comes and goes.
-    run(1500);
-    double cpu = 0;
+    bench::runEventsFor(1500);
+    const qint64 ms = state.range(0) * 1000;
     for (auto _ : state) {
         frames = 0;
         builds = 0;
         const double start = bench::threadCpuMs();
-        run(3000);
-        cpu = (bench::threadCpuMs() - start) / 3000 * 100;
+        const double process = bench::processCpuMs();
+        bench::runEventsFor(ms);
+        state.counters["cpu_percent"] = (bench::threadCpuMs() - start) / double(ms) * 100;
+        state.counters["process_cpu_percent"] = (bench::processCpuMs() - process) / double(ms) * 100;
     }
-    state.counters["cpu_percent"] = cpu;
     state.counters["frames"] = frames;
     state.counters["whole_frames"] = builds;
 }
-BENCHMARK(BM_HomeAtRest)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HomeAtRest)->Arg(30)->ArgNames({"seconds"})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

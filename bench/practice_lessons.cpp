@@ -83,15 +83,18 @@ void BM_LessonFirstFrame(benchmark::State& state)
     host.renderNow();
     double worst = 0;
     double worstCpu = 0;
+    double process = 0;
     for (auto _ : state) {
         w.teach.setPractice(std::nullopt);
         host.renderNow();
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
+        const double all = bench::processCpuMs();
         w.teach.setPractice(lesson);
         host.renderNow();
         const double ms = clock.nsecsElapsed() / 1e6;
+        process += bench::processCpuMs() - all;
         worst = std::max(worst, ms);
         worstCpu = std::max(worstCpu, threadCpuMs() - cpu);
         state.SetIterationTime(ms / 1e3);
@@ -99,6 +102,8 @@ void BM_LessonFirstFrame(benchmark::State& state)
     w.teach.setPractice(std::nullopt);
     state.counters["worst_ms"] = worst;
     state.counters["worst_cpu_ms"] = worstCpu;
+    // Every thread's CPU, Qt's pool included.
+    state.counters["process_cpu_ms"] = process / double(state.iterations());
 }
 BENCHMARK(BM_LessonFirstFrame)->DenseRange(0, 8)->ArgNames({"lesson"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

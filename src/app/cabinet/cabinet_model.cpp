@@ -27,7 +27,7 @@ std::optional<QList<DictationRecord>> readHistory(const CabinetModel::Reader& re
 } // namespace
 
 CabinetModel::CabinetModel(std::shared_ptr<DictationStore> store)
-    : CabinetModel(Reader([store](int limit) { return store->recent(limit); }))
+    : CabinetModel(Reader([store](int limit) { return CabinetFacts::read(*store, limit); }))
 {
 }
 

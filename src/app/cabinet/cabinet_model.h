@@ -22,7 +22,7 @@ class CabinetModel final : public QObject {
     Q_OBJECT
 public:
     static constexpr int readLimit = 50000;
-    // Reads the newest dictations, newest first; may throw.
+    // Reads the newest dictations, newest first, with what the facts read; may throw.
     using Reader = std::function<QList<DictationRecord>(int limit)>;
 
     explicit CabinetModel(std::shared_ptr<DictationStore> store);

@@ -219,16 +219,7 @@ void CelebrationCenter::refreshNoteFacts(const QList<BadgeState>& seals)
     Task<void>::run([store = m_services.store, seals, at, life, this] {
         QHash<QString, CabinetFacts::NoteFact> facts;
         try {
-            // Of each counted record, only what the note facts read: its time, app, length
-            // and inserted text.
-            QList<DictationRecord> records;
-            store->eachForSeals(historyLimit, [&records](const DictationRecord& read) {
-                DictationRecord kept(read.createdAt, read.audioDuration, read.speechDetected);
-                kept.appName = read.appName;
-                kept.insertedText = read.insertedText;
-                records.append(std::move(kept));
-            });
-            facts = CabinetFacts::compute(records, seals, at, Calendar()).noteFacts;
+            facts = CabinetFacts::compute(CabinetFacts::read(*store, historyLimit), seals, at, Calendar()).noteFacts;
         } catch (const std::exception& error) {
             Log::error(QStringLiteral("Celebrations: cannot read the history for the seal facts: ") +
                        QString::fromUtf8(error.what()));

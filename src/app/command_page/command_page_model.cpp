@@ -173,16 +173,6 @@ bool CommandModePageModel::isNew(const SavedCommand& command) const
     return std::none_of(m_saved.begin(), m_saved.end(), [&](const SavedCommand& c) { return c.id == command.id; });
 }
 
-void CommandModePageModel::hoverRow(const QString& id, bool inside)
-{
-    if (inside)
-        m_hover = id;
-    else if (m_hover == id)
-        m_hover.reset();
-    else
-        return;
-    Q_EMIT changed();
-}
 
 bool CommandModePageModel::contextAwareness()
 {

@@ -83,9 +83,8 @@ public:
     // The command is not in the saved list yet.
     bool isNew(const SavedCommand& command) const;
 
+    // The row a render draws as under the pointer; the live page follows the pointer itself.
     const std::optional<QString>& hover() const { return m_hover; }
-    // The pointer entered (or left) the row of `id`; a late leave keeps a newer row lit.
-    void hoverRow(const QString& id, bool inside);
 
     // --- Read from the settings on each call ----------------------------------------------
     static bool contextAwareness();

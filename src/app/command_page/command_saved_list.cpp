@@ -7,6 +7,7 @@
 #include "app/design/typography.h"
 #include "app/surfaces/card_panel.h"
 #include "ui/draw/shape.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 #include "ui/view/state_slot.h"
@@ -39,9 +40,36 @@ View savedHead(CommandModePageModel& page)
                   });
 }
 
+namespace {
+
+// A saved command's row: lit under the pointer (or by a render's override), and its actions
+// show while it is lit.
+struct SavedRowFace {
+    View actions;
+    bool forced = false;
+
+    View body(const ButtonConfiguration& row) const
+    {
+        const bool active = forced || row.isHovered;
+        const Shape plate = Shape::roundedRect(12);
+        return HStack(VAlign::Center, 16,
+                      {
+                          row.label,
+                          // Hidden actions keep their room, so the text does not move as they fade in.
+                          actions.opacity(active ? 1 : 0).allowsHitTesting(active),
+                      })
+            .padding(EdgeInsets{14, 12, 14, 12})
+            .background(plate.fill(active ? Calm::hover() : Color::clear()))
+            .padding(Edge::Horizontal, -12)
+            .contentShape(Shape::rect())
+            .animation(Calm::quick(), row.isHovered);
+    }
+};
+
+} // namespace
+
 View row(CommandModePageModel& page, const SavedCommand& command)
 {
-    const bool active = page.hover() == command.id;
     const View actions = Lazy([&page, command](const LayoutContext& ctx) {
         const ShowToastAction toast = ctx.env().get(showToastKey());
         return HStack(VAlign::Center, 4,
@@ -58,32 +86,24 @@ View row(CommandModePageModel& page, const SavedCommand& command)
                               .accessibilityIdentifier(QStringLiteral("delete:") + command.id),
                       });
     });
-    const Shape plate = Shape::roundedRect(12);
-    const QString id = command.id;
-    return HStack(VAlign::Center, 16,
-                  {
-                      CommandSpark(14, Calm::mintBright()),
-                      VStack(HAlign::Leading, 2,
-                             {
-                                 Text(command.name).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
-                                 Text(command.does)
-                                     .font(Fonts::ui(14, FontWeight::Regular))
-                                     .foregroundStyle(Calm::text3())
-                                     .lineLimit(2)
-                                     .truncationMode(TruncationMode::Tail),
-                             })
-                          .accessibilityElement(AccessibilityChildren::Combine),
-                      Spacer(16),
-                      command.starter ? Text(QStringLiteral("Starter")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())
-                                      : EmptyView(),
-                      // Hidden actions keep their room, so the text does not move as they fade in.
-                      actions.opacity(active ? 1 : 0).allowsHitTesting(active),
-                  })
-        .padding(EdgeInsets{14, 12, 14, 12})
-        .background(plate.fill(active ? Calm::hover() : Color::clear()))
-        .padding(Edge::Horizontal, -12)
-        .contentShape(Shape::rect())
-        .onHover([&page, id](bool inside) { withAnimation(Calm::quick(), [&] { page.hoverRow(id, inside); }); });
+    const View label = HStack(VAlign::Center, 16,
+                              {
+                                  CommandSpark(14, Calm::mintBright()),
+                                  VStack(HAlign::Leading, 2,
+                                         {
+                                             Text(command.name).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
+                                             Text(command.does)
+                                                 .font(Fonts::ui(14, FontWeight::Regular))
+                                                 .foregroundStyle(Calm::text3())
+                                                 .lineLimit(2)
+                                                 .truncationMode(TruncationMode::Tail),
+                                         })
+                                      .accessibilityElement(AccessibilityChildren::Combine),
+                                  Spacer(16),
+                                  command.starter ? Text(QStringLiteral("Starter")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())
+                                                  : EmptyView(),
+                              });
+    return HoverSurface(label, SavedRowFace{.actions = actions, .forced = page.hover() == command.id});
 }
 
 View savedList(CommandModePageModel& page)

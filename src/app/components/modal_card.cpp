@@ -104,7 +104,8 @@ View PremiumModal::body() const
             .background(shape.fill(Calm::raised()))
             .clipShape(shape)
             .overlay(shape.strokeBorder(Calm::modalEdge(), 1))
-            // Baked: blurring the card's shadow anew made most of a modal's first frame.
+            // Baked: with the kit's shadow a modal's entrance costs about twice the process CPU
+            // per frame (10.1-10.5 against 5.3-5.8 ms at 2x) and its first frame 13-15 against 6-8.
             .background(BakedShadow(card.cornerRadius(), 40, Color::black(0.5), 0, 30, true))
             .accessibilityElement(AccessibilityChildren::Contain)
             .accessibilityLabel(card.title)

@@ -3,6 +3,8 @@
 #include "ui/draw/blur.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/pixel_scale.h"
+#include "ui/draw/shape.h"
+#include "ui/render/fast_paths.h"
 
 #include <QHash>
 #include <QMutex>
@@ -247,6 +249,12 @@ QImage bakedShadowImage(QSizeF size, double scale, double cornerRadius, double r
 
 View BakedShadow(double cornerRadius, double radius, const Color& color, double dx, double dy, bool underOpaque)
 {
+    // The plain drawing: the kit's shadow of the shape, the shape itself a point inside the
+    // card that hides it, so that none of it shows at the card's edge.
+    if (!fastPathOn(FastPath::bakedShadows)) {
+        const Shape shape = cornerRadius < 0 ? Shape::circle() : Shape::roundedRect(cornerRadius);
+        return shape.fill(Color::black()).padding(1).shadow(color, radius, dx, dy).allowsHitTesting(false).accessibilityHidden(true);
+    }
     // It draws from nothing but these (its size and place are compared apart), so a frame
     // compares them instead of recording the drawing again.
     return Canvas(CanvasInputs(std::tuple(cornerRadius, radius, color, dx, dy, underOpaque)), [=](GraphicsContext& g, QSizeF size) {

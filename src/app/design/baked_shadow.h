@@ -15,6 +15,9 @@ namespace tovik {
 //
 // `underOpaque`: the shape is an opaque card drawn over the shadow, so the part of the
 // shadow the card hides is not drawn at all; for a large card that part is most of it.
+// A fast path (the row `bakedShadows`, TOVIK_BAKED_SHADOWS=0): off, the view is the kit's
+// shadow of the shape, the shape black under the card. It stays only where a benchmark shows
+// it pays in process CPU (the modal and practice cards, the gallery).
 // The image such a view draws: the shape `2 * radius` points in from its edges, filled with
 // the colour and blurred, at a whole pixel scale; made once and kept.
 QImage bakedShadowImage(QSizeF size, double scale, double cornerRadius, double radius, const QColor& color);

@@ -237,17 +237,7 @@ void DictionaryPageModel::toggleAlphabetical()
 
 void DictionaryPageModel::setEditor(std::optional<WordDraft> draft)
 {
-    if (!draft)
-        m_tip = false;
     m_editor = std::move(draft);
-    announce();
-}
-
-void DictionaryPageModel::setTip(bool on)
-{
-    if (m_tip == on)
-        return;
-    m_tip = on;
     announce();
 }
 

@@ -77,8 +77,6 @@ public:
     const std::optional<WordDraft>& editor() const { return m_editor; }
     void setEditor(std::optional<WordDraft> draft);
     void addWord();
-    bool tip() const { return m_tip; }
-    void setTip(bool on);
     void edit(const Entry& entry);
     void save(const WordDraft& draft);
     void remove(const QList<Entry>& entries);
@@ -124,7 +122,6 @@ private:
     bool m_caughtUp = false;
     QList<Suggestion> m_seenSuggestions;
     std::optional<WordDraft> m_editor;
-    bool m_tip = false;
     ImportFlow<DictionaryImport::Plan> m_import{QStringLiteral("words.csv"),
                                                 QStringLiteral("No words in that file. One word or name per line, please."),
                                                 [this] { announce(); }};

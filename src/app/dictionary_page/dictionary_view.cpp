@@ -136,7 +136,6 @@ View DictionaryView(DictionaryPageModel& page)
                                             [&page](const WordDraft& d) { page.setEditor(d); }},
                 .entries = page.entries(),
                 .onSave = [&page](const WordDraft& d) { page.save(d); },
-                .tip = Binding<bool>{[&page] { return page.tip(); }, [&page](const bool& on) { page.setTip(on); }},
                 .showTip = tipPreset,
             }
                 .body();

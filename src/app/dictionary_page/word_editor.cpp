@@ -8,9 +8,10 @@
 #include "app/design/svg_icon.h"
 #include "core/text/fix_rules.h"
 #include "core/text/unicode_text.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/text/text_view.h"
 #include "ui/view/environment.h"
-#include "ui/time/transition.h"
+#include "ui/view/popup.h"
 #include "ui/view/lazy.h"
 #include "ui/view/state_slot.h"
 
@@ -43,11 +44,22 @@ View tipCard()
         .frame({.minWidth = 300, .maxWidth = 300, .alignment = Alignment::leading()})
         .padding(EdgeInsets{8, 12, 8, 12})
         .background(Shape::roundedRect(8).fill(Calm::ink()))
-        .overlay(Shape::roundedRect(8).strokeBorder(Calm::modalEdge(), 1))
-        .offset(0, 28)
-        .allowsHitTesting(false)
-        .transition(Transition::opacity());
+        .overlay(Shape::roundedRect(8).strokeBorder(Calm::modalEdge(), 1));
 }
+
+// The title and its info icon: the tip opens under them while the pointer is on the icon
+// (or in a render that asks for it), in the host's panel, so the card keeps its size.
+struct FixTitleFace {
+    bool forced = false;
+
+    View body(const ButtonConfiguration& title) const
+    {
+        Popup tip = Popup::tooltip(forced || title.isHovered, tipCard());
+        tip.placement = {.edge = PopupEdge::Below, .along = PopupAlign::Leading, .gap = 5};
+        tip.delay = 0;
+        return title.label.modifier(tip);
+    }
+};
 
 } // namespace
 
@@ -106,7 +118,7 @@ View WordEditor::body() const
                                 components::LibraryQA::modal() = v ? QStringLiteral("word-fix") : QStringLiteral("word");
                             }};
 
-    return Lazy([=, tipBinding = tip, showTip = showTip](const LayoutContext& ctx) {
+    return Lazy([=, showTip = showTip](const LayoutContext& ctx) {
         const bool snapshot = ctx.env().isSnapshot;
         const DismissModalAction dismiss = ctx.env().get(dismissModalKey());
         const auto submit = [d, onSaveFn, dismiss, canSave] {
@@ -119,20 +131,19 @@ View WordEditor::body() const
         const View info = CalmIcon(SVGIcon::info(), 15, 1.5)
                               .foregroundStyle(Calm::text3())
                               .contentShape(Shape::rect())
-                              .onHover([tip = animated(tipBinding, Calm::quick())](bool inside) { tip.set(inside); })
                               .accessibilityLabel(QStringLiteral("About this"));
+        // The title lets the pointer through: only the icon opens the tip.
+        const View title = HStack(VAlign::Center, 8,
+                                  {
+                                      Text(kFixTitle).font(Fonts::calmBody()).foregroundStyle(Calm::text1()).allowsHitTesting(false),
+                                      info,
+                                  });
         const View header = HStack(VAlign::Center, 8,
                                    {
-                                       Text(kFixTitle).font(Fonts::calmBody()).foregroundStyle(Calm::text1()),
-                                       info,
+                                       HoverSurface(title, FixTitleFace{.forced = snapshot && showTip}),
                                        Spacer(),
                                        CalmSwitch(fix, kFixTitle),
                                    });
-        std::vector<View> tipLayer;
-        if (tipBinding() || (snapshot && showTip))
-            tipLayer.push_back(tipCard().id(QStringLiteral("tip")));
-        const View headerWithTip =
-            ZStack(Alignment::topLeading(), {header, ZStack(Alignment::topLeading(), std::move(tipLayer))}).zIndex(1);
 
         View fields;
         if (!current.fix) {
@@ -169,7 +180,7 @@ View WordEditor::body() const
                             })
                          .id(QStringLiteral("word-fix"));
         }
-        std::vector<View> content{headerWithTip, fields};
+        std::vector<View> content{header, fields};
         if (problem && !problem->isEmpty())
             content.push_back(Text(*problem)
                                   .font(Fonts::calmCaption())

@@ -125,6 +125,7 @@ View posterSlot(const GalleryModel& model, const GalleryWalk::Now& now)
 {
     return anchorPreference<std::optional<Anchor>>(ColorView(Color::clear()).frame(454, 567), posterPlace(),
                                                    [](const Anchor& a) { return std::optional<Anchor>(a); })
+        // Baked, as the card's below: the kit's shadows cost a frame of the walk more (see there).
         .background(BakedShadow(6, 25, Color::black(0.5), 0, 24, true))
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(QStringLiteral("Room ") + QString::number(now.cur + 1) + QStringLiteral(" of ")
@@ -264,6 +265,8 @@ View GalleryViewer(GalleryModel& model, std::function<void()> onClose)
                                          .background(Shape::roundedRect(24).fill(GalleryPalette::sheet))
                                          .overlay(Shape::roundedRect(24).strokeBorder(GalleryPalette::sheetEdge, 1))
                                          .overlay(closeButton(onClose).padding(16), Alignment::topTrailing())
+                                         // Baked: with the kit's shadows here and on the room's place a frame of
+                                         // the walk costs 2.9-7.2 ms of process CPU at 2x, against 2.2-3.3.
                                          .background(BakedShadow(24, 50, Color::black(0.55), 0, 40, true));
                    // Nothing of the card overlaps the room, so the room is laid over all of it.
                    return overlayPreferenceValue<std::optional<Anchor>>(

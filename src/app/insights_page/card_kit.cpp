@@ -4,8 +4,8 @@
 #include "app/insights_page/insights_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/view/lazy.h"
-#include "ui/view/local_state.h"
 #include "ui/view/popup.h"
 #include "ui/text/text_view.h"
 
@@ -117,39 +117,48 @@ View TipCard(const QString& text, double width)
         .overlay(Shape::roundedRect(8).strokeBorder(Calm::modalEdge(), 1));
 }
 
+namespace {
+
+// The icon lights under the pointer and the tip opens above the whole line; a render shows
+// the one tip its scenario names.
+struct InfoLineFace {
+    InfoLineSpec spec;
+    bool snapshot = false;
+    bool named = false;
+
+    View body(const ButtonConfiguration& line) const
+    {
+        const View icon = CalmIcon(SVGIcon::info(), 15, 1.5)
+                              .foregroundStyle(line.isHovered ? Calm::text2() : Calm::text3())
+                              .frame(15, 15)
+                              .background(ColorView(Color::clear())) // its own element, to name (the glyph is hidden)
+                              .contentShape(Shape::rect())
+                              .accessibilityElement(AccessibilityChildren::Ignore)
+                              .accessibilityLabel(QStringLiteral("About this number"))
+                              .accessibilityValue(spec.tip);
+        std::vector<View> row{line.label};
+        if (spec.trailing)
+            row.push_back(Spacer(8));
+        row.push_back(icon);
+        Popup tip = Popup::tooltip(snapshot ? named : line.isHovered, TipCard(spec.tip, spec.width));
+        tip.placement = {.edge = PopupEdge::Above,
+                         .along = spec.trailing ? PopupAlign::Trailing : PopupAlign::Leading,
+                         .gap = spec.gap};
+        tip.delay = 0.1;
+        return HStack(VAlign::Center, spec.iconSpacing, std::move(row)).modifier(tip);
+    }
+};
+
+} // namespace
+
 View InfoLine(InfoLineSpec spec)
 {
     // Hovering lights the icon and opens the tip in the host's panel: the row keeps its size.
-    return WithLocalState<bool>(false, [spec](Binding<bool> hover) {
-        return EnvironmentReader([spec, hover](const Environment& env) {
-            const bool hovered = hover();
-            const View icon = CalmIcon(SVGIcon::info(), 15, 1.5)
-                                  .foregroundStyle(hovered ? Calm::text2() : Calm::text3())
-                                  .frame(15, 15)
-                                  .background(ColorView(Color::clear())) // its own element, to name (the glyph is hidden)
-                                  .contentShape(Shape::rect())
-                                  .onHover([hover, snapshot = env.isSnapshot](bool on) {
-                                      if (!snapshot)
-                                          hover.set(on);
-                                  })
-                                  .accessibilityElement(AccessibilityChildren::Ignore)
-                                  .accessibilityLabel(QStringLiteral("About this number"))
-                                  .accessibilityValue(spec.tip);
-            std::vector<View> row{spec.label};
-            if (spec.trailing)
-                row.push_back(Spacer(8));
-            row.push_back(icon);
-            // A render shows the one tip its scenario names; the window the hovered one.
-            const bool open = env.isSnapshot ? insightsScenario(env).tip == spec.key : hovered;
-            Popup tip = Popup::tooltip(open, TipCard(spec.tip, spec.width));
-            tip.placement = {.edge = PopupEdge::Above,
-                             .along = spec.trailing ? PopupAlign::Trailing : PopupAlign::Leading,
-                             .gap = spec.gap};
-            tip.delay = 0.1;
-            return HStack(VAlign::Center, spec.iconSpacing, std::move(row))
-                .modifier(tip)
-                .zIndex(open && env.isSnapshot ? 10 : 0);
-        });
+    return EnvironmentReader([spec](const Environment& env) {
+        const bool named = env.isSnapshot && insightsScenario(env).tip == spec.key;
+        // The label lets the pointer through: only the icon opens the tip.
+        const View label = spec.label.allowsHitTesting(false);
+        return HoverSurface(label, InfoLineFace{.spec = spec, .snapshot = env.isSnapshot, .named = named}).zIndex(named ? 10 : 0);
     });
 }
 

@@ -72,6 +72,7 @@ View handle(AnswerModel* model)
         .contentShape(Shape::rect().inset(-6))
         .onTapGesture([model] { if (model->onHome) model->onHome(); }, 2)
         .onDrag(drag(AnswerModel::DragPhase::changed), drag(AnswerModel::DragPhase::ended), 1)
+        // The pointer's shape is the application's cursor stack, not a look a style can draw.
         .onHover(showOpenHand)
         .onDisappear([] { showOpenHand(false); })
         .help(QStringLiteral("Drag to move. Double click to put it back."))

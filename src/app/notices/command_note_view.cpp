@@ -101,6 +101,7 @@ View keepUndoCard(CommandNoteModel* model)
                  }),
                  Alignment::bottomLeading())
         .clipShape(Shape::roundedRect(13))
+        // The pointer's stay pauses the Keep/Undo countdown, so the model keeps it (the hint reads it too).
         .onHover([model](bool on) {
             if (model->hovering != on) {
                 model->hovering = on;

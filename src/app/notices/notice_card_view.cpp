@@ -110,6 +110,7 @@ View NoticeCardView(NoticeModel* model)
                     .background(ZStack({Shape::roundedRect(28).fill(NoticePalette::card),
                                         Shape::roundedRect(28).strokeBorder(NoticePalette::cardEdge, 1)}))
                     .shadow(NoticePalette::cardShadow, 22, 0, 12)
+                    // The pointer's stay pauses the countdown that closes the card, so the model keeps it.
                     .onHover([model](bool on) {
                         if (model->hovering != on) {
                             model->hovering = on;

@@ -1,7 +1,6 @@
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/film_palette.h"
 #include "app/onboarding/settings_guide.h"
-#include "app/design/baked_shadow.h"
 #include "core/text/linux_reading.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -32,6 +31,14 @@ View padlock(double size)
     return design::SVGPathShape(kPadlock, QRectF(0, 0, 20, 20))
         .fill(Paint(LinearGradient{{{SettingsGuide::folderTop(), 0}, {SettingsGuide::folderBottom(), 1}}, UnitPoint::top(), UnitPoint::bottom()}))
         .frame(size, size);
+}
+
+// A prompt's shadow: the kit's shadow of its shape, a point inside the opaque prompt so that
+// none of the shape shows at its edge (kept in the kit's blur cache, it costs the guide's
+// frames what a baked one did).
+View shadowUnder(double cornerRadius)
+{
+    return Shape::roundedRect(cornerRadius).fill(Color::black()).padding(1).shadow(Color::black(0.45), 30, 0, 24);
 }
 
 View capsuleButton(const QString& title, std::optional<double> width)
@@ -100,7 +107,7 @@ View AXPrompt()
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()});
     return ZStack(Alignment::topLeading(), {Shape::roundedRect(18).fill(SettingsGuide::light()), message, buttons})
         .frame(430, 150)
-        .background(BakedShadow(18, 30, Color::black(0.45), 0, 24, true))
+        .background(shadowUnder(18))
         .accessibilityHidden();
 }
 
@@ -127,7 +134,7 @@ View MicPrompt(const QString& text)
         .padding(18)
         .frame(280, 214, Alignment::topLeading())
         .background(Shape::roundedRect(18).fill(SettingsGuide::light()))
-        .background(BakedShadow(18, 30, Color::black(0.45), 0, 24, true))
+        .background(shadowUnder(18))
         .accessibilityHidden();
 }
 

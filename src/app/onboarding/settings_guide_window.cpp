@@ -1,7 +1,6 @@
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/film_palette.h"
 #include "app/onboarding/settings_guide.h"
-#include "app/design/baked_shadow.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 
@@ -190,9 +189,10 @@ View SettingsWindow(const QString& pane, const QString& line, const std::vector<
         .frame(560, 372)
         .clipShape(Shape::roundedRect(14))
         .overlay(Shape::roundedRect(14).strokeBorder(SettingsGuide::windowEdge(), 1))
-        // Baked: blurring the whole window's silhouette made most of the permissions
-        // screen's first frame; the window is an opaque rounded card.
-        .background(BakedShadow(14, 35, Color::black(0.5), 0, 30, true))
+        // The kit's shadow of the window's shape, a point inside the opaque window so that none
+        // of the shape shows at its edge: kept in the kit's blur cache, it costs the guide's
+        // frames what a baked one did.
+        .background(Shape::roundedRect(14).fill(Color::black()).padding(1).shadow(Color::black(0.5), 35, 0, 30))
         .accessibilityHidden();
 }
 

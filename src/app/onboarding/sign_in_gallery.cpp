@@ -6,7 +6,6 @@
 #include "app/onboarding/vignettes.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
-#include "app/design/baked_shadow.h"
 #include "core/concurrency/clock.h"
 #include "ui/render/offscreen.h"
 #include "ui/time/time_source.h"
@@ -109,12 +108,14 @@ View pill(double t, double growAt, double markUntil, double talkUntil, double ri
 
 // The windows' shadow is the same on every frame: blurred once. The turn's layer the window
 // moves in holds its frame alone, so only the part inside the frame has ever shown (around the
-// rounded corners); the picture keeps that part. The shadow is a baked one: its blur is made
-// on a shortened shape and its straight middle repeated, not over the whole shadow at 2x
-// (1.3 million pixels, a window's first frame tens of milliseconds).
+// rounded corners); the picture keeps that part. It is the kit's shadow of the window's shape
+// (its shape a point inside the window, so that none of it shows at the window's edge): drawn
+// once there, a baked one measured no cheaper over the film's passes.
 View windowShadow()
 {
-    return StillLayer(u"film-window-shadow"_s, {}, [] { return BakedShadow(12, 40, Color::black(0.55), 0, 34); });
+    return StillLayer(u"film-window-shadow"_s, {}, [] {
+        return Shape::roundedRect(12).fill(Color::black()).padding(1).shadow(Color::black(0.55), 40, 0, 34);
+    });
 }
 
 // A look of a demo window: the name of its picture and how to draw it.

@@ -222,6 +222,8 @@ View PracticeCard(const PracticeCardSpec& spec)
         .clipShape(card)
         .overlay(card.strokeBorder(LessonPalette::windowEdge(), 1))
         .compositingGroup()
+        // Baked: with the kit's shadow a lesson's first frame costs more process CPU (the first
+        // lesson shown 38-39 against 23-28 ms, the nine together 178-202 against 156-180).
         .background(BakedShadow(12, 20, Color::black(0.35), 0, 14, true));
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/design/calm.h"
 #include "app/design/typography.h"
-#include "app/design/baked_shadow.h"
 #include "app/reveal/reveal_palette.h"
 #include "app/reveal/fingerprint.h"
 #include "ui/draw/canvas.h"
@@ -93,7 +92,9 @@ View metal(QSizeF size)
     return Shape::circle()
         .fill(metal)
         .frame(size.width(), size.height())
-        .background(BakedShadow(-1, 20, Color::black(0.55), 0, 18));
+        // The kit's shadow: the seal's layers draw it once, and a baked one measured no cheaper.
+        // Its shape lies a point inside the metal, so that none of it shows at the metal's edge.
+        .background(Shape::circle().fill(Color::black()).padding(1).shadow(Color::black(0.55), 20, 0, 18));
 }
 
 // The glass and its shading, reaching 8 points past its frame.

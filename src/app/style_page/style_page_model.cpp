@@ -20,7 +20,6 @@ StylePageModel::StylePageModel(std::optional<QA> qa) : m_qa(std::move(qa))
 {
     if (m_qa) {
         m_tab = m_qa->tab;
-        m_hover = m_qa->hover;
         m_appsOpen = m_qa->apps;
     } else {
         m_tab = StyleTab::of(DictationStyle::Context::personal);
@@ -30,18 +29,6 @@ StylePageModel::StylePageModel(std::optional<QA> qa) : m_qa(std::move(qa))
 void StylePageModel::setTab(const StyleTab& tab)
 {
     m_tab = tab;
-    m_hover.reset();
-    Q_EMIT changed();
-}
-
-void StylePageModel::hoverCard(const QString& id, bool inside)
-{
-    if (inside)
-        m_hover = id;
-    else if (m_hover == id)
-        m_hover.reset();
-    else
-        return;
     Q_EMIT changed();
 }
 

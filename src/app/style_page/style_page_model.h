@@ -8,9 +8,8 @@
 
 namespace tovik {
 
-// The Style page's state: the tab, the card under the pointer, the apps modal and the
-// picks, which are stored at once in the settings where the next dictation's cleanup
-// reads them. Owned by the main window. Main thread only.
+// The Style page's state: the tab, the apps modal and the picks, which are stored at
+// once in the settings where the next dictation's cleanup reads them. Owned by the main window. Main thread only.
 class StylePageModel final : public QObject {
     Q_OBJECT
 public:
@@ -25,11 +24,7 @@ public:
 
     const std::optional<QA>& qa() const { return m_qa; }
     const StyleTab& tab() const { return m_tab; }
-    // Switching tabs puts out the lit card.
     void setTab(const StyleTab& tab);
-    const std::optional<QString>& hover() const { return m_hover; }
-    // The pointer entered (or left) the card of `id`; a late leave keeps a newer card lit.
-    void hoverCard(const QString& id, bool inside);
     bool appsOpen() const { return m_appsOpen; }
     void setAppsOpen(bool open);
 
@@ -42,7 +37,6 @@ Q_SIGNALS:
 private:
     std::optional<QA> m_qa;
     StyleTab m_tab;
-    std::optional<QString> m_hover;
     bool m_appsOpen = false;
 };
 

@@ -78,10 +78,7 @@ View cards(StylePageModel& page)
                               .option = option,
                               .kind = kind,
                               .chosen = page.isChosen(id),
-                              .lit = page.hover() == id,
-                              .onHover = [&page, id](bool inside) {
-                                  withAnimation(Calm::quick(), [&] { page.hoverCard(id, inside); });
-                              },
+                              .lit = page.qa() && page.qa()->hover == id,
                               .pick = animated([&page, id] { page.choose(id); }, Calm::quick()),
                           }
                               .body();

@@ -190,33 +190,47 @@ View MarkedLine(const QList<Segment>& segments, bool lit)
     return components::Flow(4, 5, std::move(groups));
 }
 
+namespace {
+
+// The card's face follows the pointer (or a render's override): its fill, its edge and the
+// sample's marks, so the style draws it whole.
+struct ToneFace {
+    StyleSamples::Option option;
+    Kind kind = Kind::chat;
+    bool chosen = false;
+    bool forced = false;
+
+    View body(const ButtonConfiguration& button) const
+    {
+        const bool lit = forced || button.isHovered;
+        const Color fill = chosen ? ToneCardPalette::cardChosen : lit ? ToneCardPalette::cardLit : ToneCardPalette::cardRest;
+        const Color edge = chosen ? ToneCardPalette::edgeChosen : lit ? ToneCardPalette::edgeLit : ToneCardPalette::edgeRest;
+        const Shape shape = Shape::roundedRect(16);
+        return VStack(HAlign::Leading, 0,
+                      {
+                          Text(option.name).font(nameFont()).foregroundStyle(Calm::text1()),
+                          Text(option.how)
+                              .font(Fonts::ui(14, FontWeight::Regular))
+                              .foregroundStyle(Calm::text3())
+                              .padding(Edge::Top, 6),
+                          Spacer(20),
+                          mockup(option, kind, lit),
+                      })
+            .padding(EdgeInsets{22, 22, 20, 22})
+            .frame({.maxWidth = kInfinity, .minHeight = 340, .alignment = Alignment::topLeading()})
+            .background(shape.fill(fill))
+            .overlay(shape.strokeBorder(edge, 1))
+            .overlay(checkMark(chosen), Alignment::topTrailing())
+            .contentShape(shape)
+            .animation(Calm::quick(), QVariant(int(chosen) * 2 + int(lit)));
+    }
+};
+
+} // namespace
+
 View ToneCard::body() const
 {
-    const Color fill = chosen ? ToneCardPalette::cardChosen : lit ? ToneCardPalette::cardLit : ToneCardPalette::cardRest;
-    const Color edge = chosen ? ToneCardPalette::edgeChosen : lit ? ToneCardPalette::edgeLit : ToneCardPalette::edgeRest;
-    const Shape shape = Shape::roundedRect(16);
-    const View card = VStack(HAlign::Leading, 0,
-                             {
-                                 Text(option.name).font(nameFont()).foregroundStyle(Calm::text1()),
-                                 Text(option.how)
-                                     .font(Fonts::ui(14, FontWeight::Regular))
-                                     .foregroundStyle(Calm::text3())
-                                     .padding(Edge::Top, 6),
-                                 Spacer(20),
-                                 mockup(option, kind, lit),
-                             })
-                          .padding(EdgeInsets{22, 22, 20, 22})
-                          .frame({.maxWidth = kInfinity, .minHeight = 340, .alignment = Alignment::topLeading()})
-                          .background(shape.fill(fill))
-                          .overlay(shape.strokeBorder(edge, 1))
-                          .overlay(checkMark(chosen), Alignment::topTrailing())
-                          .contentShape(shape)
-                          .animation(Calm::quick(), QVariant(int(chosen) * 2 + int(lit)));
-    const auto hover = onHover;
-    View button = Button(pick, card).onHover([hover](bool inside) {
-        if (hover)
-            hover(inside);
-    });
+    View button = Button(pick, EmptyView()).buttonStyle(ToneFace{.option = option, .kind = kind, .chosen = chosen, .forced = lit});
     button = button.accessibilityLabel(option.name + QStringLiteral(", ") + option.how);
     return button.accessibilityAddTraits(chosen ? Trait::Selected : Trait::None);
 }

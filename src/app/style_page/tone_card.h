@@ -16,8 +16,7 @@ struct ToneCard {
     StyleSamples::Option option;
     StyleSamples::Kind kind = StyleSamples::Kind::chat;
     bool chosen = false;
-    bool lit = false;
-    std::function<void(bool)> onHover;
+    bool lit = false; // a render's override: drawn as under the pointer
     std::function<void()> pick;
     ui::View body() const;
 };

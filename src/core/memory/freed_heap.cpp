@@ -14,6 +14,7 @@ void keepOneHeap()
 {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's own starting value, fixed
 #endif
 }
 

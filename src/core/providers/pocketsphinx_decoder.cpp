@@ -24,14 +24,15 @@ constexpr std::size_t blockSamples = 2048;
 constexpr std::size_t paddingSamples = 4800;
 // The decoder's voice detection starts an utterance this long before the speech it heard.
 constexpr double prespeechSeconds = 0.2;
-// Without a stored mean (a recording, the first take), the take's own is measured first,
-// on two seconds of speech or on what six seconds give.
-constexpr int meanVoicedFrames = 200;
-constexpr int meanMaxFrames = 600;
-// A take started from a stored mean (the last take's) counts it as this many frames of
-// its own speech (the decoder's own window) and refines it block by block; measured on
-// the recordings this gives the words of a mean measured first, without the wait for it.
+// A take starts from a mean counted as this many frames of its own speech and refines it
+// block by block, so that it is decoded as it is spoken: the last take's (the decoder's
+// own window), or without one (a recording, the first take on a microphone) the model's,
+// which the take's first two seconds of speech outweigh. Measuring the take's own mean
+// first held its audio until two seconds of voice had come: a shorter take was then
+// decoded whole at the release (0.8-1.2 s for a 3 s one), and the first takes of the
+// recordings lost more words (34.5% against 30.6%).
 constexpr int storedMeanFrames = 500;
+constexpr int modelMeanFrames = 200;
 
 // Settings beside the model's own, chosen on recorded speech for the lowest word error
 // rate that leaves the end of a take cheap: the flat second pass over each utterance cost
@@ -140,7 +141,6 @@ PocketSphinxDecoder::PocketSphinxDecoder(const PocketSphinxModel& model)
     }
     cmd_ln_t* loaded = ps_get_config(m_decoder); // with the model's own feature settings
     m_frameRate = cmd_ln_int32_r(loaded, "-frate");
-    m_meanStart = std::make_unique<CepstralMeanStart>(loaded, meanVoicedFrames, meanMaxFrames);
     const cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
     const auto length = std::size_t(cmn->veclen);
     m_initialMean.assign(cmn->cmn_mean, cmn->cmn_mean + length);
@@ -152,7 +152,6 @@ PocketSphinxDecoder::~PocketSphinxDecoder()
 {
     if (m_stage != Stage::idle)
         ps_end_utt(m_decoder);
-    m_meanStart.reset();
     if (m_decoder)
         ps_free(m_decoder);
 }
@@ -167,12 +166,12 @@ void PocketSphinxDecoder::begin(const std::vector<float>& startingMean)
     restoreInitialNormalization();
     if (ps_start_utt(m_decoder) < 0)
         fail(4, QStringLiteral("The decoder could not start"));
-    m_refining = !startingMean.empty();
-    if (m_refining)
+    if (startingMean.empty())
+        startFromMean(m_initialMean, modelMeanFrames);
+    else
         startFromMean(startingMean, storedMeanFrames);
     m_stage = Stage::findingSpeech;
     m_onset = SpeechOnset();
-    m_meanStart->reset();
     m_held.clear();
     m_block.clear();
     m_skipped = 0;
@@ -195,20 +194,9 @@ void PocketSphinxDecoder::feed(std::span<const std::int16_t> samples)
             return;
         m_skipped = *onset > paddingSamples ? *onset - paddingSamples : 0;
         m_held.erase(m_held.begin(), m_held.begin() + std::ptrdiff_t(m_skipped));
-        if (m_refining) {
-            startDecoding();
-            return;
-        }
-        m_stage = Stage::measuring;
-        if (m_meanStart->feed(m_held))
-            startDecoding();
+        startDecoding();
         return;
     }
-    case Stage::measuring:
-        m_held.insert(m_held.end(), samples.begin(), samples.end());
-        if (m_meanStart->feed(samples))
-            startDecoding();
-        return;
     case Stage::decoding:
         push(samples);
         return;
@@ -219,7 +207,7 @@ PocketSphinxDecoder::Decoded PocketSphinxDecoder::end()
 {
     if (m_stage == Stage::idle)
         return {};
-    // A take too short or too quiet to settle on: the mean of what there is.
+    // A take too quiet to find its speech in: decoded whole.
     if (m_stage != Stage::decoding)
         startDecoding();
     if (!m_block.empty()) {
@@ -247,8 +235,6 @@ PocketSphinxDecoder::Decoded PocketSphinxDecoder::decode(std::span<const std::in
 
 void PocketSphinxDecoder::startDecoding()
 {
-    if (!m_refining)
-        startFromMean(m_meanStart->mean(), m_initialFrames);
     m_stage = Stage::decoding;
     const std::vector<std::int16_t> held = std::move(m_held);
     m_held.clear();
@@ -268,7 +254,7 @@ void PocketSphinxDecoder::push(std::span<const std::int16_t> samples)
             decoded = true;
         }
     }
-    // A backlog of blocks (audio that waited for a load or for the mean) asks for the
+    // A backlog of blocks (audio that waited for a load or for the onset) asks for the
     // guess once, after its last block.
     if (decoded && m_inUtterance)
         guessCurrentUtterance();
@@ -284,8 +270,7 @@ void PocketSphinxDecoder::guessCurrentUtterance()
 
 void PocketSphinxDecoder::processBlock(std::span<const std::int16_t> block)
 {
-    if (m_refining)
-        refineMean();
+    refineMean();
     if (ps_process_raw(m_decoder, block.data(), block.size(), FALSE, FALSE) < 0)
         fail(5, QStringLiteral("The decoder failed on the audio"));
     const double blockStart = double(m_skipped + m_decodedSamples) / PCM::sampleRate;
@@ -319,7 +304,7 @@ void PocketSphinxDecoder::startFromMean(const std::vector<float>& mean, int prio
 {
     cmn_t* cmn = ps_get_feat(m_decoder)->cmn_struct;
     if (mean.size() != std::size_t(cmn->veclen))
-        return; // nothing measured: the model's own start
+        return; // a mean of another model: the model's own start
     for (std::size_t i = 0; i < mean.size(); ++i) {
         cmn->cmn_mean[i] = mean[i];
         cmn->sum[i] = mean[i] * float(prior);

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/providers/cepstral_mean_start.h"
 #include "core/providers/speech_onset.h"
 #include "core/providers/transcript.h"
 
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -34,12 +32,12 @@ struct PocketSphinxModel {
 
 // One loaded pocketsphinx decoder. Loading reads the model (about a second); decoding
 // then reuses it. A take is decoded while it arrives: begin(), feed() as the audio comes,
-// end() for what is left. The quiet before the first speech is skipped. Given a cepstral
-// mean at begin() (the last take's, which is close to this one's: same speaker, same
-// microphone), decoding starts at once from it and the take's own speech refines it block
-// by block; without one, the mean is first measured on the take's first seconds of speech,
-// and decoding waits for it. The take is cut into utterances at the pauses the decoder's
-// voice detection finds.
+// end() for what is left. The quiet before the first speech is skipped. Decoding starts
+// at the speech from a cepstral mean, the one given at begin() (the last take's, which is
+// close to this one's: same speaker, same microphone) or else the model's, and the take's
+// own speech refines it block by block; so no audio waits for a mean, and the release
+// costs only the last block and the end of the search. The take is cut into utterances at
+// the pauses the decoder's voice detection finds.
 // Audio is decoded in blocks of a fixed size counted from the take's start, so the words
 // do not depend on how the audio was cut into pieces: a take fed live gives the same words
 // as decode() over it from the same mean. Not safe from two threads at once.
@@ -59,7 +57,7 @@ public:
     };
 
     // Starts a take from the state the model was loaded in and `startingMean` (empty: the
-    // take's own, measured first), so that the same audio from the same mean always gives
+    // model's), so that the same audio from the same mean always gives
     // the same words. Throws RecognitionError.
     void begin(const std::vector<float>& startingMean = {});
     // The next 16 kHz samples of the take. Throws RecognitionError.
@@ -74,7 +72,7 @@ public:
     Decoded decode(std::span<const std::int16_t> samples, const std::vector<float>& startingMean = {});
 
 private:
-    enum class Stage { idle, findingSpeech, measuring, decoding };
+    enum class Stage { idle, findingSpeech, decoding };
 
     void startDecoding();
     void push(std::span<const std::int16_t> samples);
@@ -87,16 +85,14 @@ private:
     std::vector<float> currentMean() const;
 
     ps_decoder_s* m_decoder = nullptr;
-    std::unique_ptr<CepstralMeanStart> m_meanStart;
     std::vector<float> m_initialMean;
     std::vector<float> m_initialSum;
     int m_initialFrames = 0;
     int m_frameRate = 100;
 
     Stage m_stage = Stage::idle;
-    bool m_refining = false; // started from a stored mean
     SpeechOnset m_onset;
-    std::vector<std::int16_t> m_held;  // audio waiting for the onset or the mean
+    std::vector<std::int16_t> m_held;  // audio waiting for the onset
     std::vector<std::int16_t> m_block; // the part of a block not yet decoded
     std::size_t m_skipped = 0;         // samples of quiet dropped before the speech
     std::size_t m_decodedSamples = 0;  // samples handed to the decoder since the speech

@@ -65,25 +65,9 @@ struct PocketSphinxPool::State : std::enable_shared_from_this<State> {
     }
 };
 
-namespace {
-
-// glibc raises its threshold for mapping large blocks each time such a block is freed, and
-// the trim threshold with it; the model's next load then lands in a worker thread's heap,
-// whose free top malloc_trim does not give back (13 MB stayed after the second load of
-// the English model). Fixed at glibc's own default, large blocks are mapped and unmapped
-// when freed.
-void keepLargeBlocksMapped()
-{
-    static const bool fixed = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
-    (void)fixed;
-}
-
-} // namespace
-
 PocketSphinxPool::PocketSphinxPool(ModelFor modelFor, double idleSeconds)
     : m_state(std::make_shared<State>())
 {
-    keepLargeBlocksMapped();
     m_state->modelFor = std::move(modelFor);
     m_state->idleSeconds = idleSeconds;
 }

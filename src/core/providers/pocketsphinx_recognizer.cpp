@@ -142,8 +142,8 @@ void PocketSphinxRecognizer::recognize(const RecognitionRequest& request, Handle
     }
     const auto samples = PCM::samples(audio->pcm);
     try {
-        // A whole recording is decoded from its own mean, measured first: it leaves no trace
-        // on the next and none of the last is on it.
+        // A whole recording is decoded from the model's mean, refined by its own speech: it
+        // leaves no trace on the next and none of the last is on it.
         auto decoded = m_pool.borrow(request.localeID)->decode(samples);
         handler(RecognitionResult{true, decoded.text, decoded.words}, std::nullopt);
     } catch (const RecognitionError& error) {

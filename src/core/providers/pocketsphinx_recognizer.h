@@ -16,7 +16,7 @@ namespace tovik {
 // after their idle time); recognitions never wait for each other. A live recognition
 // starts from the cepstral mean the last one of its locale and microphone ended with, kept
 // while the decoders are freed and, given a means file, on disk from one run to the next;
-// a recording is decoded from its own. No permission is needed to run it.
+// a recording is decoded from the model's, refined by its own speech. No permission is needed to run it.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
     // A locale a Debian package has a model for.

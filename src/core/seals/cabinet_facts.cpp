@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/insights/calendar.h"
+#include "core/store/dictation_store.h"
 
 namespace tovik {
 
@@ -85,6 +86,18 @@ CabinetFacts CabinetFacts::compute(const QList<DictationRecord>& records, const 
             facts.noteFacts.insert(state.id(), *fact);
     }
     return facts;
+}
+
+QList<DictationRecord> CabinetFacts::read(DictationStore& store, int limit)
+{
+    QList<DictationRecord> records;
+    store.eachForSeals(limit, [&records](const DictationRecord& read) {
+        DictationRecord kept(read.createdAt, read.audioDuration, read.speechDetected);
+        kept.appName = read.appName;
+        kept.insertedText = read.insertedText;
+        records.append(std::move(kept));
+    });
+    return records;
 }
 
 std::optional<QDateTime> CabinetFacts::eta(qint64 target, const QDateTime& now, const Calendar& calendar) const

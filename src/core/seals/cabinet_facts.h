@@ -14,6 +14,7 @@
 namespace tovik {
 
 class Calendar;
+class DictationStore;
 
 // What the cabinet shows of the history's rewards: a receipt and a note fact per earned
 // seal, the books passed with the dictation that passed each, the words said day by day
@@ -63,6 +64,11 @@ struct CabinetFacts {
 
     static CabinetFacts compute(const QList<DictationRecord>& records, const QList<BadgeState>& states,
                                 const QDateTime& now, const Calendar& calendar);
+    // Of the newest `limit` records, those compute() counts (with an inserted text), each
+    // with only what it reads: the time, the app, the length and the inserted text. Whole
+    // records of the full history are hundreds of megabytes of texts and timings it never
+    // looks at, and their freed heap stayed with the program. May throw as the store does.
+    static QList<DictationRecord> read(DictationStore& store, int limit);
     // The day the all-time count should reach `target` at the recent pace; none without a
     // pace or once reached.
     std::optional<QDateTime> eta(qint64 target, const QDateTime& now, const Calendar& calendar) const;

@@ -207,6 +207,9 @@ public:
         content.children.resize(1);
         Placed mask = self;
         mask.children.erase(mask.children.begin());
+        // Each copy holds part of the children: the reach kept for all of them is not theirs.
+        content.knownReach.reset();
+        mask.knownReach.reset();
         const QRectF bounds = subtreeBounds(content);
         DrawContext::Layer layer = dc.renderLayer(content, bounds);
         DrawContext::Layer alpha = dc.renderLayer(mask, layer.rect);

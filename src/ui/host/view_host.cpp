@@ -527,6 +527,9 @@ bool ViewHost::prepareLocalFrame()
     }
     for (size_t i = 0; i < sites.size(); ++i) {
         std::swap(*sites[i].back(), fresh[i]);
+        // What the nodes above reach was worked out with the subtree replaced.
+        for (size_t a = 0; a + 1 < sites[i].size(); ++a)
+            sites[i][a]->knownReach.reset();
         frame.replaced.push_back(std::move(fresh[i]));
     }
     m_pending = std::move(frame);
@@ -574,6 +577,7 @@ void ViewHost::releaseSurfaces()
     m_image = QImage();
     // The root stays, so that queries before the next layout find an empty window.
     std::vector<Placed>().swap(m_placed.children);
+    m_placed.knownReach.reset();
     // The lazily built bodies of the last pass (the next pass builds its own).
     std::unordered_map<QString, std::shared_ptr<const Node>>().swap(m_runtime.bodies());
     m_pending.reset();

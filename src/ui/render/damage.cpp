@@ -84,11 +84,10 @@ QRectF confinedTo(const Kind& kind, const Placed& n)
 
 // Where a placed subtree can leave paint, in root points: its frames, what its effects
 // spread past them, through the transforms it draws with.
-QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
+QRectF reachOf(const Placed& n)
 {
-    if (memo)
-        if (auto it = memo->constFind(&n); it != memo->constEnd())
-            return *it;
+    if (n.knownReach)
+        return *n.knownReach;
     const Kind* kind = kindOf(*n.node);
     if (hidden(kind, n))
         return {};
@@ -102,7 +101,7 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
                                  : QRectF();
     QRectF inner;
     for (const Placed& c : n.children)
-        inner = inner.united(reachOf(c, memo).adjusted(-spread, -spread, spread, spread));
+        inner = inner.united(reachOf(c).adjusted(-spread, -spread, spread, spread));
     // A clip keeps its children's paint inside it.
     if (kind && kind->confines)
         inner = inner.intersected(confinedTo(*kind, n));
@@ -111,8 +110,7 @@ QRectF reachOf(const Placed& n, QHash<const Placed*, QRectF>* memo = nullptr)
     // Rounding through a transform gets its margin again, outside it.
     if (!t.isIdentity() && !r.isNull())
         r = t.mapRect(r).adjusted(-kSafety, -kSafety, kSafety, kSafety);
-    if (memo)
-        memo->insert(&n, r);
+    n.knownReach = r;
     return r;
 }
 
@@ -278,8 +276,7 @@ namespace {
 
 // Where the nodes of a tree whose drawing depends on where a clip starts their rows reach,
 // in device pixels (see Kind::exactInPart).
-void collectRowBound(const Placed& n, const QTransform& outer, double scale, const QRect& surface, std::vector<QRect>& out,
-                     QHash<const Placed*, QRectF>& memo)
+void collectRowBound(const Placed& n, const QTransform& outer, double scale, const QRect& surface, std::vector<QRect>& out)
 {
     const Kind* kind = kindOf(*n.node);
     if (hidden(kind, n))
@@ -302,7 +299,7 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
     };
     if (kind && kind->childrenAsImage && kind->childrenAsImage(n)) {
         if (moved) {
-            const QRectF r = reachOf(n, &memo);
+            const QRectF r = reachOf(n);
             const QRectF root = outer.isIdentity() ? r : outer.mapRect(r);
             const QRect device = QRectF(root.topLeft() * scale, root.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1) & surface;
             if (!device.isEmpty())
@@ -314,7 +311,7 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
                                 (kind->exactOnWholePixels && kind->exactOnWholePixels(n) && onWholePixels()));
     if (!kind || (kind->same && (moved || !exact))) {
         // A node of a kind the kit does not know may draw anything, its children included.
-        const QRectF r = reachOf(n, &memo);
+        const QRectF r = reachOf(n);
         const QRectF root = outer.isIdentity() ? r : outer.mapRect(r);
         const QRect device = QRectF(root.topLeft() * scale, root.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1) & surface;
         if (!device.isEmpty())
@@ -323,7 +320,7 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
             return;
     }
     for (const Placed& c : n.children)
-        collectRowBound(c, inner, scale, within, out, memo);
+        collectRowBound(c, inner, scale, within, out);
 }
 
 // The changed rectangles (root points) to repaint, in device pixels; none when a backdrop
@@ -338,10 +335,8 @@ std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vec
     QRegion region;
     const QRect surface(QPoint(0, 0), pixels);
     std::vector<QRect> bound;
-    if (painted && !changed.empty()) {
-        QHash<const Placed*, QRectF> memo;
-        collectRowBound(*painted, QTransform(), scale, surface, bound, memo);
-    }
+    if (painted && !changed.empty())
+        collectRowBound(*painted, QTransform(), scale, surface, bound);
     for (const QRectF& r : changed) {
         if (r.isEmpty())
             continue; // a change to what draws nothing (hidden, or a spacer)
@@ -504,12 +499,11 @@ void repaint(QImage& target, const QRegion& region, const Placed& root, double s
             p.setClipRegion(region);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         p.scale(scale, scale);
-        // Nodes whose paint cannot reach the region are skipped; the reach of each subtree is
-        // worked out once.
-        QHash<const Placed*, QRectF> memo;
+        // Subtrees whose paint cannot reach the region are skipped, not walked: their reach is
+        // kept in the placed tree, so a small repaint costs the nodes near it.
         const QRect bounds = region.boundingRect();
         const DrawFilter filter = [&](const Placed& n, const QPainter& painter) {
-            const QRect device = painter.transform().mapRect(reachOf(n, &memo)).toAlignedRect();
+            const QRect device = painter.transform().mapRect(reachOf(n)).toAlignedRect();
             return device.intersects(bounds) && region.intersects(device);
         };
         const DrawFilter* saved = exchangeDrawFilter(&filter);

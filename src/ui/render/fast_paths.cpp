@@ -9,7 +9,7 @@ namespace tovik::ui {
 
 namespace {
 
-constexpr std::array<FastPathRow, 14> kTable{{
+constexpr std::array<FastPathRow, 15> kTable{{
     {FastPath::partialRepaint, "TOVIK_PARTIAL_REPAINT", "0", "a host repaints only where the drawing changed"},
     {FastPath::splitFrames, "TOVIK_SPLIT_FRAMES", "0", "a host that asks lays out in one turn and paints in the next"},
     {FastPath::drawnOnce, "TOVIK_DRAWN_ONCE", "0", "DrawnOnce content that drew the same twice is drawn from an image"},
@@ -24,6 +24,7 @@ constexpr std::array<FastPathRow, 14> kTable{{
     {FastPath::sealKept, "TOVIK_SEAL_KEPT", "0", "the stamp uses its images' outline and makes its fade from them"},
     {FastPath::stampAsOne, "TOVIK_STAMP_AS_ONE", "0", "the stamp lays down glass and metal as one image"},
     {FastPath::layers, "TOVIK_LAYERS", "0", "a Layer's content is drawn once and composited from its image"},
+    {FastPath::bakedShadows, "TOVIK_BAKED_SHADOWS", "0", "a card's still shadow is drawn from an image blurred once"},
 }};
 
 // Painting threads read the rows while a test may set them between frames.

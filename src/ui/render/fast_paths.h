@@ -23,6 +23,7 @@ enum class FastPath {
     sealKept,        // the seal's stamp uses its images' outline and makes its fade from them
     stampAsOne,      // the stamp lays down glass and metal as one image once faded in
     layers,          // a Layer's content is drawn once into an image and composited from it
+    bakedShadows,    // a card's still shadow is drawn from an image blurred once, less what the card hides
 };
 
 struct FastPathRow {

@@ -95,6 +95,10 @@ struct Placed {
     ProposedSize proposal;
     // Values a node works out at placement for its drawing (animated opacity, scale...).
     std::array<double, 4> params{};
+    // Where the subtree can leave paint (damage::reach), worked out when first asked and kept
+    // while the subtree stays as placed: a repaint in part then looks only into the subtrees
+    // that reach its region. Whoever replaces a subtree in place forgets it along the path above.
+    mutable std::optional<QRectF> knownReach;
 
     const Environment& environment() const { return *env; }
 };

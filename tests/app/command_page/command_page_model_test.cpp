@@ -169,16 +169,12 @@ TEST_F(CommandPageTest, FollowsChangesMadeElsewhere)
     EXPECT_GE(changes, 2);
 }
 
-TEST_F(CommandPageTest, HoverAndRenderStates)
+TEST_F(CommandPageTest, RenderStates)
 {
     Model page(Model::QA{.mode = TryMode::selected, .phrase = Phrase::summary, .hover = u"starter.notes"_s});
     EXPECT_EQ(page.mode(), TryMode::selected);
     EXPECT_EQ(page.phrase(), Phrase::summary);
-    page.hoverRow(u"starter.grammar"_s, true);
-    page.hoverRow(u"starter.notes"_s, false); // a late leave of the row before
-    EXPECT_EQ(page.hover(), u"starter.grammar"_s);
-    page.hoverRow(u"starter.grammar"_s, false);
-    EXPECT_FALSE(page.hover());
+    EXPECT_EQ(page.hover(), u"starter.notes"_s);
     Model fresh;
     EXPECT_EQ(fresh.mode(), TryMode::nothing);
     EXPECT_EQ(fresh.phrase(), Phrase::reply);

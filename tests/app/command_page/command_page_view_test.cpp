@@ -60,6 +60,14 @@ protected:
                 return found;
         return nullptr;
     }
+    // The pointer rests on the element, as a user's would before clicking what it shows.
+    void hover(const QString& label)
+    {
+        const AccessibilityNode* node = find(label);
+        ASSERT_TRUE(node) << label.toStdString();
+        m_host->pointerMove(node->frame.center());
+        m_host->renderNow();
+    }
     void click(const QString& label, const QString& role = QString())
     {
         find(label);
@@ -109,7 +117,7 @@ TEST_F(CommandPageViewTest, AddEditAndDeleteSavedCommands)
     EXPECT_FALSE(page().editing());
     EXPECT_EQ(page().saved(), SavedCommand::starters());
 
-    page().hoverRow(u"starter.politeNo"_s, true);
+    hover(u"edit:starter.politeNo"_s);
     click(u"edit:starter.politeNo"_s);
     ASSERT_TRUE(page().editing());
     EXPECT_EQ(page().editing()->id, u"starter.politeNo"_s);
@@ -118,7 +126,7 @@ TEST_F(CommandPageViewTest, AddEditAndDeleteSavedCommands)
     EXPECT_FALSE(TovikSettings::savedCommands().at(2).starter);
     EXPECT_EQ(model->toast()->text, u"Saved"_s);
 
-    page().hoverRow(u"starter.politeNo"_s, true);
+    hover(u"delete:starter.politeNo"_s);
     click(u"delete:starter.politeNo"_s);
     EXPECT_EQ(TovikSettings::savedCommands().size(), 5);
     EXPECT_EQ(model->toast()->text, u"Deleted Polite no"_s);

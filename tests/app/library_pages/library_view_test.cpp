@@ -1,5 +1,6 @@
 #include "library_fixture.h"
 
+#include "app/components/modal_presentation.h"
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/dictionary_page/dictionary_view.h"
 #include "app/render/library_snapshots.h"
@@ -8,6 +9,7 @@
 #include "app/style_page/style_page_model.h"
 #include "app/style_page/style_view.h"
 #include "ui/access/accessibility.h"
+#include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 #include "core/text/text_settings.h"
 
@@ -48,6 +50,15 @@ protected:
         m_host->pointerRelease(p);
         m_host->renderNow();
     }
+    static const AccessibilityNode* textNamed(const AccessibilityNode& node, const QString& label)
+    {
+        if (node.role == u"text"_s && node.label == label)
+            return &node;
+        for (const AccessibilityNode& child : node.children)
+            if (const AccessibilityNode* found = textNamed(child, label))
+                return found;
+        return nullptr;
+    }
     std::unique_ptr<ViewHost> m_host;
 };
 
@@ -86,6 +97,40 @@ TEST_F(LibraryViewTest, PickingAToneCardStoresIt)
     const AccessibilityNode* card = find(u"Formal, Capitals and full punctuation"_s);
     ASSERT_TRUE(card);
     EXPECT_TRUE(hasTrait(card->traits, Trait::Selected));
+}
+
+// The tip stands in the host's panel while the pointer is on the icon: the card keeps its
+// size, so the icon stays under the pointer.
+TEST_F(LibraryViewTest, TheFixTipOpensOnTheIconAloneAndLeavesTheCardItsSize)
+{
+    DictionaryPageModel page(*model);
+    host([&page] { return components::modalHost(DictionaryView(page)); });
+    m_host->watch(&page, &DictionaryPageModel::changed);
+    m_host->show(); // the panel shows over a window on screen
+    page.setEditor(WordDraft{.fix = true});
+    const auto frameOf = [this](const QString& label) {
+        find(label);
+        const AccessibilityNode* text = textNamed(m_host->accessibilityTree(), label);
+        return text ? text->frame : QRectF();
+    };
+    const QRectF title = frameOf(u"Fix a word Tovik mishears"_s);
+    const QRectF field = frameOf(u"Tovik hears"_s);
+    ASSERT_FALSE(title.isEmpty() || field.isEmpty());
+    const QPointF onTitle = title.center();
+    // The icon is drawn 8 points after the title, 15 points wide.
+    const QPointF onIcon(title.right() + 8 + 7.5, title.center().y());
+
+    m_host->pointerMove(onTitle);
+    m_host->renderNow();
+    EXPECT_EQ(m_host->popups().panel(), nullptr) << "the title is not the icon";
+    m_host->pointerMove(onIcon);
+    m_host->renderNow();
+    EXPECT_NE(m_host->popups().panel(), nullptr);
+    EXPECT_EQ(frameOf(u"Tovik hears"_s), field);
+    EXPECT_EQ(frameOf(u"Fix a word Tovik mishears"_s), title);
+    m_host->pointerMove({4, 4});
+    m_host->renderNow();
+    EXPECT_EQ(m_host->popups().panel(), nullptr);
 }
 
 TEST_F(LibraryViewTest, TheRenderSetWritesItsFilesAndLeavesTheSettingsAlone)

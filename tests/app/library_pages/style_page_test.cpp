@@ -77,17 +77,12 @@ TEST_F(StylePageTest, ChoicesAreStoredAndDefaultsShow)
         EXPECT_FALSE(page.isChosen(option.id)) << option.id.toStdString();
 }
 
-TEST_F(StylePageTest, HoverAndPresets)
+TEST_F(StylePageTest, APresetOpensTheAppsAndStoresNoPick)
 {
     StylePageModel page(StylePageModel::QA{StyleTab::of(Context::work), u"formal"_s, true});
     EXPECT_TRUE(page.appsOpen());
-    page.hoverCard(u"casual"_s, true);
-    page.hoverCard(u"formal"_s, false); // a late leave of the previous card
-    EXPECT_EQ(page.hover(), u"casual"_s);
     page.choose(u"excited"_s);
     EXPECT_FALSE(TovikSettings::defaults().string(u"style.tone.work"_s).has_value());
-    page.setTab(StyleTab::cleanup());
-    EXPECT_FALSE(page.hover());
 }
 
 } // namespace

@@ -253,11 +253,13 @@ TEST(SwitchBench, RunsOverANamedHistoryAndNeverOpensTheUsersOwn)
                   {QStringLiteral("TOVIK_BENCH_AWAY"), QStringLiteral("0.5")}});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList away = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(away.size(), 6) << r.out.toStdString();
+    ASSERT_EQ(away.size(), 7) << r.out.toStdString();
     EXPECT_TRUE(away[2].startsWith(QStringLiteral("Home         away     data frame"))) << away[2].toStdString();
     EXPECT_FALSE(away[2].contains(QStringLiteral("data frame   -1.0"))) << away[2].toStdString();
-    EXPECT_TRUE(away[4].contains(QStringLiteral("away: data"))) << away[4].toStdString();
-    EXPECT_FALSE(away[5].contains(QStringLiteral("away"))) << away[5].toStdString();
+    // Home moves for ever, so only its texts are compared with how it was at rest.
+    EXPECT_TRUE(away[3].startsWith(QStringLiteral("Home         after 0.5 s away: texts same"))) << away[3].toStdString();
+    EXPECT_TRUE(away[5].contains(QStringLiteral("away: data"))) << away[5].toStdString();
+    EXPECT_FALSE(away[6].contains(QStringLiteral("away"))) << away[6].toStdString();
 }
 
 TEST(SwitchBench, SnapshotsOneNamedPictureASectionAndSaysWhatItCouldNotWrite)

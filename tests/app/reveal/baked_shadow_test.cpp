@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include "ui/render/fast_paths.h"
 #include "ui/render/offscreen.h"
 
 using namespace tovik;
@@ -16,6 +17,7 @@ using namespace tovik::ui;
 // with continuous or circular corners, on and off the pixel grid.
 TEST(BakedShadow, LeavingOutWhatAnOpaqueCardHidesChangesNoPixel)
 {
+    const FastPathScope on(FastPath::bakedShadows, true);
     struct Case {
         double width, height, corner, radius, dy, scale;
         CornerStyle style = CornerStyle::Continuous;

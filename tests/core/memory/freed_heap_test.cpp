@@ -64,3 +64,29 @@ TEST(FreedHeap, GivesBackWhatAnotherThreadReadAndFreed)
     const double after = anonymousMB();
     EXPECT_GT(before - after, 20.0) << before << " MB before, " << after << " MB after";
 }
+
+TEST(FreedHeap, LargeBlocksGoBackWhenFreedEvenAfterALargerOneWas)
+{
+    if (sanitized)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
+    if (anonymousMB() < 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    FreedHeap::keepOneHeap();
+    // A freed 8 MB block would have moved glibc's threshold for mapped blocks above 1 MB.
+    {
+        std::unique_ptr<char[]> large(new char[8 << 20]);
+        std::memset(large.get(), 1, 8 << 20);
+    }
+    // 40 blocks of 1 MB (as page images), and a small one after them that stays.
+    std::vector<std::unique_ptr<char[]>> images;
+    for (int i = 0; i < 40; ++i) {
+        images.emplace_back(new char[1 << 20]);
+        std::memset(images.back().get(), 1, 1 << 20);
+    }
+    const std::unique_ptr<char[]> kept(new char[100]);
+    std::memset(kept.get(), 1, 100);
+    const double held = anonymousMB();
+    images.clear();
+    const double after = anonymousMB();
+    EXPECT_GT(held - after, 30.0) << held << " MB held, " << after << " MB after";
+}

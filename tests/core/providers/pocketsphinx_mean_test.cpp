@@ -44,7 +44,7 @@ void feedLive(LiveRecognition& live, const std::vector<std::int16_t>& samples)
 
 } // namespace
 
-TEST(PocketSphinxMean, AShortTakeIsDecodedWhileItIsSpoken)
+TEST(PocketSphinxMean, AShortTakeIsDecodedWhileItIsSpokenWithOrWithoutAStoredMean)
 {
     if (!installed())
         GTEST_SKIP() << "pocketsphinx model or test data not installed";
@@ -52,12 +52,15 @@ TEST(PocketSphinxMean, AShortTakeIsDecodedWhileItIsSpoken)
     // "he was not an ill disposed young man": 1.6 s of it, far from two seconds of voice.
     std::vector<std::int16_t> take = test::librivoxRecording("0880");
     take.resize(16000 * 16 / 10);
-    // Started from the mean the last take ended with.
-    decoder.begin(decoder.decode(test::librivoxRecording("0870")).mean);
-    for (std::size_t at = 0; at < take.size(); at += 320)
-        decoder.feed(std::span(take).subspan(at, 320));
-    EXPECT_TRUE(decoder.partialText().startsWith(QStringLiteral("he"))) << decoder.partialText().toStdString();
-    EXPECT_FALSE(decoder.end().text.isEmpty());
+    // The mean the last take ended with, and none (the first take on a microphone).
+    const std::vector<float> starts[] = {decoder.decode(test::librivoxRecording("0870")).mean, {}};
+    for (const auto& start : starts) {
+        decoder.begin(start);
+        for (std::size_t at = 0; at < take.size(); at += 320)
+            decoder.feed(std::span(take).subspan(at, 320));
+        EXPECT_TRUE(decoder.partialText().startsWith(QStringLiteral("he"))) << decoder.partialText().toStdString();
+        EXPECT_FALSE(decoder.end().text.isEmpty());
+    }
 }
 
 TEST(PocketSphinxMean, ALiveTakeStartsFromTheLastOnesMeanAndTheSameStartGivesTheSameWords)
@@ -95,7 +98,7 @@ TEST(PocketSphinxMean, AFarStartIsRefinedByTheTakesOwnSpeech)
     const auto second = test::librivoxRecording("0880");
     speech.insert(speech.end(), 16000, 0);
     speech.insert(speech.end(), second.begin(), second.end());
-    // The mean of the take measured first, and where it ends.
+    // The mean the take ends with from the model's start.
     const std::vector<float> own = decoder.decode(speech).mean;
     ASSERT_EQ(own.size(), 13u);
     // A microphone 25 dB louder than this one: the energy coefficient far off.
@@ -137,7 +140,7 @@ TEST(PocketSphinxMean, TheMeanOutlivesTheFreedDecodersAndARecordingLeavesItAlone
     EXPECT_EQ(afterPause.text, decoder.decode(speech, kept).text);
     const std::vector<float> keptAfterPause = recognizer->lastMean(english);
 
-    // A recording (the retry queue, a recovery run) is decoded from its own mean.
+    // A recording (the retry queue, a recovery run) is decoded from the model's mean.
     const auto other = test::librivoxRecording("0930");
     const AppleSpeechProvider engine(english, recognizer);
     const QByteArray pcm(reinterpret_cast<const char*>(other.data()), qsizetype(other.size() * 2));

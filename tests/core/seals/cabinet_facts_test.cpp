@@ -6,6 +6,8 @@
 #include "core/seals/cabinet_facts.h"
 #include "core/seals/speak.h"
 #include "core/store/dictation_record.h"
+#include "core/store/dictation_store.h"
+#include "fakes/history_generator.h"
 #include "support/test_support.h"
 
 #include <QLocale>
@@ -161,6 +163,29 @@ TEST_F(EnglishLocale, ComputeBooksCurveAndPace)
     const CabinetFacts week = CabinetFacts::compute({said(at(8), words(70))}, {}, at(10), utc);
     EXPECT_EQ(week.pacePerDay, 10.0);
     EXPECT_FALSE(CabinetFacts::compute({said(at(1), words(70))}, {}, at(10), utc).pacePerDay);
+}
+
+// The cabinet and the celebrations read only what the facts look at: the same facts as
+// from the whole records, a limit counting the records without an inserted text too.
+TEST_F(EnglishLocale, TheLeanReadGivesTheFactsOfTheWholeRecords)
+{
+    DictationStore store;
+    test::HistoryOptions options;
+    options.end = at(28);
+    options.days = 60;
+    options.emptyShare = 0.1;
+    for (const DictationRecord& record : test::generateHistory(options))
+        store.insert(record);
+    for (const int limit : {50000, 300}) {
+        const QList<DictationRecord> whole = store.recent(limit);
+        const QList<BadgeState> states = Badges::evaluate(whole, at(28, 12), utc);
+        const CabinetFacts facts = CabinetFacts::compute(whole, states, at(28, 12), utc);
+        ASSERT_FALSE(facts.receipts.isEmpty()) << limit;
+        ASSERT_FALSE(facts.books.isEmpty()) << limit;
+        const QList<DictationRecord> lean = CabinetFacts::read(store, limit);
+        EXPECT_LT(lean.size(), whole.size()) << limit;
+        EXPECT_EQ(CabinetFacts::compute(lean, states, at(28, 12), utc), facts) << limit;
+    }
 }
 
 TEST_F(EnglishLocale, SealReceiptsAndNotes)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -19,6 +20,7 @@
 #include "ui/time/time_source.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
+#include "ui/view/local_state.h"
 #include "ui/view/view.h"
 #include "ui/render/fast_paths.h"
 
@@ -840,4 +842,89 @@ TEST(PartialRepaint, ShapesCompareByWhatTheyAreMadeFrom)
     };
     for (const auto& c : cases)
         EXPECT_EQ(same(c.a, c.b), c.same) << c.name;
+}
+
+// A repaint of a small region looks only into the subtrees that reach it: of a grid of tiles
+// that count their draws, only those the region meets are drawn, and the picture is a whole
+// paint's. Then through a host, a hover that spreads a shadow far past where its scope lay
+// (laid out alone) repaints the rows it reaches and nothing further down, and undoing it
+// clears all the shadow had reached.
+TEST(PartialRepaint, ARepaintInPartDrawsOnlyTheSubtreesThatReachItsRegion)
+{
+    FastPathScope partial(FastPath::partialRepaint, true);
+    // The damage check paints each frame whole as well, which draws every tile; the test
+    // compares with a whole paint itself.
+    const DamageCheck checked = damageCheck();
+    setDamageCheck({});
+    const auto restore = qScopeGuard([checked] { setDamageCheck(checked); });
+    constexpr int kSide = 12;
+    constexpr double kTile = 30;
+    std::vector<int> draws(kSide * kSide, 0);
+    const auto grid = [&] {
+        std::vector<View> rows;
+        for (int r = 0; r < kSide; ++r) {
+            std::vector<View> tiles;
+            for (int c = 0; c < kSide; ++c) {
+                const int i = r * kSide + c;
+                tiles.push_back(Canvas(CanvasInputs(i), CanvasBounds{.reach = 0, .exactInPart = true}, [&draws, i](GraphicsContext& g, QSizeF size) {
+                                    ++draws[size_t(i)];
+                                    g.painter().fillRect(QRectF(QPointF(), size), QColor::fromHsv(i * 37 % 360, 150, 210));
+                                }).frame(kTile, kTile));
+            }
+            rows.push_back(HStack(VAlign::Top, 0, std::move(tiles)));
+        }
+        return VStack(HAlign::Leading, 0, std::move(rows));
+    };
+    const auto tileAt = [&](int i) { return QRectF((i % kSide) * kTile, (i / kSide) * kTile, kTile, kTile); };
+
+    Runtime runtime;
+    const Placed placed = layoutRoot(grid(), QRectF(0, 0, kSide * kTile, kSide * kTile), runtime, Environment{});
+    QImage whole = makeSurface(QSize(int(kSide * kTile), int(kSide * kTile)));
+    paintTree(whole, placed, 1, runtime, Qt::transparent);
+    const QRect region(5 * int(kTile) + 10, 5 * int(kTile) + 10, 10, 10);
+    QImage spoiled = whole.copy();
+    {
+        QPainter p(&spoiled);
+        p.fillRect(region, Qt::magenta);
+    }
+    std::fill(draws.begin(), draws.end(), 0);
+    damage::repaint(spoiled, QRegion(region), placed, 1, runtime, Qt::transparent);
+    EXPECT_EQ(spoiled, whole);
+    for (int i = 0; i < kSide * kSide; ++i)
+        EXPECT_EQ(draws[size_t(i)], i == 5 * kSide + 5 ? 1 : 0) << "tile " << i;
+
+    int builds = 0;
+    ViewHost host([&] {
+        ++builds;
+        const View swatch = WithLocalState<bool>(false, [](Binding<bool> lit) {
+            return Shape::roundedRect(4)
+                .fill(lit() ? Color::rgb(240, 200, 60) : Color::rgb(60, 60, 70))
+                .shadow(Color::black(0.6), lit() ? 20 : 2, 0, lit() ? 60 : 1)
+                .frame(20, 20)
+                .onHover([lit](bool in) { lit.set(in); });
+        });
+        return grid().overlay(swatch.id(u"swatch"_qs).padding(5), Alignment::topLeading());
+    });
+    host.resize(int(kSide * kTile), int(kSide * kTile));
+    host.renderNow();
+    const int wholeBuilds = builds;
+    for (const bool in : {true, false}) {
+        std::fill(draws.begin(), draws.end(), 0);
+        if (in)
+            host.pointerMove(QPointF(15, 15));
+        else
+            host.pointerLeave();
+        host.renderNow();
+        EXPECT_EQ(builds, wholeBuilds) << "the hover laid out more than its own view";
+        const std::vector<int> drawn = draws; // before the whole paint below draws every tile
+        EXPECT_EQ(host.image(), wholePaint(host)) << "hovered " << in;
+        // The lit shadow reaches about 5 + 20 + 60 + 2 * 20 points down.
+        for (int i = 0; i < kSide * kSide; ++i) {
+            if (tileAt(i).top() > 200) {
+                EXPECT_EQ(drawn[size_t(i)], 0) << "tile " << i << " hovered " << in;
+            } else if (tileAt(i).bottom() < 100) {
+                EXPECT_EQ(drawn[size_t(i)], 1) << "tile " << i << " hovered " << in;
+            }
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "core/settings/defaults_store.h"
 #include "core/store/dictation_store.h"
 #include "ui/access/accessibility.h"
+#include "ui/draw/blur_cache.h"
+#include "ui/draw/image_cache.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <cstdio>
@@ -467,8 +470,8 @@ int runSwitchBench(const QStringList&)
     });
     qApp->installEventFilter(&flushes);
 
-    std::vector<Row> rows;
-    const auto visit = [&](MainSection s, int r, bool away) {
+    // One switch, timed; `settled` gets the texts of the page at rest.
+    const auto timeSwitch = [&](MainSection s, QStringList& settled) {
         passes.clear();
         shown.clear();
         ownCpu = 0;
@@ -485,24 +488,59 @@ int runSwitchBench(const QStringList&)
         figures.processMs = (processCpuSeconds() - process0 - ownCpu) * 1000;
         // The page at rest: what it shows once its loads and entrances are over.
         runFor(900);
-        const QStringList settled = textsOf(host.placed());
+        settled = textsOf(host.placed());
         figures.dataFrameMs = dataFrameMs(shown, settled, t0, &figures.firstFrameMs);
-        rows.push_back({s, r, figures, away});
-        print(switchLine(rows.back()));
+        return figures;
     };
+    // The window's picture once two taken 200 ms apart agree (an entrance may still play), 3 s at most.
+    const auto restingPicture = [&window] {
+        QImage picture = window.grab().toImage();
+        for (int wait = 0; wait < 15; ++wait) {
+            runFor(200);
+            QImage next = window.grab().toImage();
+            const bool still = next == picture;
+            picture = std::move(next);
+            if (still)
+                break;
+        }
+        return picture;
+    };
+    std::vector<Row> rows;
+    std::map<MainSection, std::pair<QStringList, QImage>> atRest; // each page's last round
+    const bool awayAsked = qEnvironmentVariableIsSet("TOVIK_BENCH_AWAY");
     for (int r = 0; r < roundCount; ++r)
-        for (const MainSection s : sections)
-            visit(s, r, false);
-    // The revisits after a rest on one page, long enough for the window to let go of what
-    // the pages left behind.
+        for (const MainSection s : sections) {
+            QStringList settled;
+            rows.push_back({s, r, timeSwitch(s, settled), false});
+            print(switchLine(rows.back()));
+            if (r == roundCount - 1 && awayAsked)
+                atRest[s] = {settled, restingPicture()};
+        }
+    // TOVIK_BENCH_AWAY=<seconds>: a rest that long on one page, long enough for the window to let
+    // go of what the pages left behind, then each other page once; whether it comes back as it
+    // was at rest in the last round (its texts and its picture), and what coming back costs.
     if (const double away = env("TOVIK_BENCH_AWAY").value_or(QString()).toDouble(); away > 0 && !sections.empty()) {
         if (std::all_of(sections.cbegin(), sections.cend(), [&](MainSection s) { return s == model.section(); }))
             model.setSection(model.section() == MainSection::home ? MainSection::history : MainSection::home);
         runFor(int(away * 1000));
         const MainSection rest = model.section();
-        for (const MainSection s : sections)
-            if (s != rest && std::none_of(rows.cbegin(), rows.cend(), [s](const Row& row) { return row.away && row.section == s; }))
-                visit(s, 0, true);
+        for (const MainSection s : sections) {
+            if (s == rest || std::any_of(rows.cbegin(), rows.cend(), [s](const Row& row) { return row.away && row.section == s; }))
+                continue;
+            QStringList settled;
+            const ui::blur_cache::Stats blurs0 = ui::blur_cache::stats();
+            rows.push_back({s, 0, timeSwitch(s, settled), true});
+            const ui::blur_cache::Stats blurs = ui::blur_cache::stats();
+            print(switchLine(rows.back()));
+            const auto kept = atRest.find(s);
+            const char* texts = kept == atRest.end() ? "-" : kept->second.first == settled ? "same" : "DIFFERENT";
+            const QImage picture = restingPicture();
+            const char* same = kept == atRest.end() ? "-" : kept->second.second == picture ? "same" : "DIFFERENT";
+            print(QString::asprintf("%-12s after %g s away: texts %s, picture %s, blurs made %lld (%.1f MB kept), "
+                                    "images kept %.1f MB",
+                                    qPrintable(title(s)), away, texts, same, qlonglong(blurs.misses - blurs0.misses),
+                                    double(blurs.bytes) / (1 << 20), double(ui::ImageCache::allBytes()) / (1 << 20)));
+        }
     }
     pageId.clear();
     qApp->removeEventFilter(&flushes);
