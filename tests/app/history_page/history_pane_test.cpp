@@ -10,6 +10,7 @@
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 #include "ui/host/window_shape.h"
+#include "ui/render/fast_paths.h"
 
 #include "support/test_support.h"
 
@@ -121,6 +122,9 @@ TEST_F(Pane, AnEmptySearchSaysWhatWasSearched)
 // answer show without building the page again.
 TEST_F(Pane, ATypedSearchAndItsAnswerRedrawInPlace)
 {
+    // Laying out a changed view alone is the partial repaint's work: with it off every frame
+    // builds the whole root.
+    const FastPathScope inPlace(FastPath::partialRepaint, true);
     int builds = 0;
     int edits = 0;
     host = std::make_unique<ViewHost>([this, &builds] {

@@ -13,6 +13,7 @@
 #include "app/insights_page/word_peak_cards.h"
 #include "app/insights_page/words_line_card.h"
 #include "ui/host/view_host.h"
+#include "ui/render/fast_paths.h"
 #include "ui/render/offscreen.h"
 #include "ui/view/popup.h"
 
@@ -154,6 +155,8 @@ TEST_F(InsightsCards, StreakTitlesLevelsAndMonths)
 
 TEST_F(InsightsCards, StreakDaysShowTheirOwnTipOneAtATimeWithoutRebuildingTheCalendar)
 {
+    // A hovered day lays out its own cell alone only where partial repaints are on.
+    const ui::FastPathScope inPlace(ui::FastPath::partialRepaint, true);
     StreakCalendar::Days days;
     const QDateTime start = calendar.startOfWeek(at(2026, 3, 1));
     for (int i = 0; i < 14; ++i)

@@ -7,6 +7,7 @@
 #include "ui/draw/blur_cache.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/render/fast_paths.h"
 #include "ui/text/font.h"
 #include "ui/text/large_glyphs.h"
 #include "ui/text/text_view.h"
@@ -126,6 +127,8 @@ TEST_F(HiddenPanel, AWindowStillShowingKeepsTheDrawingCaches)
 
 TEST_F(HiddenPanel, AHeadlinesGlyphImagesGoWithTheDrawingCaches)
 {
+    // What is released here is what the large glyphs keep, so they are drawn that way.
+    const ui::FastPathScope kept(ui::FastPath::largeGlyphs, true);
     auto headline = makeCardPanel([] { return ui::Text(QStringLiteral("Tovik")).font(ui::Font::system(120)).padding(10); });
     headline->setGeometry(100, 100, 520, 200);
     headline->show();
