@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace tovik::test {
 namespace {
@@ -228,6 +230,87 @@ TEST(HistoryModelTest, ClearingASearchKeepsAnOlderSelection)
     model.setSearch(QStringLiteral("ab"));
     ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 6001; }));
     EXPECT_EQ(model.selection(), itemID(model.items().first()));
+}
+
+// A read that, once it has handed on its first page, waits while the gate is shut: the store
+// is slow past its first rows.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;
+    void set(bool to)
+    {
+        const std::lock_guard lock(mutex);
+        open = to;
+        changed.notify_all();
+    }
+    ~Gate() { set(true); }
+    HistoryModel::Reader reader(std::shared_ptr<DictationStore> store)
+    {
+        return [this, store](const QString& search, const std::function<void(QList<HistoryItem>)>& firstRows) {
+            return HistoryModel::read(*store, search, [&](QList<HistoryItem> rows) {
+                firstRows(std::move(rows));
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return open; });
+            });
+        };
+    }
+};
+
+// Coming back after the rows were let go of lists the first page with its count line and the
+// selected entry while the rest is still read, then the same rows, order and selection as
+// before; counts kept for other filters, or from before a change, are not shown.
+TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
+{
+    auto store = history();
+    Gate gate;
+    HistoryModel model(store);
+    model.setReader(gate.reader(store));
+    model.reload();
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
+    const QList<HistoryItem> before = model.items();
+    const HistoryItemID chosen = itemID(before[3]);
+    model.setSelection(chosen);
+    ASSERT_TRUE(until([&] { return model.selected().has_value(); }));
+    const HistoryModel::Counts counts{9000, 1};
+    ASSERT_EQ(model.counts(), counts);
+
+    model.forget();
+    EXPECT_TRUE(model.items().isEmpty());
+    EXPECT_FALSE(model.complete()); // no "empty" verdict before the read answers
+    gate.set(false);
+    model.reload();
+    ASSERT_TRUE(until([&] { return !model.items().isEmpty() && model.selected().has_value(); }));
+    EXPECT_FALSE(model.complete());
+    EXPECT_EQ(model.counts(), counts);
+    EXPECT_EQ(model.selection(), chosen);
+    EXPECT_EQ(itemID(*model.selected()), chosen);
+    ASSERT_LT(model.items().size(), before.size());
+    for (qsizetype i = 0; i < model.items().size(); ++i)
+        ASSERT_EQ(itemID(model.items()[i]), itemID(before[i])) << i;
+    model.setRange(HistoryRange::today); // counted under other filters
+    EXPECT_FALSE(model.counts());
+    model.setRange(HistoryRange::all);
+    EXPECT_EQ(model.counts(), counts);
+
+    gate.set(true);
+    ASSERT_TRUE(until([&] { return model.complete(); }));
+    ASSERT_EQ(model.items().size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        ASSERT_EQ(itemID(model.items()[i]), itemID(before[i])) << i;
+    EXPECT_EQ(model.selection(), chosen);
+    EXPECT_EQ(model.counts(), counts);
+
+    // Forgetting again, as a change to the history while away does: the count waits.
+    model.forget();
+    model.forget();
+    gate.set(false);
+    model.reload();
+    ASSERT_TRUE(until([&] { return !model.items().isEmpty(); }));
+    EXPECT_FALSE(model.counts());
+    gate.set(true);
+    ASSERT_TRUE(until([&] { return model.complete(); }));
+    EXPECT_EQ(model.counts(), counts);
 }
 
 } // namespace

@@ -82,13 +82,16 @@ TEST_F(MainModelActionsTest, TheHistoryRowsGoAWhileAfterThePageIsLeftAndComeBack
     advance(25);
     EXPECT_TRUE(m.history().items().isEmpty());
     EXPECT_TRUE(m.history().listing()->rows.empty());
+    EXPECT_EQ(m.history().counts(), (HistoryModel::Counts{2, 0})); // for the return's first frame
     insert(dictation(0, 5));
     AppNotifications::shared().post(AppNotifications::dictationSaved);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m.history().forgotten());
+    EXPECT_FALSE(m.history().counts()); // they counted the history before the change
 
     m.setSection(MainSection::history);
     EXPECT_TRUE(waitUntil([&] { return m.history().items().size() == 3; }));
+    EXPECT_EQ(m.history().counts(), (HistoryModel::Counts{3, 0}));
 }
 
 TEST_F(MainModelActionsTest, CopyPutsPlainTextOnTheClipboardEvenWhenEmpty)
