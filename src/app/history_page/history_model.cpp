@@ -280,16 +280,20 @@ HistoryModel::Prepared HistoryModel::prepare(QList<HistoryItem> items, const Fil
 
 void HistoryModel::forget()
 {
-    // Two numbers kept for the return, so that its first page comes with the whole count
-    // line: only those of a whole answer listed for the filters of now.
+    // What the return's first frame shows while the rest is read, small enough to keep: the
+    // first page of a whole answer listed for the filters of now, its counts, and the
+    // selected entry. The rows shown since (a kept page) are not a whole answer: none stays.
     const QDateTime at = now();
+    auto kept = std::make_shared<QList<HistoryItem>>();
     if (m_complete && m_listing && m_listing->first == listingKey(at)) {
         ListingKey key = listingKey(at);
         key.items = nullptr;
         const HistoryListing& listed = *m_listing->second;
         m_keptCounts = KeptCounts{m_shownSearch, key, {listed.visible.size() - listed.commands, listed.commands}};
+        *kept = m_items->first(std::min(m_items->size(), qsizetype(firstPageRows)));
     } else {
         m_keptCounts.reset();
+        m_detail.reset();
     }
     ++m_generation;
     ++m_detailGeneration;
@@ -297,10 +301,9 @@ void HistoryModel::forget()
         m_read.cancel();
     if (m_detailRead.isValid())
         m_detailRead.cancel();
-    m_items = std::make_shared<const QList<HistoryItem>>();
+    m_items = std::move(kept);
     m_listing.reset();
     m_appCounts.reset();
-    m_detail.reset();
     // No verdict on the empty list until the next read answers: the page shows no "empty" text.
     m_complete = false;
     m_forgotten = true;
@@ -387,8 +390,8 @@ void HistoryModel::reload()
             // A newer read has started.
         }
     });
-    // The selection's entry went with the rows: it is read beside the first page, not
-    // once the whole answer has come.
+    // The selection's entry, unless it stayed, is read beside the first page, not once the
+    // whole answer has come.
     if (returning)
         readSelected();
 }

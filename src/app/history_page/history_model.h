@@ -55,8 +55,8 @@ public:
         qsizetype commands = 0;
         bool operator==(const Counts&) const = default;
     };
-    // What the count line says: the whole answer's counts; on the return after forget(), while
-    // the rest is read, those it had before, for the same search, filters and day; else none.
+    // What the count line says: the whole answer's counts; after forget(), until the return's
+    // whole answer, those it had before, for the same search, filters and day; else none.
     std::optional<Counts> counts() const;
 
     const std::optional<QString>& app() const { return m_app; }
@@ -84,8 +84,9 @@ public:
     void keepSelectionVisible();
     // Lets go of the entries read and all worked out from them (the page was left a while
     // ago): a read under way is cancelled, and the next reload() reads them again, the first
-    // page before the rest, with the selection's entry. The counts of a whole answer shown
-    // are kept for that return; forgetting again (the history changed meanwhile) drops them.
+    // page before the rest. Of a whole answer shown, its first page (a screenful and more),
+    // its counts and the selected entry stay for that return, as a first page (complete()
+    // false); forgetting again (the history changed meanwhile) lets go of them too.
     void forget();
     // Whether the entries were let go of since the last reload().
     bool forgotten() const { return m_forgotten; }

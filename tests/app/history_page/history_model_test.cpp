@@ -257,9 +257,10 @@ struct Gate {
     }
 };
 
-// Coming back after the rows were let go of lists the first page with its count line and the
+// Coming back after the rows were let go of lists a first page with its count line and the
 // selected entry while the rest is still read, then the same rows, order and selection as
-// before; counts kept for other filters, or from before a change, are not shown.
+// before: from what stayed of a whole answer, or, when nothing could stay (the history
+// changed meanwhile), from the read's first page. Counts for other filters are not shown.
 TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
 {
     auto store = history();
@@ -274,43 +275,44 @@ TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
     ASSERT_TRUE(until([&] { return model.selected().has_value(); }));
     const HistoryModel::Counts counts{9000, 1};
     ASSERT_EQ(model.counts(), counts);
+    const auto startsAsBefore = [&] {
+        for (qsizetype i = 0; i < model.items().size(); ++i)
+            if (itemID(model.items()[i]) != itemID(before[i]))
+                return false;
+        return !model.items().isEmpty();
+    };
+    int listed = 0;
+    QObject::connect(&model, &HistoryModel::listed, [&] { ++listed; });
 
-    model.forget();
-    EXPECT_TRUE(model.items().isEmpty());
-    EXPECT_FALSE(model.complete()); // no "empty" verdict before the read answers
-    gate.set(false);
-    model.reload();
-    ASSERT_TRUE(until([&] { return !model.items().isEmpty() && model.selected().has_value(); }));
-    EXPECT_FALSE(model.complete());
-    EXPECT_EQ(model.counts(), counts);
-    EXPECT_EQ(model.selection(), chosen);
-    EXPECT_EQ(itemID(*model.selected()), chosen);
-    ASSERT_LT(model.items().size(), before.size());
-    for (qsizetype i = 0; i < model.items().size(); ++i)
-        ASSERT_EQ(itemID(model.items()[i]), itemID(before[i])) << i;
-    model.setRange(HistoryRange::today); // counted under other filters
-    EXPECT_FALSE(model.counts());
-    model.setRange(HistoryRange::all);
-    EXPECT_EQ(model.counts(), counts);
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile);
+        model.forget();
+        if (changedMeanwhile)
+            model.forget();
+        EXPECT_FALSE(model.complete()); // no "empty" verdict before the read answers
+        EXPECT_EQ(model.items().isEmpty(), changedMeanwhile);
+        EXPECT_LT(model.items().size(), 100);
+        gate.set(false);
+        listed = 0;
+        model.reload();
+        ASSERT_TRUE(until([&] { return listed > 0 && !model.items().isEmpty() && model.selected().has_value(); }));
+        EXPECT_FALSE(model.complete());
+        EXPECT_TRUE(startsAsBefore());
+        EXPECT_LT(model.items().size(), before.size());
+        EXPECT_EQ(model.selection(), chosen);
+        EXPECT_EQ(itemID(*model.selected()), chosen);
+        EXPECT_EQ(model.counts(), changedMeanwhile ? std::nullopt : std::optional(counts));
+        model.setRange(HistoryRange::today); // counted under other filters
+        EXPECT_FALSE(model.counts());
+        model.setRange(HistoryRange::all);
 
-    gate.set(true);
-    ASSERT_TRUE(until([&] { return model.complete(); }));
-    ASSERT_EQ(model.items().size(), before.size());
-    for (qsizetype i = 0; i < before.size(); ++i)
-        ASSERT_EQ(itemID(model.items()[i]), itemID(before[i])) << i;
-    EXPECT_EQ(model.selection(), chosen);
-    EXPECT_EQ(model.counts(), counts);
-
-    // Forgetting again, as a change to the history while away does: the count waits.
-    model.forget();
-    model.forget();
-    gate.set(false);
-    model.reload();
-    ASSERT_TRUE(until([&] { return !model.items().isEmpty(); }));
-    EXPECT_FALSE(model.counts());
-    gate.set(true);
-    ASSERT_TRUE(until([&] { return model.complete(); }));
-    EXPECT_EQ(model.counts(), counts);
+        gate.set(true);
+        ASSERT_TRUE(until([&] { return model.complete(); }));
+        ASSERT_EQ(model.items().size(), before.size());
+        EXPECT_TRUE(startsAsBefore());
+        EXPECT_EQ(model.selection(), chosen);
+        EXPECT_EQ(model.counts(), counts);
+    }
 }
 
 } // namespace
