@@ -373,7 +373,10 @@ void HistoryModel::reload()
             });
         });
     };
-    m_read = Task<void>::run([reader = m_reader, search = m_search, post] {
+    // A first page that stayed for this search is the read's first page already: reading
+    // and showing it again would only hold up the return's first frame.
+    const bool pageKept = returning && m_keptCounts && m_keptCounts->search == m_search;
+    m_read = Task<void>::run([reader = m_reader, search = m_search, post, pageKept] {
         try {
             const auto first = [&post](QList<HistoryItem> rows) {
                 // On one core the rest of the read would take turns with showing the first
@@ -383,7 +386,7 @@ void HistoryModel::reload()
                 std::unique_lock lock(taken->mutex);
                 taken->changed.wait_for(lock, std::chrono::milliseconds(100), [&taken] { return taken->taken; });
             };
-            QList<HistoryItem> whole = reader(search, first);
+            QList<HistoryItem> whole = pageKept ? reader(search, {}) : reader(search, first);
             this_task::checkCancellation();
             post(std::move(whole), true);
         } catch (const Cancelled&) {

@@ -248,10 +248,17 @@ struct Gate {
     HistoryModel::Reader reader(std::shared_ptr<DictationStore> store)
     {
         return [this, store](const QString& search, const std::function<void(QList<HistoryItem>)>& firstRows) {
-            return HistoryModel::read(*store, search, [&](QList<HistoryItem> rows) {
-                firstRows(std::move(rows));
+            const auto wait = [this] {
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [this] { return open; });
+            };
+            if (!firstRows) {
+                wait();
+                return HistoryModel::read(*store, search);
+            }
+            return HistoryModel::read(*store, search, [&](QList<HistoryItem> rows) {
+                firstRows(std::move(rows));
+                wait();
             });
         };
     }
@@ -281,8 +288,6 @@ TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
                 return false;
         return !model.items().isEmpty();
     };
-    int listed = 0;
-    QObject::connect(&model, &HistoryModel::listed, [&] { ++listed; });
 
     for (const bool changedMeanwhile : {false, true}) {
         SCOPED_TRACE(changedMeanwhile);
@@ -293,9 +298,8 @@ TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
         EXPECT_EQ(model.items().isEmpty(), changedMeanwhile);
         EXPECT_LT(model.items().size(), 100);
         gate.set(false);
-        listed = 0;
         model.reload();
-        ASSERT_TRUE(until([&] { return listed > 0 && !model.items().isEmpty() && model.selected().has_value(); }));
+        ASSERT_TRUE(until([&] { return !model.items().isEmpty() && model.selected().has_value(); }));
         EXPECT_FALSE(model.complete());
         EXPECT_TRUE(startsAsBefore());
         EXPECT_LT(model.items().size(), before.size());
