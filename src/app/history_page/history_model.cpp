@@ -378,14 +378,28 @@ void HistoryModel::reload()
     const bool pageKept = returning && m_keptCounts && m_keptCounts->search == m_search;
     m_read = Task<void>::run([reader = m_reader, search = m_search, post, pageKept] {
         try {
-            const auto first = [&post](QList<HistoryItem> rows) {
-                // On one core the rest of the read would take turns with showing the first
-                // page: it waits (a little at most) until the page is shown.
-                auto taken = std::make_shared<Taken>();
-                post(std::move(rows), false, taken);
+            // On one core the rest of the read would take turns with showing the first page:
+            // it waits (a little at most) until the page is shown.
+            const auto waitShown = [](const std::shared_ptr<Taken>& taken) {
                 std::unique_lock lock(taken->mutex);
                 taken->changed.wait_for(lock, std::chrono::milliseconds(100), [&taken] { return taken->taken; });
             };
+            const auto first = [&post, &waitShown](QList<HistoryItem> rows) {
+                auto taken = std::make_shared<Taken>();
+                post(std::move(rows), false, taken);
+                waitShown(taken);
+            };
+            if (pageKept) {
+                auto taken = std::make_shared<Taken>();
+                MainThread::post([taken] {
+                    afterQueuedWork([taken] {
+                        const std::lock_guard lock(taken->mutex);
+                        taken->taken = true;
+                        taken->changed.notify_all();
+                    });
+                });
+                waitShown(taken);
+            }
             QList<HistoryItem> whole = pageKept ? reader(search, {}) : reader(search, first);
             this_task::checkCancellation();
             post(std::move(whole), true);
