@@ -158,6 +158,9 @@ HistoryModel::HistoryModel(std::shared_ptr<DictationStore> store, bool synchrono
     : m_store(std::move(store))
     , m_synchronous(synchronous)
 {
+    m_reader = [store = m_store](const QString& search, const std::function<void(QList<HistoryItem>)>& firstRows) {
+        return read(*store, search, firstRows);
+    };
 }
 
 HistoryModel::~HistoryModel()
@@ -277,21 +280,57 @@ HistoryModel::Prepared HistoryModel::prepare(QList<HistoryItem> items, const Fil
 
 void HistoryModel::forget()
 {
+    // What the return's first frame shows while the rest is read, small enough to keep: the
+    // first page of a whole answer listed for the filters of now, its counts, and the
+    // selected entry. The rows shown since (a kept page) are not a whole answer: none stays.
+    const QDateTime at = now();
+    auto kept = std::make_shared<QList<HistoryItem>>();
+    if (m_complete && m_listing && m_listing->first == listingKey(at)) {
+        ListingKey key = listingKey(at);
+        key.items = nullptr;
+        const HistoryListing& listed = *m_listing->second;
+        m_keptCounts = KeptCounts{m_shownSearch, key, {listed.visible.size() - listed.commands, listed.commands}};
+        *kept = m_items->first(std::min(m_items->size(), qsizetype(firstPageRows)));
+    } else {
+        m_keptCounts.reset();
+        m_detail.reset();
+    }
     ++m_generation;
     ++m_detailGeneration;
     if (m_read.isValid())
         m_read.cancel();
     if (m_detailRead.isValid())
         m_detailRead.cancel();
-    m_items = std::make_shared<const QList<HistoryItem>>();
+    m_items = std::move(kept);
     m_listing.reset();
     m_appCounts.reset();
-    m_detail.reset();
+    // No verdict on the empty list until the next read answers: the page shows no "empty" text.
+    m_complete = false;
     m_forgotten = true;
+}
+
+std::optional<HistoryModel::Counts> HistoryModel::counts() const
+{
+    if (m_complete) {
+        const std::shared_ptr<const HistoryListing> listed = listing();
+        return Counts{listed->visible.size() - listed->commands, listed->commands};
+    }
+    if (!m_keptCounts || m_keptCounts->search != m_search)
+        return std::nullopt;
+    ListingKey key = listingKey(now());
+    key.items = nullptr;
+    if (!(m_keptCounts->key == key))
+        return std::nullopt;
+    return m_keptCounts->counts;
 }
 
 void HistoryModel::reload()
 {
+    // The counts forget() kept hold for the read of the return alone: any later one may
+    // follow a change to the history.
+    const bool returning = m_forgotten;
+    if (!returning)
+        m_keptCounts.reset();
     m_forgotten = false;
     const quint64 generation = ++m_generation;
     if (m_read.isValid())
@@ -302,7 +341,7 @@ void HistoryModel::reload()
     // thread then only shows it (a filter changed meanwhile lists again there).
     const Filters filters{m_app, m_range, now()};
     if (m_synchronous) {
-        Prepared prepared = prepare(read(*m_store, m_search), filters, true);
+        Prepared prepared = prepare(m_reader(m_search, {}), filters, true);
         prepared.search = m_search;
         publish(std::move(prepared), generation);
         return;
@@ -334,23 +373,44 @@ void HistoryModel::reload()
             });
         });
     };
-    m_read = Task<void>::run([store = m_store, search = m_search, post] {
+    // A first page that stayed for this search is the read's first page already: reading
+    // and showing it again would only hold up the return's first frame.
+    const bool pageKept = returning && m_keptCounts && m_keptCounts->search == m_search;
+    m_read = Task<void>::run([reader = m_reader, search = m_search, post, pageKept] {
         try {
-            const auto first = [&post](QList<HistoryItem> rows) {
-                // On one core the rest of the read would take turns with showing the first
-                // page: it waits (a little at most) until the page is shown.
-                auto taken = std::make_shared<Taken>();
-                post(std::move(rows), false, taken);
+            // On one core the rest of the read would take turns with showing the first page:
+            // it waits (a little at most) until the page is shown.
+            const auto waitShown = [](const std::shared_ptr<Taken>& taken) {
                 std::unique_lock lock(taken->mutex);
                 taken->changed.wait_for(lock, std::chrono::milliseconds(100), [&taken] { return taken->taken; });
             };
-            QList<HistoryItem> whole = read(*store, search, first);
+            const auto first = [&post, &waitShown](QList<HistoryItem> rows) {
+                auto taken = std::make_shared<Taken>();
+                post(std::move(rows), false, taken);
+                waitShown(taken);
+            };
+            if (pageKept) {
+                auto taken = std::make_shared<Taken>();
+                MainThread::post([taken] {
+                    afterQueuedWork([taken] {
+                        const std::lock_guard lock(taken->mutex);
+                        taken->taken = true;
+                        taken->changed.notify_all();
+                    });
+                });
+                waitShown(taken);
+            }
+            QList<HistoryItem> whole = pageKept ? reader(search, {}) : reader(search, first);
             this_task::checkCancellation();
             post(std::move(whole), true);
         } catch (const Cancelled&) {
             // A newer read has started.
         }
     });
+    // The selection's entry, unless it stayed, is read beside the first page, not once the
+    // whole answer has come.
+    if (returning)
+        readSelected();
 }
 
 void HistoryModel::publish(Prepared prepared, quint64 generation)
@@ -363,6 +423,8 @@ void HistoryModel::publish(Prepared prepared, quint64 generation)
         return;
     m_publishedGeneration = generation;
     m_complete = prepared.complete;
+    if (m_complete)
+        m_keptCounts.reset();
     m_shownSearch = std::move(prepared.search);
     m_items = std::move(prepared.items);
     // The listing holds while the filters and the day are those it was made for.

@@ -47,8 +47,17 @@ public:
     // The search items() were read for: what their rows highlight until the newer read's
     // rows replace them.
     const QString& shownSearch() const { return m_shownSearch; }
-    // Whether items() is the whole answer of its read (the count line waits for it).
+    // Whether items() is the whole answer of its read.
     bool complete() const { return m_complete; }
+    // The visible entries of the whole answer, by kind.
+    struct Counts {
+        qsizetype dictations = 0;
+        qsizetype commands = 0;
+        bool operator==(const Counts&) const = default;
+    };
+    // What the count line says: the whole answer's counts; after forget(), until the return's
+    // whole answer, those it had before, for the same search, filters and day; else none.
+    std::optional<Counts> counts() const;
 
     const std::optional<QString>& app() const { return m_app; }
     void setApp(const std::optional<QString>& app);
@@ -74,10 +83,18 @@ public:
     // Selects the newest visible entry unless the selection is visible.
     void keepSelectionVisible();
     // Lets go of the entries read and all worked out from them (the page was left a while
-    // ago): a read under way is cancelled, and the next reload() reads them again.
+    // ago): a read under way is cancelled, and the next reload() reads them again, the first
+    // page before the rest. Of a whole answer shown, its first page (a screenful and more),
+    // its counts and the selected entry stay for that return, as a first page (complete()
+    // false); forgetting again (the history changed meanwhile) lets go of them too.
     void forget();
     // Whether the entries were let go of since the last reload().
     bool forgotten() const { return m_forgotten; }
+
+    // The read behind reload(); tests put a slower one in its place.
+    using Reader = std::function<QList<HistoryItem>(const QString& search,
+                                                    const std::function<void(QList<HistoryItem>)>& firstRows)>;
+    void setReader(Reader reader) { m_reader = std::move(reader); }
 
     // The read behind reload(), away from the main thread: up to 50,000 dictations with an
     // inserted text and 5,000 commands with an instruction, newest first, with only the
@@ -123,6 +140,7 @@ private:
     void readSelected(bool again = false);
 
     std::shared_ptr<DictationStore> m_store;
+    Reader m_reader;
     bool m_synchronous;
     QString m_search;
     QString m_shownSearch;
@@ -152,6 +170,13 @@ private:
     mutable std::optional<std::pair<ListingKey, std::shared_ptr<const HistoryListing>>> m_listing;
     mutable std::optional<std::pair<ListingKey, QList<AppCount>>> m_appCounts;
     ListingKey listingKey(const QDateTime& now) const;
+    // The counts forget() kept, with the search and filters they were counted under.
+    struct KeptCounts {
+        QString search;
+        ListingKey key; // without the entries
+        Counts counts;
+    };
+    std::optional<KeptCounts> m_keptCounts;
 };
 
 } // namespace tovik

@@ -69,12 +69,13 @@ std::vector<HoverMenuItem> rangeItems(HistoryModel& model)
     return items;
 }
 
-View filterBar(HistoryModel& model, const HistoryListing& listing)
+View filterBar(HistoryModel& model)
 {
-    // The counts are of the whole answer: a first page shows none.
-    const View countLine = model.complete() ? ViewThatFits({
-        Text(HistoryTexts::count(listing, true)).lineLimit(1).fixedSize(),
-        Text(HistoryTexts::count(listing, false)).lineLimit(1),
+    // The counts are of the whole answer: a first page alone shows none.
+    const std::optional<HistoryModel::Counts> counts = model.counts();
+    const View countLine = counts ? ViewThatFits({
+        Text(HistoryTexts::count(counts->dictations, counts->commands, true)).lineLimit(1).fixedSize(),
+        Text(HistoryTexts::count(counts->dictations, counts->commands, false)).lineLimit(1),
     }, true, false) : Text(QString()).lineLimit(1);
     return HStack(VAlign::Center, 16,
                   {
@@ -219,7 +220,7 @@ View HistoryPane(const HistoryPaneSpec& spec)
                                                    .foregroundStyle(Calm::text1())
                                                    .frame({.minHeight = 34, .alignment = Alignment::leading()})
                                                    .accessibilityAddTraits(Trait::Header),
-                                               filterBar(model, *listing),
+                                               filterBar(model),
                                            })
                                         .padding(EdgeInsets{0, 56, 0, 24});
                 return VStack(HAlign::Leading, 0, {header, list(model, listing, query, spec.triggerKeyName)})

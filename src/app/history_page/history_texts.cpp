@@ -59,9 +59,9 @@ QString count(const HistoryVisible& items, bool commands, const QLocale& locale)
     return countLine(items.size() - c, c, commands, locale);
 }
 
-QString count(const HistoryListing& listing, bool commands, const QLocale& locale)
+QString count(qint64 dictations, qint64 commands, bool withCommands, const QLocale& locale)
 {
-    return countLine(listing.visible.size() - listing.commands, listing.commands, commands, locale);
+    return countLine(dictations, commands, withCommands, locale);
 }
 
 QString empty(const QString& query, bool hasItems, const QString& triggerKeyName)

@@ -18,8 +18,8 @@ QString counted(qint64 n, const QString& singular, const QString& plural, const 
 
 // The count line: the dictations, then " · " and the commands when asked and there are any.
 QString count(const HistoryVisible& items, bool commands, const QLocale& locale = QLocale());
-// The same line for a listing, whose commands are counted already.
-QString count(const HistoryListing& listing, bool commands, const QLocale& locale = QLocale());
+// The same line for entries counted already.
+QString count(qint64 dictations, qint64 commands, bool withCommands, const QLocale& locale = QLocale());
 
 // The sentence shown for an empty list: the search first, then the filters, then the
 // first-use hint naming the trigger key.

@@ -62,8 +62,12 @@ MainModel::MainModel(std::shared_ptr<DictationStore> store, Account& account, Se
     connect(&AppNotifications::shared(), &AppNotifications::posted, this, [this](const QString& name) {
         if (name == AppNotifications::dictationSaved) {
             reload();
+            // The rows let go of are read again on the return; the counts kept for it are
+            // those of the history before this change, and go.
             if (!m_pages->history.forgotten())
                 m_pages->history.reload();
+            else
+                m_pages->history.forget();
         }
     });
     connect(&m_account, &Account::changed, this, &MainModel::changed);

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace tovik::test {
 namespace {
@@ -228,6 +230,93 @@ TEST(HistoryModelTest, ClearingASearchKeepsAnOlderSelection)
     model.setSearch(QStringLiteral("ab"));
     ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 6001; }));
     EXPECT_EQ(model.selection(), itemID(model.items().first()));
+}
+
+// A read that, once it has handed on its first page, waits while the gate is shut: the store
+// is slow past its first rows.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;
+    void set(bool to)
+    {
+        const std::lock_guard lock(mutex);
+        open = to;
+        changed.notify_all();
+    }
+    ~Gate() { set(true); }
+    HistoryModel::Reader reader(std::shared_ptr<DictationStore> store)
+    {
+        return [this, store](const QString& search, const std::function<void(QList<HistoryItem>)>& firstRows) {
+            const auto wait = [this] {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return open; });
+            };
+            if (!firstRows) {
+                wait();
+                return HistoryModel::read(*store, search);
+            }
+            return HistoryModel::read(*store, search, [&](QList<HistoryItem> rows) {
+                firstRows(std::move(rows));
+                wait();
+            });
+        };
+    }
+};
+
+// Coming back after the rows were let go of lists a first page with its count line and the
+// selected entry while the rest is still read, then the same rows, order and selection as
+// before: from what stayed of a whole answer, or, when nothing could stay (the history
+// changed meanwhile), from the read's first page. Counts for other filters are not shown.
+TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
+{
+    auto store = history();
+    Gate gate;
+    HistoryModel model(store);
+    model.setReader(gate.reader(store));
+    model.reload();
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
+    const QList<HistoryItem> before = model.items();
+    const HistoryItemID chosen = itemID(before[3]);
+    model.setSelection(chosen);
+    ASSERT_TRUE(until([&] { return model.selected().has_value(); }));
+    const HistoryModel::Counts counts{9000, 1};
+    ASSERT_EQ(model.counts(), counts);
+    const auto startsAsBefore = [&] {
+        for (qsizetype i = 0; i < model.items().size(); ++i)
+            if (itemID(model.items()[i]) != itemID(before[i]))
+                return false;
+        return !model.items().isEmpty();
+    };
+
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile);
+        model.forget();
+        if (changedMeanwhile)
+            model.forget();
+        EXPECT_FALSE(model.complete()); // no "empty" verdict before the read answers
+        EXPECT_EQ(model.items().isEmpty(), changedMeanwhile);
+        EXPECT_LT(model.items().size(), 100);
+        gate.set(false);
+        model.reload();
+        ASSERT_TRUE(until([&] { return !model.items().isEmpty() && model.selected().has_value(); }));
+        EXPECT_FALSE(model.complete());
+        EXPECT_TRUE(startsAsBefore());
+        EXPECT_LT(model.items().size(), before.size());
+        EXPECT_EQ(model.selection(), chosen);
+        EXPECT_EQ(itemID(*model.selected()), chosen);
+        EXPECT_EQ(model.counts(), changedMeanwhile ? std::nullopt : std::optional(counts));
+        model.setRange(HistoryRange::today); // counted under other filters
+        EXPECT_FALSE(model.counts());
+        model.setRange(HistoryRange::all);
+
+        gate.set(true);
+        ASSERT_TRUE(until([&] { return model.complete(); }));
+        ASSERT_EQ(model.items().size(), before.size());
+        EXPECT_TRUE(startsAsBefore());
+        EXPECT_EQ(model.selection(), chosen);
+        EXPECT_EQ(model.counts(), counts);
+    }
 }
 
 } // namespace

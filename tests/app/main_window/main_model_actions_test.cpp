@@ -63,32 +63,39 @@ TEST_F(MainModelActionsTest, ALaterToastStaysForItsOwnFullDuration)
 // page is left, and come back with its next visit.
 TEST_F(MainModelActionsTest, TheHistoryRowsGoAWhileAfterThePageIsLeftAndComeBackOnTheNextVisit)
 {
-    insert(dictation(2, 3));
-    insert(dictation(1, 4));
+    for (int i = 1; i <= 60; ++i) // more than a first page
+        insert(dictation(i, 3));
     MainModel& m = makeModel();
     m.setSection(MainSection::history);
-    ASSERT_TRUE(waitUntil([&] { return m.history().items().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return m.history().items().size() == 60; }));
 
     // A short look elsewhere keeps them.
     m.setSection(MainSection::insights);
     advance(5);
     m.setSection(MainSection::history);
     advance(60);
-    EXPECT_EQ(m.history().items().size(), 2);
+    EXPECT_EQ(m.history().items().size(), 60);
 
-    // A longer stay away lets go of them, and a saved dictation does not read them again.
+    // A longer stay away lets go of them (but a first page and its counts for the return's
+    // first frame), and a saved dictation does not read them again: what stayed goes too.
     m.setSection(MainSection::cabinet);
     m.setSection(MainSection::style); // moving on between other pages keeps the first wait
     advance(25);
-    EXPECT_TRUE(m.history().items().isEmpty());
-    EXPECT_TRUE(m.history().listing()->rows.empty());
+    EXPECT_TRUE(m.history().forgotten());
+    EXPECT_GT(m.history().items().size(), 0);
+    EXPECT_LT(m.history().items().size(), 60);
+    EXPECT_EQ(m.history().counts(), (HistoryModel::Counts{60, 0}));
     insert(dictation(0, 5));
     AppNotifications::shared().post(AppNotifications::dictationSaved);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m.history().forgotten());
+    EXPECT_TRUE(m.history().items().isEmpty());
+    EXPECT_TRUE(m.history().listing()->rows.empty());
+    EXPECT_FALSE(m.history().counts());
 
     m.setSection(MainSection::history);
-    EXPECT_TRUE(waitUntil([&] { return m.history().items().size() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return m.history().complete() && m.history().items().size() == 61; }));
+    EXPECT_EQ(m.history().counts(), (HistoryModel::Counts{61, 0}));
 }
 
 TEST_F(MainModelActionsTest, CopyPutsPlainTextOnTheClipboardEvenWhenEmpty)
