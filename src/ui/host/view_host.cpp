@@ -640,12 +640,12 @@ void ViewHost::paintEvent(QPaintEvent*)
 void ViewHost::cutWindowToDrawing()
 {
     QWidget* shaped = window();
-    if (desktopComposites()) {
+    if (m_composites ? m_composites() : desktopComposites()) {
         if (!shaped->mask().isEmpty())
             shaped->clearMask();
         return;
     }
-    QRegion region = drawnRegion(m_image, m_image.width() / std::max(1.0, double(width()))).translated(mapTo(shaped, QPoint()));
+    QRegion region = drawnRegion(m_image, m_image.width() / std::max(1.0, double(width())), m_cutAlpha).translated(mapTo(shaped, QPoint()));
     if (region.isEmpty())
         region = QRegion(0, 0, 1, 1); // an empty mask would show the whole window
     if (region != shaped->mask())
