@@ -202,6 +202,8 @@ private:
     bool m_cutsWindow = false;
     std::function<bool()> m_composites;
     int m_cutAlpha = 128;
+    // The shape a frame reached, set once that frame is flushed.
+    std::optional<QRegion> m_grownMask;
     bool m_blendsOverParent = false;
     bool m_dirty = true;
     // Whether the next frame must build and lay out the whole root, or may lay out again

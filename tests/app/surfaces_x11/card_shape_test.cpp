@@ -3,6 +3,7 @@
 #include "app/celebrations/pop_controller.h"
 #include "app/pill/pill_controller.h"
 #include "app/pill/serious_pill_view.h"
+#include "core/concurrency/virtual_clock.h"
 #include "core/seals/badges.h"
 #include "app/notices/command_note.h"
 #include "app/notices/notice_controller.h"
@@ -169,31 +170,36 @@ struct Backdrop {
     }
 };
 
-// The moment card rises, grows and fades in inside a panel far larger than it: through the
-// entrance no clear pixel shows black, and once it stands its margin and round corners show
-// the window behind.
+// The moment card rises, grows and fades in inside a panel far larger than it: part way in,
+// the rest of its place shows the window behind, not black; once it stands, its margin and
+// round corners do. (The card's time is held still at each step.)
 TEST_F(CardShape, TheMomentCardShowsTheDesktopAroundItsCard)
 {
     Backdrop behind;
+    VirtualClock clock;
+    ScopedClock scoped(clock);
     PopController pop;
     pop.show(Moment::seals(QStringList{Badges::all().first().id}));
     ui::FloatingPanel& panel = pop.panel();
     const QRect card = pop.qaGeometry().card.toRect().translated(-panel.geometry().topLeft());
     ASSERT_FALSE(card.isEmpty());
-    const QList<QPoint> clear{QPoint(2, 2), QPoint(panel.width() - 3, panel.height() - 3), card.topLeft() + QPoint(1, 1)};
-    // The card's top edge and its corner's edge are clear until it has risen into place.
-    const QList<QPoint> reached{clear + QList<QPoint>{card.topLeft() + QPoint(40, 2), card.topLeft() + QPoint(6, 6)}};
     const QColor black(0, 0, 0);
-    for (int frame = 0; frame < 12; ++frame) {
-        waitUntil([] { return false; }, std::chrono::milliseconds(40));
-        for (const QPoint at : reached)
-            EXPECT_NE(QColor(onScreen(panel, at)), black) << "frame " << frame << " at " << at.x() << "," << at.y();
-    }
-    const QRegion shape = shapeOf(panel, {card.center(), card.topLeft() + QPoint(40, 2)});
+    const QList<QPoint> top{card.topLeft() + QPoint(40, 1), card.topLeft() + QPoint(6, 6), QPoint(card.right() - 6, card.top() + 6)};
+    clock.advance(0.35);
+    panel.host().invalidate();
+    ASSERT_TRUE(waitUntil([&] { return onScreen(panel, card.center()) != behind.colour.rgb(); })) << "the card part way in";
+    shapeOf(panel, {card.center()});
+    for (const QPoint at : top)
+        EXPECT_EQ(QColor(onScreen(panel, at)), behind.colour) << "part way in, at " << at.x() << "," << at.y();
+
+    clock.advance(3);
+    panel.host().invalidate();
+    const QRegion shape = shapeOf(panel, {card.center(), card.topLeft() + QPoint(40, 1)});
     EXPECT_FALSE(shape.contains(card.topLeft() + QPoint(1, 1))) << "the card's round corner";
-    ASSERT_TRUE(waitUntil([&] { return onScreen(panel, card.center()) != behind.colour.rgb(); }));
-    for (const QPoint at : clear)
+    ASSERT_TRUE(waitUntil([&] { return onScreen(panel, card.topLeft() + QPoint(40, 1)) != behind.colour.rgb(); }));
+    for (const QPoint at : {QPoint(2, 2), QPoint(panel.width() - 3, panel.height() - 3), card.topLeft() + QPoint(1, 1)})
         EXPECT_EQ(QColor(onScreen(panel, at)), behind.colour) << at.x() << "," << at.y();
+    EXPECT_NE(QColor(onScreen(panel, card.topLeft() + QPoint(40, 1))), black) << "the card's top edge, shaped in and sent";
     pop.dismiss(true);
 }
 
