@@ -51,7 +51,7 @@ QSize AnswerPanelController::fittingSize()
 {
     const QSizeF s = m_panel->host().idealSize();
     const QSize size(int(std::ceil(s.width())), int(std::ceil(s.height())));
-    cutToCard(*m_panel, m_screens, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin), 28);
+    cutToDrawing(*m_panel, m_screens);
     return size;
 }
 

@@ -25,8 +25,7 @@ void CommandNoteController::place()
 {
     const QSizeF ideal = m_panel->host().idealSize();
     const QSize size(int(std::ceil(ideal.width())), int(std::ceil(ideal.height())));
-    // The card and the still pill under it; the 8-pt sides stay out.
-    cutToCard(*m_panel, m_screens, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(8, 0, -8, 0), 13);
+    cutToDrawing(*m_panel, m_screens);
     if (parkedOrigin) {
         m_panel->setGeometry(QRect(*parkedOrigin, size));
         return;

@@ -3,7 +3,6 @@
 #include "app/design/svg_icon.h"
 #include "platform/screens/screens.h"
 
-#include <QPainterPath>
 #include <QRegion>
 #include <cmath>
 
@@ -33,15 +32,23 @@ void orderFront(ui::FloatingPanel& panel, platform::Screens& screens)
     panel.raise();
 }
 
-void cutToCard(ui::FloatingPanel& panel, const platform::Screens& screens, QRectF card, double radius)
+void cutToDrawing(ui::FloatingPanel& panel, const platform::Screens& screens)
 {
-    if (screens.compositing())
+    if (screens.compositing()) {
+        // A compositor that started since the last show blends the margin and the shadow again.
+        panel.host().setCutsWindowToDrawing(false);
+        if (!panel.mask().isEmpty())
+            panel.clearMask();
         return;
-    QPainterPath path;
-    path.addRoundedRect(card, radius, radius);
-    const QRegion region(path.toFillPolygon().toPolygon());
-    if (region != panel.mask())
-        panel.setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+    }
+    // Each frame's own shape, as the card rises, grows and fades; asked again at every paint
+    // so that a compositor starting meanwhile gets the whole panel back. The cards' shadows
+    // reach 70 % black at most: above three quarters opaque is the card alone, as a shadow
+    // with nothing under it to darken is only a black band.
+    panel.host().setCutsWindowToDrawing(true, [&screens] { return screens.compositing(); }, 192);
+    // Until the first frame is painted a new window would show its clear pixels black.
+    if (panel.mask().isEmpty())
+        panel.setMask(QRegion(0, 0, 1, 1));
 }
 
 std::optional<QRect> cardFrameAbovePill(const platform::Screens& screens, QSize size, double above)

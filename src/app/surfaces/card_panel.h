@@ -23,9 +23,10 @@ std::unique_ptr<ui::FloatingPanel> makeCardPanel(std::function<ui::View()> root)
 // Brings a card panel to the front without activating the program.
 void orderFront(ui::FloatingPanel& panel, platform::Screens& screens);
 
-// Without a compositor the clear margin around a card would show black: the panel is cut
-// to the card, a rounded rectangle inside it (panel coordinates). With one, nothing.
-void cutToCard(ui::FloatingPanel& panel, const platform::Screens& screens, QRectF card, double radius);
+// Without a compositor the clear margin around a card, its shadow and what its entrance has
+// not reached yet would show black: each painted frame cuts the panel to where it is at least
+// three quarters opaque, its shadow left out. With one, nothing. Asked at each show.
+void cutToDrawing(ui::FloatingPanel& panel, const platform::Screens& screens);
 
 // Where a card of a size stands centred above the bottom of the working area: its
 // bottom edge `above` points over the area's bottom (desktop coordinates, y down).

@@ -640,16 +640,40 @@ void ViewHost::paintEvent(QPaintEvent*)
 void ViewHost::cutWindowToDrawing()
 {
     QWidget* shaped = window();
-    if (desktopComposites()) {
+    if (m_composites ? m_composites() : desktopComposites()) {
+        m_grownMask.reset();
         if (!shaped->mask().isEmpty())
             shaped->clearMask();
         return;
     }
-    QRegion region = drawnRegion(m_image, m_image.width() / std::max(1.0, double(width()))).translated(mapTo(shaped, QPoint()));
+    QRegion region = drawnRegion(m_image, m_image.width() / std::max(1.0, double(width())), m_cutAlpha).translated(mapTo(shaped, QPoint()));
     if (region.isEmpty())
         region = QRegion(0, 0, 1, 1); // an empty mask would show the whole window
-    if (region != shaped->mask())
-        shaped->setMask(region);
+    // What the frame left goes at once; what it reached only once its pixels are on the
+    // server, after this paint is flushed: shaped in earlier, it would show black meanwhile.
+    const QRegion mask = shaped->mask();
+    const QRegion now = mask.isEmpty() ? region : region & mask;
+    if (now != mask)
+        shaped->setMask(now.isEmpty() ? QRegion(0, 0, 1, 1) : now);
+    const bool waiting = m_grownMask.has_value();
+    m_grownMask.reset();
+    if (region == shaped->mask())
+        return;
+    m_grownMask = region;
+    if (!waiting)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const auto grown = std::exchange(m_grownMask, std::nullopt);
+                QWidget* shaped = window();
+                if (!grown || !m_cutsWindow || *grown == shaped->mask())
+                    return;
+                const QRegion before = shaped->mask();
+                shaped->setMask(*grown);
+                // The server kept no pixels where the window was cut away: they are sent again.
+                update((*grown - before).translated(-mapTo(shaped, QPoint())));
+            },
+            Qt::QueuedConnection);
 }
 
 void ViewHost::resizeEvent(QResizeEvent* e)

@@ -25,7 +25,7 @@ bool desktopComposites()
     return !probe() || probe()();
 }
 
-QRegion drawnRegion(const QImage& image, double dpr)
+QRegion drawnRegion(const QImage& image, double dpr, int minAlpha)
 {
     if (image.isNull() || dpr <= 0)
         return {};
@@ -40,7 +40,7 @@ QRegion drawnRegion(const QImage& image, double dpr)
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(std::min(argb.height() - 1, int((y + 0.5) * dpr))));
         int start = -1;
         for (int x = 0; x <= width; ++x) {
-            const bool drawn = x < width && qAlpha(line[std::min(argb.width() - 1, int((x + 0.5) * dpr))]) >= 128;
+            const bool drawn = x < width && qAlpha(line[std::min(argb.width() - 1, int((x + 0.5) * dpr))]) >= minAlpha;
             if (drawn && start < 0)
                 start = x;
             if (!drawn && start >= 0) {

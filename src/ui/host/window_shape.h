@@ -12,8 +12,8 @@ namespace tovik::ui {
 void setDesktopComposites(std::function<bool()> probe);
 bool desktopComposites();
 
-// Where `image` (painted at `dpr` device pixels a point) is at least half opaque, in points:
-// the card of a menu without the faint shadow around it.
-QRegion drawnRegion(const QImage& image, double dpr);
+// Where `image` (painted at `dpr` device pixels a point) is at least `minAlpha` of 255 opaque
+// (half by default), in points: the card of a menu without the faint shadow around it.
+QRegion drawnRegion(const QImage& image, double dpr, int minAlpha = 128);
 
 } // namespace tovik::ui

@@ -212,3 +212,43 @@ TEST(PopController, TheButtonsReportTheirMoment)
 
 } // namespace
 } // namespace tovik::test
+
+namespace tovik {
+namespace {
+
+// Without a compositor the panel is cut to the card it paints; a compositor found at a later
+// show gets the whole panel back, shadow and all.
+TEST(PopController, FollowsWhetherTheDesktopComposites)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    platform::FakeScreens screens;
+    screens.composited = false;
+    PopController cards(&screens);
+    const Moment seal{Moment::Seals{{QStringLiteral("thousand")}}};
+    cards.show(seal);
+    clock.advance(3);
+    const auto paint = [&] {
+        cards.panel().host().invalidate();
+        cards.panel().repaint();
+        QCoreApplication::processEvents();
+    };
+    const QRect card = cards.qaGeometry().card.toRect().translated(-cards.panel().geometry().topLeft());
+    ASSERT_TRUE(test::waitUntil([&] {
+        paint();
+        return cards.panel().mask().contains(card.center());
+    }));
+    const QRegion cut = cards.panel().mask();
+    EXPECT_TRUE(cut.contains(card.center()));
+    EXPECT_FALSE(cut.contains(QPoint(2, 2)));
+    EXPECT_FALSE(cut.contains(card.topLeft() + QPoint(1, 1))) << "the card's round corner";
+    EXPECT_FALSE(cut.contains(QPoint(card.center().x(), card.bottom() + 6))) << "the shadow below the card";
+
+    screens.composited = true;
+    cards.show(seal);
+    paint();
+    EXPECT_TRUE(cards.panel().mask().isEmpty());
+}
+
+} // namespace
+} // namespace tovik

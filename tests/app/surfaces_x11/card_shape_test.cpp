@@ -1,5 +1,10 @@
 // The floating cards on a real X server without a compositing manager: the clear margin
 // around a rounded card would show as a black square, so the window is shaped to the card.
+#include "app/celebrations/pop_controller.h"
+#include "app/pill/pill_controller.h"
+#include "app/pill/serious_pill_view.h"
+#include "core/concurrency/virtual_clock.h"
+#include "core/seals/badges.h"
 #include "app/notices/command_note.h"
 #include "app/notices/notice_controller.h"
 #include "platform/linux/x11_display.h"
@@ -10,10 +15,13 @@
 #include "support/test_support.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 namespace tovik::test {
@@ -44,16 +52,34 @@ protected:
         ASSERT_TRUE(XShapeQueryExtension(x->get(), &event, &error));
         ASSERT_FALSE(platform::Screens::system().compositing()) << "the test's X server runs no compositor";
     }
-    // The shape once the server has the window and its shape.
-    QRegion shapeOf(QWidget& panel)
+    // The shape once the server has the window and the shape of a frame that reaches `in`
+    // (Qt's requests go on a connection of its own, so this one waits for them).
+    QRegion shapeOf(QWidget& panel, const QList<QPoint>& in)
     {
         QRegion shape;
         waitUntil([&] {
             XSync(x->get(), False);
             shape = boundingShape(x->get(), Window(panel.winId()));
-            return panel.isVisible() && !shape.isEmpty() && !shape.contains(QPoint(1, 1));
+            return panel.isVisible() && !shape.contains(QPoint(1, 1)) &&
+                   std::all_of(in.begin(), in.end(), [&](QPoint p) { return shape.contains(p); });
         });
         return shape;
+    }
+
+    // The pixel the screen shows at a point of a window, read from the root as a screenshot.
+    QRgb onScreen(QWidget& window, QPoint at)
+    {
+        Display* d = x->get();
+        XSync(d, False);
+        int rx = 0, ry = 0;
+        Window child = 0;
+        XTranslateCoordinates(d, Window(window.winId()), DefaultRootWindow(d), at.x(), at.y(), &rx, &ry, &child);
+        XImage* image = XGetImage(d, DefaultRootWindow(d), rx, ry, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return qRgb(int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff));
     }
 
     std::shared_ptr<platform::X11Display> x;
@@ -107,8 +133,8 @@ TEST_F(CardShape, ANoticeIsCutToItsRoundedCard)
     n.detail = QStringLiteral("Typed on your computer, without enhanced accuracy.");
     n.waits = true;
     notices.show(n);
-    const QRegion shape = shapeOf(notices.panel());
     const QRect panel = notices.panel().rect();
+    const QRegion shape = shapeOf(notices.panel(), {panel.center(), QPoint(24 + 28, panel.center().y())});
     // The 24-pt clear margin and the card's round corners are out, the card's middle in.
     EXPECT_FALSE(shape.contains(QPoint(1, 1)));
     EXPECT_FALSE(shape.contains(QPoint(26, 26)));
@@ -121,10 +147,75 @@ TEST_F(CardShape, TheCommandNoteIsCutToItsCard)
 {
     CommandNoteController notes(nullptr);
     notes.show(CommandNoteModel::Content::plain(QStringLiteral("Copied the answer"), QString()));
-    const QRegion shape = shapeOf(notes.panel());
     const QRect panel = notes.panel().rect();
+    const QRegion shape = shapeOf(notes.panel(), {panel.center()});
     EXPECT_FALSE(shape.contains(QPoint(1, 1)));
     EXPECT_TRUE(shape.contains(panel.center()));
+}
+
+// A window of a known colour filling the screen, below the panels: what a clear pixel of a
+// panel must show.
+struct Backdrop {
+    const QColor colour{200, 40, 160};
+    QWidget window;
+    Backdrop()
+    {
+        QPalette palette;
+        palette.setColor(QPalette::Window, colour);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        window.show();
+        waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); });
+    }
+};
+
+// The moment card rises, grows and fades in inside a panel far larger than it: part way in,
+// the rest of its place shows the window behind, not black; once it stands, its margin and
+// round corners do. (The card's time is held still at each step.)
+TEST_F(CardShape, TheMomentCardShowsTheDesktopAroundItsCard)
+{
+    Backdrop behind;
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    PopController pop;
+    pop.show(Moment::seals(QStringList{Badges::all().first().id}));
+    ui::FloatingPanel& panel = pop.panel();
+    const QRect card = pop.qaGeometry().card.toRect().translated(-panel.geometry().topLeft());
+    ASSERT_FALSE(card.isEmpty());
+    const QColor black(0, 0, 0);
+    const QList<QPoint> top{card.topLeft() + QPoint(40, 1), card.topLeft() + QPoint(6, 6), QPoint(card.right() - 6, card.top() + 6)};
+    clock.advance(0.35);
+    panel.host().invalidate();
+    ASSERT_TRUE(waitUntil([&] { return onScreen(panel, card.center()) != behind.colour.rgb(); })) << "the card part way in";
+    shapeOf(panel, {card.center()});
+    for (const QPoint at : top)
+        EXPECT_EQ(QColor(onScreen(panel, at)), behind.colour) << "part way in, at " << at.x() << "," << at.y();
+
+    clock.advance(3);
+    panel.host().invalidate();
+    const QRegion shape = shapeOf(panel, {card.center(), card.topLeft() + QPoint(40, 1)});
+    EXPECT_FALSE(shape.contains(card.topLeft() + QPoint(1, 1))) << "the card's round corner";
+    ASSERT_TRUE(waitUntil([&] { return onScreen(panel, card.topLeft() + QPoint(40, 1)) != behind.colour.rgb(); }));
+    for (const QPoint at : {QPoint(2, 2), QPoint(panel.width() - 3, panel.height() - 3), card.topLeft() + QPoint(1, 1)})
+        EXPECT_EQ(QColor(onScreen(panel, at)), behind.colour) << at.x() << "," << at.y();
+    EXPECT_NE(QColor(onScreen(panel, card.topLeft() + QPoint(40, 1))), black) << "the card's top edge, shaped in and sent";
+    pop.dismiss(true);
+}
+
+// The pill's panel is far larger than the capsule it draws: all but the capsule shows through.
+TEST_F(CardShape, ThePillShowsTheDesktopAroundItsCapsule)
+{
+    Backdrop behind;
+    PillController pill;
+    pill.show(PillState::of(PillState::Kind::listening));
+    ui::FloatingPanel& panel = pill.panel();
+    const QPoint body = pillCenter.toPoint() + QPoint(0, 5);
+    shapeOf(panel, {body});
+    ASSERT_TRUE(waitUntil([&] { return onScreen(panel, body) != behind.colour.rgb(); }));
+    for (const QPoint at : {QPoint(2, 2), QPoint(panel.width() - 3, 2), QPoint(2, panel.height() - 3)})
+        EXPECT_EQ(QColor(onScreen(panel, at)), behind.colour) << at.x() << "," << at.y();
+    pill.finishAndHide();
 }
 
 } // namespace
