@@ -19,6 +19,11 @@ namespace {
 thread_local GMainContext* ownContext = nullptr;
 // Whether libatspi's own attaching came through the function below.
 std::atomic<bool> attachingRouted{false};
+// Set once the shared thread has ended at exit. Elements released later (by a timer firing
+// while the process exits) find its context gone, so their posts are dropped, under the lock
+// so that none slips in while it ends.
+std::mutex endLock;
+std::atomic<bool> ended{false};
 
 } // namespace
 
@@ -243,7 +248,11 @@ AtspiThread::~AtspiThread()
 {
     // Quit from inside the loop: a quit that came before the loop ran would be lost.
     GMainLoop* loop = m_state->loop;
-    post([loop] { g_main_loop_quit(loop); });
+    {
+        std::lock_guard lock(endLock);
+        ended = true;
+        g_main_context_invoke(m_state->context, invokeOnce, new std::function<void()>([loop] { g_main_loop_quit(loop); }));
+    }
     if (m_state->thread.joinable())
         m_state->thread.join();
     if (m_state->adopter) {
@@ -290,6 +299,8 @@ void AtspiThread::execute(const std::shared_ptr<Call>& call)
 
 bool AtspiThread::run(std::function<void()> fn, double budget)
 {
+    if (ended)
+        return false;
     if (isCurrent()) {
         fn();
         return true;
@@ -311,6 +322,9 @@ bool AtspiThread::run(std::function<void()> fn, double budget)
 
 void AtspiThread::post(std::function<void()> fn)
 {
+    std::lock_guard lock(endLock);
+    if (ended)
+        return;
     g_main_context_invoke(m_state->context, invokeOnce, new std::function<void()>(std::move(fn)));
 }
 

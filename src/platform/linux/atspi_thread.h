@@ -25,7 +25,7 @@ public:
 
     // Runs fn on the thread and waits for it at most `budget` seconds. False when it did
     // not finish in time, or when the thread is still busy with a call that overran an
-    // earlier budget (then fn is not run at all). fn may run after a false return, so it
+    // earlier budget or has ended at exit (then fn is not run at all). fn may run after a false return, so it
     // owns what it touches; on the thread itself it runs at once.
     bool run(std::function<void()> fn, double budget = defaultBudget);
     // The value fn gives, or none when it did not come within the budget.
@@ -37,7 +37,8 @@ public:
             return std::nullopt;
         return std::move(*slot);
     }
-    // Runs fn on the thread later, without waiting (releasing objects).
+    // Runs fn on the thread later, without waiting (releasing objects); nothing once the
+    // thread has ended at exit.
     void post(std::function<void()> fn);
     bool isCurrent() const;
 

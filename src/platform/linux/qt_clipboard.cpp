@@ -13,6 +13,10 @@
 
 #include <X11/Xlib.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tovik::platform {
 
 namespace {
@@ -51,6 +55,17 @@ protected:
 private:
     std::function<void()> m_asked;
 };
+
+// Content handed to Qt is Qt's. Its Wayland client keeps the last content until exit and never
+// frees it, so the leak checker is told the content and what it holds are not ours to free.
+QMimeData* handedToQt(QMimeData* mime)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        __lsan_ignore_object(mime);
+#endif
+    return mime;
+}
 
 QMimeData* mimeFor(const QList<ClipboardItem>& items, std::function<void()> asked)
 {
@@ -173,11 +188,11 @@ void QtClipboard::claim(const QList<ClipboardItem>& items, quint64 generation, i
     const unsigned long before = selectionOwner();
     // The content may outlive this object inside Qt.
     QPointer<QtClipboard> self(this);
-    board->setMimeData(mimeFor(items,
-                               [self] {
-                                   if (self && self->m_reading == 0)
-                                       ++self->m_requests;
-                               }),
+    board->setMimeData(handedToQt(mimeFor(items,
+                                          [self] {
+                                              if (self && self->m_reading == 0)
+                                                  ++self->m_requests;
+                                          })),
                        mode());
     if (tookOwnership(before)) {
         m_claimPending = false;

@@ -41,7 +41,7 @@ public:
         m_display = wl_display_connect(nullptr);
         if (!m_display)
             return;
-        wl_registry* registry = wl_display_get_registry(m_display);
+        m_registry = wl_display_get_registry(m_display);
         static const wl_registry_listener listener{
             [](void* data, wl_registry* r, uint32_t name, const char* interface, uint32_t) {
                 auto* self = static_cast<VirtualPointer*>(data);
@@ -52,7 +52,7 @@ public:
                     self->m_seat = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
             },
             [](void*, wl_registry*, uint32_t) {}};
-        wl_registry_add_listener(registry, &listener, this);
+        wl_registry_add_listener(m_registry, &listener, this);
         wl_display_roundtrip(m_display);
         if (m_manager)
             m_pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(m_manager, m_seat);
@@ -60,8 +60,17 @@ public:
     }
     ~VirtualPointer()
     {
-        if (m_display)
-            wl_display_disconnect(m_display);
+        if (!m_display)
+            return;
+        // Disconnecting frees no proxy of ours.
+        if (m_pointer)
+            zwlr_virtual_pointer_v1_destroy(m_pointer);
+        if (m_manager)
+            zwlr_virtual_pointer_manager_v1_destroy(m_manager);
+        if (m_seat)
+            wl_seat_destroy(m_seat);
+        wl_registry_destroy(m_registry);
+        wl_display_disconnect(m_display);
     }
     bool isReady() const { return m_pointer != nullptr; }
 
@@ -83,6 +92,7 @@ public:
 
 private:
     wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
     wl_seat* m_seat = nullptr;
     zwlr_virtual_pointer_manager_v1* m_manager = nullptr;
     zwlr_virtual_pointer_v1* m_pointer = nullptr;

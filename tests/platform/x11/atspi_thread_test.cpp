@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -145,6 +146,25 @@ TEST(AtspiThread, NoWatchOfLibatspisIsHandledOnTheMainThreadWhileItConnectsToGtk
         if (!app->waitForFinished(3000))
             app->kill();
     }
+}
+
+// Elements can be released after the shared thread has ended at exit (a timer firing while
+// the process exits drops what it held): their calls are turned away, not sent to its freed context.
+TEST(AtspiThread, CallsAfterItEndedAtExitAreTurnedAway)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Registered before the thread starts, so it runs after the thread's end.
+            std::atexit([] {
+                AtspiThread& thread = AtspiThread::shared();
+                thread.post([] {});
+                std::_Exit(thread.run([] {}) ? 1 : 0);
+            });
+            AtspiThread::shared().run([] {});
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
