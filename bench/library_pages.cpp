@@ -119,7 +119,7 @@ void BM_RedrawUnchanged(benchmark::State& state)
 {
     Window& w = window();
     const bool closed = state.range(0) == 1;
-    LibraryPages pages(std::make_unique<DictionaryPageModel>(*w.model, closed ? std::optional<DictionaryPageModel::QA>(DictionaryPageModel::QA{.bannerClosed = true}) : std::nullopt),
+    LibraryPages pages(std::make_unique<DictionaryPageModel>(*w.model, DictionaryScenario{.pinned = closed, .bannerClosed = closed}),
                        std::make_unique<SnippetsPageModel>(*w.model), std::make_unique<StylePageModel>());
     MainViewActions actions;
     actions.library = &pages;

@@ -11,28 +11,30 @@
 
 namespace tovik {
 
-CommandModePageModel::CommandModePageModel(std::optional<QA> qa)
+CommandModePageModel::CommandModePageModel(CommandScenario scenario)
     : m_prefs(TovikSettings::commandPersonalization()),
       m_readScreen(TovikSettings::readScreen()),
-      m_saved(TovikSettings::savedCommands())
+      m_saved(TovikSettings::savedCommands()),
+      m_mode(scenario.mode),
+      m_phrase(scenario.phrase),
+      m_editing(scenario.editing),
+      m_hover(scenario.hover),
+      m_scenario(std::move(scenario))
 {
-    if (qa) {
-        m_mode = qa->mode;
-        m_phrase = qa->phrase;
-        m_editing = qa->editing;
-        m_hover = qa->hover;
-    }
     // Another part of the program (the settings window, a second window) may change these.
     TovikSettings::observe(this, [this] { reload(); }, TovikSettings::readScreen, TovikSettings::savedCommands);
     TovikSettings::observe(this, [this] { Q_EMIT changed(); }, TovikSettings::contextAwareness, TovikSettings::triggerKey);
 }
 
-void CommandModePageModel::present(const QA& qa)
+void CommandModePageModel::setScenario(CommandScenario scenario)
 {
-    m_mode = qa.mode;
-    m_phrase = qa.phrase;
-    m_editing = qa.editing;
-    m_hover = qa.hover;
+    if (scenario == m_scenario)
+        return;
+    m_scenario = std::move(scenario);
+    m_mode = m_scenario.mode;
+    m_phrase = m_scenario.phrase;
+    m_editing = m_scenario.editing;
+    m_hover = m_scenario.hover;
     Q_EMIT changed();
 }
 

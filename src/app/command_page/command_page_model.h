@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_page/command_scenario.h"
 #include "app/command_page/command_try.h"
 #include "app/command_page/playground.h"
 #include "app/design/toast.h"
@@ -26,14 +27,6 @@ public:
     using Length = CommandPersonalization::Length;
     using Emoji = CommandPersonalization::Emoji;
 
-    // A render's starting state.
-    struct QA {
-        TryMode mode = TryMode::selected;
-        Phrase phrase = Phrase::reply;
-        std::optional<SavedCommand> editing;
-        std::optional<QString> hover;
-    };
-
     // The three follow-ups the playground offers, as if spoken after an answer.
     enum class Rework { shorter, moreFormal, inSpanish };
 
@@ -41,9 +34,10 @@ public:
     static constexpr qsizetype nameLimit = 60;
     static constexpr qsizetype doesLimit = 600;
 
-    explicit CommandModePageModel(std::optional<QA> qa = std::nullopt);
-    // A render's state for the next shot: the playground, the editor and the lit row.
-    void present(const QA& qa);
+    explicit CommandModePageModel(CommandScenario scenario = {});
+    // A new part of the render scenario: the playground, the editor and the lit row it
+    // names (a part the page holds already leaves the page as the user left it).
+    void setScenario(CommandScenario scenario);
 
     // --- Stored at once ---------------------------------------------------------------
     const CommandPersonalization& prefs() const { return m_prefs; }
@@ -111,6 +105,7 @@ private:
     Phrase m_phrase = Phrase::reply;
     std::optional<SavedCommand> m_editing;
     std::optional<QString> m_hover;
+    CommandScenario m_scenario;
 };
 
 } // namespace tovik

@@ -63,21 +63,14 @@ const QStringList& DictionaryPageModel::tabs()
     return all;
 }
 
-DictionaryPageModel::DictionaryPageModel(MainModel& model, std::optional<QA> qa)
-    : m_main(model), m_qa(std::move(qa))
+DictionaryPageModel::DictionaryPageModel(MainModel& model, DictionaryScenario scenario)
+    : m_main(model), m_scenario(std::move(scenario))
 {
-    m_tab = m_qa ? m_qa->tab : kAll;
-    if (m_qa) {
-        m_selected = m_qa->selected;
-        m_searching = m_qa->search.has_value();
-        m_query = m_qa->search.value_or(QString());
-        m_alphabetical = m_qa->alphabetical;
-        m_bannerClosed = m_qa->bannerClosed;
-        m_editor = m_qa->editor;
-        m_import.preset(m_qa->importStep, m_qa->importPlan, m_qa->importError);
-    } else {
+    m_tab = kAll;
+    if (m_scenario.pinned)
+        pin();
+    else
         m_bannerClosed = TovikSettings::defaults().boolean(kBannerClosed);
-    }
     reload();
     m_seenSuggestions = m_main.suggestions();
     // A new list of suggestions ends the "All caught up" moment.
@@ -91,6 +84,28 @@ DictionaryPageModel::DictionaryPageModel(MainModel& model, std::optional<QA> qa)
             announce();
         }
     });
+}
+
+void DictionaryPageModel::pin()
+{
+    m_tab = m_scenario.tab;
+    m_selected = m_scenario.selected;
+    m_searching = m_scenario.search.has_value();
+    m_query = m_scenario.search.value_or(QString());
+    m_alphabetical = m_scenario.alphabetical;
+    m_bannerClosed = m_scenario.bannerClosed;
+    m_editor = m_scenario.editor;
+    m_import.preset(m_scenario.importStep, m_scenario.importPlan, m_scenario.importError);
+}
+
+void DictionaryPageModel::setScenario(DictionaryScenario scenario)
+{
+    if (scenario == m_scenario)
+        return;
+    m_scenario = std::move(scenario);
+    if (m_scenario.pinned)
+        pin();
+    reload();
 }
 
 // --- Rows ------------------------------------------------------------------------------
@@ -273,7 +288,7 @@ void DictionaryPageModel::save(const WordDraft& draft)
             }
             FixRules::addFixRule(book, heard, word, Clock::current().now());
         }
-        if (!m_qa)
+        if (!m_scenario.pinned)
             storeBook(book);
         afterEdit();
         toast(QStringLiteral("Added ") + quoted(word) + QStringLiteral(" to your Dictionary"));
@@ -292,7 +307,7 @@ void DictionaryPageModel::save(const WordDraft& draft)
         }
     }
     DictionaryBook::replace(book, original.word, word, fixes, Clock::current().now());
-    if (!m_qa)
+    if (!m_scenario.pinned)
         storeBook(book);
     afterEdit();
     toast(QStringLiteral("Saved ") + quoted(word));
@@ -309,7 +324,7 @@ void DictionaryPageModel::remove(const QList<Entry>& entries)
         m_selected.remove(unicode::lower(entry.word));
     }
     DictionaryBook::remove(book, words);
-    if (!m_qa)
+    if (!m_scenario.pinned)
         storeBook(book);
     afterEdit();
     const QString text = entries.size() == 1 ? QStringLiteral("Removed ") + quoted(entries.first().word)
@@ -341,13 +356,13 @@ void DictionaryPageModel::addSuggestion(const Suggestion& suggestion)
         toast(DictionaryBook::fullLine(), true);
         return;
     }
-    if (!m_main.scenario().window.suggestions && !m_qa) {
+    if (!m_main.scenario().window.suggestions && !m_scenario.pinned) {
         DictionarySuggestions::add(suggestion, book);
         storeBook(book);
     }
     m_caughtUp = m_main.suggestions().size() == 1;
     afterEdit();
-    if (m_main.scenario().window.suggestions || m_qa)
+    if (m_main.scenario().window.suggestions || m_scenario.pinned)
         m_main.putOff(suggestion); // nothing was stored, so the word leaves the list here
     toast(QStringLiteral("Added ") + quoted(suggestion.word) + QStringLiteral(" to your Dictionary"));
 }
@@ -356,7 +371,7 @@ void DictionaryPageModel::closeBanner()
 {
     m_bannerClosed = true;
     // A render's or a test tool's preset never decides what the user sees next time.
-    if (!m_qa) {
+    if (!m_scenario.pinned) {
         TovikSettings::defaults().setBool(kBannerClosed, true);
         const QList<Suggestion> current = m_main.suggestions();
         for (const Suggestion& suggestion : current)
@@ -384,7 +399,7 @@ void DictionaryPageModel::applyImport(const DictionaryImport::Plan& plan)
 {
     // The lists may have changed since the file was read: the caps and duplicates are
     // checked again against what is stored now.
-    if (!m_qa) {
+    if (!m_scenario.pinned) {
         const DictionaryImport::Applied applied =
             DictionaryImport::apply(plan, TovikSettings::dictionary(), TovikSettings::fixRules());
         TovikSettings::setDictionary(applied.dictionary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dictionary_page/dictionary_scenario.h"
 #include "app/dictionary_page/word_draft.h"
 #include "app/library_pages/import_flow.h"
 #include "core/text/dictionary_book.h"
@@ -26,26 +27,14 @@ public:
     using Entry = DictionaryBook::Entry;
     using Suggestion = DictionarySuggestions::Suggestion;
 
-    // A render's forced state: the page starts in it and stores nothing while it is set.
-    struct QA {
-        QString tab = QStringLiteral("All");
-        QSet<QString> selected;
-        std::optional<QString> hover; // a row's lower-cased word, "sort" or "fix"
-        std::optional<QString> search;
-        bool alphabetical = false;
-        bool bannerClosed = false;
-        std::optional<WordDraft> editor;
-        std::optional<int> importStep;
-        std::optional<DictionaryImport::Plan> importPlan;
-        std::optional<QString> importError;
-    };
-
     static const QStringList& tabs();
 
-    DictionaryPageModel(MainModel& model, std::optional<QA> qa = std::nullopt);
+    DictionaryPageModel(MainModel& model, DictionaryScenario scenario = {});
 
     MainModel& main() const { return m_main; }
-    const std::optional<QA>& qa() const { return m_qa; }
+    const DictionaryScenario& scenario() const { return m_scenario; }
+    // A new part of the render scenario: a pinned one puts the page in its state.
+    void setScenario(DictionaryScenario scenario);
 
     // --- Rows ----------------------------------------------------------------------------
     QList<Entry> load() const;
@@ -110,7 +99,9 @@ private:
     void announce() { Q_EMIT changed(); }
 
     MainModel& m_main;
-    std::optional<QA> m_qa;
+    void pin();
+
+    DictionaryScenario m_scenario;
     QList<Entry> m_entries;
     QList<QString> m_searchKeys; // each entry's word and fixes, folded for the search
     QString m_tab;

@@ -47,7 +47,7 @@ std::vector<View> tools(DictionaryPageModel& page)
         .setSearching = [&page](bool on) { page.setSearching(on); },
         .alphabetical = [&page] { return page.alphabetical(); },
         .toggleOrder = [&page] { page.toggleAlphabetical(); },
-        .sortLit = page.qa() && page.qa()->hover == QStringLiteral("sort"),
+        .sortLit = page.scenario().hover == QStringLiteral("sort"),
     }
         .body();
 }
@@ -87,7 +87,7 @@ View list(DictionaryPageModel& page)
             return LibraryEntry{.id = key,
                                 .label = entry.word,
                                 .selected = page.selected().contains(key),
-                                .hovered = page.qa() && page.qa()->hover == key,
+                                .hovered = page.scenario().hover == key,
                                 .content = rowContent(entry),
                                 .edit = [&page, entry] { page.edit(entry); },
                                 .remove = [&page, entry] { page.remove({entry}); },
@@ -125,7 +125,7 @@ View DictionaryView(DictionaryPageModel& page)
     }
                     .body()
                     .onAppear([&page] { page.appear(); });
-    const bool tipPreset = page.qa() && page.qa()->hover == QStringLiteral("fix");
+    const bool tipPreset = page.scenario().hover == QStringLiteral("fix");
     root = premiumModal<WordDraft>(
         root,
         Binding<std::optional<WordDraft>>{[&page] { return page.editor(); },

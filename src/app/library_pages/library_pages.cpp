@@ -4,6 +4,7 @@
 #include "app/command_page/command_page_model.h"
 #include "app/dictionary_page/dictionary_page_model.h"
 #include "app/dictionary_page/dictionary_view.h"
+#include "app/main_window/main_model.h"
 #include "app/main_window/main_section.h"
 #include "app/components/observed_page.h"
 #include "app/snippets_page/snippets_page_model.h"
@@ -14,11 +15,20 @@
 namespace tovik {
 
 LibraryPages::LibraryPages(MainModel& model)
-    : dictionary(std::make_unique<DictionaryPageModel>(model)),
-      snippets(std::make_unique<SnippetsPageModel>(model)),
-      style(std::make_unique<StylePageModel>()),
-      commandMode(std::make_unique<CommandModePageModel>())
+    : dictionary(std::make_unique<DictionaryPageModel>(model, model.scenario().dictionary)),
+      snippets(std::make_unique<SnippetsPageModel>(model, model.scenario().snippets)),
+      style(std::make_unique<StylePageModel>(model.scenario().style)),
+      commandMode(std::make_unique<CommandModePageModel>(model.scenario().command))
 {
+    // The models go with these pages, and the connection with them.
+    QObject::connect(&model, &MainModel::scenarioChanged, dictionary.get(),
+                     [&model, d = dictionary.get(), s = snippets.get(), st = style.get(), c = commandMode.get()] {
+                         const RenderScenario& scenario = model.scenario();
+                         d->setScenario(scenario.dictionary);
+                         s->setScenario(scenario.snippets);
+                         st->setScenario(scenario.style);
+                         c->setScenario(scenario.command);
+                     });
 }
 
 LibraryPages::LibraryPages(std::unique_ptr<DictionaryPageModel> d, std::unique_ptr<SnippetsPageModel> s,

@@ -16,11 +16,12 @@ class SnippetsPageModel;
 class StylePageModel;
 enum class MainSection;
 
-// The page models of the Dictionary, Snippets and Style sections, made once for a window
-// over its main model and kept as long as the window. Renders make their own, with
-// their forced states.
+// The page models of the Dictionary, Snippets, Style and Command Mode sections, made once
+// for a window over its main model and kept as long as the window. Each is made with its
+// part of the window's scenario and takes the new part whenever the window takes a new one.
 struct LibraryPages {
     explicit LibraryPages(MainModel& model);
+    // Over models made elsewhere (a bench's), which take no later scenario.
     LibraryPages(std::unique_ptr<DictionaryPageModel> dictionary, std::unique_ptr<SnippetsPageModel> snippets,
                  std::unique_ptr<StylePageModel> style);
     ~LibraryPages();

@@ -123,6 +123,7 @@ void MainModel::setScenario(RenderScenario scenario)
     scenario.dryRun = m_scenario->dryRun;
     m_scenario = std::make_shared<const RenderScenario>(std::move(scenario));
     m_pages->setScenario(*m_scenario);
+    Q_EMIT scenarioChanged();
     Q_EMIT changed();
 }
 

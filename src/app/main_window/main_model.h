@@ -188,6 +188,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The window took a new scenario (before `changed`): models kept outside it take their parts.
+    void scenarioChanged();
 
 private:
     struct LoadInputs;

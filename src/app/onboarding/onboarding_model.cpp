@@ -298,23 +298,10 @@ double OnboardingModel::progress() const
     return position / 1440.0;
 }
 
-namespace {
-std::optional<QString>& renderFirstName()
+std::optional<QString> OnboardingModel::firstName() const
 {
-    static std::optional<QString> name;
-    return name;
-}
-} // namespace
-
-void OnboardingModel::setRenderFirstName(std::optional<QString> name)
-{
-    renderFirstName() = std::move(name);
-}
-
-std::optional<QString> OnboardingModel::firstName()
-{
-    if (renderFirstName())
-        return renderFirstName();
+    if (m_scenario.firstName)
+        return m_scenario.firstName;
     const passwd* entry = getpwuid(getuid());
     if (!entry || !entry->pw_gecos)
         return std::nullopt;

@@ -89,10 +89,8 @@ public:
     void dictationSaved();
     std::optional<int> measuredSpeed() const;
     double progress() const;
-    static std::optional<QString> firstName();
-    // A render set names its sample user here, so that its pictures never show the person
-    // running it; none gives the account's own name back.
-    static void setRenderFirstName(std::optional<QString> name);
+    // The scenario's first name, else the account's own.
+    std::optional<QString> firstName() const;
     // The hold-do-not-tap toast, naming the stored trigger key.
     void showTapToast();
 

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_devices.h"
 
 #include <QList>
+#include <QString>
 #include <optional>
 
 namespace tovik {
@@ -19,6 +20,8 @@ struct OnboardingScenario {
     std::optional<float> micLevel;
     // The key test's key held.
     bool keyLit = false;
+    // The user's first name, in place of the account's (a render's sample user).
+    std::optional<QString> firstName;
 };
 
 } // namespace tovik

@@ -82,7 +82,7 @@ View chips(const QList<QStringList>& rows, const std::optional<QString>& chosen,
 View HeardScreen(OnboardingModel& model)
 {
     OnboardingModel* m = &model;
-    const std::optional<QString> name = OnboardingModel::firstName();
+    const std::optional<QString> name = model.firstName();
     const bool aiChat = model.heardFrom && *model.heardFrom == QStringLiteral("AI chat");
     View left = VStack(HAlign::Leading, 0,
                        {

@@ -114,7 +114,7 @@ View LearnMessageScreen(OnboardingModel& model)
                                   .subtitle = Subtitle(LearnScreens::messageSubtitle()),
                                   .bottomButton = continueButton(*m, state->text),
                                   .background = MarkLoops(),
-                                  .content = SlackPracticeCard({text, &state.get()->handle, OnboardingModel::firstName()})})
+                                  .content = SlackPracticeCard({text, &state.get()->handle, m->firstName()})})
             .animation(Animation::easeOut(0.25), QVariant(state->text.isEmpty()));
     });
 }

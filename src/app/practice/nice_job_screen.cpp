@@ -105,7 +105,7 @@ View NiceJobScreen(OnboardingModel& model)
                        .foregroundStyle(OB::text1())
                        .padding(EdgeInsets{328, 120, 0, 0}),
                    bar({QStringLiteral("AVG TYPING SPEED"), kTypingSpeed, bars.typing, LessonPalette::typingBar(), OB::text1(), 0, 406}, grown()),
-                   bar({LearnScreens::voiceLabel(OnboardingModel::firstName()), bars.speed, bars.voice, OB::mint(), OB::onMint(), 0.35, 500},
+                   bar({LearnScreens::voiceLabel(m->firstName()), bars.speed, bars.voice, OB::mint(), OB::onMint(), 0.35, 500},
                        grown()),
                    OBButton({.title = QStringLiteral("Continue"),
                              .height = 44,

@@ -2,7 +2,9 @@
 
 #include "app/account/invite_scenario.h"
 #include "app/cabinet/cabinet_scenario.h"
+#include "app/command_page/command_scenario.h"
 #include "app/design/control_scenario.h"
+#include "app/dictionary_page/dictionary_scenario.h"
 #include "app/history_page/history_scenario.h"
 #include "app/home/home_scenario.h"
 #include "app/insights_page/insights_scenario.h"
@@ -10,6 +12,8 @@
 #include "app/onboarding/onboarding_scenario.h"
 #include "app/practice/practice_scenario.h"
 #include "app/settings/settings_scenario.h"
+#include "app/snippets_page/snippets_scenario.h"
+#include "app/style_page/style_scenario.h"
 #include "core/text/dictionary_suggestions.h"
 #include "ui/view/environment.h"
 #include "ui/view/view.h"
@@ -54,6 +58,11 @@ struct RenderScenario {
     HomeScenario home;
     PracticeScenario practice;
     SettingsScenario settings;
+    // Held by the library's page models, which their pages read.
+    DictionaryScenario dictionary;
+    SnippetsScenario snippets;
+    StyleScenario style;
+    CommandScenario command;
     // Held by the onboarding model, which its screens read.
     OnboardingScenario onboarding;
     // The reveal card drawn at this moment of its reveal, in seconds (not capped).

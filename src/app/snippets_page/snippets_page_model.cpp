@@ -62,18 +62,34 @@ Snippet SnippetsPageModel::fresh()
     return Snippet{QUuid::createUuid(), QString(), QString(), Clock::current().now(), 0};
 }
 
-SnippetsPageModel::SnippetsPageModel(MainModel& model, std::optional<QA> qa) : m_main(model), m_qa(std::move(qa))
+SnippetsPageModel::SnippetsPageModel(MainModel& model, SnippetsScenario scenario)
+    : m_main(model), m_scenario(std::move(scenario))
 {
-    m_tab = m_qa ? m_qa->tab : kAll;
-    if (m_qa) {
-        m_selected = m_qa->selected;
-        m_bannerClosed = m_qa->bannerClosed;
-        m_editing = m_qa->editor;
-        m_import.preset(m_qa->importStep, m_qa->importPlan, std::nullopt);
-    } else {
+    m_tab = kAll;
+    if (m_scenario.pinned)
+        pin();
+    else
         m_bannerClosed = TovikSettings::defaults().boolean(kBannerClosed);
-    }
     m_snippets = TovikSettings::snippets();
+}
+
+void SnippetsPageModel::pin()
+{
+    m_tab = m_scenario.tab;
+    m_selected = m_scenario.selected;
+    m_bannerClosed = m_scenario.bannerClosed;
+    m_editing = m_scenario.editor;
+    m_import.preset(m_scenario.importStep, m_scenario.importPlan, std::nullopt);
+}
+
+void SnippetsPageModel::setScenario(SnippetsScenario scenario)
+{
+    if (scenario == m_scenario)
+        return;
+    m_scenario = std::move(scenario);
+    if (m_scenario.pinned)
+        pin();
+    reload();
 }
 
 void SnippetsPageModel::reload()
@@ -178,7 +194,7 @@ void SnippetsPageModel::setEditing(std::optional<Snippet> snippet)
 
 void SnippetsPageModel::store(const QList<Snippet>& snippets)
 {
-    if (!m_qa)
+    if (!m_scenario.pinned)
         TovikSettings::setSnippets(snippets);
 }
 
@@ -235,7 +251,7 @@ void SnippetsPageModel::closeBanner()
 {
     m_bannerClosed = true;
     // A render's or a test tool's preset never decides what the user sees next time.
-    if (!m_qa)
+    if (!m_scenario.pinned)
         TovikSettings::defaults().setBool(kBannerClosed, true);
     announce();
 }

@@ -2,6 +2,7 @@
 
 #include "app/library_pages/import_file.h"
 #include "app/library_pages/import_flow.h"
+#include "app/snippets_page/snippets_scenario.h"
 #include "core/text/snippet.h"
 #include "core/text/snippet_import.h"
 
@@ -22,25 +23,15 @@ class MainModel;
 class SnippetsPageModel final : public QObject {
     Q_OBJECT
 public:
-    // A render's forced state: the page starts in it and stores nothing while it is set.
-    struct QA {
-        QString tab = QStringLiteral("All");
-        QSet<QUuid> selected;
-        std::optional<QUuid> hover;
-        std::optional<QString> example;
-        bool bannerClosed = false;
-        std::optional<Snippet> editor;
-        std::optional<int> importStep;
-        std::optional<SnippetImport::Plan> importPlan;
-    };
-
     static const QStringList& tabs();
     // A new snippet as the editor opens on it: fresh id, empty, made now, never used.
     static Snippet fresh();
 
-    SnippetsPageModel(MainModel& model, std::optional<QA> qa = std::nullopt);
+    SnippetsPageModel(MainModel& model, SnippetsScenario scenario = {});
 
-    const std::optional<QA>& qa() const { return m_qa; }
+    const SnippetsScenario& scenario() const { return m_scenario; }
+    // A new part of the render scenario: a pinned one puts the page in its state.
+    void setScenario(SnippetsScenario scenario);
 
     void reload();
     void appear();
@@ -91,7 +82,9 @@ private:
     void announce() { Q_EMIT changed(); }
 
     MainModel& m_main;
-    std::optional<QA> m_qa;
+    void pin();
+
+    SnippetsScenario m_scenario;
     QList<Snippet> m_snippets;
     QString m_tab;
     QSet<QUuid> m_selected;

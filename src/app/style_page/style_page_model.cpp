@@ -16,14 +16,25 @@ DictationStyle::Store settingsStore()
 
 } // namespace
 
-StylePageModel::StylePageModel(std::optional<QA> qa) : m_qa(std::move(qa))
+StylePageModel::StylePageModel(StyleScenario scenario) : m_scenario(std::move(scenario))
 {
-    if (m_qa) {
-        m_tab = m_qa->tab;
-        m_appsOpen = m_qa->apps;
-    } else {
-        m_tab = StyleTab::of(DictationStyle::Context::personal);
+    m_tab = StyleTab::of(DictationStyle::Context::personal);
+    if (m_scenario.pinned) {
+        m_tab = m_scenario.tab;
+        m_appsOpen = m_scenario.apps;
     }
+}
+
+void StylePageModel::setScenario(StyleScenario scenario)
+{
+    if (scenario == m_scenario)
+        return;
+    m_scenario = std::move(scenario);
+    if (m_scenario.pinned) {
+        m_tab = m_scenario.tab;
+        m_appsOpen = m_scenario.apps;
+    }
+    Q_EMIT changed();
 }
 
 void StylePageModel::setTab(const StyleTab& tab)
@@ -48,7 +59,7 @@ bool StylePageModel::isChosen(const QString& id) const
 
 void StylePageModel::choose(const QString& id)
 {
-    if (m_qa)
+    if (m_scenario.pinned)
         return;
     const DictationStyle::Store store = settingsStore();
     if (m_tab.isCleanup()) {

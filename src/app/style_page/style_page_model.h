@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/style_page/style_scenario.h"
 #include "app/style_page/style_tab.h"
 
 #include <QObject>
@@ -13,16 +14,11 @@ namespace tovik {
 class StylePageModel final : public QObject {
     Q_OBJECT
 public:
-    // A render's forced state: the page starts in it and stores no pick while it is set.
-    struct QA {
-        StyleTab tab = StyleTab::of(DictationStyle::Context::personal);
-        std::optional<QString> hover;
-        bool apps = false;
-    };
+    explicit StylePageModel(StyleScenario scenario = {});
 
-    explicit StylePageModel(std::optional<QA> qa = std::nullopt);
-
-    const std::optional<QA>& qa() const { return m_qa; }
+    const StyleScenario& scenario() const { return m_scenario; }
+    // A new part of the render scenario: a pinned one puts the page in its state.
+    void setScenario(StyleScenario scenario);
     const StyleTab& tab() const { return m_tab; }
     void setTab(const StyleTab& tab);
     bool appsOpen() const { return m_appsOpen; }
@@ -35,7 +31,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    std::optional<QA> m_qa;
+    StyleScenario m_scenario;
     StyleTab m_tab;
     bool m_appsOpen = false;
 };

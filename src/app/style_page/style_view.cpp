@@ -78,7 +78,7 @@ View cards(StylePageModel& page)
                               .option = option,
                               .kind = kind,
                               .chosen = page.isChosen(id),
-                              .lit = page.qa() && page.qa()->hover == id,
+                              .lit = page.scenario().hover == id,
                               .pick = animated([&page, id] { page.choose(id); }, Calm::quick()),
                           }
                               .body();

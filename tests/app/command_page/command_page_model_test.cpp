@@ -171,7 +171,7 @@ TEST_F(CommandPageTest, FollowsChangesMadeElsewhere)
 
 TEST_F(CommandPageTest, RenderStates)
 {
-    Model page(Model::QA{.mode = TryMode::selected, .phrase = Phrase::summary, .hover = u"starter.notes"_s});
+    Model page(CommandScenario{.mode = TryMode::selected, .phrase = Phrase::summary, .hover = u"starter.notes"_s});
     EXPECT_EQ(page.mode(), TryMode::selected);
     EXPECT_EQ(page.phrase(), Phrase::summary);
     EXPECT_EQ(page.hover(), u"starter.notes"_s);

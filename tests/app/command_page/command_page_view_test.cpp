@@ -1,9 +1,14 @@
 #include "app/command_page/command_page_model.h"
+#include "app/dictionary_page/dictionary_page_model.h"
 #include "app/library_pages/library_pages.h"
 #include "app/main_window/main_model_fixture.h"
 #include "app/main_window/main_view.h"
 #include "app/render/command_renders.h"
+#include "app/snippets_page/snippets_page_model.h"
+#include "app/style_page/style_page_model.h"
 #include "core/command/command_settings.h"
+#include "core/settings/tovik_settings.h"
+#include "core/text/dictation_style.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 
@@ -146,6 +151,33 @@ TEST(CommandRenders, WritesThePageFilesInAScratchStore)
     EXPECT_TRUE(TovikSettings::readScreen()) << "the user's own choice stays";
     EXPECT_FALSE(TovikSettings::defaults().data(u"commandPersonalization"_s));
     TovikSettings::defaults().removePersistentDomain();
+}
+
+// The running window's new scenario reaches the library's models: each takes its own part,
+// and one that names none of them leaves what the user set.
+TEST_F(CommandPageViewTest, TheWindowsScenarioReachesTheLibraryModels)
+{
+    page().setMode(TryMode::selected);
+    RenderScenario other = model->scenario();
+    other.history.original = true;
+    model->setScenario(other);
+    EXPECT_EQ(page().mode(), TryMode::selected);
+
+    RenderScenario shot = other;
+    shot.command = {.phrase = Phrase::translate, .hover = u"starter.notes"_s};
+    shot.dictionary = {.pinned = true, .tab = u"Learned"_s};
+    shot.snippets = {.pinned = true, .tab = u"Most used"_s};
+    shot.style = {.pinned = true, .tab = StyleTab::cleanup(), .apps = true};
+    model->setScenario(shot);
+    EXPECT_EQ(page().mode(), TryMode::nothing);
+    EXPECT_EQ(page().phrase(), Phrase::translate);
+    EXPECT_EQ(page().hover(), u"starter.notes"_s);
+    EXPECT_EQ(pages->dictionary->tab(), u"Learned"_s);
+    EXPECT_EQ(pages->snippets->tab(), u"Most used"_s);
+    EXPECT_TRUE(pages->style->appsOpen());
+    // A pinned page stores nothing.
+    pages->style->choose(u"light"_s);
+    EXPECT_FALSE(TovikSettings::defaults().string(DictationStyle::cleanupKey()).has_value());
 }
 
 } // namespace

@@ -18,9 +18,9 @@ using Entry = DictionaryBook::Entry;
 
 class DictionaryPageTest : public LibraryTest {
 protected:
-    std::unique_ptr<DictionaryPageModel> page(std::optional<DictionaryPageModel::QA> qa = std::nullopt)
+    std::unique_ptr<DictionaryPageModel> page(DictionaryScenario scenario = {})
     {
-        return std::make_unique<DictionaryPageModel>(*model, std::move(qa));
+        return std::make_unique<DictionaryPageModel>(*model, std::move(scenario));
     }
     QStringList shownWords(const DictionaryPageModel& p)
     {
@@ -144,7 +144,7 @@ TEST_F(DictionaryPageTest, RemovingKeepsTheOtherSelectionAndCounts)
 
 TEST_F(DictionaryPageTest, PresetsStoreNoFlag)
 {
-    auto p = page(DictionaryPageModel::QA{});
+    auto p = page(DictionaryScenario{.pinned = true});
     p->closeBanner();
     EXPECT_TRUE(p->bannerClosed());
     EXPECT_FALSE(TovikSettings::defaults().boolean(u"dictionaryBannerClosed"_s));

@@ -17,9 +17,9 @@ Snippet snippet(const QString& cue, const QString& text, qint64 uses = 0, int da
 
 class SnippetsPageTest : public LibraryTest {
 protected:
-    std::unique_ptr<SnippetsPageModel> page(std::optional<SnippetsPageModel::QA> qa = std::nullopt)
+    std::unique_ptr<SnippetsPageModel> page(SnippetsScenario scenario = {})
     {
-        return std::make_unique<SnippetsPageModel>(*model, std::move(qa));
+        return std::make_unique<SnippetsPageModel>(*model, std::move(scenario));
     }
     QStringList cues(const SnippetsPageModel& p)
     {
@@ -89,7 +89,7 @@ TEST_F(SnippetsPageTest, SaveEditRemoveAndTheCap)
 
 TEST_F(SnippetsPageTest, PresetsStoreNothing)
 {
-    auto p = page(SnippetsPageModel::QA{});
+    auto p = page(SnippetsScenario{.pinned = true});
     p->closeBanner();
     p->save(snippet(u"cue"_s, u"t"_s));
     EXPECT_FALSE(TovikSettings::defaults().boolean(u"snippetsBannerClosed"_s));

@@ -147,6 +147,17 @@ TEST_F(OnboardingViewTest, HeardChipsInTheirOrderStoreTheirLabels)
     EXPECT_EQ(TovikSettings::defaults().string(u"onboardingHeardFrom"_qs), u"Podcast"_qs);
 }
 
+// A render's sample name greets the user through the model's scenario, and goes with that model.
+TEST_F(OnboardingViewTest, TheScenariosFirstNameGreetsOnlyOnItsModel)
+{
+    show({Step::heard, Step::data});
+    model->setScenario({.firstName = u"Tamsel"_qs});
+    EXPECT_TRUE(find(u"Welcome, Tamsel!"_qs));
+    host.reset();
+    show({Step::heard, Step::data});
+    EXPECT_FALSE(find(u"Welcome, Tamsel!"_qs));
+}
+
 // A row of choices is one Tab stop whose arrows move between its chips or cards; Space
 // chooses, the focus stays on the choice, and Tab back into the row lands on it.
 TEST_F(OnboardingViewTest, ChoiceRowsMoveWithArrowsAndKeepTheFocus)

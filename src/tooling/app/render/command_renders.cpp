@@ -184,21 +184,23 @@ bool page(const QDir& folder)
         prefs.aboutMe = QStringLiteral("Founder of a small studio in Lima. Sign off as Tamsel.");
         page.setPrefs(prefs);
         model.setSection(MainSection::commandMode);
-        const auto shot = [&](const char* name, std::optional<CommandModePageModel::QA> qa) {
-            page.present(qa.value_or(CommandModePageModel::QA{.mode = TryMode::nothing}));
+        const RenderScenario base = model.scenario();
+        const auto shot = [&](const char* name, CommandScenario part) {
+            RenderScenario scenario = base;
+            scenario.command = std::move(part);
+            model.setScenario(std::move(scenario));
             render::writePng(MainView(model, account, actions), QString::fromLatin1(name), folder, {QSizeF(1440, 900), 1});
         };
-        using QA = CommandModePageModel::QA;
         const SavedCommand fresh{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), QString(), QString(), false};
         // The page's own state first: a fresh page starts with nothing selected.
-        shot("command", std::nullopt);
-        shot("command-hover", QA{.mode = TryMode::nothing, .hover = QStringLiteral("starter.politeNo")});
-        shot("command-selected-summary", QA{.mode = TryMode::selected, .phrase = Phrase::summary});
-        shot("command-add", QA{.mode = TryMode::nothing, .editing = fresh});
-        shot("command-edit", QA{.mode = TryMode::nothing, .editing = SavedCommand::starters().first()});
+        shot("command", {});
+        shot("command-hover", {.hover = QStringLiteral("starter.politeNo")});
+        shot("command-selected-summary", {.mode = TryMode::selected, .phrase = Phrase::summary});
+        shot("command-add", {.editing = fresh});
+        shot("command-edit", {.editing = SavedCommand::starters().first()});
         page.setReadScreen(false);
-        shot("command-screen-off", std::nullopt);
-        page.present(QA{.mode = TryMode::nothing});
+        shot("command-screen-off", {});
+        model.setScenario(base);
     });
     return true;
 }

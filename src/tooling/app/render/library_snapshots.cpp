@@ -67,27 +67,43 @@ void seed()
     TovikSettings::setSnippets(librarySampleSnippets(now));
 }
 
-// One file: the whole window over page models made for this state.
+// One file: the whole window under the render's scenario as `vary` changes it, over page
+// models made for that shot.
 struct Run {
     MainModel& model;
     Account& account;
     const QDir& folder;
+    RenderScenario base;
 
-    void write(const QString& name, std::optional<DictionaryPageModel::QA> dictionary = std::nullopt,
-               std::optional<SnippetsPageModel::QA> snippets = std::nullopt,
-               std::optional<StylePageModel::QA> style = std::nullopt, bool importFormatsOpen = false,
-               const HistoryScenario& history = {}) const
+    void write(const QString& name, const std::function<void(RenderScenario&)>& vary = {}) const
     {
-        LibraryPages pages(std::make_unique<DictionaryPageModel>(model, std::move(dictionary)),
-                           std::make_unique<SnippetsPageModel>(model, std::move(snippets)),
-                           std::make_unique<StylePageModel>(std::move(style)));
+        RenderScenario shot = base;
+        if (vary)
+            vary(shot);
+        model.setScenario(shot);
+        LibraryPages pages(model);
         MainViewActions actions;
         actions.library = &pages;
-        RenderScenario shot = model.scenario();
-        shot.controls.importFormatsOpen = importFormatsOpen;
-        shot.history = history;
-        writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(std::move(shot))),
-                 name, folder, {QSizeF(kWidth, kHeight), 1});
+        writePng(withScenario(MainView(model, account, actions), model.sharedScenario()), name, folder,
+                 {QSizeF(kWidth, kHeight), 1});
+    }
+    void dictionary(const QString& name, DictionaryScenario part, bool importFormatsOpen = false) const
+    {
+        part.pinned = true;
+        write(name, [&](RenderScenario& shot) {
+            shot.dictionary = part;
+            shot.controls.importFormatsOpen = importFormatsOpen;
+        });
+    }
+    void snippets(const QString& name, SnippetsScenario part) const
+    {
+        part.pinned = true;
+        write(name, [&](RenderScenario& shot) { shot.snippets = part; });
+    }
+    void style(const QString& name, StyleScenario part) const
+    {
+        part.pinned = true;
+        write(name, [&](RenderScenario& shot) { shot.style = part; });
     }
 };
 
@@ -108,7 +124,7 @@ DictionaryImport::Plan sampleDictionaryPlan()
 
 void renderDictionary(const Run& run)
 {
-    using QA = DictionaryPageModel::QA;
+    using Part = DictionaryScenario;
     run.model.setSection(MainSection::dictionary);
     const QList<DictionaryBook::Entry> entries =
         DictionaryBook::entries(TovikSettings::dictionary(), TovikSettings::learnedWords(), TovikSettings::fixRules());
@@ -123,20 +139,20 @@ void renderDictionary(const Run& run)
     const QString d3 = unicode::lower(kWords.at(2));
     const QString d4 = unicode::lower(kWords.at(3));
     run.write(QStringLiteral("dictionary"));
-    run.write(QStringLiteral("dictionary-hover"), QA{.hover = d2});
-    run.write(QStringLiteral("dictionary-selected"), QA{.selected = {d3, d4}, .hover = d4});
-    run.write(QStringLiteral("dictionary-sort-tip"), QA{.hover = QStringLiteral("sort")});
-    run.write(QStringLiteral("dictionary-search"), QA{.search = QStringLiteral("can")});
-    run.write(QStringLiteral("dictionary-learned"), QA{.tab = QStringLiteral("Learned"), .bannerClosed = true});
-    run.write(QStringLiteral("dictionary-add"), QA{.editor = WordDraft{}});
-    run.write(QStringLiteral("dictionary-add-fix"),
-              QA{.hover = QStringLiteral("fix"), .editor = WordDraft{.word = kD2, .fix = true, .heard = QStringLiteral("canvas")}});
-    run.write(QStringLiteral("dictionary-edit"),
-              QA{.editor = WordDraft{.original = d6, .word = kD6, .fix = true, .heard = QStringLiteral("netties")}});
-    run.write(QStringLiteral("dictionary-import"), QA{.importStep = 1}, std::nullopt, std::nullopt, true);
-    run.write(QStringLiteral("dictionary-import-error"),
-              QA{.importStep = 1, .importError = QStringLiteral("No words in that file. One word or name per line, please.")});
-    run.write(QStringLiteral("dictionary-import-review"), QA{.importStep = 2, .importPlan = plan});
+    run.dictionary(QStringLiteral("dictionary-hover"), Part{.hover = d2});
+    run.dictionary(QStringLiteral("dictionary-selected"), Part{.selected = {d3, d4}, .hover = d4});
+    run.dictionary(QStringLiteral("dictionary-sort-tip"), Part{.hover = QStringLiteral("sort")});
+    run.dictionary(QStringLiteral("dictionary-search"), Part{.search = QStringLiteral("can")});
+    run.dictionary(QStringLiteral("dictionary-learned"), Part{.tab = QStringLiteral("Learned"), .bannerClosed = true});
+    run.dictionary(QStringLiteral("dictionary-add"), Part{.editor = WordDraft{}});
+    run.dictionary(QStringLiteral("dictionary-add-fix"),
+              Part{.hover = QStringLiteral("fix"), .editor = WordDraft{.word = kD2, .fix = true, .heard = QStringLiteral("canvas")}});
+    run.dictionary(QStringLiteral("dictionary-edit"),
+              Part{.editor = WordDraft{.original = d6, .word = kD6, .fix = true, .heard = QStringLiteral("netties")}});
+    run.dictionary(QStringLiteral("dictionary-import"), Part{.importStep = 1}, true);
+    run.dictionary(QStringLiteral("dictionary-import-error"),
+              Part{.importStep = 1, .importError = QStringLiteral("No words in that file. One word or name per line, please.")});
+    run.dictionary(QStringLiteral("dictionary-import-review"), Part{.importStep = 2, .importPlan = plan});
     const QStringList words = TovikSettings::dictionary();
     const QList<FixRule> rules = TovikSettings::fixRules();
     TovikSettings::setDictionary({});
@@ -148,7 +164,7 @@ void renderDictionary(const Run& run)
 
 void renderSnippets(const Run& run)
 {
-    using QA = SnippetsPageModel::QA;
+    using Part = SnippetsScenario;
     run.model.setSection(MainSection::snippets);
     const QList<Snippet> stored = TovikSettings::snippets();
     const std::optional<QUuid> hover = stored.size() >= 2 ? std::optional<QUuid>(stored.at(1).id) : std::nullopt;
@@ -165,36 +181,36 @@ void renderSnippets(const Run& run)
     filled.trigger = QStringLiteral("my linkpost");
     filled.text = profile;
     run.write(QStringLiteral("snippets"));
-    run.write(QStringLiteral("snippets-hover"), std::nullopt, QA{.hover = hover, .example = QStringLiteral("standup update")});
-    run.write(QStringLiteral("snippets-selected"), std::nullopt, QA{.selected = selected});
-    run.write(QStringLiteral("snippets-used"), std::nullopt, QA{.tab = QStringLiteral("Most used"), .bannerClosed = true});
-    run.write(QStringLiteral("snippets-add"), std::nullopt, QA{.editor = SnippetsPageModel::fresh()});
-    run.write(QStringLiteral("snippets-add-filled"), std::nullopt, QA{.editor = filled});
-    run.write(QStringLiteral("snippets-import-review"), std::nullopt, QA{.importStep = 2, .importPlan = plan});
+    run.snippets(QStringLiteral("snippets-hover"), Part{.hover = hover, .example = QStringLiteral("standup update")});
+    run.snippets(QStringLiteral("snippets-selected"), Part{.selected = selected});
+    run.snippets(QStringLiteral("snippets-used"), Part{.tab = QStringLiteral("Most used"), .bannerClosed = true});
+    run.snippets(QStringLiteral("snippets-add"), Part{.editor = SnippetsPageModel::fresh()});
+    run.snippets(QStringLiteral("snippets-add-filled"), Part{.editor = filled});
+    run.snippets(QStringLiteral("snippets-import-review"), Part{.importStep = 2, .importPlan = plan});
     TovikSettings::setSnippets({});
-    run.write(QStringLiteral("snippets-empty"), std::nullopt, QA{.bannerClosed = true});
+    run.snippets(QStringLiteral("snippets-empty"), Part{.bannerClosed = true});
     TovikSettings::setSnippets(stored);
 }
 
 void renderStyle(const Run& run)
 {
-    using QA = StylePageModel::QA;
+    using Part = StyleScenario;
     run.model.setSection(MainSection::style);
     const QString formal = QStringLiteral("formal");
     const struct {
         const char* name;
-        QA qa;
+        Part part;
     } rows[] = {
-        {"style", QA{StyleTab::of(Context::personal), std::nullopt, false}},
-        {"style-hover", QA{StyleTab::of(Context::personal), formal, false}},
-        {"style-work", QA{StyleTab::of(Context::work), formal, false}},
-        {"style-email", QA{StyleTab::of(Context::email), formal, false}},
-        {"style-other", QA{StyleTab::of(Context::other), std::nullopt, false}},
-        {"style-cleanup", QA{StyleTab::cleanup(), QStringLiteral("light"), false}},
-        {"style-apps", QA{StyleTab::of(Context::personal), std::nullopt, true}},
+        {"style", Part{.tab = StyleTab::of(Context::personal)}},
+        {"style-hover", Part{.tab = StyleTab::of(Context::personal), .hover = formal}},
+        {"style-work", Part{.tab = StyleTab::of(Context::work), .hover = formal}},
+        {"style-email", Part{.tab = StyleTab::of(Context::email), .hover = formal}},
+        {"style-other", Part{.tab = StyleTab::of(Context::other)}},
+        {"style-cleanup", Part{.tab = StyleTab::cleanup(), .hover = QStringLiteral("light")}},
+        {"style-apps", Part{.tab = StyleTab::of(Context::personal), .apps = true}},
     };
     for (const auto& row : rows)
-        run.write(QString::fromLatin1(row.name), std::nullopt, std::nullopt, row.qa);
+        run.style(QString::fromLatin1(row.name), row.part);
 }
 
 std::optional<HistoryItemID> idOf(const HistoryItem& item)
@@ -219,7 +235,7 @@ void renderHistory(const Run& run, std::optional<qint64> spoken)
     const std::optional<HistoryItemID> spokenOrFirst = spoken ? std::optional(HistoryItemID::dictation(*spoken)) : first;
     HistoryScenario preset;
     const auto write = [&](const char* name) {
-        run.write(QString::fromLatin1(name), std::nullopt, std::nullopt, std::nullopt, false, preset);
+        run.write(QString::fromLatin1(name), [&](RenderScenario& shot) { shot.history = preset; });
     };
 
     history.setSelection(spokenOrFirst);
@@ -373,7 +389,7 @@ void renderLibrary(const QDir& folder)
     // own settings are neither read nor changed.
     TovikSettings::withDefaults([&] {
         seed();
-        const Run run{model, account, folder};
+        const Run run{model, account, folder, model.scenario()};
         renderDictionary(run);
         renderSnippets(run);
         renderStyle(run);

@@ -131,7 +131,7 @@ void renderOnboarding(const QDir& folder)
 {
     const QString only = qEnvironmentVariable("TOVIK_RENDER_ONLY");
     // The mails of the practice steps are signed by the sample user; the greetings name them too.
-    OnboardingModel::setRenderFirstName(sampleFullName().section(u' ', 0, 0));
+    const QString firstName = sampleFullName().section(u' ', 0, 0);
     TovikSettings::withDefaults([&] {
         Account account;
         PermissionsModel permissions({[] { return Status::notDetermined; }, [] { return false; }, [] { return true; }});
@@ -139,7 +139,7 @@ void renderOnboarding(const QDir& folder)
                               [](const QString&, const QString&, const std::optional<QString>&) {});
         const QList<AudioInputDevice> devices{{1, QStringLiteral("builtin"), QStringLiteral("Built-in Audio Analog Stereo"), true, false},
                                               {2, QStringLiteral("bluez_input.headset"), QStringLiteral("WH-1000 Headset"), false, true}};
-        model.setScenario({.renderTime = 0, .devices = devices, .micLevel = 0.42f});
+        model.setScenario({.renderTime = 0, .devices = devices, .micLevel = 0.42f, .firstName = firstName});
         model.openURL = [](const QUrl&) { return false; };
         model.practiceScreen = learnScreens({.commandAvailable = [] { return true; }, .referralLink = {}});
         for (const Row& row : rows()) {
@@ -148,6 +148,7 @@ void renderOnboarding(const QDir& folder)
             shot->onboarding.renderTime = row.time;
             shot->onboarding.devices = devices;
             shot->onboarding.micLevel = 0.42f;
+            shot->onboarding.firstName = firstName;
             model.setScenario(shot->onboarding);
             if (row.set)
                 row.set(model, permissions);
@@ -162,7 +163,6 @@ void renderOnboarding(const QDir& folder)
                      QStringLiteral("14-first-run"), folder, {.size = QSizeF(1440, 900), .scale = 1});
         }
     });
-    OnboardingModel::setRenderFirstName(std::nullopt);
     // Standard output stays empty for this set; the note is for whoever watches the run.
     std::fprintf(stderr, "Wrote onboarding renders to %s (a throw-away settings store; nothing of yours is read or written)\n",
                 qPrintable(folder.absolutePath()));

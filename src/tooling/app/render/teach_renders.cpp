@@ -1,4 +1,3 @@
-#include "app/onboarding/onboarding_model.h"
 #include "app/render/sample_identity.h"
 #include "app/render/teach_renders.h"
 
@@ -79,11 +78,8 @@ void renderTeach(const QDir& folder)
     account.setPreviewing(true);
     account.setEmailForPreview(sampleEmail());
     account.setStateForPreview(Account::State::active);
-    // The lessons greet the sample user, never the person running the set.
-    OnboardingModel::setRenderFirstName(sampleFullName().section(u' ', 0, 0));
     for (const Shot& shot : shots())
         writePng(practicePicture(shot, account), shot.name, folder, {QSizeF(900, 820), 1.5});
-    OnboardingModel::setRenderFirstName(std::nullopt);
     for (const auto& [name, notice] : TeachSteps::renderNotices()) {
         NoticeModel model;
         model.notice = notice;
