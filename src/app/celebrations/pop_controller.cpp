@@ -160,7 +160,7 @@ void PopController::layout()
     // The card's bottom edge 60 points above the bottom of the working area.
     if (const std::optional<QRect> frame = cardFrameAbovePill(m_screens, size, 60 - kMargin))
         m_panel->setGeometry(*frame);
-    cutToDrawing(*m_panel, m_screens);
+    cutToDrawing(*m_panel);
 }
 
 void PopController::limitInput()

@@ -51,7 +51,7 @@ QSize AnswerPanelController::fittingSize()
 {
     const QSizeF s = m_panel->host().idealSize();
     const QSize size(int(std::ceil(s.width())), int(std::ceil(s.height())));
-    cutToDrawing(*m_panel, m_screens);
+    cutToDrawing(*m_panel);
     return size;
 }
 

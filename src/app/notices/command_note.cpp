@@ -25,7 +25,7 @@ void CommandNoteController::place()
 {
     const QSizeF ideal = m_panel->host().idealSize();
     const QSize size(int(std::ceil(ideal.width())), int(std::ceil(ideal.height())));
-    cutToDrawing(*m_panel, m_screens);
+    cutToDrawing(*m_panel);
     if (parkedOrigin) {
         m_panel->setGeometry(QRect(*parkedOrigin, size));
         return;

@@ -55,7 +55,7 @@ void NoticeController::layout()
     // The panel's bottom edge 26 pt above the working area's (the card's 50 pt).
     if (const auto frame = cardFrameAbovePill(m_screens, size, 26))
         m_panel->setGeometry(*frame);
-    cutToDrawing(*m_panel, m_screens);
+    cutToDrawing(*m_panel);
 }
 
 void NoticeController::startCountdown(double duration)

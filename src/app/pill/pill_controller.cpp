@@ -9,6 +9,7 @@
 #include "core/settings/tovik_settings.h"
 #include "platform/screens/screens.h"
 #include "ui/host/panels.h"
+#include "ui/host/window_shape.h"
 
 #include <QRegion>
 #include <cmath>
@@ -146,7 +147,7 @@ void PillController::applyIdle()
 
 void PillController::followShape()
 {
-    if (m_screens.compositing() || m_shapeTimer.isValid())
+    if (ui::desktopComposites() || m_shapeTimer.isValid())
         return;
     updateShape();
     m_shapeTimer = MainTimer::repeating(1.0 / 30, [this, alive = LifeToken(m_alive)] {

@@ -2,6 +2,7 @@
 #include "app/surfaces/hidden_panel.h"
 #include "app/design/svg_icon.h"
 #include "platform/screens/screens.h"
+#include "ui/host/window_shape.h"
 
 #include <QRegion>
 #include <cmath>
@@ -32,20 +33,20 @@ void orderFront(ui::FloatingPanel& panel, platform::Screens& screens)
     panel.raise();
 }
 
-void cutToDrawing(ui::FloatingPanel& panel, const platform::Screens& screens)
+void cutToDrawing(ui::FloatingPanel& panel)
 {
-    if (screens.compositing()) {
+    if (ui::desktopComposites()) {
         // A compositor that started since the last show blends the margin and the shadow again.
         panel.host().setCutsWindowToDrawing(false);
         if (!panel.mask().isEmpty())
             panel.clearMask();
         return;
     }
-    // Each frame's own shape, as the card rises, grows and fades; asked again at every paint
-    // so that a compositor starting meanwhile gets the whole panel back. The cards' shadows
-    // reach 70 % black at most: above three quarters opaque is the card alone, as a shadow
-    // with nothing under it to darken is only a black band.
-    panel.host().setCutsWindowToDrawing(true, [&screens] { return screens.compositing(); }, 192);
+    // Each frame's own shape, as the card rises, grows and fades; the desktop is asked again
+    // at every paint so that a compositor starting meanwhile gets the whole panel back. The
+    // cards' shadows reach 70 % black at most: above three quarters opaque is the card alone,
+    // as a shadow with nothing under it to darken is only a black band.
+    panel.host().setCutsWindowToDrawing(true, 192);
     // Until the first frame is painted a new window would show its clear pixels black.
     if (panel.mask().isEmpty())
         panel.setMask(QRegion(0, 0, 1, 1));

@@ -25,8 +25,9 @@ void orderFront(ui::FloatingPanel& panel, platform::Screens& screens);
 
 // Without a compositor the clear margin around a card, its shadow and what its entrance has
 // not reached yet would show black: each painted frame cuts the panel to where it is at least
-// three quarters opaque, its shadow left out. With one, nothing. Asked at each show.
-void cutToDrawing(ui::FloatingPanel& panel, const platform::Screens& screens);
+// three quarters opaque, its shadow left out. With one, nothing. Asked of the view kit's
+// desktopComposites() at each show.
+void cutToDrawing(ui::FloatingPanel& panel);
 
 // Where a card of a size stands centred above the bottom of the working area: its
 // bottom edge `above` points over the area's bottom (desktop coordinates, y down).

@@ -10,14 +10,14 @@ public:
     QPoint pointer() const override { return pointerAt; }
     QList<ScreenInfo> screens() const override { return list; }
     bool reduceMotion() const override { return reduced; }
-    bool compositing() const override { return composited; }
+    // Tests of a desktop without a compositor set the view kit's answer, which the panels ask.
+    bool compositing() const override { return true; }
     void pinFloating(QWidget*) override { ++pinned; }
     void limitInput(QWidget*, const QRegion& region) override { input = region; }
 
     QPoint pointerAt{960, 540};
     QList<ScreenInfo> list{{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), QStringLiteral("screen-0")}};
     bool reduced = false;
-    bool composited = true;
     int pinned = 0;
     std::optional<QRegion> input; // the last input region set
 };

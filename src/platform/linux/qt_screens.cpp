@@ -1,4 +1,5 @@
 #include "platform/linux/qt_screens.h"
+#include "platform/linux/compositor_watch.h"
 #include "platform/linux/x11_display.h"
 #include "platform/wayland/sway_panels.h"
 #include "platform/motion/motion_setting.h"
@@ -72,9 +73,17 @@ bool QtScreens::reduceMotion() const
 
 bool QtScreens::compositing() const
 {
+    if (!onX11())
+        return true; // Wayland and offscreen surfaces are composited
+    // Asked at every paint of a shaped panel: the answer is kept, never fetched. A connection
+    // of its own, as Xlib would queue the watch's reports on a shared one unread.
+    static const std::unique_ptr<CompositorWatch> watch = CompositorWatch::start(X11Display::open());
+    if (watch)
+        return watch->composites();
     const auto x = display();
     if (!x)
-        return true; // Wayland and offscreen surfaces are composited
+        return true;
+    // A server without XFixes: asked each time.
     Display* d = x->get();
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(d));
     return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;

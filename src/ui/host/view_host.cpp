@@ -640,7 +640,7 @@ void ViewHost::paintEvent(QPaintEvent*)
 void ViewHost::cutWindowToDrawing()
 {
     QWidget* shaped = window();
-    if (m_composites ? m_composites() : desktopComposites()) {
+    if (desktopComposites()) {
         m_grownMask.reset();
         if (!shaped->mask().isEmpty())
             shaped->clearMask();

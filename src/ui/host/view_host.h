@@ -81,14 +81,13 @@ public:
     bool framePending() const { return m_pending.has_value(); }
     const Placed& placed() const { return m_placed; }
     const QImage& image() const { return m_image; }
-    // A host that fills a floating window of its own: on a desktop that does not composite,
-    // each paint cuts the window to what the host draws (its clear margins would show black).
-    // `composites` answers for the desktop where given, else desktopComposites() does; the
-    // window keeps the pixels at least `minAlpha` of 255 opaque.
-    void setCutsWindowToDrawing(bool on, std::function<bool()> composites = {}, int minAlpha = 128)
+    // A host that fills a floating window of its own: on a desktop that does not composite
+    // (desktopComposites(), asked at each paint), each paint cuts the window to what the host
+    // draws (its clear margins would show black). The window keeps the pixels at least
+    // `minAlpha` of 255 opaque.
+    void setCutsWindowToDrawing(bool on, int minAlpha = 128)
     {
         m_cutsWindow = on;
-        m_composites = std::move(composites);
         m_cutAlpha = minAlpha;
     }
     // A host inside a window, over other widgets: its clear pixels let them show (a host
@@ -200,7 +199,6 @@ private:
     Placed m_placed; // the tree painted in the image
     QImage m_image;
     bool m_cutsWindow = false;
-    std::function<bool()> m_composites;
     int m_cutAlpha = 128;
     // The shape a frame reached, set once that frame is flushed.
     std::optional<QRegion> m_grownMask;

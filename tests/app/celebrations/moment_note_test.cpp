@@ -5,6 +5,7 @@
 #include "core/insights/milestones.h"
 #include "core/seals/badges.h"
 #include "platform/fake/fake_screens.h"
+#include "support/desktop_composites.h"
 #include "support/test_support.h"
 #include "ui/host/panels.h"
 #include "ui/render/offscreen.h"
@@ -223,7 +224,8 @@ TEST(PopController, FollowsWhetherTheDesktopComposites)
     VirtualClock clock;
     ScopedClock scoped(clock);
     platform::FakeScreens screens;
-    screens.composited = false;
+    bool composites = false;
+    test::ScopedDesktopComposites desktop([&composites] { return composites; });
     PopController cards(&screens);
     const Moment seal{Moment::Seals{{QStringLiteral("thousand")}}};
     cards.show(seal);
@@ -244,7 +246,7 @@ TEST(PopController, FollowsWhetherTheDesktopComposites)
     EXPECT_FALSE(cut.contains(card.topLeft() + QPoint(1, 1))) << "the card's round corner";
     EXPECT_FALSE(cut.contains(QPoint(card.center().x(), card.bottom() + 6))) << "the shadow below the card";
 
-    screens.composited = true;
+    composites = true;
     cards.show(seal);
     paint();
     EXPECT_TRUE(cards.panel().mask().isEmpty());

@@ -6,6 +6,7 @@
 #include "app/surfaces/panel_presenters.h"
 #include "platform/fake/fake_panel_surfaces.h"
 #include "platform/fake/fake_screens.h"
+#include "support/desktop_composites.h"
 #include "ui/host/panels.h"
 
 #include <QAccessible>
@@ -193,8 +194,8 @@ namespace {
 
 TEST(PillController, WithoutACompositorThePanelIsCutToThePill)
 {
+    test::ScopedDesktopComposites desktop([] { return false; });
     PillFixture f;
-    f.screens.composited = false;
     f.pill->show(PillState::of(PillState::Kind::listening));
     f.advance(0.3);
     const QRegion shape = f.pill->panel().mask();

@@ -12,12 +12,14 @@
 #include "ui/host/panels.h"
 #include "ui/view/view.h"
 
+#include "support/desktop_composites.h"
 #include "support/test_support.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -51,6 +53,8 @@ protected:
         int event = 0, error = 0;
         ASSERT_TRUE(XShapeQueryExtension(x->get(), &event, &error));
         ASSERT_FALSE(platform::Screens::system().compositing()) << "the test's X server runs no compositor";
+        // The panels ask the view kit, which the program answers from the platform's screens.
+        desktop.emplace([] { return platform::Screens::system().compositing(); });
     }
     // The shape once the server has the window and the shape of a frame that reaches `in`
     // (Qt's requests go on a connection of its own, so this one waits for them).
@@ -83,6 +87,7 @@ protected:
     }
 
     std::shared_ptr<platform::X11Display> x;
+    std::optional<test::ScopedDesktopComposites> desktop;
 };
 
 // Counts the hides a window goes through.
