@@ -151,6 +151,20 @@ TEST_F(SwayServices, ClipboardIsSetServedAndRestoredWhileOthersHaveFocus)
     EXPECT_EQ(run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}), QStringLiteral("the user's own")) << "the primary is apart";
 }
 
+// Qt's own clipboard, when the user pastes into one of our windows, waits for the text with
+// the main thread blocked: our selection is served all the same.
+TEST_F(SwayServices, AReaderInThisProcessIsServedWhileTheMainThreadWaits)
+{
+    services->clipboard->write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("into our own window")}}});
+    DataControl reader(WaylandConnection::open());
+    ASSERT_TRUE(reader.isReady());
+    waitFor([&] { return reader.types(DataControl::clipboard).contains(ClipboardTypes::plainTextUtf8); }, 3000);
+    const qint64 asked = services->clipboard->requestCount().value_or(0);
+    // data() polls the pipe on this thread, so nothing of the main loop runs meanwhile.
+    EXPECT_EQ(reader.data(DataControl::clipboard, ClipboardTypes::plainTextUtf8), QByteArrayLiteral("into our own window"));
+    EXPECT_GT(services->clipboard->requestCount().value_or(0), asked);
+}
+
 TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
 {
     sway->start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
