@@ -6,10 +6,12 @@
 #include "wlr-data-control-unstable-v1-client.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -22,6 +24,30 @@ const QStringList textAliases{QStringLiteral("text/plain;charset=utf-8"), QStrin
                               QStringLiteral("UTF8_STRING"), QStringLiteral("TEXT"), QStringLiteral("STRING")};
 // How long a read waits for the owner of the selection to write it.
 constexpr int readTimeoutMs = 1000;
+// How long serving waits for a reader that takes nothing: one that never reads must not hold
+// the clipboard back from everyone after it.
+constexpr int writeTimeoutMs = 2000;
+
+void writeAll(int fd, const QByteArray& bytes)
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, writeTimeoutMs) > 0)
+                continue;
+        }
+        break;
+    }
+}
 
 std::optional<QByteArray> textOf(const ClipboardItem& item)
 {
@@ -35,9 +61,11 @@ std::optional<QByteArray> textOf(const ClipboardItem& item)
 } // namespace
 
 struct DataControlListeners {
+    // They run on the serving thread.
     static void dataOffer(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
     {
         auto* self = static_cast<DataControl*>(data);
+        std::scoped_lock lock(self->m_lock);
         self->m_offers.insert(offer, {});
         static const zwlr_data_control_offer_v1_listener listener{&DataControlListeners::offerType};
         zwlr_data_control_offer_v1_add_listener(offer, &listener, self);
@@ -45,6 +73,7 @@ struct DataControlListeners {
     static void offerType(void* data, zwlr_data_control_offer_v1* offer, const char* type)
     {
         auto* self = static_cast<DataControl*>(data);
+        std::scoped_lock lock(self->m_lock);
         const auto it = self->m_offers.find(offer);
         if (it != self->m_offers.end())
             it->append(QString::fromUtf8(type));
@@ -60,6 +89,7 @@ struct DataControlListeners {
     static void finished(void* data, zwlr_data_control_device_v1* device)
     {
         auto* self = static_cast<DataControl*>(data);
+        std::scoped_lock lock(self->m_lock);
         Log::error(QStringLiteral("Data control ended by the compositor: the clipboard can no longer be set"));
         zwlr_data_control_device_v1_destroy(device);
         self->m_device = nullptr;
@@ -81,16 +111,27 @@ DataControl::DataControl(std::shared_ptr<WaylandConnection> connection)
         return;
     // A reader that closes its end early must not end the program when we serve it.
     std::signal(SIGPIPE, SIG_IGN);
-    m_device = zwlr_data_control_manager_v1_get_data_device(m_connection->dataControlManager(), m_connection->seat());
+    wl_display* display = m_connection->display();
+    m_queue = wl_display_create_queue(display);
+    m_manager = static_cast<zwlr_data_control_manager_v1*>(wl_proxy_create_wrapper(m_connection->dataControlManager()));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(m_manager), m_queue);
+    m_device = zwlr_data_control_manager_v1_get_data_device(m_manager, m_connection->seat());
     static const zwlr_data_control_device_v1_listener listener{&DataControlListeners::dataOffer, &DataControlListeners::selection,
                                                                &DataControlListeners::finished, &DataControlListeners::primarySelection};
     zwlr_data_control_device_v1_add_listener(m_device, &listener, this);
     // The current selections arrive at once.
-    m_connection->roundtrip();
+    if (wl_display_roundtrip_queue(display, m_queue) < 0)
+        Log::error(QStringLiteral("Data control: the compositor did not answer"));
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wake >= 0)
+        m_serving = std::thread([this] { serve(); });
+    else
+        Log::error(QStringLiteral("Data control: no thread to serve the clipboard (eventfd failed)"));
 }
 
 DataControl::~DataControl()
 {
+    stopServing();
     // Each selection lets go of its offer first: dropOffer keeps one a selection still holds.
     for (Selection& selection : m_selections)
         if (zwlr_data_control_offer_v1* offer = std::exchange(selection.offer, nullptr))
@@ -101,12 +142,71 @@ DataControl::~DataControl()
         zwlr_data_control_offer_v1_destroy(it.key());
     if (m_device)
         zwlr_data_control_device_v1_destroy(m_device);
+    if (m_manager)
+        wl_proxy_wrapper_destroy(m_manager);
     if (m_connection)
         m_connection->flush();
+    if (m_queue)
+        wl_event_queue_destroy(m_queue);
+}
+
+void DataControl::stopServing()
+{
+    if (!m_serving.joinable())
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+    m_serving.join();
+    ::close(m_wake);
+    m_wake = -1;
+}
+
+// The thread reads the connection for our queue and handles its events; the main thread's
+// own reads go on beside it (libwayland lets each thread read for its queue).
+void DataControl::serve()
+{
+    wl_display* display = m_connection->display();
+    const int fd = wl_display_get_fd(display);
+    // Events this thread read for the main thread's queue wait there until it looks.
+    const std::weak_ptr<WaylandConnection> weak = m_connection;
+    const auto wakeMain = [weak] {
+        if (const auto connection = weak.lock())
+            QMetaObject::invokeMethod(connection.get(), [weak] {
+                if (const auto c = weak.lock())
+                    c->readPending();
+            }, Qt::QueuedConnection);
+    };
+    for (;;) {
+        while (wl_display_prepare_read_queue(display, m_queue) != 0)
+            if (wl_display_dispatch_queue_pending(display, m_queue) < 0)
+                return;
+        wl_display_flush(display);
+        pollfd p[2]{{fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        const int ready = ::poll(p, 2, -1);
+        if (ready < 0 || (p[1].revents & POLLIN) || !(p[0].revents & POLLIN)) {
+            wl_display_cancel_read(display);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            // Asked to end, or the connection broke (the main thread reports that).
+            return;
+        }
+        if (wl_display_read_events(display) < 0)
+            return;
+        wakeMain();
+        if (wl_display_dispatch_queue_pending(display, m_queue) < 0)
+            return;
+    }
+}
+
+bool DataControl::isReady() const
+{
+    std::scoped_lock lock(m_lock);
+    return m_device != nullptr;
 }
 
 bool DataControl::hasPrimary() const
 {
+    std::scoped_lock lock(m_lock);
     return m_device && m_connection->dataControlVersion() >= 2;
 }
 
@@ -121,6 +221,7 @@ void DataControl::dropOffer(zwlr_data_control_offer_v1* offer)
 
 void DataControl::selectionChanged(Which which, zwlr_data_control_offer_v1* offer)
 {
+    std::scoped_lock lock(m_lock);
     Selection& selection = m_selections[which];
     zwlr_data_control_offer_v1* old = std::exchange(selection.offer, offer);
     selection.types = offer ? m_offers.take(offer) : QStringList();
@@ -136,6 +237,7 @@ void DataControl::selectionChanged(Which which, zwlr_data_control_offer_v1* offe
 
 void DataControl::sourceCancelled(zwlr_data_control_source_v1* source)
 {
+    std::scoped_lock lock(m_lock);
     for (Selection& selection : m_selections)
         if (selection.source == source)
             selection.source = nullptr;
@@ -145,48 +247,35 @@ void DataControl::sourceCancelled(zwlr_data_control_source_v1* source)
 
 void DataControl::sourceSend(zwlr_data_control_source_v1* source, const QString& type, int fd)
 {
-    for (Selection& selection : m_selections)
-        if (selection.source == source)
-            ++selection.requests;
-    const auto it = m_served.constFind(source);
-    const std::optional<QByteArray> bytes = it == m_served.cend() ? std::nullopt : servedData(*it, type);
-    if (bytes) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        qsizetype written = 0;
-        while (written < bytes->size()) {
-            const ssize_t n = ::write(fd, bytes->constData() + written, size_t(bytes->size() - written));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            written += n;
-        }
+    std::optional<QByteArray> bytes;
+    {
+        std::scoped_lock lock(m_lock);
+        for (Selection& selection : m_selections)
+            if (selection.source == source)
+                ++selection.requests;
+        const auto it = m_served.constFind(source);
+        bytes = it == m_served.cend() ? std::nullopt : servedData(*it, type);
     }
+    if (bytes)
+        writeAll(fd, *bytes);
     ::close(fd);
-}
-
-void DataControl::refresh()
-{
-    // What the compositor has sent counts now: a copy made a moment ago, a read just asked.
-    m_connection->readPending();
 }
 
 qint64 DataControl::changeCount(Which which)
 {
-    if (m_device)
-        refresh();
+    std::scoped_lock lock(m_lock);
     return m_selections[which].count;
 }
 
 qint64 DataControl::requestCount(Which which)
 {
-    if (m_device)
-        refresh();
+    std::scoped_lock lock(m_lock);
     return m_selections[which].requests;
 }
 
 QStringList DataControl::types(Which which)
 {
+    std::scoped_lock lock(m_lock);
     const Selection& selection = m_selections[which];
     if (selection.source)
         return offeredTypes(selection.ours);
@@ -195,15 +284,19 @@ QStringList DataControl::types(Which which)
 
 std::optional<QByteArray> DataControl::data(Which which, const QString& type)
 {
-    const Selection& selection = m_selections[which];
-    if (selection.source)
-        return servedData(selection.ours, type);
-    if (!selection.offer || !selection.types.contains(type) || m_connection->isGone())
-        return std::nullopt;
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
-    zwlr_data_control_offer_v1_receive(selection.offer, type.toUtf8().constData(), fds[1]);
+    {
+        std::scoped_lock lock(m_lock);
+        const Selection& selection = m_selections[which];
+        if (selection.source)
+            return servedData(selection.ours, type);
+        if (!selection.offer || !selection.types.contains(type) || m_connection->isGone())
+            return std::nullopt;
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return std::nullopt;
+        // Under the lock: the serving thread may otherwise let go of the offer meanwhile.
+        zwlr_data_control_offer_v1_receive(selection.offer, type.toUtf8().constData(), fds[1]);
+    }
     m_connection->flush();
     ::close(fds[1]);
     QByteArray bytes;
@@ -255,9 +348,10 @@ std::optional<QByteArray> DataControl::servedData(const ClipboardItem& item, con
 
 void DataControl::write(Which which, const ClipboardItem& item)
 {
-    if (!m_device || (which == primary && !hasPrimary()))
+    std::unique_lock lock(m_lock);
+    if (!m_device || (which == primary && m_connection->dataControlVersion() < 2))
         return;
-    zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(m_connection->dataControlManager());
+    zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(m_manager);
     static const zwlr_data_control_source_v1_listener listener{&DataControlListeners::send, &DataControlListeners::cancelled};
     zwlr_data_control_source_v1_add_listener(source, &listener, this);
     for (const QString& type : offeredTypes(item))
@@ -272,12 +366,14 @@ void DataControl::write(Which which, const ClipboardItem& item)
         zwlr_data_control_device_v1_set_selection(m_device, source);
     else
         zwlr_data_control_device_v1_set_primary_selection(m_device, source);
+    lock.unlock();
     m_connection->flush();
 }
 
 void DataControl::clear(Which which)
 {
-    if (!m_device || (which == primary && !hasPrimary()))
+    std::unique_lock lock(m_lock);
+    if (!m_device || (which == primary && m_connection->dataControlVersion() < 2))
         return;
     Selection& selection = m_selections[which];
     selection.source = nullptr;
@@ -287,6 +383,7 @@ void DataControl::clear(Which which)
         zwlr_data_control_device_v1_set_selection(m_device, nullptr);
     else
         zwlr_data_control_device_v1_set_primary_selection(m_device, nullptr);
+    lock.unlock();
     m_connection->flush();
 }
 

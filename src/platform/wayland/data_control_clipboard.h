@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+struct wl_event_queue;
+struct zwlr_data_control_manager_v1;
 struct zwlr_data_control_device_v1;
 struct zwlr_data_control_offer_v1;
 struct zwlr_data_control_source_v1;
@@ -19,6 +23,9 @@ class WaylandConnection;
 // toplevel's data device) sets, reads and serves them while another application has focus.
 // What we set is offered under every type we were given, beside the plain-text names X11 and
 // GTK clients ask for, so our marker types travel with the text.
+// Its events are handled on a thread of its own: a reader in this very process (Qt's own
+// clipboard, when the user pastes into one of our windows) blocks the main thread while it
+// waits for the text, so the text must not wait for the main thread.
 class DataControl {
 public:
     enum Which { clipboard = 0, primary = 1 };
@@ -28,7 +35,7 @@ public:
     DataControl(const DataControl&) = delete;
     DataControl& operator=(const DataControl&) = delete;
 
-    bool isReady() const { return m_device != nullptr; }
+    bool isReady() const;
     bool hasPrimary() const;
 
     qint64 changeCount(Which which);
@@ -58,17 +65,26 @@ private:
     void dropOffer(zwlr_data_control_offer_v1* offer);
     void sourceCancelled(zwlr_data_control_source_v1* source);
     void sourceSend(zwlr_data_control_source_v1* source, const QString& type, int fd);
-    void refresh();
+    void serve();
+    void stopServing();
 
     friend struct DataControlListeners;
 
     std::shared_ptr<WaylandConnection> m_connection;
+    // Everything below is shared with the serving thread's handlers.
+    mutable std::mutex m_lock;
+    wl_event_queue* m_queue = nullptr;
+    // The manager as seen from our queue: what it makes (the device, its offers, our
+    // sources) sends its events there.
+    zwlr_data_control_manager_v1* m_manager = nullptr;
     zwlr_data_control_device_v1* m_device = nullptr;
     std::array<Selection, 2> m_selections;
     // Offers announced before the selection event names them, with their types.
     QHash<zwlr_data_control_offer_v1*, QStringList> m_offers;
     // Our sources still alive, with what each serves.
     QHash<zwlr_data_control_source_v1*, ClipboardItem> m_served;
+    int m_wake = -1; // tells the serving thread to end
+    std::thread m_serving;
 };
 
 // One of the two selections as a Clipboard (a single item, as on X11). Content marked

@@ -15,6 +15,7 @@
 #include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/layer_panel_surface.h"
 #include "platform/wayland/sway_panels.h"
+#include "platform/wayland/sway_windows.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/virtual_keyboard_poster.h"
@@ -201,9 +202,11 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
         services.keyboard = none;
     }
     services.accessibility = std::make_unique<AtspiAccessibility>();
-    if (sway)
+    if (sway) {
         services.workspace = std::make_unique<SwayWorkspace>(*sway);
-    else
+        if (!SwayWindows::addRules(*sway))
+            Log::info(QStringLiteral("Wayland: sway did not take the rule that floats Tovik's windows; a tiled one may be cut"));
+    } else
         services.workspace = std::make_unique<EwmhWorkspace>(nullptr);
 
     // Layer surfaces never take the keyboard and stand where they are put; elsewhere sway's

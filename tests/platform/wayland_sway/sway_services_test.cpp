@@ -5,6 +5,7 @@
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/sway_ipc.h"
+#include "platform/wayland/sway_windows.h"
 #include "platform/wayland/sway_workspace.h"
 #include "platform/wayland/virtual_keyboard_poster.h"
 #include "platform/wayland/wayland_connection.h"
@@ -12,6 +13,9 @@
 #include "platform/wayland/xkb_keymap.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -151,6 +155,20 @@ TEST_F(SwayServices, ClipboardIsSetServedAndRestoredWhileOthersHaveFocus)
     EXPECT_EQ(run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}), QStringLiteral("the user's own")) << "the primary is apart";
 }
 
+// Qt's own clipboard, when the user pastes into one of our windows, waits for the text with
+// the main thread blocked: our selection is served all the same.
+TEST_F(SwayServices, AReaderInThisProcessIsServedWhileTheMainThreadWaits)
+{
+    services->clipboard->write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("into our own window")}}});
+    DataControl reader(WaylandConnection::open());
+    ASSERT_TRUE(reader.isReady());
+    waitFor([&] { return reader.types(DataControl::clipboard).contains(ClipboardTypes::plainTextUtf8); }, 3000);
+    const qint64 asked = services->clipboard->requestCount().value_or(0);
+    // data() polls the pipe on this thread, so nothing of the main loop runs meanwhile.
+    EXPECT_EQ(reader.data(DataControl::clipboard, ClipboardTypes::plainTextUtf8), QByteArrayLiteral("into our own window"));
+    EXPECT_GT(services->clipboard->requestCount().value_or(0), asked);
+}
+
 TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
 {
     sway->start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server")});
@@ -273,6 +291,42 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
     pause(200);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// Where sway keeps a window of app id `appId`: "tiled", "floating", or empty while it has none.
+QString placeOf(const QString& socket, const QString& appId)
+{
+    auto ipc = SwayIpc::Connection::open(socket);
+    const auto tree = ipc ? ipc->request(SwayIpc::getTree, {}) : std::nullopt;
+    if (!tree)
+        return {};
+    std::function<QString(const QJsonObject&, bool)> find = [&](const QJsonObject& node, bool floating) -> QString {
+        if (node.value(QStringLiteral("app_id")).toString() == appId)
+            return floating ? QStringLiteral("floating") : QStringLiteral("tiled");
+        for (const auto& [key, floats] : {std::pair{QStringLiteral("nodes"), false}, std::pair{QStringLiteral("floating_nodes"), true}})
+            for (const QJsonValue& child : node.value(key).toArray())
+                if (const QString place = find(child.toObject(), floating || floats); !place.isEmpty())
+                    return place;
+        return {};
+    };
+    return find(QJsonDocument::fromJson(*tree).object(), false);
+}
+
+// Our windows are laid out for a minimum size no third of a screen gives: sway floats them,
+// while the user's own windows still tile.
+TEST_F(SwayServices, OurWindowsFloatWhileTheUsersTile)
+{
+    ASSERT_TRUE(SwayWindows::addRules(sway->swaySocket()));
+    QProcess* ours = sway->start(QStringLiteral("foot"), {QStringLiteral("--app-id=tovik")});
+    QProcess* theirs = sway->start(QStringLiteral("foot"), {QStringLiteral("--app-id=theirs")});
+    EXPECT_TRUE(waitFor([&] { return placeOf(sway->swaySocket(), QStringLiteral("tovik")) == QStringLiteral("floating"); }, 10000))
+        << placeOf(sway->swaySocket(), QStringLiteral("tovik")).toStdString();
+    EXPECT_TRUE(waitFor([&] { return placeOf(sway->swaySocket(), QStringLiteral("theirs")) == QStringLiteral("tiled"); }, 10000))
+        << placeOf(sway->swaySocket(), QStringLiteral("theirs")).toStdString();
+    for (QProcess* p : {ours, theirs}) {
+        p->kill();
+        p->waitForFinished(3000);
+    }
 }
 
 // A copy that dies mid-dictation leaves its bindings in sway (the trigger, Escape): the next
