@@ -15,6 +15,7 @@
 #include "app/snippets_page/snippets_scenario.h"
 #include "app/style_page/style_scenario.h"
 #include "core/text/dictionary_suggestions.h"
+#include "ui/interact/shown_state.h"
 #include "ui/view/environment.h"
 #include "ui/view/view.h"
 
@@ -50,6 +51,8 @@ struct RenderScenario {
     // Write nothing that outlives the process (settings, history, sounds).
     bool dryRun = false;
     WindowScenario window;
+    // Controls drawn hovered, with a tooltip in place or a menu open, by name.
+    ui::ShownState shown;
     design::ControlScenario controls;
     InviteScenario invite;
     InsightsScenario insights;
