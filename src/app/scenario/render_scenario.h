@@ -32,9 +32,9 @@ namespace tovik {
 struct WindowScenario {
     // The home tips' suggestions, shown in place of the computed ones (none are put off).
     std::optional<QList<DictionarySuggestions::Suggestion>> suggestions;
-    // The setup checklist: the tasks shown done, the row lit, the task whose modal is open.
+    // The setup checklist: the tasks shown done, the task whose modal is open (a row is lit
+    // by its title in `RenderScenario::shown`).
     std::optional<QSet<SetupTaskKind>> setupDone;
-    std::optional<SetupTaskKind> setupHover;
     std::optional<SetupTaskKind> setupTaskOpen;
     // Told which setup task's modal the sidebar shows, after every pass (the self-test's probe).
     std::function<void(std::optional<SetupTaskKind>)> onSetupTaskShown;
