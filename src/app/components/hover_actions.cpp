@@ -4,6 +4,7 @@
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
 #include "ui/interact/hover_surface.h"
+#include "ui/interact/shown_state.h"
 #include "ui/time/transition.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
@@ -14,12 +15,6 @@ namespace tovik::components {
 using namespace tovik::ui;
 using namespace tovik::design;
 
-const EnvironmentKey<std::optional<HoverQA>>& hoverQAKey()
-{
-    static const EnvironmentKey<std::optional<HoverQA>> key;
-    return key;
-}
-
 namespace {
 
 // What an action button keeps besides its hover, which its style sees.
@@ -28,7 +23,7 @@ struct ButtonState {
     bool tooltipDone = false; // pressed or closed since the pointer came in
 };
 
-// The menu of an action shown by its flag, or by a render's override.
+// The menu of an action shown by its flag, or drawn open by a render.
 Popup menuPopup(const Binding<bool>& shown, View menu, bool presented)
 {
     Popup popup = Popup::menu(shown, std::move(menu));
@@ -36,8 +31,8 @@ Popup menuPopup(const Binding<bool>& shown, View menu, bool presented)
     return popup;
 }
 
-// The button's face: lit under the pointer (or by a render's override), lit more while its
-// menu is open, with its tooltip shown while it is lit and nothing has closed it.
+// The button's face: lit under the pointer (or where a render shows its tooltip), lit more
+// while its menu is open, with its tooltip shown while it is lit and nothing has closed it.
 struct ActionFace {
     StateSlot<ButtonState> state;
     HoverAction action;
@@ -68,7 +63,6 @@ View HoverActionButton(const HoverAction& action, const std::optional<Binding<bo
     return Lazy([action, menuOpen](const LayoutContext& ctx) {
         const StateSlot<ButtonState> state(ctx);
         const bool snapshot = ctx.env().isSnapshot;
-        const std::optional<HoverQA>& qa = ctx.env().get(hoverQAKey());
         const View face = CalmIcon(action.icon, 18, 1.6)
                               .foregroundStyle(Calm::icon())
                               .frame(kHoverButtonSize, kHoverButtonSize)
@@ -99,8 +93,8 @@ View HoverActionButton(const HoverAction& action, const std::optional<Binding<bo
         return Button(press, face)
             .buttonStyle(ActionFace{.state = state,
                                     .action = action,
-                                    .tooltipOverride = snapshot && qa && qa->tooltip == action.label,
-                                    .menuOverride = snapshot && qa && qa->menu == action.label,
+                                    .tooltipOverride = shownTooltip(ctx.env(), action.label),
+                                    .menuOverride = shownMenuOpen(ctx.env(), action.label),
                                     .snapshot = snapshot,
                                     .menu = menu,
                                     .menuShown = shown})
@@ -126,18 +120,17 @@ View HoverActions(const std::vector<HoverAction>& actions, bool visible, std::op
 
 namespace {
 
-// A row's surface: lit under the pointer, while a menu opened from it is open, or by a
-// render's override; its actions show while it is lit.
+// A row's surface: lit under the pointer or while a menu opened from it is open; its actions
+// show while it is lit.
 struct RowFace {
     std::vector<HoverAction> actions;
     double actionsWidth = 0;
     bool selected = false;
-    bool forced = false;
     Binding<bool> menuOpen;
 
     View body(const ButtonConfiguration& row) const
     {
-        const bool lit = row.isHovered || menuOpen() || forced;
+        const bool lit = row.isHovered || menuOpen();
         const Color fill = selected ? Calm::selected() : lit ? Calm::hover() : Color::clear();
         return HStack(VAlign::Top, 24,
                       {
@@ -156,19 +149,13 @@ struct RowFace {
 } // namespace
 
 View HoverRow(const std::vector<HoverAction>& actions, std::optional<double> actionsWidth, bool selected,
-              std::function<void()> onTap, View content)
+              std::function<void()> onTap, View content, QString name)
 {
     const double width = actionsWidth.value_or(hoverActionsWidth(actions.size()));
     return WithState<bool>(false, [=](Binding<bool> menuOpen) {
-        return EnvironmentReader([=](const Environment& env) {
-            const std::optional<HoverQA>& qa = env.get(hoverQAKey());
-            View row = HoverSurface(content, RowFace{.actions = actions,
-                                                     .actionsWidth = width,
-                                                     .selected = selected,
-                                                     .forced = qa && (env.isSnapshot || qa->live),
-                                                     .menuOpen = menuOpen});
-            return onTap ? row.onTapGesture(onTap) : row;
-        });
+        View row = HoverSurface(content, RowFace{.actions = actions, .actionsWidth = width, .selected = selected, .menuOpen = menuOpen},
+                                name);
+        return onTap ? row.onTapGesture(onTap) : row;
     });
 }
 

@@ -7,14 +7,14 @@
 
 #include "app/components/hover_menu.h"
 #include "app/design/svg_icon.h"
-#include "ui/view/environment.h"
 #include "ui/view/runtime.h"
 #include "ui/view/view.h"
 
 namespace tovik::components {
 
 // One small icon button of a row: runs its action, or opens its menu when it has one.
-// Known by its label, which is also its tooltip.
+// Known by its label, which is also its tooltip: a render shows the tooltip or the menu of
+// the button it names (`ui::ShownState`).
 struct HoverAction {
     design::SVGIcon icon;
     QString label;
@@ -26,17 +26,6 @@ struct HoverAction {
         return {icon, label, std::move(items), [] {}};
     }
 };
-
-// How an offscreen render (or the self-test, with `live`) shows rows as hovered: any
-// value lights the rows under it; in a render the button labelled `tooltip` shows its
-// tooltip in place and the one labelled `menu` its menu.
-struct HoverQA {
-    std::optional<QString> tooltip;
-    std::optional<QString> menu;
-    bool live = false;
-    bool operator==(const HoverQA&) const = default;
-};
-const ui::EnvironmentKey<std::optional<HoverQA>>& hoverQAKey();
 
 inline constexpr double kHoverButtonSize = 34;
 inline constexpr double kHoverButtonGap = 4;
@@ -51,8 +40,8 @@ inline double hoverActionsWidth(size_t n)
 ui::View HoverActions(const std::vector<HoverAction>& actions, bool visible, std::optional<ui::Binding<bool>> menuOpen);
 
 // A row that lights up under the pointer and shows its actions at the trailing end; it
-// stays lit while a menu opened from it is open.
+// stays lit while a menu opened from it is open. A render lights it by its `name`.
 ui::View HoverRow(const std::vector<HoverAction>& actions, std::optional<double> actionsWidth, bool selected,
-                  std::function<void()> onTap, ui::View content);
+                  std::function<void()> onTap, ui::View content, QString name = {});
 
 } // namespace tovik::components

@@ -19,7 +19,7 @@ namespace {
 
 View row(const LibraryEntry& entry, bool first, double height)
 {
-    View view = LibraryRow{
+    return LibraryRow{
         .first = first,
         .selected = entry.selected,
         .minHeight = height,
@@ -29,10 +29,7 @@ View row(const LibraryEntry& entry, bool first, double height)
         .label = entry.label,
         .content = entry.content,
     }
-                    .body();
-    if (entry.hovered)
-        view = view.environment(hoverQAKey(), std::optional<HoverQA>(HoverQA{.tooltip = QStringLiteral("Edit")}));
-    return view;
+        .body();
 }
 
 } // namespace

@@ -14,7 +14,6 @@ struct LibraryEntry {
     QString id;             // what the list knows the row by
     QString label;          // what assistive technologies read for the row
     bool selected = false;
-    bool hovered = false;   // drawn under the pointer with its Edit tooltip (renders)
     ui::View content;
     std::function<void()> edit;
     std::function<void()> remove;

@@ -43,15 +43,14 @@ View SelectCircle(bool selected)
 
 namespace {
 
-// A library row's surface: lit under the pointer (any hover override of a render lights
-// every row), showing its select circle and its actions while lit.
+// A library row's surface: lit under the pointer, showing its select circle and its actions
+// while lit.
 struct LibraryRowFace {
     LibraryRow row;
-    bool forced = false;
 
     View body(const ButtonConfiguration& surface) const
     {
-        const bool live = surface.isHovered || forced;
+        const bool live = surface.isHovered;
         const View label = HStack(VAlign::Center, 16,
                                   {
                                       SelectCircle(row.selected).opacity(row.selected || live ? 1 : 0),
@@ -81,10 +80,8 @@ struct LibraryRowFace {
 
 View LibraryRow::body() const
 {
-    const LibraryRow row = *this;
-    return EnvironmentReader([row](const Environment& env) {
-        return HoverSurface(EmptyView(), LibraryRowFace{row, env.isSnapshot && env.get(hoverQAKey()).has_value()});
-    });
+    // A render lights the row by its label, as the accessibility tree knows it.
+    return HoverSurface(EmptyView(), LibraryRowFace{*this}, label);
 }
 
 View DeleteSelected(int count, std::function<void()> action)

@@ -11,8 +11,6 @@ namespace tovik::design {
 // What a render shows of the design system's controls in place of their live state: the
 // controls' part of the render scenario, read from the environment it puts them in.
 struct ControlScenario {
-    // The settings drop-down, by its label, drawn open.
-    std::optional<QString> menuOpen;
     // The microphone level a meter shows in place of a live one.
     std::optional<float> micLevel;
     // A check mark coming on screen starts fully drawn.

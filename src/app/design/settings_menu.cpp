@@ -2,10 +2,10 @@
 
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
-#include "app/design/control_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/shown_state.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
@@ -131,7 +131,7 @@ View SettingsMenu(const SettingsMenuSpec& spec)
 {
     return Lazy([spec](const LayoutContext& ctx) {
         const StateSlot<FieldState> state(ctx);
-        const bool shownOpen = state->open || (ctx.env().isSnapshot && controlScenario(ctx.env()).menuOpen == spec.label);
+        const bool shownOpen = state->open || shownMenuOpen(ctx.env(), spec.label);
 
         const QVariant current = spec.selection();
         const SettingsChoice* chosen = nullptr;

@@ -15,7 +15,7 @@ struct DictionaryScenario {
     bool pinned = false;
     QString tab = QStringLiteral("All");
     QSet<QString> selected;
-    std::optional<QString> hover; // a row's lower-cased word, "sort" or "fix"
+    std::optional<QString> hover; // "sort" or "fix": the sort tool lit, the fix tip open
     std::optional<QString> search;
     bool alphabetical = false;
     bool bannerClosed = false;

@@ -87,7 +87,6 @@ View list(DictionaryPageModel& page)
             return LibraryEntry{.id = key,
                                 .label = entry.word,
                                 .selected = page.selected().contains(key),
-                                .hovered = page.scenario().hover == key,
                                 .content = rowContent(entry),
                                 .edit = [&page, entry] { page.edit(entry); },
                                 .remove = [&page, entry] { page.remove({entry}); },

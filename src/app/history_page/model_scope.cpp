@@ -3,6 +3,7 @@
 #include "app/history_page/history_model.h"
 #include "ui/view/local_state.h"
 #include "ui/view/runtime.h"
+#include "ui/view/state_slot.h"
 
 #include <memory>
 
@@ -26,16 +27,18 @@ View ModelScope(HistoryModel& model, void (HistoryModel::*signal)(), std::functi
     return LocalScope([&model, signal, build = std::move(build)](const LayoutContext& ctx) {
         Runtime* rt = &ctx.runtime();
         const QString scope = ctx.identity();
-        ScopeWatch& watch = rt->state<ScopeWatch>(scope + QStringLiteral("#watch"), {});
-        if (watch.model != &model || !watch.connection) {
-            watch.model = &model;
-            watch.connection = std::shared_ptr<QMetaObject::Connection>(
-                new QMetaObject::Connection(
-                    QObject::connect(&model, signal, [rt, scope] { invalidateLocal(*rt, scope); })),
-                [](QMetaObject::Connection* c) {
-                    QObject::disconnect(*c);
-                    delete c;
-                });
+        const StateSlot<ScopeWatch> watch(ctx);
+        if (watch->model != &model || !watch->connection) {
+            watch.quietly([&](ScopeWatch& w) {
+                w.model = &model;
+                w.connection = std::shared_ptr<QMetaObject::Connection>(
+                    new QMetaObject::Connection(
+                        QObject::connect(&model, signal, [rt, scope] { invalidateLocal(*rt, scope); })),
+                    [](QMetaObject::Connection* c) {
+                        QObject::disconnect(*c);
+                        delete c;
+                    });
+            });
         }
         return build();
     });

@@ -9,7 +9,6 @@
 #include "app/history_page/audio_save.h"
 #include "app/history_page/save_panel.h"
 #include "app/home/home_row_texts.h"
-#include "app/home/home_scenario.h"
 #include "app/home/stage_texts.h"
 #include "app/main_window/main_model.h"
 #include "app/pipeline/audio_playback.h"
@@ -161,9 +160,15 @@ View HomeRow(const DictationRecord& record, bool sameDayAsLabel, MainModel& mode
                              .lineLimit(2)
                              .fixedSize(false, true)
                              .frame({.maxWidth = 680, .alignment = Alignment::leading()});
-    return components::HoverRow(actions, 152, false, {}, HStack(VAlign::Top, 24, {left, preview}))
+    const QString name = homeRowName(record);
+    return components::HoverRow(actions, 152, false, {}, HStack(VAlign::Top, 24, {left, preview}), name)
         .accessibilityElement(AccessibilityChildren::Contain)
-        .accessibilityIdentifier(QStringLiteral("home-row-") + QString::number(record.id.value_or(-1)));
+        .accessibilityIdentifier(name);
+}
+
+QString homeRowName(const DictationRecord& record)
+{
+    return QStringLiteral("home-row-") + QString::number(record.id.value_or(-1));
 }
 
 View HomeRows(MainModel& model, const HomeRowCallbacks& callbacks, AudioPlayback& playback)
@@ -176,7 +181,6 @@ View HomeRows(MainModel& model, const HomeRowCallbacks& callbacks, AudioPlayback
                 s.playback = QObject::connect(&playback, &AudioPlayback::changed, &playback, [state] { state.update([](RowsState&) {}); });
             });
         const bool snapshot = ctx.env().isSnapshot;
-        const HomeScenario& scenario = homeScenario(ctx.env());
         const HomeFacts& facts = model.home();
         const QList<DictationRecord>& feed = facts.feed;
         const qsizetype shown = std::min<qsizetype>(snapshot ? kRowCap : std::min(limit, kRowCap), feed.size());
@@ -199,18 +203,13 @@ View HomeRows(MainModel& model, const HomeRowCallbacks& callbacks, AudioPlayback
             std::vector<QString> ids;
             for (qsizetype i = 0; i < shown; ++i)
                 ids.push_back(QString::number(feed[i].id.value_or(-1 - i)));
-            const std::optional<std::pair<int, components::HoverQA>> hovered = scenario.rowHover;
             MainModel* window = &model;
             AudioPlayback* player = &playback;
             column.push_back(LazyVStack(HAlign::Leading, 0, std::move(ids),
-                                        [feed, labelDay, hovered, window, callbacks, player](int i) {
+                                        [feed, labelDay, window, callbacks, player](int i) {
                                             const DictationRecord& record = feed[i];
-                                            std::optional<components::HoverQA> qa;
-                                            if (hovered && hovered->first == i)
-                                                qa = hovered->second;
                                             return HomeRow(record, record.createdAt.toLocalTime().date() == labelDay, *window,
-                                                           callbacks, *player)
-                                                .environment(components::hoverQAKey(), qa);
+                                                           callbacks, *player);
                                         })
                                  .id(QStringLiteral("rows")));
             if (const std::optional<QString> foot = homeFootLink(feed.size(), shown, facts.olderCount))

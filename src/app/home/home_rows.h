@@ -31,6 +31,10 @@ ui::View HomeRows(MainModel& model, const HomeRowCallbacks& callbacks, AudioPlay
 ui::View HomeRow(const DictationRecord& record, bool sameDayAsLabel, MainModel& model, const HomeRowCallbacks& callbacks,
                  AudioPlayback& playback);
 
+// The name the accessibility tree knows a dictation's row by, by which a render or the
+// self-test shows it hovered (`ui::ShownState`).
+QString homeRowName(const DictationRecord& record);
+
 // A small text link ("See all in History").
 ui::View HistoryLink(const QString& title, std::function<void()> action);
 

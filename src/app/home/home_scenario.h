@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/components/hover_actions.h"
 #include "core/insights/home_stage.h"
 #include "ui/view/environment.h"
 
@@ -37,10 +36,6 @@ struct HomeScenario {
     StageScenario stage;
     // The page modal opened when the page appears: "delete", "original" or "commandMode".
     std::optional<QString> modal;
-    // One recent row drawn hovered (counted from 0 at the top), with its tooltip or menu.
-    std::optional<std::pair<int, components::HoverQA>> rowHover;
-    // The side card drawn hovered, by its label.
-    std::optional<QString> cardHover;
     // The side card drawn as if the profile had been revealed.
     bool profileRevealed = false;
     // The step the Command Mode demo and the tricks' demo stand on.

@@ -12,6 +12,7 @@
 #include "core/settings/tovik_settings.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/shown_state.h"
 #include "ui/layout/preferences.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
@@ -94,7 +95,7 @@ View ProfileGlyph()
 View SideCard(const QString& label, bool fillsHeight, std::function<void()> action, View content)
 {
     return EnvironmentReader([=](const Environment& env) {
-        const bool forced = env.isSnapshot && homeScenario(env).cardHover == label;
+        const bool forced = shownHovered(env, label);
         auto face = [content, fillsHeight, forced](bool hover) {
             const Shape shape = Shape::roundedRect(16);
             return content.padding(24)

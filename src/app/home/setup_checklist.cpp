@@ -23,8 +23,6 @@ using namespace tovik::design;
 
 namespace {
 
-using Hover = std::optional<SetupTaskKind>;
-
 View checkMark(bool done)
 {
     if (done)
@@ -38,7 +36,6 @@ View checkMark(bool done)
 // A task's row, lit under the pointer (or by a render's override) with its dismiss button.
 struct TaskRowFace {
     SetupTask task;
-    bool forced = false;
     MainModel* model = nullptr;
     Binding<std::optional<SetupTaskKind>> open;
 
@@ -48,7 +45,7 @@ struct TaskRowFace {
 View TaskRowFace::body(const ButtonConfiguration& row) const
 {
     MainModel& model = *this->model;
-    const bool hot = !task.done && (row.isHovered || forced);
+    const bool hot = !task.done && row.isHovered;
     const StyledText title = task.done ? StyledText(task.title).strikethrough(Calm::text3()) : StyledText(task.title);
     const View label = HStack(VAlign::Center, 10,
                               {
@@ -87,9 +84,10 @@ View TaskRowFace::body(const ButtonConfiguration& row) const
         .animation(Calm::quick(), QVariant(hot));
 }
 
-View taskRow(const SetupTask& task, bool forced, MainModel& model, const Binding<std::optional<SetupTaskKind>>& open)
+// Known by its title, as a screen reader reads it: a render lights the row by it.
+View taskRow(const SetupTask& task, MainModel& model, const Binding<std::optional<SetupTaskKind>>& open)
 {
-    return HoverSurface(EmptyView(), TaskRowFace{task, forced, &model, open}).id(SetupTasks::rawName(task.kind));
+    return HoverSurface(EmptyView(), TaskRowFace{task, &model, open}, task.title).id(SetupTasks::rawName(task.kind));
 }
 
 View progress(const QList<SetupTask>& all)
@@ -122,8 +120,7 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
     const QList<SetupTask> visible = SetupTasks::visible(all, model.setupDismissedTasks());
     if (model.setupDismissed() || visible.isEmpty())
         return EmptyView();
-    return EnvironmentReader([&model, open, all, visible](const Environment& env) {
-        const Hover shownHover = renderScenario(env).window.setupHover;
+    return EnvironmentReader([&model, open, all, visible](const Environment&) {
         const View header = HStack(VAlign::Center, std::nullopt,
                                    {
                                        Text(QStringLiteral("Get the most out of Tovik"))
@@ -141,7 +138,7 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
                                 .padding(Edge::Horizontal, 6);
         std::vector<View> rows{header, progress(all)};
         for (const SetupTask& task : visible)
-            rows.push_back(taskRow(task, shownHover == task.kind, model, open));
+            rows.push_back(taskRow(task, model, open));
         const Shape card = Shape::roundedRect(14);
         return VStack(HAlign::Leading, 4, std::move(rows))
             .padding(EdgeInsets{16, 10, 10, 10})

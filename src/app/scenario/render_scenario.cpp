@@ -24,6 +24,8 @@ void putScenario(ui::Environment& env, const SharedScenario& scenario)
 {
     env.set(renderScenarioKey(), scenario);
     // Each part shares the scenario's lifetime: no copies.
+    using Shown = std::shared_ptr<const ui::ShownState>;
+    env.set(ui::shownStateKey(), scenario ? Shown(scenario, &scenario->shown) : Shown());
     using Controls = std::shared_ptr<const design::ControlScenario>;
     env.set(design::controlScenarioKey(), scenario ? Controls(scenario, &scenario->controls) : Controls());
     using Invite = std::shared_ptr<const InviteScenario>;

@@ -15,6 +15,7 @@
 #include "app/snippets_page/snippets_scenario.h"
 #include "app/style_page/style_scenario.h"
 #include "core/text/dictionary_suggestions.h"
+#include "ui/interact/shown_state.h"
 #include "ui/view/environment.h"
 #include "ui/view/view.h"
 
@@ -31,9 +32,9 @@ namespace tovik {
 struct WindowScenario {
     // The home tips' suggestions, shown in place of the computed ones (none are put off).
     std::optional<QList<DictionarySuggestions::Suggestion>> suggestions;
-    // The setup checklist: the tasks shown done, the row lit, the task whose modal is open.
+    // The setup checklist: the tasks shown done, the task whose modal is open (a row is lit
+    // by its title in `RenderScenario::shown`).
     std::optional<QSet<SetupTaskKind>> setupDone;
-    std::optional<SetupTaskKind> setupHover;
     std::optional<SetupTaskKind> setupTaskOpen;
     // Told which setup task's modal the sidebar shows, after every pass (the self-test's probe).
     std::function<void(std::optional<SetupTaskKind>)> onSetupTaskShown;
@@ -50,6 +51,8 @@ struct RenderScenario {
     // Write nothing that outlives the process (settings, history, sounds).
     bool dryRun = false;
     WindowScenario window;
+    // Controls drawn hovered, with a tooltip in place or a menu open, by name.
+    ui::ShownState shown;
     design::ControlScenario controls;
     InviteScenario invite;
     InsightsScenario insights;

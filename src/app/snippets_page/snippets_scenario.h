@@ -16,7 +16,6 @@ struct SnippetsScenario {
     bool pinned = false;
     QString tab = QStringLiteral("All");
     QSet<QUuid> selected;
-    std::optional<QUuid> hover;
     std::optional<QString> example;
     bool bannerClosed = false;
     std::optional<Snippet> editor;

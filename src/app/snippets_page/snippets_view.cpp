@@ -97,7 +97,6 @@ View list(SnippetsPageModel& page)
             return LibraryEntry{.id = snippet.id.toString(),
                                 .label = snippet.trigger,
                                 .selected = page.selected().contains(snippet.id),
-                                .hovered = page.scenario().hover == snippet.id,
                                 .content = rowContent(snippet),
                                 .edit = [&page, snippet] { page.setEditing(snippet); },
                                 .remove = [&page, snippet] { page.remove({snippet}); },

@@ -4,6 +4,7 @@
 
 #include "app/components/hover_actions.h"
 #include "app/design/calm.h"
+#include "app/scenario/render_scenario.h"
 #include "core/concurrency/virtual_clock.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/popup_presenter.h"
@@ -220,17 +221,20 @@ TEST(HoverActions, RemovingTheRowClosesItsMenuAndTooltip)
     EXPECT_EQ(w.popups().panel(), nullptr);
 }
 
-TEST(HoverActions, RenderOverrideDrawsTooltipAndMenuInPlace)
+// A render's scenario names the row it shows hovered and the button whose tooltip or menu it
+// draws in place; the row reads it as its own hover, the buttons by their labels.
+TEST(HoverActions, TheScenarioShowsTheNamedRowHoveredWithATooltipOrMenuInPlace)
 {
     const std::vector<HoverAction> actions = {
         {SVGIcon::copy(), QStringLiteral("Copy"), std::nullopt, {}},
         HoverAction::withMenu(SVGIcon::more(), QStringLiteral("More"), {HoverMenuItem::item(QStringLiteral("Delete"), SVGIcon::trash(), true, {})}),
     };
-    auto renderWith = [&](std::optional<HoverQA> qa) {
-        const View v = VStack({Spacer(60).frame(std::nullopt, 60), HoverRow(actions, std::nullopt, false, {}, content()), Spacer(0).frame(std::nullopt, 220)})
-                           .frame(600, 360)
-                           .environment(hoverQAKey(), qa)
-                           .colorScheme(ColorScheme::Dark);
+    auto renderWith = [&](ShownState shown) {
+        const View row = HoverRow(actions, std::nullopt, false, {}, content(), u"row"_qs);
+        const View v = withScenario(VStack({Spacer(60).frame(std::nullopt, 60), row, Spacer(0).frame(std::nullopt, 220)})
+                                        .frame(600, 360)
+                                        .colorScheme(ColorScheme::Dark),
+                                    std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.shown = std::move(shown)}));
         RenderOptions o;
         o.background = Qt::black;
         return renderImage(v, o);
@@ -239,22 +243,25 @@ TEST(HoverActions, RenderOverrideDrawsTooltipAndMenuInPlace)
     const double buttonsRight = 600 - 16, buttonTop = 60 + 20;
     const QPointF copyCentre(buttonsRight - 34 - 4 - 17, buttonTop + 17), moreCentre(buttonsRight - 17, buttonTop + 17);
 
-    const QImage none = renderWith(std::nullopt);
+    const QImage none = renderWith({});
     EXPECT_TRUE(near(at(none, 100, 100), Qt::black, 2)) << "not lit";
+    const QImage other = renderWith({.hovered = {u"another row"_qs}, .tooltip = QStringLiteral("Copy")});
+    EXPECT_TRUE(near(at(other, 100, 100), Qt::black, 2)) << "another row's name lights nothing here";
+    EXPECT_TRUE(near(at(other, copyCentre.x(), buttonTop - 8 - 3), Qt::black, 2)) << "an unlit row shows no buttons, nor tooltips";
 
-    const QImage tip = renderWith(HoverQA{QStringLiteral("Copy"), std::nullopt, false});
-    EXPECT_TRUE(near(at(tip, 100, 100), over(Calm::hover(), Qt::black), 3)) << "any value lights the row";
+    const QImage tip = renderWith({.hovered = {u"row"_qs}, .tooltip = QStringLiteral("Copy")});
+    EXPECT_TRUE(near(at(tip, 100, 100), over(Calm::hover(), Qt::black), 3)) << "the named row is lit";
     EXPECT_TRUE(near(at(tip, copyCentre.x() - 14, copyCentre.y()), over(Calm::actionHover(), over(Calm::hover(), Qt::black)), 4));
     // The tooltip, its bottom 8 above the button: its ink fill just above that.
     EXPECT_TRUE(near(at(tip, copyCentre.x(), buttonTop - 8 - 3), over(Calm::ink(), Qt::black), 6));
 
-    const QImage menu = renderWith(HoverQA{std::nullopt, QStringLiteral("More"), false});
+    const QImage menu = renderWith({.hovered = {u"row"_qs}, .menuOpen = QStringLiteral("More")});
     EXPECT_TRUE(near(at(menu, moreCentre.x() - 14, moreCentre.y()), over(Calm::actionOpen(), over(Calm::hover(), Qt::black)), 4));
     // The menu: 6 below the button, its right edge on the button's.
     EXPECT_TRUE(near(at(menu, buttonsRight - 100, buttonTop + 34 + 6 + 35), over(Calm::menu(), Qt::black), 6));
 
     // The menu override on a button without a menu shows the open fill only.
-    const QImage noMenu = renderWith(HoverQA{std::nullopt, QStringLiteral("Copy"), false});
+    const QImage noMenu = renderWith({.hovered = {u"row"_qs}, .menuOpen = QStringLiteral("Copy")});
     EXPECT_TRUE(near(at(noMenu, copyCentre.x() - 14, copyCentre.y()), over(Calm::actionOpen(), over(Calm::hover(), Qt::black)), 4));
     EXPECT_TRUE(near(at(noMenu, buttonsRight - 100, buttonTop + 34 + 6 + 35), Qt::black, 2));
 }

@@ -6,6 +6,7 @@
 #include "app/design/calm.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
+#include "ui/interact/shown_state.h"
 #include "ui/render/offscreen.h"
 #include "ui/support.h"
 #include "ui/text/text_view.h"
@@ -31,7 +32,7 @@ QColor over(const Color& top, const QColor& bottom)
 struct Card {
     std::set<int> selected;
     QStringList log;
-    bool withQA = false;
+    bool lit = false; // every row drawn hovered, as a render shows them
     View build()
     {
         std::vector<View> rows;
@@ -49,10 +50,12 @@ struct Card {
             row.content = Text(QStringLiteral("word")).foregroundStyle(Calm::text1());
             rows.push_back(row.body().id(QString::number(i)));
         }
-        View v = LibraryList(rows).frame(400, std::nullopt).padding(10).colorScheme(ColorScheme::Dark);
-        if (withQA)
-            v = v.environment(hoverQAKey(), std::optional<HoverQA>(HoverQA{}));
-        return v;
+        const View v = LibraryList(rows).frame(400, std::nullopt).padding(10).colorScheme(ColorScheme::Dark);
+        if (!lit)
+            return v;
+        // The rows are known by their labels.
+        ShownState shown{.hovered = {QStringLiteral("Word 0"), QStringLiteral("Word 1"), QStringLiteral("Word 2")}};
+        return v.environment(shownStateKey(), std::make_shared<const ShownState>(std::move(shown)));
     }
 };
 
@@ -86,8 +89,8 @@ TEST(LibraryList, RowsSeparatorsAndSelection)
     EXPECT_TRUE(near(at(image, 10.5, 10.5), Qt::black, 10));
     EXPECT_TRUE(near(at(image, 10.5, 10 + 180 - 0.5), Qt::black, 10));
 
-    // With a hover override every row is live: circles outlined, actions shown, white 4 % fill.
-    c.withQA = true;
+    // Every row shown hovered by its label is live: circles outlined, actions shown, white 4 % fill.
+    c.lit = true;
     const QImage live = renderCard(c);
     EXPECT_TRUE(near(at(live, 200, 10 + 30), over(Color::white(0.04), Qt::black), 3));
     EXPECT_TRUE(near(at(live, 200, 10 + 90), selected, 3));

@@ -281,7 +281,7 @@ TEST(SettingsMenu, ListWidthsAndTheRenderHookAnchoring)
 
     // A render with the menu named open draws its list right-aligned with the field, 6 points below.
     const View page = SettingsMenu(spec).padding(EdgeInsets{40, 300, 0, 0}).frame(600, 300, Alignment::topLeading());
-    const QImage open = render(tovik::withScenario(page, std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.controls = {.menuOpen = spec.label}})));
+    const QImage open = render(tovik::withScenario(page, std::make_shared<const tovik::RenderScenario>(tovik::RenderScenario{.shown = {.menuOpen = spec.label}})));
     // The field spans x 300…508, y 40…80; the 300-point list spans x 208…508 from y 86.
     const QColor menu(0x33, 0x37, 0x3A);
     EXPECT_TRUE(near(at(open, 302, 60), QColor(0x22, 0x25, 0x28))) << at(open, 302, 60).name().toStdString(); // the field

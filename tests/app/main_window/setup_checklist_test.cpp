@@ -141,7 +141,9 @@ TEST_F(ChecklistTest, DoneRowsStayUntilDismissedAndDoNothing)
 TEST_F(ChecklistTest, DismissingEveryRowRemovesTheCardAndHidingPersists)
 {
     MainModel& m = makeModel();
-    const SharedScenario lit = std::make_shared<const RenderScenario>(RenderScenario{.window = {.setupHover = SetupTaskKind::dictionary}});
+    // The row lit in the live card, as a pointer over it would, by its title.
+    const SharedScenario lit = std::make_shared<const RenderScenario>(
+        RenderScenario{.shown = {.hovered = {SetupTasks::title(SetupTaskKind::dictionary)}, .live = true}});
     Host h([&] { return withScenario(SetupChecklistCard(m, openBinding), lit); });
     h.host.watch(&m, &MainModel::changed);
     h.click(QStringLiteral("Dismiss Add a name to Dictionary"));

@@ -4,6 +4,8 @@
 #include "ui/host/view_host.h"
 #include "ui/interact/controls.h"
 #include "ui/interact/hover_surface.h"
+#include "ui/interact/shown_state.h"
+#include "ui/render/offscreen.h"
 #include "ui/layout/stack.h"
 #include "ui/text/text_view.h"
 
@@ -61,4 +63,46 @@ TEST(HoverSurface, FollowsThePointerThroughItsStyleAndLeavesInnerButtonsTheirs)
     };
     walk(host.accessibilityTree());
     EXPECT_EQ(buttons, 1) << "only the inner button";
+}
+
+// What a render shows in place of the pointer reaches a surface's style as its own hover, by
+// the surface's name: in still renders, and in a live window only when the state asks so.
+TEST(HoverSurface, IsShownHoveredByNameInRendersAndInALiveWindowWhenAsked)
+{
+    struct Case {
+        const char* what;
+        ShownState shown;
+        bool render;
+        bool hovered;
+    };
+    const QString name = u"row-2"_qs;
+    const Case cases[] = {
+        {"named, in a render", {.hovered = {u"row-1"_qs, name}}, true, true},
+        {"another name, in a render", {.hovered = {u"row-1"_qs}}, true, false},
+        {"named, in a live window", {.hovered = {name}}, false, false},
+        {"named and live, in a live window", {.hovered = {name}, .live = true}, false, true},
+        {"a tooltip or a menu alone lights nothing", {.tooltip = name, .menuOpen = name}, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> seen;
+        const auto build = [&] {
+            return HoverSurface(ColorView(Color::black()).frame(40, 20), Seen{&seen}, name)
+                .environment(shownStateKey(), std::make_shared<const ShownState>(c.shown));
+        };
+        if (c.render) {
+            renderImage(build());
+        } else {
+            ViewHost host(build);
+            host.resize(40, 20);
+            host.renderNow();
+        }
+        ASSERT_FALSE(seen.empty()) << c.what;
+        EXPECT_EQ(seen.back(), c.hovered) << c.what;
+    }
+    // A surface without a name is no render's to light.
+    std::vector<bool> seen;
+    renderImage(HoverSurface(ColorView(Color::black()).frame(40, 20), Seen{&seen})
+                    .environment(shownStateKey(), std::make_shared<const ShownState>(ShownState{.hovered = {QString()}})));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.back());
 }

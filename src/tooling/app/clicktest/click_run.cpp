@@ -4,7 +4,7 @@
 #include "app/clicktest/click_driver.h"
 #include "app/clicktest/window_events.h"
 #include "app/scenario/render_scenario.h"
-#include "app/home/home_scenario.h"
+#include "app/home/home_rows.h"
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_window.h"
 #include "core/account/account.h"
@@ -50,14 +50,20 @@ std::shared_ptr<DictationStore> openQAStore()
     }
 }
 
-// The window's scenario with the Home page's first row lit, or with no row lit.
+// The window's scenario with the Home page's first row lit, as a hand over it would light
+// it, or with no row lit.
 void lightFirstRow(MainModel& model, bool on)
 {
-    std::optional<std::pair<int, components::HoverQA>> lit;
-    if (on)
-        lit = std::pair{0, components::HoverQA{std::nullopt, std::nullopt, true}};
+    ui::ShownState shown;
+    if (on) {
+        shown.live = true;
+        if (!model.home().feed.isEmpty())
+            shown.hovered = {homeRowName(model.home().feed.first())};
+    }
+    if (model.scenario().shown == shown)
+        return;
     RenderScenario scenario = model.scenario();
-    scenario.home.rowHover = std::move(lit);
+    scenario.shown = std::move(shown);
     model.setScenario(std::move(scenario));
 }
 
@@ -101,7 +107,16 @@ int runClickTest(const QStringList&)
                          [&main] { ui::dismissPopup(&main.window().host().runtime()); }, account};
     context.store = store;
     context.shownTask = shownTask;
-    context.lightFirstRow = [&main](bool on) { lightFirstRow(main.model(), on); };
+    const auto lit = std::make_shared<bool>(false);
+    context.lightFirstRow = [&main, lit](bool on) {
+        *lit = on;
+        lightFirstRow(main.model(), on);
+    };
+    // A deleted row's place goes to the next one, which the light follows once the page has it.
+    QObject::connect(&main.model(), &MainModel::changed, &main.model(), [&main, lit] {
+        if (*lit)
+            lightFirstRow(main.model(), true);
+    }, Qt::QueuedConnection);
     std::unique_ptr<ClickDriver> driver;
     int status = 1;
     const auto finish = [&](bool ok) {

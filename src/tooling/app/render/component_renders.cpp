@@ -79,17 +79,28 @@ std::vector<HoverAction> rowActions()
     };
 }
 
-View hoverRow(bool selected, std::optional<HoverQA> qa)
+// `content` drawn with the controls `shown` names hovered, showing a tooltip or a menu.
+View showing(View content, ShownState shown)
+{
+    return withScenario(std::move(content), std::make_shared<const RenderScenario>(RenderScenario{.shown = std::move(shown)}));
+}
+
+// The sample row, known as "row"; `lit` draws it hovered.
+View hoverRow(bool selected, bool lit, ShownState shown = {})
 {
     const View row = HoverRow(rowActions(), std::nullopt, selected, [] {},
                               VStack(HAlign::Leading, 4,
                                      {Text(QStringLiteral("Send the quarterly plan to the whole team by Friday.")).font(Fonts::calmBody()).foregroundStyle(Calm::text1()),
-                                      Text(QStringLiteral("Mail · 10:42")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())}));
-    return onWindow(VStack(HAlign::Leading, 0, {row}).padding(EdgeInsets{60, 20, 180, 20}).frame({.maxHeight = kInfinity, .alignment = Alignment::top()}))
-        .environment(hoverQAKey(), qa);
+                                      Text(QStringLiteral("Mail · 10:42")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())}),
+                              QStringLiteral("row"));
+    if (lit)
+        shown.hovered = {QStringLiteral("row")};
+    return showing(onWindow(VStack(HAlign::Leading, 0, {row}).padding(EdgeInsets{60, 20, 180, 20}).frame({.maxHeight = kInfinity, .alignment = Alignment::top()})),
+                   std::move(shown));
 }
 
-View libraryList(std::optional<HoverQA> qa)
+// The sample list; `lit` draws every row hovered.
+View libraryList(bool lit)
 {
     std::vector<View> rows;
     const QStringList words = {QStringLiteral("Tovik"), QStringLiteral("Oyelaran"), QStringLiteral("Kubernetes"), QStringLiteral("Quetzal")};
@@ -103,7 +114,7 @@ View libraryList(std::optional<HoverQA> qa)
         r.content = Text(words[i]).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1());
         rows.push_back(r.body().id(words[i]));
     }
-    return onWindow(LibraryList(rows).padding(24)).environment(hoverQAKey(), qa);
+    return showing(onWindow(LibraryList(rows).padding(24)), {.hovered = lit ? words : QStringList()});
 }
 
 View tabs(bool searching)
@@ -217,16 +228,16 @@ std::vector<Sheet> componentSheets()
     }, {320, 240});
     add(QStringLiteral("tooltip"), [] { return onWindow(CalmTooltip(QStringLiteral("Copy to clipboard"))); }, {220, 80});
 
-    add(QStringLiteral("hover-row"), [] { return hoverRow(false, std::nullopt); }, {720, 340});
-    add(QStringLiteral("hover-row-lit"), [] { return hoverRow(false, HoverQA{}); }, {720, 340});
-    add(QStringLiteral("hover-row-selected"), [] { return hoverRow(true, HoverQA{}); }, {720, 340});
-    add(QStringLiteral("hover-row-tooltip"), [] { return hoverRow(false, HoverQA{QStringLiteral("Copy"), std::nullopt, false}); }, {720, 340});
-    add(QStringLiteral("hover-row-menu"), [] { return hoverRow(false, HoverQA{std::nullopt, QStringLiteral("More"), false}); }, {720, 340});
+    add(QStringLiteral("hover-row"), [] { return hoverRow(false, false); }, {720, 340});
+    add(QStringLiteral("hover-row-lit"), [] { return hoverRow(false, true); }, {720, 340});
+    add(QStringLiteral("hover-row-selected"), [] { return hoverRow(true, true); }, {720, 340});
+    add(QStringLiteral("hover-row-tooltip"), [] { return hoverRow(false, true, {.tooltip = QStringLiteral("Copy")}); }, {720, 340});
+    add(QStringLiteral("hover-row-menu"), [] { return hoverRow(false, true, {.menuOpen = QStringLiteral("More")}); }, {720, 340});
 
     add(QStringLiteral("library-tabs"), [] { return tabs(false); }, {720, 140});
     add(QStringLiteral("library-tabs-search"), [] { return tabs(true); }, {720, 140});
-    add(QStringLiteral("library-list"), [] { return libraryList(std::nullopt); }, {600, 300});
-    add(QStringLiteral("library-list-live"), [] { return libraryList(HoverQA{}); }, {600, 300});
+    add(QStringLiteral("library-list"), [] { return libraryList(false); }, {600, 300});
+    add(QStringLiteral("library-list-live"), [] { return libraryList(true); }, {600, 300});
     add(QStringLiteral("select-circle"), [] { return onWindow(HStack(VAlign::Center, 16, {SelectCircle(false), SelectCircle(true)})); }, {120, 60});
 
     auto field = [](std::optional<QString> label, QString text, bool focused) {

@@ -283,7 +283,7 @@ std::vector<Sheet> sheets()
     s.push_back({QStringLiteral("menu-open"),
                  [=] {
                      return withScenario(onCalm(SettingsMenu(menuSpec(QStringLiteral("Language"), true, true)).padding(Edge::Top, 24).frame({.maxHeight = kInfinity, .alignment = Alignment::top()})),
-                                         std::make_shared<const RenderScenario>(RenderScenario{.controls = {.menuOpen = QStringLiteral("Language")}}));
+                                         std::make_shared<const RenderScenario>(RenderScenario{.shown = {.menuOpen = QStringLiteral("Language")}}));
                  },
                  {460, 300}, Pointer::None});
 

@@ -79,7 +79,7 @@ void renderFoundation(const QDir& folder)
     };
 
     write(mainWindow(), QStringLiteral("sidebar"), folder);
-    write(mainWindow(with([](RenderScenario& s) { s.window.setupHover = SetupTaskKind::handsFree; })),
+    write(mainWindow(with([](RenderScenario& s) { s.shown.hovered = {SetupTasks::title(SetupTaskKind::handsFree)}; })),
           QStringLiteral("sidebar-hover"), folder);
     for (SetupTaskKind kind : {SetupTaskKind::dictionary, SetupTaskKind::handsFree, SetupTaskKind::commandMode,
                                SetupTaskKind::firstDictation}) {

@@ -1,7 +1,7 @@
 #include "app/render/home_renders.h"
 
-#include "app/components/hover_actions.h"
 #include "app/design/svg_icon.h"
+#include "app/home/home_rows.h"
 #include "app/home/home_scenario.h"
 #include "app/home/stage_memory.h"
 #include "app/main_window/main_model.h"
@@ -30,11 +30,13 @@ using HomeStage::Pick;
 enum class Who { full, today, window };
 
 // One pinned state: the page's part of the scenario, which the window takes (its stage
-// part goes to the stage memory), the moment the reveal card is drawn at, and the stage's
-// open card.
+// part goes to the stage memory), the controls shown hovered, the moment the reveal card is
+// drawn at, and the stage's open card.
 struct Shot {
     StageMemory* stage = nullptr;
+    const MainModel* model = nullptr;
     HomeScenario page;
+    ui::ShownState shown;
     std::optional<double> drawTime;
 };
 
@@ -45,9 +47,14 @@ struct Entry {
     std::function<void(MainModel&)> after; // a toast raised once the pins are set
 };
 
-components::HoverQA tooltip(const QString& label)
+// The recent row at `index` (from 0 at the top) drawn hovered, with the tooltip or the menu
+// of one of its buttons.
+void hoverRow(Shot& s, int index, ui::ShownState shown)
 {
-    return {label, std::nullopt, false};
+    const QList<DictationRecord>& feed = s.model->home().feed;
+    if (index < feed.size())
+        shown.hovered = {homeRowName(feed.at(index))};
+    s.shown = std::move(shown);
 }
 
 double widthOf(const QString& name)
@@ -91,15 +98,13 @@ std::vector<Entry> entries(const Models& m, bool announce)
     };
     add(QStringLiteral("today"), Who::today, [](Shot&) {});
     add(QStringLiteral("today-hover-copy"), Who::today,
-        [](Shot& s) { s.page.rowHover = std::pair{0, tooltip(QStringLiteral("Copy text"))}; });
+        [](Shot& s) { hoverRow(s, 0, {.tooltip = QStringLiteral("Copy text")}); });
     add(QStringLiteral("today-hover-more"), Who::today,
-        [](Shot& s) { s.page.rowHover = std::pair{1, tooltip(QStringLiteral("More options"))}; });
-    add(QStringLiteral("today-menu"), Who::today, [](Shot& s) {
-        s.page.rowHover = std::pair{0, components::HoverQA{std::nullopt, QStringLiteral("More options"), false}};
-    });
+        [](Shot& s) { hoverRow(s, 1, {.tooltip = QStringLiteral("More options")}); });
+    add(QStringLiteral("today-menu"), Who::today, [](Shot& s) { hoverRow(s, 0, {.menuOpen = QStringLiteral("More options")}); });
     add(QStringLiteral("today-card-hover"), Who::today, [](Shot& s) {
         s.page.stage.pick = Pick::numbers();
-        s.page.cardHover = QStringLiteral("Your talker profile");
+        s.shown.hovered = {QStringLiteral("Your talker profile")};
     });
     add(QStringLiteral("today-delete"), Who::today, [](Shot& s) { s.page.modal = QStringLiteral("delete"); });
     add(QStringLiteral("today-original"), Who::today, [](Shot& s) { s.page.modal = QStringLiteral("original"); });
@@ -197,7 +202,7 @@ std::vector<Entry> entries(const Models& m, bool announce)
         });
     add(
         QStringLiteral("today-copied"), Who::today,
-        [](Shot& s) { s.page.rowHover = std::pair{0, tooltip(QStringLiteral("Copy text"))}; },
+        [](Shot& s) { hoverRow(s, 0, {.tooltip = QStringLiteral("Copy text")}); },
         [](MainModel& model) { model.showToast({QStringLiteral("Copied"), design::SVGIcon::check()}, 2.4); });
     return list;
 }
@@ -235,10 +240,11 @@ void renderHome(const QDir& folder)
         for (const Entry& entry : entries(models, true)) {
             MainModel& model = *models.of(entry.who);
             StageMemory& stage = model.pages().stage;
-            Shot shot{&stage, {}, {}};
+            Shot shot{.stage = &stage, .model = &model};
             entry.setup(shot);
             RenderScenario scenario = model.scenario();
             scenario.home = std::move(shot.page);
+            scenario.shown = std::move(shot.shown);
             scenario.revealDrawTime = shot.drawTime;
             model.setScenario(scenario);
             if (entry.after)
@@ -247,6 +253,7 @@ void renderHome(const QDir& folder)
             writePng(withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(model.scenario())),
                      QStringLiteral("home-") + entry.name, folder, {QSizeF(widthOf(entry.name), 900), 1.5});
             scenario.home = {};
+            scenario.shown = {};
             scenario.revealDrawTime.reset();
             model.setScenario(std::move(scenario));
             stage.setCardOpen(std::nullopt);

@@ -136,7 +136,11 @@ std::shared_ptr<DictationStore> homeSampleStore()
         return nullptr;
     SampleRandom random(20261019);
     const Calendar calendar;
-    const QDateTime now = QDateTime::currentDateTime();
+    // From the whole minute: today's rows are placed back from it, and each voiceprint stroke
+    // takes its ripple from its dictation's second, so a render whose clock had ticked past a
+    // second before this point drew other outer rings.
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute()));
     const QDateTime today = calendar.startOfDay(now);
     const Calendar::Fields f = calendar.fields(now);
     const QDateTime start = calendar.addMonths(calendar.date(f.year, f.month, 1), -2);

@@ -87,18 +87,22 @@ struct Run {
         writePng(withScenario(MainView(model, account, actions), model.sharedScenario()), name, folder,
                  {QSizeF(kWidth, kHeight), 1});
     }
-    void dictionary(const QString& name, DictionaryScenario part, bool importFormatsOpen = false) const
+    void dictionary(const QString& name, DictionaryScenario part, bool importFormatsOpen = false, ui::ShownState shown = {}) const
     {
         part.pinned = true;
         write(name, [&](RenderScenario& shot) {
             shot.dictionary = part;
             shot.controls.importFormatsOpen = importFormatsOpen;
+            shot.shown = shown;
         });
     }
-    void snippets(const QString& name, SnippetsScenario part) const
+    void snippets(const QString& name, SnippetsScenario part, ui::ShownState shown = {}) const
     {
         part.pinned = true;
-        write(name, [&](RenderScenario& shot) { shot.snippets = part; });
+        write(name, [&](RenderScenario& shot) {
+            shot.snippets = part;
+            shot.shown = shown;
+        });
     }
     void style(const QString& name, StyleScenario part) const
     {
@@ -138,9 +142,17 @@ void renderDictionary(const Run& run)
     const QString d2 = unicode::lower(kD2);
     const QString d3 = unicode::lower(kWords.at(2));
     const QString d4 = unicode::lower(kWords.at(3));
+    // An entry's row under the pointer, with its Edit tooltip: the row known by its word.
+    const auto hovered = [&entries](const QString& key) {
+        ui::ShownState shown{.tooltip = QStringLiteral("Edit")};
+        for (const auto& entry : entries)
+            if (unicode::lower(entry.word) == key)
+                shown.hovered = {entry.word};
+        return shown;
+    };
     run.write(QStringLiteral("dictionary"));
-    run.dictionary(QStringLiteral("dictionary-hover"), Part{.hover = d2});
-    run.dictionary(QStringLiteral("dictionary-selected"), Part{.selected = {d3, d4}, .hover = d4});
+    run.dictionary(QStringLiteral("dictionary-hover"), {}, false, hovered(d2));
+    run.dictionary(QStringLiteral("dictionary-selected"), Part{.selected = {d3, d4}}, false, hovered(d4));
     run.dictionary(QStringLiteral("dictionary-sort-tip"), Part{.hover = QStringLiteral("sort")});
     run.dictionary(QStringLiteral("dictionary-search"), Part{.search = QStringLiteral("can")});
     run.dictionary(QStringLiteral("dictionary-learned"), Part{.tab = QStringLiteral("Learned"), .bannerClosed = true});
@@ -167,7 +179,10 @@ void renderSnippets(const Run& run)
     using Part = SnippetsScenario;
     run.model.setSection(MainSection::snippets);
     const QList<Snippet> stored = TovikSettings::snippets();
-    const std::optional<QUuid> hover = stored.size() >= 2 ? std::optional<QUuid>(stored.at(1).id) : std::nullopt;
+    // The second snippet's row under the pointer, with its Edit tooltip: the row known by its trigger.
+    ui::ShownState hover{.tooltip = QStringLiteral("Edit")};
+    if (stored.size() >= 2)
+        hover.hovered = {stored.at(1).trigger};
     QSet<QUuid> selected;
     for (const Snippet& s : stored.first(std::min<qsizetype>(2, stored.size())))
         selected.insert(s.id);
@@ -181,7 +196,7 @@ void renderSnippets(const Run& run)
     filled.trigger = QStringLiteral("my linkpost");
     filled.text = profile;
     run.write(QStringLiteral("snippets"));
-    run.snippets(QStringLiteral("snippets-hover"), Part{.hover = hover, .example = QStringLiteral("standup update")});
+    run.snippets(QStringLiteral("snippets-hover"), Part{.example = QStringLiteral("standup update")}, hover);
     run.snippets(QStringLiteral("snippets-selected"), Part{.selected = selected});
     run.snippets(QStringLiteral("snippets-used"), Part{.tab = QStringLiteral("Most used"), .bannerClosed = true});
     run.snippets(QStringLiteral("snippets-add"), Part{.editor = SnippetsPageModel::fresh()});

@@ -8,7 +8,9 @@
 #include "app/design/modal_actions.h"
 #include "app/design/svg_icon.h"
 #include "app/design/toast.h"
+#include "app/main_window/main_model.h"
 #include "app/main_window/sidebar.h"
+#include "app/scenario/render_scenario.h"
 #include "core/insights/profile_schedule.h"
 #include "core/update/updater.h"
 #include "ui/draw/shape.h"
@@ -42,7 +44,7 @@ std::vector<components::HoverAction> rowActions()
     };
 }
 
-View row(const DictationRecord& record)
+View row(const DictationRecord& record, const QString& name)
 {
     const View content =
         HStack(VAlign::Top, 24,
@@ -62,7 +64,7 @@ View row(const DictationRecord& record)
                        .frame({.maxWidth = 680, .alignment = Alignment::leading()})
                        .layoutPriority(1),
                });
-    return components::HoverRow(rowActions(), 152, false, {}, content);
+    return components::HoverRow(rowActions(), 152, false, {}, content, name);
 }
 
 View card(View content)
@@ -126,18 +128,15 @@ View side()
 View ScaffoldDemo(MainModel& model, Account& account, const QList<DictationRecord>& records, bool showMenu)
 {
     std::vector<View> rows;
-    for (qsizetype i = 0; i < std::min<qsizetype>(6, records.size()); ++i) {
-        View r = row(records.at(i));
-        if (i == 1) {
-            components::HoverQA qa;
-            if (showMenu)
-                qa.menu = QStringLiteral("More options");
-            else
-                qa.tooltip = QStringLiteral("Copy text");
-            r = r.environment(components::hoverQAKey(), std::optional<components::HoverQA>(qa));
-        }
-        rows.push_back(r);
-    }
+    for (qsizetype i = 0; i < std::min<qsizetype>(6, records.size()); ++i)
+        rows.push_back(row(records.at(i), QStringLiteral("row-%1").arg(i)));
+    // The second row under the pointer, with its tooltip or its menu.
+    RenderScenario shown = model.scenario();
+    shown.shown.hovered = {QStringLiteral("row-1")};
+    if (showMenu)
+        shown.shown.menuOpen = QStringLiteral("More options");
+    else
+        shown.shown.tooltip = QStringLiteral("Copy text");
     components::CalmPage page;
     page.title = QStringLiteral("Good evening, Tamsel");
     page.width = components::PageWidth::full();
@@ -163,13 +162,14 @@ View ScaffoldDemo(MainModel& model, Account& account, const QList<DictationRecor
                                        page.body(),
                                    })
                                 .background(ColorView(Calm::window()));
-    return ZStack(Alignment::center(),
-                  {
-                      HStack(VAlign::Center, 0,
-                             {SidebarView(model, account, {}, Updater::shared()), pageColumn}),
-                      ToastHost(showMenu ? std::nullopt
-                                         : std::optional<ToastMessage>(ToastMessage{QStringLiteral("Copied"), SVGIcon::check()})),
-                  });
+    return withScenario(ZStack(Alignment::center(),
+                               {
+                                   HStack(VAlign::Center, 0,
+                                          {SidebarView(model, account, {}, Updater::shared()), pageColumn}),
+                                   ToastHost(showMenu ? std::nullopt
+                                                      : std::optional<ToastMessage>(ToastMessage{QStringLiteral("Copied"), SVGIcon::check()})),
+                               }),
+                        std::make_shared<const RenderScenario>(std::move(shown)));
 }
 
 View AddWordExample()

@@ -118,7 +118,7 @@ void shoot(MainModel& model, Account& account, SettingsModel& settings, Updater&
     writeWindow(
         model, account, actionsWith(settings, updater),
         [&menu, &window](RenderScenario& shot) {
-            shot.controls.menuOpen = menu;
+            shot.shown.menuOpen = menu;
             shot.settings = window;
         },
         name, folder, {QSizeF(width, height), kScale});
