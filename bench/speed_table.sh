@@ -271,14 +271,14 @@ run_switch() {
     at="$(load)"
     local -n cores="$how"
     TOVIK_BENCH_DB="$history" TOVIK_BENCH_ROUNDS=3 run_logged "switch-$how" "${cores[@]}" "$build/src/app/tovik" --switch-bench
-    # "  Page  data D first F ... round 1: data D first F ...": the warm medians, then the first visit.
+    # "  Page  data D first F ... process P ... round 1: data D first F ...": the warm medians, then the first visit.
     awk '
       function after(text, word,   n, w, i) { n = split(text, w, " "); for (i = 1; i < n; i++) if (w[i] == word) return w[i + 1]; return "?" }
       /round 1: data/ { split($0, part, "round 1:"); page = part[1]; sub(/^ +/, "", page); sub(/ +data .*/, "", page)
-                        print page "|" after(part[2], "data") "|" after(part[1], "data") "|" after(part[2], "first") "|" after(part[1], "first") }' \
+                        print page "|" after(part[2], "data") "|" after(part[1], "data") "|" after(part[2], "first") "|" after(part[1], "first") "|" after(part[1], "process") }' \
       "$logs/switch-$how.out" "$logs/switch-$how.err" |
-      while IFS='|' read -r page first warm first_skeleton warm_skeleton; do
-        echo "| page switch at 50k, $page, $how | < 50 ms | first $first / warm $warm ms | the page's first frame at all: $first_skeleton / $warm_skeleton ms | $at |"
+      while IFS='|' read -r page first warm first_skeleton warm_skeleton process; do
+        echo "| page switch at 50k, $page, $how | < 50 ms | first $first / warm $warm ms | the page's first frame at all: $first_skeleton / $warm_skeleton ms; every thread's CPU in the 600 ms after (warm): $process ms | $at |"
       done >"$logs/switch-$how.rows"
     mapfile -t -O "${#table[@]}" table <"$logs/switch-$how.rows"
   done

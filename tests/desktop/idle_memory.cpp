@@ -127,12 +127,12 @@ void printTimes(const QString& db)
     std::fflush(stdout);
 }
 
-// The reference beside the program's figures: a bare Qt 6 program on the same desktop (this
-// one running nothing but its event loop), 5 s after its start.
+// The reference beside the program's figures: a bare Qt 6 program on the same desktop (bare_qt,
+// built beside this one), 5 s after its start.
 void printBareQt()
 {
     QProcess bare;
-    bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-qt")});
+    bare.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt"), {});
     if (!bare.waitForStarted(10000))
         return;
     pause(5);
@@ -204,8 +204,6 @@ int run(const QString& tovik, const QString& wav, int minutes)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc == 2 && QByteArray(argv[1]) == "--bare-qt")
-        return app.exec();
     if (argc < 2 || argc > 3 || tovik::desktop::workFolder().isEmpty()) {
         std::fprintf(stderr, "usage: run_desktop.sh idle_memory <tovik> <16 kHz mono WAV> [minutes]\n");
         return 2;
