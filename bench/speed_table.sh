@@ -233,7 +233,7 @@ run_search_phrase() {
   run_logged search-phrase "${unpinned[@]}" "$build/bench/bench_history_store" \
     --benchmark_filter='^(storeSearchPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000' \
     --benchmark_out="$results" --benchmark_out_format=json
-  ms() { local us; us="$(value "$results" "^$1/100000" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 1 || printf '?'; }
+  ms() { local us; us="$(value "$results" "^$1/100000" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 2 || printf '?'; }
   local shell="sqlite3 shell, plain LIKE scan of a word: $(ms shellSearchWord) ms"
   emit "phrase of common words, 100k" "< 20 ms" "$(ms storeSearchPhrase) ms ($(num "$(value "$results" '^storeSearchPhrase/100000' rows)") rows)" "$shell" "$at"
   emit "two letters that match nothing, 100k" "< 20 ms" \
