@@ -5,6 +5,7 @@
 // moment card's busiest frames at 2x.
 // Run: taskset -c 0 build/bench/bench_cabinet
 
+#include "bench_program.h"
 #include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -201,11 +202,5 @@ BENCHMARK(BM_PopCardFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

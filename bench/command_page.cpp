@@ -4,6 +4,7 @@
 // Goals: the first frame under 50 ms on one core, a demo frame under 2 ms.
 // Run: taskset -c 0 build/bench/bench_command_page
 
+#include "bench_program.h"
 #include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -127,22 +128,7 @@ void BM_CommandAtRest(benchmark::State& state)
     w.model->setSection(MainSection::commandMode);
     ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
     host.watch(w.model.get(), &MainModel::changed);
-    host.setSplitFrames(true);
-    host.resize(1440, 900);
-    host.show();
-    int frames = 0;
-    QObject::connect(&host, &ui::ViewHost::rendered, [&] { ++frames; });
-    bench::runEventsFor(1500);
-    const qint64 ms = state.range(0) * 1000;
-    for (auto _ : state) {
-        frames = 0;
-        const double start = threadCpuMs();
-        const double process = bench::processCpuMs();
-        bench::runEventsFor(ms);
-        state.counters["cpu_percent"] = (threadCpuMs() - start) / double(ms) * 100;
-        state.counters["process_cpu_percent"] = (bench::processCpuMs() - process) / double(ms) * 100;
-    }
-    state.counters["frames"] = frames;
+    bench::measureAtRest(state, host);
 }
 BENCHMARK(BM_CommandAtRest)->Arg(30)->ArgNames({"seconds"})->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -184,11 +170,5 @@ BENCHMARK(BM_TrickDemoFrame)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"trick"})->UseMa
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

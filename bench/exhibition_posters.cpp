@@ -4,6 +4,7 @@
 // all nine rooms as PNG files under 2 s. Also the exhibition's recap over the history.
 // Run: taskset -c 2 build/bench/bench_exhibition_posters
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -184,10 +185,5 @@ BENCHMARK(BM_SaveAllNineRooms)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.isolatedFolders = false});
 }

@@ -17,6 +17,7 @@
 // Goal: at most 150 MB with the window open, at most 80 MB a minute after it closed.
 // Run: taskset -c 0 build/bench/bench_history_memory (under xvfb-run -a for the window)
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include "app/celebrations/celebration_center.h"
@@ -346,10 +347,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else
         qputenv("QT_QPA_PLATFORM", "xcb");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.offscreen = false});
 }

@@ -31,6 +31,7 @@
 //   main thread; their own time is reported apart);
 // - shell_like: the sqlite3 shell running the store's search as a plain LIKE over the same
 //   file, for each prefix of "meeting", as the reference.
+#include "bench_program.h"
 #include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -567,10 +568,5 @@ BENCHMARK(BM_ShellLikeSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.offscreen = false});
 }

@@ -15,6 +15,7 @@
 //   shows the row and the numbers;
 // - stage_change: a change of the stage's own state, the page laid out alone or the whole window;
 // - at_rest: the shown page with nothing happening, what its moving pieces cost.
+#include "bench_program.h"
 #include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -333,25 +334,7 @@ void BM_HomeAtRest(benchmark::State& state)
         return MainView(model, account, {});
     });
     host.watch(&model, &MainModel::changed);
-    host.setSplitFrames(true);
-    host.resize(1440, 900);
-    host.show();
-    int frames = 0;
-    QObject::connect(&host, &ui::ViewHost::rendered, [&] { ++frames; });
-    // The entrance (the rows' second batch, the stage) comes and goes.
-    bench::runEventsFor(1500);
-    const qint64 ms = state.range(0) * 1000;
-    for (auto _ : state) {
-        frames = 0;
-        builds = 0;
-        const double start = bench::threadCpuMs();
-        const double process = bench::processCpuMs();
-        bench::runEventsFor(ms);
-        state.counters["cpu_percent"] = (bench::threadCpuMs() - start) / double(ms) * 100;
-        state.counters["process_cpu_percent"] = (bench::processCpuMs() - process) / double(ms) * 100;
-    }
-    state.counters["frames"] = frames;
-    state.counters["whole_frames"] = builds;
+    bench::measureAtRest(state, host, &builds);
 }
 BENCHMARK(BM_HomeAtRest)->Arg(30)->ArgNames({"seconds"})->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -359,11 +342,5 @@ BENCHMARK(BM_HomeAtRest)->Arg(30)->ArgNames({"seconds"})->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

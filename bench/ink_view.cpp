@@ -3,6 +3,7 @@
 // Goal: a frame well inside 1/60 s, so the ink keeps its frame rate on one core.
 // Run: build/bench/bench_ink_view
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -49,10 +50,5 @@ BENCHMARK(BM_InkFrameCard2x)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.isolatedFolders = false});
 }

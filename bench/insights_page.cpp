@@ -8,6 +8,7 @@
 // - map: one frame of the talker map's animation drawn at 2x, over the whole entrance.
 // - first switch: a freshly loaded window's first change of range, each time anew.
 // Goals: a switch under 50 ms, a hover frame under 4 ms, a map frame under 4 ms.
+#include "bench_program.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -249,9 +250,5 @@ BENCHMARK(BM_TalkerMapFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.offscreen = false, .isolatedFolders = false});
 }

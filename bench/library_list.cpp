@@ -2,6 +2,7 @@
 // as a frame of the window. Goal: under 8 ms per frame.
 // Run: build/bench/bench_library_list
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -99,10 +100,5 @@ BENCHMARK(BM_ScrollLibraryList10kLayout)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.isolatedFolders = false});
 }

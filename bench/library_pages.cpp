@@ -6,6 +6,7 @@
 // waits is reported apart).
 // Run: taskset -c 0 build/bench/bench_library_pages
 
+#include "bench_program.h"
 #include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -274,11 +275,5 @@ BENCHMARK(BM_ReviewImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // longest single turn of the main thread while the load runs and publishes is reported.
 // Run: taskset -c 0 build/bench/bench_main_window (load_ms is then a one-core figure)
 
+#include "bench_program.h"
 #include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -98,11 +99,5 @@ BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // frame (every thread counted). TOVIK_BAKED_SHADOWS=0 draws the card's shadow plainly.
 // Run: taskset -c 0 build/bench/bench_modal_card
 
+#include "bench_program.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
 
@@ -78,13 +79,7 @@ BENCHMARK(BM_ModalEntrance)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "2");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 // nodes with their own paint times, and each changed rectangle's time alone.
 // Run: taskset -c 0 build/bench/bench_onboarding_fade
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -138,11 +139,5 @@ BENCHMARK(BM_PhraseArc)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

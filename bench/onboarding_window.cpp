@@ -7,6 +7,7 @@
 // 50,000 dictations. Times are the thread's CPU time.
 // Run: taskset -c 0 build/bench/bench_onboarding_window
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -514,11 +515,5 @@ BENCHMARK(BM_PracticeCountOver50k)->Iterations(20)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // the scale, one rebuild, layout and paint per display frame of a virtual clock.
 // Run: build/bench/bench_pill_frame (pin it to one core with taskset -c N)
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -124,9 +125,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2"); // the panel's host paints at twice the scale, as on a HiDPI screen
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.offscreen = false, .isolatedFolders = false});
 }

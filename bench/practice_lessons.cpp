@@ -10,6 +10,7 @@
 // e-mail box, with the model's practice count reading the same 50,000-dictation history.
 // Run: taskset -c 0 build/bench/bench_practice_lessons
 
+#include "bench_program.h"
 #include "granted_window.h"
 #include "thread_cpu.h"
 #include <benchmark/benchmark.h>
@@ -242,11 +243,5 @@ BENCHMARK(BM_PasteIntoLearnCommand)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 // partial repaint against a whole paint of the frame; TOVIK_BENCH_SAVE=<folder> keeps a few;
 // TOVIK_BENCH_PROBE=<seconds> repaints that frame's changed rectangles one by one and lists
 // what each costs, node by node.)
+#include "bench_program.h"
 #include "frame_times.h"
 #include "thread_cpu.h"
 
@@ -376,10 +377,5 @@ BENCHMARK(BM_SharePoster1080x1350)->Unit(benchmark::kMillisecond)->Iterations(10
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.isolatedFolders = false});
 }

@@ -5,6 +5,7 @@
 // next key press is judged by, with the time the choice takes.
 // Run: taskset -c 0 build/bench/bench_settings_window
 
+#include "bench_program.h"
 #include "granted_window.h"
 #include <benchmark/benchmark.h>
 
@@ -156,11 +157,5 @@ BENCHMARK(BM_TriggerKeyLiveForTheNextPress)->Unit(benchmark::kMicrosecond)->Iter
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::isolateUserFolders();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // blurred glows) at 2x, and one blur of a window's shadow at 2x as a still piece's first
 // drawing makes it. Run: build/bench/bench_view_kit
 
+#include "bench_program.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -148,10 +149,5 @@ BENCHMARK(BM_ShadowBlur2x)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tovik::bench::runBenchmarks(argc, argv, {.isolatedFolders = false});
 }

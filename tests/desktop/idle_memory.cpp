@@ -5,7 +5,8 @@
 // then makes one dictation in QA mode (a recording fed in place of the microphone while the
 // key is held) and prints the same 2 s after it and every 30 s up to five minutes after it.
 // A second dictation then shows what the idle program's given-back memory costs: the
-// history's microphone-ready and text-inserted times of both are printed.
+// history's microphone-ready and text-inserted times of both are printed. Before all that, the
+// same figures of a bare Qt 6 program on that desktop, the reference.
 // Usage: [taskset -c N] tests/desktop/run_desktop.sh build/tests/desktop/idle_memory
 //          build/src/app/tovik <16 kHz mono WAV> [minutes after the dictation, default 5]
 // The figures are a measurement, not a test: the program exits 0 whatever they are.
@@ -126,6 +127,20 @@ void printTimes(const QString& db)
     std::fflush(stdout);
 }
 
+// The reference beside the program's figures: a bare Qt 6 program on the same desktop (bare_qt,
+// built beside this one), 5 s after its start.
+void printBareQt()
+{
+    QProcess bare;
+    bare.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt"), {});
+    if (!bare.waitForStarted(10000))
+        return;
+    pause(5);
+    print("a bare Qt 6 program, 5 s", bare.processId());
+    bare.kill();
+    bare.waitForFinished(5000);
+}
+
 int refuse(const QString& why)
 {
     std::fprintf(stderr, "idle_memory: %s\n", qPrintable(why));
@@ -150,6 +165,7 @@ int run(const QString& tovik, const QString& wav, int minutes)
     if (!watcher.isRunning())
         return refuse(QStringLiteral("no StatusNotifier watcher could be had on the session bus"));
 
+    printBareQt();
     QElapsedTimer sinceStart;
     sinceStart.start();
     Program program(tovik, trayStart(), workFolder() + QStringLiteral("/tovik-idle.out"));

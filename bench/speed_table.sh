@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# The speed table in one run: builds what its rows need, runs each row's benchmark with the
+# reference that benchmark prints beside it, and prints one markdown table (row, target,
+# figure, reference, the machine's load when the row's run began). Rows that say one core
+# run pinned on core 1 (`taskset -c 1`); the others, and the builds, run on cores 2-12.
+#
+# Usage: bench/speed_table.sh [--rows a,b,...] [--skip a,b,...] [--rounds R] [--tray-minutes N]
+#                             [--no-build] [--list]
+#   --rows          only these rows (default: every row; --list names them)
+#   --skip          every row but these
+#   --rounds        the dictation rounds, as TOVIK_BENCH_ROUNDS of bench_dictation_pipeline
+#                   ("10,5,3": the recordings, 30 s, 120 s; the other cases follow the first)
+#   --tray-minutes  how long the tray row waits after its dictation (default 5)
+#   --no-build      use what the build folder holds
+# TOVIK_BUILD_DIR names the build folder (default build/); the logs and the table are kept in
+# <build>/speed-table/. Without a display the run starts its own (Xvfb and a session bus).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TOVIK_BUILD_DIR:-$here/build}"
+logs="$build/speed-table"
+pinned=(taskset -c 1)
+unpinned=(taskset -c 2-12)
+
+# Row, what it needs built, what runs it (one run may serve several rows).
+rows_table=(
+  "warm|bench_dictation_pipeline|dictation"
+  "short|bench_dictation_pipeline|dictation"
+  "last-word|bench_dictation_pipeline|dictation"
+  "pause|bench_dictation_pipeline|dictation"
+  "start|bench_dictation_pipeline|dictation"
+  "tray|tovik idle_memory|tray"
+  "window-memory|bench_history_memory|window_memory"
+  "search-keystroke|bench_history_page|search_keystroke"
+  "search-phrase|bench_history_store|search_phrase"
+  "insights|bench_insights_reload bench_insights_page bench_main_window|insights"
+  "switch|tovik make_history|switch"
+)
+# What each dictation row asks of bench_dictation_pipeline (TOVIK_BENCH_ONLY; the recordings
+# and the short takes always run).
+declare -A dictation_cases=(
+  [warm]="30s,120s" [short]="" [last-word]="last-word" [pause]="after-release"
+  [start]="fresh-process,fresh-process-no-mean"
+)
+
+usage() { sed -n '7,16p' "$0" | sed 's/^# \{0,1\}//'; }
+
+only="" skip="" rounds="" tray_minutes=5 build_first=1
+while (($#)); do
+  case "$1" in
+    --rows) only="$2"; shift 2 ;;
+    --skip) skip="$2"; shift 2 ;;
+    --rounds) rounds="$2"; shift 2 ;;
+    --tray-minutes) tray_minutes="$2"; shift 2 ;;
+    --no-build) build_first=0; shift ;;
+    --list) for entry in "${rows_table[@]}"; do echo "${entry%%|*}"; done; exit 0 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "speed_table: unknown option $1" >&2; usage >&2; exit 2 ;;
+  esac
+done
+
+in_list() { [[ ",$2," == *",$1,"* ]]; }
+chosen=()
+for entry in "${rows_table[@]}"; do
+  name="${entry%%|*}"
+  if [[ -n "$only" ]] && ! in_list "$name" "$only"; then continue; fi
+  if [[ -n "$skip" ]] && in_list "$name" "$skip"; then continue; fi
+  chosen+=("$entry")
+done
+known() {
+  local entry
+  for entry in "${rows_table[@]}"; do [[ "${entry%%|*}" == "$1" ]] && return 0; done
+  return 1
+}
+for name in ${only//,/ } ${skip//,/ }; do
+  known "$name" || { echo "speed_table: no row $name (--list)" >&2; exit 2; }
+done
+((${#chosen[@]})) || { echo "speed_table: no row chosen" >&2; exit 2; }
+
+# The window rows need a display: the whole run gets one of its own when there is none.
+if [[ -z "${DISPLAY:-}" && -z "${TOVIK_SPEED_TABLE_DESKTOP:-}" ]]; then
+  export TOVIK_SPEED_TABLE_DESKTOP=1
+  exec "${unpinned[@]}" xvfb-run -a -s '-screen 0 1600x1000x24' dbus-run-session -- bash "$0" \
+    ${only:+--rows "$only"} ${skip:+--skip "$skip"} ${rounds:+--rounds "$rounds"} --tray-minutes "$tray_minutes" \
+    $( ((build_first)) || echo --no-build)
+fi
+
+if ((build_first)); then
+  targets=()
+  for entry in "${chosen[@]}"; do
+    IFS='|' read -r _ needs _ <<<"$entry"
+    targets+=($needs)
+  done
+  mapfile -t targets < <(printf '%s\n' "${targets[@]}" | sort -u)
+  echo "speed_table: building ${targets[*]}" >&2
+  TOVIK_BUILD_DIR="$build" TOVIK_JOBS="${TOVIK_JOBS:-2}" "${unpinned[@]}" "$here/scripts/bench.sh" "${targets[@]}" >&2
+fi
+mkdir -p "$logs"
+
+# --- Reading the benchmarks' output -------------------------------------------------------
+
+load() { cut -d' ' -f1-3 /proc/loadavg | tr ' ' '/'; }
+
+# The value of $3 in the first run whose name matches $2, in Google Benchmark's JSON $1 (one
+# key a line, as it writes it).
+value() {
+  awk -v row="$2" -v key="$3" '
+    $1 == "\"name\":" { n = $2; gsub(/[",]/, "", n); within = n ~ row; next }
+    within { k = $1; gsub(/[":]/, "", k); if (k == key) { v = $2; gsub(/,/, "", v); print v; exit } }' "$1" 2>/dev/null
+}
+
+# A number rounded to $2 places (default 0), or "?" when there is none.
+num() { [[ -n "${1:-}" ]] && printf "%.${2:-0}f" "$1" || printf '?'; }
+
+table=()
+emit() { table+=("| $1 | $2 | $3 | $4 | $5 |"); }
+
+# Runs a benchmark program into its log ($1: the log's name; the rest: the command).
+run_logged() {
+  local name="$1"
+  shift
+  echo "speed_table: $name (load $(load)) ..." >&2
+  "$@" >"$logs/$name.out" 2>"$logs/$name.err" || echo "speed_table: $name ended with status $?" >&2
+}
+
+# --- The rows ------------------------------------------------------------------------------
+
+# Key-up to text: one run of the pipeline bench for every dictation row chosen.
+run_dictation() {
+  local cases=() name
+  for name in "${dictation_rows[@]}"; do
+    [[ -n "${dictation_cases[$name]}" ]] && cases+=("${dictation_cases[$name]}")
+  done
+  local at
+  at="$(load)"
+  local IFS=,
+  TOVIK_BENCH_ONLY="${cases[*]:-none}" TOVIK_BENCH_IDLE=0 TOVIK_BENCH_ROUNDS="$rounds" \
+    run_logged dictation "${unpinned[@]}" "$build/bench/bench_dictation_pipeline"
+  unset IFS
+  local out="$logs/dictation.out"
+  # The first table: p50 p90 max | the bare programs; the second: the warm case beside.
+  every() { awk -v g="$1" '/every round/ { on = 1; next } /^\(goal/ { on = 0 } on && $1 == g { print $4, $5, $6, $8, $9 }' "$out"; }
+  beside() { awk -v g="$1" '/Beside the warm case/ { on = 1; next } on && $1 == g { print $7, $8, $9; exit }' "$out"; }
+  local p50 p90 max cont batch warm w50 w90
+  for name in "${dictation_rows[@]}"; do
+    case "$name" in
+      warm)
+        for group in recordings 30s 120s; do
+          read -r p50 p90 max cont batch <<<"$(every "$group")"
+          emit "key-up to text, warm ($group)" "p90 < 500 ms" "p50 $(num "$p50") / p90 $(num "$p90") ms (max $(num "$max"))" \
+            "bare pocketsphinx on the ended take: continuous $(num "$cont"), batch $(num "$batch") ms" "$at"
+        done ;;
+      short|last-word|pause|start)
+        local groups
+        case "$name" in
+          short) groups="short" ;;
+          last-word) groups="last-word" ;;
+          pause) groups="after-release" ;;
+          start) groups="fresh-process fresh-process-no-mean" ;;
+        esac
+        for group in $groups; do
+          read -r p50 p90 max _ <<<"$(every "$group")"
+          read -r warm w50 w90 <<<"$(beside "$group")"
+          local label
+          case "$group" in
+            short) label="short dictation (1.0-2.5 s)" ;;
+            last-word) label="released at the last word" ;;
+            after-release) label="first after a pause (the pool's release time)" ;;
+            fresh-process) label="first after the program starts (fresh process, the data folder's mean)" ;;
+            fresh-process-no-mean) label="first after the program starts (fresh process, no mean)" ;;
+          esac
+          local reference="warm ${warm:-?}: p50 $(num "$w50") / p90 $(num "$w90") ms"
+          if [[ "$group" == after-release ]]; then
+            reference+="; $(grep -m1 '^An idle loaded decoder' "$out" | sed 's/^An idle loaded decoder: /idle decoder /')"
+          fi
+          emit "$label" "p90 < 500 ms" "p50 $(num "$p50") / p90 $(num "$p90") ms (max $(num "$max"))" "$reference" "$at"
+        done ;;
+    esac
+  done
+}
+
+# The program in the tray on a desktop of its own, at start and after one dictation.
+run_tray() {
+  local at
+  at="$(load)"
+  local wav=/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0880.wav
+  run_logged tray "${unpinned[@]}" "$here/tests/desktop/run_desktop.sh" "$build/tests/desktop/idle_memory" \
+    "$build/src/app/tovik" "$wav" "$tray_minutes"
+  memory() { awk -v at="$1" 'index($0, at) { for (i = 1; i <= NF; i++) { if ($i == "RSS") r = $(i + 1); if ($i == "anonymous") a = $(i + 1) } print r, a; exit }' "$logs/tray.out"; }
+  local rss anon bare_rss bare_anon last
+  read -r bare_rss bare_anon <<<"$(memory "a bare Qt 6 program")"
+  local bare="a bare Qt 6 program on the same desktop: $(num "$bare_rss" 1) MB (anonymous $(num "$bare_anon" 1))"
+  read -r rss anon <<<"$(memory "5 s after the start")"
+  emit "memory in the tray at start, empty history" "<= 60 MB" "$(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+  last="$(grep 'after the dictation' "$logs/tray.out" | tail -1 | sed 's/^\[idle-memory\] *//; s/ *RSS.*//')"
+  read -r rss anon <<<"$(memory "${last:-none}")"
+  emit "memory in the tray ${last:-after a dictation}" "<= 60 MB" "$(num "$rss" 1) MB (anonymous $(num "$anon" 1))" "$bare" "$at"
+}
+
+# The main window over 50,000 dictations, with the tray and the X connection.
+run_window_memory() {
+  local at
+  at="$(load)"
+  local results="$logs/window-memory.json"
+  run_logged window-memory "${unpinned[@]}" "$build/bench/bench_history_memory" --benchmark_filter='^BM_MainWindowMemory' \
+    --benchmark_out="$results" --benchmark_out_format=json
+  local c=BM_MainWindowMemory
+  local before="the tray before the window: $(num "$(value "$results" $c before_MB)" 1) MB (anonymous $(num "$(value "$results" $c before_anon_MB)" 1))"
+  emit "window memory over 50,000, open after every page" "<= 150 MB" \
+    "$(num "$(value "$results" $c open_MB)" 1) MB (anonymous $(num "$(value "$results" $c open_anon_MB)" 1), peak $(num "$(value "$results" $c open_peak_MB)" 0))" \
+    "$before" "$at"
+  emit "window memory over 50,000, a minute after close" "<= 80 MB" \
+    "$(num "$(value "$results" $c closed_60s_MB)" 1) MB (anonymous $(num "$(value "$results" $c closed_60s_anon_MB)" 1))" "$before" "$at"
+}
+
+# A History search keystroke over the whole window at 50,000.
+run_search_keystroke() {
+  local at
+  at="$(load)"
+  local results="$logs/search-keystroke.json"
+  run_logged search-keystroke "${unpinned[@]}" "$build/bench/bench_history_page" \
+    --benchmark_filter='^(BM_WindowSearchKeystroke|BM_ShellLikeSearch)' --benchmark_out="$results" --benchmark_out_format=json
+  local c=BM_WindowSearchKeystroke
+  emit "History search keystroke over 50,000, the list changed on screen" "< 50 ms, main thread < 16 ms" \
+    "worst key to shown list $(num "$(value "$results" $c window_shown_worst_ms)" 1) ms; main thread's longest turn $(num "$(value "$results" $c window_main_turn_ms)" 1) ms (its CPU $(num "$(value "$results" $c window_main_turn_cpu_ms)" 1)); whole answer $(num "$(value "$results" $c window_whole_worst_ms)" 0) ms" \
+    "sqlite3 shell, plain LIKE: worst $(num "$(value "$results" BM_ShellLikeSearch shell_like_worst_ms)" 0) ms" "$at"
+}
+
+# The phrase and the rare pair through the store at 100,000.
+run_search_phrase() {
+  local at
+  at="$(load)"
+  local results="$logs/search-phrase.json"
+  run_logged search-phrase "${unpinned[@]}" "$build/bench/bench_history_store" \
+    --benchmark_filter='^(storeSearchPhrase|storeSearchTwoLetters|storeSearchTwoLettersFirstAnswer|shellSearchWord)/100000' \
+    --benchmark_out="$results" --benchmark_out_format=json
+  ms() { local us; us="$(value "$results" "^$1/100000" real_time)"; [[ -n "$us" ]] && num "$(awk -v u="$us" 'BEGIN { print u / 1000 }')" 2 || printf '?'; }
+  local shell="sqlite3 shell, plain LIKE scan of a word: $(ms shellSearchWord) ms"
+  emit "phrase of common words, 100k" "< 20 ms" "$(ms storeSearchPhrase) ms ($(num "$(value "$results" '^storeSearchPhrase/100000' rows)") rows)" "$shell" "$at"
+  emit "two letters that match nothing, 100k" "< 20 ms" \
+    "whole $(ms storeSearchTwoLetters) ms ($(num "$(value "$results" '^storeSearchTwoLetters/100000' rows)") rows); to its first answer $(ms storeSearchTwoLettersFirstAnswer) ms" \
+    "$shell" "$at"
+}
+
+# The Insights reload with its read, and the first range switch, on one core.
+run_insights() {
+  local at
+  at="$(load)"
+  local results="$logs/insights-reload.json"
+  run_logged insights-reload "${pinned[@]}" "$build/bench/bench_insights_reload" --benchmark_filter='^reload/50000/' \
+    --benchmark_out="$results" --benchmark_out_format=json
+  local window_results="$logs/main-window.json"
+  run_logged main-window "${pinned[@]}" "$build/bench/bench_main_window" --benchmark_out="$window_results" --benchmark_out_format=json
+  emit "Insights reload with its read, one core, 50k" "< 1 s" \
+    "$(num "$(value "$results" reload total_ms)") ms (CPU $(num "$(value "$results" reload total_cpu_ms)"); the read $(num "$(value "$results" reload read_ms)"))" \
+    "the window model's whole load, one core: $(num "$(value "$window_results" . load_ms)") ms" "$at"
+  at="$(load)"
+  local page_results="$logs/insights-page.json"
+  run_logged insights-page "${pinned[@]}" "$build/bench/bench_insights_page" \
+    --benchmark_filter='^(BM_InsightsFirstSwitch|BM_InsightsSwitch)/' --benchmark_out="$page_results" --benchmark_out_format=json
+  emit "Insights first range switch, one core, 50k" "< 1 s" \
+    "month $(num "$(value "$page_results" BM_InsightsFirstSwitch worst_ms)" 1) ms, year $(num "$(value "$page_results" BM_InsightsFirstSwitch year_worst_ms)" 1) ms (worst)" \
+    "a later switch: worst $(num "$(value "$page_results" BM_InsightsSwitch worst_ms)" 1), mean $(num "$(value "$page_results" BM_InsightsSwitch mean_ms)" 1) ms" "$at"
+}
+
+# Page switches over 50,000 as the user sees them: click to the first frame with data.
+run_switch() {
+  local history="$logs/switch-history.sqlite"
+  "${unpinned[@]}" "$build/tests/desktop/make_history" "$history" 50000 >/dev/null
+  local how at
+  for how in pinned unpinned; do
+    at="$(load)"
+    local -n cores="$how"
+    TOVIK_BENCH_DB="$history" TOVIK_BENCH_ROUNDS=3 run_logged "switch-$how" "${cores[@]}" "$build/src/app/tovik" --switch-bench
+    # "  Page  data D first F ... process P ... round 1: data D first F ...": the warm medians, then the first visit.
+    awk '
+      function after(text, word,   n, w, i) { n = split(text, w, " "); for (i = 1; i < n; i++) if (w[i] == word) return w[i + 1]; return "?" }
+      /round 1: data/ { split($0, part, "round 1:"); page = part[1]; sub(/^ +/, "", page); sub(/ +data .*/, "", page)
+                        print page "|" after(part[2], "data") "|" after(part[1], "data") "|" after(part[2], "first") "|" after(part[1], "first") "|" after(part[1], "process") }' \
+      "$logs/switch-$how.out" "$logs/switch-$how.err" |
+      while IFS='|' read -r page first warm first_skeleton warm_skeleton process; do
+        echo "| page switch at 50k, $page, $how | < 50 ms | first $first / warm $warm ms | the page's first frame at all: $first_skeleton / $warm_skeleton ms; every thread's CPU in the 600 ms after (warm): $process ms | $at |"
+      done >"$logs/switch-$how.rows"
+    mapfile -t -O "${#table[@]}" table <"$logs/switch-$how.rows"
+  done
+  rm -f "$history"
+}
+
+# --- The run -------------------------------------------------------------------------------
+
+dictation_rows=()
+runners=()
+for entry in "${chosen[@]}"; do
+  IFS='|' read -r name _ runner <<<"$entry"
+  [[ "$runner" == dictation ]] && dictation_rows+=("$name")
+  in_list "$runner" "$(IFS=,; echo "${runners[*]:-}")" || runners+=("$runner")
+done
+started="$(date -u '+%Y-%m-%d %H:%M UTC')"
+for runner in "${runners[@]}"; do
+  "run_$runner"
+done
+
+{
+  echo "Speed table, $started, $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?') (load: 1/5/15 min when the row's run began; pinned rows ran on core 1)"
+  echo
+  echo "| row | target | figure | reference | load |"
+  echo "|---|---|---|---|---|"
+  printf '%s\n' "${table[@]}"
+} | tee "$logs/table.md"
