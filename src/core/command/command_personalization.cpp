@@ -142,6 +142,11 @@ QString CommandPersonalization::promptTag(const std::optional<AppContext>& conte
 
 std::optional<QString> CommandPersonalization::signOff(const QString& text)
 {
+    // Most texts never name a sign-off (an empty About me above all): they are turned away
+    // before the pattern is compiled, which costs more than a page's first frame can spare.
+    // Folded as the pattern's case-insensitive match folds, so no match is turned away.
+    if (!text.contains(QLatin1String("sign "), Qt::CaseInsensitive))
+        return std::nullopt;
     static const auto phrase = IcuRegex::compile(QStringLiteral("sign (?:off|it) as ([^.,\\n]+)"), IcuRegex::CaseInsensitive);
     std::optional<QString> name;
     phrase->forEachMatch(text, [&](const IcuRegex::Match& match) {

@@ -41,6 +41,15 @@ public:
         l->draw(dc.painter(), origin, self.frame, self.environment().colorScheme);
     }
 
+    // The layout it is drawn with is found here, on the layout's thread: the fill thread
+    // keeps layouts of its own, and a proposal the text was asked many others after
+    // would be shaped there again.
+    void place(Placed& self, const LayoutContext&) const override
+    {
+        const std::optional<double> w = rounded(self.proposal.width), h = rounded(self.proposal.height);
+        m_placed = {self.env, w, h, layout(self.env, w, h)};
+    }
+
     bool containsPoint(const Placed& self, const QPointF& p) const override { return self.frame.contains(p); }
 
     void accessibility(AccessibilityInfo& info) const override
@@ -63,18 +72,22 @@ public:
     }
 
 private:
+    static std::optional<double> rounded(std::optional<double> v)
+    {
+        if (!v)
+            return v;
+        return std::round(*v * 1000) / 1000; // ignore float noise from the arithmetic above
+    }
+
     // Layouts are kept for the last few proposals: stacks ask a text the same
     // questions several times in one pass.
     std::shared_ptr<const TextLayout> layout(const std::shared_ptr<const Environment>& env, std::optional<double> w,
                                              std::optional<double> h) const
     {
-        auto round = [](std::optional<double> v) -> std::optional<double> {
-            if (!v)
-                return v;
-            return std::round(*v * 1000) / 1000; // ignore float noise from the arithmetic above
-        };
-        w = round(w);
-        h = round(h);
+        w = rounded(w);
+        h = rounded(h);
+        if (m_placed.layout && sameEnvironment(m_placed.env, env) && m_placed.w == w && m_placed.h == h)
+            return m_placed.layout;
         for (const Entry& e : m_cache)
             if (e.layout && sameEnvironment(e.env, env) && e.w == w && e.h == h)
                 return e.layout;
@@ -123,6 +136,7 @@ private:
     StyledText m_text;
     mutable std::array<Entry, 6> m_cache;
     mutable Entry m_natural;
+    mutable Entry m_placed; // what it was last placed with
     mutable std::optional<std::pair<std::weak_ptr<const Environment>, double>> m_widerThan;
     mutable size_t m_next = 0;
 };

@@ -157,6 +157,10 @@ TEST(CommandPersonalizationTest, LenientDecodingAndSignOff)
     EXPECT_EQ(P::signOff(u"Please sign off as Sam, cheers"_s), u"Sam"_s);
     EXPECT_EQ(P::signOff(u"SIGN IT AS Dr. Lee"_s), u"Dr"_s);
     EXPECT_EQ(P::signOff(u"thanks"_s), std::nullopt);
+    EXPECT_EQ(P::signOff(QString()), std::nullopt);
+    EXPECT_EQ(P::signOff(u"a sign of the times"_s), std::nullopt);
+    // A long s folds to s, as in the pattern's own matching.
+    EXPECT_EQ(P::signOff(u"\u017Fign off as Ria"_s), u"Ria"_s);
 }
 
 } // namespace

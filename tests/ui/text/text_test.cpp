@@ -5,8 +5,12 @@
 #include <QTextLayout>
 
 #include "../support.h"
+#include "ui/render/offscreen.h"
 #include "ui/text/text_layout.h"
 #include "ui/text/text_view.h"
+#include "ui/view/runtime.h"
+
+#include <thread>
 
 using namespace tovik::ui;
 using namespace tovik::ui::test;
@@ -225,6 +229,37 @@ TEST(TextLayout, AKeptLayoutIsFoundOnlyForTheInputsItWasMadeFrom)
     EXPECT_EQ(TextLayout::kept(text, bolder, std::nullopt, std::nullopt), nullptr);
     EXPECT_EQ(TextLayout::kept(StyledText(QStringLiteral("Kept between frame")), env, std::nullopt, std::nullopt), nullptr);
     EXPECT_EQ(TextLayout::kept(text, env, 80.0, std::nullopt), nullptr);
+}
+
+TEST(TextLayout, ATextIsDrawnWithTheLayoutItWasPlacedWithWhateverItWasAskedAfter)
+{
+    // A text in a stack is asked many proposals; drawn on another thread (whose kept layouts
+    // are its own, as the fill thread's are), it draws the layout it was placed with and
+    // shapes nothing there.
+    Runtime runtime;
+    Environment env;
+    env.font = Font::system(14);
+    const StyledText text(QStringLiteral("Drawn as it was placed, in two lines or more"));
+    const Placed placed = layoutRoot(Text(text).frame(120, 80), QRectF(0, 0, 120, 80), runtime, env);
+    const Placed* shown = &placed;
+    while (!shown->children.empty())
+        shown = &shown->children.front();
+    const LayoutContext ctx(runtime, shown->env);
+    for (double width = 40; width < 400; width += 40)
+        shown->node->sizeThatFits(ProposedSize{width, std::nullopt}, ctx);
+    QImage there, here;
+    bool shapedThere = true;
+    std::thread([&] {
+        there = QImage(120, 80, QImage::Format_ARGB32_Premultiplied);
+        paintTree(there, placed, 1, runtime, Qt::transparent);
+        shapedThere = TextLayout::kept(text, *shown->env, shown->proposal.width, shown->proposal.height) != nullptr ||
+                      TextLayout::kept(text, *shown->env, std::nullopt, std::nullopt) != nullptr;
+        TextLayout::forgetCached();
+    }).join();
+    EXPECT_FALSE(shapedThere);
+    here = QImage(120, 80, QImage::Format_ARGB32_Premultiplied);
+    paintTree(here, placed, 1, runtime, Qt::transparent);
+    EXPECT_EQ(there, here);
 }
 
 TEST(TextLayout, AHeightKeepsTheLinesThatFitWhateverHeightsCameBefore)
