@@ -246,6 +246,8 @@ private:
     QString m_focusId;
     bool m_focusVisible = false;
     bool m_accessFocusPending = false;
+    // A claim placed the focus without its ring: the next Tab shows it there instead of moving on.
+    bool m_focusUnseen = false;
     QHash<QString, QString> m_groupMemory; // a focus group's identity -> its member focused last
     QString m_modalScope;
     struct FocusReturn {
