@@ -73,11 +73,11 @@ View PaneTitle(const QString& markup)
     return headingLines(markup, 34, HAlign::Leading)
         .accessibilityElement(AccessibilityChildren::Combine)
         .accessibilityLabel(title)
-        .accessibilityAnnouncement(title)
         .foregroundStyle(OB::text1())
         .fixedSize(false, true)
         .frame({.minWidth = 420, .maxWidth = 420, .alignment = Alignment::leading()})
-        .accessibilityAddTraits(Trait::Header);
+        .accessibilityAddTraits(Trait::Header)
+        .accessibilityAnnouncement(title);
 }
 
 View PaneButton(const QString& title, bool enabled, std::function<void()> action)

@@ -560,7 +560,7 @@ void ViewHost::paintPrepared()
         repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime);
     }
     syncEditors();
-    m_accessTree.reset();
+    retireAccessTree();
     if (!frame.inPlace)
         afterFrameFocus();
     scheduleFrames();
@@ -581,7 +581,7 @@ void ViewHost::releaseSurfaces()
     // The lazily built bodies of the last pass (the next pass builds its own).
     std::unordered_map<QString, std::shared_ptr<const Node>>().swap(m_runtime.bodies());
     m_pending.reset();
-    m_accessTree.reset();
+    retireAccessTree();
     m_dirty = true;
     m_wholeDirty = true;
 }
@@ -592,10 +592,22 @@ QSizeF ViewHost::idealSize()
     return rootSize(root, ProposedSize::unspecified(), m_runtime, m_env);
 }
 
+void ViewHost::retireAccessTree()
+{
+    if (m_accessTree)
+        m_readAccessTree = std::exchange(m_accessTree, std::nullopt);
+}
+
 const AccessibilityNode& ViewHost::accessibilityTree() const
 {
-    if (!m_accessTree)
+    if (!m_accessTree) {
         m_accessTree = tovik::ui::accessibilityTree(m_placed, m_focusId);
+        // A screen reader keeps the names it read (AT-SPI caches them) and an element stands
+        // for its place in the tree: where a place now holds another name, it is told.
+        std::optional<AccessibilityNode> read = std::exchange(m_readAccessTree, std::nullopt);
+        if (read && QAccessible::isActive())
+            notifyRenamed(const_cast<ViewHost*>(this), *read, *m_accessTree);
+    }
     return *m_accessTree;
 }
 

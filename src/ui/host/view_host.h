@@ -257,6 +257,9 @@ private:
     std::vector<FocusReturn> m_focusReturns;
     QHash<QString, QString> m_announced;
     mutable std::optional<AccessibilityNode> m_accessTree;
+    // The last tree built, once a frame has made it old: what a screen reader last could read.
+    mutable std::optional<AccessibilityNode> m_readAccessTree;
+    void retireAccessTree();
     // Last, so that it goes first: its panel's views call into the runtime.
     std::unique_ptr<PopupPresenter> m_popups;
 };
