@@ -205,9 +205,8 @@ protected:
         return waitFor([&] { return logCount(QStringLiteral("Right Super down")) > downs; }, 30);
     }
 
-    // The number of characters in the editor's text, read through accessibility as a screen
-    // reader reads it; -1 when it cannot be read.
-    static int editorCharacters()
+    // The editor's text view, found once.
+    static AtspiText* editorTextView()
     {
         if (!s->editorText)
             walkApplication(s->editor->pid(), [](AtspiAccessible* node) {
@@ -215,7 +214,37 @@ protected:
                     s->editorText = atspi_accessible_get_text_iface(node);
                 return s->editorText != nullptr;
             });
-        return s->editorText ? atspi_text_get_character_count(s->editorText, nullptr) : -1;
+        return s->editorText;
+    }
+
+    // The number of characters in the editor's text, read through accessibility as a screen
+    // reader reads it; -1 when it cannot be read.
+    static int editorCharacters()
+    {
+        return editorTextView() ? atspi_text_get_character_count(s->editorText, nullptr) : -1;
+    }
+
+    // The editor's text as it stands now, read from its buffer through accessibility. Its file
+    // would not do: a save lands when the editor gets to the key, so on a busy desktop a read
+    // right after Control-S finds the text of the save before. Waits while the editor does
+    // not answer.
+    static QString editorTextNow()
+    {
+        std::optional<QString> text;
+        waitFor(
+            [&] {
+                if (!editorTextView())
+                    return false;
+                GError* error = nullptr;
+                gchar* content = atspi_text_get_text(s->editorText, 0, -1, &error);
+                if (!error && content)
+                    text = QString::fromUtf8(content);
+                g_clear_error(&error);
+                g_free(content);
+                return text.has_value();
+            },
+            30);
+        return text.value_or(QStringLiteral("(the editor's text could not be read)"));
     }
 
     // One dictation into the window in front; the record it left. Into the editor, the time
@@ -312,7 +341,7 @@ TEST_F(Desktop, TheWordsArriveInTheTerminal)
 TEST_F(Desktop, AShortTapAndASilentHoldTypeNothing)
 {
     ASSERT_TRUE(s->x.activate(s->editorWindow));
-    const QString before = editorText([](const QString&) { return true; });
+    const QString before = editorTextNow();
     const int pastes = logCount(QStringLiteral("Paste dispatched"));
     const qsizetype kept = records().size();
 
@@ -348,7 +377,7 @@ TEST_F(Desktop, AShortTapAndASilentHoldTypeNothing)
     // The silent hold may be kept in the history, with nothing inserted.
     for (const Record& record : records().mid(kept))
         EXPECT_TRUE(record.inserted.isEmpty()) << record.inserted.toStdString();
-    EXPECT_EQ(editorText([](const QString&) { return true; }), before);
+    EXPECT_EQ(editorTextNow(), before);
 
     // And the program still answers.
     const auto record = dictate(s->editorWindow, editorClips[1]);

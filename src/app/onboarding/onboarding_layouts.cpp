@@ -16,6 +16,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace tovik::onboarding {
 
@@ -37,6 +38,21 @@ View backLink(OnboardingModel& model)
 
 } // namespace
 
+View takesStepFocus(OnboardingModel& model, View view)
+{
+    if (view.isEmpty())
+        return view;
+    // The claim stays on the view once served, so that the identities inside (and the focus
+    // on one) stay.
+    std::function<void()> served;
+    if (model.stepFocusPending())
+        served = [m = QPointer<OnboardingModel>(&model)] {
+            if (m)
+                m->stepFocusPlaced();
+        };
+    return view.claimFocus(std::move(served), ClaimRing::AsBefore);
+}
+
 // Heading markup over several lines: the italic run carries on across a line break.
 View headingLines(const QString& markup, double size, HAlign alignment)
 {
@@ -52,13 +68,16 @@ View headingLines(const QString& markup, double size, HAlign alignment)
 
 View PaneTitle(const QString& markup)
 {
+    const QString title = QString(markup).remove(u'*').replace(u'\n', u' ');
+    // Said as the screen comes: a screen reader hears which step it is on.
     return headingLines(markup, 34, HAlign::Leading)
         .accessibilityElement(AccessibilityChildren::Combine)
-        .accessibilityLabel(QString(markup).remove(u'*').replace(u'\n', u' '))
+        .accessibilityLabel(title)
         .foregroundStyle(OB::text1())
         .fixedSize(false, true)
         .frame({.minWidth = 420, .maxWidth = 420, .alignment = Alignment::leading()})
-        .accessibilityAddTraits(Trait::Header);
+        .accessibilityAddTraits(Trait::Header)
+        .accessibilityAnnouncement(title);
 }
 
 View PaneButton(const QString& title, bool enabled, std::function<void()> action)
@@ -73,12 +92,12 @@ View Subtitle(const QString& text)
     return Text(text).font(design::Fonts::calmBody()).foregroundStyle(OB::text2());
 }
 
-View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right)
+View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right, View forward)
 {
     View back = showsBack && showsBackLink(model) ? backLink(model).frame(std::nullopt, 20).padding(Edge::Bottom, 30) : View();
     // On a short screen the column scrolls, in a view that ends above the forward button's band
     // (its 44 points, the 40 under it and a gap), so that nothing runs under the pinned button.
-    View column = ScrollView(VStack(HAlign::Leading, 0, {back, left})
+    View column = ScrollView(VStack(HAlign::Leading, 0, {back, takesStepFocus(model, left)})
                                  .padding(EdgeInsets{42, 130, 0, 0})
                                  .frame({.minWidth = 620, .maxWidth = 620, .alignment = Alignment::topLeading()}))
                       .padding(Edge::Bottom, 100)
@@ -87,6 +106,8 @@ View SplitScreen(OnboardingModel& model, bool showsBack, View left, View right)
                        {
                            ColorView(OB::pane()),
                            column,
+                           // Over the column's end, above Help: read after the column, before Help.
+                           takesStepFocus(model, forward),
                            HelpButton(model.openURL)
                                .padding(20)
                                .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottomLeading()}),
@@ -116,7 +137,8 @@ View CentredScreen(OnboardingModel& model, CentredScreenSpec spec)
                                      .multilineTextAlignment(HAlign::Center)
                                      .lineLimit(1)
                                      .frame(std::nullopt, 42)
-                                     .accessibilityAddTraits(Trait::Header),
+                                     .accessibilityAddTraits(Trait::Header)
+                                     .accessibilityAnnouncement(QString(spec.title).remove(u'*')),
                                  hasSubtitle ? spec.subtitle.frame(std::nullopt, 24).padding(Edge::Top, 12) : View(),
                              })
                           .frame({.maxWidth = kInfinity})
@@ -141,13 +163,15 @@ View CentredScreen(OnboardingModel& model, CentredScreenSpec spec)
                      .padding(Edge::Bottom, 42)
                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()})
                      .transition(Transition::opacity());
+    View content = spec.content.frame({.maxWidth = kInfinity}).padding(Edge::Top, top - 56);
+    // Read as they stand, top to bottom: the links above the heading come first.
     return ZStack(Alignment::top(),
                   {
                       spec.background.frame({.maxWidth = kInfinity, .maxHeight = kInfinity}),
-                      titleBlock,
-                      spec.content.frame({.maxWidth = kInfinity}).padding(Edge::Top, top - 56),
                       links,
-                      bottom,
+                      titleBlock,
+                      spec.contentPlacesFocus ? content : takesStepFocus(model, content),
+                      spec.contentPlacesFocus ? bottom : takesStepFocus(model, bottom),
                   })
         .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()});
 }

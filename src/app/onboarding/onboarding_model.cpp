@@ -173,8 +173,16 @@ void OnboardingModel::go(Step step)
         m_filmAhead->stop();
     m_reduceMotion = motionSetting && motionSetting->reduceMotion();
     m_step = step;
+    m_stepFocusPending = true;
     Q_EMIT changed();
     report(OnboardingSteps::rawValue(step), u"shown"_s, std::nullopt);
+}
+
+void OnboardingModel::stepFocusPlaced()
+{
+    if (!std::exchange(m_stepFocusPending, false))
+        return;
+    Q_EMIT changed();
 }
 
 void OnboardingModel::next()

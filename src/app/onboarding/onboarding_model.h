@@ -126,6 +126,9 @@ public:
     void setKeepHistory(bool keep);
     void setToast(std::optional<OnboardingToast> toast);
     void setShortcutSheet(bool open);
+    // Whether the step shown has yet to place the keyboard focus (each step change asks again).
+    bool stepFocusPending() const { return m_stepFocusPending; }
+    void stepFocusPlaced();
 
     // What a render or the self-test shows in place of live state; the live window's by default.
     const OnboardingScenario& scenario() const { return m_scenario; }
@@ -179,6 +182,7 @@ private:
     std::unique_ptr<onboarding::FilmAhead> m_filmAhead;
     std::optional<QString> m_offeredInvite;
     bool m_reduceMotion = false;
+    bool m_stepFocusPending = true;
     OnboardingScenario m_scenario;
     Life m_life;
 };

@@ -104,11 +104,11 @@ View HeardScreen(OnboardingModel& model)
                                   : View(),
                        })
                     .animation(Animation::spring(0.35, 0.85), model.heardFrom.value_or(QString()));
-    return ZStack({SplitScreen(model, false, left, PaintingPane(model.scenario().renderTime)),
-                   PaneButton(QStringLiteral("Continue"), model.heardFrom.has_value(), [m] {
-                       m->saveChoices();
-                       m->next();
-                   })});
+    return SplitScreen(model, false, left, PaintingPane(model.scenario().renderTime),
+                       PaneButton(QStringLiteral("Continue"), model.heardFrom.has_value(), [m] {
+                           m->saveChoices();
+                           m->next();
+                       }));
 }
 
 namespace {
@@ -240,20 +240,20 @@ View DataScreen(OnboardingModel& model)
                 applyDataChoices(*m, m->keepHistory, *now.share);
         };
         std::vector<View> layers{
-            SplitScreen(*m, true, left, VaultPane(false, m->scenario().renderTime)),
-            PaneButton(QStringLiteral("Continue"), s.share.has_value(),
-                       [m, state, apply] {
-                           if (!state.get().share)
-                               return;
-                           // Stopping an existing history deletes it: ask first.
-                           if (!m->keepHistory && TovikSettings::historyDays() >= 0 && hasHistory(*m)) {
-                               State now = state.get();
-                               now.confirming = true;
-                               state.set(now);
-                               return;
-                           }
-                           apply();
-                       }),
+            SplitScreen(*m, true, left, VaultPane(false, m->scenario().renderTime),
+                        PaneButton(QStringLiteral("Continue"), s.share.has_value(),
+                                   [m, state, apply] {
+                                       if (!state.get().share)
+                                           return;
+                                       // Stopping an existing history deletes it: ask first.
+                                       if (!m->keepHistory && TovikSettings::historyDays() >= 0 && hasHistory(*m)) {
+                                           State now = state.get();
+                                           now.confirming = true;
+                                           state.set(now);
+                                           return;
+                                       }
+                                       apply();
+                                   })),
         };
         if (s.confirming) {
             const auto cancel = [state] {

@@ -141,10 +141,10 @@ View PermissionsScreen(OnboardingModel& model, PermissionsModel& perms)
     View left = VStack(HAlign::Leading, 14, std::move(column)).animation(Animation::spring(0.4, 0.85), activeName);
     View right = SystemSettingsGuide(active ? active->stage : GuideStage::done, model.scenario().renderTime);
     OnboardingModel* m = &model;
-    View screen = SplitScreen(model, true, left, right);
-    View content = ZStack({screen,
-                           perms.allRequiredGranted() ? PaneButton(QStringLiteral("Continue"), true, [m] { m->next(); }).transition(Transition::opacity())
-                                                      : View()});
+    View content = SplitScreen(model, true, left, right,
+                               perms.allRequiredGranted()
+                                   ? PaneButton(QStringLiteral("Continue"), true, [m] { m->next(); }).transition(Transition::opacity())
+                                   : View());
     if (model.scenario().renderTime)
         return content;
     // Grants come in while the screen is up: the model reads them every second.
@@ -160,8 +160,8 @@ View ThanksScreen(OnboardingModel& model)
     for (const ItemText& t : items())
         column.push_back(DoneLine(t.done));
     OnboardingModel* m = &model;
-    return ZStack({SplitScreen(model, true, VStack(HAlign::Leading, 14, std::move(column)), VaultPane(true, model.scenario().renderTime)),
-                   PaneButton(QStringLiteral("Continue"), true, [m] { m->next(); })});
+    return SplitScreen(model, true, VStack(HAlign::Leading, 14, std::move(column)), VaultPane(true, model.scenario().renderTime),
+                       PaneButton(QStringLiteral("Continue"), true, [m] { m->next(); }));
 }
 
 } // namespace tovik

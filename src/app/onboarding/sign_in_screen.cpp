@@ -41,9 +41,11 @@ View headline(const QString& markup)
     std::vector<View> lines;
     for (const QString& line : markup.split(u'\n'))
         lines.push_back(Text(serifLine(line, 60)).foregroundStyle(OB::text1()).lineLimit(1).fixedSize());
+    const QString title = QString(markup).remove(u'*').replace(u'\n', u' ');
     return VStack(HAlign::Center, -10, std::move(lines))
         .accessibilityElement(AccessibilityChildren::Combine)
-        .accessibilityLabel(QString(markup).remove(u'*').replace(u'\n', u' '))
+        .accessibilityLabel(title)
+        .accessibilityAnnouncement(title)
         .accessibilityAddTraits(Trait::Header)
         .padding(Edge::Top, 44);
 }
@@ -212,6 +214,8 @@ View SignInFormView(OnboardingModel& model)
 
 View SignInScreen(OnboardingModel& model)
 {
+    SignInForm* form = &model.signInForm();
+    // Each time the step comes, the cursor is in the form's main field (coming back included).
     return HStack(VAlign::Center, 0,
                   {
                       ZStack({
@@ -229,7 +233,8 @@ View SignInScreen(OnboardingModel& model)
                              })
                           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity})
                           .clipped(false),
-                  });
+                  })
+        .onAppear([form] { form->setWantsFocus(true); });
 }
 
 } // namespace tovik

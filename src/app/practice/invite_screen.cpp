@@ -107,14 +107,11 @@ View InviteScreen(OnboardingModel& model, const LearnServices& services)
             linkRow(slot, services.clipboard).padding(Edge::Top, 14),
         });
         const QPointer<OnboardingModel> weak(m);
-        return ZStack(Alignment::center(), {
-            SplitScreen(*m, true, left, ZStack(Alignment::center(), {OBGalleryWash()})),
-            PaneButton(QStringLiteral("Finish"), true,
-                       [weak] {
-                           if (weak)
-                               weak->finish();
-                       }),
-        });
+        return SplitScreen(*m, true, left, ZStack(Alignment::center(), {OBGalleryWash()}),
+                           PaneButton(QStringLiteral("Finish"), true, [weak] {
+                               if (weak)
+                                   weak->finish();
+                           }));
     });
 }
 

@@ -94,7 +94,8 @@ View LearnCommandScreen(OnboardingModel& model, const LearnServices& services)
                                                     .subtitle = Subtitle(QStringLiteral("Select any text, then tell Tovik what to do with it.")),
                                                     .bottomButton = button,
                                                     .background = MarkLoops(),
-                                                    .content = VStack(HAlign::Center, 0, std::move(column))})};
+                                                    .content = VStack(HAlign::Center, 0, std::move(column)),
+                                                    .contentPlacesFocus = true})};
         if (note) {
             // One card while changes follow each other: its countdown runs from when it came.
             layers.push_back(KeepUndoPlaceholder({note->title,

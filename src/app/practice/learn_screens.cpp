@@ -114,7 +114,8 @@ View LearnMessageScreen(OnboardingModel& model)
                                   .subtitle = Subtitle(LearnScreens::messageSubtitle()),
                                   .bottomButton = continueButton(*m, state->text),
                                   .background = MarkLoops(),
-                                  .content = SlackPracticeCard({text, &state.get()->handle, m->firstName()})})
+                                  .content = SlackPracticeCard({text, &state.get()->handle, m->firstName()}),
+                                  .contentPlacesFocus = true})
             .animation(Animation::easeOut(0.25), QVariant(state->text.isEmpty()));
     });
 }
@@ -136,7 +137,8 @@ View LearnEmailScreen(OnboardingModel& model)
                                   .subtitle = Subtitle(QStringLiteral("Tovik formats it for you and fixes small slips.")),
                                   .bottomButton = continueButton(*m, body),
                                   .background = MarkLoops(),
-                                  .content = MailPracticeCard({emailBinding(*m), &state.get()->handle, 170, hint})})
+                                  .content = MailPracticeCard({emailBinding(*m), &state.get()->handle, 170, hint}),
+                                  .contentPlacesFocus = true})
             .animation(Animation::easeOut(0.25), QVariant(body.isEmpty()));
     });
 }

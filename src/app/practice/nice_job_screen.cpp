@@ -1,5 +1,6 @@
 #include "app/design/calm.h"
 #include "app/onboarding/onboarding_kit.h"
+#include "app/onboarding/onboarding_layouts.h"
 #include "app/practice/lesson_palette.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
@@ -98,6 +99,7 @@ View NiceJobScreen(OnboardingModel& model)
                        .lineLimit(1)
                        .fixedSize()
                        .accessibilityAddTraits(Trait::Header)
+                       .accessibilityAnnouncement(QStringLiteral("Nice job!"))
                        .padding(EdgeInsets{112, 116, 0, 0}),
                    Text(QStringLiteral("Speaking can be"))
                        .font(uiFont(30, FontWeight::Bold))
@@ -107,17 +109,17 @@ View NiceJobScreen(OnboardingModel& model)
                    bar({QStringLiteral("AVG TYPING SPEED"), kTypingSpeed, bars.typing, LessonPalette::typingBar(), OB::text1(), 0, 406}, grown()),
                    bar({LearnScreens::voiceLabel(m->firstName()), bars.speed, bars.voice, OB::mint(), OB::onMint(), 0.35, 500},
                        grown()),
-                   OBButton({.title = QStringLiteral("Continue"),
-                             .height = 44,
-                             .width = 320,
-                             .fontSize = 15,
-                             .action =
-                                 [weak] {
-                                     if (weak)
-                                         weak->next();
-                                 }})
-                       .padding(Edge::Bottom, 42)
-                       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()}),
+                   takesStepFocus(*m, OBButton({.title = QStringLiteral("Continue"),
+                                                .height = 44,
+                                                .width = 320,
+                                                .fontSize = 15,
+                                                .action =
+                                                    [weak] {
+                                                        if (weak)
+                                                            weak->next();
+                                                    }})
+                                          .padding(Edge::Bottom, 42)
+                                          .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()})),
                })
             .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()})
             .onAppear([grown] { grown.set(true); });

@@ -246,11 +246,17 @@ QHash<QString, QAccessible::Id>& registry()
     return ids;
 }
 
-QAccessibleInterface* elementFor(ViewHost* host, const QList<int>& path)
+QString keyOf(ViewHost* host, const QList<int>& path)
 {
     QString key = QString::number(quintptr(host), 16);
     for (int i : path)
         key += u'/' + QString::number(i);
+    return key;
+}
+
+QAccessibleInterface* elementFor(ViewHost* host, const QList<int>& path)
+{
+    const QString key = keyOf(host, path);
     auto& ids = registry();
     if (auto it = ids.constFind(key); it != ids.constEnd())
         if (QAccessibleInterface* existing = QAccessible::accessibleInterface(*it))
@@ -372,6 +378,44 @@ bool notifyAccessible(ViewHost* host, const std::function<bool(const Accessibili
     QAccessibleEvent e(element, event);
     QAccessible::updateAccessibility(&e);
     return true;
+}
+
+void notifyRenamed(ViewHost* host, const AccessibilityNode& before, const AccessibilityNode& after)
+{
+    std::vector<QList<int>> renamed;
+    std::vector<QList<int>> replaced;
+    const std::function<void(const AccessibilityNode&, const AccessibilityNode&, const QList<int>&)> walk =
+        [&](const AccessibilityNode& was, const AccessibilityNode& is, const QList<int>& path) {
+            if (!path.isEmpty() && was.editorId.isEmpty() && is.editorId.isEmpty()) {
+                if (was.role != is.role)
+                    replaced.push_back(path);
+                else if (was.label != is.label)
+                    renamed.push_back(path);
+            }
+            const size_t both = std::min(was.children.size(), is.children.size());
+            for (size_t i = 0; i < both; ++i)
+                walk(was.children[i], is.children[i], path + QList<int>{int(i)});
+        };
+    walk(before, after, {});
+    // Another kind of element in the place (a link where a heading stood): the old one is gone
+    // and the place gets a new one, so that no reader keeps the old one's role.
+    auto& ids = registry();
+    for (const QList<int>& path : replaced) {
+        const auto it = ids.find(keyOf(host, path));
+        if (it == ids.end())
+            continue;
+        if (QAccessibleInterface* old = QAccessible::accessibleInterface(it.value())) {
+            QAccessibleEvent gone(old, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&gone);
+        }
+        QAccessible::deleteAccessibleInterface(it.value());
+        ids.erase(it);
+    }
+    for (const QList<int>& path : renamed)
+        if (QAccessibleInterface* element = elementFor(host, path)) {
+            QAccessibleEvent e(element, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&e);
+        }
 }
 
 AccessibleStandIn::AccessibleStandIn(QWidget* stands)

@@ -17,6 +17,9 @@ void installAccessibleBridge();
 // Sends an accessibility event for the element of the host's tree the predicate picks;
 // false when there is none.
 bool notifyAccessible(ViewHost* host, const std::function<bool(const AccessibilityNode&)>& pick, QAccessible::Event event);
+// Tells of every element whose place in the host's tree holds another name than it did in
+// `before` (a step or page that replaced the views there); text fields speak for themselves.
+void notifyRenamed(ViewHost* host, const AccessibilityNode& before, const AccessibilityNode& after);
 
 // Where a top-level widget is drawn on a surface of our own rather than in a window of Qt's,
 // this window stands for it among the application's top-levels, so the accessibility tree

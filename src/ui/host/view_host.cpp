@@ -560,7 +560,7 @@ void ViewHost::paintPrepared()
         repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime);
     }
     syncEditors();
-    m_accessTree.reset();
+    retireAccessTree();
     if (!frame.inPlace)
         afterFrameFocus();
     scheduleFrames();
@@ -581,7 +581,7 @@ void ViewHost::releaseSurfaces()
     // The lazily built bodies of the last pass (the next pass builds its own).
     std::unordered_map<QString, std::shared_ptr<const Node>>().swap(m_runtime.bodies());
     m_pending.reset();
-    m_accessTree.reset();
+    retireAccessTree();
     m_dirty = true;
     m_wholeDirty = true;
 }
@@ -592,10 +592,22 @@ QSizeF ViewHost::idealSize()
     return rootSize(root, ProposedSize::unspecified(), m_runtime, m_env);
 }
 
+void ViewHost::retireAccessTree()
+{
+    if (m_accessTree)
+        m_readAccessTree = std::exchange(m_accessTree, std::nullopt);
+}
+
 const AccessibilityNode& ViewHost::accessibilityTree() const
 {
-    if (!m_accessTree)
+    if (!m_accessTree) {
         m_accessTree = tovik::ui::accessibilityTree(m_placed, m_focusId);
+        // A screen reader keeps the names it read (AT-SPI caches them) and an element stands
+        // for its place in the tree: where a place now holds another name, it is told.
+        std::optional<AccessibilityNode> read = std::exchange(m_readAccessTree, std::nullopt);
+        if (read && QAccessible::isActive())
+            notifyRenamed(const_cast<ViewHost*>(this), *read, *m_accessTree);
+    }
     return *m_accessTree;
 }
 
@@ -708,6 +720,7 @@ void ViewHost::syncEditors()
             editor->installEventFilter(new FocusWatcher(editor, [this, id = req->id](bool in) {
                 if (in && m_focusId != id) {
                     m_focusId = id;
+                    m_focusUnseen = false;
                     if (!m_runtime.focusedIdentity().isEmpty()) {
                         m_runtime.setFocusedIdentity({});
                         invalidate();
@@ -866,6 +879,7 @@ void ViewHost::pointerPress(const QPointF& p)
     m_pressGlobal = QPointF(mapToGlobal(p.toPoint()));
     m_dragging = false;
     m_pressed.clear();
+    m_focusUnseen = false;
     for (auto it = path.rbegin(); it != path.rend(); ++it)
         if (const Handlers h = handlersOf(**it); h.focusable) {
             if (!h.editor)
@@ -995,6 +1009,11 @@ bool ViewHost::moveFocus(bool forward)
     for (int i = 0; i < n; ++i)
         if (stops[size_t(i)].node->id == m_focusId)
             at = i;
+    if (std::exchange(m_focusUnseen, false) && at >= 0 && forward) {
+        // Tab first shows where the focus was put (a step that came after a click).
+        focusStop({m_focusId, stops[size_t(at)].editor, stops[size_t(at)].group ? stops[size_t(at)].group->id : QString()}, true);
+        return true;
+    }
     const int to = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : -1) + n) % n;
     const FocusStop& stop = stops[size_t(to)];
     focusStop({stop.node->id, stop.editor, stop.group ? stop.group->id : QString()}, true);
@@ -1013,6 +1032,7 @@ void ViewHost::focusFirst(bool visible)
 
 void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
 {
+    m_focusUnseen = false;
     m_focusVisible = visible;
     m_focusId = stop.id;
     if (!stop.group.isEmpty())
@@ -1086,23 +1106,35 @@ bool ViewHost::focusKey(int k, Qt::KeyboardModifiers modifiers)
 
 void ViewHost::serveFocusClaim()
 {
-    const std::optional<Runtime::FocusClaim> claim = m_runtime.takeFocusClaim();
-    if (!claim)
+    for (const Runtime::FocusClaim& claim : m_runtime.takeFocusClaims()) {
+        const std::vector<const Placed*> path = placedPath(m_placed, claim.id);
+        // A view under an open modal gets nothing.
+        if (path.empty() || std::find(path.begin(), path.end(), &focusScope(m_placed)) == path.end())
+            continue;
+        const bool ring = claim.ring == ClaimRing::Shown || m_focusVisible;
+        QString group;
+        for (auto it = path.rbegin(); it != path.rend() && group.isEmpty(); ++it)
+            if (handlersOf(**it).focusGroup)
+                group = (*it)->id;
+        if (group.isEmpty()) {
+            // A claim around groups goes to its first Tab stop: a group's stop is its chosen member.
+            const std::vector<FocusStop> stops = focusChain(*path.back(), {}, m_groupMemory);
+            if (stops.empty())
+                continue;
+            const FocusStop& first = stops.front();
+            focusStop({first.node->id, first.editor, first.group ? first.group->id : QString()}, ring);
+            m_focusUnseen = !ring;
+        } else {
+            const std::vector<FocusMember> inside = focusMembers(*path.back());
+            if (inside.empty())
+                continue;
+            focusStop({inside.front().node->id, inside.front().editor, group}, ring);
+            m_focusUnseen = !ring;
+        }
+        if (claim.served)
+            claim.served();
         return;
-    const std::vector<const Placed*> path = placedPath(m_placed, claim->id);
-    // A view under an open modal gets nothing.
-    if (path.empty() || std::find(path.begin(), path.end(), &focusScope(m_placed)) == path.end())
-        return;
-    const std::vector<FocusMember> inside = focusMembers(*path.back());
-    if (inside.empty())
-        return;
-    QString group;
-    for (auto it = path.rbegin(); it != path.rend() && group.isEmpty(); ++it)
-        if (handlersOf(**it).focusGroup)
-            group = (*it)->id;
-    focusStop({inside.front().node->id, inside.front().editor, group}, true);
-    if (claim->served)
-        claim->served();
+    }
 }
 
 void ViewHost::afterFrameFocus()

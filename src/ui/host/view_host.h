@@ -244,6 +244,8 @@ private:
     QString m_focusId;
     bool m_focusVisible = false;
     bool m_accessFocusPending = false;
+    // A claim placed the focus without its ring: the next Tab shows it there instead of moving on.
+    bool m_focusUnseen = false;
     QHash<QString, QString> m_groupMemory; // a focus group's identity -> its member focused last
     QString m_modalScope;
     struct FocusReturn {
@@ -253,6 +255,9 @@ private:
     std::vector<FocusReturn> m_focusReturns;
     QHash<QString, QString> m_announced;
     mutable std::optional<AccessibilityNode> m_accessTree;
+    // The last tree built, once a frame has made it old: what a screen reader last could read.
+    mutable std::optional<AccessibilityNode> m_readAccessTree;
+    void retireAccessTree();
     // Last, so that it goes first: its panel's views call into the runtime.
     std::unique_ptr<PopupPresenter> m_popups;
 };

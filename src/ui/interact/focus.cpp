@@ -97,16 +97,20 @@ private:
 // either way, so that the identities inside (and the focus on one) stay when it stops.
 class FocusClaimNode final : public ModifierNode {
 public:
-    FocusClaimNode(View child, std::function<void()> served) : ModifierNode(std::move(child)), m_served(std::move(served)) {}
+    FocusClaimNode(View child, std::function<void()> served, ClaimRing ring)
+        : ModifierNode(std::move(child)), m_served(std::move(served)), m_ring(ring)
+    {
+    }
     void place(Placed& self, const LayoutContext& ctx) const override
     {
         ModifierNode::place(self, ctx);
         if (m_served && !ctx.env().isSnapshot)
-            ctx.runtime().claimFocus({self.id, m_served});
+            ctx.runtime().claimFocus({self.id, m_served, m_ring});
     }
 
 private:
     std::function<void()> m_served;
+    ClaimRing m_ring;
 };
 
 class FocusFlagsNode final : public ModifierNode {
@@ -323,9 +327,9 @@ View View::focusable(bool on, std::function<void()> activate) const
     return View(std::make_shared<FocusNode>(*this, std::move(activate)));
 }
 
-View View::claimFocus(std::function<void()> served) const
+View View::claimFocus(std::function<void()> served, ClaimRing ring) const
 {
-    return View(std::make_shared<FocusClaimNode>(*this, std::move(served)));
+    return View(std::make_shared<FocusClaimNode>(*this, std::move(served), ring));
 }
 
 View View::focusGroup(FocusGroupKind kind) const

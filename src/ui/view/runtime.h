@@ -149,9 +149,10 @@ public:
     struct FocusClaim {
         QString id;
         std::function<void()> served;
+        ClaimRing ring = ClaimRing::Shown;
     };
-    void claimFocus(FocusClaim claim) { m_focusClaim = std::move(claim); }
-    std::optional<FocusClaim> takeFocusClaim() { return std::exchange(m_focusClaim, std::nullopt); }
+    void claimFocus(FocusClaim claim) { m_focusClaims.push_back(std::move(claim)); }
+    std::vector<FocusClaim> takeFocusClaims() { return std::exchange(m_focusClaims, {}); }
 
     // The part of the root that shows through the scroll views being laid out (none
     // outside any): lazy stacks lay out only the rows that lie in it.
@@ -213,7 +214,7 @@ private:
     std::vector<std::any> m_editorRequests;
     QString m_focused;
     bool m_revealFocused = false;
-    std::optional<FocusClaim> m_focusClaim;
+    std::vector<FocusClaim> m_focusClaims; // in the order they were placed
 };
 
 // A two-way handle on a value owned elsewhere (a state slot or a model field).

@@ -53,6 +53,9 @@ enum class AccessibilityRole : std::uint8_t {
 // arrows along the axis between them (Home/End to the ends, Page Up/Down by what a scroll
 // view shows); a menu adds typing a letter to reach the item that starts with it.
 enum class FocusGroupKind : std::uint8_t { Vertical, Horizontal, Menu };
+// Whether a claimed focus shows its ring, or shows it as the focus it replaces did (a
+// keyboard user sees where it went; after a click it only says where Tab goes on from).
+enum class ClaimRing : std::uint8_t { Shown, AsBefore };
 enum class AccessibilityChildren : std::uint8_t { Combine, Contain, Ignore };
 
 // Accessibility traits, as a bit set.
@@ -182,7 +185,9 @@ public:
     View focusGroup(FocusGroupKind kind) const;
     // Takes the keyboard focus (its ring shown, scrolled into sight) for the first focusable
     // view inside, in the first pass that places it, then calls `served`, which stops asking.
-    View claimFocus(std::function<void()> served) const;
+    // Of the claims placed in one pass the first in the tree with a focusable view inside is
+    // served; a claim with nothing to focus yet asks again in the next pass.
+    View claimFocus(std::function<void()> served, ClaimRing ring = ClaimRing::Shown) const;
     // Keys pressed while the focus is on this view or inside it, before the kit's own;
     // true when handled.
     View onKeyPress(std::function<bool(const KeyPress&)> action) const;

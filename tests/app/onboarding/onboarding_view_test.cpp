@@ -2,16 +2,19 @@
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_view.h"
 #include "app/onboarding/permissions_model.h"
+#include "app/practice/learn_screens.h"
 #include "core/account/account.h"
 #include "core/brand/brand.h"
 #include "core/product_data/product_data_mode.h"
 #include "core/settings/tovik_settings.h"
+#include "core/text/linux_reading.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/view_host.h"
 
 #include "support/test_support.h"
 
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tovik {
@@ -67,6 +70,40 @@ protected:
         host->pointerPress(p);
         host->pointerRelease(p);
         host->renderNow();
+    }
+
+    // The element holding the keyboard focus, as a screen reader finds it; null when none does.
+    const ui::AccessibilityNode* focusedNode()
+    {
+        host->renderNow();
+        const auto path = ui::accessiblePath(host->accessibilityTree(), [](const ui::AccessibilityNode& n) { return n.focused; });
+        if (!path)
+            return nullptr;
+        const ui::AccessibilityNode* n = &host->accessibilityTree();
+        for (int i : *path)
+            n = &n->children[size_t(i)];
+        return n;
+    }
+    QString focusedLabel()
+    {
+        const ui::AccessibilityNode* n = focusedNode();
+        return n ? n->label : QStringLiteral("(nothing)");
+    }
+    // A key as the window takes it, then the frames it causes (a step's fade, the focus placed).
+    void press(int key)
+    {
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            host->moveFocus(key == Qt::Key_Tab);
+        else
+            host->key(key, Qt::NoModifier);
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            host->renderNow();
+        }
     }
 
     Account account;
@@ -304,6 +341,124 @@ TEST_F(OnboardingViewTest, OnALaptopScreenEveryStepShowsAllItHolds)
     EXPECT_TRUE(last->focused);
     EXPECT_LE(last->frame.bottom(), seen.forward->top()) << "the focused card is scrolled clear of Continue";
     EXPECT_GE(last->frame.top(), 56) << "and not under the step bar";
+}
+
+// A step that appears puts the focus on the first control of its own content (its forward
+// button when it has none), whether it came by Continue, Skip, Back or a click, and says its
+// title; a keyboard user sees the ring there, a pointer user's first Tab shows it.
+TEST_F(OnboardingViewTest, AStepThatAppearsHoldsTheFocusAndSaysItsTitle)
+{
+    QStringList said;
+    const auto listen = [&] {
+        said.clear();
+        QObject::connect(host.get(), &ui::ViewHost::announced, host.get(), [&said](const QString& text) { said << text; });
+    };
+    show({Step::heard, Step::data, Step::permissions, Step::thanks});
+    listen();
+    settle();
+    EXPECT_EQ(focusedLabel(), u"TikTok"_qs) << "the first step's chips hold the focus as the window opens";
+    EXPECT_FALSE(host->focusVisible());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedLabel(), u"TikTok"_qs) << "the first Tab shows the focus where it is, not past it";
+    EXPECT_TRUE(host->focusVisible());
+    press(Qt::Key_Space);
+    for (int tabs = 0; tabs < 10 && focusedLabel() != u"Continue"_qs; ++tabs)
+        press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    ASSERT_EQ(model->step(), Step::data);
+    EXPECT_EQ(focusedLabel(), LinuxReading::of(u"Keep my history on this Mac"_qs)) << "Continue by keys";
+    EXPECT_TRUE(host->focusVisible()) << "a keyboard user sees where the focus went";
+    EXPECT_TRUE(said.contains(u"You control your data"_qs)) << said.join(u" | "_qs).toStdString();
+
+    click(u"Back"_qs);
+    settle();
+    ASSERT_EQ(model->step(), Step::heard);
+    EXPECT_EQ(focusedLabel(), u"TikTok"_qs) << "Back by a click: the chosen chip";
+    EXPECT_FALSE(host->focusVisible()) << "no ring after a click";
+    EXPECT_EQ(said.filter(u"Welcome"_qs).size(), 1) << said.join(u" | "_qs).toStdString();
+
+    // Everything granted: the screen's rows hold no control, so its Continue takes the focus.
+    model->go(Step::permissions);
+    settle();
+    EXPECT_EQ(focusedLabel(), u"Continue"_qs);
+    EXPECT_TRUE(said.contains(u"Give Tovik permissions on your computer"_qs)) << said.join(u" | "_qs).toStdString();
+
+    // Skip on a lesson, by keys: the next lesson's one control.
+    show({Step::heard, Step::learnMessage, Step::learnEmail, Step::learnCommand});
+    listen();
+    model->go(Step::learnMessage);
+    settle();
+    EXPECT_EQ(focusedLabel(), u"Continue"_qs);
+    for (int tabs = 0; tabs < 10 && focusedLabel() != u"Skip"_qs; ++tabs)
+        press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    ASSERT_EQ(model->step(), Step::learnEmail);
+    EXPECT_EQ(focusedLabel(), u"Continue"_qs);
+    EXPECT_TRUE(host->focusVisible());
+    EXPECT_TRUE(said.contains(u"Write an email hands free"_qs)) << said.join(u" | "_qs).toStdString();
+
+    // Once placed, the focus stays where the user takes it while the step is shown.
+    press(Qt::Key_Tab);
+    const QString moved = focusedLabel();
+    EXPECT_NE(moved, u"Continue"_qs);
+    model->setToast(std::nullopt);
+    Q_EMIT model->changed();
+    settle();
+    EXPECT_EQ(focusedLabel(), moved);
+}
+
+// Tab goes through a screen as it reads: down its column (in a row, left to right), the left
+// pane before the right one.
+TEST_F(OnboardingViewTest, TabFollowsTheScreenFromTopToBottom)
+{
+    // Where a two-pane screen's right pane begins; none for a screen of one column.
+    const struct {
+        Step step;
+        std::optional<double> paneEdge;
+    } screens[] = {
+        {Step::signIn, 640},       {Step::heard, 620},        {Step::data, 620},         {Step::permissions, 620},
+        {Step::thanks, 620},       {Step::micDevice, {}},     {Step::micTest, {}},       {Step::languages, {}},
+        {Step::shortcut, {}},      {Step::learnMessage, {}},  {Step::learnEmail, {}},    {Step::learnCommand, {}},
+        {Step::niceJob, {}},       {Step::invite, 620},
+    };
+    for (const auto& screen : screens) {
+        const QString name = OnboardingSteps::rawValue(screen.step);
+        show({Step::signIn, screen.step, Step::invite});
+        model->practiceScreen = learnScreens({.commandAvailable = [] { return true; }, .referralLink = {}});
+        model->emailBody = u"Dear Ann, see you at ten."_qs; // the lesson done: its Continue shows
+        model->go(screen.step);
+        settle();
+        // One round of Tab from the first stop.
+        std::vector<ui::AccessibilityNode> stops;
+        host->moveFocus(true);
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            host->renderNow();
+            const ui::AccessibilityNode* n = focusedNode();
+            if (!n || (!stops.empty() && n->focusId == stops.front().focusId))
+                break;
+            stops.push_back(*n);
+            press(Qt::Key_Tab);
+        }
+        if (stops.size() < 2)
+            continue; // (the device screen on a machine with no microphone: Back alone)
+        // Rotated to start at the first in reading order: the round has no beginning of its own.
+        const auto pane = [&](const ui::AccessibilityNode& n) { return screen.paneEdge && n.frame.left() >= *screen.paneEdge ? 1 : 0; };
+        const auto before = [&](const ui::AccessibilityNode& a, const ui::AccessibilityNode& b) {
+            if (pane(a) != pane(b))
+                return pane(a) < pane(b);
+            if (std::abs(a.frame.center().y() - b.frame.center().y()) > 4)
+                return a.frame.center().y() < b.frame.center().y();
+            return a.frame.left() < b.frame.left();
+        };
+        std::rotate(stops.begin(), std::min_element(stops.begin(), stops.end(), before), stops.end());
+        QStringList order;
+        for (const ui::AccessibilityNode& n : stops)
+            order << n.label;
+        for (size_t i = 1; i < stops.size(); ++i)
+            EXPECT_TRUE(before(stops[i - 1], stops[i]))
+                << name.toStdString() << ": \"" << stops[i].label.toStdString() << "\" stands before \"" << stops[i - 1].label.toStdString()
+                << "\" on the screen; Tab goes " << order.join(u" > "_qs).toStdString();
+    }
 }
 
 TEST_F(OnboardingViewTest, LanguagesContinueStoresTheChipShownChosen)

@@ -534,3 +534,46 @@ TEST(Focus, AClaimTakesTheFocusOnceAndNotFromUnderAModal)
     EXPECT_EQ(focusedName(host), u"Dialog"_qs);
     EXPECT_EQ(served, 1);
 }
+
+// Of the claims placed together the first with a control inside takes the focus, a group's
+// stop being its chosen member. One that keeps the ring as it was places the focus without
+// it after a click (the screen reader still hears it), and the first Tab then shows it there.
+TEST(Focus, TheFirstClaimWithAControlTakesItAndKeepsTheRingAsItWas)
+{
+    bool claiming = false;
+    int served = 0;
+    ViewHost host([&] {
+        std::function<void()> serve;
+        if (claiming)
+            serve = [&] {
+                ++served;
+                claiming = false;
+            };
+        const View row = HStack({button(u"Near"_qs),
+                                 button(u"Chosen"_qs).accessibilityAddTraits(Trait::Selected)})
+                             .focusGroup(FocusGroupKind::Horizontal);
+        return VStack({button(u"Top"_qs), Text(u"Nothing to press"_qs).claimFocus(serve, ClaimRing::AsBefore),
+                       row.claimFocus(serve, ClaimRing::AsBefore), button(u"Last"_qs).claimFocus(serve, ClaimRing::AsBefore),
+                       Spacer()});
+    });
+    host.resize(300, 300);
+    settle(host);
+    host.pointerPress({150, 290});
+    host.pointerRelease({150, 290});
+    claiming = true;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Chosen"_qs);
+    EXPECT_EQ(served, 1);
+    EXPECT_FALSE(host.focusVisible()) << "after a click the claim shows no ring";
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"Chosen"_qs, u"Last"_qs})) << "the first Tab shows the claimed stop";
+    EXPECT_TRUE(host.focusVisible());
+
+    // A keyboard user's claim shows its ring at once.
+    claiming = true;
+    host.invalidate();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Chosen"_qs);
+    EXPECT_TRUE(host.focusVisible());
+    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Last"_qs}));
+}

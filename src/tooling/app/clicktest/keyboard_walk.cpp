@@ -319,7 +319,8 @@ void thenStep(const std::shared_ptr<WalkRun>& run, size_t at)
         return run->fail(QStringLiteral("the window went"));
     if (at == run->walk.then.size())
         return run->pass();
-    sendKey(*run->window, run->walk.keys, run->walk.then[at].key, {});
+    if (run->walk.then[at].key != 0)
+        sendKey(*run->window, run->walk.keys, run->walk.then[at].key, {});
     Settle::then(0, kPressCapMs, [run, at] {
         QElapsedTimer since;
         since.start();

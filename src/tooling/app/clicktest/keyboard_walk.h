@@ -19,9 +19,9 @@ namespace tovik::clicktest {
 // way a user's keyboard goes.
 enum class KeyPath { Qt, Desktop };
 
-// A key sent once the press held, and what must hold after it: the control the focus is
-// then on (read through AT-SPI in the surface, or in the window once the surface is gone),
-// and the models' side.
+// A key sent once the press held (none: 0, the focus read as the press left it), and what must
+// hold after it: the control the focus is then on (read through AT-SPI in the surface, or in
+// the window once the surface is gone), and the models' side.
 struct KeyStep {
     int key = 0;
     QString focus;

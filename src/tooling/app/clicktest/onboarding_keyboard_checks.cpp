@@ -122,6 +122,8 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
         // these arrows to the control.
         QStringList row = {};
         std::vector<int> moveKeys = {};
+        // The control the step that comes holds the focus on, before any key.
+        QString lands = {};
     };
     QStringList sources;
     for (const QStringList& line : onboarding::heardSources())
@@ -143,12 +145,13 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
     const QString firstMic = micRows.value(0);
     QList<Press> presses = {
         {"Sign in › Skip for now", LinuxReading::of(QStringLiteral("Skip for now: dictate free on this Mac")), stepIs(Step::heard),
-         [o] { o->open(); }},
+         [o] { o->open(); }, 0, false, {}, {}, QStringLiteral("TikTok")},
         {"Heard › AI chat", QStringLiteral("AI chat"), [o] { return o->model().heardFrom == QStringLiteral("AI chat"); }, {}, 0,
          false, sources, toChip(sources, QStringLiteral("AI chat"))},
         {"Heard › Claude", QStringLiteral("Claude"), [o] { return o->model().heardWhich == QStringLiteral("Claude"); }, {}, 0,
          false, chats, toChip(chats, QStringLiteral("Claude"))},
-        {"Heard › Continue", QStringLiteral("Continue"), stepIs(Step::data)},
+        {"Heard › Continue", QStringLiteral("Continue"), stepIs(Step::data), {}, 0, false, {}, {},
+         LinuxReading::of(QStringLiteral("Keep my history on this Mac"))},
         {"Data › Share nothing", QStringLiteral("Share nothing"), [] { return true; }, {}, 0, false,
          {QStringLiteral("Help make Tovik better"), QStringLiteral("Anonymized"), QStringLiteral("Share nothing")}, {Qt::Key_End}},
         {"Data › Continue", QStringLiteral("Continue"), stepIs(Step::permissions)},
@@ -158,7 +161,7 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
              if (!granted)
                  o->model().go(Step::thanks);
          }},
-        {"Thanks › Continue", QStringLiteral("Continue"), stepIs(Step::micDevice)},
+        {"Thanks › Continue", QStringLiteral("Continue"), stepIs(Step::micDevice), {}, 0, false, {}, {}, firstMic},
         {"Microphone › the first microphone", firstMic, stepIs(Step::micTest), {}, 0, false, micRows, {Qt::Key_Home}},
         {"Microphone › Yes", QStringLiteral("Yes"), stepIs(Step::languages)},
         {"Languages › Continue", QStringLiteral("Continue"), stepIs(Step::shortcut)},
@@ -199,7 +202,8 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
                                .moveKeys = p.moveKeys,
                                .pressed = p.after,
                                .leastSettleMs = p.leastSettleMs,
-                               .boxTakesKeyboard = p.boxTakesKeyboard}));
+                               .boxTakesKeyboard = p.boxTakesKeyboard,
+                               .then = p.lands.isEmpty() ? std::vector<KeyStep>{} : std::vector<KeyStep>{{0, p.lands}}}));
     }
     return list;
 }
