@@ -8,6 +8,7 @@
 #include "ui/draw/turned_image.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/render/fill_thread.h"
 #include "ui/text/large_glyphs.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/known_identities.h"
@@ -43,6 +44,18 @@ MainTimer& coldPagesTimer()
     return timer;
 }
 
+MainTimer& idleThreadsTimer()
+{
+    static MainTimer timer;
+    return timer;
+}
+
+void giveBackHeapUnlessShown()
+{
+    if (!anyWindowShows())
+        FreedHeap::giveBack();
+}
+
 void giveBackColdPagesUnlessShown()
 {
     if (!anyWindowShows())
@@ -59,7 +72,10 @@ void dropDrawingCachesUnlessShown()
     ui::large_glyphs::forgetKept();
     ui::forgetUprightTurnBuffers();
     ui::forgetKnownIdentities();
+    ui::fill_thread::end();
     FreedHeap::giveBack();
+    // What the worker threads of a window's work held goes when they end, idle, after this.
+    idleThreadsTimer() = MainTimer::once(kThreadsEndAfter, giveBackHeapUnlessShown);
     coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);
 }
 
@@ -83,6 +99,7 @@ public:
         } else if (event->type() == QEvent::Show) {
             m_release.invalidate();
             coldPagesTimer().invalidate();
+            idleThreadsTimer().invalidate();
         }
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/concurrency/worker_pool.h"
+
 namespace tovik {
 
 namespace ui {
@@ -11,7 +13,8 @@ class FloatingPanel;
 // and the window system's backing store (shared memory the panel's size) go a moment after
 // it hides and come back at its next paint. Once no window of the program has shown for a
 // few seconds, the drawing caches only those surfaces filled (blurred shadows, large glyphs, text
-// layouts) are emptied and the freed heap is handed back, and after two minutes the file
+// layouts) are emptied, the painting thread ends with the font caches it filled, and the freed
+// heap is handed back (again once idle workers have ended), and after two minutes the file
 // pages only this program maps: between two dictations the program sits in the tray. Main thread only; the panel owns what this installs.
 void releaseWhileHidden(ui::FloatingPanel& panel);
 
@@ -21,6 +24,9 @@ void releaseDrawingCachesSoon();
 
 // Seconds without a window showing before the drawing caches go.
 inline constexpr double kDrawingCachesKeptFor = 5;
+// Seconds after the drawing caches go before the heap is handed back once more: by then the
+// worker threads that did a window's last work have ended, idle, with what they kept.
+inline constexpr double kThreadsEndAfter = detail::kIdleWorkerSeconds + 5;
 // Seconds without a window showing before the file pages only this program maps (the code a
 // dictation ran, fonts, ICU's data) are handed back to the kernel: the tray icon runs little
 // of it, and dictations that follow each other within this time find it all still there.

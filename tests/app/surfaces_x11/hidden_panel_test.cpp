@@ -8,6 +8,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 #include "ui/render/fast_paths.h"
+#include "ui/render/fill_thread.h"
 #include "ui/text/font.h"
 #include "ui/text/large_glyphs.h"
 #include "ui/text/text_view.h"
@@ -17,6 +18,8 @@
 
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -79,7 +82,10 @@ protected:
 
 TEST_F(HiddenPanel, GivesBackItsSurfacesWhileHiddenAndPaintsInFullWhenShown)
 {
+    const ui::FastPathScope filled(ui::FastPath::fillThread, true);
     showAndWaitFor(colour);
+    QPointer<QThread> painter;
+    ui::fill_thread::run([&] { painter = QThread::currentThread(); });
     ASSERT_TRUE(panel->backingStore());
     EXPECT_EQ(panel->backingStore()->size(), panel->size());
     EXPECT_FALSE(panel->host().image().isNull());
@@ -94,6 +100,7 @@ TEST_F(HiddenPanel, GivesBackItsSurfacesWhileHiddenAndPaintsInFullWhenShown)
     EXPECT_GT(ui::blur_cache::stats().entries, 0u) << "the caches wait a few seconds";
     clock.advance(kDrawingCachesKeptFor + 0.1);
     EXPECT_TRUE(waitUntil([] { return ui::blur_cache::stats().entries == 0; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(painter.isNull()) << "the painting thread ends with the font caches it filled";
 
     // Shown again, with a change made while hidden: painted whole, at the panel's size.
     colour = QColor(30, 160, 60);
