@@ -1,5 +1,6 @@
 #include "app/surfaces/hidden_panel.h"
 
+#include "core/concurrency/clock.h"
 #include "core/concurrency/main_timer.h"
 #include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
@@ -44,6 +45,13 @@ MainTimer& coldPagesTimer()
     return timer;
 }
 
+// Until when (uptime) a panel's last hide keeps the file pages: the code a dictation ran.
+double& pagesKeptUntil()
+{
+    static double until = 0;
+    return until;
+}
+
 MainTimer& idleThreadsTimer()
 {
     static MainTimer timer;
@@ -76,7 +84,10 @@ void dropDrawingCachesUnlessShown()
     FreedHeap::giveBack();
     // What the worker threads of a window's work held goes when they end, idle, after this.
     idleThreadsTimer() = MainTimer::once(kThreadsEndAfter, giveBackHeapUnlessShown);
-    coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);
+    // A closed window's pages (its code, its fonts) go with the idle workers, unless a panel
+    // hid lately: the next dictation then finds the code the last one ran.
+    const double keptFor = pagesKeptUntil() - Clock::current().uptime();
+    coldPagesTimer() = MainTimer::once(std::max(kThreadsEndAfter, keptFor), giveBackColdPagesUnlessShown);
 }
 
 class HiddenPanelRelease final : public QObject {
@@ -109,6 +120,7 @@ private:
     {
         if (m_panel.isShown())
             return;
+        pagesKeptUntil() = Clock::current().uptime() + kColdPagesKeptFor;
         m_panel.host().releaseSurfaces();
         // The next paint of a shown panel sizes the store to the window again.
         if (QBackingStore* store = m_panel.backingStore(); store && store->size() != QSize(1, 1))
