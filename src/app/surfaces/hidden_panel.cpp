@@ -18,6 +18,7 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <algorithm>
+#include <utility>
 
 namespace tovik {
 
@@ -43,6 +44,13 @@ MainTimer& coldPagesTimer()
 {
     static MainTimer timer;
     return timer;
+}
+
+// Whether a window closed since the drawing caches last went.
+bool& windowClosed()
+{
+    static bool closed = false;
+    return closed;
 }
 
 // Until when (uptime) a panel's last hide keeps the file pages: the code a dictation ran.
@@ -80,7 +88,10 @@ void dropDrawingCachesUnlessShown()
     ui::large_glyphs::forgetKept();
     ui::forgetUprightTurnBuffers();
     ui::forgetKnownIdentities();
-    ui::fill_thread::end();
+    // After a window, the painting thread goes with the font caches its pages filled; a
+    // panel's few fonts stay for the next dictation's first frame.
+    if (std::exchange(windowClosed(), false))
+        ui::fill_thread::end();
     FreedHeap::giveBack();
     // What the worker threads of a window's work held goes when they end, idle, after this.
     idleThreadsTimer() = MainTimer::once(kThreadsEndAfter, giveBackHeapUnlessShown);
@@ -141,6 +152,7 @@ void releaseWhileHidden(ui::FloatingPanel& panel)
 
 void releaseDrawingCachesSoon()
 {
+    windowClosed() = true;
     cachesTimer() = MainTimer::once(kDrawingCachesKeptFor, dropDrawingCachesUnlessShown);
 }
 

@@ -13,15 +13,16 @@ class FloatingPanel;
 // and the window system's backing store (shared memory the panel's size) go a moment after
 // it hides and come back at its next paint. Once no window of the program has shown for a
 // few seconds, the drawing caches only those surfaces filled (blurred shadows, large glyphs, text
-// layouts) are emptied, the painting thread ends with the font caches it filled, and the freed
-// heap is handed back (again once idle workers have ended), and two minutes after the hide the
+// layouts) are emptied and the freed heap is handed back (again once idle workers have
+// ended), and two minutes after the hide the
 // file pages only this program maps: between two dictations the program sits in the tray.
 // Main thread only; the panel owns what this installs.
 void releaseWhileHidden(ui::FloatingPanel& panel);
 
 // A window has gone (the main window, closed): the drawing caches go as they do after a
-// panel hides, once no window has shown for a few seconds, and the file pages it ran go
-// with the second hand-back of the heap, unless a panel hid less than two minutes before.
+// panel hides, once no window has shown for a few seconds, and with them the painting
+// thread and the font caches it filled; the file pages the window ran go with the second
+// hand-back of the heap, unless a panel hid less than two minutes before.
 void releaseDrawingCachesSoon();
 
 // Seconds without a window showing before the drawing caches go.

@@ -166,7 +166,7 @@ TEST_F(HiddenPanel, GivesBackItsSurfacesWhileHiddenAndPaintsInFullWhenShown)
     EXPECT_GT(ui::blur_cache::stats().entries, 0u) << "the caches wait a few seconds";
     clock.advance(kDrawingCachesKeptFor + 0.1);
     EXPECT_TRUE(waitUntil([] { return ui::blur_cache::stats().entries == 0; }, std::chrono::seconds(2)));
-    EXPECT_TRUE(painter.isNull()) << "the painting thread ends with the font caches it filled";
+    EXPECT_FALSE(painter.isNull()) << "a panel's few fonts stay for the next dictation";
 
     // Shown again, with a change made while hidden: painted whole, at the panel's size.
     colour = QColor(30, 160, 60);
@@ -216,6 +216,7 @@ TEST_F(HiddenPanel, AHeadlinesGlyphImagesGoWithTheDrawingCaches)
 
 TEST_F(HiddenPanel, AClosedWindowsFilePagesGoWithTheIdleWorkersUnlessAPanelHidLately)
 {
+    const ui::FastPathScope filled(ui::FastPath::fillThread, true);
     MappedFile code;
     ASSERT_TRUE(code.map());
     // The main timer's calls run on the main thread's next turn.
@@ -240,10 +241,15 @@ TEST_F(HiddenPanel, AClosedWindowsFilePagesGoWithTheIdleWorkersUnlessAPanelHidLa
     advance(kColdPagesKeptFor - kThreadsEndAfter);
     EXPECT_TRUE(waitUntil([&] { return code.residentPages() == 0; }, std::chrono::seconds(2)));
 
-    // No panel since: the window's pages go with the idle workers, well within a minute.
+    // No panel since: the window's pages go with the idle workers, well within a minute, and
+    // the painting thread with the font caches the window's pages filled at once.
+    QPointer<QThread> painter;
+    ui::fill_thread::run([&] { painter = QThread::currentThread(); });
+    ASSERT_FALSE(painter.isNull());
     code.touch();
     ASSERT_EQ(code.residentPages(), MappedFile::kPages);
     closeWindowAndWait(kThreadsEndAfter - 1);
+    EXPECT_TRUE(painter.isNull());
     EXPECT_EQ(code.residentPages(), MappedFile::kPages);
     advance(1.1);
     EXPECT_TRUE(waitUntil([&] { return code.residentPages() == 0; }, std::chrono::seconds(2)));
