@@ -1,5 +1,6 @@
 #include "app/surfaces/hidden_panel.h"
 
+#include "core/concurrency/clock.h"
 #include "core/concurrency/main_timer.h"
 #include "core/memory/cold_pages.h"
 #include "core/memory/freed_heap.h"
@@ -8,6 +9,7 @@
 #include "ui/draw/turned_image.h"
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
+#include "ui/render/fill_thread.h"
 #include "ui/text/large_glyphs.h"
 #include "ui/text/text_layout.h"
 #include "ui/view/known_identities.h"
@@ -16,6 +18,7 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <algorithm>
+#include <utility>
 
 namespace tovik {
 
@@ -43,6 +46,32 @@ MainTimer& coldPagesTimer()
     return timer;
 }
 
+// Whether a window closed since the drawing caches last went.
+bool& windowClosed()
+{
+    static bool closed = false;
+    return closed;
+}
+
+// Until when (uptime) a panel's last hide keeps the file pages: the code a dictation ran.
+double& pagesKeptUntil()
+{
+    static double until = 0;
+    return until;
+}
+
+MainTimer& idleThreadsTimer()
+{
+    static MainTimer timer;
+    return timer;
+}
+
+void giveBackHeapUnlessShown()
+{
+    if (!anyWindowShows())
+        FreedHeap::giveBack();
+}
+
 void giveBackColdPagesUnlessShown()
 {
     if (!anyWindowShows())
@@ -59,8 +88,17 @@ void dropDrawingCachesUnlessShown()
     ui::large_glyphs::forgetKept();
     ui::forgetUprightTurnBuffers();
     ui::forgetKnownIdentities();
+    // After a window, the painting thread goes with the font caches its pages filled; a
+    // panel's few fonts stay for the next dictation's first frame.
+    if (std::exchange(windowClosed(), false))
+        ui::fill_thread::end();
     FreedHeap::giveBack();
-    coldPagesTimer() = MainTimer::once(kColdPagesKeptFor - kDrawingCachesKeptFor, giveBackColdPagesUnlessShown);
+    // What the worker threads of a window's work held goes when they end, idle, after this.
+    idleThreadsTimer() = MainTimer::once(kThreadsEndAfter, giveBackHeapUnlessShown);
+    // A closed window's pages (its code, its fonts) go with the idle workers, unless a panel
+    // hid lately: the next dictation then finds the code the last one ran.
+    const double keptFor = pagesKeptUntil() - Clock::current().uptime();
+    coldPagesTimer() = MainTimer::once(std::max(kThreadsEndAfter, keptFor), giveBackColdPagesUnlessShown);
 }
 
 class HiddenPanelRelease final : public QObject {
@@ -83,6 +121,7 @@ public:
         } else if (event->type() == QEvent::Show) {
             m_release.invalidate();
             coldPagesTimer().invalidate();
+            idleThreadsTimer().invalidate();
         }
         return false;
     }
@@ -92,6 +131,7 @@ private:
     {
         if (m_panel.isShown())
             return;
+        pagesKeptUntil() = Clock::current().uptime() + kColdPagesKeptFor;
         m_panel.host().releaseSurfaces();
         // The next paint of a shown panel sizes the store to the window again.
         if (QBackingStore* store = m_panel.backingStore(); store && store->size() != QSize(1, 1))
@@ -112,6 +152,7 @@ void releaseWhileHidden(ui::FloatingPanel& panel)
 
 void releaseDrawingCachesSoon()
 {
+    windowClosed() = true;
     cachesTimer() = MainTimer::once(kDrawingCachesKeptFor, dropDrawingCachesUnlessShown);
 }
 

@@ -37,7 +37,7 @@ private:
         for (;;) {
             if (m_jobs.empty()) {
                 ++m_idle;
-                const bool woke = m_wake.wait_for(lock, std::chrono::seconds(30), [this] { return !m_jobs.empty(); });
+                const bool woke = m_wake.wait_for(lock, std::chrono::seconds(kIdleWorkerSeconds), [this] { return !m_jobs.empty(); });
                 --m_idle;
                 if (!woke)
                     return;

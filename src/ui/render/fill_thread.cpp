@@ -9,6 +9,7 @@
 #include <ctime>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace tovik::ui::fill_thread {
 
@@ -26,6 +27,10 @@ bool onGuiThread()
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+// How long the end of the fill thread waits for Qt's pool to have no work, so that its idle
+// threads (the fill thread's among them) end at once; past it they end at the pool's expiry.
+constexpr int kPoolEndWaitMs = 100;
 
 struct Job {
     const std::function<void()>* work = nullptr;
@@ -57,6 +62,14 @@ public:
             std::rethrow_exception(job.error);
     }
 
+    // Ends the loop and lets its pool thread go: Qt keeps the glyphs and fonts a thread
+    // painted with in that thread's own cache, which only the thread's end empties.
+    void end()
+    {
+        stop();
+        QThreadPool::globalInstance()->waitForDone(kPoolEndWaitMs);
+    }
+
     bool running()
     {
         const std::lock_guard lock(m_mutex);
@@ -74,7 +87,8 @@ private:
         m_stopping = false;
         pool->start([this] { loop(); });
         // The pool waits for its jobs when it goes, after the application object.
-        qAddPostRoutine([] { FillThread::instance().stop(); });
+        if (!std::exchange(m_stopsAtExit, true))
+            qAddPostRoutine([] { FillThread::instance().stop(); });
     }
 
     void stop()
@@ -119,6 +133,7 @@ private:
     Job* m_job = nullptr;
     bool m_running = false;
     bool m_stopping = false;
+    bool m_stopsAtExit = false;
 };
 
 bool poolFills()
@@ -141,6 +156,12 @@ void runIfStarted(const std::function<void()>& work)
 {
     if (onGuiThread() && FillThread::instance().running())
         FillThread::instance().run(work);
+}
+
+void end()
+{
+    if (onGuiThread())
+        FillThread::instance().end();
 }
 
 std::int64_t cpuNsForCaller()

@@ -18,6 +18,11 @@ void run(const std::function<void()>& paint);
 // Runs `work` on the fill thread if that thread has been started (its own caches).
 void runIfStarted(const std::function<void()>& work);
 
+// Ends the fill thread and the idle threads of Qt's pool, with the font and glyph caches
+// their painting filled; the next frame starts it again. For a program that has no window
+// showing. GUI thread only (elsewhere it does nothing).
+void end();
+
 // The CPU time the fill thread has spent painting for the calling thread, in
 // nanoseconds: the GUI thread's total, and 0 on any other thread.
 std::int64_t cpuNsForCaller();

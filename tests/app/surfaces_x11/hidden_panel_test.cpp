@@ -8,6 +8,7 @@
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 #include "ui/render/fast_paths.h"
+#include "ui/render/fill_thread.h"
 #include "ui/text/font.h"
 #include "ui/text/large_glyphs.h"
 #include "ui/text/text_view.h"
@@ -16,14 +17,82 @@
 #include "support/test_support.h"
 
 #include <QBackingStore>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <vector>
+#include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace tovik::test {
 namespace {
+
+// A file's pages, mapped read-only by this process alone, as a library's code is.
+class MappedFile {
+public:
+    static constexpr std::size_t kPages = 32;
+
+    // Writes the file and maps it; false if it could not.
+    bool map()
+    {
+        if (!m_dir.isValid())
+            return false;
+        const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("code")));
+        const int out = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (out < 0)
+            return false;
+        const std::vector<char> bytes(kPages * pageSize(), 'x');
+        const bool written = ::write(out, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+        ::fsync(out); // clean pages: the kernel may drop them
+        ::close(out);
+        if (!written)
+            return false;
+        m_file.setFileName(QFile::decodeName(path));
+        if (!m_file.open(QIODevice::ReadOnly)) // a read-only mapping, as code is
+            return false;
+        m_bytes = m_file.map(0, m_file.size());
+        return m_bytes != nullptr;
+    }
+
+    void touch() const
+    {
+        for (std::size_t page = 0; page < kPages; ++page)
+            (void)static_cast<const volatile uchar*>(m_bytes)[page * pageSize()];
+    }
+
+    // The pages of the mapping this process holds resident (what its RSS counts).
+    std::size_t residentPages() const
+    {
+        QFile smaps(QStringLiteral("/proc/self/smaps"));
+        if (!smaps.open(QIODevice::ReadOnly))
+            return kPages;
+        const QByteArray start = QByteArray::number(quintptr(m_bytes), 16) + '-';
+        bool inMapping = false;
+        for (const QByteArray& line : smaps.readAll().split('\n')) {
+            if (line.startsWith(start))
+                inMapping = true;
+            else if (inMapping && line.startsWith("Rss:"))
+                return std::size_t(line.mid(4).trimmed().split(' ').front().toULongLong() * 1024 / pageSize());
+        }
+        return kPages;
+    }
+
+private:
+    static std::size_t pageSize() { return std::size_t(sysconf(_SC_PAGESIZE)); }
+
+    QTemporaryDir m_dir{QDir::currentPath() + QStringLiteral("/mapped-XXXXXX")}; // on disk, not in memory
+    QFile m_file;
+    uchar* m_bytes = nullptr;
+};
 
 class HiddenPanel : public testing::Test {
 protected:
@@ -79,7 +148,10 @@ protected:
 
 TEST_F(HiddenPanel, GivesBackItsSurfacesWhileHiddenAndPaintsInFullWhenShown)
 {
+    const ui::FastPathScope filled(ui::FastPath::fillThread, true);
     showAndWaitFor(colour);
+    QPointer<QThread> painter;
+    ui::fill_thread::run([&] { painter = QThread::currentThread(); });
     ASSERT_TRUE(panel->backingStore());
     EXPECT_EQ(panel->backingStore()->size(), panel->size());
     EXPECT_FALSE(panel->host().image().isNull());
@@ -94,6 +166,7 @@ TEST_F(HiddenPanel, GivesBackItsSurfacesWhileHiddenAndPaintsInFullWhenShown)
     EXPECT_GT(ui::blur_cache::stats().entries, 0u) << "the caches wait a few seconds";
     clock.advance(kDrawingCachesKeptFor + 0.1);
     EXPECT_TRUE(waitUntil([] { return ui::blur_cache::stats().entries == 0; }, std::chrono::seconds(2)));
+    EXPECT_FALSE(painter.isNull()) << "a panel's few fonts stay for the next dictation";
 
     // Shown again, with a change made while hidden: painted whole, at the panel's size.
     colour = QColor(30, 160, 60);
@@ -139,6 +212,47 @@ TEST_F(HiddenPanel, AHeadlinesGlyphImagesGoWithTheDrawingCaches)
     EXPECT_GT(ui::large_glyphs::keptBytes(), 0) << "the caches wait a few seconds";
     clock.advance(kDrawingCachesKeptFor + 0.1);
     EXPECT_TRUE(waitUntil([] { return ui::large_glyphs::keptBytes() == 0; }, std::chrono::seconds(2)));
+}
+
+TEST_F(HiddenPanel, AClosedWindowsFilePagesGoWithTheIdleWorkersUnlessAPanelHidLately)
+{
+    const ui::FastPathScope filled(ui::FastPath::fillThread, true);
+    MappedFile code;
+    ASSERT_TRUE(code.map());
+    // The main timer's calls run on the main thread's next turn.
+    const auto advance = [&](double seconds) {
+        clock.advance(seconds);
+        QCoreApplication::processEvents();
+    };
+    const auto closeWindowAndWait = [&](double seconds) {
+        releaseDrawingCachesSoon();
+        advance(kDrawingCachesKeptFor + 0.1);
+        advance(seconds);
+    };
+    advance(kColdPagesKeptFor); // past what earlier panels' hides kept
+
+    // A dictation's panel hid just before the window closed: its code stays for two minutes.
+    showAndWaitFor(colour);
+    hideAndSettle();
+    code.touch();
+    ASSERT_EQ(code.residentPages(), MappedFile::kPages);
+    closeWindowAndWait(kThreadsEndAfter + 1);
+    EXPECT_EQ(code.residentPages(), MappedFile::kPages);
+    advance(kColdPagesKeptFor - kThreadsEndAfter);
+    EXPECT_TRUE(waitUntil([&] { return code.residentPages() == 0; }, std::chrono::seconds(2)));
+
+    // No panel since: the window's pages go with the idle workers, well within a minute, and
+    // the painting thread with the font caches the window's pages filled at once.
+    QPointer<QThread> painter;
+    ui::fill_thread::run([&] { painter = QThread::currentThread(); });
+    ASSERT_FALSE(painter.isNull());
+    code.touch();
+    ASSERT_EQ(code.residentPages(), MappedFile::kPages);
+    closeWindowAndWait(kThreadsEndAfter - 1);
+    EXPECT_TRUE(painter.isNull());
+    EXPECT_EQ(code.residentPages(), MappedFile::kPages);
+    advance(1.1);
+    EXPECT_TRUE(waitUntil([&] { return code.residentPages() == 0; }, std::chrono::seconds(2)));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <stdexcept>
@@ -56,6 +57,33 @@ TEST(FillThread, TheGuiThreadsPaintingRunsOnOnePoolThreadAndOtherThreadsPaintInP
     bool ranAfter = false;
     fill_thread::run([&] { ranAfter = true; });
     EXPECT_TRUE(ranAfter);
+}
+
+TEST(FillThread, ItsEndLetsItsPoolThreadGoAndTheNextFrameStartsAnother)
+{
+    FastPathScope thread(FastPath::fillThread, true);
+    QPointer<QThread> painter;
+    fill_thread::run([&] {
+        painter = QThread::currentThread();
+        (void)renderImage(scene(), {.scale = 2}); // fills the thread's own font and glyph caches
+    });
+    ASSERT_FALSE(painter.isNull());
+
+    // Called off the GUI thread it leaves the thread painting.
+    std::thread([] { fill_thread::end(); }).join();
+    EXPECT_FALSE(painter.isNull());
+
+    fill_thread::end();
+    EXPECT_TRUE(painter.isNull()) << "the thread, and with it the caches Qt keeps per thread, is gone";
+    QThread* next = nullptr;
+    QImage frame;
+    fill_thread::run([&] {
+        next = QThread::currentThread();
+        frame = renderImage(scene(), {.scale = 2});
+    });
+    EXPECT_NE(next, QThread::currentThread());
+    EXPECT_TRUE(QThreadPool::globalInstance()->contains(next));
+    EXPECT_EQ(frame, renderImage(scene(), {.scale = 2}));
 }
 
 TEST(FillThread, AFramePaintedInPlaceHasThePixelsOfOnePaintedByQtsPool)
