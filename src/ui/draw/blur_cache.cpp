@@ -1,6 +1,7 @@
 #include "ui/draw/blur_cache.h"
 
 #include <QHashFunctions>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -22,7 +23,9 @@ struct Entry {
     QImage::Format format;
     QImage result;
     size_t bytes;
-    size_t used; // the cache's count of uses at this entry's last
+    size_t used;     // the cache's count of uses at this entry's last
+    int found = 0;   // how often it was found again while on trial
+    bool kept = false;
 };
 
 size_t keyOf(const QImage& image, double sigma, size_t seed)
@@ -40,33 +43,88 @@ size_t keyOf(const QImage& image, double sigma, size_t seed)
 constexpr size_t keySeed = 0x9e3779b97f4a7c15ULL;
 constexpr size_t checkSeed = 0xc2b2ae3d27d4eb4fULL;
 
+// Content that moves or changes (a floating chip at a new fraction of a pixel each frame, a
+// caption typing out) gives a new source on every frame, drawn once or twice and never again.
+// So a new blur is first kept on trial, in a small part of the budget that the newest
+// push the oldest out of; found twice there, it is kept with the rest. The keys of those
+// that left the trial unfound are remembered (a few bytes each): a source seen again after
+// that is one that comes back, and is kept at once.
+constexpr int kFoundToKeep = 2;
+constexpr size_t kTrialShare = 16; // of the limit
+constexpr size_t kRememberedKeys = 4096;
+
 struct Cache {
     std::mutex mutex;
-    std::list<Entry> order; // most recently used first
+    std::list<Entry> kept;  // most recently used first
+    std::list<Entry> trial; // newest first
     std::unordered_multimap<size_t, std::list<Entry>::iterator> index;
-    size_t bytes = 0;
+    std::deque<size_t> seenOrder; // oldest first
+    std::unordered_map<size_t, int> seen;
+    size_t keptBytes = 0;
+    size_t trialBytes = 0;
     size_t limit = kDefaultLimit;
     size_t hits = 0;
     size_t misses = 0;
     size_t uses = 0;
 
-    void dropLast()
+    static size_t seenKey(const Entry& e) { return e.key ^ (e.check * 0x9e3779b97f4a7c15ULL); }
+
+    void remember(size_t key)
     {
-        auto last = std::prev(order.end());
-        auto [from, to] = index.equal_range(last->key);
-        for (auto it = from; it != to; ++it)
-            if (it->second == last) {
-                index.erase(it);
-                break;
-            }
-        bytes -= last->bytes;
-        order.erase(last);
+        ++seen[key];
+        seenOrder.push_back(key);
+        if (seenOrder.size() <= kRememberedKeys)
+            return;
+        const auto oldest = seen.find(seenOrder.front());
+        if (oldest != seen.end() && --oldest->second == 0)
+            seen.erase(oldest);
+        seenOrder.pop_front();
     }
 
-    void dropTo(size_t most)
+    bool seenBefore(size_t key) { return seen.erase(key) > 0; }
+
+    void unindex(std::list<Entry>::iterator entry)
     {
-        while (bytes > most && !order.empty())
-            dropLast();
+        auto [from, to] = index.equal_range(entry->key);
+        for (auto it = from; it != to; ++it)
+            if (it->second == entry) {
+                index.erase(it);
+                return;
+            }
+    }
+
+    void drop(std::list<Entry>& from, std::list<Entry>::iterator entry)
+    {
+        unindex(entry);
+        if (entry->kept) {
+            keptBytes -= entry->bytes;
+        } else {
+            trialBytes -= entry->bytes;
+            remember(seenKey(*entry));
+        }
+        from.erase(entry);
+    }
+
+    size_t trialLimit() const { return limit / kTrialShare; }
+
+    // The trial holds at least its newest entry, so that a large source drawn on the
+    // next frame too is found there.
+    void fit()
+    {
+        while (trialBytes > trialLimit() && trial.size() > 1)
+            drop(trial, std::prev(trial.end()));
+        while (keptBytes + trialBytes > limit && !kept.empty())
+            drop(kept, std::prev(kept.end()));
+        while (keptBytes + trialBytes > limit && !trial.empty())
+            drop(trial, std::prev(trial.end()));
+    }
+
+    void keep(std::list<Entry>::iterator entry)
+    {
+        entry->kept = true;
+        trialBytes -= entry->bytes;
+        keptBytes += entry->bytes;
+        kept.splice(kept.begin(), trial, entry);
     }
 };
 
@@ -94,7 +152,10 @@ QImage blurred(const QImage& source, double sigma)
             Entry& e = *it->second;
             if (e.check == check && e.sigma == sigma && e.size == source.size() && e.format == source.format()) {
                 e.used = ++c.uses;
-                c.order.splice(c.order.begin(), c.order, it->second);
+                if (e.kept)
+                    c.kept.splice(c.kept.begin(), c.kept, it->second);
+                else if (++e.found >= kFoundToKeep)
+                    c.keep(it->second);
                 ++c.hits;
                 return e.result;
             }
@@ -106,10 +167,18 @@ QImage blurred(const QImage& source, double sigma)
     std::lock_guard lock(c.mutex);
     if (bytes > c.limit / 4)
         return out;
-    c.order.push_front(Entry{key, check, sigma, source.size(), source.format(), out, bytes, ++c.uses});
-    c.index.emplace(key, c.order.begin());
-    c.bytes += bytes;
-    c.dropTo(c.limit);
+    Entry entry{key, check, sigma, source.size(), source.format(), out, bytes, ++c.uses};
+    if (c.seenBefore(Cache::seenKey(entry))) {
+        entry.kept = true;
+        c.kept.push_front(std::move(entry));
+        c.index.emplace(key, c.kept.begin());
+        c.keptBytes += bytes;
+    } else {
+        c.trial.push_front(std::move(entry));
+        c.index.emplace(key, c.trial.begin());
+        c.trialBytes += bytes;
+    }
+    c.fit();
     return out;
 }
 
@@ -117,16 +186,20 @@ Stats stats()
 {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
-    return {c.order.size(), c.bytes, c.hits, c.misses};
+    return {c.kept.size() + c.trial.size(), c.keptBytes + c.trialBytes, c.hits, c.misses};
 }
 
 void clear()
 {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
-    c.order.clear();
+    c.kept.clear();
+    c.trial.clear();
     c.index.clear();
-    c.bytes = 0;
+    c.seen.clear();
+    c.seenOrder.clear();
+    c.keptBytes = 0;
+    c.trialBytes = 0;
     c.hits = 0;
     c.misses = 0;
 }
@@ -142,9 +215,15 @@ void forgetUnusedSince(size_t mark)
 {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
-    // Every use moves its entry to the front with a higher count: the unused are the tail.
-    while (!c.order.empty() && c.order.back().used <= mark)
-        c.dropLast();
+    // Every use moves a kept entry to the front with a higher count: the unused are the tail.
+    while (!c.kept.empty() && c.kept.back().used <= mark)
+        c.drop(c.kept, std::prev(c.kept.end()));
+    for (auto it = c.trial.begin(); it != c.trial.end();) {
+        const auto next = std::next(it);
+        if (it->used <= mark)
+            c.drop(c.trial, it);
+        it = next;
+    }
 }
 
 void setLimit(size_t bytes)
@@ -152,7 +231,7 @@ void setLimit(size_t bytes)
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     c.limit = bytes;
-    c.dropTo(bytes);
+    c.fit();
 }
 
 } // namespace tovik::ui::blur_cache

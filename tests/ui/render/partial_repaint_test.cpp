@@ -106,17 +106,55 @@ TEST(BlurCache, StaysWithinItsLimitDroppingTheLeastRecentlyUsed)
     const QImage first = card(QColor(10, 10, 10));
     const size_t each = size_t(first.sizeInBytes()); // its blurred image
     blur_cache::setLimit(each * 4);
-    blur_cache::blurred(first, 4);
+    // Drawn three times each: past their trial, among the kept.
+    const auto drawThrice = [](const QImage& source) {
+        for (int k = 0; k < 3; ++k)
+            blur_cache::blurred(source, 4);
+    };
+    drawThrice(first);
     for (int i = 1; i < 5; ++i)
-        blur_cache::blurred(card(QColor(10 * i, 20, 30)), 4);
+        drawThrice(card(QColor(10 * i, 20, 30)));
     EXPECT_LE(blur_cache::stats().bytes, each * 4);
     EXPECT_EQ(blur_cache::stats().entries, 4u);
+    const auto misses = blur_cache::stats().misses;
     blur_cache::blurred(first, 4); // dropped: blurred again
-    EXPECT_EQ(blur_cache::stats().hits, 0u);
+    EXPECT_EQ(blur_cache::stats().misses, misses + 1);
     // An image too big for the cache is blurred and not kept.
     blur_cache::blurred(card(Qt::white, {400, 400}), 4);
-    EXPECT_EQ(blur_cache::stats().entries, 4u);
+    EXPECT_LE(blur_cache::stats().bytes, each * 4);
     blur_cache::setLimit(blur_cache::kDefaultLimit);
+    blur_cache::clear();
+}
+
+// A floating chip's shadow is a new source on every frame (another fraction of a pixel),
+// drawn twice and never again; the card's shadow beside it is the same on every frame.
+TEST(BlurCache, ContentThatChangesEachFrameHoldsOnlyTheTrialWhileWhatComesBackIsKept)
+{
+    blur_cache::clear();
+    const QImage still = card(QColor(0x22, 0xC9, 0x9A));
+    const auto moving = [](int frame) { return card(QColor(frame % 256, frame / 256, 90), {100, 70}); };
+    const size_t missesBefore = blur_cache::stats().misses;
+    for (int frame = 0; frame < 300; ++frame) {
+        blur_cache::blurred(moving(frame), 7);
+        blur_cache::blurred(moving(frame), 7); // the frame's second paint finds it
+        blur_cache::blurred(still, 7);
+    }
+    const blur_cache::Stats s = blur_cache::stats();
+    EXPECT_LE(s.bytes, blur_cache::kDefaultLimit / 16 + size_t(still.sizeInBytes()))
+        << "300 frames of moving content, " << s.entries << " entries";
+    EXPECT_EQ(s.misses - missesBefore, 301u) << "each moving frame once, the still card once";
+
+    // A source that comes back after its trial ended is kept at once: the third time is found.
+    const QImage page = card(QColor(200, 40, 40));
+    blur_cache::blurred(page, 7);
+    for (int frame = 300; frame < 400; ++frame)
+        blur_cache::blurred(moving(frame), 7);
+    blur_cache::blurred(page, 7);
+    for (int frame = 400; frame < 500; ++frame)
+        blur_cache::blurred(moving(frame), 7);
+    const size_t misses = blur_cache::stats().misses;
+    blur_cache::blurred(page, 7);
+    EXPECT_EQ(blur_cache::stats().misses, misses);
     blur_cache::clear();
 }
 
