@@ -1,11 +1,14 @@
 #include "ui/draw/blur_cache.h"
 
 #include <QHashFunctions>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <mutex>
 #include <unordered_map>
 
+#include "core/concurrency/clock.h"
+#include "core/memory/own_pages.h"
 #include "ui/draw/blur.h"
 
 namespace tovik::ui::blur_cache {
@@ -23,8 +26,8 @@ struct Entry {
     QImage::Format format;
     QImage result;
     size_t bytes;
-    size_t used;     // the cache's count of uses at this entry's last
-    int found = 0;   // how often it was found again while on trial
+    size_t used;  // the cache's count of uses at this entry's last
+    double made;  // uptime when it was blurred
     bool kept = false;
 };
 
@@ -44,12 +47,13 @@ constexpr size_t keySeed = 0x9e3779b97f4a7c15ULL;
 constexpr size_t checkSeed = 0xc2b2ae3d27d4eb4fULL;
 
 // Content that moves or changes (a floating chip at a new fraction of a pixel each frame, a
-// caption typing out) gives a new source on every frame, drawn once or twice and never again.
-// So a new blur is first kept on trial, in a small part of the budget that the newest
-// push the oldest out of; found twice there, it is kept with the rest. The keys of those
-// that left the trial unfound are remembered (a few bytes each): a source seen again after
-// that is one that comes back, and is kept at once.
-constexpr int kFoundToKeep = 2;
+// caption typing out) gives a new source on every frame, drawn for a few frames (where the
+// motion eases) and never again. So a new blur is first kept on trial, in a small part of
+// the budget that the newest push the oldest out of; found there a second or more after it
+// was made, it is kept with the rest. The keys of those that left the trial are remembered
+// (a few bytes each): a source seen again after that is one that comes back, and is kept
+// at once.
+constexpr double kTrialSeconds = 1.0;
 constexpr size_t kTrialShare = 16; // of the limit
 constexpr size_t kRememberedKeys = 4096;
 
@@ -128,6 +132,35 @@ struct Cache {
     }
 };
 
+// A copy of the source in pages of its own, to be blurred in place and kept: the cache's
+// images come and go by the hundred while the window lives, and in the heap their freed
+// space stayed resident (the small allocations made meanwhile land in it). Small ones, and
+// any the system has no pages for, are ordinary copies.
+QImage copyInOwnPages(const QImage& source)
+{
+    constexpr qsizetype kSmallest = 16 << 10;
+    if (source.sizeInBytes() < kSmallest || source.format() != QImage::Format_ARGB32_Premultiplied)
+        return source.copy();
+    const auto bytes = size_t(source.sizeInBytes());
+    void* block = OwnPages::take(bytes);
+    if (!block)
+        return source.copy();
+    std::memcpy(block, source.constBits(), bytes);
+    struct Pages {
+        void* block;
+        size_t bytes;
+    };
+    QImage out(static_cast<uchar*>(block), source.width(), source.height(), source.bytesPerLine(), source.format(),
+               [](void* info) {
+                   auto* pages = static_cast<Pages*>(info);
+                   OwnPages::release(pages->block, pages->bytes);
+                   delete pages;
+               },
+               new Pages{block, bytes});
+    out.setDevicePixelRatio(source.devicePixelRatio());
+    return out;
+}
+
 Cache& cache()
 {
     static auto* c = new Cache; // never destroyed: worker threads may blur at exit
@@ -141,7 +174,6 @@ QImage blurred(const QImage& source, double sigma)
     // Nothing to blur: neither hashed nor kept (a blur easing out passes through such sizes).
     if (source.isNull() || blurChangesNothing(sigma))
         return source;
-    QImage out = source;
     const size_t key = keyOf(source, sigma, keySeed);
     const size_t check = keyOf(source, sigma, checkSeed);
     Cache& c = cache();
@@ -154,7 +186,7 @@ QImage blurred(const QImage& source, double sigma)
                 e.used = ++c.uses;
                 if (e.kept)
                     c.kept.splice(c.kept.begin(), c.kept, it->second);
-                else if (++e.found >= kFoundToKeep)
+                else if (Clock::current().uptime() - e.made >= kTrialSeconds)
                     c.keep(it->second);
                 ++c.hits;
                 return e.result;
@@ -162,12 +194,13 @@ QImage blurred(const QImage& source, double sigma)
         }
         ++c.misses;
     }
+    QImage out = copyInOwnPages(source);
     gaussianBlur(out, sigma);
     const size_t bytes = size_t(out.sizeInBytes());
     std::lock_guard lock(c.mutex);
     if (bytes > c.limit / 4)
         return out;
-    Entry entry{key, check, sigma, source.size(), source.format(), out, bytes, ++c.uses};
+    Entry entry{key, check, sigma, source.size(), source.format(), out, bytes, ++c.uses, Clock::current().uptime()};
     if (c.seenBefore(Cache::seenKey(entry))) {
         entry.kept = true;
         c.kept.push_front(std::move(entry));

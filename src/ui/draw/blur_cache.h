@@ -10,8 +10,9 @@ namespace tovik::ui {
 // in them) blurred with the same standard deviation give the image made the first time.
 // Views that draw a shadow or a blur on every frame blur it once. Only what is drawn again
 // stays: a new blur is kept on trial in a sixteenth of the budget, the newest pushing the
-// oldest out, and joins the kept ones when found twice there (or when its source comes back
-// after its trial ended), so content that changes each frame never fills the cache.
+// oldest out, and joins the kept ones when found there a second or more after it was made
+// (or when its source comes back after its trial ended), so content that changes from frame
+// to frame never fills the cache.
 // Bounded by bytes, the least recently used going first; safe to use from worker threads
 // (posters render off the main one).
 namespace blur_cache {

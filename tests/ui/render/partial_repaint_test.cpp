@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "../support.h"
+#include "core/concurrency/virtual_clock.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/blur_cache.h"
 #include "ui/draw/canvas.h"
@@ -102,18 +103,21 @@ TEST(BlurCache, ASourceBlurredAgainComesFromTheCacheAndMatchesAFreshBlur)
 
 TEST(BlurCache, StaysWithinItsLimitDroppingTheLeastRecentlyUsed)
 {
+    tovik::VirtualClock clock;
+    tovik::ScopedClock scoped{clock};
     blur_cache::clear();
     const QImage first = card(QColor(10, 10, 10));
     const size_t each = size_t(first.sizeInBytes()); // its blurred image
     blur_cache::setLimit(each * 4);
-    // Drawn three times each: past their trial, among the kept.
-    const auto drawThrice = [](const QImage& source) {
-        for (int k = 0; k < 3; ++k)
-            blur_cache::blurred(source, 4);
+    // Drawn again a second later: past its trial, among the kept.
+    const auto drawAgainLater = [&clock](const QImage& source) {
+        blur_cache::blurred(source, 4);
+        clock.advance(1);
+        blur_cache::blurred(source, 4);
     };
-    drawThrice(first);
+    drawAgainLater(first);
     for (int i = 1; i < 5; ++i)
-        drawThrice(card(QColor(10 * i, 20, 30)));
+        drawAgainLater(card(QColor(10 * i, 20, 30)));
     EXPECT_LE(blur_cache::stats().bytes, each * 4);
     EXPECT_EQ(blur_cache::stats().entries, 4u);
     const auto misses = blur_cache::stats().misses;
@@ -126,32 +130,36 @@ TEST(BlurCache, StaysWithinItsLimitDroppingTheLeastRecentlyUsed)
     blur_cache::clear();
 }
 
-// A floating chip's shadow is a new source on every frame (another fraction of a pixel),
-// drawn twice and never again; the card's shadow beside it is the same on every frame.
+// A floating chip's shadow is a new source every few frames (another fraction of a pixel,
+// the same for a few frames where its motion eases), and never again; the card's shadow
+// beside it is the same on every frame.
 TEST(BlurCache, ContentThatChangesEachFrameHoldsOnlyTheTrialWhileWhatComesBackIsKept)
 {
+    tovik::VirtualClock clock;
+    tovik::ScopedClock scoped{clock};
     blur_cache::clear();
     const QImage still = card(QColor(0x22, 0xC9, 0x9A));
-    const auto moving = [](int frame) { return card(QColor(frame % 256, frame / 256, 90), {100, 70}); };
-    const size_t missesBefore = blur_cache::stats().misses;
-    for (int frame = 0; frame < 300; ++frame) {
-        blur_cache::blurred(moving(frame), 7);
-        blur_cache::blurred(moving(frame), 7); // the frame's second paint finds it
+    const auto moving = [](int step) { return card(QColor(step % 256, step / 256, 90), {100, 70}); };
+    for (int frame = 0; frame < 900; ++frame) {
+        blur_cache::blurred(moving(frame / 3), 7);
+        blur_cache::blurred(moving(frame / 3), 7); // the frame's second paint
         blur_cache::blurred(still, 7);
+        clock.advance(1.0 / 60);
     }
     const blur_cache::Stats s = blur_cache::stats();
     EXPECT_LE(s.bytes, blur_cache::kDefaultLimit / 16 + size_t(still.sizeInBytes()))
-        << "300 frames of moving content, " << s.entries << " entries";
-    EXPECT_EQ(s.misses - missesBefore, 301u) << "each moving frame once, the still card once";
+        << "15 s of moving content, " << s.entries << " entries";
+    EXPECT_GE(s.misses, 300u);
+    EXPECT_LE(s.misses, 302u) << "each step of the moving content once, the still card once or twice";
 
     // A source that comes back after its trial ended is kept at once: the third time is found.
     const QImage page = card(QColor(200, 40, 40));
     blur_cache::blurred(page, 7);
-    for (int frame = 300; frame < 400; ++frame)
-        blur_cache::blurred(moving(frame), 7);
+    for (int step = 300; step < 400; ++step)
+        blur_cache::blurred(moving(step), 7);
     blur_cache::blurred(page, 7);
-    for (int frame = 400; frame < 500; ++frame)
-        blur_cache::blurred(moving(frame), 7);
+    for (int step = 400; step < 500; ++step)
+        blur_cache::blurred(moving(step), 7);
     const size_t misses = blur_cache::stats().misses;
     blur_cache::blurred(page, 7);
     EXPECT_EQ(blur_cache::stats().misses, misses);
