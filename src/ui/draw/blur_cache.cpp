@@ -133,9 +133,9 @@ struct Cache {
 };
 
 // A copy of the source in pages of its own, to be blurred in place and kept: the cache's
-// images come and go by the hundred while the window lives, and in the heap their freed
-// space stayed resident (the small allocations made meanwhile land in it). Small ones, and
-// any the system has no pages for, are ordinary copies.
+// images come and go by the hundred while the window lives, and each goes back to the
+// system as it is dropped instead of leaving a hole in the heap for the small allocations
+// made meanwhile to pin. Small ones, and any the system has no pages for, are ordinary copies.
 QImage copyInOwnPages(const QImage& source)
 {
     constexpr qsizetype kSmallest = 16 << 10;
