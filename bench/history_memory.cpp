@@ -213,17 +213,25 @@ void printWhere(const char* stage)
     char* text = nullptr;
     size_t size = 0;
     int heaps = 0;
+    // The free chunks by size: those under a page cannot be given back while their pages
+    // hold anything else (the heap's holes), larger ones are given back by a trim.
+    double freeUnderPage = 0, freeLarger = 0;
     if (FILE* xml = open_memstream(&text, &size)) {
         malloc_info(0, xml);
         std::fclose(xml);
         for (const char* at = text; (at = std::strstr(at, "<heap nr=")); ++at)
             ++heaps;
+        for (const char* at = text; (at = std::strstr(at, "<size from=\"")); ++at) {
+            unsigned long from = 0, to = 0, total = 0, count = 0;
+            if (std::sscanf(at, "<size from=\"%lu\" to=\"%lu\" total=\"%lu\" count=\"%lu\"", &from, &to, &total, &count) == 4)
+                (to < 4096 ? freeUnderPage : freeLarger) += double(total) / (1 << 20);
+        }
         std::free(text);
     }
     const Caches c = cachesMB(nullptr);
-    std::fprintf(stderr, "[heap] %-10s in use %6.1f (mapped blocks %6.1f)  free %6.1f  heaps %d; images %.1f blurs %.1f glyphs %.1f\n",
+    std::fprintf(stderr, "[heap] %-10s in use %6.1f (mapped blocks %6.1f)  free %6.1f (in chunks under a page %.1f, larger %.1f)  heaps %d; images %.1f blurs %.1f glyphs %.1f\n",
                  stage, double(info.uordblks + info.hblkhd) / (1 << 20), double(info.hblkhd) / (1 << 20),
-                 double(info.fordblks) / (1 << 20), heaps, c.images, c.blurs, c.glyphs);
+                 double(info.fordblks) / (1 << 20), freeUnderPage, freeLarger, heaps, c.images, c.blurs, c.glyphs);
 }
 
 // The tray item's menu asks the program what to show; nothing here is chosen from it.

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "../support.h"
+#include "core/concurrency/virtual_clock.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/blur_cache.h"
 #include "ui/draw/canvas.h"
@@ -102,21 +103,66 @@ TEST(BlurCache, ASourceBlurredAgainComesFromTheCacheAndMatchesAFreshBlur)
 
 TEST(BlurCache, StaysWithinItsLimitDroppingTheLeastRecentlyUsed)
 {
+    tovik::VirtualClock clock;
+    tovik::ScopedClock scoped{clock};
     blur_cache::clear();
     const QImage first = card(QColor(10, 10, 10));
     const size_t each = size_t(first.sizeInBytes()); // its blurred image
     blur_cache::setLimit(each * 4);
-    blur_cache::blurred(first, 4);
+    // Drawn again a second later: past its trial, among the kept.
+    const auto drawAgainLater = [&clock](const QImage& source) {
+        blur_cache::blurred(source, 4);
+        clock.advance(1);
+        blur_cache::blurred(source, 4);
+    };
+    drawAgainLater(first);
     for (int i = 1; i < 5; ++i)
-        blur_cache::blurred(card(QColor(10 * i, 20, 30)), 4);
+        drawAgainLater(card(QColor(10 * i, 20, 30)));
     EXPECT_LE(blur_cache::stats().bytes, each * 4);
     EXPECT_EQ(blur_cache::stats().entries, 4u);
+    const auto misses = blur_cache::stats().misses;
     blur_cache::blurred(first, 4); // dropped: blurred again
-    EXPECT_EQ(blur_cache::stats().hits, 0u);
+    EXPECT_EQ(blur_cache::stats().misses, misses + 1);
     // An image too big for the cache is blurred and not kept.
     blur_cache::blurred(card(Qt::white, {400, 400}), 4);
-    EXPECT_EQ(blur_cache::stats().entries, 4u);
+    EXPECT_LE(blur_cache::stats().bytes, each * 4);
     blur_cache::setLimit(blur_cache::kDefaultLimit);
+    blur_cache::clear();
+}
+
+// A floating chip's shadow is a new source every few frames (another fraction of a pixel,
+// the same for a few frames where its motion eases), and never again; the card's shadow
+// beside it is the same on every frame.
+TEST(BlurCache, ContentThatChangesEachFrameHoldsOnlyTheTrialWhileWhatComesBackIsKept)
+{
+    tovik::VirtualClock clock;
+    tovik::ScopedClock scoped{clock};
+    blur_cache::clear();
+    const QImage still = card(QColor(0x22, 0xC9, 0x9A));
+    const auto moving = [](int step) { return card(QColor(step % 256, step / 256, 90), {100, 70}); };
+    for (int frame = 0; frame < 900; ++frame) {
+        blur_cache::blurred(moving(frame / 3), 7);
+        blur_cache::blurred(moving(frame / 3), 7); // the frame's second paint
+        blur_cache::blurred(still, 7);
+        clock.advance(1.0 / 60);
+    }
+    const blur_cache::Stats s = blur_cache::stats();
+    EXPECT_LE(s.bytes, blur_cache::kDefaultLimit / 16 + size_t(still.sizeInBytes()))
+        << "15 s of moving content, " << s.entries << " entries";
+    EXPECT_GE(s.misses, 300u);
+    EXPECT_LE(s.misses, 302u) << "each step of the moving content once, the still card once or twice";
+
+    // A source that comes back after its trial ended is kept at once: the third time is found.
+    const QImage page = card(QColor(200, 40, 40));
+    blur_cache::blurred(page, 7);
+    for (int step = 300; step < 400; ++step)
+        blur_cache::blurred(moving(step), 7);
+    blur_cache::blurred(page, 7);
+    for (int step = 400; step < 500; ++step)
+        blur_cache::blurred(moving(step), 7);
+    const size_t misses = blur_cache::stats().misses;
+    blur_cache::blurred(page, 7);
+    EXPECT_EQ(blur_cache::stats().misses, misses);
     blur_cache::clear();
 }
 
