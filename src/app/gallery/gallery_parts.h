@@ -3,6 +3,7 @@
 // The small pieces the exhibition's rooms are built from.
 
 #include "app/design/typography.h"
+#include "app/design/type_scale.h"
 #include "app/gallery/gallery_palette.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -48,7 +49,7 @@ inline View column(std::vector<View> lines, double y)
 inline View title(const QString& text)
 {
     return Text(text)
-        .font(design::Fonts::ui(44, FontWeight::Black))
+        .font(design::Fonts::galleryTitle())
         .tracking(-1.76)
         .lineSpacing(0)
         .fixedSize(false, true);

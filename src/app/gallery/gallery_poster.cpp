@@ -267,7 +267,7 @@ View GalleryPoster::words() const
     const View lower = bottom({
         title(QStringLiteral("The words")),
         oneLine(Text(counted(show.recap.period.words))
-                    .modifier(design::StatStyle{.size = 108, .tracking = -5.94}))
+                    .modifier(design::StatStyle{.size = design::TypeScale::galleryWords, .tracking = -5.94}))
             .padding(Edge::Top, 4),
         txt(QStringLiteral("words since ") + sinceLast() + QStringLiteral("."), 15, FontWeight::Regular, GalleryPalette::caption)
             .padding(Edge::Top, 6),

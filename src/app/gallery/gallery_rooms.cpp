@@ -1,4 +1,5 @@
 #include "app/gallery/gallery_poster.h"
+#include "app/design/type_scale.h"
 
 #include "app/gallery/gallery_look.h"
 #include "app/gallery/gallery_motion.h"
@@ -131,7 +132,7 @@ View GalleryPoster::places() const
                                                 txt(app.name, 18, FontWeight::Bold).lineLimit(1),
                                                 Spacer(),
                                                 oneLine(Text(grouped(app.words) + QStringLiteral(" words"))
-                                                            .font(design::Fonts::mono(12, FontWeight::Medium))
+                                                            .font(design::Fonts::calmMonoMedium())
                                                             .foregroundStyle(GalleryPalette::meterLabel)),
                                             }),
                                      meter(double(app.words) / top * growth, i == 0 ? Paint(G::bright()) : Paint(GalleryPalette::meter.color()), 10),

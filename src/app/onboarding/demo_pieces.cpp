@@ -2,6 +2,7 @@
 
 #include "app/onboarding/film_palette.h"
 #include "app/design/calm_mark.h"
+#include "app/design/surface_tokens.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
 #include "ui/draw/canvas.h"
@@ -81,7 +82,7 @@ View DemoPill(DemoPillPhase phase, bool spark, double t)
     View body = StillLayer(QStringLiteral("film-pill-body"), shadowReach(12, 0, 10), [] {
         return Shape::capsule()
             .fill(Demo::restingPill())
-            .overlay(Shape::capsule().strokeBorder(Demo::restingPillEdge(), 1.25))
+            .overlay(Shape::capsule().strokeBorder(design::SurfaceTokens::pillEdge, 1.25))
             .shadow(Demo::pillShadow(), 12, 0, 10);
     });
     return box(ZStack({body.frame(91.25, 37.5), content}))

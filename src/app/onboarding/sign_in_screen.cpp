@@ -65,7 +65,7 @@ View field(SignInForm& form, const QString& placeholder, Binding<QString> text, 
     if (focusTarget)
         focus = Binding<bool>{[f] { return f->wantsFocus(); }, [f](const bool& v) { f->setWantsFocus(v); }};
     return TextField({.text = std::move(text), .placeholder = placeholder, .focused = focus, .placeholderColor = SignIn::placeholder()})
-        .font(mono ? design::Fonts::mono(17, FontWeight::Medium) : design::Fonts::calmBody())
+        .font(mono ? design::Fonts::codeField() : design::Fonts::calmBody())
         .foregroundStyle(OB::text1())
         .accessibilityLabel(placeholder)
         .padding(Edge::Horizontal, 16)

@@ -1,6 +1,7 @@
 #include "app/recap/wrapped_card.h"
 
 #include "app/design/duzazur_mark.h"
+#include "app/design/type_scale.h"
 #include "app/design/buttons.h"
 #include "app/design/surfaces.h"
 #include "app/design/svg_icon.h"
@@ -117,7 +118,7 @@ View WrappedCard::body() const
         VStack(HAlign::Leading, 0,
                {
                    line(WrappedCardText::eyebrow(recap), 12, FontWeight::Bold, design::Theme::tealLabel()),
-                   design::Headline(WrappedCardText::title(recap), 44).padding(Edge::Top, 8),
+                   design::Headline(WrappedCardText::title(recap), design::TypeScale::recapTitle).padding(Edge::Top, 8),
                    line(WrappedCardText::body(recap, talker), 14.5, FontWeight::Regular, WrappedPalette::cardBody())
                        .fixedSize(false, true)
                        .frame({.maxWidth = 520, .alignment = Alignment::leading()})
@@ -143,7 +144,7 @@ View WrappedNudge::body() const
                                 tile,
                                 VStack(HAlign::Leading, 2,
                                        {
-                                           design::Headline(WrappedCardText::nudgeTitle(recap), 20),
+                                           design::Headline(WrappedCardText::nudgeTitle(recap), design::TypeScale::recapNudge),
                                            line(WrappedCardText::nudgeLine(recap, talker), 13, FontWeight::Regular,
                                                 design::Theme::muted()),
                                        }),

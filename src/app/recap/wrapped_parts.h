@@ -3,6 +3,7 @@
 // The small pieces the recap's rooms are built from.
 
 #include "app/design/brand_palette.h"
+#include "app/design/type_scale.h"
 #include "app/design/theme.h"
 #include "app/design/typography.h"
 #include "app/recap/wrapped_palette.h"
@@ -39,7 +40,7 @@ inline View headline(const QString& text, double size)
 
 inline View title(const QString& text)
 {
-    return headline(text, 44).lineLimit(1).minimumScaleFactor(0.7);
+    return headline(text, design::TypeScale::recapTitle).lineLimit(1).minimumScaleFactor(0.7);
 }
 
 inline View fact(const QString& label, const QString& value)

@@ -2,6 +2,7 @@
 
 #include "app/components/ink_view.h"
 #include "app/design/surfaces.h"
+#include "app/design/type_scale.h"
 #include "app/posters/poster_text.h"
 #include "app/recap/wrapped_parts.h"
 #include "core/insights/calendar.h"
@@ -197,11 +198,11 @@ View WrappedPoster::cover() const
     return VStack(HAlign::Leading, 0,
                   {
                       mono(QStringLiteral("TOVIK PRESENTS"), 10, 2, third),
-                      headline(QStringLiteral("The *") + PosterText::monthName(recap.month) + QStringLiteral("* Works"), 64)
+                      headline(QStringLiteral("The *") + PosterText::monthName(recap.month) + QStringLiteral("* Works"), design::TypeScale::recapPosterTitle)
                           .lineLimit(1)
                           .minimumScaleFactor(0.7)
                           .padding(Edge::Top, 10),
-                      headline(name.isEmpty() ? QStringLiteral("*a month in words*") : QStringLiteral("of *") + name + QStringLiteral("*"), 32)
+                      headline(name.isEmpty() ? QStringLiteral("*a month in words*") : QStringLiteral("of *") + name + QStringLiteral("*"), design::TypeScale::recapByline)
                           .foregroundStyle(WrappedPalette::subtitle())
                           .padding(Edge::Top, -4),
                       Shape::rect().fill(WrappedPalette::coverRule()).frame(std::nullopt, 1).padding(Edge::Top, 22),
@@ -246,7 +247,7 @@ View WrappedPoster::close() const
 {
     return VStack(HAlign::Leading, 0,
                   {
-                      headline(closeHeadline(), 52).fixedSize(false, true),
+                      headline(closeHeadline(), design::TypeScale::recapClose).fixedSize(false, true),
                       say(closeLine(), 15, FontWeight::Regular, WrappedPalette::closing()).fixedSize(false, true).padding(Edge::Top, 10),
                   });
 }

@@ -1,6 +1,7 @@
 #include "app/recap/wrapped_poster.h"
 
 #include "app/design/theme.h"
+#include "app/design/type_scale.h"
 #include "app/posters/poster_art.h"
 #include "app/posters/poster_text.h"
 #include "app/recap/wrapped_parts.h"
@@ -39,7 +40,7 @@ View spine(const Milestone& book, qsizetype index)
                                                                 UnitPoint::leading(),
                                                                 UnitPoint::trailing()}),
                       Text(book.title)
-                          .font(design::Fonts::disp(13, false))
+                          .font(design::Fonts::bookSpine())
                           .tracking(design::Fonts::headlineTracking(13))
                           .foregroundStyle(design::Theme::glow())
                           .lineLimit(1)
@@ -204,7 +205,7 @@ View WrappedPoster::shelf() const
         lines.push_back(HStack(VAlign::Bottom, 5, std::move(spines)).padding(Edge::Top, 14));
         lines.push_back(say(passedLine(), 14, FontWeight::Regular, WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 12));
     } else if (recap.nextBook) {
-        lines.push_back(headline(QStringLiteral("Next: *") + recap.nextBook->title + QStringLiteral("*"), 28).padding(Edge::Top, 12));
+        lines.push_back(headline(QStringLiteral("Next: *") + recap.nextBook->title + QStringLiteral("*"), design::TypeScale::recapNext).padding(Edge::Top, 12));
         lines.push_back(bar(recap.nextBookProgress).frame(std::nullopt, 8).padding(Edge::Top, 12));
     }
     lines.push_back(mono(QStringLiteral("SEALS EARNED IN ") + PosterText::monthName(recap.month).toUpper(), 9, 1.4, WrappedPalette::label())
@@ -227,7 +228,7 @@ View WrappedPoster::talkerRoom() const
 {
     std::vector<View> lines{
         mono(QStringLiteral("YOUR TALKER TYPE"), 10, 2, design::Theme::brandInk().c3),
-        headline(QStringLiteral("The *") + (talker ? ProfileKinds::rawValue(*talker) : QString()) + QStringLiteral("*"), 56).padding(Edge::Top, 8),
+        headline(QStringLiteral("The *") + (talker ? ProfileKinds::rawValue(*talker) : QString()) + QStringLiteral("*"), design::TypeScale::recapTalker).padding(Edge::Top, 8),
         say(talker ? ProfileKinds::meaning(*talker) : QString(), 15, FontWeight::Regular, WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 6),
     };
     if (recap.complete)

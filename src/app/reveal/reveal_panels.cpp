@@ -430,7 +430,7 @@ View tile(const ProfileCardNumbers::Tile& t, const FoldTimeline::Frame& f, int s
 {
     const QString value = t.count ? counted(*t.count, f.count) : t.value;
     std::vector<View> number{Text(value)
-                                 .font(Fonts::ui(24, FontWeight::Black))
+                                 .font(Fonts::revealNumber())
                                  .tracking(-0.72)
                                  .foregroundStyle(ink())
                                  .modifier(CalmLineHeight{1.2, 24})};
@@ -458,7 +458,7 @@ View column(const FoldContent& fold, const FoldTimeline::Frame& f)
     std::vector<View> parts{rise(label(fold.colHead, 12, FontWeight::Medium, mint()), f.head)};
     if (n.wpm) {
         std::vector<View> pace{Text(counted(*n.wpm, f.count))
-                                   .modifier(design::StatStyle{.size = 44, .tracking = -1.76})
+                                   .modifier(design::StatStyle{.size = design::TypeScale::revealPace, .tracking = -1.76})
                                    .foregroundStyle(ink())
                                    .modifier(CalmLineHeight{1.05, 44})};
         if (n.typist)
