@@ -25,6 +25,7 @@ Font calmFootnoteSemibold() { return ui(13, W::Semibold); }
 Font calmFootnoteBold() { return ui(13, W::Bold); }
 Font calmHint() { return ui(12.5, W::Regular); }
 Font calmHintMedium() { return ui(12.5, W::Medium); }
+Font calmHintSemibold() { return ui(12.5, W::Semibold); }
 Font calmCaption() { return ui(12, W::Regular); }
 Font calmCaptionMedium() { return ui(12, W::Medium); }
 Font calmCaptionBold() { return ui(12, W::Bold); }
@@ -62,8 +63,34 @@ Font posterBrand() { return ui(16, W::Black); }
 
 Font galleryTitle() { return ui(44, W::Black); }
 Font bookSpine() { return disp(13, false); }
+Font galleryOpening() { return ui(90, W::Black); }
+Font galleryByline() { return ui(28, W::Medium); }
+Font galleryDisplay() { return ui(56, W::Black); }
+Font galleryFigure() { return ui(28, W::Black); }
+Font galleryFact() { return ui(26, W::Black); }
+Font galleryVoice() { return ui(48, W::Black); }
+Font galleryPace() { return ui(20, W::Black); }
+Font galleryAppName() { return ui(18, W::Bold); }
+Font wallSmallPrint() { return ui(10, W::Regular); }
+Font recapBrand() { return ui(15, W::Semibold); }
+Font recapFinePrint() { return ui(9.5, W::Regular); }
+Font recapNotes() { return ui(11.5, W::Regular); }
+Font recapCardBody() { return ui(14.5, W::Regular); }
+Font recapEyebrow() { return mono(10, W::Medium); }
+Font recapRowLabel() { return mono(9.5, W::Medium); }
+Font recapCount() { return mono(11, W::Medium); }
+Font recapPartLabel() { return mono(8.5, W::Medium); }
+Font recapLabel() { return mono(9, W::Medium); }
 
-Font firstRunTitle() { return ui(30, W::Bold); }
+Font signInWordmark() { return ui(28, W::Black); }
+Font signInLead() { return ui(18, W::Regular); }
+Font setupQuestion() { return ui(18, W::Bold); }
+Font setupDialogTitle() { return ui(17, W::Bold); }
+Font setupSheetTitle() { return ui(20, W::Bold); }
+Font guideWindowTitle() { return ui(12.5, W::Bold); }
+Font guideSmallPrint() { return ui(11.5, W::Regular); }
+
+Font practiceTitle() { return ui(30, W::Bold); }
 Font filmBubble() { return ui(14.5, W::Regular); }
 // The lessons draw in the system face, as the apps they stand for do.
 Font lessonKeyCap(bool lit) { return Font::system(11, lit ? W::Bold : W::Medium); }

@@ -29,6 +29,7 @@ Font calmFootnoteSemibold();
 Font calmFootnoteBold();
 Font calmHint();           // a one-line note under a map or a saved poster
 Font calmHintMedium();
+Font calmHintSemibold();
 Font calmCaption();
 Font calmCaptionMedium();
 Font calmCaptionBold();
@@ -73,9 +74,36 @@ Font posterBrand();
 // The exhibition and the month's recap.
 Font galleryTitle();       // a room's title
 Font bookSpine();          // a book's title on its spine
+Font galleryOpening();     // the "The" that opens the exhibition, and the words under it
+Font galleryByline();      // whose words the exhibition shows
+Font galleryDisplay();     // the closing line and the talker type on the wall
+Font galleryFigure();      // a record's figure
+Font galleryFact();        // a fact's figure
+Font galleryVoice();       // a figure of the voice room
+Font galleryPace();        // a part's pace
+Font galleryAppName();     // an app in the places room
+Font wallSmallPrint();     // the smallest labels on the wall
+Font recapBrand();         // the word mark on a recap room
+Font recapFinePrint();     // the recap room's fine print
+Font recapNotes();         // a record's notes on the recap poster
+Font recapCardBody();      // the recap card's body
+Font recapEyebrow();       // the spaced capitals over a recap title
+Font recapRowLabel();      // a record's label on the recap poster
+Font recapCount();         // a count in a recap list
+Font recapPartLabel();     // a part's label in the recap
+Font recapLabel();         // a figure's label in the recap
+
+// The onboarding window.
+Font signInWordmark();
+Font signInLead();         // the line under the sign-in's headline
+Font setupQuestion();      // the question a setup step's card asks
+Font setupDialogTitle();   // a setup dialog's or toast's title
+Font setupSheetTitle();    // the title of a setup step's sheet
+Font guideWindowTitle();   // the settings guide's window title
+Font guideSmallPrint();    // the settings guide's pane lines
 
 // The practice lessons and the first run.
-Font firstRunTitle();
+Font practiceTitle();
 Font filmBubble();         // a message bubble's text in the first-run film
 Font lessonKeyCap(bool lit);
 Font lessonCaption();      // the caption under a double tap's key caps
@@ -96,6 +124,16 @@ Font pillToast();
 // numbers (their tracking follows the size), the serif faces, and the pill's measured text.
 namespace TypeScale {
 inline constexpr double pillText = 12;
+inline constexpr double insightNumber = 36;      // a big number on an Insights card
+inline constexpr double stepHeading = 34;        // an onboarding step's heading
+inline constexpr double filmHeadline = 54;       // the sign-in film's serif headline
+inline constexpr double demoLetters = 156;       // the demo's typed-out serif letters
+inline constexpr double niceJob = 116;           // the practice's "Nice job!"
+inline constexpr double recapPace = 22;          // a part's pace in the recap
+inline constexpr double recapFact = 27;          // a fact's figure in the recap
+inline constexpr double recapRowStat = 28;       // a record's figure on the recap poster
+inline constexpr double recapBigFact = 40;       // a large fact in the recap
+inline constexpr double recapWords = 104;        // the month's words in the recap
 inline constexpr double bannerHeadline = 20;     // a seal banner's title
 inline constexpr double homeStat = 28;           // a number in Home's side column
 inline constexpr double inviteCount = 36;        // the invites left

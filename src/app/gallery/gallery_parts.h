@@ -18,9 +18,9 @@ using namespace tovik::ui;
 
 inline constexpr double kColumn = 468;
 
-inline View txt(const QString& text, double size, FontWeight weight, const Paint& color = GalleryPalette::ink)
+inline View txt(const QString& text, const Font& font, const Paint& color = GalleryPalette::ink)
 {
-    return Text(text).font(design::Fonts::ui(size, weight)).foregroundStyle(color);
+    return Text(text).font(font).foregroundStyle(color);
 }
 
 // One line at its full ideal size: never truncated or squeezed.
@@ -64,8 +64,8 @@ inline View fact(const QString& label, const QString& value)
 {
     return VStack(HAlign::Leading, 6,
                   {
-                      oneLine(txt(label, 11, FontWeight::Regular, GalleryPalette::label)),
-                      oneLine(txt(value, 26, FontWeight::Black).tracking(-0.78)),
+                      oneLine(txt(label, design::Fonts::calmSmallPrint(), GalleryPalette::label)),
+                      oneLine(txt(value, design::Fonts::galleryFact()).tracking(-0.78)),
                   });
 }
 

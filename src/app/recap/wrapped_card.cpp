@@ -86,9 +86,9 @@ View cross(const QString& label, std::function<void()> action)
     return Button(std::move(action), face).accessibilityLabel(label);
 }
 
-View line(const QString& text, double size, FontWeight weight, const Paint& color)
+View line(const QString& text, const Font& font, const Paint& color)
 {
-    return Text(text).font(design::Fonts::ui(size, weight)).foregroundStyle(color);
+    return Text(text).font(font).foregroundStyle(color);
 }
 
 } // namespace
@@ -117,9 +117,9 @@ View WrappedCard::body() const
     const View content =
         VStack(HAlign::Leading, 0,
                {
-                   line(WrappedCardText::eyebrow(recap), 12, FontWeight::Bold, design::Theme::tealLabel()),
+                   line(WrappedCardText::eyebrow(recap), design::Fonts::calmCaptionBold(), design::Theme::tealLabel()),
                    design::Headline(WrappedCardText::title(recap), design::TypeScale::recapTitle).padding(Edge::Top, 8),
-                   line(WrappedCardText::body(recap, talker), 14.5, FontWeight::Regular, WrappedPalette::cardBody())
+                   line(WrappedCardText::body(recap, talker), design::Fonts::recapCardBody(), WrappedPalette::cardBody())
                        .fixedSize(false, true)
                        .frame({.maxWidth = 520, .alignment = Alignment::leading()})
                        .padding(Edge::Top, 8),
@@ -145,7 +145,7 @@ View WrappedNudge::body() const
                                 VStack(HAlign::Leading, 2,
                                        {
                                            design::Headline(WrappedCardText::nudgeTitle(recap), design::TypeScale::recapNudge),
-                                           line(WrappedCardText::nudgeLine(recap, talker), 13, FontWeight::Regular,
+                                           line(WrappedCardText::nudgeLine(recap, talker), design::Fonts::calmFootnote(),
                                                 design::Theme::muted()),
                                        }),
                                 Spacer(),
