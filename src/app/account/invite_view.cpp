@@ -37,7 +37,7 @@ View stat(qint64 value, const QString& label)
     return VStack(HAlign::Leading, 4,
                   {
                       Text(QLocale().toString(value))
-                          .modifier(StatStyle{.size = 36, .big = FontWeight::Bold, .tracking = -1.08})
+                          .modifier(StatStyle{.size = TypeScale::inviteCount, .big = FontWeight::Bold, .tracking = -1.08})
                           .foregroundStyle(Calm::text1()),
                       Text(label).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()),
                   })

@@ -1,6 +1,7 @@
 #include "app/cabinet/badge_banner.h"
 
 #include "app/design/buttons.h"
+#include "app/design/type_scale.h"
 #include "app/design/surfaces.h"
 #include "app/design/svg_icon.h"
 #include "app/design/theme.h"
@@ -83,8 +84,8 @@ View BadgeBanner::body() const
                     .opacity(s.opacity);
             });
             const View words = VStack(HAlign::Leading, 2,
-                                      {Text(headlineText(title(banner.states), 20)).foregroundStyle(Theme::ink()),
-                                       Text(line(banner.states)).font(Fonts::ui(13, FontWeight::Regular)).foregroundStyle(Theme::muted())});
+                                      {Text(headlineText(title(banner.states), TypeScale::bannerHeadline)).foregroundStyle(Theme::ink()),
+                                       Text(line(banner.states)).font(Fonts::calmFootnote()).foregroundStyle(Theme::muted())});
             const View row = HStack(VAlign::Center, 16,
                                     {seal, words, Spacer(),
                                      SoftButton(QStringLiteral("See your seals"), std::nullopt, Theme::ink(), banner.onSeals),

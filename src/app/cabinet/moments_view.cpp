@@ -297,7 +297,7 @@ View MomentsView(const QList<BadgeState>& states, const CabinetFacts& facts)
     const QDateTime now = Clock::current().now();
     const QList<BadgeState> seals = Moments::seals(states);
     std::vector<View> items{Text(Moments::headline(facts, int(seals.size()), now))
-                                .font(Fonts::ui(28, FontWeight::Black))
+                                .font(Fonts::calmHeading())
                                 .tracking(-0.84)
                                 .foregroundStyle(Calm::text1())
                                 .modifier(CalmLineHeight{1.2, 28})

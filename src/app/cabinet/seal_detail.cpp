@@ -114,7 +114,7 @@ View SealDetail::body() const
         hero(state),
         Text(status(state)).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::mintOnTeal()).padding(Edge::Top, 8),
         Text(hidden ? QStringLiteral("A secret seal") : state.badge.title)
-            .font(Fonts::ui(28, FontWeight::Black))
+            .font(Fonts::calmHeading())
             .tracking(-0.84)
             .foregroundStyle(CabinetPalette::onTeal)
             .modifier(CalmLineHeight{1.2, 28})

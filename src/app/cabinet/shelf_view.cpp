@@ -179,7 +179,7 @@ View ShelfView(const CabinetFacts& facts)
             .font(Fonts::calmCaptionMedium())
             .foregroundStyle(Calm::text3()),
         Text(Shelf::headline(passed))
-            .font(Fonts::ui(28, FontWeight::Black))
+            .font(Fonts::calmHeading())
             .tracking(-0.84)
             .foregroundStyle(Calm::text1())
             .modifier(CalmLineHeight{1.2, 28})

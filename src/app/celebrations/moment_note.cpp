@@ -317,9 +317,9 @@ View MomentNote::body() const
     std::vector<View> words{
         HStack(VAlign::Center, 7,
                {CalmMark(Calm::mint(), Calm::mintBright()).frame(16, 10).accessibilityHidden(true),
-                Text(c.eyebrow).font(Fonts::ui(12, FontWeight::Bold)).foregroundStyle(Calm::text2())}),
+                Text(c.eyebrow).font(Fonts::calmCaptionBold()).foregroundStyle(Calm::text2())}),
         entering(Text(c.title)
-                     .font(Fonts::ui(28, FontWeight::Black))
+                     .font(Fonts::calmHeading())
                      .tracking(-1.12)
                      .foregroundStyle(Calm::text1())
                      .lineSpacing(-4)

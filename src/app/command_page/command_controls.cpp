@@ -40,7 +40,7 @@ View KeyCap(const QString& key)
 {
     const Shape shape = Shape::roundedRect(6);
     return Text(key)
-        .font(Fonts::ui(14, FontWeight::Bold))
+        .font(Fonts::calmLabelBold())
         .foregroundStyle(Calm::text1())
         .lineLimit(1)
         .fixedSize()
@@ -104,7 +104,7 @@ View PhraseChip(const PhraseChipSpec& spec)
     const double height = spec.dashed ? 32 : 36;
     const double inset = spec.dashed ? 14 : 16;
     const View title = Text(spec.title)
-                           .font(Fonts::ui(14, FontWeight::Medium))
+                           .font(Fonts::calmLabelMedium())
                            .foregroundStyle(spec.on ? Calm::text1() : Calm::text2())
                            .lineLimit(1)
                            .fixedSize()
@@ -157,7 +157,7 @@ View AboutField(Binding<QString> text)
             }
             const bool f = focused() && !env.isSnapshot;
             const Shape shape = Shape::roundedRect(10);
-            return inner.font(Fonts::ui(14, FontWeight::Regular))
+            return inner.font(Fonts::calmLabel())
                 .padding(EdgeInsets{8, 10, 8, 10})
                 .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()})
                 .frame(std::nullopt, 76)

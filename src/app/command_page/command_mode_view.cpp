@@ -35,7 +35,7 @@ View keysLine()
                       KeyCap(QStringLiteral("control")),
                       words(QStringLiteral("then say what to do")),
                   })
-        .font(Fonts::ui(14, FontWeight::Regular));
+        .font(Fonts::calmLabel());
 }
 
 View heading(const QString& text)
@@ -63,7 +63,7 @@ View screenCard(CommandModePageModel& page)
                              {
                                  Text(QStringLiteral("Read the screen")).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
                                  Text(detail)
-                                     .font(Fonts::ui(14, FontWeight::Regular))
+                                     .font(Fonts::calmLabel())
                                      .foregroundStyle(Calm::text3())
                                      .lineSpacing(3)
                                      .fixedSize(false, true),

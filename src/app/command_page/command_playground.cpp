@@ -26,7 +26,7 @@ View body(const QString& text, const Color& color)
 
 View quiet(const QString& text)
 {
-    return Text(text).font(Fonts::ui(14, FontWeight::Regular)).foregroundStyle(Calm::text3()).fixedSize();
+    return Text(text).font(Fonts::calmLabel()).foregroundStyle(Calm::text3()).fixedSize();
 }
 
 QString quoted(const QString& text)
@@ -109,7 +109,7 @@ View hintsRow()
                           .foregroundStyle(Calm::text3())
                           .fixedSize(false, true),
                   })
-        .font(Fonts::ui(14, FontWeight::Regular))
+        .font(Fonts::calmLabel())
         .padding(Edge::Top, 4);
 }
 

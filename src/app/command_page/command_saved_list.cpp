@@ -29,7 +29,7 @@ View savedHead(CommandModePageModel& page)
                                      .foregroundStyle(Calm::text1())
                                      .accessibilityAddTraits(Trait::Header),
                                  Text(QStringLiteral("Name a command once, then say its name."))
-                                     .font(Fonts::ui(14, FontWeight::Regular))
+                                     .font(Fonts::calmLabel())
                                      .foregroundStyle(Calm::text3()),
                              }),
                       Spacer(),
@@ -93,7 +93,7 @@ View row(CommandModePageModel& page, const SavedCommand& command)
                                          {
                                              Text(command.name).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
                                              Text(command.does)
-                                                 .font(Fonts::ui(14, FontWeight::Regular))
+                                                 .font(Fonts::calmLabel())
                                                  .foregroundStyle(Calm::text3())
                                                  .lineLimit(2)
                                                  .truncationMode(TruncationMode::Tail),

@@ -16,7 +16,7 @@ namespace {
 
 View label(const QString& text, bool lit)
 {
-    return Text(text).font(Fonts::ui(14, FontWeight::Medium)).foregroundStyle(lit ? Calm::mintText() : Calm::text1());
+    return Text(text).font(Fonts::calmLabelMedium()).foregroundStyle(lit ? Calm::mintText() : Calm::text1());
 }
 
 template <typename T>

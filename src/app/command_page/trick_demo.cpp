@@ -36,7 +36,7 @@ const Color& selectionMint()
 View appCard(const CommandTrick& trick, const TrickDemo::Frame& f)
 {
     const View text = Text(f.text)
-                          .font(Fonts::ui(14, FontWeight::Regular))
+                          .font(Fonts::calmLabel())
                           .foregroundStyle(TrickPalette::words.withAlpha(f.opacity))
                           .lineSpacing(3)
                           .fixedSize(false, true)

@@ -185,7 +185,7 @@ View ImportCard::body() const
                 } else {
                     children.push_back(ImportArt());
                     children.push_back(Text(card.title)
-                                           .font(Fonts::ui(28, FontWeight::Black))
+                                           .font(Fonts::calmHeading())
                                            .tracking(-0.84)
                                            .foregroundStyle(Calm::text1())
                                            .multilineTextAlignment(HAlign::Center)
@@ -222,7 +222,7 @@ View ImportReview::body() const
     std::vector<View> parts{VStack(HAlign::Center, 8,
                                    {
                                        Text(heading)
-                                           .font(Fonts::ui(28, FontWeight::Black))
+                                           .font(Fonts::calmHeading())
                                            .tracking(-0.84)
                                            .foregroundStyle(Calm::text1()),
                                        line,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/design/calm.h"
+#include "app/design/surface_tokens.h"
 #include "app/design/tone.h"
 #include "app/design/typography.h"
 #include "ui/draw/shape.h"
@@ -23,10 +24,10 @@ struct CurvePoint {
 };
 constexpr std::array<CurvePoint, 5> curve{{{0, 0.3}, {0.22, 1.0}, {0.46, 0.42}, {0.71, 0.82}, {1.0, 0.3}}};
 
-// The miniature of the pill: its black body and edge, the white bars and the words it heard.
+// The miniature of the pill: its black body, the white bars and the words it heard (its edge is
+// the pill's own).
 namespace MiniPillPalette {
 inline constexpr design::Tone body{0x000000};
-inline constexpr design::Tone edge{0x30302F};
 inline constexpr design::Tone shadow{0x000000, 0.35};
 inline constexpr design::Tone bar{0xFFFFFF};
 inline constexpr design::Tone said{0xFFFFFF, 0.92};
@@ -83,7 +84,7 @@ View MiniPill::body() const
             .frame({.minWidth = 84})
             .frame(std::nullopt, 30)
             .background(capsule.fill(MiniPillPalette::body))
-            .overlay(capsule.strokeBorder(MiniPillPalette::edge, 1))
+            .overlay(capsule.strokeBorder(design::SurfaceTokens::pillEdge, 1))
             .compositingGroup()
             .shadow(MiniPillPalette::shadow, 12, 0, 10)
             .accessibilityHidden();

@@ -79,7 +79,7 @@ View heroLayout(const PremiumModal& card, const DismissModalAction& dismiss)
     const View text = VStack(HAlign::Leading, 8,
                              {
                                  Text(card.title)
-                                     .font(Fonts::ui(28, FontWeight::Black))
+                                     .font(Fonts::calmHeading())
                                      .tracking(-0.84)
                                      .foregroundStyle(Calm::text1())
                                      .fixedSize(false, true),

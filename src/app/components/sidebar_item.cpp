@@ -20,7 +20,7 @@ View SidebarItem(const SVGIcon& icon, const QString& title, bool selected, std::
                    {
                        CalmIcon(icon, 18, 1.6).foregroundStyle(iconColor),
                        Text(title)
-                           .font(Fonts::ui(16, selected ? FontWeight::Medium : FontWeight::Regular))
+                           .font((selected ? Fonts::calmBodyMedium() : Fonts::calmBody()))
                            .foregroundStyle(selected || h ? Calm::text1() : Calm::text2())
                            .lineLimit(1),
                        Spacer(0),

@@ -1,4 +1,5 @@
 #include "app/design/buttons.h"
+#include "app/design/type_scale.h"
 
 #include "app/design/tone.h"
 #include "app/design/typography.h"
@@ -74,21 +75,21 @@ View pageButton(const QString& title, std::optional<SVGIcon> leading, std::optio
 View InkButton(const QString& title, std::optional<SVGIcon> icon, std::function<void()> action)
 {
     return pageButton(title, std::move(icon), std::nullopt,
-                      {12, Fonts::ui(13.5, FontWeight::Bold), Theme::main(), 15, 9, 9, Theme::t1(), std::nullopt},
+                      {12, Fonts::calmDetailBold(), Theme::main(), 15, 9, 9, Theme::t1(), std::nullopt},
                       std::move(action));
 }
 
 View SoftButton(const QString& title, std::optional<SVGIcon> icon, const Color& color, std::function<void()> action)
 {
     return pageButton(title, std::move(icon), std::nullopt,
-                      {12, Fonts::ui(13, FontWeight::Bold), color, 13, 7.5, 8, Theme::btn(), Theme::btnEdge(), true},
+                      {12, Fonts::calmFootnoteBold(), color, 13, 7.5, 8, Theme::btn(), Theme::btnEdge(), true},
                       std::move(action));
 }
 
 View LightButton(const QString& title, std::function<void()> action)
 {
     return pageButton(title, std::nullopt, SVGIcon::arrowRight(),
-                      {11, Fonts::ui(13.5, FontWeight::Bold), PageButtonPalette::lightInk, 15, 9, 10, PageButtonPalette::lightFace, std::nullopt},
+                      {11, Fonts::calmDetailBold(), PageButtonPalette::lightInk, 15, 9, 10, PageButtonPalette::lightFace, std::nullopt},
                       std::move(action));
 }
 

@@ -77,17 +77,6 @@ ui::Animation present()
 
 } // namespace Calm
 
-namespace Fonts {
-Font calmTitle() { return ui(28, FontWeight::Bold); }
-Font calmBody() { return ui(16, FontWeight::Regular); }
-Font calmBodyMedium() { return ui(16, FontWeight::Medium); }
-Font calmBodyBold() { return ui(16, FontWeight::Bold); }
-Font calmCaption() { return ui(12, FontWeight::Regular); }
-Font calmCaptionMedium() { return ui(12, FontWeight::Medium); }
-Font calmCaptionBold() { return ui(12, FontWeight::Bold); }
-Font calmMono() { return mono(12, FontWeight::Regular); }
-} // namespace Fonts
-
 namespace InsightsLook {
 
 TOVIK_COLOR(segmentTrack, Color::white(0.06))

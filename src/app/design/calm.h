@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/design/theme.h"
-#include "app/design/typography.h"
+#include "app/design/type_scale.h"
 #include "ui/time/animation.h"
 
 namespace tovik::design {
@@ -75,17 +75,6 @@ ui::Animation quick();
 ui::Animation present();
 
 } // namespace Calm
-
-namespace Fonts {
-Font calmTitle();
-Font calmBody();
-Font calmBodyMedium();
-Font calmBodyBold();
-Font calmCaption();
-Font calmCaptionMedium();
-Font calmCaptionBold();
-Font calmMono();
-} // namespace Fonts
 
 // The fixed colours of the Insights page and its cards.
 namespace InsightsLook {

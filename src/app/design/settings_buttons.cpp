@@ -45,7 +45,7 @@ View SettingsTextButton(const QString& title, bool destructive, bool bold, std::
 {
     const View content = HStack(VAlign::Center, 6,
                                 {
-                                    Text(title).font(Fonts::ui(16, bold ? FontWeight::Bold : FontWeight::Medium)),
+                                    Text(title).font((bold ? Fonts::calmBodyBold() : Fonts::calmBodyMedium())),
                                     icon ? CalmIcon(*icon, 14, 1.8) : EmptyView(),
                                 });
     auto face = [content, destructive, bold](bool h) {
@@ -84,7 +84,7 @@ View SettingsTile(const SettingsTileSpec& spec)
                              {
                                  Text(spec.title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
                                  spec.detail ? Text(*spec.detail)
-                                                   .font(Fonts::ui(14, FontWeight::Regular))
+                                                   .font(Fonts::calmLabel())
                                                    .foregroundStyle(Calm::text3())
                                                    .lineLimit(2)
                                              : EmptyView(),
@@ -109,7 +109,7 @@ View SettingsSegmented(const QString& label, std::vector<SegmentChoice> choices,
         const bool selected = current == choice.value;
         const QVariant value = choice.value;
         const View face = Text(choice.title)
-                              .font(Fonts::ui(14, FontWeight::Medium))
+                              .font(Fonts::calmLabelMedium())
                               .foregroundStyle(selected ? Calm::text1() : Calm::text2())
                               .padding(Edge::Horizontal, 16)
                               .frame(std::nullopt, 32)

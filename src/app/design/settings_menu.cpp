@@ -30,7 +30,7 @@ View menuRow(const SettingsMenuListRow& row, std::function<void()> action)
     const View text = VStack(HAlign::Leading, 2,
                              {
                                  Text(row.title)
-                                     .font(Fonts::ui(16, row.chosen ? FontWeight::Medium : FontWeight::Regular))
+                                     .font((row.chosen ? Fonts::calmBodyMedium() : Fonts::calmBody()))
                                      .foregroundStyle(Calm::text1()),
                                  row.detail ? Text(*row.detail)
                                                   .font(Fonts::calmCaption())

@@ -50,7 +50,7 @@ View SettingsRow(const SettingsRowSpec& spec)
 View SettingsDetail(const QString& text)
 {
     return Text(text)
-        .font(Fonts::ui(14, FontWeight::Regular))
+        .font(Fonts::calmLabel())
         .foregroundStyle(Calm::text3())
         .modifier(CalmLineHeight{1.45, 14})
         .fixedSize(false, true);
@@ -70,7 +70,7 @@ View SettingsBadge(const QString& text)
     return HStack(VAlign::Center, 6,
                   {
                       CalmIcon(SVGIcon::check(), 14, 2),
-                      Text(text).font(Fonts::ui(14, FontWeight::Medium)),
+                      Text(text).font(Fonts::calmLabelMedium()),
                   })
         .foregroundStyle(Calm::text2())
         .padding(Edge::Horizontal, 12)
@@ -90,7 +90,7 @@ View SettingsKey(const QString& label)
 {
     const Shape shape = Shape::roundedRect(6);
     return Text(label)
-        .font(Fonts::ui(14, FontWeight::Bold))
+        .font(Fonts::calmLabelBold())
         .foregroundStyle(Calm::text1())
         .padding(Edge::Horizontal, 8)
         .frame({.minWidth = 28, .minHeight = 26})

@@ -51,10 +51,9 @@ inline constexpr Tone mapCap{0xFFFFFF, 0.62};
 inline constexpr Tone mapDim{0xFFFFFF, 0.55};
 inline constexpr Tone mapWas{0xFFFFFF, 0.62};
 
-// The viewer: its panel and sheet, the sheet's edge, the close disc, the buttons and tabs,
-// and the dots that page the rooms.
+// The viewer: its panel, the sheet's edge (the sheet is a pop-up card), the close disc, the
+// buttons and tabs, and the dots that page the rooms.
 inline constexpr Tone panel{0x16181A};
-inline constexpr Tone sheet{0x202326};
 inline constexpr Tone sheetEdge{0xFFFFFF, 0.1};
 inline constexpr Tone closeDisc{0xFFFFFF, 0.06};
 inline constexpr Tone button{0xFFFFFF, 0.08};

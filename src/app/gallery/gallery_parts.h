@@ -3,6 +3,7 @@
 // The small pieces the exhibition's rooms are built from.
 
 #include "app/design/typography.h"
+#include "app/design/type_scale.h"
 #include "app/gallery/gallery_palette.h"
 #include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
@@ -17,9 +18,9 @@ using namespace tovik::ui;
 
 inline constexpr double kColumn = 468;
 
-inline View txt(const QString& text, double size, FontWeight weight, const Paint& color = GalleryPalette::ink)
+inline View txt(const QString& text, const Font& font, const Paint& color = GalleryPalette::ink)
 {
-    return Text(text).font(design::Fonts::ui(size, weight)).foregroundStyle(color);
+    return Text(text).font(font).foregroundStyle(color);
 }
 
 // One line at its full ideal size: never truncated or squeezed.
@@ -48,7 +49,7 @@ inline View column(std::vector<View> lines, double y)
 inline View title(const QString& text)
 {
     return Text(text)
-        .font(design::Fonts::ui(44, FontWeight::Black))
+        .font(design::Fonts::galleryTitle())
         .tracking(-1.76)
         .lineSpacing(0)
         .fixedSize(false, true);
@@ -63,8 +64,8 @@ inline View fact(const QString& label, const QString& value)
 {
     return VStack(HAlign::Leading, 6,
                   {
-                      oneLine(txt(label, 11, FontWeight::Regular, GalleryPalette::label)),
-                      oneLine(txt(value, 26, FontWeight::Black).tracking(-0.78)),
+                      oneLine(txt(label, design::Fonts::calmSmallPrint(), GalleryPalette::label)),
+                      oneLine(txt(value, design::Fonts::galleryFact()).tracking(-0.78)),
                   });
 }
 

@@ -126,22 +126,22 @@ View GalleryPoster::body() const
     const double s = smoothstep(std::clamp((since - 0.15) / 0.6, 0.0, 1.0));
     const View head = HStack(VAlign::Center, std::nullopt,
                              {
-                                 txt(span().title(), 12, FontWeight::Bold, GalleryPalette::spanTitle),
+                                 txt(span().title(), design::Fonts::calmCaptionBold(), GalleryPalette::spanTitle),
                                  Spacer(),
-                                 txt(roomTitle(), 12, FontWeight::Regular, GalleryPalette::label),
+                                 txt(roomTitle(), design::Fonts::calmCaption(), GalleryPalette::label),
                              })
                           .frame(kColumn, std::nullopt)
                           .offset(36, 30);
     const View footer =
         HStack(VAlign::LastTextBaseline, std::nullopt,
                {
-                   txt(LinuxReading::of(QStringLiteral("Made on your Mac, from your own words")), 11, FontWeight::Regular,
+                   txt(LinuxReading::of(QStringLiteral("Made on your Mac, from your own words")), design::Fonts::calmSmallPrint(),
                        GalleryPalette::label),
                    Spacer(),
                    HStack(VAlign::Center, 7,
                           {
                               design::CalmMark(design::Calm::mint(), design::Calm::mintBright()).frame(18, 11),
-                              txt(Brand::name(), 16, FontWeight::Black).tracking(-0.32),
+                              txt(Brand::name(), design::Fonts::posterBrand()).tracking(-0.32),
                           }),
                })
             .frame(kColumn, 645, Alignment::bottom())
@@ -192,8 +192,7 @@ View GalleryPoster::cover() const
         VStack(HAlign::Center, 6,
                {
                    PosterArt::print(show.context.strokes, p).frame(156, 156),
-                   oneLine(txt(grouped(show.recap.dictationsSoFar) + QStringLiteral(" dictations, from the very first"), 10,
-                               FontWeight::Regular, GalleryPalette::detail)),
+                   oneLine(txt(grouped(show.recap.dictationsSoFar) + QStringLiteral(" dictations, from the very first"), design::Fonts::wallSmallPrint(), GalleryPalette::detail)),
                })
             .padding(EdgeInsets{14, 16, 10, 16})
             .frame(188, 208, Alignment::top())
@@ -202,25 +201,25 @@ View GalleryPoster::cover() const
             .shadow(GalleryPalette::frameShadow, 30, 0, 30)
             .offset(176, 64);
     std::vector<View> lines{
-        txt(QStringLiteral("Tovik presents"), 12, FontWeight::Bold, G::mint()),
+        txt(QStringLiteral("Tovik presents"), design::Fonts::calmCaptionBold(), G::mint()),
         VStack(HAlign::Leading, -18,
                {
-                   oneLine(txt(QStringLiteral("The"), 90, FontWeight::Black).tracking(-4.95)),
-                   oneLine(txt(grouped(span().to), 90, FontWeight::Black).tracking(-4.95)),
+                   oneLine(txt(QStringLiteral("The"), design::Fonts::galleryOpening()).tracking(-4.95)),
+                   oneLine(txt(grouped(span().to), design::Fonts::galleryOpening()).tracking(-4.95)),
                })
             .padding(Edge::Top, 4),
     };
     if (!show.context.name.isEmpty())
-        lines.push_back(oneLine(txt(QStringLiteral("of ") + show.context.name, 28, FontWeight::Medium, GalleryPalette::lead).tracking(-0.56))
+        lines.push_back(oneLine(txt(QStringLiteral("of ") + show.context.name, design::Fonts::galleryByline(), GalleryPalette::lead).tracking(-0.56))
                             .padding(Edge::Top, 10));
     lines.push_back(rule(20, 12));
     const QString left = span().from != 0 ? QStringLiteral("Words ") + span().range()
                                           : QStringLiteral("Your first ") + grouped(span().to) + QStringLiteral(" words");
     lines.push_back(HStack(VAlign::Center, std::nullopt,
                            {
-                               txt(left, 12, FontWeight::Regular, GalleryPalette::detail),
+                               txt(left, design::Fonts::calmCaption(), GalleryPalette::detail),
                                Spacer(),
-                               txt(datesLine(), 12, FontWeight::Regular, GalleryPalette::detail),
+                               txt(datesLine(), design::Fonts::calmCaption(), GalleryPalette::detail),
                            }));
     return ZStack(Alignment::topLeading(), {card, bottom(std::move(lines))});
 }
@@ -243,20 +242,18 @@ View GalleryPoster::words() const
                            .frame(kColumn, 150, Alignment::bottom())
                            .offset(36, 96);
     std::vector<View> dateRow{
-        txt(PosterText::shortDay(span().start) + QStringLiteral(", at ") + grouped(span().from), 10, FontWeight::Regular,
+        txt(PosterText::shortDay(span().start) + QStringLiteral(", at ") + grouped(span().from), design::Fonts::wallSmallPrint(),
             GalleryPalette::faint),
         Spacer(),
     };
     if (busiest) {
         const QDate day = span().start.date().addDays(*busiest);
         if (day.isValid()) {
-            dateRow.push_back(txt(PosterText::shortDay(QDateTime(day, QTime(0, 0))) + QStringLiteral(", your busiest"), 10,
-                                  FontWeight::Regular, G::mint()));
+            dateRow.push_back(txt(PosterText::shortDay(QDateTime(day, QTime(0, 0))) + QStringLiteral(", your busiest"), design::Fonts::wallSmallPrint(), G::mint()));
             dateRow.push_back(Spacer());
         }
     }
-    dateRow.push_back(txt(PosterText::shortDay(span().end) + QStringLiteral(", at ") + grouped(span().to), 10,
-                          FontWeight::Regular, GalleryPalette::faint));
+    dateRow.push_back(txt(PosterText::shortDay(span().end) + QStringLiteral(", at ") + grouped(span().to), design::Fonts::wallSmallPrint(), GalleryPalette::faint));
     const View dates = HStack(VAlign::Center, std::nullopt, std::move(dateRow)).frame(kColumn, std::nullopt).offset(36, 254);
     std::vector<View> facts;
     for (const PosterLine& line : wordsFacts()) {
@@ -267,9 +264,9 @@ View GalleryPoster::words() const
     const View lower = bottom({
         title(QStringLiteral("The words")),
         oneLine(Text(counted(show.recap.period.words))
-                    .modifier(design::StatStyle{.size = 108, .tracking = -5.94}))
+                    .modifier(design::StatStyle{.size = design::TypeScale::galleryWords, .tracking = -5.94}))
             .padding(Edge::Top, 4),
-        txt(QStringLiteral("words since ") + sinceLast() + QStringLiteral("."), 15, FontWeight::Regular, GalleryPalette::caption)
+        txt(QStringLiteral("words since ") + sinceLast() + QStringLiteral("."), design::Fonts::calmSubheadline(), GalleryPalette::caption)
             .padding(Edge::Top, 6),
         rule(22, 16),
         HStack(VAlign::Top, 0, std::move(facts)),
@@ -286,10 +283,10 @@ View GalleryPoster::close() const
         PosterArt::print(show.context.strokes, 1).frame(120, 120).opacity(0.9).padding(Edge::Bottom, 26),
         VStack(HAlign::Leading, -6,
                {
-                   oneLine(txt(first, 56, FontWeight::Black).tracking(-2.52)),
-                   oneLine(txt(second, 56, FontWeight::Black).tracking(-2.52)),
+                   oneLine(txt(first, design::Fonts::galleryDisplay()).tracking(-2.52)),
+                   oneLine(txt(second, design::Fonts::galleryDisplay()).tracking(-2.52)),
                }),
-        txt(closeLine(), 16, FontWeight::Regular, GalleryPalette::lead).lineSpacing(6).fixedSize(false, true).padding(Edge::Top, 14),
+        txt(closeLine(), design::Fonts::calmBody(), GalleryPalette::lead).lineSpacing(6).fixedSize(false, true).padding(Edge::Top, 14),
     });
 }
 

@@ -1,4 +1,5 @@
 #include "app/gallery/gallery_poster.h"
+#include "app/design/type_scale.h"
 
 #include "app/gallery/gallery_look.h"
 #include "app/gallery/gallery_motion.h"
@@ -102,12 +103,12 @@ View GalleryPoster::records() const
     for (const PosterLine& row : recordRows()) {
         lines.push_back(HStack(VAlign::FirstTextBaseline, std::nullopt,
                                {
-                                   txt(row.label, 12, FontWeight::Regular, GalleryPalette::detail),
+                                   txt(row.label, design::Fonts::calmCaption(), GalleryPalette::detail),
                                    Spacer(),
                                    VStack(HAlign::Trailing, 2,
                                           {
-                                              oneLine(txt(row.value, 28, FontWeight::Black).tracking(-0.84)),
-                                              txt(row.detail, 12, FontWeight::Regular, GalleryPalette::detail).lineLimit(1),
+                                              oneLine(txt(row.value, design::Fonts::galleryFigure()).tracking(-0.84)),
+                                              txt(row.detail, design::Fonts::calmCaption(), GalleryPalette::detail).lineLimit(1),
                                           }),
                                })
                             .padding(Edge::Vertical, 13)
@@ -128,10 +129,10 @@ View GalleryPoster::places() const
                                  {
                                      HStack(VAlign::FirstTextBaseline, std::nullopt,
                                             {
-                                                txt(app.name, 18, FontWeight::Bold).lineLimit(1),
+                                                txt(app.name, design::Fonts::galleryAppName()).lineLimit(1),
                                                 Spacer(),
                                                 oneLine(Text(grouped(app.words) + QStringLiteral(" words"))
-                                                            .font(design::Fonts::mono(12, FontWeight::Medium))
+                                                            .font(design::Fonts::calmMonoMedium())
                                                             .foregroundStyle(GalleryPalette::meterLabel)),
                                             }),
                                      meter(double(app.words) / top * growth, i == 0 ? Paint(G::bright()) : Paint(GalleryPalette::meter.color()), 10),
@@ -142,7 +143,7 @@ View GalleryPoster::places() const
         VStack(HAlign::Leading, 22, std::move(entries)).padding(Edge::Top, 30),
     };
     if (!apps.isEmpty())
-        lines.push_back(txt(placesCaption(), 15, FontWeight::Regular, GalleryPalette::caption).fixedSize(false, true).padding(Edge::Top, 30));
+        lines.push_back(txt(placesCaption(), design::Fonts::calmSubheadline(), GalleryPalette::caption).fixedSize(false, true).padding(Edge::Top, 30));
     return column(std::move(lines), 96);
 }
 
@@ -151,9 +152,9 @@ View GalleryPoster::voice() const
     const auto cell = [](const PosterLine& c) {
         return VStack(HAlign::Leading, 4,
                       {
-                          txt(c.label, 11, FontWeight::Regular, GalleryPalette::label),
-                          oneLine(txt(c.value, 48, FontWeight::Black).tracking(-1.92)),
-                          txt(c.detail, 12, FontWeight::Regular, GalleryPalette::detail),
+                          txt(c.label, design::Fonts::calmSmallPrint(), GalleryPalette::label),
+                          oneLine(txt(c.value, design::Fonts::galleryVoice()).tracking(-1.92)),
+                          txt(c.detail, design::Fonts::calmCaption(), GalleryPalette::detail),
                       })
             .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
     };
@@ -175,12 +176,12 @@ View GalleryPoster::voice() const
         if (part.pace)
             parts.push_back(VStack(HAlign::Leading, 2,
                                    {
-                                       txt(part.label, 10, FontWeight::Regular, GalleryPalette::label),
-                                       txt(plain(*part.pace), 20, FontWeight::Black),
+                                       txt(part.label, design::Fonts::wallSmallPrint(), GalleryPalette::label),
+                                       txt(plain(*part.pace), design::Fonts::galleryPace()),
                                    }));
     if (!parts.empty())
         lines.push_back(HStack(VAlign::Center, 22, std::move(parts)).padding(Edge::Top, 30));
-    lines.push_back(txt(LinuxReading::of(QStringLiteral("Measured on your Mac. Numbers only, never audio.")), 11, FontWeight::Regular, GalleryPalette::footnote).padding(Edge::Top, 22));
+    lines.push_back(txt(LinuxReading::of(QStringLiteral("Measured on your Mac. Numbers only, never audio.")), design::Fonts::calmSmallPrint(), GalleryPalette::footnote).padding(Edge::Top, 22));
     return VStack(HAlign::Leading, 0, std::move(lines));
 }
 
@@ -192,7 +193,7 @@ View GalleryPoster::newWords() const
     const QStringList sample = show.recap.deep.newWordsSample.mid(0, 4);
     for (qsizetype i = 0; i < sample.size(); ++i) {
         const double size = i == 0 ? 56 : 42;
-        words.push_back(txt(sample[i], size, FontWeight::Black, GalleryPalette::ink.withAlpha(1 - 0.2 * double(i)))
+        words.push_back(txt(sample[i], design::Fonts::galleryDisplay().withSize(size), GalleryPalette::ink.withAlpha(1 - 0.2 * double(i)))
                             .tracking(-0.04 * size)
                             .lineLimit(1)
                             .minimumScaleFactor(0.5)
@@ -202,8 +203,7 @@ View GalleryPoster::newWords() const
                   {
                       title(n == 1 ? QStringLiteral("1 new word") : grouped(n) + QStringLiteral(" new words")),
                       txt(s.from == 0 ? QStringLiteral("Words Tovik heard from you first.")
-                                      : QStringLiteral("Words you had never said to Tovik before ") + grouped(s.from) + QStringLiteral("."),
-                          15, FontWeight::Regular, GalleryPalette::caption)
+                                      : QStringLiteral("Words you had never said to Tovik before ") + grouped(s.from) + QStringLiteral("."), design::Fonts::calmSubheadline(), GalleryPalette::caption)
                           .padding(Edge::Top, 8),
                       VStack(HAlign::Leading, 4, std::move(words)).padding(Edge::Top, 34),
                   });
@@ -221,13 +221,12 @@ View GalleryPoster::shelf() const
     std::vector<View> lines{
         title(QStringLiteral("On your shelf")),
         meter(r.nextBookProgress * grow(since, 0.3, 0.9), silver, 10).padding(Edge::Top, 26),
-        txt(bookLine(), 15, FontWeight::Regular, GalleryPalette::body).lineSpacing(4).fixedSize(false, true).padding(Edge::Top, 14),
-        txt(s.from == 0 ? QStringLiteral("Seals earned in these words") : QStringLiteral("Seals earned since ") + grouped(s.from), 11,
-            FontWeight::Regular, GalleryPalette::label)
+        txt(bookLine(), design::Fonts::calmSubheadline(), GalleryPalette::body).lineSpacing(4).fixedSize(false, true).padding(Edge::Top, 14),
+        txt(s.from == 0 ? QStringLiteral("Seals earned in these words") : QStringLiteral("Seals earned since ") + grouped(s.from), design::Fonts::calmSmallPrint(), GalleryPalette::label)
             .padding(Edge::Top, 24),
     };
     if (r.badges.isEmpty()) {
-        lines.push_back(txt(QStringLiteral("None in these words. There are secret ones, too."), 13.5, FontWeight::Regular,
+        lines.push_back(txt(QStringLiteral("None in these words. There are secret ones, too."), design::Fonts::calmDetail(),
                             GalleryPalette::note)
                             .padding(Edge::Top, 10));
     } else {
@@ -236,12 +235,12 @@ View GalleryPoster::shelf() const
             seals.push_back(VStack(HAlign::Center, 8,
                                    {
                                        PosterArt::seal(badge, 64),
-                                       txt(badge.title, 10, FontWeight::Regular, GalleryPalette::aside)
+                                       txt(badge.title, design::Fonts::wallSmallPrint(), GalleryPalette::aside)
                                            .multilineTextAlignment(HAlign::Center)
                                            .frame(84, std::nullopt),
                                    }));
         if (r.badges.size() > 4)
-            seals.push_back(txt(QStringLiteral("+") + plain(r.badges.size() - 4) + QStringLiteral(" more"), 11, FontWeight::Regular,
+            seals.push_back(txt(QStringLiteral("+") + plain(r.badges.size() - 4) + QStringLiteral(" more"), design::Fonts::calmSmallPrint(),
                                 GalleryPalette::aside));
         lines.push_back(HStack(VAlign::Top, 20, std::move(seals)).padding(Edge::Top, 12));
     }
@@ -256,16 +255,16 @@ View GalleryPoster::talker() const
         s.from >= 1 ? std::optional(QStringLiteral("At ") + grouped(s.from)) : std::nullopt;
     const CrosshairMap::Frame frame = GalleryMotion::map(since, show.context.from, show.context.to, label);
     std::vector<View> lines{
-        txt(QStringLiteral("Your talker type"), 12, FontWeight::Bold, G::mint()),
-        oneLine(txt(kind ? ProfileKinds::talkerName(*kind) : QString(), 56, FontWeight::Black).tracking(-2.52)).padding(Edge::Top, 8),
-        txt(kind ? ProfileKinds::meaning(*kind) : QString(), 16, FontWeight::Regular, GalleryPalette::body)
+        txt(QStringLiteral("Your talker type"), design::Fonts::calmCaptionBold(), G::mint()),
+        oneLine(txt(kind ? ProfileKinds::talkerName(*kind) : QString(), design::Fonts::galleryDisplay()).tracking(-2.52)).padding(Edge::Top, 8),
+        txt(kind ? ProfileKinds::meaning(*kind) : QString(), design::Fonts::calmBody(), GalleryPalette::body)
             .lineSpacing(4)
             .fixedSize(false, true)
             .padding(Edge::Top, 6),
         PosterArt::talkerMap(frame, kind, GalleryMotion::night(), 14).frame(kColumn, 292).padding(Edge::Top, 12),
     };
     if (show.context.moveLine)
-        lines.push_back(txt(*show.context.moveLine, 13, FontWeight::Regular, GalleryPalette::aside)
+        lines.push_back(txt(*show.context.moveLine, design::Fonts::calmFootnote(), GalleryPalette::aside)
                             .lineSpacing(4)
                             .fixedSize(false, true)
                             .padding(Edge::Top, 12));

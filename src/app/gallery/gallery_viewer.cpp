@@ -3,6 +3,7 @@
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
+#include "app/design/surface_tokens.h"
 #include "app/design/svg_icon.h"
 #include "app/gallery/gallery_look.h"
 #include "app/gallery/gallery_parts.h"
@@ -27,7 +28,7 @@ using GalleryParts::txt;
 
 namespace {
 
-const Color& light()
+const Color& lightInk()
 {
     static const Color c = design::Calm::text1();
     return c;
@@ -42,7 +43,7 @@ const Color& quiet()
 View arrow(bool left, bool enabled, std::function<void()> action)
 {
     const View face = design::CalmIcon(left ? design::SVGIcon::chevronLeft() : design::SVGIcon::chevronRight(), 14, 1.8)
-                          .foregroundStyle(light())
+                          .foregroundStyle(lightInk())
                           .frame(30, 30)
                           .background(Shape::circle().fill(GalleryPalette::closeDisc))
                           .contentShape(Shape::circle());
@@ -56,7 +57,7 @@ View arrow(bool left, bool enabled, std::function<void()> action)
 
 View soft(const QString& title, bool enabled, std::function<void()> action, const QString& label = {})
 {
-    const View face = txt(title, 16, FontWeight::Medium, light())
+    const View face = txt(title, design::Fonts::calmBodyMedium(), lightInk())
                           .padding(EdgeInsets{10, 14, 10, 14})
                           .background(Shape::roundedRect(10).fill(GalleryPalette::button));
     View button = Button(std::move(action), face).buttonStyle(design::PressStyle{}).disabled(!enabled);
@@ -181,18 +182,17 @@ View savedNote(const GalleryModel& model)
     if (!saved)
         return EmptyView();
     if (!saved->ok())
-        return txt(QStringLiteral("Couldn’t save the rooms: ") + saved->error, 12, FontWeight::Medium, design::Calm::danger())
+        return txt(QStringLiteral("Couldn’t save the rooms: ") + saved->error, design::Fonts::calmCaptionMedium(), design::Calm::danger())
             .fixedSize(false, true)
             .padding(Edge::Bottom, 12);
     const QString folder = QFileInfo(*saved->folder).fileName();
     return HStack(VAlign::Center, 8,
                   {
                       txt(QStringLiteral("Saved ") + QString::number(model.actions().savedRooms()) + QStringLiteral(" rooms in “")
-                              + folder + QStringLiteral("”."),
-                          12, FontWeight::Medium, design::Calm::text3())
+                              + folder + QStringLiteral("”."), design::Fonts::calmCaptionMedium(), design::Calm::text3())
                           .fixedSize(false, true),
                       Button([&model] { model.reveal(); },
-                             txt(LinuxReading::of(QStringLiteral("Show in Finder")), 12, FontWeight::Medium, light())),
+                             txt(LinuxReading::of(QStringLiteral("Show in Finder")), design::Fonts::calmCaptionMedium(), lightInk())),
                   })
         .padding(Edge::Bottom, 12);
 }
@@ -207,7 +207,7 @@ View side(GalleryModel& model, const GalleryWalk::Now& now, bool reduceMotion)
     for (int i = 0; i < n; ++i) {
         const bool on = i == cur;
         rows.push_back(Button([&model, i, cur] { model.go(i, cur); },
-                              txt(model.roomName(i), 16, FontWeight::Regular, on ? light() : quiet())
+                              txt(model.roomName(i), design::Fonts::calmBody(), on ? lightInk() : quiet())
                                   .lineLimit(1)
                                   .padding(EdgeInsets{8, 12, 8, 12})
                                   .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
@@ -224,16 +224,16 @@ View side(GalleryModel& model, const GalleryWalk::Now& now, bool reduceMotion)
                              + QStringLiteral(" ") + PosterText::grouped(show.recap.period.words)
                              + LinuxReading::of(QStringLiteral(" words, made on your Mac. Nothing leaves it unless you share."));
     const View share = Button([&model, cur, reduceMotion] { model.copy(cur, reduceMotion); },
-                              txt(QStringLiteral("Share this room"), 16, FontWeight::Bold, design::Calm::ink())
+                              txt(QStringLiteral("Share this room"), design::Fonts::calmBodyBold(), design::Calm::ink())
                                   .padding(EdgeInsets{10, 20, 10, 20})
-                                  .background(Shape::roundedRect(10).fill(light())))
+                                  .background(Shape::roundedRect(10).fill(lightInk())))
                            .buttonStyle(design::PressStyle{})
                            .help(QStringLiteral("Copies the room as an image, ready to paste into a message"));
     return VStack(HAlign::Leading, 0,
                   {
-                      txt(QStringLiteral("Your words, ") + span.range(), 12, FontWeight::Medium, G::mint()),
-                      txt(span.title(), 28, FontWeight::Black, light()).tracking(-0.84).padding(Edge::Top, 8),
-                      txt(sentence, 16, FontWeight::Regular, quiet()).lineSpacing(8).fixedSize(false, true).padding(Edge::Top, 8),
+                      txt(QStringLiteral("Your words, ") + span.range(), design::Fonts::calmCaptionMedium(), G::mint()),
+                      txt(span.title(), design::Fonts::calmHeading(), lightInk()).tracking(-0.84).padding(Edge::Top, 8),
+                      txt(sentence, design::Fonts::calmBody(), quiet()).lineSpacing(8).fixedSize(false, true).padding(Edge::Top, 8),
                       VStack(HAlign::Leading, 2, std::move(rows)).padding(Edge::Top, 24),
                       Spacer(16),
                       savedNote(model),
@@ -262,7 +262,7 @@ View GalleryViewer(GalleryModel& model, std::function<void()> onClose)
                    const View card = HStack(VAlign::Top, 36, {wall(model, now), side(model, now, reduce)})
                                          .padding(28)
                                          .frame(1080, std::nullopt, Alignment::topLeading())
-                                         .background(Shape::roundedRect(24).fill(GalleryPalette::sheet))
+                                         .background(Shape::roundedRect(24).fill(design::SurfaceTokens::popCard()))
                                          .overlay(Shape::roundedRect(24).strokeBorder(GalleryPalette::sheetEdge, 1))
                                          .overlay(closeButton(onClose).padding(16), Alignment::topTrailing())
                                          // Baked: with the kit's shadows here and on the room's place a frame of

@@ -161,7 +161,7 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
                                   {
                                       sectionTitle(QStringLiteral("What Tovik wrote")),
                                       SelectableText(shown)
-                                          .font(Fonts::ui(21, FontWeight::Regular))
+                                          .font(Fonts::historyWritten())
                                           .lineSpacing(5)
                                           .tracking(-0.105)
                                           .foregroundStyle(Theme::ink())
@@ -172,7 +172,7 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
                                   {
                                       sectionTitle(QStringLiteral("What you said")),
                                       SelectableText(SpeechMarkup::attributed(record))
-                                          .font(Fonts::ui(15, FontWeight::Regular))
+                                          .font(Fonts::calmSubheadline())
                                           .lineSpacing(4)
                                           .foregroundStyle(Theme::ink())
                                           .fixedSize(false, true),
@@ -181,7 +181,7 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
                            VStack(HAlign::Leading, 10,
                                   {
                                       sectionTitle(QStringLiteral("Details")),
-                                      VStack(HAlign::Leading, 4, std::move(grid)).font(Fonts::ui(13.5, FontWeight::Regular)),
+                                      VStack(HAlign::Leading, 4, std::move(grid)).font(Fonts::calmDetail()),
                                   }),
                        })
                     .padding(EdgeInsets{44, 44, 28, 44})

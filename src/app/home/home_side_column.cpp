@@ -30,7 +30,7 @@ View numbersCard(const HomeFacts& facts)
     for (const HomeNumbers::Row& row : HomeNumbers::stats(facts))
         rows.push_back(HStack(VAlign::FirstTextBaseline, 8,
                               {Text(row.value)
-                                   .modifier(StatStyle{.size = 28, .big = FontWeight::Bold, .tracking = -0.56})
+                                   .modifier(StatStyle{.size = TypeScale::homeStat, .big = FontWeight::Bold, .tracking = -0.56})
                                    .foregroundStyle(Calm::text1())
                                    .lineLimit(1),
                                Text(row.label).font(Fonts::calmBody()).foregroundStyle(Calm::text2()).lineLimit(1)})

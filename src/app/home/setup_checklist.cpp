@@ -51,7 +51,7 @@ View TaskRowFace::body(const ButtonConfiguration& row) const
                               {
                                   checkMark(task.done),
                                   Text(title)
-                                      .font(Fonts::ui(14, FontWeight::Regular))
+                                      .font(Fonts::calmLabel())
                                       .foregroundStyle(task.done ? Calm::text3() : Calm::text1())
                                       .lineLimit(2)
                                       .fixedSize(false, true)
@@ -124,7 +124,7 @@ View SetupChecklistCard(MainModel& model, Binding<std::optional<SetupTaskKind>> 
         const View header = HStack(VAlign::Center, std::nullopt,
                                    {
                                        Text(QStringLiteral("Get the most out of Tovik"))
-                                           .font(Fonts::ui(14, FontWeight::Bold))
+                                           .font(Fonts::calmLabelBold())
                                            .foregroundStyle(Calm::text1()),
                                        Spacer(),
                                        Button([&model] { model.setSetupDismissed(true); },

@@ -43,7 +43,7 @@ View firstDictationHero(const QString& key)
 {
     const Shape cap = Shape::roundedRect(7);
     const View keyCap = Text(key)
-                            .font(Fonts::ui(14, FontWeight::Bold))
+                            .font(Fonts::calmLabelBold())
                             .foregroundStyle(Calm::text1())
                             .padding(Edge::Horizontal, 8)
                             .frame(std::nullopt, 26)

@@ -6,6 +6,7 @@
 #include "app/components/on_art_palette.h"
 #include "app/components/page_banners.h"
 #include "app/design/typography.h"
+#include "app/design/type_scale.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/text_settings.h"
 #include "ui/text/text_view.h"
@@ -117,7 +118,7 @@ View tip(HomeStage::Tip tip, const HomeFacts& facts)
             Floating(214, 76, 3, true,
                      ZStack(Alignment::center(), {BannerGlass(std::nullopt, OnArt::glassTint.alpha),
                                                   Text(QStringLiteral("2×"))
-                                                      .font(design::Fonts::ui(14, FontWeight::Bold))
+                                                      .font(design::Fonts::calmLabelBold())
                                                       .foregroundStyle(OnArt::text)})
                          .frame(40, 40)),
         });

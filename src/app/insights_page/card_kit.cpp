@@ -91,7 +91,7 @@ View PanelTitle(const QString& text, const std::optional<QString>& note)
 View BigTitle(const QString& text, const std::optional<QString>& note)
 {
     const View title = Text(text)
-                           .font(Fonts::ui(28, FontWeight::Bold))
+                           .font(Fonts::calmTitle())
                            .tracking(-0.56)
                            .foregroundStyle(Calm::text1())
                            .lineLimit(1)

@@ -53,7 +53,7 @@ View view(const InsightsFixes& f)
 {
     std::vector<View> content{
         CardLabel(QStringLiteral("Fixes Tovik made"), Calm::text3()),
-        DisplayNumber(Fmt::grouped(total(f)), 36, Calm::text1()),
+        DisplayNumber(Fmt::grouped(total(f)), TypeScale::insightNumber, Calm::text1()),
         Shape::rect().fill(Calm::line()).frame(std::nullopt, 1).padding(Edge::Top, 12).padding(Edge::Bottom, 4),
     };
     const QList<Row> shown = rows(f);
@@ -127,7 +127,7 @@ View view(const InsightsSnapshot::RangeStats& r, InsightsRange range, const QDat
 {
     std::vector<View> content{
         CardLabel(QStringLiteral("Words"), Calm::text3()),
-        DisplayNumber(Fmt::grouped(r.period.words), 36, Calm::text1()),
+        DisplayNumber(Fmt::grouped(r.period.words), TypeScale::insightNumber, Calm::text1()),
     };
     if (const std::optional<QString> sentence = best(r, range, now, calendar))
         content.push_back(

@@ -135,7 +135,7 @@ View InsightsTabsBar(Binding<InsightsUI::Tab> tab)
 View GhostButton(const QString& title, std::function<void()> action)
 {
     const View label = Text(title)
-                           .font(Fonts::ui(13.5, FontWeight::Semibold))
+                           .font(Fonts::calmDetailSemibold())
                            .foregroundStyle(InsightsLook::onTeal())
                            .padding(Edge::Horizontal, 15)
                            .padding(Edge::Vertical, 9)

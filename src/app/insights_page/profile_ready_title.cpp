@@ -79,7 +79,7 @@ View ProfileReadyTitle(double t)
                                             Text(QStringLiteral("Your talker profile"))
                                                 .font(Fonts::calmCaptionBold())
                                                 .foregroundStyle(Theme::muted()),
-                                            Text(headlineText(QStringLiteral("Your profile is *ready.*"), 92))
+                                            Text(headlineText(QStringLiteral("Your profile is *ready.*"), TypeScale::profileReady))
                                                 .foregroundStyle(Theme::ink())
                                                 .lineLimit(1)
                                                 .minimumScaleFactor(0.5),

@@ -90,8 +90,8 @@ inline constexpr design::Tone vignetteEdge{0x000000, 0.45};
 View factValue(const QString& value)
 {
     const View text = value.startsWith(QStringLiteral("“"))
-                          ? Text(value).font(Fonts::disp(150, false)).tracking(-6.75)
-                          : Text(value).modifier(StatStyle{150, FontWeight::Regular});
+                          ? Text(value).font(Fonts::disp(TypeScale::showFigure, false)).tracking(-6.75)
+                          : Text(value).modifier(StatStyle{TypeScale::showFigure, FontWeight::Regular});
     return text.lineLimit(1).minimumScaleFactor(0.4);
 }
 
@@ -99,9 +99,9 @@ View factStep(const RevealFact& fact, int n)
 {
     return VStack(HAlign::Center, 10,
                   {
-                      Text(fact.label).font(Fonts::ui(22, FontWeight::Medium)).opacity(0.9),
+                      Text(fact.label).font(Fonts::showLabel()).opacity(0.9),
                       factValue(fact.value),
-                      Text(fact.note).font(Fonts::ui(20, FontWeight::Regular)).opacity(0.88),
+                      Text(fact.note).font(Fonts::showNote()).opacity(0.88),
                   })
         .padding(Edge::Horizontal, 60)
         .id(QString::number(n))
@@ -124,14 +124,14 @@ View kindStep(const InsightsProfile& profile, bool landed, const std::function<v
     const View buttons = HStack(VAlign::Center, 10,
                                 {
                                     Button(onWhy, Text(QStringLiteral("See why"))
-                                                      .font(Fonts::ui(15, FontWeight::Semibold))
+                                                      .font(Fonts::calmSubheadlineSemibold())
                                                       .foregroundStyle(ShowPalette::onLightButton)
                                                       .padding(Edge::Horizontal, 20)
                                                       .padding(Edge::Vertical, 11)
                                                       .background(Shape::capsule().fill(ShowPalette::lightButton)))
                                         .accessibilityLabel(QStringLiteral("See why")),
                                     Button(onClose, Text(QStringLiteral("Done"))
-                                                        .font(Fonts::ui(15, FontWeight::Semibold))
+                                                        .font(Fonts::calmSubheadlineSemibold())
                                                         .foregroundStyle(ShowPalette::words)
                                                         .padding(Edge::Horizontal, 20)
                                                         .padding(Edge::Vertical, 11)
@@ -140,10 +140,10 @@ View kindStep(const InsightsProfile& profile, bool landed, const std::function<v
                                 });
     const View words = VStack(HAlign::Leading, 8,
                               {
-                                  Text(QStringLiteral("You're")).font(Fonts::ui(24, FontWeight::Medium)).opacity(0.9),
-                                  Text(headlineText(QStringLiteral("The *") + plain + u'*', 104)).lineLimit(1).minimumScaleFactor(0.5),
+                                  Text(QStringLiteral("You're")).font(Fonts::showLead()).opacity(0.9),
+                                  Text(headlineText(QStringLiteral("The *") + plain + u'*', TypeScale::showTalker)).lineLimit(1).minimumScaleFactor(0.5),
                                   Text(ProfileKinds::meaning(profile.kind))
-                                      .font(Fonts::ui(19, FontWeight::Regular))
+                                      .font(Fonts::showMeaning())
                                       .opacity(0.92)
                                       .fixedSize(false, true)
                                       .frame({.maxWidth = 420, .alignment = Alignment::leading()}),

@@ -85,9 +85,10 @@ View view(const QList<MapSpot>& spots, bool ready)
                                                  {"Straight to it", {200, 250}, {0.5, 0.78}},
                                                  {"Says it short", {82, 134}, {1.0, 0.78}},
                                                  {"Says it all", {318, 134}, {0.0, 0.78}}};
+                         const Font caption = Fonts::calmCaption();
                          for (const Label& l : labels) {
                              TextRun run{QString::fromLatin1(l.text)};
-                             run.font = Fonts::ui(12 * s, FontWeight::Regular);
+                             run.font = caption.withSize(caption.size() * s);
                              run.color = Paint(Calm::text3());
                              ctx.draw(ctx.resolve(StyledText(run)), at(l.point.x(), l.point.y()), l.anchor);
                          }

@@ -179,7 +179,7 @@ View view(MainModel& model)
 
     std::vector<View> words{
         CardLabel(QStringLiteral("Your talker profile"), Calm::mintOnTeal()),
-        Text(name(s, st)).font(Fonts::ui(36, FontWeight::Bold)).tracking(-1.08).foregroundStyle(InsightsLook::onTeal()).modifier(Css{36, 0.95}),
+        Text(name(s, st)).font(Fonts::insightHero()).tracking(-1.08).foregroundStyle(InsightsLook::onTeal()).modifier(Css{36, 0.95}),
         Text(meaning(s, st))
             .font(Fonts::calmBody())
             .foregroundStyle(InsightsLook::onTealSoft())

@@ -108,7 +108,7 @@ View view(const QList<Item>& items)
                                {
                                    CardLabel(item.key, Calm::text3()),
                                    Text(item.value)
-                                       .font(Fonts::ui(28, FontWeight::Bold))
+                                       .font(Fonts::insightAnswer())
                                        .foregroundStyle(Calm::text1())
                                        .lineLimit(1)
                                        .minimumScaleFactor(0.7)

@@ -113,7 +113,7 @@ View view(const InsightsDeep& d)
                     {
                         CardLabel(QStringLiteral("When you talk"), Calm::mintOnTeal()),
                         Text(line(hours))
-                            .font(Fonts::ui(28, FontWeight::Bold))
+                            .font(Fonts::insightAnswer())
                             .tracking(-0.56)
                             .foregroundStyle(InsightsLook::onTeal())
                             .modifier(Css{28, 0.95})

@@ -86,8 +86,8 @@ View reason(const QString& title, const QString& body)
 {
     return VStack(HAlign::Leading, 3,
                   {
-                      Text(title).font(Fonts::ui(15, FontWeight::Semibold)),
-                      Text(body).font(Fonts::ui(13.5, FontWeight::Regular)).foregroundStyle(Theme::muted()).fixedSize(false, true),
+                      Text(title).font(Fonts::calmSubheadlineSemibold()),
+                      Text(body).font(Fonts::calmDetail()).foregroundStyle(Theme::muted()).fixedSize(false, true),
                   })
         .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
         .padding(Edge::Top, 6)
@@ -123,8 +123,8 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
                                               Text(QStringLiteral("Your talker profile"))
                                                   .font(Fonts::calmCaptionBold())
                                                   .foregroundStyle(Theme::tealLabel()),
-                                              Text(ProfileKinds::talkerName(kind)).font(Fonts::ui(32, FontWeight::Black)).tracking(-1.3),
-                                              Text(ProfileKinds::meaning(kind)).font(Fonts::ui(14, FontWeight::Regular)).opacity(0.92),
+                                              Text(ProfileKinds::talkerName(kind)).font(Fonts::whyTalker()).tracking(-1.3),
+                                              Text(ProfileKinds::meaning(kind)).font(Fonts::calmLabel()).opacity(0.92),
                                           })
                                        .foregroundStyle(InsightsLook::onTeal())
                                        .padding(22),
@@ -133,7 +133,7 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
                             .frame(std::nullopt, 140);
     std::vector<View> left{
         label(QStringLiteral("What it means")),
-        Text(WhyReasons::description(kind)).font(Fonts::ui(14.5, FontWeight::Regular)).lineSpacing(3).fixedSize(false, true),
+        Text(WhyReasons::description(kind)).font(Fonts::whyDescription()).lineSpacing(3).fixedSize(false, true),
         label(QStringLiteral("Why you")).padding(Edge::Top, 6),
     };
     for (const auto& [title, body] : WhyReasons::reasons(snapshot, profile))
@@ -145,7 +145,7 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
                                   // in the map's own margins, so the quadrant names keep room.
                                   ProfileMap(profile, true, false).frame(318, 230).padding(Edge::Vertical, 18),
                                   Text(QStringLiteral("Your dot moves as you dictate. Tovik checks again every week."))
-                                      .font(Fonts::ui(12.5, FontWeight::Regular))
+                                      .font(Fonts::calmHint())
                                       .foregroundStyle(Theme::muted())
                                       .fixedSize(false, true)
                                       .frame(318, std::nullopt),
@@ -156,7 +156,7 @@ View WhyView(const InsightsSnapshot& snapshot, const InsightsProfile& profile, s
         tiles.push_back(VStack(HAlign::Leading, 2,
                                {
                                    Text(ProfileKinds::plainName(each) + (mine ? QStringLiteral(" · you") : QString()))
-                                       .font(Fonts::ui(13, FontWeight::Semibold)),
+                                       .font(Fonts::calmFootnoteSemibold()),
                                    Text(WhyReasons::caption(each)).font(Fonts::calmCaption()).foregroundStyle(Theme::muted()),
                                })
                             .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})

@@ -61,7 +61,7 @@ View view(const Model& card)
     return InsightCard(24, 6,
                        {
                            Text(card.answer)
-                               .font(Fonts::ui(28, FontWeight::Bold))
+                               .font(Fonts::insightAnswer())
                                .tracking(-0.56)
                                .foregroundStyle(card.dim ? Calm::text3() : Calm::text1())
                                .lineLimit(2)
@@ -118,7 +118,7 @@ View PeakCard::view() const
             .frame(48, 48)
             .background(Shape::roundedRect(12).fill(InsightsLook::iconTile())),
         Text(title)
-            .font(Fonts::ui(36, FontWeight::Bold))
+            .font(Fonts::insightHero())
             .tracking(-1.08)
             .foregroundStyle(Calm::text1())
             .modifier(Css{36, 0.95})
@@ -141,7 +141,7 @@ View PeakCard::view() const
                                      HStack(VAlign::FirstTextBaseline, 16,
                                             {
                                                 Text(note->name)
-                                                    .font(Fonts::ui(28, FontWeight::Bold))
+                                                    .font(Fonts::insightAnswer())
                                                     .foregroundStyle(Calm::text1())
                                                     .modifier(Css{28, 1.1}),
                                                 Text(note->line)

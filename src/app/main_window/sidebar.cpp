@@ -64,7 +64,7 @@ View SidebarLogo()
     return HStack(VAlign::Center, 10,
                   {
                       CalmMark(Calm::mint(), Calm::mintBright()).frame(27, 16),
-                      Text(Brand::name()).font(Fonts::ui(20, FontWeight::Black)).tracking(-0.7).foregroundStyle(Calm::text1()),
+                      Text(Brand::name()).font(Fonts::brandName()).tracking(-0.7).foregroundStyle(Calm::text1()),
                   })
         .accessibilityElement(AccessibilityChildren::Ignore)
         .accessibilityLabel(Brand::name());
@@ -80,7 +80,7 @@ View SidebarNotice(const QString& title, const QString& detail, const QString& b
                              {
                                  live ? Shape::circle().fill(Calm::mint()).frame(6, 6).shadow(Calm::mint().opacity(0.8), 4)
                                       : EmptyView(),
-                                 Text(title).font(Fonts::ui(14, FontWeight::Bold)).foregroundStyle(Calm::text1()),
+                                 Text(title).font(Fonts::calmLabelBold()).foregroundStyle(Calm::text1()),
                              }),
                       Text(detail).font(Fonts::calmCaption()).foregroundStyle(Calm::text3()).fixedSize(false, true),
                       CalmButton({.title = button,

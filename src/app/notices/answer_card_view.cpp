@@ -29,7 +29,6 @@ const Color edge = NoticePalette::cardEdge;
 const Color quiet = NoticePalette::quiet;
 const Color darkLabel = NoticePalette::darkLabel;
 
-Font uiFont(double size, FontWeight weight = FontWeight::Regular) { return design::Fonts::ui(size, weight); }
 
 QString quoted(const QString& q) { return QStringLiteral("“") + q + QStringLiteral("”"); }
 
@@ -49,9 +48,9 @@ void showOpenHand(bool on)
         QGuiApplication::restoreOverrideCursor();
 }
 
-View text(const QString& s, double size, const Color& color, FontWeight weight = FontWeight::Regular)
+View text(const QString& s, const Font& font, const Color& color)
 {
-    return Text(StyledText(s)).font(uiFont(size, weight)).foregroundStyle(color);
+    return Text(StyledText(s)).font(font).foregroundStyle(color);
 }
 
 View handle(AnswerModel* model)
@@ -89,8 +88,8 @@ View earlier(const AnswerModel* model)
         QString answer = e.answer;
         answer.replace(u'\n', u' ');
         rows.push_back(HStack(VAlign::Center, 8,
-                              {text(quoted(e.question), 13, Calm::text2()).lineLimit(1).layoutPriority(1),
-                               text(answer, 13, quiet).lineLimit(1)})
+                              {text(quoted(e.question), design::Fonts::calmFootnote(), Calm::text2()).lineLimit(1).layoutPriority(1),
+                               text(answer, design::Fonts::calmFootnote(), quiet).lineLimit(1)})
                            .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()})
                            .id(e.id));
     }
@@ -119,7 +118,7 @@ View closeButton(AnswerModel* model)
 View answerBody(AnswerModel* model, const QString& answer)
 {
     return WithState<double>(0, [model, answer](Binding<double> bodyHeight) {
-        View body = text(answer, 16, Calm::text1())
+        View body = text(answer, design::Fonts::calmBody(), Calm::text1())
                         .lineSpacing(6)
                         .fixedSize(false, true)
                         .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()})
@@ -136,7 +135,7 @@ View answerBody(AnswerModel* model, const QString& answer)
         // whether the answer scrolls.
         return EnvironmentReader([model, body, answer](const Environment& outer) {
             Environment env = outer;
-            env.font = uiFont(16);
+            env.font = design::Fonts::calmBody();
             env.lineSpacing = 6;
             env.lineLimit = std::nullopt;
             const double height = TextLayout::make(StyledText(answer), env, 368, std::nullopt)->size().height();
@@ -154,19 +153,19 @@ View footer(AnswerModel* model)
     const Color labelColor = secondary ? Calm::text1() : darkLabel;
     View copyFace = HStack(VAlign::Center, 7,
                            {CalmIcon(copied ? SVGIcon::check() : SVGIcon::copy(), 14, copied ? 2.0 : 1.7),
-                            text(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"), 14, labelColor, FontWeight::Medium).fixedSize()})
+                            text(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"), design::Fonts::calmLabelMedium(), labelColor).fixedSize()})
                         .foregroundStyle(labelColor)
                         .padding(EdgeInsets{0, 14, 0, 14})
                         .frame(std::nullopt, 38)
                         .background(Shape::roundedRect(11).fill(secondary ? Color(NoticePalette::secondaryButton) : Calm::text1()));
     std::vector<View> row{
-        text(CommandAnswer::escHint, 13, quiet).frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()}),
+        text(CommandAnswer::escHint, design::Fonts::calmFootnote(), quiet).frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()}),
         Button([model] { if (model->onCopy) model->onCopy(); }, copyFace)
             .accessibilityLabel(copied ? QStringLiteral("Copied") : QStringLiteral("Copy")),
     };
     if (model->canInsert)
         row.push_back(Button([model] { if (model->onInsert) model->onInsert(); },
-                             text(QStringLiteral("Insert at cursor"), 14, darkLabel, FontWeight::Medium)
+                             text(QStringLiteral("Insert at cursor"), design::Fonts::calmLabelMedium(), darkLabel)
                                  .fixedSize()
                                  .padding(EdgeInsets{0, 16, 0, 16})
                                  .frame(std::nullopt, 38)
@@ -183,15 +182,15 @@ View card(AnswerModel* model, const AnswerModel::Exchange& e)
         rows.push_back(earlier(model));
     rows.push_back(HStack(VAlign::Center, 12,
                           {badge(),
-                           text(quoted(e.question), 15, Calm::text2())
+                           text(quoted(e.question), design::Fonts::calmSubheadline(), Calm::text2())
                                .lineLimit(2)
                                .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()}),
                            closeButton(model)}));
     rows.push_back(answerBody(model, e.answer));
     if (!e.source.isEmpty())
         rows.push_back(HStack(VAlign::Center, 7,
-                              {CalmIcon(SVGIcon::eye(), 13, 1.2).foregroundStyle(quiet), text(e.source, 13, quiet).lineLimit(1)}));
-    rows.push_back(text(CommandAnswer::hint, 13, quiet));
+                              {CalmIcon(SVGIcon::eye(), 13, 1.2).foregroundStyle(quiet), text(e.source, design::Fonts::calmFootnote(), quiet).lineLimit(1)}));
+    rows.push_back(text(CommandAnswer::hint, design::Fonts::calmFootnote(), quiet));
     rows.push_back(footer(model));
     return VStack(HAlign::Leading, 18, std::move(rows))
         .padding(EdgeInsets{14, 26, 24, 26})

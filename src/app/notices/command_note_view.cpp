@@ -1,4 +1,5 @@
 #include "app/design/calm.h"
+#include "app/design/surface_tokens.h"
 #include "app/notices/notice_palette.h"
 #include "app/design/calm_mark.h"
 #include "app/design/hover_face.h"
@@ -22,7 +23,7 @@ using Kind = CommandNoteModel::Content::Kind;
 
 namespace {
 
-const Color edgeGrey = NoticePalette::noteEdge;
+const Color edgeGrey = design::SurfaceTokens::pillEdge;
 
 View NoteSurface(double radius)
 {
@@ -65,7 +66,7 @@ View lines(const QString& title, const QString& detail, const QString& heldBack 
         ? detailLine(detail)
         : ZStack(Alignment::leading(), {detailLine(heldBack).opacity(0).accessibilityHidden(), detailLine(detail)});
     return VStack(HAlign::Leading, 2,
-                  {Text(StyledText(title)).font(design::Fonts::ui(13, FontWeight::Medium)).foregroundStyle(Calm::text1()).lineLimit(1),
+                  {Text(StyledText(title)).font(design::Fonts::calmFootnoteMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
                    detailView})
         .fixedSize()
         .frame(FlexFrame{.maxWidth = kInfinity, .alignment = Alignment::leading()});

@@ -21,15 +21,13 @@ namespace Calm = design::Calm;
 namespace {
 
 
-Font uiFont(double size, FontWeight weight) { return design::Fonts::ui(size, weight); }
-
 View chip(const Notice::Icon& icon)
 {
     View mark;
     switch (icon.kind) {
     case Notice::Icon::Kind::key:
         mark = Text(StyledText(icon.key))
-                   .font(uiFont(11, FontWeight::Bold))
+                   .font(design::Fonts::noticeKey())
                    .foregroundStyle(Calm::mintBright())
                    .lineLimit(1)
                    .minimumScaleFactor(0.6)
@@ -71,7 +69,7 @@ View closeButton(NoticeModel* model)
 View actionButton(NoticeModel* model, const Notice::Button& button)
 {
     View face = Text(StyledText(button.title))
-                    .font(uiFont(15, FontWeight::Medium))
+                    .font(design::Fonts::calmSubheadlineMedium())
                     .foregroundStyle(Calm::ink())
                     .padding(EdgeInsets{0, 18, 0, 18})
                     .frame(std::nullopt, 40)
@@ -90,13 +88,13 @@ View NoticeCardView(NoticeModel* model)
     std::vector<View> rows{
         HStack(VAlign::Top, std::nullopt, {chip(n.icon), Spacer(0), closeButton(model)}),
         Text(StyledText(n.title))
-            .font(uiFont(18, FontWeight::Bold))
+            .font(design::Fonts::noticeTitle())
             .tracking(-0.18)
             .foregroundStyle(Calm::text1())
             .fixedSize(false, true)
             .padding(Edge::Top, 14),
         Text(StyledText(n.detail))
-            .font(uiFont(15, FontWeight::Regular))
+            .font(design::Fonts::calmSubheadline())
             .lineSpacing(3)
             .foregroundStyle(Calm::text3())
             .fixedSize(false, true)

@@ -18,8 +18,7 @@ inline constexpr Tone grabStrip{0x3A3D40};
 inline constexpr Tone quiet{0x8E979A};
 inline constexpr Tone darkLabel{0x101213};
 inline constexpr Tone secondaryButton{0x1E2124};
-// The command note: the pill's edge, its chips at rest and lit, and the draining countdown.
-inline constexpr Tone noteEdge{0x30302F};
+// The command note (edged as the pill is): its chips at rest and lit, and the draining countdown.
 inline constexpr Tone chip{0xFFFFFF, 0.12};
 inline constexpr Tone chipLit{0xFFFFFF, 0.22};
 inline constexpr Tone countdown{0xFFFFFF, 0.35};

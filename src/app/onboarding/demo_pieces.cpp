@@ -1,7 +1,9 @@
 #include "app/onboarding/demo_pieces.h"
+#include "app/design/type_scale.h"
 
 #include "app/onboarding/film_palette.h"
 #include "app/design/calm_mark.h"
+#include "app/design/surface_tokens.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/still_layer.h"
 #include "ui/draw/canvas.h"
@@ -81,7 +83,7 @@ View DemoPill(DemoPillPhase phase, bool spark, double t)
     View body = StillLayer(QStringLiteral("film-pill-body"), shadowReach(12, 0, 10), [] {
         return Shape::capsule()
             .fill(Demo::restingPill())
-            .overlay(Shape::capsule().strokeBorder(Demo::restingPillEdge(), 1.25))
+            .overlay(Shape::capsule().strokeBorder(design::SurfaceTokens::pillEdge, 1.25))
             .shadow(Demo::pillShadow(), 12, 0, 10);
     });
     return box(ZStack({body.frame(91.25, 37.5), content}))
@@ -151,7 +153,7 @@ const std::vector<Glyph>& phraseGlyphs()
         std::vector<Glyph> list;
         const std::pair<QString, bool> runs[] = {{QStringLiteral("Stop typing. "), false}, {QStringLiteral("Start talking."), true}};
         for (const auto& [text, italic] : runs) {
-            const QFontMetricsF metrics(garamond(156, italic).qfont());
+            const QFontMetricsF metrics(garamond(design::TypeScale::demoLetters, italic).qfont());
             for (QChar c : text)
                 list.push_back({c, italic, metrics.horizontalAdvance(c) - 1});
         }
@@ -173,7 +175,7 @@ QSizeF letterBox(const Glyph& g)
 
 View letterText(const Glyph& g)
 {
-    return Text(QString(g.c)).font(garamond(156, g.italic)).foregroundStyle(OB::ivory()).fixedSize();
+    return Text(QString(g.c)).font(garamond(design::TypeScale::demoLetters, g.italic)).foregroundStyle(OB::ivory()).fixedSize();
 }
 
 // The letter's box drawn at a pixel scale, and the part of it that holds ink (with a clear
@@ -355,20 +357,20 @@ View keepUndoCard()
                              {
                                  HStack(VAlign::Center, 6,
                                         {CalmIcon(OBIcons::sparkle(), 11, 1.6).foregroundStyle(Demo::sparkle()),
-                                         Text(QStringLiteral("Rewritten")).font(uiFont(14, FontWeight::Bold)).foregroundStyle(OB::text1())}),
+                                         Text(QStringLiteral("Rewritten")).font(design::Fonts::calmLabelBold()).foregroundStyle(OB::text1())}),
                                  Text(QStringLiteral("Undo puts the original back."))
-                                     .font(uiFont(12.5, FontWeight::Regular))
+                                     .font(design::Fonts::calmHint())
                                      .foregroundStyle(Demo::noteCaption())
                                      .fixedSize(),
                              }),
                       Spacer(),
                       Text(QStringLiteral("Keep"))
-                          .font(uiFont(13, FontWeight::Bold))
+                          .font(design::Fonts::calmFootnoteBold())
                           .foregroundStyle(Demo::noteAction())
                           .padding(EdgeInsets{7, 13, 7, 13})
                           .background(Shape::roundedRect(9).fill(OB::text1())),
                       Text(QStringLiteral("Undo"))
-                          .font(uiFont(13, FontWeight::Bold))
+                          .font(design::Fonts::calmFootnoteBold())
                           .foregroundStyle(OB::text1())
                           .padding(EdgeInsets{6, 12, 6, 12})
                           .overlay(Shape::roundedRect(9).strokeBorder(Demo::noteButtonEdge(), 1)),

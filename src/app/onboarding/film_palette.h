@@ -89,7 +89,6 @@ inline ui::Color pillGround() { return ui::Color::rgb(6, 10, 9); }
 inline ui::Color pillEdge() { return ui::Color::white(0.22); }
 inline ui::Color sparkle() { return ui::Color::rgb(69, 240, 188); }
 inline ui::Color restingPill() { return ui::Color::black(); }
-inline ui::Color restingPillEdge() { return ui::Color::rgb(48, 48, 47); }
 inline ui::Color pillShadow() { return ui::Color::black(0.35); }
 inline ui::Color noteCaption() { return ui::Color::rgb(154, 162, 165); }
 inline ui::Color noteAction() { return ui::Color::rgb(14, 16, 17); }

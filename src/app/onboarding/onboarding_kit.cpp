@@ -1,7 +1,9 @@
 #include "app/onboarding/onboarding_kit.h"
 
 #include "app/onboarding/screen_palette.h"
+#include "app/design/calm.h"
 #include "app/design/calm_mark.h"
+#include "app/design/type_scale.h"
 #include "app/design/typography.h"
 #include "ui/draw/paint.h"
 #include "ui/draw/shape.h"
@@ -25,13 +27,13 @@ Color warm() { return Color::rgb(26, 20, 17); }
 Color card() { return Color::rgb(30, 33, 36); }
 Color well() { return Color::rgb(23, 25, 27); }
 Color key() { return Color::rgb(36, 40, 43); }
-Color text1() { return Color::rgb(241, 243, 243); }
-Color text2() { return Color::rgb(186, 193, 195); }
+Color text1() { return design::Calm::text1(); }
+Color text2() { return design::Calm::text2(); }
 Color text3() { return Color::rgb(142, 151, 154); }
 Color hairline() { return Color::white(0.08); }
 Color edge() { return Color::white(0.10); }
-Color mint() { return Color::rgb(69, 240, 188); }
-Color onMint() { return Color::rgb(11, 31, 26); }
+Color mint() { return design::Calm::mintBright(); }
+Color onMint() { return design::Calm::onMint(); }
 Color ivory() { return Color::rgb(246, 238, 228); }
 Color amber() { return Color::rgb(245, 184, 61); }
 } // namespace OB
@@ -279,7 +281,7 @@ View OBWell(View content, double height, Alignment alignment)
 View InlineKey(const QString& name)
 {
     return Text(name)
-        .font(uiFont(14, FontWeight::Medium))
+        .font(design::Fonts::calmLabelMedium())
         .foregroundStyle(OB::text1())
         .lineLimit(1)
         .fixedSize()
@@ -323,7 +325,7 @@ View BigKeycap(TriggerKey key, bool lit)
                       cap.fill(lit ? OB::mint().opacity(0.16) : OB::key()),
                       cap.strokeBorder(lit ? OB::mint() : ScreenShade::keyCapEdge(), 1),
                       Text(look.corner)
-                          .font(uiFont(13, FontWeight::Medium))
+                          .font(design::Fonts::calmFootnoteMedium())
                           .foregroundStyle(ink)
                           .lineLimit(1)
                           .fixedSize()

@@ -132,7 +132,7 @@ View CentredScreen(OnboardingModel& model, CentredScreenSpec spec)
     const double top = spec.contentTop.value_or(hasSubtitle ? 320 : 240);
     View titleBlock = VStack(HAlign::Center, 0,
                              {
-                                 Text(obHeading(spec.title, 34))
+                                 Text(obHeading(spec.title, design::TypeScale::stepHeading))
                                      .foregroundStyle(OB::text1())
                                      .multilineTextAlignment(HAlign::Center)
                                      .lineLimit(1)
@@ -202,11 +202,11 @@ View addressCard(const QString& address, std::function<void()> close)
     return VStack(HAlign::Leading, 8,
                   {
                       Text(QStringLiteral("No mail program opened. Write to us at:"))
-                          .font(uiFont(13, FontWeight::Regular))
+                          .font(design::Fonts::calmFootnote())
                           .foregroundStyle(OB::text2()),
                       HStack(VAlign::Center, 10,
                              {
-                                 Text(address).font(uiFont(14, FontWeight::Bold)).foregroundStyle(OB::text1()).fixedSize(),
+                                 Text(address).font(design::Fonts::calmLabelBold()).foregroundStyle(OB::text1()).fixedSize(),
                                  OBButton({.title = QStringLiteral("Copy"),
                                            .style = OBButtonStyle::secondary,
                                            .height = 28,
@@ -240,7 +240,7 @@ View HelpButton(std::function<bool(const QUrl&)> openURL)
                           HStack(VAlign::Center, 6,
                                  {
                                      CalmIcon(OBIcons::help(), 16, 1.5),
-                                     Text(QStringLiteral("Help")).font(uiFont(13, FontWeight::Medium)),
+                                     Text(QStringLiteral("Help")).font(design::Fonts::calmFootnoteMedium()),
                                  })
                               .padding(EdgeInsets{6, 8, 6, 12}))
                           .buttonStyle(HelpLook{})
@@ -268,7 +268,7 @@ View StepBar(OnboardingModel& model)
                               .stroke(ScreenShade::arrow(), StrokeStyle{.lineWidth = 1.7, .cap = Qt::RoundCap, .join = Qt::RoundJoin})
                               .frame(12, 12));
         row.push_back(Text(OnboardingSteps::label(phase).toUpper())
-                          .font(uiFont(12, FontWeight::Bold))
+                          .font(design::Fonts::calmCaptionBold())
                           .tracking(1.44)
                           .foregroundStyle(index <= reached ? OB::text1() : OB::text3())
                           .lineLimit(1)

@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_view.h"
+#include "app/design/type_scale.h"
 
 #include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_kit.h"
@@ -44,12 +45,12 @@ View ToastCard(const OnboardingToast& toast, double shownAt, bool still, std::fu
                       HStack(VAlign::Center, 12,
                              {
                                  CalmIcon(SVGIcon::obWarning(), 22, 1.6).foregroundStyle(OB::amber()),
-                                 Text(toast.title).font(uiFont(17, FontWeight::Bold)).foregroundStyle(OB::text1()).fixedSize(false, true),
+                                 Text(toast.title).font(design::Fonts::setupDialogTitle()).foregroundStyle(OB::text1()).fixedSize(false, true),
                                  Spacer(),
                                  close,
                              }),
                       Text(toast.detail)
-                          .font(uiFont(15, FontWeight::Regular))
+                          .font(design::Fonts::calmSubheadline())
                           .foregroundStyle(OB::text3())
                           .fixedSize(false, true)
                           .padding(Edge::Leading, 34),
@@ -103,7 +104,7 @@ View OnboardingView(OnboardingModel& model)
         // No taller than the window may be made (its minimum), so a laptop screen shows it whole.
         .frame({.minWidth = 1100, .idealWidth = 1440, .maxWidth = kInfinity, .minHeight = 700, .idealHeight = 900, .maxHeight = kInfinity})
         .foregroundStyle(OB::text1())
-        .font(uiFont(15, FontWeight::Regular))
+        .font(design::Fonts::calmSubheadline())
         .colorScheme(ColorScheme::Dark)
         .onExitCommand([m, closeSheet] {
             if (m->shortcutSheet)

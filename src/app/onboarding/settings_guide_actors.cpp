@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/film_palette.h"
 #include "app/onboarding/settings_guide.h"
 #include "core/text/linux_reading.h"
@@ -43,7 +44,7 @@ View shadowUnder(double cornerRadius)
 
 View capsuleButton(const QString& title, std::optional<double> width)
 {
-    View label = Text(title).font(uiFont(12.5, FontWeight::Medium)).foregroundStyle(kInk).lineLimit(1);
+    View label = Text(title).font(design::Fonts::calmHintMedium()).foregroundStyle(kInk).lineLimit(1);
     View sized = width ? label.frame(*width, 28) : label.frame({.maxWidth = kInfinity, .minHeight = 28, .maxHeight = 28});
     return sized.background(Shape::capsule().fill(kButton));
 }
@@ -65,11 +66,11 @@ View DragStrip()
                       shadowed(Shape::roundedRect(14).fill(SettingsGuide::light())),
                       shadowed(HStack(VAlign::Center, 8,
                                       {CalmIcon(SVGIcon::info(), 16, 1.5).foregroundStyle(kHint),
-                                       Text(hint).font(uiFont(12.5, FontWeight::Regular)).foregroundStyle(kHint).lineLimit(1).fixedSize()})
+                                       Text(hint).font(design::Fonts::calmHint()).foregroundStyle(kHint).lineLimit(1).fixedSize()})
                                    .offset(44, 12)),
                       shadowed(CalmIcon(SVGIcon::chevronDown(), 14, 1.8).foregroundStyle(kHint).offset(14, 52)),
                       shadowed(HStack(VAlign::Center, 10,
-                                      {TovikRowIcon(20), Text(QStringLiteral("Tovik")).font(uiFont(13, FontWeight::Regular)).foregroundStyle(kInk), Spacer()})
+                                      {TovikRowIcon(20), Text(QStringLiteral("Tovik")).font(design::Fonts::calmFootnote()).foregroundStyle(kInk), Spacer()})
                                    .padding(Edge::Horizontal, 12)
                                    .frame(502, 38)
                                    .overlay(Shape::roundedRect(9).strokeBorder(SettingsGuide::pickerEdge(), 1))
@@ -88,19 +89,19 @@ View AXPrompt()
                               VStack(HAlign::Leading, 6,
                                      {
                                          Text(LinuxReading::of(QStringLiteral("\u201CTovik\u201D would like to control this Mac using accessibility features.")))
-                                             .font(uiFont(13, FontWeight::Bold))
+                                             .font(design::Fonts::calmFootnoteBold())
                                              .foregroundStyle(kInk)
                                              .fixedSize(false, true),
                                          Text(LinuxReading::of(QStringLiteral(
                                                   "Grant access to this application in Privacy & Security settings, located in System Settings.")))
-                                             .font(uiFont(12, FontWeight::Regular))
+                                             .font(design::Fonts::calmCaption())
                                              .foregroundStyle(kBody)
                                              .fixedSize(false, true),
                                      }),
                           })
                        .padding(20)
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
-    View help = Text(QStringLiteral("?")).font(uiFont(13, FontWeight::Medium)).foregroundStyle(kBody).frame(24, 24).background(Shape::circle().fill(kButton));
+    View help = Text(QStringLiteral("?")).font(design::Fonts::calmFootnoteMedium()).foregroundStyle(kBody).frame(24, 24).background(Shape::circle().fill(kButton));
     View buttons = HStack(VAlign::Center, 8,
                           {help, Spacer(), pill(LinuxReading::of(QStringLiteral("Open System Settings")), 170), pill(QStringLiteral("Deny"), 64)})
                        .padding(20)
@@ -122,9 +123,9 @@ View MicPrompt(const QString& text)
     return VStack(HAlign::Leading, 0,
                   {
                       icons,
-                      Text(text).font(uiFont(13, FontWeight::Bold)).foregroundStyle(kInk).fixedSize(false, true).padding(Edge::Top, 14),
+                      Text(text).font(design::Fonts::calmFootnoteBold()).foregroundStyle(kInk).fixedSize(false, true).padding(Edge::Top, 14),
                       Text(QStringLiteral("Tovik listens only while you hold your key."))
-                          .font(uiFont(12, FontWeight::Regular))
+                          .font(design::Fonts::calmCaption())
                           .foregroundStyle(kBody)
                           .fixedSize(false, true)
                           .padding(Edge::Top, 6),

@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/film_palette.h"
 #include "app/onboarding/settings_guide.h"
 #include "ui/draw/shape.h"
@@ -53,7 +54,7 @@ View entryRow(const SidebarEntry& entry)
     return HStack(VAlign::Center, 9,
                   {
                       CalmIcon(*entry.icon, 13, 1.8).foregroundStyle(kControls).frame(18, 18),
-                      Text(entry.name).font(uiFont(12.5, chosen ? FontWeight::Semibold : FontWeight::Regular)).foregroundStyle(kWindowInk).lineLimit(1),
+                      Text(entry.name).font((chosen ? design::Fonts::calmHintSemibold() : design::Fonts::calmHint())).foregroundStyle(kWindowInk).lineLimit(1),
                       Spacer(),
                   })
         .padding(Edge::Horizontal, 7)
@@ -76,7 +77,7 @@ View sidebarView()
                          {
                              flatButton(CalmIcon(SVGIcon::search(), 12, 1.8).foregroundStyle(kControls), 24),
                              Spacer(),
-                             Text(QStringLiteral("Settings")).font(uiFont(12.5, FontWeight::Bold)).foregroundStyle(kWindowInk),
+                             Text(QStringLiteral("Settings")).font(design::Fonts::guideWindowTitle()).foregroundStyle(kWindowInk),
                              Spacer(),
                              flatButton(CalmIcon(SVGIcon::more(), 12, 1.8).foregroundStyle(kControls), 24),
                          })
@@ -104,7 +105,7 @@ View appRow(View icon, const QString& name, double on, bool divider)
     View row = HStack(VAlign::Center, 10,
                       {
                           icon.frame(20, 20),
-                          Text(name).font(uiFont(12.5, FontWeight::Regular)).foregroundStyle(kWindowInk).lineLimit(1),
+                          Text(name).font(design::Fonts::calmHint()).foregroundStyle(kWindowInk).lineLimit(1),
                           Spacer(),
                           switchView(on),
                       })
@@ -129,7 +130,7 @@ View paneHeader(const QString& pane)
                      .frame(22, 22)
                      .background(Shape::circle().fill(SettingsGuide::chosen()));
     return ZStack({
-                      Text(pane).font(uiFont(14, FontWeight::Bold)).foregroundStyle(kWindowInk).lineLimit(1),
+                      Text(pane).font(design::Fonts::calmLabelBold()).foregroundStyle(kWindowInk).lineLimit(1),
                       HStack(VAlign::Center, 0, {back, Spacer(), close}),
                   })
         .padding(Edge::Horizontal, 14)
@@ -138,7 +139,7 @@ View paneHeader(const QString& pane)
 
 View smallButton(const QString& title, const Color& ink)
 {
-    return Text(title).font(uiFont(13, FontWeight::Regular)).foregroundStyle(ink).frame(22, 18).background(Shape::roundedRect(5).fill(SettingsGuide::iconTile()));
+    return Text(title).font(design::Fonts::calmFootnote()).foregroundStyle(ink).frame(22, 18).background(Shape::roundedRect(5).fill(SettingsGuide::iconTile()));
 }
 
 } // namespace
@@ -172,7 +173,7 @@ View SettingsWindow(const QString& pane, const QString& line, const std::vector<
                            {
                                paneHeader(pane),
                                Text(line)
-                                   .font(uiFont(11.5, FontWeight::Regular))
+                                   .font(design::Fonts::guideSmallPrint())
                                    .foregroundStyle(kSecondary)
                                    .lineLimit(1)
                                    .padding(Edge::Horizontal, 16)

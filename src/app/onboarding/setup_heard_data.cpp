@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
@@ -88,12 +89,12 @@ View HeardScreen(OnboardingModel& model)
                        {
                            PaneTitle(name ? QStringLiteral("Welcome, ") + *name + u'!' : QStringLiteral("Welcome!")),
                            Text(QStringLiteral("How did you hear about Tovik?"))
-                               .font(uiFont(15, FontWeight::Regular))
+                               .font(design::Fonts::calmSubheadline())
                                .foregroundStyle(OB::text2())
                                .padding(Edge::Top, 12),
                            chips(heardSources(), model.heardFrom, [m](const QString& s) { m->setHeardFrom(s); }).padding(Edge::Top, 28),
                            aiChat ? Text(QStringLiteral("Which one?"))
-                                        .font(uiFont(14, FontWeight::Medium))
+                                        .font(design::Fonts::calmLabelMedium())
                                         .foregroundStyle(OB::text3())
                                         .padding(Edge::Top, 32)
                                         .transition(Transition::opacity())
@@ -115,13 +116,13 @@ namespace {
 
 View choiceCard(const QString& title, const std::optional<QString>& badge, const QString& detail, bool on, std::function<void()> action)
 {
-    std::vector<View> head{Text(title).font(uiFont(15, FontWeight::Bold)).foregroundStyle(OB::text1())};
+    std::vector<View> head{Text(title).font(design::Fonts::calmSubheadlineBold()).foregroundStyle(OB::text1())};
     if (badge)
-        head.push_back(Text(*badge).font(uiFont(12, FontWeight::Bold)).foregroundStyle(OB::text3()));
+        head.push_back(Text(*badge).font(design::Fonts::calmCaptionBold()).foregroundStyle(OB::text3()));
     View label = VStack(HAlign::Leading, 6,
                         {
                             HStack(VAlign::Center, 8, std::move(head)),
-                            Text(detail).font(uiFont(14, FontWeight::Regular)).foregroundStyle(OB::text3()).lineSpacing(3).fixedSize(false, true),
+                            Text(detail).font(design::Fonts::calmLabel()).foregroundStyle(OB::text3()).lineSpacing(3).fixedSize(false, true),
                         })
                      .padding(EdgeInsets{14, 20, 14, 20})
                      .frame({.minWidth = 380, .maxWidth = 380, .alignment = Alignment::leading()})
@@ -135,7 +136,7 @@ View choiceCard(const QString& title, const std::optional<QString>& badge, const
 
 View group(const QString& text)
 {
-    return Text(text).font(uiFont(13, FontWeight::Bold)).foregroundStyle(OB::text2());
+    return Text(text).font(design::Fonts::calmFootnoteBold()).foregroundStyle(OB::text2());
 }
 
 // Asked before an existing history goes: "Don't keep history" deletes it soon after.
@@ -143,9 +144,9 @@ View confirmCard(std::function<void()> confirm, std::function<void()> cancel)
 {
     return VStack(HAlign::Leading, 12,
                   {
-                      Text(QStringLiteral("Delete your history?")).font(uiFont(17, FontWeight::Bold)).foregroundStyle(OB::text1()),
+                      Text(QStringLiteral("Delete your history?")).font(design::Fonts::setupDialogTitle()).foregroundStyle(OB::text1()),
                       Text(LinuxReading::of(QStringLiteral("Your history on this Mac is deleted, except the last two minutes, and new dictations are not kept.")))
-                          .font(uiFont(14, FontWeight::Regular))
+                          .font(design::Fonts::calmLabel())
                           .foregroundStyle(OB::text3())
                           .fixedSize(false, true),
                       HStack(VAlign::Center, 10,
@@ -225,7 +226,7 @@ View DataScreen(OnboardingModel& model)
                                                   s.share == ProductDataMode::off, pickShare(ProductDataMode::off))})
                                    .focusGroup(FocusGroupKind::Vertical),
                                Text(QStringLiteral("What Command Mode reads on screen goes with personal details replaced. Never passwords."))
-                                   .font(uiFont(13, FontWeight::Regular))
+                                   .font(design::Fonts::calmFootnote())
                                    .foregroundStyle(OB::text3())
                                    .lineSpacing(3)
                                    .fixedSize(false, true)

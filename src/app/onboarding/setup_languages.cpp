@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
@@ -78,7 +79,7 @@ View menuList(std::function<void(const QString&)> pick)
     for (const SettingsLanguages::Choice& row : SettingsLanguages::choices())
         items.push_back(Button([pick, code = row.code] { pick(code); },
                                Text(row.native)
-                                   .font(uiFont(14, FontWeight::Medium))
+                                   .font(design::Fonts::calmLabelMedium())
                                    .foregroundStyle(OB::text1())
                                    .padding(EdgeInsets{7, 12, 7, 12})
                                    .frame({.minWidth = 200, .alignment = Alignment::leading()})
@@ -131,7 +132,7 @@ View LanguagesScreen(OnboardingModel& model)
                                .modifier(Popup::menu(s.plusOpen, menuList(pick), [setOpen] { setOpen(true, false); })));
         View change = Button([setOpen] { setOpen(false, true); },
                              Text(QStringLiteral("Change language"))
-                                 .font(uiFont(14, FontWeight::Bold))
+                                 .font(design::Fonts::calmLabelBold())
                                  .foregroundStyle(OB::text1())
                                  .padding(Edge::Horizontal, 14)
                                  .frame(std::nullopt, 34)
@@ -140,7 +141,7 @@ View LanguagesScreen(OnboardingModel& model)
                           .modifier(Popup::menu(s.menuOpen, menuList(pick), [setOpen] { setOpen(false, false); }));
         View card = OBCard(VStack(HAlign::Leading, 0,
                                   {
-                                      Text(QStringLiteral("Your languages")).font(uiFont(18, FontWeight::Bold)).foregroundStyle(OB::text1()),
+                                      Text(QStringLiteral("Your languages")).font(design::Fonts::setupQuestion()).foregroundStyle(OB::text1()),
                                       OBWell(HStack(VAlign::Center, 10, std::move(chipsRow)), 84).padding(Edge::Top, 20),
                                       HStack(VAlign::Center, 10,
                                              {

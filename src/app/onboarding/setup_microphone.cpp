@@ -1,4 +1,5 @@
 #include "app/onboarding/step_screen.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/screen_palette.h"
 #include "app/onboarding/mic_watch.h"
 #include "app/onboarding/onboarding_screens.h"
@@ -38,16 +39,16 @@ View deviceRow(OnboardingModel& model, const AudioInputDevice& d, bool chosen, f
 {
     std::vector<View> nameLine;
     if (d.isBuiltIn)
-        nameLine.push_back(Text(StyledText(TextRun{QStringLiteral("Built in mic "), uiFont(15, FontWeight::Bold), {}, false, OB::text1()}) +
-                                StyledText(TextRun{QStringLiteral("(recommended)"), uiFont(15, FontWeight::Medium), {}, false, OB::text3()})));
+        nameLine.push_back(Text(StyledText(TextRun{QStringLiteral("Built in mic "), design::Fonts::calmSubheadlineBold(), {}, false, OB::text1()}) +
+                                StyledText(TextRun{QStringLiteral("(recommended)"), design::Fonts::calmSubheadlineMedium(), {}, false, OB::text3()})));
     else
-        nameLine.push_back(Text(d.name).font(uiFont(15, FontWeight::Bold)).foregroundStyle(OB::text1()).lineLimit(1));
+        nameLine.push_back(Text(d.name).font(design::Fonts::calmSubheadlineBold()).foregroundStyle(OB::text1()).lineLimit(1));
     if (d.isBluetooth)
         nameLine.push_back(CalmIcon(SVGIcon::obWarning(), 15, 1.6).foregroundStyle(OB::amber()));
     std::vector<View> column{HStack(VAlign::Center, 7, std::move(nameLine))};
     if (d.isBluetooth)
         column.push_back(Text(d.name + QStringLiteral(" may miss your first word. The built in mic is more reliable."))
-                             .font(uiFont(14, FontWeight::Regular))
+                             .font(design::Fonts::calmLabel())
                              .foregroundStyle(OB::text3())
                              .fixedSize(false, true));
     View label = HStack(VAlign::Center, 0,
@@ -77,7 +78,7 @@ View MicDeviceScreen(OnboardingModel& model)
         rows.push_back(deviceRow(model, d, isChosen(d, saved), mic.level()));
     if (rows.empty())
         rows.push_back(Text(QStringLiteral("No microphone found. Plug one in and it shows up here."))
-                           .font(uiFont(14, FontWeight::Regular))
+                           .font(design::Fonts::calmLabel())
                            .foregroundStyle(OB::text3())
                            .padding(18));
     // The microphones are a list: one Tab stop, the arrows move between them.
@@ -105,7 +106,7 @@ View MicTestScreen(OnboardingModel& model)
         bars.push_back(Shape::roundedRect(7).fill(level * 16 > i ? OB::mint() : ScreenShade::levelOff()).frame(14, 46));
     OnboardingModel* m = &model;
     std::vector<View> column{
-        Text(QStringLiteral("Do you see green bars while you speak?")).font(uiFont(18, FontWeight::Bold)).foregroundStyle(OB::text1()),
+        Text(QStringLiteral("Do you see green bars while you speak?")).font(design::Fonts::setupQuestion()).foregroundStyle(OB::text1()),
         OBWell(HStack(VAlign::Center, 10, std::move(bars)).padding(Edge::Horizontal, 24).animation(Animation::easeOut(0.08), double(level)),
                100, Alignment::leading())
             .accessibilityElement(AccessibilityChildren::Ignore)
@@ -117,7 +118,7 @@ View MicTestScreen(OnboardingModel& model)
     };
     if (!mic.allowed())
         column.push_back(Text(QStringLiteral("The bars show once Tovik can use the microphone."))
-                             .font(uiFont(13, FontWeight::Regular))
+                             .font(design::Fonts::calmFootnote())
                              .foregroundStyle(OB::text3())
                              .padding(Edge::Top, 12));
     column.push_back(HStack(VAlign::Center, 10,

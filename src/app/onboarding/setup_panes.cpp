@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/film_palette.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "ui/draw/paint.h"
@@ -112,8 +113,8 @@ View PaintingPane(std::optional<double> fixedTime)
                                  timed(fixedTime, [picture](double t) { return picture(swing(t, 6)); }),
                                  VStack(HAlign::Center, 2,
                                         {
-                                            Text(QStringLiteral("A Letter, Spoken")).font(uiFont(13, FontWeight::Regular)).foregroundStyle(OB::text2()),
-                                            Text(QStringLiteral("Drawn for Tovik, 2026")).font(uiFont(12.5, FontWeight::Regular)).foregroundStyle(OB::text3()),
+                                            Text(QStringLiteral("A Letter, Spoken")).font(design::Fonts::calmFootnote()).foregroundStyle(OB::text2()),
+                                            Text(QStringLiteral("Drawn for Tovik, 2026")).font(design::Fonts::calmHint()).foregroundStyle(OB::text3()),
                                         })
                                      .padding(Edge::Top, 39),
                              })

@@ -1,4 +1,5 @@
 #include "app/onboarding/step_screen.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_screens.h"
 #include "app/onboarding/settings_guide.h"
@@ -64,16 +65,16 @@ View hairlineRow(View content)
 
 View pendingLine(const QString& text)
 {
-    return hairlineRow(Text(text).font(uiFont(15, FontWeight::Medium)).foregroundStyle(OB::text2()));
+    return hairlineRow(Text(text).font(design::Fonts::calmSubheadlineMedium()).foregroundStyle(OB::text2()));
 }
 
 View activeCard(const ItemText& t, std::function<void()> allow)
 {
     return VStack(HAlign::Leading, 0,
                   {
-                      Text(t.waiting).font(uiFont(15, FontWeight::Bold)).foregroundStyle(OB::text1()).fixedSize(false, true),
+                      Text(t.waiting).font(design::Fonts::calmSubheadlineBold()).foregroundStyle(OB::text1()).fixedSize(false, true),
                       Text(t.detail)
-                          .font(uiFont(14, FontWeight::Regular))
+                          .font(design::Fonts::calmLabel())
                           .foregroundStyle(OB::text3())
                           .lineSpacing(3)
                           .fixedSize(false, true)
@@ -113,7 +114,7 @@ View DoneLine(const QString& text)
 {
     return hairlineRow(HStack(VAlign::Center, 10,
                               {
-                                  Text(text).font(uiFont(15, FontWeight::Medium)).foregroundStyle(OB::text1()),
+                                  Text(text).font(design::Fonts::calmSubheadlineMedium()).foregroundStyle(OB::text1()),
                                   CalmIcon(SVGIcon::check(), 16, 1.8).foregroundStyle(OB::text1()),
                               }))
         .transition(Transition::opacity());

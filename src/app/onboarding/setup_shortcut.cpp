@@ -1,4 +1,5 @@
 #include "app/onboarding/step_screen.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/screen_palette.h"
 #include "app/onboarding/key_test.h"
 #include "app/onboarding/onboarding_screens.h"
@@ -40,7 +41,7 @@ View ShortcutScreen(OnboardingModel& model)
     View card = OBCard(VStack(HAlign::Leading, 0,
                               {
                                   Text(QStringLiteral("Does the key light up while you press it?"))
-                                      .font(uiFont(18, FontWeight::Bold))
+                                      .font(design::Fonts::setupQuestion())
                                       .foregroundStyle(OB::text1()),
                                   OBWell(BigKeycap(trigger, lit), 100).padding(Edge::Top, 20),
                                   HStack(VAlign::Center, 10,
@@ -97,9 +98,9 @@ View sheetRow(const QString& title, const QString& detail, View right)
                   {
                       VStack(HAlign::Leading, 6,
                              {
-                                 Text(title).font(uiFont(15, FontWeight::Bold)).foregroundStyle(OB::text1()),
+                                 Text(title).font(design::Fonts::calmSubheadlineBold()).foregroundStyle(OB::text1()),
                                  Text(detail)
-                                     .font(uiFont(14, FontWeight::Regular))
+                                     .font(design::Fonts::calmLabel())
                                      .foregroundStyle(OB::text3())
                                      .fixedSize(false, true)
                                      .frame({.maxWidth = 220, .alignment = Alignment::leading()}),
@@ -137,7 +138,7 @@ View ShortcutSheet(OnboardingModel& model)
                                     chooseKey(*m, key);
                                 },
                                 Text(title)
-                                    .font(uiFont(14, FontWeight::Medium))
+                                    .font(design::Fonts::calmLabelMedium())
                                     .foregroundStyle(OB::text1())
                                     .padding(EdgeInsets{7, 12, 7, 12})
                                     .frame({.minWidth = 220, .alignment = Alignment::leading()})
@@ -157,9 +158,9 @@ View ShortcutSheet(OnboardingModel& model)
                                  {
                                      VStack(HAlign::Leading, 6,
                                             {
-                                                Text(QStringLiteral("Shortcuts")).font(uiFont(20, FontWeight::Bold)).foregroundStyle(OB::text1()),
+                                                Text(QStringLiteral("Shortcuts")).font(design::Fonts::setupSheetTitle()).foregroundStyle(OB::text1()),
                                                 Text(QStringLiteral("Choose how you start Tovik."))
-                                                    .font(uiFont(15, FontWeight::Regular))
+                                                    .font(design::Fonts::calmSubheadline())
                                                     .foregroundStyle(OB::text3()),
                                             }),
                                      Spacer(),
@@ -170,7 +171,7 @@ View ShortcutSheet(OnboardingModel& model)
                                  {
                                      sheetRow(QStringLiteral("Push to talk"), QStringLiteral("Hold to say something."), keyMenu),
                                      sheetRow(QStringLiteral("Hands free"), QStringLiteral("Tap to start, tap again to stop."),
-                                              keyBox({Text(QStringLiteral("Double tap")).font(uiFont(13, FontWeight::Regular)).foregroundStyle(OB::text3()),
+                                              keyBox({Text(QStringLiteral("Double tap")).font(design::Fonts::calmFootnote()).foregroundStyle(OB::text3()),
                                                       cap(name)})),
                                      sheetRow(QStringLiteral("Command Mode"), QStringLiteral("Hold, then say what to change."),
                                               keyBox({cap(name), cap(QStringLiteral("ctrl"))})),

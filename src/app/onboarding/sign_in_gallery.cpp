@@ -1,4 +1,5 @@
 #include "app/onboarding/sign_in_gallery.h"
+#include "app/design/type_scale.h"
 
 #include "app/onboarding/film_palette.h"
 #include "app/onboarding/demo_pieces.h"
@@ -72,7 +73,7 @@ View headline(const QString& markup, double opacity, double dy)
         const QStringList pieces = markup.split(u'*');
         for (qsizetype i = 0; i < pieces.size(); ++i)
             if (!pieces[i].isEmpty())
-                runs.push_back(TextRun{pieces[i], garamond(54, i % 2 == 1)});
+                runs.push_back(TextRun{pieces[i], garamond(design::TypeScale::filmHeadline, i % 2 == 1)});
         return Text(StyledText(std::move(runs)))
             .foregroundStyle(OB::ivory())
             .multilineTextAlignment(HAlign::Center)
@@ -259,7 +260,7 @@ View commandScene(double t)
                       chatWindow(rewritten, selection, t, opacity),
                       pill(t, 1.5, 1.85, 3.75, 4.25, true),
                       Text(QStringLiteral("\u201Cmake it warmer\u201D"))
-                          .font(uiFont(15, FontWeight::Regular).italic())
+                          .font(design::Fonts::calmSubheadline().italic())
                           .foregroundStyle(OB::ivory().opacity(0.82))
                           .fixedSize()
                           .opacity(spoken)

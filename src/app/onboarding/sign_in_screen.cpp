@@ -53,7 +53,7 @@ View headline(const QString& markup)
 View lead(const QString& text)
 {
     return Text(text)
-        .font(uiFont(18, FontWeight::Regular))
+        .font(design::Fonts::signInLead())
         .foregroundStyle(OB::text2())
         .multilineTextAlignment(HAlign::Center)
         .fixedSize(false, true)
@@ -67,7 +67,7 @@ View field(SignInForm& form, const QString& placeholder, Binding<QString> text, 
     if (focusTarget)
         focus = Binding<bool>{[f] { return f->wantsFocus(); }, [f](const bool& v) { f->setWantsFocus(v); }};
     return TextField({.text = std::move(text), .placeholder = placeholder, .focused = focus, .placeholderColor = SignIn::placeholder()})
-        .font(mono ? design::Fonts::mono(17, FontWeight::Medium) : design::Fonts::calmBody())
+        .font(mono ? design::Fonts::codeField() : design::Fonts::calmBody())
         .foregroundStyle(OB::text1())
         .accessibilityLabel(placeholder)
         .padding(Edge::Horizontal, 16)
@@ -90,7 +90,7 @@ View link(const QString& title, FontWeight weight, Color color, std::function<vo
 View terms()
 {
     const auto linked = [](const QString& text, const QUrl& url) {
-        TextRun run{text, uiFont(13, FontWeight::Bold), {}, false, OB::text2()};
+        TextRun run{text, design::Fonts::calmFootnoteBold(), {}, false, OB::text2()};
         run.link = url.toString();
         return StyledText(run);
     };
@@ -103,7 +103,7 @@ View terms()
                       Text(QStringLiteral("By signing in, you agree to our")),
                       Text(links),
                   })
-        .font(uiFont(13, FontWeight::Regular))
+        .font(design::Fonts::calmFootnote())
         .foregroundStyle(OB::text3())
         .accessibilityElement(AccessibilityChildren::Contain)
         .padding(Edge::Top, 40);
@@ -148,11 +148,11 @@ View linkFace(SignInForm& form)
                       HStack(VAlign::Center, 10,
                              {
                                  Shape::circle().trim(0, 0.75).stroke(OB::text2(), StrokeStyle{.lineWidth = 2, .cap = Qt::RoundCap}).frame(14, 14),
-                                 Text(QStringLiteral("Waiting for you to open the link\u2026")).font(uiFont(15, FontWeight::Regular)).foregroundStyle(OB::text2()),
+                                 Text(QStringLiteral("Waiting for you to open the link\u2026")).font(design::Fonts::calmSubheadline()).foregroundStyle(OB::text2()),
                              })
                           .padding(Edge::Top, 28),
                       Text(QStringLiteral("Check spam if it isn\u2019t there in a minute."))
-                          .font(uiFont(13, FontWeight::Regular))
+                          .font(design::Fonts::calmFootnote())
                           .foregroundStyle(OB::text3())
                           .padding(Edge::Top, 12),
                       HStack(VAlign::Center, 22,
@@ -198,11 +198,11 @@ View SignInFormView(OnboardingModel& model)
                       HStack(VAlign::Center, 11,
                              {
                                  MintMark().frame(36, 20),
-                                 Text(QStringLiteral("Tovik")).font(uiFont(28, FontWeight::Black)).tracking(-0.84).foregroundStyle(OB::text1()),
+                                 Text(QStringLiteral("Tovik")).font(design::Fonts::signInWordmark()).tracking(-0.84).foregroundStyle(OB::text1()),
                              }),
                       face,
                       message ? Text(*message)
-                                    .font(uiFont(14, FontWeight::Regular))
+                                    .font(design::Fonts::calmLabel())
                                     .foregroundStyle(kDanger)
                                     .multilineTextAlignment(HAlign::Center)
                                     .fixedSize(false, true)

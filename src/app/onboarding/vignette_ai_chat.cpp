@@ -1,4 +1,5 @@
 #include "app/onboarding/demo_pieces.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/film_palette.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/onboarding/vignettes.h"
@@ -21,7 +22,7 @@ const Color kEdge = AiChat::edge();
 Font greetingFont()
 {
     static const bool georgia = fonts::hasFace(QStringLiteral("Georgia"));
-    return georgia ? Font::custom(QStringLiteral("Georgia"), 30) : Font::system(30, FontWeight::Regular, FontDesign::Serif);
+    return georgia ? Font::custom(QStringLiteral("Georgia"), design::TypeScale::chatGreeting) : Font::system(design::TypeScale::chatGreeting, FontWeight::Regular, FontDesign::Serif);
 }
 
 View rail(const std::optional<QString>& name)

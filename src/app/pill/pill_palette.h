@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "app/design/surface_tokens.h"
 #include "app/design/tone.h"
 
 namespace tovik {
@@ -13,7 +14,7 @@ using design::Tone;
 
 // Drawn straight with QPainter.
 inline constexpr QRgb body = qRgb(0, 0, 0);
-inline constexpr QRgb edge = qRgb(48, 48, 47);
+inline constexpr QRgb edge = 0xFF000000u | design::SurfaceTokens::pillEdge.value;
 inline constexpr QRgb spark = qRgb(69, 240, 188);
 inline constexpr QRgb sparkDeep = qRgb(34, 201, 154);
 inline constexpr QRgb commandEdge = qRgb(23, 100, 79);

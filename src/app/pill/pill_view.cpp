@@ -1,6 +1,7 @@
 #include "app/pill/pill_view.h"
 #include "app/components/ink_view.h"
 #include "app/design/brand_palette.h"
+#include "app/design/type_scale.h"
 #include "app/design/control_scenario.h"
 #include "app/pill/pill_buttons.h"
 #include "app/pill/pill_palette.h"
@@ -34,7 +35,7 @@ double toastWidth(const QString& text)
     return QFontMetricsF(PillView::toastFont().qfont()).horizontalAdvance(text);
 }
 
-Font badgeFont() { return Font::system(11, FontWeight::Semibold, FontDesign::Rounded); }
+Font badgeFont() { return design::Fonts::pillBadge(); }
 
 double messageWidth(const QString& text)
 {
@@ -180,7 +181,7 @@ View inkBody(PillModel* model, LevelMeter* meter, bool reduceMotion)
 
 Color PillView::night() { return design::Theme::pillNight(); }
 Color PillView::stopRed() { return PillPalette::stopRed; }
-Font PillView::toastFont() { return Font::system(12, FontWeight::Medium); }
+Font PillView::toastFont() { return design::Fonts::pillToast(); }
 
 View PillView::body() const
 {

@@ -81,7 +81,7 @@ double innerAngle(double e, double a, double b)
 void drawText(ui::GraphicsContext& gc, const QString& text, ui::FontWeight weight, const ui::Color& color, double left,
               double baseline)
 {
-    ui::StyledText st = ui::StyledText(text).font(design::Fonts::ui(12, weight)).color(color);
+    ui::StyledText st = ui::StyledText(text).font(design::Fonts::ui(design::TypeScale::pillText, weight)).color(color);
     const ui::ResolvedText r = gc.resolve(st);
     gc.draw(r, QPointF(left, baseline - r.firstBaseline()), ui::UnitPoint::topLeading());
 }

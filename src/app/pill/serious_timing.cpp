@@ -1,5 +1,6 @@
 #include "app/pill/serious_timing.h"
 #include "app/design/typography.h"
+#include "app/design/type_scale.h"
 #include "app/pill/pill_easing.h"
 #include "app/pill/pill_state.h"
 
@@ -14,8 +15,8 @@ namespace {
 QFont namedOr(const QString& face, ui::FontWeight weight)
 {
     if (ui::fonts::hasFace(face))
-        return ui::Font::custom(face, 12).qfont();
-    return ui::Font::system(12, weight).qfont();
+        return ui::Font::custom(face, design::TypeScale::pillText).qfont();
+    return ui::Font::system(design::TypeScale::pillText, weight).qfont();
 }
 
 QString trimmed(QString s, bool newlinesToo)
@@ -79,7 +80,7 @@ QString copiedKeys(const QString& pasteKey)
 
 QFont keyCapFont()
 {
-    static const QFont font = design::Fonts::ui(11, ui::FontWeight::Medium).qfont();
+    static const QFont font = design::Fonts::pillKeyCap().qfont();
     return font;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/practice/lesson_palette.h"
 #include "app/design/svg_icon.h"
+#include "app/design/type_scale.h"
 #include "core/concurrency/clock.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
@@ -30,7 +31,7 @@ View cap(TriggerKey key, bool lit)
                face.fill(lit ? LessonPalette::litKeyFace() : LessonPalette::keyFace()),
                face.strokeBorder(lit ? accent() : LessonPalette::boxEdge(), 1),
                Text(DoubleTap::capLabel(key))
-                   .font(Font::system(11, lit ? FontWeight::Bold : FontWeight::Medium))
+                   .font(design::Fonts::lessonKeyCap(lit))
                    .foregroundStyle(lit ? LessonPalette::litKeyLabel() : LessonPalette::keyLabel())
                    .padding(EdgeInsets{5, 0, 0, 7}),
            })
@@ -48,7 +49,7 @@ View frameView(TriggerKey key, double t)
     const DoubleTap::Frame f = DoubleTap::frame(t);
     return VStack(HAlign::Center, 0, {
         Text(DoubleTap::caption(key))
-            .font(Font::system(16, FontWeight::Bold))
+            .font(design::Fonts::lessonCaption())
             .foregroundStyle(LessonPalette::hintCaption())
             .padding(Edge::Bottom, 14),
         cap(key, f.lit),

@@ -109,7 +109,7 @@ View FirstRunModal(FirstRun& first, std::optional<double> fixedTime)
             chips.push_back(chip(each, each == use(), use));
         const View column = VStack(HAlign::Center, 0, {
                                 Text(QStringLiteral("How would you like\nto use Tovik first?"))
-                                    .font(Fonts::ui(30, FontWeight::Bold))
+                                    .font(Fonts::practiceTitle())
                                     .tracking(-0.6)
                                     .lineSpacing(2)
                                     .multilineTextAlignment(HAlign::Center)

@@ -67,14 +67,14 @@ View window(const Film& f, bool landed, double t)
     std::vector<View> body;
     if (f.above)
         body.push_back(Text(*f.above)
-                           .font(Fonts::ui(14.5, FontWeight::Regular))
+                           .font(Fonts::filmBubble())
                            .foregroundStyle(Calm::text1())
                            .padding(Edge::Horizontal, 13)
                            .padding(Edge::Vertical, 9)
                            .background(Shape::roundedRect(16).fill(LessonPalette::filmBubble())));
     std::vector<View> field;
     if (landed)
-        field.push_back(Text(f.lands).font(Fonts::ui(14.5, FontWeight::Regular)).foregroundStyle(Calm::text1()).fixedSize(false, true));
+        field.push_back(Text(f.lands).font(Fonts::filmBubble()).foregroundStyle(Calm::text1()).fixedSize(false, true));
     field.push_back(caret(t));
     field.push_back(Spacer());
     body.push_back(HStack(VAlign::Center, 0, std::move(field))
@@ -84,7 +84,7 @@ View window(const Film& f, bool landed, double t)
     const Shape shape = Shape::roundedRect(12);
     return VStack(HAlign::Leading, 0, {
                HStack(VAlign::Center, 10, {components::AppIconImage(f.icon, 20),
-                                           Text(f.title).font(Fonts::ui(15, FontWeight::Medium)).foregroundStyle(Calm::text1()),
+                                           Text(f.title).font(Fonts::calmSubheadlineMedium()).foregroundStyle(Calm::text1()),
                                            Spacer()})
                    .padding(Edge::Horizontal, 16)
                    .frame(std::nullopt, 52)

@@ -29,7 +29,7 @@ View how(const SVGIcon& icon, const QString& text)
 {
     return HStack(VAlign::Top, 12, {
         CalmIcon(icon, 18, 1.5).foregroundStyle(OB::text2()).padding(Edge::Top, 2),
-        Text(text).font(uiFont(15, FontWeight::Regular)).foregroundStyle(OB::text1()).lineSpacing(4).fixedSize(false, true),
+        Text(text).font(design::Fonts::calmSubheadline()).foregroundStyle(OB::text1()).lineSpacing(4).fixedSize(false, true),
     });
 }
 
@@ -52,7 +52,7 @@ View linkRow(const StateSlot<InviteStep>& step, const std::shared_ptr<platform::
     const View field = HStack(VAlign::Center, 10, {
                            CalmIcon(SVGIcon::link(), 16, 1.5).foregroundStyle(OB::text3()),
                            SelectableText(step->shown())
-                               .font(uiFont(14, FontWeight::Regular))
+                               .font(design::Fonts::calmLabel())
                                .foregroundStyle(OB::text1())
                                .lineLimit(1)
                                .truncationMode(TruncationMode::Tail),
@@ -63,7 +63,7 @@ View linkRow(const StateSlot<InviteStep>& step, const std::shared_ptr<platform::
                            .background(shape.fill(OB::card()))
                            .overlay(shape.strokeBorder(OB::hairline(), 1));
     const View face = Text(copyLabel(step->feedback()))
-                          .font(uiFont(14, FontWeight::Bold))
+                          .font(design::Fonts::calmLabelBold())
                           .foregroundStyle(OB::text1())
                           .lineLimit(1)
                           .frame(88, 52)
@@ -96,14 +96,14 @@ View InviteScreen(OnboardingModel& model, const LearnServices& services)
         }
         const View left = VStack(HAlign::Leading, 0, {
             PaneTitle(QStringLiteral("Give Tovik\nto a *friend*")),
-            Text(QStringLiteral("How it works:")).font(uiFont(15, FontWeight::Medium)).foregroundStyle(OB::text2()).padding(Edge::Top, 36),
+            Text(QStringLiteral("How it works:")).font(design::Fonts::calmSubheadlineMedium()).foregroundStyle(OB::text2()).padding(Edge::Top, 36),
             VStack(HAlign::Leading, 14, {
                 how(SVGIcon::link(), QStringLiteral("Share your invite link")),
                 how(gift(), QStringLiteral("Your friend joins Tovik through your link")),
                 how(SVGIcon::mic(), QStringLiteral("Once they start dictating, the invite counts as yours")),
             })
                 .padding(Edge::Top, 16),
-            Text(QStringLiteral("Your invite link")).font(uiFont(14, FontWeight::Medium)).foregroundStyle(OB::text2()).padding(Edge::Top, 58),
+            Text(QStringLiteral("Your invite link")).font(design::Fonts::calmLabelMedium()).foregroundStyle(OB::text2()).padding(Edge::Top, 58),
             linkRow(slot, services.clipboard).padding(Edge::Top, 14),
         });
         const QPointer<OnboardingModel> weak(m);

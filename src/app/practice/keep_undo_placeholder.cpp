@@ -3,6 +3,7 @@
 #include "app/practice/lesson_palette.h"
 #include "app/design/buttons.h"
 #include "app/design/calm.h"
+#include "app/design/surface_tokens.h"
 #include "core/concurrency/clock.h"
 #include "core/concurrency/life.h"
 #include "core/concurrency/main_timer.h"
@@ -34,7 +35,7 @@ struct Countdown {
 View actionButton(const QString& title, const Color& text, const Color& fill, std::function<void()> action)
 {
     const View face = Text(title)
-                          .font(Fonts::ui(15, FontWeight::Bold))
+                          .font(Fonts::calmSubheadlineBold())
                           .foregroundStyle(text)
                           .padding(Edge::Horizontal, 12)
                           .padding(Edge::Vertical, 6)
@@ -84,7 +85,7 @@ View KeepUndoPlaceholder(KeepUndoSpec spec)
             VStack(HAlign::Leading, 3, {
                 Text(spec.title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()).lineLimit(1),
                 Text(QStringLiteral("Say another change, or keep it."))
-                    .font(Fonts::ui(15, FontWeight::Regular))
+                    .font(Fonts::calmSubheadline())
                     .foregroundStyle(Calm::text3())
                     .lineLimit(1),
             }),
@@ -98,7 +99,7 @@ View KeepUndoPlaceholder(KeepUndoSpec spec)
         });
         return row.padding(EdgeInsets{12, 18, 12, 15})
             .background(Shape::roundedRect(16).fill(LessonPalette::noteGround()))
-            .overlay(Shape::roundedRect(16).strokeBorder(LessonPalette::noteEdge(), 1.25))
+            .overlay(Shape::roundedRect(16).strokeBorder(design::SurfaceTokens::pillEdge, 1.25))
             .overlay(countdownBar, Alignment::bottomLeading())
             .compositingGroup()
             .shadow(LessonPalette::noteShadow(), 20, 0, 14);

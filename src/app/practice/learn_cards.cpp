@@ -4,6 +4,7 @@
 #include "app/practice/lesson_palette.h"
 #include "app/components/banner_glass.h"
 #include "app/design/svg_icon.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/onboarding_kit.h"
 #include "app/practice/practice_card.h"
 #include "app/practice/practice_lesson.h"
@@ -62,7 +63,7 @@ Color grey() { return onboarding::TeamChat::muted(); }
 View slackSidebar()
 {
     const View tile = Text(QStringLiteral("N"))
-                          .font(Font::system(14, FontWeight::Black))
+                          .font(design::Fonts::chatTeamTile())
                           .foregroundStyle(Slack::sidebar())
                           .frame(30, 30)
                           .background(Shape::roundedRect(7).fill(onboarding::TeamChat::light()))
@@ -151,8 +152,8 @@ View SlackPracticeCard(const SlackCardSpec& spec)
                                   .padding(Edge::Horizontal, 16)
                                   .frame(std::nullopt, 48),
                               onboarding::TeamChat::headerRule());
-    const StyledText senderLine = StyledText(TextRun{sender + QStringLiteral("  "), Font::system(14, FontWeight::Black)})
-                                  + StyledText(TextRun{QStringLiteral("10:42 AM"), Font::system(11.5), std::nullopt, false, Slack::grey()});
+    const StyledText senderLine = StyledText(TextRun{sender + QStringLiteral("  "), design::Fonts::chatSender()})
+                                  + StyledText(TextRun{QStringLiteral("10:42 AM"), design::Fonts::chatTime(), std::nullopt, false, Slack::grey()});
     const View message = HStack(VAlign::Top, 10, {
                              practiceLabel(sender.left(1), 15, FontWeight::Bold, LessonPalette::onAvatar())
                                  .frame(36, 36)

@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/design/type_scale.h"
 #include "app/onboarding/onboarding_layouts.h"
 #include "app/onboarding/onboarding_model.h"
 #include "app/onboarding/onboarding_screens.h"
@@ -26,7 +27,7 @@ namespace {
 
 View hint(bool available)
 {
-    const Font font = uiFont(15, FontWeight::Regular);
+    const Font font = design::Fonts::calmSubheadline();
     if (!available)
         return Text(QStringLiteral("Command Mode comes with an account. You can try it later."))
             .font(font)

@@ -48,7 +48,6 @@ inline Color filmPill() { return Color::black(); }
 inline Color filmPillEdge() { return Color::white(0.2); }
 inline Color modalShadow() { return Color::black(0.6); }
 inline Color noteGround() { return Color::black(); }
-inline Color noteEdge() { return Color::rgb(48, 48, 47); }
 inline Color noteShadow() { return Color::black(0.4); }
 inline Color noteCountdown() { return Color::white(0.35); }
 inline Color noteUndo() { return Color::white(0.12); }

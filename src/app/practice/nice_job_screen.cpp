@@ -54,7 +54,7 @@ View bar(const Bar& b, bool grown)
                           return Shape::roundedRect(4).fill(fill).frame(std::max(0.0, width), 40);
                       }).animation(growth(b.delay), QVariant(grown));
     return VStack(HAlign::Leading, 8, {
-               Text(b.label).font(uiFont(13, FontWeight::Bold)).tracking(1.04).foregroundStyle(OB::text2()),
+               Text(b.label).font(design::Fonts::calmFootnoteBold()).tracking(1.04).foregroundStyle(OB::text2()),
                ZStack(Alignment::leading(), {fill, number}),
            })
         .accessibilityElement(AccessibilityChildren::Combine)
@@ -93,7 +93,7 @@ View NiceJobScreen(OnboardingModel& model)
                                }})
                        .padding(EdgeInsets{42, 120, 0, 0}),
                    Text(QStringLiteral("Nice job!"))
-                       .font(garamond(116, false))
+                       .font(garamond(design::TypeScale::niceJob, false))
                        .tracking(-1.74)
                        .foregroundStyle(OB::text1())
                        .lineLimit(1)
@@ -102,7 +102,7 @@ View NiceJobScreen(OnboardingModel& model)
                        .accessibilityAnnouncement(QStringLiteral("Nice job!"))
                        .padding(EdgeInsets{112, 116, 0, 0}),
                    Text(QStringLiteral("Speaking can be"))
-                       .font(uiFont(30, FontWeight::Bold))
+                       .font(design::Fonts::practiceTitle())
                        .tracking(-0.3)
                        .foregroundStyle(OB::text1())
                        .padding(EdgeInsets{328, 120, 0, 0}),

@@ -111,8 +111,8 @@ std::vector<View> slack(const PracticeCardSpec& spec, const PracticeChrome::Slac
 {
     const QString prompt = QStringLiteral("Message #") + s.channel;
     const bool focused = spec.handle && spec.handle->focused();
-    const StyledText name = StyledText(TextRun{s.from + QStringLiteral("  "), Font::system(13.5, FontWeight::Black)})
-                            + StyledText(TextRun{QStringLiteral("10:42 AM"), Font::system(11), std::nullopt, false, grey()});
+    const StyledText name = StyledText(TextRun{s.from + QStringLiteral("  "), design::Fonts::practiceSender()})
+                            + StyledText(TextRun{QStringLiteral("10:42 AM"), design::Fonts::practiceTime(), std::nullopt, false, grey()});
     return {
         bottomRule(HStack(VAlign::Center, 8, {components::AppIconImage(QStringLiteral("Slack"), 16),
                                               practiceLabel(QStringLiteral("# ") + s.channel, 14, FontWeight::Black, ink()), Spacer()})
@@ -190,7 +190,7 @@ View practiceLabel(const QString& text, double size, FontWeight weight, const Co
 View InlineKey(const QString& text)
 {
     return Text(text)
-        .font(design::Fonts::ui(14, FontWeight::Medium))
+        .font(design::Fonts::calmLabelMedium())
         .foregroundStyle(design::Calm::text1())
         .padding(Edge::Horizontal, 6)
         .frame(std::nullopt, 26)
@@ -240,7 +240,7 @@ View PracticeInstruction(const PracticeInstructionSpec& spec)
     // One line where it fits; a long key name ("Right Super") wraps the tail rather than
     // cutting it at the card's edge.
     return HStack(VAlign::Center, 8, std::move(items))
-        .font(design::Fonts::ui(15, FontWeight::Regular))
+        .font(design::Fonts::calmSubheadline())
         .accessibilityElement(AccessibilityChildren::Combine);
 }
 

@@ -29,7 +29,7 @@ View doneLine(PracticeLesson lesson)
 {
     return HStack(VAlign::Center, 8, {
                CalmIcon(SVGIcon::check(), 16, 2).foregroundStyle(Calm::mintBright()),
-               Text(PracticeLessons::doneLine(lesson)).font(Fonts::ui(15, FontWeight::Medium)).foregroundStyle(Calm::mintText()),
+               Text(PracticeLessons::doneLine(lesson)).font(Fonts::calmSubheadlineMedium()).foregroundStyle(Calm::mintText()),
            })
         .frame({.minHeight = 32})
         .transition(Transition::opacity());

@@ -1,6 +1,7 @@
 #include "app/recap/wrapped_card.h"
 
 #include "app/design/duzazur_mark.h"
+#include "app/design/type_scale.h"
 #include "app/design/buttons.h"
 #include "app/design/surfaces.h"
 #include "app/design/svg_icon.h"
@@ -85,9 +86,9 @@ View cross(const QString& label, std::function<void()> action)
     return Button(std::move(action), face).accessibilityLabel(label);
 }
 
-View line(const QString& text, double size, FontWeight weight, const Paint& color)
+View line(const QString& text, const Font& font, const Paint& color)
 {
-    return Text(text).font(design::Fonts::ui(size, weight)).foregroundStyle(color);
+    return Text(text).font(font).foregroundStyle(color);
 }
 
 } // namespace
@@ -116,9 +117,9 @@ View WrappedCard::body() const
     const View content =
         VStack(HAlign::Leading, 0,
                {
-                   line(WrappedCardText::eyebrow(recap), 12, FontWeight::Bold, design::Theme::tealLabel()),
-                   design::Headline(WrappedCardText::title(recap), 44).padding(Edge::Top, 8),
-                   line(WrappedCardText::body(recap, talker), 14.5, FontWeight::Regular, WrappedPalette::cardBody())
+                   line(WrappedCardText::eyebrow(recap), design::Fonts::calmCaptionBold(), design::Theme::tealLabel()),
+                   design::Headline(WrappedCardText::title(recap), design::TypeScale::recapTitle).padding(Edge::Top, 8),
+                   line(WrappedCardText::body(recap, talker), design::Fonts::recapCardBody(), WrappedPalette::cardBody())
                        .fixedSize(false, true)
                        .frame({.maxWidth = 520, .alignment = Alignment::leading()})
                        .padding(Edge::Top, 8),
@@ -143,8 +144,8 @@ View WrappedNudge::body() const
                                 tile,
                                 VStack(HAlign::Leading, 2,
                                        {
-                                           design::Headline(WrappedCardText::nudgeTitle(recap), 20),
-                                           line(WrappedCardText::nudgeLine(recap, talker), 13, FontWeight::Regular,
+                                           design::Headline(WrappedCardText::nudgeTitle(recap), design::TypeScale::recapNudge),
+                                           line(WrappedCardText::nudgeLine(recap, talker), design::Fonts::calmFootnote(),
                                                 design::Theme::muted()),
                                        }),
                                 Spacer(),

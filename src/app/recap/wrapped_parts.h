@@ -3,6 +3,7 @@
 // The small pieces the recap's rooms are built from.
 
 #include "app/design/brand_palette.h"
+#include "app/design/type_scale.h"
 #include "app/design/theme.h"
 #include "app/design/typography.h"
 #include "app/recap/wrapped_palette.h"
@@ -17,14 +18,14 @@ namespace tovik::WrappedParts {
 
 using namespace tovik::ui;
 
-inline View say(const QString& text, double size, FontWeight weight, const Paint& color = WrappedPalette::ink())
+inline View say(const QString& text, const Font& font, const Paint& color = WrappedPalette::ink())
 {
-    return Text(text).font(design::Fonts::ui(size, weight)).foregroundStyle(color);
+    return Text(text).font(font).foregroundStyle(color);
 }
 
-inline View mono(const QString& text, double size, double tracking, const Paint& color)
+inline View mono(const QString& text, const Font& font, double tracking, const Paint& color)
 {
-    return Text(text).font(design::Fonts::mono(size, FontWeight::Medium)).tracking(tracking).foregroundStyle(color);
+    return Text(text).font(font).tracking(tracking).foregroundStyle(color);
 }
 
 inline View stat(const QString& text, double size)
@@ -39,15 +40,15 @@ inline View headline(const QString& text, double size)
 
 inline View title(const QString& text)
 {
-    return headline(text, 44).lineLimit(1).minimumScaleFactor(0.7);
+    return headline(text, design::TypeScale::recapTitle).lineLimit(1).minimumScaleFactor(0.7);
 }
 
 inline View fact(const QString& label, const QString& value)
 {
     return VStack(HAlign::Leading, 6,
                   {
-                      mono(label.toUpper(), 9, 1.4, WrappedPalette::label()).lineLimit(1).minimumScaleFactor(0.7),
-                      stat(value, 27).lineLimit(1).minimumScaleFactor(0.6),
+                      mono(label.toUpper(), design::Fonts::recapLabel(), 1.4, WrappedPalette::label()).lineLimit(1).minimumScaleFactor(0.7),
+                      stat(value, design::TypeScale::recapFact).lineLimit(1).minimumScaleFactor(0.6),
                   });
 }
 
@@ -55,9 +56,9 @@ inline View big(const QString& label, const std::optional<QString>& value, const
 {
     return VStack(HAlign::Leading, 2,
                   {
-                      mono(label.toUpper(), 9, 1.4, WrappedPalette::label()),
-                      stat(value.value_or(QStringLiteral("Not yet")), 40).lineLimit(1).minimumScaleFactor(0.6),
-                      say(note, 12, FontWeight::Regular, WrappedPalette::note()),
+                      mono(label.toUpper(), design::Fonts::recapLabel(), 1.4, WrappedPalette::label()),
+                      stat(value.value_or(QStringLiteral("Not yet")), design::TypeScale::recapBigFact).lineLimit(1).minimumScaleFactor(0.6),
+                      say(note, design::Fonts::calmCaption(), WrappedPalette::note()),
                   });
 }
 

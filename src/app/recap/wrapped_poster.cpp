@@ -2,6 +2,7 @@
 
 #include "app/components/ink_view.h"
 #include "app/design/surfaces.h"
+#include "app/design/type_scale.h"
 #include "app/posters/poster_text.h"
 #include "app/recap/wrapped_parts.h"
 #include "core/insights/calendar.h"
@@ -126,27 +127,25 @@ View WrappedPoster::body() const
                                 .frame(540, 675, Alignment::top());
     const View header = HStack(VAlign::FirstTextBaseline, std::nullopt,
                                {
-                                   mono(QStringLiteral("THE ") + PosterText::monthName(recap.month).toUpper() + QStringLiteral(" WORKS"), 10, 2,
+                                   mono(QStringLiteral("THE ") + PosterText::monthName(recap.month).toUpper() + QStringLiteral(" WORKS"), design::Fonts::recapEyebrow(), 2,
                                         WrappedPalette::header()),
                                    Spacer(),
-                                   mono(QStringLiteral("ROOM ") + PosterText::roman(index + 1) + QStringLiteral(" OF ") + PosterText::roman(count),
-                                        10, 1.5, WrappedPalette::header()),
+                                   mono(QStringLiteral("ROOM ") + PosterText::roman(index + 1) + QStringLiteral(" OF ") + PosterText::roman(count), design::Fonts::recapEyebrow(), 1.5, WrappedPalette::header()),
                                });
     const View footer =
         HStack(VAlign::Bottom, std::nullopt,
                {
                    VStack(HAlign::Leading, 1,
                           {
-                              say(room == WrappedRoom::talker ? QStringLiteral("In your ink") : QStringLiteral("Room ") + PosterText::roman(index + 1),
-                                 12, FontWeight::Bold, WrappedPalette::label()),
-                              say(LinuxReading::of(QStringLiteral("Made on your Mac, from your own words")), 9.5, FontWeight::Regular,
+                              say(room == WrappedRoom::talker ? QStringLiteral("In your ink") : QStringLiteral("Room ") + PosterText::roman(index + 1), design::Fonts::calmCaptionBold(), WrappedPalette::label()),
+                              say(LinuxReading::of(QStringLiteral("Made on your Mac, from your own words")), design::Fonts::recapFinePrint(),
                                  WrappedPalette::label()),
                           }),
                    Spacer(),
                    VStack(HAlign::Trailing, 2,
                           {
-                              say(QStringLiteral("Tovik"), 15, FontWeight::Semibold),
-                              say(LinuxReading::of(QStringLiteral("Dictation for your Mac")), 9.5, FontWeight::Regular, WrappedPalette::label()),
+                              say(QStringLiteral("Tovik"), design::Fonts::recapBrand()),
+                              say(LinuxReading::of(QStringLiteral("Dictation for your Mac")), design::Fonts::recapFinePrint(), WrappedPalette::label()),
                           }),
                });
     const double gap = bandHeight(room) - 84;
@@ -196,20 +195,20 @@ View WrappedPoster::cover() const
     const Color third = design::Theme::brandInk().c3;
     return VStack(HAlign::Leading, 0,
                   {
-                      mono(QStringLiteral("TOVIK PRESENTS"), 10, 2, third),
-                      headline(QStringLiteral("The *") + PosterText::monthName(recap.month) + QStringLiteral("* Works"), 64)
+                      mono(QStringLiteral("TOVIK PRESENTS"), design::Fonts::recapEyebrow(), 2, third),
+                      headline(QStringLiteral("The *") + PosterText::monthName(recap.month) + QStringLiteral("* Works"), design::TypeScale::recapPosterTitle)
                           .lineLimit(1)
                           .minimumScaleFactor(0.7)
                           .padding(Edge::Top, 10),
-                      headline(name.isEmpty() ? QStringLiteral("*a month in words*") : QStringLiteral("of *") + name + QStringLiteral("*"), 32)
+                      headline(name.isEmpty() ? QStringLiteral("*a month in words*") : QStringLiteral("of *") + name + QStringLiteral("*"), design::TypeScale::recapByline)
                           .foregroundStyle(WrappedPalette::subtitle())
                           .padding(Edge::Top, -4),
                       Shape::rect().fill(WrappedPalette::coverRule()).frame(std::nullopt, 1).padding(Edge::Top, 22),
                       HStack(VAlign::Center, std::nullopt,
                              {
-                                 mono(dates().toUpper(), 10, 1.5, WrappedPalette::figure()),
+                                 mono(dates().toUpper(), design::Fonts::recapEyebrow(), 1.5, WrappedPalette::figure()),
                                  Spacer(),
-                                 mono(PosterText::roman(count) + QStringLiteral(" ROOMS"), 10, 1.5, WrappedPalette::figure()),
+                                 mono(PosterText::roman(count) + QStringLiteral(" ROOMS"), design::Fonts::recapEyebrow(), 1.5, WrappedPalette::figure()),
                              })
                           .padding(Edge::Top, 12),
                   });
@@ -223,12 +222,12 @@ View WrappedPoster::records() const
                               {
                                   HStack(VAlign::FirstTextBaseline, std::nullopt,
                                          {
-                                             mono(row.label.toUpper(), 9.5, 1.4, WrappedPalette::note()),
+                                             mono(row.label.toUpper(), design::Fonts::recapRowLabel(), 1.4, WrappedPalette::note()),
                                              Spacer(),
                                              VStack(HAlign::Trailing, 1,
                                                     {
-                                                        stat(row.value, 28),
-                                                        say(row.notes, 11.5, FontWeight::Regular, WrappedPalette::note()).lineLimit(1),
+                                                        stat(row.value, design::TypeScale::recapRowStat),
+                                                        say(row.notes, design::Fonts::recapNotes(), WrappedPalette::note()).lineLimit(1),
                                                     }),
                                          })
                                       .padding(Edge::Vertical, 9),
@@ -246,8 +245,8 @@ View WrappedPoster::close() const
 {
     return VStack(HAlign::Leading, 0,
                   {
-                      headline(closeHeadline(), 52).fixedSize(false, true),
-                      say(closeLine(), 15, FontWeight::Regular, WrappedPalette::closing()).fixedSize(false, true).padding(Edge::Top, 10),
+                      headline(closeHeadline(), design::TypeScale::recapClose).fixedSize(false, true),
+                      say(closeLine(), design::Fonts::calmSubheadline(), WrappedPalette::closing()).fixedSize(false, true).padding(Edge::Top, 10),
                   });
 }
 

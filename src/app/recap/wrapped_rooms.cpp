@@ -1,6 +1,7 @@
 #include "app/recap/wrapped_poster.h"
 
 #include "app/design/theme.h"
+#include "app/design/type_scale.h"
 #include "app/posters/poster_art.h"
 #include "app/posters/poster_text.h"
 #include "app/recap/wrapped_parts.h"
@@ -39,7 +40,7 @@ View spine(const Milestone& book, qsizetype index)
                                                                 UnitPoint::leading(),
                                                                 UnitPoint::trailing()}),
                       Text(book.title)
-                          .font(design::Fonts::disp(13, false))
+                          .font(design::Fonts::bookSpine())
                           .tracking(design::Fonts::headlineTracking(13))
                           .foregroundStyle(design::Theme::glow())
                           .lineLimit(1)
@@ -95,10 +96,9 @@ View WrappedPoster::words() const
     return VStack(HAlign::Leading, 0,
                   {
                       title(QStringLiteral("The *words*")),
-                      stat(grouped(p.words), 104).lineLimit(1).minimumScaleFactor(0.5).padding(Edge::Top, 2),
+                      stat(grouped(p.words), design::TypeScale::recapWords).lineLimit(1).minimumScaleFactor(0.5).padding(Edge::Top, 2),
                       say(LinuxReading::of(QStringLiteral("words said to your Mac in ")) + month
-                             + (recap.complete ? QString() : QStringLiteral(", so far")) + QStringLiteral("."),
-                         14, FontWeight::Regular, WrappedPalette::lead()),
+                             + (recap.complete ? QString() : QStringLiteral(", so far")) + QStringLiteral("."), design::Fonts::calmLabel(), WrappedPalette::lead()),
                       Shape::rect().fill(WrappedPalette::rule()).frame(std::nullopt, 1).padding(Edge::Top, 22),
                       HStack(VAlign::Top, 0, std::move(facts)).padding(Edge::Top, 16),
                   });
@@ -115,9 +115,9 @@ View WrappedPoster::places() const
                               {
                                   HStack(VAlign::FirstTextBaseline, std::nullopt,
                                          {
-                                             say(row.name, 15, FontWeight::Medium).lineLimit(1),
+                                             say(row.name, design::Fonts::calmSubheadlineMedium()).lineLimit(1),
                                              Spacer(),
-                                             mono(grouped(row.words) + QStringLiteral(" words"), 11, 0, WrappedPalette::figure()),
+                                             mono(grouped(row.words) + QStringLiteral(" words"), design::Fonts::recapCount(), 0, WrappedPalette::figure()),
                                          }),
                                   GeometryReader([share](const GeometryProxy& g) {
                                       return ZStack(Alignment::leading(),
@@ -166,14 +166,13 @@ View WrappedPoster::voice() const
         if (part.pace)
             parts.push_back(VStack(HAlign::Leading, 2,
                                    {
-                                       mono(part.label.toUpper(), 8.5, 1.2, WrappedPalette::label()),
-                                       stat(plain(*part.pace), 22),
+                                       mono(part.label.toUpper(), design::Fonts::recapPartLabel(), 1.2, WrappedPalette::label()),
+                                       stat(plain(*part.pace), design::TypeScale::recapPace),
                                    })
                                 .id(part.label));
     if (parts.size() >= 2)
         lines.push_back(HStack(VAlign::Center, 14, std::move(parts)).padding(Edge::Top, 16));
-    lines.push_back(mono(LinuxReading::of(QStringLiteral("MEASURED ON YOUR MAC")).toUpper() + QStringLiteral(" · NUMBERS ONLY, NEVER AUDIO"),
-                         8.5, 1.3, WrappedPalette::fineprint())
+    lines.push_back(mono(LinuxReading::of(QStringLiteral("MEASURED ON YOUR MAC")).toUpper() + QStringLiteral(" · NUMBERS ONLY, NEVER AUDIO"), design::Fonts::recapPartLabel(), 1.3, WrappedPalette::fineprint())
                         .padding(Edge::Top, 16));
     return VStack(HAlign::Leading, 0, std::move(lines));
 }
@@ -187,8 +186,7 @@ View WrappedPoster::newWords() const
     return VStack(HAlign::Leading, 0,
                   {
                       title(QStringLiteral("*") + grouped(recap.deep.newWords.value_or(0)) + QStringLiteral("* new words")),
-                      say(QStringLiteral("Words you'd never said to Tovik before ") + PosterText::monthName(recap.month) + QStringLiteral("."), 14,
-                         FontWeight::Regular, WrappedPalette::lead())
+                      say(QStringLiteral("Words you'd never said to Tovik before ") + PosterText::monthName(recap.month) + QStringLiteral("."), design::Fonts::calmLabel(), WrappedPalette::lead())
                           .padding(Edge::Top, 4),
                       VStack(HAlign::Leading, 0, std::move(words)).padding(Edge::Top, 14),
                   });
@@ -202,22 +200,22 @@ View WrappedPoster::shelf() const
         for (qsizetype i = 0; i < recap.booksPassed.size(); ++i)
             spines.push_back(spine(recap.booksPassed[i], i));
         lines.push_back(HStack(VAlign::Bottom, 5, std::move(spines)).padding(Edge::Top, 14));
-        lines.push_back(say(passedLine(), 14, FontWeight::Regular, WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 12));
+        lines.push_back(say(passedLine(), design::Fonts::calmLabel(), WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 12));
     } else if (recap.nextBook) {
-        lines.push_back(headline(QStringLiteral("Next: *") + recap.nextBook->title + QStringLiteral("*"), 28).padding(Edge::Top, 12));
+        lines.push_back(headline(QStringLiteral("Next: *") + recap.nextBook->title + QStringLiteral("*"), design::TypeScale::recapNext).padding(Edge::Top, 12));
         lines.push_back(bar(recap.nextBookProgress).frame(std::nullopt, 8).padding(Edge::Top, 12));
     }
-    lines.push_back(mono(QStringLiteral("SEALS EARNED IN ") + PosterText::monthName(recap.month).toUpper(), 9, 1.4, WrappedPalette::label())
+    lines.push_back(mono(QStringLiteral("SEALS EARNED IN ") + PosterText::monthName(recap.month).toUpper(), design::Fonts::recapLabel(), 1.4, WrappedPalette::label())
                         .padding(Edge::Top, 22));
     if (recap.badges.isEmpty()) {
-        lines.push_back(say(QStringLiteral("None this month. There are secret ones, too."), 13.5, FontWeight::Regular, WrappedPalette::lead())
+        lines.push_back(say(QStringLiteral("None this month. There are secret ones, too."), design::Fonts::calmDetail(), WrappedPalette::lead())
                             .padding(Edge::Top, 8));
     } else {
         std::vector<View> seals;
         for (const Badge& badge : recap.badges.mid(0, 6))
             seals.push_back(PosterArt::seal(badge, 54).id(badge.id));
         if (recap.shelfMore() >= 1)
-            seals.push_back(mono(QStringLiteral("+") + plain(recap.shelfMore()) + QStringLiteral(" more"), 11, 1, WrappedPalette::more()));
+            seals.push_back(mono(QStringLiteral("+") + plain(recap.shelfMore()) + QStringLiteral(" more"), design::Fonts::recapCount(), 1, WrappedPalette::more()));
         lines.push_back(HStack(VAlign::Center, 12, std::move(seals)).padding(Edge::Top, 10));
     }
     return VStack(HAlign::Leading, 0, std::move(lines));
@@ -226,14 +224,13 @@ View WrappedPoster::shelf() const
 View WrappedPoster::talkerRoom() const
 {
     std::vector<View> lines{
-        mono(QStringLiteral("YOUR TALKER TYPE"), 10, 2, design::Theme::brandInk().c3),
-        headline(QStringLiteral("The *") + (talker ? ProfileKinds::rawValue(*talker) : QString()) + QStringLiteral("*"), 56).padding(Edge::Top, 8),
-        say(talker ? ProfileKinds::meaning(*talker) : QString(), 15, FontWeight::Regular, WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 6),
+        mono(QStringLiteral("YOUR TALKER TYPE"), design::Fonts::recapEyebrow(), 2, design::Theme::brandInk().c3),
+        headline(QStringLiteral("The *") + (talker ? ProfileKinds::rawValue(*talker) : QString()) + QStringLiteral("*"), design::TypeScale::recapTalker).padding(Edge::Top, 8),
+        say(talker ? ProfileKinds::meaning(*talker) : QString(), design::Fonts::calmSubheadline(), WrappedPalette::meaning()).fixedSize(false, true).padding(Edge::Top, 6),
     };
     if (recap.complete)
         lines.push_back(say(QStringLiteral("Read from everything you've said so far, not just ") + PosterText::monthName(recap.month)
-                               + QStringLiteral("."),
-                           12.5, FontWeight::Regular, WrappedPalette::label())
+                               + QStringLiteral("."), design::Fonts::calmHint(), WrappedPalette::label())
                             .padding(Edge::Top, 10));
     return VStack(HAlign::Leading, 0, std::move(lines));
 }

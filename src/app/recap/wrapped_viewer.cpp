@@ -43,7 +43,7 @@ View savedNote(WrappedModel& model)
     const std::optional<PosterSave>& saved = model.actions().saved();
     if (!saved)
         return EmptyView();
-    const Font font = Fonts::ui(12.5, FontWeight::Medium);
+    const Font font = Fonts::calmHintMedium();
     if (!saved->ok())
         return Text(QStringLiteral("Couldn't save the rooms: ") + saved->error)
             .font(font)
@@ -89,7 +89,7 @@ View WrappedViewer(WrappedModel& model, std::function<void()> onClose)
                               HStack(VAlign::Center, 7,
                                      {
                                          CalmIcon(SVGIcon::upload(), 12, 1.8),
-                                         Text(QStringLiteral("Share…")).font(Fonts::ui(13.5, FontWeight::Semibold)),
+                                         Text(QStringLiteral("Share…")).font(Fonts::calmDetailSemibold()),
                                      })
                                   .foregroundStyle(Theme::paper())
                                   .padding(EdgeInsets{9, 15, 9, 15})
@@ -121,7 +121,7 @@ View WrappedViewer(WrappedModel& model, std::function<void()> onClose)
                                  share,
                              }),
                       savedNote(model),
-                      Button(onClose, Text(QStringLiteral("Done")).font(Fonts::ui(13, FontWeight::Semibold)).foregroundStyle(Theme::muted()))
+                      Button(onClose, Text(QStringLiteral("Done")).font(Fonts::calmFootnoteSemibold()).foregroundStyle(Theme::muted()))
                           .keyboardShortcut({Qt::Key_Escape, {}}, onClose),
                   })
         .padding(28)

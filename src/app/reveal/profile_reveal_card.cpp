@@ -206,7 +206,7 @@ View head(const FoldContent& fold, const FoldTimeline::Frame& f)
                                   rise(Text(fold.eyebrow).font(Fonts::calmCaptionMedium()).foregroundStyle(mint()),
                                        f.eyebrow),
                                   rise(Text(fold.name)
-                                           .font(Fonts::ui(40, FontWeight::Black))
+                                           .font(Fonts::revealName())
                                            .tracking(-1.6)
                                            .foregroundStyle(ink())
                                            .modifier(CalmLineHeight{1.1, 40})

@@ -34,9 +34,9 @@ double at(const std::array<double, 7>& list, int index)
     return list[std::size_t(std::clamp(index, 0, int(list.size()) - 1))];
 }
 
-View label(const QString& text, double size, FontWeight weight, const Color& color)
+View label(const QString& text, const Font& font, const Color& color)
 {
-    return Text(text).font(Fonts::ui(size, weight)).foregroundStyle(color);
+    return Text(text).font(font).foregroundStyle(color);
 }
 
 // Off, the seal's pieces are drawn whole, hidden parts included.
@@ -430,12 +430,12 @@ View tile(const ProfileCardNumbers::Tile& t, const FoldTimeline::Frame& f, int s
 {
     const QString value = t.count ? counted(*t.count, f.count) : t.value;
     std::vector<View> number{Text(value)
-                                 .font(Fonts::ui(24, FontWeight::Black))
+                                 .font(Fonts::revealNumber())
                                  .tracking(-0.72)
                                  .foregroundStyle(ink())
                                  .modifier(CalmLineHeight{1.2, 24})};
     if (t.unit)
-        number.push_back(label(*t.unit, 12, FontWeight::Regular, soft()));
+        number.push_back(label(*t.unit, Fonts::calmCaption(), soft()));
     StyledText line = TextRun{.text = t.label, .color = Paint(grey())};
     if (t.change) {
         QColor changeColor = mint().resolve(ColorScheme::Dark);
@@ -455,18 +455,18 @@ View tile(const ProfileCardNumbers::Tile& t, const FoldTimeline::Frame& f, int s
 View column(const FoldContent& fold, const FoldTimeline::Frame& f)
 {
     const ProfileCardNumbers& n = fold.numbers;
-    std::vector<View> parts{rise(label(fold.colHead, 12, FontWeight::Medium, mint()), f.head)};
+    std::vector<View> parts{rise(label(fold.colHead, Fonts::calmCaptionMedium(), mint()), f.head)};
     if (n.wpm) {
         std::vector<View> pace{Text(counted(*n.wpm, f.count))
-                                   .modifier(design::StatStyle{.size = 44, .tracking = -1.76})
+                                   .modifier(design::StatStyle{.size = design::TypeScale::revealPace, .tracking = -1.76})
                                    .foregroundStyle(ink())
                                    .modifier(CalmLineHeight{1.05, 44})};
         if (n.typist)
-            pace.push_back(label(*n.typist, 16, FontWeight::Regular, soft()).lineLimit(1).fixedSize());
-        std::vector<View> block{label(u"Words per minute"_s, 12, FontWeight::Regular, grey()),
+            pace.push_back(label(*n.typist, Fonts::calmBody(), soft()).lineLimit(1).fixedSize());
+        std::vector<View> block{label(u"Words per minute"_s, Fonts::calmCaption(), grey()),
                                 HStack(VAlign::FirstTextBaseline, 8, pace)};
         if (n.wpmChange)
-            block.push_back(label(*n.wpmChange, 12, FontWeight::Medium, mint()).opacity(f.changes[0]));
+            block.push_back(label(*n.wpmChange, Fonts::calmCaptionMedium(), mint()).opacity(f.changes[0]));
         parts.push_back(rise(VStack(HAlign::Leading, 4, block).padding(Edge::Top, 14), f.numbers[0]));
         parts.push_back(Shape::rect().fill(RevealPalette::rule).frame({.maxWidth = kInfinity, .minHeight = 1, .maxHeight = 1})
                             .padding(Edge::Vertical, 20));
@@ -509,9 +509,9 @@ View bar(const FoldContent& fold, const FoldTimeline::Frame& f)
                       track,
                       HStack(VAlign::Center, 16,
                              {
-                                 label(fold.since, 12, FontWeight::Regular, grey()).lineLimit(1),
+                                 label(fold.since, Fonts::calmCaption(), grey()).lineLimit(1),
                                  Spacer(),
-                                 label(fold.next, 12, FontWeight::Regular, grey()).lineLimit(1),
+                                 label(fold.next, Fonts::calmCaption(), grey()).lineLimit(1),
                              }),
                   });
 }

@@ -29,7 +29,7 @@ View LanguageCard(const Binding<std::optional<QString>>& stored, const QStringLi
                {VStack(HAlign::Leading, 2,
                        {Text(QStringLiteral("Automatic")).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
                         Text(QStringLiteral("Follows your computer's language"))
-                            .font(Fonts::ui(14, FontWeight::Regular))
+                            .font(Fonts::calmLabel())
                             .foregroundStyle(Calm::text3())}),
                 Spacer(), CalmSwitch(automatic, QStringLiteral("Automatic"))})
             .padding(Edge::Bottom, 16)

@@ -93,7 +93,7 @@ View MicrophoneModal(SettingsModel& model)
                        HStack(VAlign::Center, 8,
                               {CalmIcon(SVGIcon::chevronDown(), 14, 1.6).rotationEffect(open ? 0 : -M_PI / 2).foregroundStyle(Calm::text2()),
                                Text(QStringLiteral("Other devices (%1)").arg(devices.size()))
-                                   .font(Fonts::ui(14, FontWeight::Medium))
+                                   .font(Fonts::calmLabelMedium())
                                    .foregroundStyle(Calm::text2())}))
                     .accessibilityLabel(open ? QStringLiteral("Hide other devices") : QStringLiteral("Show other devices")));
             if (open)

@@ -28,10 +28,10 @@ View holdLine(const QString& keyName)
 {
     StyledText text(std::vector<TextRun>{
         {.text = QStringLiteral("Hold ")},
-        {.text = keyName, .font = Fonts::ui(14, FontWeight::Bold), .color = Paint(Calm::text1())},
+        {.text = keyName, .font = Fonts::calmLabelBold(), .color = Paint(Calm::text1())},
         {.text = QStringLiteral(" and speak.")},
     });
-    return Text(text).font(Fonts::ui(14, FontWeight::Regular)).foregroundStyle(Calm::text3()).fixedSize(false, true);
+    return Text(text).font(Fonts::calmLabel()).foregroundStyle(Calm::text3()).fixedSize(false, true);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ struct KeyChoiceLook {
 View KeyChoice(const KeyChoiceSpec& spec)
 {
     const View cap = Text(spec.key)
-                         .font(Fonts::ui(18, FontWeight::Bold))
+                         .font(Fonts::keyChoiceCap())
                          .foregroundStyle(Calm::text1())
                          .frame(64, 40)
                          .background(Shape::roundedRect(8).fill(kKeyCap))
@@ -54,7 +54,7 @@ View KeyChoice(const KeyChoiceSpec& spec)
                               {cap,
                                VStack(HAlign::Leading, 2,
                                       {Text(spec.title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
-                                       Text(spec.detail).font(Fonts::ui(14, FontWeight::Regular)).foregroundStyle(Calm::text3())}),
+                                       Text(spec.detail).font(Fonts::calmLabel()).foregroundStyle(Calm::text3())}),
                                Spacer()})
                            .padding(16)
                            .frame({.maxWidth = kInfinity});
@@ -64,7 +64,7 @@ View KeyChoice(const KeyChoiceSpec& spec)
 
 View words(const QString& text)
 {
-    return Text(text).font(Fonts::ui(14, FontWeight::Regular)).foregroundStyle(Calm::text3());
+    return Text(text).font(Fonts::calmLabel()).foregroundStyle(Calm::text3());
 }
 
 View ShortcutLine(const QString& title, const QString& detail, bool dimmed, bool last, std::vector<View> keys)
@@ -72,7 +72,7 @@ View ShortcutLine(const QString& title, const QString& detail, bool dimmed, bool
     View row = HStack(VAlign::Center, 16,
                       {VStack(HAlign::Leading, 2,
                               {Text(title).font(Fonts::calmBodyMedium()).foregroundStyle(Calm::text1()),
-                               Text(detail).font(Fonts::ui(14, FontWeight::Regular)).foregroundStyle(Calm::text3())}),
+                               Text(detail).font(Fonts::calmLabel()).foregroundStyle(Calm::text3())}),
                        Spacer(), HStack(VAlign::Center, 6, std::move(keys))})
                    .padding(Edge::Vertical, 14)
                    .opacity(dimmed ? 0.45 : 1);

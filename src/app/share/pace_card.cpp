@@ -82,7 +82,7 @@ View PaceCard(int wpm)
                                      .gap = 8,
                                      .iconSpacing = 6,
                                      .label = CardLabel(u"Words per minute"_s, Calm::text3())}),
-                           DisplayNumber(QString::number(wpm), 36, Calm::text1()),
+                           DisplayNumber(QString::number(wpm), TypeScale::insightNumber, Calm::text1()),
                            PaceGauge(wpm).frame({.maxWidth = kInfinity, .minHeight = 128, .maxHeight = 128}).padding(Edge::Top, 8),
                        });
 }

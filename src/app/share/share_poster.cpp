@@ -199,8 +199,8 @@ View facts(const SharePosterSpec& spec)
             items.push_back(Spacer(12));
         items.push_back(VStack(HAlign::Leading, 6,
                                {
-                                   Text(label).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Palette::factLabel()),
-                                   Text(value).font(Fonts::ui(24, FontWeight::Black)).tracking(-0.72).foregroundStyle(Palette::factValue()),
+                                   Text(label).font(Fonts::calmSmallPrint()).foregroundStyle(Palette::factLabel()),
+                                   Text(value).font(Fonts::posterFact()).tracking(-0.72).foregroundStyle(Palette::factValue()),
                                })
                             .fixedSize()
                             .accessibilityElement(AccessibilityChildren::Combine));
@@ -212,12 +212,12 @@ View footer()
 {
     return HStack(VAlign::LastTextBaseline, 0,
                   {
-                      Text(LinuxReading::of(u"Made on a Mac, from real words"_s)).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Palette::footer()),
+                      Text(LinuxReading::of(u"Made on a Mac, from real words"_s)).font(Fonts::calmSmallPrint()).foregroundStyle(Palette::footer()),
                       Spacer(),
                       HStack(VAlign::Center, 7,
                              {
                                  design::CalmMark(design::Calm::mint(), design::Calm::mintBright()).frame(18, 11),
-                                 Text(u"Tovik"_s).font(Fonts::ui(16, FontWeight::Black)).tracking(-0.32).foregroundStyle(Palette::brand()),
+                                 Text(u"Tovik"_s).font(Fonts::posterBrand()).tracking(-0.32).foregroundStyle(Palette::brand()),
                              }),
                   })
         .frame(468, std::nullopt);
@@ -243,14 +243,14 @@ View SharePoster(const SharePosterSpec& spec)
                             .foregroundStyle(Palette::header())
                             .frame(468, std::nullopt);
     const View title = Text(SharePosterText::title(spec.talker))
-                           .font(Fonts::ui(64, FontWeight::Black))
+                           .font(Fonts::posterTitle())
                            .tracking(-3.52)
                            .foregroundStyle(Palette::title())
                            .lineLimit(1)
                            .minimumScaleFactor(0.6)
                            .frame(468, 64, Alignment::leading());
     const View line = Text(SharePosterText::line(spec.talker, spec.allTimeWords))
-                          .font(Fonts::ui(18, FontWeight::Regular))
+                          .font(Fonts::posterLine())
                           .lineSpacing(1.2)
                           .foregroundStyle(Palette::line())
                           .fixedSize(false, true)

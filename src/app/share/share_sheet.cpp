@@ -113,7 +113,7 @@ View shareButton(const ShareTarget& target, const ShareSheetSpec& spec, Binding<
     return Button(action, HStack(VAlign::Center, 7,
                                  {
                                      design::CalmIcon(design::SVGIcon::upload(), 12, 1.8),
-                                     Text(target.name).font(Fonts::ui(13.5, FontWeight::Semibold)),
+                                     Text(target.name).font(Fonts::calmDetailSemibold()),
                                  })
                               .foregroundStyle(Theme::paper())
                               .padding(EdgeInsets{9, 15, 9, 15})
@@ -173,7 +173,7 @@ View ShareSheet(ShareSheetSpec spec)
                                  .frame(320, std::nullopt)
                                  .accessibilityLabel(*now.note));
         column.push_back(Button(spec.onClose, Text(u"Done"_s)
-                                                  .font(Fonts::ui(13, FontWeight::Semibold))
+                                                  .font(Fonts::calmFootnoteSemibold())
                                                   .foregroundStyle(Theme::muted())
                                                   .padding(6))
                              .accessibilityLabel(u"Done"_s)

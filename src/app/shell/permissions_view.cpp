@@ -98,7 +98,7 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
     std::vector<View> content{
         VStack(HAlign::Leading, 4,
                {
-                   Text(QStringLiteral("Set up ") + Brand::name()).font(Fonts::ui(22, FontWeight::Semibold)).foregroundStyle(Calm::text1()),
+                   Text(QStringLiteral("Set up ") + Brand::name()).font(Fonts::setupTitle()).foregroundStyle(Calm::text1()),
                    Text(LinuxReading::of(QStringLiteral("Three permissions, one keyboard setting. This window updates live.")))
                        .font(Fonts::calmBody())
                        .foregroundStyle(Calm::text2()),

@@ -55,7 +55,7 @@ View youSaid(const StyleTab& tab)
                   {
                       Text(QStringLiteral("You said")).font(Fonts::calmCaptionMedium()).foregroundStyle(Calm::text3()).fixedSize(),
                       Text(QStringLiteral("\u201C") + StyleSamples::raw(tab) + QStringLiteral("\u201D"))
-                          .font(Fonts::ui(14, FontWeight::Regular).italic())
+                          .font(Fonts::calmLabel().italic())
                           .foregroundStyle(Calm::text2())
                           .lineLimit(1)
                           .truncationMode(TruncationMode::Tail),
@@ -112,7 +112,7 @@ View StyleBanner(const StyleTab& tab, std::function<void()> onAdd)
                                       .modifier(SerifLineHeight{1.08, 38})
                                       .fixedSize(false, true),
                                   Text(t.line)
-                                      .font(Fonts::ui(15, FontWeight::Regular))
+                                      .font(Fonts::calmSubheadline())
                                       .foregroundStyle(components::OnArt::line)
                                       .modifier(CalmLineHeight{1.5, 15})
                                       .fixedSize(false, true)
@@ -147,7 +147,7 @@ View StyleView(StylePageModel& page)
                    cards(page).padding(Edge::Top, 16),
                    Text(tab.isCleanup() ? QStringLiteral("Changed your mind about one dictation? Show original is in its menu on Home.")
                                         : QStringLiteral("This is for dictation. Command Mode keeps its own tones, in its own section."))
-                       .font(Fonts::ui(14, FontWeight::Regular))
+                       .font(Fonts::calmLabel())
                        .foregroundStyle(Calm::text3())
                        .padding(Edge::Top, 20),
                });

@@ -30,11 +30,9 @@ inline constexpr Tone avatar{0x4A4F53};
 inline constexpr Tone writtenFill{0xFFFFFF, 0.05};
 inline constexpr Tone checkInk{0x141516};
 inline constexpr Tone checkShadow{0x000000, 0.3};
-// A card at rest, under the pointer and chosen: its fill and its edge.
-inline constexpr Tone cardRest{0x2B2F32};
+// A card under the pointer and chosen: its fill and its edge (at rest it is a raised card).
 inline constexpr Tone cardLit{0x303438};
 inline constexpr Tone cardChosen{0x33373B};
-inline constexpr Tone edgeRest{0xFFFFFF, 0.07};
 inline constexpr Tone edgeLit{0xFFFFFF, 0.14};
 inline constexpr Tone edgeChosen{0xFFFFFF, 0.30};
 } // namespace ToneCardPalette
@@ -62,7 +60,7 @@ View piece(const Segment& segment, bool lit)
                          .opacity(dotted ? 1 : 0)
                          .scaleEffect(dotted ? 1 : 0.4);
     return Text(segment.text)
-        .font(Fonts::ui(15, FontWeight::Regular))
+        .font(Fonts::calmSubheadline())
         .foregroundStyle(marked ? Color(ToneCardPalette::markedText) : Calm::text1())
         .background(Shape::roundedRect(3).fill(ToneCardPalette::mark.withAlpha(tint)).padding(-2))
         .overlay(dot, Alignment::bottom())
@@ -95,7 +93,7 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
                               .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
                           paras.padding(EdgeInsets{10, 14, 10, 14})
                               .background(Shape::unevenRoundedRect({18, 18, 6, 18}).fill(ToneCardPalette::bubble)),
-                          Text(QStringLiteral("Delivered")).font(Fonts::ui(11, FontWeight::Regular)).foregroundStyle(Calm::text3()),
+                          Text(QStringLiteral("Delivered")).font(Fonts::calmSmallPrint()).foregroundStyle(Calm::text3()),
                       });
     case Kind::work:
         return VStack(HAlign::Leading, 12,
@@ -104,7 +102,7 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
                           HStack(VAlign::Top, 10,
                                  {
                                      Text(QStringLiteral("T"))
-                                         .font(Fonts::ui(13, FontWeight::Bold))
+                                         .font(Fonts::calmFootnoteBold())
                                          .foregroundStyle(Calm::text1())
                                          .frame(32, 32)
                                          .background(Shape::roundedRect(8).fill(ToneCardPalette::avatar)),
@@ -113,10 +111,10 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
                                                 HStack(VAlign::FirstTextBaseline, 8,
                                                        {
                                                            Text(QStringLiteral("Tamsel"))
-                                                               .font(Fonts::ui(14, FontWeight::Bold))
+                                                               .font(Fonts::calmLabelBold())
                                                                .foregroundStyle(Calm::text1()),
                                                            Text(QStringLiteral("11:02 AM"))
-                                                               .font(Fonts::mono(11, FontWeight::Regular))
+                                                               .font(Fonts::calmMonoSmall())
                                                                .foregroundStyle(Calm::text3()),
                                                        }),
                                                 paras,
@@ -160,8 +158,8 @@ View mockup(const StyleSamples::Option& option, Kind kind, bool lit)
 
 Font nameFont()
 {
-    return components::Serif::available() ? Font::custom(QStringLiteral("EBGaramond-Regular"), 30)
-                                          : Font::system(30, FontWeight::Regular, FontDesign::Serif);
+    return components::Serif::available() ? Font::custom(QStringLiteral("EBGaramond-Regular"), design::TypeScale::toneName)
+                                          : Font::system(design::TypeScale::toneName, FontWeight::Regular, FontDesign::Serif);
 }
 
 View checkMark(bool chosen)
@@ -203,14 +201,14 @@ struct ToneFace {
     View body(const ButtonConfiguration& button) const
     {
         const bool lit = forced || button.isHovered;
-        const Color fill = chosen ? ToneCardPalette::cardChosen : lit ? ToneCardPalette::cardLit : ToneCardPalette::cardRest;
-        const Color edge = chosen ? ToneCardPalette::edgeChosen : lit ? ToneCardPalette::edgeLit : ToneCardPalette::edgeRest;
+        const Color fill = chosen ? ToneCardPalette::cardChosen : lit ? ToneCardPalette::cardLit : Calm::raised();
+        const Color edge = chosen ? ToneCardPalette::edgeChosen : lit ? ToneCardPalette::edgeLit : Calm::cardEdge();
         const Shape shape = Shape::roundedRect(16);
         return VStack(HAlign::Leading, 0,
                       {
                           Text(option.name).font(nameFont()).foregroundStyle(Calm::text1()),
                           Text(option.how)
-                              .font(Fonts::ui(14, FontWeight::Regular))
+                              .font(Fonts::calmLabel())
                               .foregroundStyle(Calm::text3())
                               .padding(Edge::Top, 6),
                           Spacer(20),
