@@ -1,8 +1,10 @@
 #include "ui/access/accessible_bridge.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <mutex>
 
@@ -399,18 +401,26 @@ void notifyRenamed(ViewHost* host, const AccessibilityNode& before, const Access
     walk(before, after, {});
     // Another kind of element in the place (a link where a heading stood): the old one is gone
     // and the place gets a new one, so that no reader keeps the old one's role.
+    // The tree is built when asked, which may be from inside a reader's call on that very
+    // element: the old one is deleted once the call has returned, not under it.
     auto& ids = registry();
+    QList<QAccessible::Id> gone;
     for (const QList<int>& path : replaced) {
         const auto it = ids.find(keyOf(host, path));
         if (it == ids.end())
             continue;
         if (QAccessibleInterface* old = QAccessible::accessibleInterface(it.value())) {
-            QAccessibleEvent gone(old, QAccessible::ObjectDestroyed);
-            QAccessible::updateAccessibility(&gone);
+            QAccessibleEvent destroyed(old, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&destroyed);
+            gone.append(it.value());
         }
-        QAccessible::deleteAccessibleInterface(it.value());
         ids.erase(it);
     }
+    if (!gone.isEmpty())
+        QTimer::singleShot(0, qApp, [gone] {
+            for (QAccessible::Id id : gone)
+                QAccessible::deleteAccessibleInterface(id);
+        });
     for (const QList<int>& path : renamed)
         if (QAccessibleInterface* element = elementFor(host, path)) {
             QAccessibleEvent e(element, QAccessible::NameChanged);
