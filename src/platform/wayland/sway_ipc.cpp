@@ -79,6 +79,15 @@ bool commandsSucceeded(const QByteArray& reply)
     return true;
 }
 
+bool runCommands(const QString& socketPath, const QStringList& commands)
+{
+    auto ipc = Connection::open(socketPath);
+    if (!ipc)
+        return false;
+    const auto reply = ipc->request(runCommand, commands.join(QStringLiteral("; ")).toUtf8());
+    return reply && commandsSucceeded(*reply);
+}
+
 std::optional<Connection> Connection::open(const QString& socketPath)
 {
     const QByteArray path = QFile::encodeName(socketPath);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tovik::platform {
@@ -62,6 +63,10 @@ private:
     int m_fd = -1;
     QByteArray m_buffer;
 };
+
+// Runs the commands over a connection of its own (one command per entry: over IPC a comma
+// ends a rule and runs the rest on the focused window); false unless every one succeeded.
+bool runCommands(const QString& socketPath, const QStringList& commands);
 
 } // namespace SwayIpc
 

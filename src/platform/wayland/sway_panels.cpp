@@ -10,7 +10,6 @@ namespace tovik::platform::SwayPanels {
 
 void addRules(const QString& socket)
 {
-    // One command per rule: over IPC a comma ends the rule and runs the rest on the focused window.
     const QString criteria = QStringLiteral("[app_id=\"^tovik$\" title=\"^Tovik panel\"]");
     const QStringList rules{
         QStringLiteral("no_focus ") + criteria,
@@ -18,8 +17,7 @@ void addRules(const QString& socket)
         QStringLiteral("for_window ") + criteria + QStringLiteral(" sticky enable"),
         QStringLiteral("for_window ") + criteria + QStringLiteral(" border none"),
     };
-    if (auto ipc = SwayIpc::Connection::open(socket))
-        ipc->request(SwayIpc::runCommand, rules.join(QStringLiteral("; ")).toUtf8());
+    SwayIpc::runCommands(socket, rules);
 }
 
 QString titleOf(const QString& objectName)
@@ -49,10 +47,7 @@ void pin(QWidget* panel)
     const QString rule = placementRule(title, panel->geometry());
     if (added.contains(rule))
         return;
-    auto ipc = SwayIpc::Connection::open(socket);
-    if (!ipc)
-        return;
-    if (const auto reply = ipc->request(SwayIpc::runCommand, rule.toUtf8()); reply && SwayIpc::commandsSucceeded(*reply))
+    if (SwayIpc::runCommands(socket, {rule}))
         added.insert(rule);
 }
 

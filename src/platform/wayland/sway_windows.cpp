@@ -11,11 +11,7 @@ QString floatRule()
 
 bool addRules(const QString& socket)
 {
-    auto ipc = SwayIpc::Connection::open(socket);
-    if (!ipc)
-        return false;
-    const auto reply = ipc->request(SwayIpc::runCommand, floatRule().toUtf8());
-    return reply && SwayIpc::commandsSucceeded(*reply);
+    return SwayIpc::runCommands(socket, {floatRule()});
 }
 
 } // namespace tovik::platform::SwayWindows
