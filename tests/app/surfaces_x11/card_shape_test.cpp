@@ -208,6 +208,36 @@ TEST_F(CardShape, TheMomentCardShowsTheDesktopAroundItsCard)
     pop.dismiss(true);
 }
 
+// The input shape goes to the server without a wait on it: once the card stands, the server's
+// shape is its two buttons, and a click on the card's body passes through.
+TEST_F(CardShape, TheMomentCardTakesThePointerOnlyOnItsButtons)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    PopController pop;
+    pop.show(Moment::seals(QStringList{Badges::all().first().id}));
+    ui::FloatingPanel& panel = pop.panel();
+    for (int frame = 0; frame < 180; ++frame) {
+        clock.advance(1.0 / 60);
+        panel.host().invalidate();
+        panel.host().renderNow();
+    }
+    const PopController::Geometry g = pop.qaGeometry();
+    ASSERT_EQ(g.targets.size(), 2u);
+    QRegion buttons;
+    for (const QRectF& target : g.targets)
+        buttons += target.toAlignedRect().translated(-panel.geometry().topLeft());
+    QRegion input;
+    EXPECT_TRUE(waitUntil([&] {
+        XSync(x->get(), False);
+        input = boundingShape(x->get(), Window(panel.winId()), ShapeInput);
+        return input == buttons;
+    })) << "the server's input shape: " << input.boundingRect().x() << "," << input.boundingRect().y() << " "
+        << input.boundingRect().width() << "x" << input.boundingRect().height();
+    EXPECT_FALSE(input.contains(g.card.topLeft().toPoint() + QPoint(12, 12) - panel.geometry().topLeft()));
+    pop.dismiss(true);
+}
+
 // The pill's panel is far larger than the capsule it draws: all but the capsule shows through.
 TEST_F(CardShape, ThePillShowsTheDesktopAroundItsCapsule)
 {
