@@ -22,7 +22,14 @@ TEST(X11Display, AnErrorOfARequestSentWithoutAWaitIsLoggedAsTheLoopTurns)
         GTEST_SKIP() << "needs the X server of the test run";
     Display* d = x->get();
     QStringList logged;
-    Log::setOnError([&](const QString& text) { logged.append(text); });
+    // Unset however the test ends: the hook holds the list.
+    struct Unhook {
+        ~Unhook() { Log::setOnError({}); }
+    } unhook;
+    Log::setOnError([&](const QString& text) {
+        if (text.startsWith(u"X error"))
+            logged.append(text);
+    });
     int event = 0, error = 0;
     ASSERT_TRUE(XShapeQueryExtension(d, &event, &error));
     // A window gone by the time its shape arrives, as a panel's may be.
@@ -45,7 +52,6 @@ TEST(X11Display, AnErrorOfARequestSentWithoutAWaitIsLoggedAsTheLoopTurns)
     EXPECT_EQ(logged.size(), 2);
     EXPECT_FALSE(x->checked(shape));
     EXPECT_EQ(logged.size(), 2);
-    Log::setOnError({});
 }
 
 } // namespace
