@@ -551,12 +551,10 @@ bool ViewHost::prepareLocalFrame()
             sites[i][a]->knownReach.reset();
         frame.replaced.push_back(std::move(fresh[i]));
     }
+    // A ring that moved in a local frame (the focus goes with whole ones) is painted with all of it.
     frame.ring = focusRingIn(m_placed, m_runtime.focusedIdentity());
-    // Whole rows, as the rest of a local frame's region (exact over any drawing).
-    for (const QRectF& r : ringChange(m_ring, frame.ring))
-        if (frame.changed)
-            *frame.changed += QRect(0, int(std::floor(r.top() * dpr)) - 1, pixels.width(), int(std::ceil(r.height() * dpr)) + 3)
-                                  .intersected(QRect(QPoint(), pixels));
+    if (frame.ring != m_ring)
+        frame.changed.reset();
     m_pending = std::move(frame);
     m_dirty = false;
     m_localScopes.clear();

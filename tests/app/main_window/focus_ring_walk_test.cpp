@@ -147,6 +147,9 @@ protected:
         environment.openURL = [](const QUrl&) {};
         updater = std::make_unique<Updater>(environment);
         actions.updater = updater.get();
+        // A history, so that the pages show their rows and menus, not only their empty states.
+        for (int i = 0; i < 6; ++i)
+            insert(dictation(10 + i * 700, 12 + i));
     }
     void TearDown() override
     {
@@ -163,6 +166,7 @@ protected:
         host.reset();
         settings.reset();
         makeModel();
+        ASSERT_TRUE(waitLoaded());
         SettingsModel::Services services;
         services.meter.authorized = [] { return false; };
         services.meter.clickTest = [] { return true; };
@@ -220,9 +224,13 @@ TEST_F(FocusRingWalk, EveryTabStopOfEveryWindowShowsItsRing)
         windows.push_back({u"settings "_qs + settingsPageTitle(page), [this, page](ColorScheme s) {
                                openMain(s, [this, page] { model->openSettings(page); });
                            }});
-    for (const SettingsModal modal : {SettingsModal::shortcuts, SettingsModal::microphone, SettingsModal::language,
-                                      SettingsModal::deleteHistory, SettingsModal::deleteAccount, SettingsModal::invite})
-        windows.push_back({u"settings modal "_qs + QString::number(int(modal)), [this, modal](ColorScheme s) {
+    const std::pair<SettingsModal, const char*> settingsModals[] = {
+        {SettingsModal::shortcuts, "shortcuts"},           {SettingsModal::microphone, "microphone"},
+        {SettingsModal::language, "language"},             {SettingsModal::deleteHistory, "delete history"},
+        {SettingsModal::deleteAccount, "delete account"}, {SettingsModal::invite, "invite"},
+    };
+    for (const auto& [modal, name] : settingsModals)
+        windows.push_back({u"settings modal "_qs + QString::fromLatin1(name), [this, modal](ColorScheme s) {
                                openMain(s, [this, modal] { model->openSettings(SettingsPage::general, modal); });
                            }});
     windows.push_back({u"report a problem"_qs, [this](ColorScheme s) { openMain(s, [this] { model->reportProblem(dictation(1, 2)); }); }});
