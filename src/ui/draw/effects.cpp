@@ -542,7 +542,8 @@ const N& as(const Placed& p)
     return static_cast<const N&>(*p.node);
 }
 // At an opacity of 0 it draws nothing of its content.
-const damage::Register<OpacityNode> kOpacityNode{damage::Kind{.hides = [](const Placed& n) { return n.params[0] <= 0; }}};
+const damage::Register<OpacityNode> kOpacityNode{damage::Kind{.hides = [](const Placed& n) { return n.params[0] <= 0; },
+                                                             .opacity = [](const Placed& n) { return n.params[0]; }}};
 const damage::Register<MaskNode> kMaskNode{damage::Kind{}};
 const damage::Register<TransformNode> kTransformNode{damage::Kind{}};
 const damage::Register<Rotation3DNode> kRotation3DNode{damage::Kind{}};

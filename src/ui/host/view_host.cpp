@@ -128,14 +128,32 @@ void retire(Placed tree)
         Qt::QueuedConnection);
 }
 
-void repaintDamage(QImage& image, const QRegion& region, const Placed& before, const Placed& root, double dpr, Runtime& runtime)
+// What a focus ring that moved, came or went changes, in root points.
+std::vector<QRectF> ringChange(const std::optional<FocusRing>& before, const std::optional<FocusRing>& after)
+{
+    if (before == after)
+        return {};
+    std::vector<QRectF> out;
+    for (const std::optional<FocusRing>* ring : {&before, &after})
+        if (*ring)
+            out.push_back((*ring)->reach());
+    return out;
+}
+
+void repaintDamage(QImage& image, const QRegion& region, const Placed& before, const Placed& root, double dpr, Runtime& runtime,
+                   const std::optional<FocusRing>& ring)
 {
     damage::repaint(image, region, root, dpr, runtime, Qt::transparent);
+    // The ring lies over the tree: where the tree was painted again, so is the ring.
+    if (ring && !region.isEmpty())
+        drawFocusRing(image, *ring, dpr, &region);
     const DamageCheck& check = damageCheck();
     if (!check.on)
         return;
     QImage whole = makeSurface(image.size());
     paintTree(whole, root, dpr, runtime, Qt::transparent);
+    if (ring)
+        drawFocusRing(whole, *ring, dpr);
     if (whole == image)
         return;
     QRect wrong;
@@ -421,9 +439,10 @@ void ViewHost::prepareFrame()
     frame.pixels = QSize(int(std::ceil(width() * frame.dpr)), int(std::ceil(height() * frame.dpr)));
     frame.keepsImage =
         m_image.size() == frame.pixels && property(kPaintScale).toDouble() == frame.dpr && partialRepaint();
+    frame.ring = focusRingIn(frame.placed, m_runtime.focusedIdentity());
     // Only what changed since the last painted frame is painted again, over the image kept from it.
     if (frame.keepsImage)
-        frame.changed = damage::between(m_placed, frame.placed, frame.dpr, frame.pixels);
+        frame.changed = damage::between(m_placed, frame.placed, frame.dpr, frame.pixels, ringChange(m_ring, frame.ring));
     m_pending = std::move(frame);
     m_dirty = false;
     m_wholeDirty = false;
@@ -532,6 +551,10 @@ bool ViewHost::prepareLocalFrame()
             sites[i][a]->knownReach.reset();
         frame.replaced.push_back(std::move(fresh[i]));
     }
+    // A ring that moved in a local frame (the focus goes with whole ones) is painted with all of it.
+    frame.ring = focusRingIn(m_placed, m_runtime.focusedIdentity());
+    if (frame.ring != m_ring)
+        frame.changed.reset();
     m_pending = std::move(frame);
     m_dirty = false;
     m_localScopes.clear();
@@ -553,12 +576,15 @@ void ViewHost::paintPrepared()
     m_lastChanged = frame.changed;
     if (!frame.changed) {
         paintTree(m_image, m_placed, frame.dpr, m_runtime, Qt::transparent);
+        if (frame.ring)
+            drawFocusRing(m_image, *frame.ring, frame.dpr);
         if (partialRepaint())
             damage::remember(m_placed);
     } else if (!frame.changed->isEmpty() || damageCheck().on) {
         // Verifying checks a frame found unchanged as well.
-        repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime);
+        repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime, frame.ring);
     }
+    m_ring = frame.ring;
     syncEditors();
     retireAccessTree();
     if (!frame.inPlace)
@@ -575,6 +601,7 @@ void ViewHost::paintPrepared()
 void ViewHost::releaseSurfaces()
 {
     m_image = QImage();
+    m_ring.reset();
     // The root stays, so that queries before the next layout find an empty window.
     std::vector<Placed>().swap(m_placed.children);
     m_placed.knownReach.reset();

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ui/access/accessibility.h"
+#include "ui/interact/focus.h"
 #include "ui/time/frame_clock.h"
 #include "ui/time/time_source.h"
 #include "ui/view/node.h"
@@ -220,6 +221,7 @@ private:
         // Laid out in place in the painted tree: what it replaced, freed after the paint.
         bool inPlace = false;
         std::vector<Placed> replaced;
+        std::optional<FocusRing> ring; // drawn over the tree
     };
     std::optional<PreparedFrame> m_pending;
     bool m_splitFrames = false;
@@ -231,6 +233,8 @@ private:
     bool m_localPosted = false;
     // What the last painted frame changed, in device pixels (none: the whole image).
     std::optional<QRegion> m_lastChanged;
+    // The focus ring drawn in the image, over the tree: a frame that draws another repaints both.
+    std::optional<FocusRing> m_ring;
     std::optional<Modal> m_modal;
     int m_modalSerial = 0;
 

@@ -403,7 +403,8 @@ void collectBackdrops(const Placed& n, const QTransform& outer, std::vector<QRec
 
 } // namespace
 
-std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels)
+std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels,
+                               const std::vector<QRectF>& alsoChanged)
 {
     if (!before.node || !after.node)
         return std::nullopt;
@@ -412,6 +413,7 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     walk.compare(before, after, QTransform());
     if (walk.tooMuch)
         return std::nullopt;
+    walk.changed.insert(walk.changed.end(), alsoChanged.begin(), alsoChanged.end());
     return rowsOf(walk.changed, walk.backdrops, scale, pixels, &after);
 }
 
@@ -468,6 +470,14 @@ bool drawsSame(const Placed& before, const Placed& after)
         return false;
     Walk walk;
     return !walk.compare(before, after, QTransform()) && walk.backdrops.empty();
+}
+
+double childOpacity(const Placed& node)
+{
+    const Kind* kind = kindOf(*node.node);
+    if (hidden(kind, node))
+        return 0;
+    return kind && kind->opacity ? std::clamp(kind->opacity(node), 0.0, 1.0) : 1.0;
 }
 
 QRectF reach(const Placed& subtree)

@@ -43,6 +43,9 @@ struct Kind {
     // Whether the node, as placed, draws none of its children (an opacity of 0): nothing below
     // it reaches the surface, so nothing there changes it either. Null for one that always draws them.
     std::function<bool(const Placed&)> hides;
+    // The opacity the node, as placed, draws its children at; null for one that draws them as
+    // they are. What the host draws over the tree for a view inside (its focus ring) fades alike.
+    std::function<double(const Placed&)> opacity;
 };
 
 void registerKind(std::type_index type, Kind kind);
@@ -53,8 +56,10 @@ struct Register {
 };
 
 // The device pixels to repaint (at the scale) when the tree drawn before is replaced by
-// the tree after; none when all of it must be repainted.
-std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels);
+// the tree after; none when all of it must be repainted. `alsoChanged` (root points) is
+// what the host draws over the tree itself and changed (a focus ring moved).
+std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels,
+                               const std::vector<QRectF>& alsoChanged = {});
 
 // The same for a subtree placed again in the same frame under the same ancestors (root
 // first, its parent last), drawn on a tree whose backdrop readers reach `backdrops`.
@@ -68,6 +73,9 @@ bool drawsSame(const Placed& before, const Placed& after);
 // Where a placed subtree can leave paint, in root points: its frames and what its effects
 // spread past them.
 QRectF reach(const Placed& subtree);
+
+// The opacity a node draws its children at (0 for one that hides them, 1 for most).
+double childOpacity(const Placed& node);
 
 // After a whole paint: lets each node keep what it needs to compare with the next pass
 // (a canvas its recording).

@@ -11,6 +11,8 @@
 #include "ui/interact/controls.h"
 #include "ui/interact/focus.h"
 #include "ui/layout/custom_layout.h"
+#include "ui/render/fast_paths.h"
+#include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/popup.h"
 
@@ -202,6 +204,67 @@ TEST(Focus, TheRingIsDrawnInTheEnvironmentsColourForEachAppearance)
         EXPECT_NE(ring, before);
         EXPECT_EQ(ring, scheme == ColorScheme::Light ? QColor(255, 0, 0) : QColor(0, 255, 0));
     }
+}
+
+// The ring lies around a control clipped to its own shape, inside a card cut to its frame,
+// in a row filling a scroll view's width and under a scale: no clip of the control's own
+// cuts it. Drawn over the tree, it is repainted and erased exactly as a whole paint draws it.
+TEST(Focus, TheRingShowsAroundClippedControlsAndIsRepaintedExactly)
+{
+    const QColor ringColour(255, 0, 0);
+    const QStringList names = {u"Clipped"_qs, u"Carded"_qs, u"Row 0"_qs, u"Row 1"_qs, u"Row 2"_qs,
+                               u"Row 3"_qs,   u"Row 4"_qs,  u"Scaled"_qs};
+    const auto walk = [&](bool partial) {
+        const FastPathScope repaint(FastPath::partialRepaint, partial);
+        ViewHost host([] {
+            std::vector<View> rows;
+            for (int i = 0; i < 5; ++i)
+                rows.push_back(Button([] {}, Text(QStringLiteral("Row %1").arg(i)).frame({.maxWidth = kInfinity, .minHeight = 30, .maxHeight = 30}))
+                                   .accessibilityLabel(QStringLiteral("Row %1").arg(i)));
+            return VStack(HAlign::Center, 20,
+                          {button(u"Clipped"_qs).background(ColorView(Color::rgb(0, 90, 0))).clipShape(Shape::roundedRect(8)),
+                           VStack({button(u"Carded"_qs).frame({.maxWidth = kInfinity})}).background(ColorView(Color::rgb(0, 0, 90))).clipped(),
+                           ScrollView(VStack(HAlign::Leading, 0, std::move(rows)).padding(Edge::Vertical, 5)).frame(160, 70),
+                           button(u"Scaled"_qs).clipped().scaleEffect(1.5), Spacer()})
+                .padding(24)
+                .environment(focusRingColorKey(), Color(QColor(255, 0, 0)));
+        });
+        host.resize(240, 330);
+        host.renderNow();
+        const QImage unfocused = host.image();
+        std::vector<QImage> shots;
+        QRectF last;
+        for (const QString& name : names) {
+            host.moveFocus(true);
+            settle(host);
+            EXPECT_EQ(focusedName(host), name);
+            // Three points out from each side, where the ring's stroke runs (the scale takes
+            // the control's frame with it).
+            QRectF f = findAccessible(host.accessibilityTree(), name)->frame;
+            if (name == u"Scaled"_qs)
+                f = QTransform::fromTranslate(f.center().x(), f.center().y()).scale(1.5, 1.5).translate(-f.center().x(), -f.center().y()).mapRect(f);
+            const double out = name == u"Scaled"_qs ? 4.5 : 3;
+            const double s = host.devicePixelRatioF();
+            const auto at = [&](const QImage& image, QPointF p) { return image.pixelColor(int(p.x() * s), int(p.y() * s)); };
+            for (const QPointF p : {QPointF(f.center().x(), f.top() - out), QPointF(f.center().x(), f.bottom() + out),
+                                    QPointF(f.left() - out, f.center().y()), QPointF(f.right() + out, f.center().y())})
+                EXPECT_EQ(at(host.image(), p), ringColour) << name.toStdString() << " at " << p.x() << "," << p.y();
+            // The ring it left is gone (where nothing scrolled).
+            if (name == u"Carded"_qs || name == u"Row 0"_qs) {
+                EXPECT_EQ(at(host.image(), QPointF(last.center().x(), last.top() - 3)),
+                          at(unfocused, QPointF(last.center().x(), last.top() - 3)))
+                    << "the ring before " << name.toStdString() << " stays";
+            }
+            last = f;
+            shots.push_back(host.image());
+        }
+        return shots;
+    };
+    const std::vector<QImage> partial = walk(true);
+    const std::vector<QImage> whole = walk(false);
+    ASSERT_EQ(partial.size(), whole.size());
+    for (size_t i = 0; i < partial.size(); ++i)
+        EXPECT_TRUE(partial[i] == whole[i]) << "repainted in part, the frame at " << names[int(i)].toStdString() << " differs";
 }
 
 // A list: one Tab stop, entered on its selected row; the arrows, Home/End and Page Up/Down
