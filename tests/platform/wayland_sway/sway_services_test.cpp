@@ -2,6 +2,7 @@
 
 #include "core/concurrency/clock.h"
 #include "platform/fake/in_memory_clipboard.h"
+#include "platform/linux/desktop_presence.h"
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/sway_ipc.h"
@@ -291,6 +292,20 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
     pause(200);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// sway 1.7 offers KDE's idle protocol: the idle time grows while no input comes and drops
+// when a key is typed by another program (wtype, a virtual keyboard of its own).
+TEST_F(SwayServices, IdleTimeGrowsWithoutInputAndDropsAfterAKey)
+{
+    DesktopPresence presence({}, std::chrono::seconds(1));
+    ASSERT_TRUE(waitFor([&] { return presence.secondsSinceInput() >= 1.0; }, 5000)) << "the compositor never said idle";
+    const double first = presence.secondsSinceInput();
+    pause(600);
+    EXPECT_GE(presence.secondsSinceInput(), first + 0.5);
+
+    run(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Shift_L")});
+    EXPECT_TRUE(waitFor([&] { return presence.secondsSinceInput() < 1.0; }, 3000)) << presence.secondsSinceInput();
 }
 
 // Where sway keeps a window of app id `appId`: "tiled", "floating", or empty while it has none.
