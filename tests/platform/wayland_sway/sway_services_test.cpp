@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -320,7 +321,11 @@ TEST_F(SwayServices, IdleTimeGrowsWithoutInputAndDropsAfterAKey)
     pause(600);
     EXPECT_GE(presence.secondsSinceInput(), first + 0.5);
 
-    run(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Shift_L")});
+    // Another program's keyboard where wtype is installed (scripts/setup.sh does not bring it), else ours.
+    if (!QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
+        run(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Shift_L")});
+    else
+        ASSERT_TRUE(services->poster->post({0, {}, KeySyms::ShiftL}));
     EXPECT_TRUE(waitFor([&] { return presence.secondsSinceInput() == 0; }, 3000)) << presence.secondsSinceInput() << " s idle";
 }
 
