@@ -105,7 +105,8 @@ bool photoMissing(const QString& name)
 
 std::optional<QImage> photoOf(const BannerArt& art)
 {
-    return BundledImage::load(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
+    // Megabytes decoded, read only to make a wash, which is kept instead.
+    return BundledImage::read(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
 }
 
 // The photograph cropped to cover `target`, zoomed, blurred and saturated, with the blur's
