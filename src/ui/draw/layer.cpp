@@ -105,6 +105,13 @@ public:
     {
         return m_glide ? QTransform::fromTranslate(self.params[0], self.params[1]) : QTransform();
     }
+    // A glide draws its content away from where it is laid out: what its opaque fills cover
+    // there is not known.
+    bool opensWithOpaqueFill(const Placed& self, const QRectF& area) const override
+    {
+        return !m_glide && ModifierNode::opensWithOpaqueFill(self, area);
+    }
+    QRectF opaqueCover(const Placed& self) const override { return m_glide ? QRectF() : ModifierNode::opaqueCover(self); }
 
     void draw(DrawContext& dc, const Placed& self) const override
     {
