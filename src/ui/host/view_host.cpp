@@ -534,23 +534,26 @@ bool ViewHost::prepareLocalFrame()
     frame.pixels = pixels;
     frame.keepsImage = true;
     frame.inPlace = true;
-    frame.changed = QRegion();
-    for (size_t i = 0; i < sites.size(); ++i) {
-        const std::vector<const Placed*> ancestors(sites[i].begin(), sites[i].end() - 1);
-        const std::optional<QRegion> region =
-            damage::betweenWithin(ancestors, *sites[i].back(), fresh[i], dpr, pixels, *m_backdrops);
-        if (frame.changed && region)
-            *frame.changed += *region;
-        else
-            frame.changed.reset();
-    }
+    // The new subtrees go into the painted tree first: what the repaint must span is read
+    // from the tree it draws.
     for (size_t i = 0; i < sites.size(); ++i) {
         std::swap(*sites[i].back(), fresh[i]);
         // What the nodes above reach was worked out with the subtree replaced.
         for (size_t a = 0; a + 1 < sites[i].size(); ++a)
             sites[i][a]->knownReach.reset();
-        frame.replaced.push_back(std::move(fresh[i]));
     }
+    frame.changed = QRegion();
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const std::vector<const Placed*> ancestors(sites[i].begin(), sites[i].end() - 1);
+        const std::optional<QRegion> region =
+            damage::betweenWithin(ancestors, fresh[i], *sites[i].back(), dpr, pixels, *m_backdrops, &m_placed);
+        if (frame.changed && region)
+            *frame.changed += *region;
+        else
+            frame.changed.reset();
+    }
+    for (Placed& replaced : fresh)
+        frame.replaced.push_back(std::move(replaced));
     // A ring that moved in a local frame (the focus goes with whole ones) is painted with all of it.
     frame.ring = focusRingIn(m_placed, m_runtime.focusedIdentity());
     if (frame.ring != m_ring)

@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 #include <typeindex>
+#include <vector>
+
+#include <QTransform>
 
 #include "ui/view/node.h"
 
@@ -46,6 +49,10 @@ struct Kind {
     // The opacity the node, as placed, draws its children at; null for one that draws them as
     // they are. What the host draws over the tree for a view inside (its focus ring) fades alike.
     std::function<double(const Placed&)> opacity;
+    // For a node exact in part except on some rows of its own (a rounded clip's bends): those
+    // rows' rectangles in its frame's coordinates, drawn through `device` (points to device
+    // pixels) at the scale; none when it is exact nowhere as drawn there.
+    std::function<std::optional<std::vector<QRectF>>(const Placed&, const QTransform& device, double scale)> inexactRows;
 };
 
 void registerKind(std::type_index type, Kind kind);
@@ -63,8 +70,11 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
 
 // The same for a subtree placed again in the same frame under the same ancestors (root
 // first, its parent last), drawn on a tree whose backdrop readers reach `backdrops`.
+// `painted` is the whole tree to be drawn (the subtree in it already): the repaint spans only
+// the width of its nodes that must be repainted in whole rows; without it, whole rows.
 std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors, const Placed& before, const Placed& after,
-                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops);
+                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops,
+                                     const Placed* painted = nullptr);
 // Where the nodes of a tree that read what lies beneath them reach, in root points.
 std::vector<QRectF> backdropReaches(const Placed& root);
 // Whether a subtree placed again (at the same place) draws what it drew before, compared as
