@@ -148,6 +148,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent*) override;
     void dropEvent(QDropEvent*) override;
     bool event(QEvent*) override;
+    void focusInEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -188,6 +189,8 @@ private:
     // closed, the screen reader told of the focus and of what views announce.
     void afterFrameFocus();
     void serveFocusClaim();
+    // Puts the focus on the first stop of the scope the focus is in, on the next turn.
+    void takeFirstStop();
 
     std::function<View()> m_root;
     Environment m_env;
@@ -244,6 +247,10 @@ private:
     QString m_focusId;
     bool m_focusVisible = false;
     bool m_accessFocusPending = false;
+    // The focus moved by key: the tip of what it landed on shows once the frame has placed it.
+    bool m_focusTipPending = false;
+    bool m_focusTipShown = false;
+    void showFocusTip();
     // A claim placed the focus without its ring: the next Tab shows it there instead of moving on.
     bool m_focusUnseen = false;
     QHash<QString, QString> m_groupMemory; // a focus group's identity -> its member focused last

@@ -273,6 +273,15 @@ std::vector<FocusMember> focusMembers(const Placed& group)
     return out;
 }
 
+bool holdsKeyboardFocus(const LayoutContext& ctx)
+{
+    const QString& focused = ctx.runtime().focusedIdentity();
+    if (focused.isEmpty())
+        return false;
+    const QString id = ctx.identity();
+    return focused.startsWith(id) && (focused.size() == id.size() || focused.at(id.size()) == u'/');
+}
+
 std::vector<const Placed*> placedPath(const Placed& root, const QString& id)
 {
     std::vector<const Placed*> out;
