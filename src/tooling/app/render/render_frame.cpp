@@ -67,6 +67,7 @@ bool writePng(const View& view, const QString& name, const QDir& folder, const W
         Environment env = render.environment;
         if (env.motionTime)
             env.motionTime = render.time;
+        env.isSnapshot = false; // the views a live window has (native fields, not their pictures)
         const QSizeF size = rootSize(prepared, render.size, runtime, env);
         inspector()(name, layoutRoot(prepared, QRectF(QPointF(0, 0), size), runtime, env));
         return true;
