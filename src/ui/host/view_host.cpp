@@ -1030,14 +1030,17 @@ void ViewHost::focusFirst(bool visible)
                   visible);
 }
 
-void ViewHost::takeFirstStop()
+void ViewHost::takeFirstStop(bool visible)
 {
-    // The focus goes there, with its ring for a keyboard user; after the pointer the ring
-    // waits for the first Tab, which then shows it where it is.
-    const bool visible = m_focusVisible;
     QMetaObject::invokeMethod(
         this,
         [this, visible] {
+            // A focus put inside already (a sheet's, with the ring its opener had) stays as it is.
+            if (!visible && !m_focusId.isEmpty()) {
+                const std::vector<const Placed*> path = placedPath(m_placed, m_focusId);
+                if (std::find(path.begin(), path.end(), &focusScope(m_placed)) != path.end())
+                    return;
+            }
             focusFirst(visible);
             if (!visible && !m_focusId.isEmpty())
                 m_focusUnseen = true;
@@ -1207,12 +1210,12 @@ void ViewHost::afterFrameFocus()
             if (!path.empty())
                 focusStop({opener, handlersOf(*path.back()).editor, {}}, m_focusVisible);
             else
-                takeFirstStop(); // nothing opened it (it came with the window): the window's first stop
+                takeFirstStop(m_focusVisible); // nothing opened it (it came with the window): the window's first stop
         } else {
             m_focusReturns.push_back({scopeId, m_focusId});
             m_focusId.clear();
             m_runtime.setFocusedIdentity({});
-            takeFirstStop();
+            takeFirstStop(m_focusVisible);
         }
     }
     if (std::exchange(m_focusTipPending, false))

@@ -121,6 +121,9 @@ public:
     bool moveFocus(bool forward);
     // Gives the focus to the first Tab stop (a pop-up's menu as it opens).
     void focusFirst(bool visible);
+    // The same on the next turn, for what opens (a modal, a sheet): its ring shows when
+    // `visible` (a keyboard user opened it), else at the first Tab, which then stays there.
+    void takeFirstStop(bool visible);
     // Speaks a line through the screen reader now (what views announce comes here too).
     void announce(const QString& text, const QString& placedId = {});
     QString tooltipAt(const QPointF& p) const;
@@ -189,8 +192,6 @@ private:
     // closed, the screen reader told of the focus and of what views announce.
     void afterFrameFocus();
     void serveFocusClaim();
-    // Puts the focus on the first stop of the scope the focus is in, on the next turn.
-    void takeFirstStop();
 
     std::function<View()> m_root;
     Environment m_env;
