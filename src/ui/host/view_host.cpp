@@ -1264,8 +1264,11 @@ QString ViewHost::tooltipAt(const QPointF& p) const
 void ViewHost::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
-    // The window came to the keyboard with a view focused in it (a modal that opened with
-    // its window): the screen reader is told of that view after Qt told it of the host.
+    // The window came to the keyboard for the first time with a view focused in it (a modal
+    // that opened with its window): the screen reader is told of that view after Qt told it
+    // of the host. Later returns (a pop-up's panel closing) keep what the reader was told last.
+    if (std::exchange(m_hadFocus, true))
+        return;
     if (!m_focusId.isEmpty() && !m_editors.contains(m_focusId))
         QMetaObject::invokeMethod(
             this,

@@ -251,6 +251,7 @@ private:
     // The focus moved by key: the tip of what it landed on shows once the frame has placed it.
     bool m_focusTipPending = false;
     bool m_focusTipShown = false;
+    bool m_hadFocus = false;
     void showFocusTip();
     // A claim placed the focus without its ring: the next Tab shows it there instead of moving on.
     bool m_focusUnseen = false;

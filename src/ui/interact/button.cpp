@@ -34,8 +34,11 @@ View Button(std::function<void()> action, View label)
             const Interaction now = state();
             View shown = label;
             if (style) {
-                // A keyboard user on the button sees what the pointer over it shows.
-                const ButtonConfiguration configuration{label, now.pressed, now.hovered || holdsKeyboardFocus(ctx), env.isEnabled};
+                // A keyboard user whose arrows moved onto a member of a group (a card, a segment)
+                // sees what the pointer over it shows; a menu's rows are lit by the menu's focus,
+                // and a button alone shows its ring.
+                const bool focused = env.get(inFocusGroupKey()) && !env.get(menuItemsKey()) && holdsKeyboardFocus(ctx);
+                const ButtonConfiguration configuration{label, now.pressed, now.hovered || focused, env.isEnabled};
                 // Hover is followed only for a style to draw: a bare label leaves hover to its own views.
                 shown = style(configuration).onHover([state](bool inside) {
                     Interaction next = state();

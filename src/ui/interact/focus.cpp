@@ -273,6 +273,12 @@ std::vector<FocusMember> focusMembers(const Placed& group)
     return out;
 }
 
+const EnvironmentKey<bool>& inFocusGroupKey()
+{
+    static const EnvironmentKey<bool> key(false);
+    return key;
+}
+
 bool holdsKeyboardFocus(const LayoutContext& ctx)
 {
     const QString& focused = ctx.runtime().focusedIdentity();
@@ -343,7 +349,7 @@ View View::claimFocus(std::function<void()> served, ClaimRing ring) const
 
 View View::focusGroup(FocusGroupKind kind) const
 {
-    return View(std::make_shared<FocusGroupNode>(*this, kind));
+    return View(std::make_shared<FocusGroupNode>(environment(inFocusGroupKey(), true), kind));
 }
 
 View View::onKeyPress(std::function<bool(const KeyPress&)> action) const

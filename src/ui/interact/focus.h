@@ -47,6 +47,9 @@ std::vector<FocusStop> focusChain(const Placed& scope, const QString& current, c
 QString focusMemory(const Placed& group, const QString& member);
 std::vector<FocusMember> focusMembers(const Placed& group);
 
+// Whether the view is inside a focus group (its buttons are lit while the arrows hold them).
+const EnvironmentKey<bool>& inFocusGroupKey();
+
 // Whether the keyboard focus, with its ring showing, is on the view being laid out or on a
 // view inside it: a control draws for it what it draws under the pointer.
 bool holdsKeyboardFocus(const LayoutContext& ctx);

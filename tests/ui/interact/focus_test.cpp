@@ -370,13 +370,16 @@ struct LitValue {
 };
 } // namespace
 
-// What the pointer over a control shows, the keyboard's focus on it shows: a button's style and
-// a hover surface around the focused control see it as hovered, and a tip shows and describes it.
+// What the pointer over a control shows, the keyboard's focus on it shows: the style of a group's
+// button the arrows hold and a hover surface around the focused control see it as hovered, and a
+// tip shows and describes it.
 TEST(Focus, TheKeyboardsFocusShowsWhatTheHoverShows)
 {
     ViewHost host([] {
         return VStack({button(u"First"_qs),
-                       button(u"Styled"_qs).buttonStyle(LitValue{}),
+                       HStack({button(u"Styled"_qs).buttonStyle(LitValue{}), button(u"Alone"_qs)})
+                           .focusGroup(FocusGroupKind::Horizontal),
+                       button(u"Alone"_qs).buttonStyle(LitValue{}).accessibilityLabel(u"Plain"_qs),
                        HoverSurface(HStack({Text(u"Row"_qs), button(u"Act"_qs)}),
                                     [](const ButtonConfiguration& c) {
                                         return c.label.accessibilityElement(AccessibilityChildren::Contain)
@@ -394,9 +397,12 @@ TEST(Focus, TheKeyboardsFocusShowsWhatTheHoverShows)
     EXPECT_EQ(value(u"Styled"_qs), u"dim"_qs);
     EXPECT_EQ(value(u"Surface"_qs), u"dim"_qs);
     tabWalk(host, 1);
-    EXPECT_EQ(value(u"Styled"_qs), u"lit"_qs);
+    EXPECT_EQ(value(u"Styled"_qs), u"lit"_qs); // a group's member the focus is on
     tabWalk(host, 1);
+    EXPECT_EQ(focusedName(host), u"Plain"_qs);
     EXPECT_EQ(value(u"Styled"_qs), u"dim"_qs);
+    EXPECT_EQ(value(u"Plain"_qs), u"dim"_qs); // a button alone shows its ring
+    tabWalk(host, 1);
     EXPECT_EQ(value(u"Surface"_qs), u"lit"_qs);
     tabWalk(host, 1);
     EXPECT_EQ(focusedName(host), u"About"_qs);
