@@ -10,6 +10,7 @@
 #include "ui/text/text_view.h"
 #include "ui/view/popup.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -169,6 +170,8 @@ TEST(KeyboardReach, EveryScreenLetsTheKeyboardReachWhatActs)
                 s.run(QDir(dir.path()));
         testing::internal::GetCapturedStdout();
         render::setRenderInspector({});
+        // The program runs one set a process: calls a finished set left queued are not the next one's.
+        QCoreApplication::removePostedEvents(nullptr);
         EXPECT_GT(screens, 0) << flag;
         for (auto it = faults.constBegin(); it != faults.constEnd(); ++it)
             ADD_FAILURE() << flag << ": " << it.key().toStdString() << " (on " << it.value().size() << " screens, first "
