@@ -50,8 +50,8 @@ View tipCard()
         .overlay(Shape::roundedRect(8).strokeBorder(Calm::modalEdge(), 1));
 }
 
-// The title and its info icon: the tip opens under them while the pointer is on the icon
-// (or in a render that asks for it), in the host's panel, so the card keeps its size.
+// The title and its info icon: the tip opens under them while the pointer or the keyboard's
+// focus is on the icon (or in a render that asks for it), in the host's panel, so the card keeps its size.
 struct FixTitleFace {
     bool forced = false;
 
@@ -131,10 +131,14 @@ View WordEditor::body() const
                 onSaveFn(d());
             dismiss();
         };
+        // A Tab stop of its own: the keyboard's focus on it opens the tip as the pointer does.
         const View info = CalmIcon(SVGIcon::info(), 15, 1.5)
                               .foregroundStyle(Calm::text3())
+                              .background(ColorView(Color::clear())) // its own element, to name (the glyph is hidden)
                               .contentShape(Shape::rect())
-                              .accessibilityLabel(kAboutFix);
+                              .accessibilityLabel(kAboutFix)
+                              .accessibilityHint(tipText())
+                              .focusable(true);
         // The title lets the pointer through: only the icon opens the tip.
         const View title = HStack(VAlign::Center, 8,
                                   {

@@ -119,7 +119,7 @@ View TipCard(const QString& text, double width)
 
 namespace {
 
-// The icon lights under the pointer and the tip opens above the whole line; a render shows
+// The icon lights under the pointer or the keyboard's focus and the tip opens above the whole line; a render shows
 // the tip it names by the icon's identifier.
 struct InfoLineFace {
     InfoLineSpec spec;
@@ -135,8 +135,9 @@ struct InfoLineFace {
                               .contentShape(Shape::rect())
                               .accessibilityElement(AccessibilityChildren::Ignore)
                               .accessibilityLabel(QStringLiteral("About this number"))
-                              .accessibilityValue(spec.tip)
-                              .accessibilityIdentifier(spec.key);
+                              .accessibilityHint(spec.tip)
+                              .accessibilityIdentifier(spec.key)
+                              .focusable(true); // a keyboard user on it lights the line and opens the tip
         std::vector<View> row{line.label};
         if (spec.trailing)
             row.push_back(Spacer(8));

@@ -1060,6 +1060,24 @@ void ViewHost::focusFirst(bool visible)
                   visible);
 }
 
+void ViewHost::takeFirstStop(bool visible)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, visible] {
+            // A focus put inside already (a sheet's, with the ring its opener had) stays as it is.
+            if (!visible && !m_focusId.isEmpty()) {
+                const std::vector<const Placed*> path = placedPath(m_placed, m_focusId);
+                if (std::find(path.begin(), path.end(), &focusScope(m_placed)) != path.end())
+                    return;
+            }
+            focusFirst(visible);
+            if (!visible && !m_focusId.isEmpty())
+                m_focusUnseen = true;
+        },
+        Qt::QueuedConnection);
+}
+
 void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
 {
     m_focusUnseen = false;
@@ -1080,7 +1098,43 @@ void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
         m_runtime.setRevealFocused(visible);
         m_accessFocusPending = true;
     }
+    m_focusTipPending = true;
     invalidate();
+}
+
+namespace {
+
+// The tip of a focused view: on the view and what it wraps, else on the nearest view around it
+// (as under the pointer, where the innermost tip wins).
+QString tipOf(const std::vector<const Placed*>& path)
+{
+    for (const Placed* n = path.back();; n = &n->children.front()) {
+        if (const QString help = handlersOf(*n).help; !help.isEmpty())
+            return help;
+        if (n->children.size() != 1 || n->children.front().frame != n->frame)
+            break;
+    }
+    for (auto it = path.rbegin() + 1; it != path.rend(); ++it)
+        if (const QString help = handlersOf(**it).help; !help.isEmpty())
+            return help;
+    return {};
+}
+
+} // namespace
+
+void ViewHost::showFocusTip()
+{
+    const std::vector<const Placed*> path = m_focusVisible ? placedPath(m_placed, m_focusId) : std::vector<const Placed*>{};
+    const QString tip = path.empty() ? QString() : tipOf(path);
+    if (tip.isEmpty()) {
+        if (std::exchange(m_focusTipShown, false))
+            QToolTip::hideText();
+        return;
+    }
+    // Below the view, where the pointer's tip would stand under a pointer at its foot.
+    const QRect frame = path.back()->frame.toAlignedRect();
+    QToolTip::showText(mapToGlobal(QPoint(frame.center().x(), frame.bottom())), tip, this, frame);
+    m_focusTipShown = true;
 }
 
 bool ViewHost::focusKey(int k, Qt::KeyboardModifiers modifiers)
@@ -1185,15 +1239,17 @@ void ViewHost::afterFrameFocus()
             const std::vector<const Placed*> path = placedPath(m_placed, opener);
             if (!path.empty())
                 focusStop({opener, handlersOf(*path.back()).editor, {}}, m_focusVisible);
+            else
+                takeFirstStop(m_focusVisible); // nothing opened it (it came with the window): the window's first stop
         } else {
             m_focusReturns.push_back({scopeId, m_focusId});
-            // A keyboard user is taken into it; for the pointer the first Tab goes there.
             m_focusId.clear();
             m_runtime.setFocusedIdentity({});
-            if (m_focusVisible)
-                QMetaObject::invokeMethod(this, [this] { focusFirst(true); }, Qt::QueuedConnection);
+            takeFirstStop(m_focusVisible);
         }
     }
+    if (std::exchange(m_focusTipPending, false))
+        showFocusTip();
     if (std::exchange(m_accessFocusPending, false) && QAccessible::isActive() && !m_focusId.isEmpty())
         notifyAccessible(this, [id = m_focusId](const AccessibilityNode& n) { return n.focusId == id; }, QAccessible::Focus);
     QHash<QString, QString> now;
@@ -1233,6 +1289,25 @@ QString ViewHost::tooltipAt(const QPointF& p) const
             return help;
     }
     return {};
+}
+
+void ViewHost::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    // The window came to the keyboard for the first time with a view focused in it (a modal
+    // that opened with its window): the screen reader is told of that view after Qt told it
+    // of the host. Later returns (a pop-up's panel closing) keep what the reader was told last.
+    if (std::exchange(m_hadFocus, true))
+        return;
+    if (!m_focusId.isEmpty() && !m_editors.contains(m_focusId))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QAccessible::isActive() && !m_focusId.isEmpty() && hasFocus())
+                    notifyAccessible(this, [id = m_focusId](const AccessibilityNode& n) { return n.focusId == id; },
+                                     QAccessible::Focus);
+            },
+            Qt::QueuedConnection);
 }
 
 void ViewHost::mouseMoveEvent(QMouseEvent* e) { pointerMove(e->position()); }

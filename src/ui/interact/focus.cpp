@@ -344,6 +344,21 @@ std::vector<FocusMember> focusMembers(const Placed& group)
     return out;
 }
 
+const EnvironmentKey<bool>& inFocusGroupKey()
+{
+    static const EnvironmentKey<bool> key(false);
+    return key;
+}
+
+bool holdsKeyboardFocus(const LayoutContext& ctx)
+{
+    const QString& focused = ctx.runtime().focusedIdentity();
+    if (focused.isEmpty())
+        return false;
+    const QString id = ctx.identity();
+    return focused.startsWith(id) && (focused.size() == id.size() || focused.at(id.size()) == u'/');
+}
+
 std::vector<const Placed*> placedPath(const Placed& root, const QString& id)
 {
     std::vector<const Placed*> out;
@@ -405,7 +420,7 @@ View View::claimFocus(std::function<void()> served, ClaimRing ring) const
 
 View View::focusGroup(FocusGroupKind kind) const
 {
-    return View(std::make_shared<FocusGroupNode>(*this, kind));
+    return View(std::make_shared<FocusGroupNode>(environment(inFocusGroupKey(), true), kind));
 }
 
 View View::onKeyPress(std::function<bool(const KeyPress&)> action) const

@@ -74,6 +74,13 @@ std::vector<FocusStop> focusChain(const Placed& scope, const QString& current, c
 QString focusMemory(const Placed& group, const QString& member);
 std::vector<FocusMember> focusMembers(const Placed& group);
 
+// Whether the view is inside a focus group (its buttons are lit while the arrows hold them).
+const EnvironmentKey<bool>& inFocusGroupKey();
+
+// Whether the keyboard focus, with its ring showing, is on the view being laid out or on a
+// view inside it: a control draws for it what it draws under the pointer.
+bool holdsKeyboardFocus(const LayoutContext& ctx);
+
 // The nodes from the root down to the placed node of that identity; empty when it is gone.
 std::vector<const Placed*> placedPath(const Placed& root, const QString& id);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include "../support.h"
 #include "ui/host/panels.h"
@@ -10,6 +11,7 @@
 #include "ui/host/view_host.h"
 #include "ui/interact/controls.h"
 #include "ui/interact/focus.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/layout/custom_layout.h"
 #include "ui/render/fast_paths.h"
 #include "ui/draw/shape.h"
@@ -403,6 +405,72 @@ TEST(Focus, AModalTrapsTheFocusAndGivesItBackToItsOpener)
     EXPECT_NE(findAccessible(layered.accessibilityTree(), u"Dialog"_qs), nullptr);
     EXPECT_NE(findAccessible(layered.accessibilityTree(), u"Copied"_qs), nullptr);
     EXPECT_EQ(findAccessible(layered.accessibilityTree(), u"Over"_qs), nullptr);
+}
+
+// A modal that opens with its window takes the focus (its ring waits for the first Tab, which
+// shows it where it is), and when it closes with no opener the window's first stop has it.
+TEST(Focus, AModalOpeningWithItsWindowTakesTheFocusAndLeavesItOnTheWindow)
+{
+    ViewHost host([] { return VStack({button(u"Page"_qs), button(u"Other"_qs), Spacer()}); });
+    host.presentModal({VStack({button(u"Save"_qs), button(u"Cancel"_qs)}).padding(20)});
+    host.resize(400, 300);
+    host.renderNow();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Save"_qs);
+    EXPECT_FALSE(host.focusVisible());
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"Save"_qs, u"Cancel"_qs}));
+    host.dismissModal();
+    settle(host);
+    EXPECT_FALSE(host.hasModal());
+    EXPECT_EQ(focusedName(host), u"Page"_qs);
+    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Other"_qs}));
+}
+
+namespace {
+// Draws whether it is lit as its value, for the tests to read.
+struct LitValue {
+    View body(const ButtonConfiguration& c) const { return c.label.accessibilityValue(c.isHovered ? u"lit"_qs : u"dim"_qs); }
+};
+} // namespace
+
+// What the pointer over a control shows, the keyboard's focus on it shows: the style of a group's
+// button the arrows hold and a hover surface around the focused control see it as hovered, and a
+// tip shows and describes it.
+TEST(Focus, TheKeyboardsFocusShowsWhatTheHoverShows)
+{
+    ViewHost host([] {
+        return VStack({button(u"First"_qs),
+                       HStack({button(u"Styled"_qs).buttonStyle(LitValue{}), button(u"Alone"_qs)})
+                           .focusGroup(FocusGroupKind::Horizontal),
+                       button(u"Alone"_qs).buttonStyle(LitValue{}).accessibilityLabel(u"Plain"_qs),
+                       HoverSurface(HStack({Text(u"Row"_qs), button(u"Act"_qs)}),
+                                    [](const ButtonConfiguration& c) {
+                                        return c.label.accessibilityElement(AccessibilityChildren::Contain)
+                                            .accessibilityLabel(u"Surface"_qs)
+                                            .accessibilityValue(c.isHovered ? u"lit"_qs : u"dim"_qs);
+                                    }),
+                       Text(u"(i)"_qs).help(u"What this number means"_qs).focusable(true).accessibilityLabel(u"About"_qs),
+                       Spacer()});
+    });
+    host.resize(400, 300);
+    host.renderNow();
+    const auto value = [&](const QString& name) { return findAccessible(host.accessibilityTree(), name)->value; };
+    EXPECT_EQ(findAccessible(host.accessibilityTree(), u"About"_qs)->description, u"What this number means"_qs);
+    tabWalk(host, 1);
+    EXPECT_EQ(value(u"Styled"_qs), u"dim"_qs);
+    EXPECT_EQ(value(u"Surface"_qs), u"dim"_qs);
+    tabWalk(host, 1);
+    EXPECT_EQ(value(u"Styled"_qs), u"lit"_qs); // a group's member the focus is on
+    tabWalk(host, 1);
+    EXPECT_EQ(focusedName(host), u"Plain"_qs);
+    EXPECT_EQ(value(u"Styled"_qs), u"dim"_qs);
+    EXPECT_EQ(value(u"Plain"_qs), u"dim"_qs); // a button alone shows its ring
+    tabWalk(host, 1);
+    EXPECT_EQ(value(u"Surface"_qs), u"lit"_qs);
+    tabWalk(host, 1);
+    EXPECT_EQ(focusedName(host), u"About"_qs);
+    EXPECT_EQ(value(u"Surface"_qs), u"dim"_qs);
+    EXPECT_EQ(QToolTip::text(), u"What this number means"_qs);
 }
 
 // A menu opened from the keyboard takes the arrows, a letter and Return, and is read as a
