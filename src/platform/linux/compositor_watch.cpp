@@ -1,4 +1,5 @@
 #include "platform/linux/compositor_watch.h"
+#include "platform/linux/selection_owner.h"
 #include "platform/linux/x11_display.h"
 
 #include <QByteArray>
@@ -6,7 +7,6 @@
 
 // Xlib's macros after every C++ header that could meet them.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 
 namespace tovik::platform {
 
@@ -25,19 +25,13 @@ std::unique_ptr<CompositorWatch> CompositorWatch::start(std::shared_ptr<X11Displ
     if (!display || !QCoreApplication::instance())
         return nullptr;
     Display* d = display->get();
-    int eventBase = 0, errorBase = 0, major = 1, minor = 0;
-    if (!XFixesQueryExtension(d, &eventBase, &errorBase) || !XFixesQueryVersion(d, &major, &minor))
+    const std::optional<int> eventBase = xfixesEventBase(d);
+    if (!eventBase)
         return nullptr;
-    std::unique_ptr<CompositorWatch> watch(new CompositorWatch(std::move(display), eventBase));
+    std::unique_ptr<CompositorWatch> watch(new CompositorWatch(std::move(display), *eventBase));
     const Atom selection = compositorSelection(d);
     bool owned = false;
-    // Heard before asked: a change between the two is reported after the answer, never lost.
-    const bool ok = watch->m_display->checked([&] {
-        XFixesSelectSelectionInput(d, DefaultRootWindow(d), selection,
-                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
-                                       XFixesSelectionClientCloseNotifyMask);
-        owned = XGetSelectionOwner(d, selection) != None;
-    });
+    const bool ok = watch->m_display->checked([&] { owned = watchSelectionOwner(d, selection) != None; });
     if (!ok)
         return nullptr;
     watch->m_owned = owned;
@@ -64,11 +58,8 @@ void CompositorWatch::readEvents()
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
-        if (event.type != m_eventBase + XFixesSelectionNotify)
-            continue;
-        const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-        // A window destroyed or a client gone takes its selection with it.
-        m_owned = notify.subtype == XFixesSetSelectionOwnerNotify && notify.owner != None;
+        if (const std::optional<unsigned long> owner = ownerAfter(event, m_eventBase))
+            m_owned = *owner != None;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "platform/linux/xsettings_watch.h"
+#include "platform/linux/selection_owner.h"
 #include "platform/linux/x11_display.h"
 
 #include <optional>
 
 // Xlib's macros after every C++ header that could meet them.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 
 namespace tovik::platform {
 
@@ -50,20 +50,16 @@ std::unique_ptr<XSettingsWatch> XSettingsWatch::start(std::shared_ptr<X11Display
     if (!display)
         return nullptr;
     Display* d = display->get();
-    int eventBase = 0, errorBase = 0, major = 1, minor = 0;
-    if (!XFixesQueryExtension(d, &eventBase, &errorBase) || !XFixesQueryVersion(d, &major, &minor))
+    const std::optional<int> eventBase = xfixesEventBase(d);
+    if (!eventBase)
         return nullptr;
-    std::unique_ptr<XSettingsWatch> watch(new XSettingsWatch(std::move(display), eventBase));
+    std::unique_ptr<XSettingsWatch> watch(new XSettingsWatch(std::move(display), *eventBase));
     const QByteArray selection = selectionName(d);
     Window owner = None;
-    // Heard before asked: a change of owner between the two is reported after the answer.
     const bool ok = watch->m_display->checked([&] {
         watch->m_selection = XInternAtom(d, selection.constData(), False);
         watch->m_settings = XInternAtom(d, "_XSETTINGS_SETTINGS", False);
-        XFixesSelectSelectionInput(d, DefaultRootWindow(d), watch->m_selection,
-                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
-                                       XFixesSelectionClientCloseNotifyMask);
-        owner = XGetSelectionOwner(d, watch->m_selection);
+        owner = watchSelectionOwner(d, watch->m_selection);
     });
     if (!ok)
         return nullptr;
@@ -104,10 +100,8 @@ QByteArray XSettingsWatch::block()
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
-        if (event.type == m_eventBase + XFixesSelectionNotify) {
-            const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-            // A window destroyed or a client gone takes its selection with it.
-            owner = notify.subtype == XFixesSetSelectionOwnerNotify ? notify.owner : None;
+        if (const std::optional<unsigned long> now = ownerAfter(event, m_eventBase)) {
+            owner = *now;
         } else if (event.type == PropertyNotify && event.xproperty.window == m_owner && event.xproperty.atom == m_settings) {
             changed = true;
         }
