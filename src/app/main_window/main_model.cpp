@@ -11,6 +11,7 @@
 #include "core/settings/tovik_settings.h"
 #include "ui/draw/blur_cache.h"
 #include "ui/draw/image_cache.h"
+#include "ui/text/text_layout.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -26,17 +27,19 @@ constexpr double kHistoryKeptAway = 20.0;
 
 void MainModel::forgetPageImagesLater()
 {
-    // Marked at the switch: what the pages shown since draw is used after it and stays.
+    // Marked at the switch: what the pages shown since draw or lay out is used after it and stays.
     const quint64 images = ui::ImageCache::mark();
     const size_t blurs = ui::blur_cache::mark();
+    const quint64 layouts = ui::TextLayout::mark();
     const std::weak_ptr<const void> life = m_life;
     m_pageAway.cancel();
-    m_pageAway = Clock::current().after(kHistoryKeptAway, [life, images, blurs] {
-        MainThread::post([life, images, blurs] {
+    m_pageAway = Clock::current().after(kHistoryKeptAway, [life, images, blurs, layouts] {
+        MainThread::post([life, images, blurs, layouts] {
             if (life.expired())
                 return;
             ui::ImageCache::forgetUnusedSince(images);
             ui::blur_cache::forgetUnusedSince(blurs);
+            ui::TextLayout::forgetUnusedSince(layouts);
             FreedHeap::giveBack();
         });
     });

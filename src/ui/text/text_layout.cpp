@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -175,11 +176,20 @@ struct LinesKey {
 // Candidates of a truncation are many and short-lived: fewer are kept than whole layouts.
 constexpr size_t kLinesLimit = 1024;
 
+// The point in the uses of every thread's layouts that each use is stamped with: a mark
+// starts a new one, so that what none used since can go.
+std::atomic<quint64> g_useEpoch{1};
+
 // Made values by their key, emptied whole when full: most entries of a full cache are of
 // frames long gone.
 template <class Key, class Value>
 struct KeyedCache {
-    std::unordered_map<size_t, std::vector<std::pair<Key, std::shared_ptr<const Value>>>> buckets;
+    struct Entry {
+        Key key;
+        std::shared_ptr<const Value> value;
+        mutable quint64 used;
+    };
+    std::unordered_map<size_t, std::vector<Entry>> buckets;
     size_t count = 0;
 
     // The value kept for a query, or null: nothing is made.
@@ -187,9 +197,11 @@ struct KeyedCache {
     std::shared_ptr<const Value> kept(const Query& query) const
     {
         if (const auto it = buckets.find(query.hash()); it != buckets.end())
-            for (const auto& [k, value] : it->second)
-                if (query == k)
-                    return value;
+            for (const Entry& e : it->second)
+                if (query == e.key) {
+                    e.used = g_useEpoch.load(std::memory_order_relaxed);
+                    return e.value;
+                }
         return nullptr;
     }
 
@@ -205,16 +217,19 @@ struct KeyedCache {
     std::shared_ptr<const Value> find(const Query& query, size_t limit, MakeKey&& makeKey, Make&& make)
     {
         const size_t hash = query.hash();
+        const quint64 now = g_useEpoch.load(std::memory_order_relaxed);
         if (const auto it = buckets.find(hash); it != buckets.end())
-            for (const auto& [k, value] : it->second)
-                if (query == k)
-                    return value;
+            for (const Entry& e : it->second)
+                if (query == e.key) {
+                    e.used = now;
+                    return e.value;
+                }
         std::shared_ptr<const Value> made = make();
         if (count >= limit) {
             buckets.clear();
             count = 0;
         }
-        buckets[hash].emplace_back(makeKey(), made);
+        buckets[hash].push_back(Entry{makeKey(), made, now});
         ++count;
         return made;
     }
@@ -223,6 +238,17 @@ struct KeyedCache {
     {
         decltype(buckets)().swap(buckets); // the bucket table too
         count = 0;
+    }
+
+    void forgetUnusedSince(quint64 mark)
+    {
+        count = 0;
+        for (auto it = buckets.begin(); it != buckets.end();) {
+            std::erase_if(it->second, [&](const Entry& e) { return e.used < mark; });
+            count += it->second.size();
+            it = it->second.empty() ? buckets.erase(it) : std::next(it);
+        }
+        buckets.rehash(0); // the table at the size of what is left
     }
 };
 
@@ -527,6 +553,21 @@ std::shared_ptr<const TextLayout> TextLayout::kept(const StyledText& styled, con
 bool TextLayout::surelyWiderThan(const StyledText& text, const Environment& env, double width)
 {
     return surelyWider(buildSource(text, env.font, 1), env, width, env.lineLimit.value_or(1 << 20));
+}
+
+quint64 TextLayout::mark()
+{
+    return g_useEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TextLayout::forgetUnusedSince(quint64 mark)
+{
+    const auto forget = [mark] {
+        layoutCache().forgetUnusedSince(mark);
+        linesCache().forgetUnusedSince(mark);
+    };
+    forget();
+    fill_thread::runIfStarted(forget);
 }
 
 void TextLayout::forgetCached()

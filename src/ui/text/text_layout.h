@@ -34,6 +34,10 @@ public:
     static constexpr size_t kCacheLimit = 8192;
     // Empties the calling thread's cache (when no window shows, nothing will ask for them).
     static void forgetCached();
+    // A point in the uses of every thread's layouts, and the release of those none asked for
+    // since one: what a page left a while ago laid out goes, the page shown keeps its own.
+    static quint64 mark();
+    static void forgetUnusedSince(quint64 mark);
 
     QSizeF size() const { return m_size; }
     double firstBaseline() const { return m_firstBaseline; }

@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "core/seals/badge_book.h"
 #include "core/store/sqlite_connection.h"
+#include "ui/text/text_layout.h"
 
 #include <QElapsedTimer>
 
@@ -96,6 +97,22 @@ TEST_F(MainModelActionsTest, TheHistoryRowsGoAWhileAfterThePageIsLeftAndComeBack
     m.setSection(MainSection::history);
     EXPECT_TRUE(waitUntil([&] { return m.history().complete() && m.history().items().size() == 61; }));
     EXPECT_EQ(m.history().counts(), (HistoryModel::Counts{61, 0}));
+}
+
+// What the pages left laid out goes a while after the switch; the page shown keeps its own.
+TEST_F(MainModelActionsTest, ThePagesLeftTextLayoutsGoAWhileAfterTheSwitch)
+{
+    MainModel& m = makeModel();
+    ui::Environment env;
+    env.font = ui::Font::system(14);
+    const ui::StyledText left(QStringLiteral("Laid out by the page left")), shown(QStringLiteral("Laid out by the page shown"));
+    ui::TextLayout::make(left, env, std::nullopt, std::nullopt);
+    m.setSection(MainSection::insights);
+    ui::TextLayout::make(shown, env, std::nullopt, std::nullopt);
+    advance(25);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::TextLayout::kept(left, env, std::nullopt, std::nullopt), nullptr);
+    EXPECT_NE(ui::TextLayout::kept(shown, env, std::nullopt, std::nullopt), nullptr);
 }
 
 TEST_F(MainModelActionsTest, CopyPutsPlainTextOnTheClipboardEvenWhenEmpty)

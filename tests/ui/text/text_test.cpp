@@ -231,6 +231,28 @@ TEST(TextLayout, AKeptLayoutIsFoundOnlyForTheInputsItWasMadeFrom)
     EXPECT_EQ(TextLayout::kept(text, env, 80.0, std::nullopt), nullptr);
 }
 
+TEST(TextLayout, WhatNoneAskedForSinceAMarkGoesAndWhatWasAskedForStays)
+{
+    // A page left lays out no more: after a while its layouts go, the page shown keeps its own.
+    TextLayout::forgetCached();
+    Environment env;
+    env.font = Font::system(14);
+    const StyledText left(QStringLiteral("On the page left")), shown(QStringLiteral("On the page shown")),
+        later(QStringLiteral("Laid out after the switch"));
+    const auto leftLayout = TextLayout::make(left, env, std::nullopt, std::nullopt);
+    const auto shownLayout = TextLayout::make(shown, env, 120.0, std::nullopt);
+    const quint64 mark = TextLayout::mark();
+    EXPECT_EQ(TextLayout::make(shown, env, 120.0, std::nullopt), shownLayout);
+    const auto laterLayout = TextLayout::make(later, env, std::nullopt, std::nullopt);
+    TextLayout::forgetUnusedSince(mark);
+    EXPECT_EQ(TextLayout::kept(left, env, std::nullopt, std::nullopt), nullptr);
+    EXPECT_EQ(TextLayout::kept(shown, env, 120.0, std::nullopt), shownLayout);
+    EXPECT_EQ(TextLayout::kept(later, env, std::nullopt, std::nullopt), laterLayout);
+    // What was kept still answers as before, and what went is made again.
+    EXPECT_NE(TextLayout::make(left, env, std::nullopt, std::nullopt), nullptr);
+    EXPECT_EQ(TextLayout::make(later, env, std::nullopt, std::nullopt), laterLayout);
+}
+
 TEST(TextLayout, ATextIsDrawnWithTheLayoutItWasPlacedWithWhateverItWasAskedAfter)
 {
     // A text in a stack is asked many proposals; drawn on another thread (whose kept layouts
