@@ -489,7 +489,7 @@ int dictateFirstTake(const QString& name)
 
 int main(int argc, char** argv)
 {
-    FreedHeap::keepOneHeap(); // as the program's main does
+    FreedHeap::keepFewHeaps(); // as the program's main does
     // The controller shows its floating panels: they draw offscreen here.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsSet(firstTakeVariable)) {

@@ -344,7 +344,7 @@ BENCHMARK(BM_MainWindowMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    FreedHeap::keepOneHeap(); // as the program's main does
+    FreedHeap::keepFewHeaps(); // as the program's main does
     if (argc == 3 && QByteArray(argv[1]) == "--make-history") {
         QCoreApplication app(argc, argv);
         QFile::copy(bench::generatedHistoryFile(kDictations), QString::fromLocal8Bit(argv[2]));

@@ -33,7 +33,7 @@ int handTrigger(const char* word)
 
 int main(int argc, char** argv)
 {
-    tovik::FreedHeap::keepOneHeap();
+    tovik::FreedHeap::keepFewHeaps();
     if (argc >= 2 && std::strcmp(argv[1], "--trigger") == 0)
         return handTrigger(argc == 3 ? argv[2] : "");
     QStringList arguments;

@@ -15,10 +15,10 @@ namespace {
 std::atomic<void (*)()> givenBackObserver{nullptr};
 }
 
-void keepOneHeap()
+void keepFewHeaps()
 {
 #if defined(__GLIBC__)
-    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_ARENA_MAX, 4);
     mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's own starting value, fixed
 #endif
 }

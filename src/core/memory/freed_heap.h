@@ -2,15 +2,18 @@
 
 namespace tovik::FreedHeap {
 
-// The program's allocator settings, all of them here. Every thread allocates from the one
-// heap that giveBack() can empty: glibc gives each thread that meets a busy heap one of its
-// own (up to eight per core), and the free top of such a heap stays with the process for
-// good (the history loads of an open window left tens of megabytes there after it closed).
+// The program's allocator settings, all of them here. Threads allocate from four heaps at
+// most: glibc gives each thread that meets a busy heap one of its own (up to eight per core),
+// and the free top of each stays with the process (the history loads of an open window left
+// tens of megabytes there after it closed: 91 MB a minute after the close with glibc's own
+// count), while one heap for all makes the pages' work on the main, painting and pool threads
+// wait on each other's allocations and interleave their blocks (with the window open over
+// 50,000 dictations: 167 MB with one heap, 116 MB with four; its page switches a third slower).
 // And large blocks (images, a model's tables) are mapped on their own and unmapped when
 // freed: glibc otherwise raises that threshold each time such a block is freed, and later
 // ones land in the heap, whose freed middle stays resident (13 MB after a second load of
 // the English model). Call it first in main, before any thread starts.
-void keepOneHeap();
+void keepFewHeaps();
 
 // Hands the heap freed by a large transient load (tens of thousands of history records)
 // back to the system. glibc keeps freed memory in the heap, so without this a background

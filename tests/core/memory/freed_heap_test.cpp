@@ -71,7 +71,7 @@ TEST(FreedHeap, LargeBlocksGoBackWhenFreedEvenAfterALargerOneWas)
         GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
     if (anonymousMB() < 0)
         GTEST_SKIP() << "no /proc/self/status";
-    FreedHeap::keepOneHeap();
+    FreedHeap::keepFewHeaps();
     // A freed 8 MB block would have moved glibc's threshold for mapped blocks above 1 MB.
     {
         std::unique_ptr<char[]> large(new char[8 << 20]);
