@@ -15,6 +15,7 @@
 namespace tovik::components {
 
 using namespace tovik::ui;
+namespace Calm = design::Calm;
 
 namespace {
 
