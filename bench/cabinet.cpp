@@ -27,8 +27,6 @@
 #include "core/seals/badges.h"
 #include "core/seals/cabinet_facts.h"
 #include "core/store/dictation_store.h"
-#include "core/text/spell_checker.h"
-#include "generated_history.h"
 #include "support/test_support.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
@@ -40,29 +38,16 @@ namespace {
 
 constexpr int kDictations = 50000;
 
-struct Window {
-    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
-    Account account;
-    std::unique_ptr<MainModel> model;
-
-    Window()
-    {
-        MainModel::Services services = bench::grantedServices();
-        model = std::make_unique<MainModel>(store, account, services);
-        bench::waitForFirstLoad(*model);
-    }
-};
-
-Window& window()
+bench::GrantedWindow& window()
 {
-    static Window w;
+    static bench::GrantedWindow w(kDictations);
     return w;
 }
 
 // From the click on the Cabinet to its first frame drawn, with the window on Home before.
 void BM_CabinetFirstFrame(benchmark::State& state)
 {
-    Window& w = window();
+    bench::GrantedWindow& w = window();
     w.model->setSection(MainSection::home);
     ui::ViewHost host([&] { return MainView(*w.model, w.account, {}); });
     host.resize(1440, 900);
@@ -88,7 +73,7 @@ BENCHMARK(BM_CabinetFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // The Seals tab redrawn with its facts published (a tab switch or a new seal).
 void BM_CabinetSealsFrame(benchmark::State& state)
 {
-    Window& w = window();
+    bench::GrantedWindow& w = window();
     w.model->setSection(MainSection::cabinet);
     ui::ViewHost host([&] { return MainView(*w.model, w.account, {}); });
     host.resize(1440, 900);
@@ -111,7 +96,7 @@ BENCHMARK(BM_CabinetSealsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // The background work of a refresh: the newest 50,000 read, the facts computed.
 void BM_CabinetFacts(benchmark::State& state)
 {
-    Window& w = window();
+    bench::GrantedWindow& w = window();
     const QList<BadgeState> states = w.model->badges();
     for (auto _ : state) {
         const QList<DictationRecord> records = w.store->recent(CabinetModel::readLimit);

@@ -15,14 +15,7 @@
 #include "app/command_page/command_page_model.h"
 #include "app/command_page/command_tricks.h"
 #include "app/command_page/trick_demo.h"
-#include "app/library_pages/library_pages.h"
-#include "app/main_window/main_model.h"
-#include "app/main_window/main_view.h"
-#include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
-#include "core/store/dictation_store.h"
-#include "core/text/spell_checker.h"
-#include "generated_history.h"
 #include "support/test_support.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
@@ -37,34 +30,18 @@ namespace {
 constexpr int kDictations = 50000;
 
 // The window over the big history, its first load done.
-struct Window {
-    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
-    Account account;
-    std::unique_ptr<MainModel> model;
-
-    Window()
-    {
-        MainModel::Services services = bench::grantedServices();
-        model = std::make_unique<MainModel>(store, account, services);
-        bench::waitForFirstLoad(*model);
-    }
-};
-
-Window& window()
+bench::GrantedWindow& window()
 {
-    static Window w;
+    static bench::GrantedWindow w(kDictations);
     return w;
 }
 
 // From the click on the section to its first frame drawn, on Home before each.
 void BM_FirstFrame(benchmark::State& state)
 {
-    Window& w = window();
-    LibraryPages pages(*w.model);
-    MainViewActions actions;
-    actions.library = &pages;
-    w.model->setSection(MainSection::home);
-    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    bench::GrantedWindow& w = window();
+    bench::LibraryWindowHost shown(w, MainSection::home);
+    ui::ViewHost& host = shown.host;
     host.resize(1440, 900);
     host.renderNow();
     double worst = 0;
@@ -95,15 +72,11 @@ BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 // A phrase chip pressed: the answer, the lit labels and the window drawn again.
 void BM_PhraseChange(benchmark::State& state)
 {
-    Window& w = window();
-    LibraryPages pages(*w.model);
-    MainViewActions actions;
-    actions.library = &pages;
-    w.model->setSection(MainSection::commandMode);
-    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    bench::LibraryWindowHost shown(window(), MainSection::commandMode);
+    ui::ViewHost& host = shown.host;
     host.resize(1440, 900);
     host.renderNow();
-    CommandModePageModel& page = *pages.commandMode;
+    CommandModePageModel& page = *shown.pages->commandMode;
     int i = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -121,14 +94,10 @@ BENCHMARK(BM_PhraseChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 // the whole process (process_cpu_percent, Qt's pool threads included) spend, and the frames.
 void BM_CommandAtRest(benchmark::State& state)
 {
-    Window& w = window();
-    LibraryPages pages(*w.model);
-    MainViewActions actions;
-    actions.library = &pages;
-    w.model->setSection(MainSection::commandMode);
-    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
-    host.watch(w.model.get(), &MainModel::changed);
-    bench::measureAtRest(state, host);
+    bench::GrantedWindow& w = window();
+    bench::LibraryWindowHost shown(w, MainSection::commandMode);
+    shown.host.watch(w.model.get(), &MainModel::changed);
+    bench::measureAtRest(state, shown.host);
 }
 BENCHMARK(BM_CommandAtRest)->Arg(30)->ArgNames({"seconds"})->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -19,16 +19,9 @@
 #include <ctime>
 
 #include "app/dictionary_page/dictionary_page_model.h"
-#include "app/library_pages/library_pages.h"
-#include "app/main_window/main_model.h"
-#include "app/main_window/main_view.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "app/style_page/style_page_model.h"
-#include "core/account/account.h"
 #include "core/settings/tovik_settings.h"
-#include "core/store/dictation_store.h"
-#include "core/text/spell_checker.h"
-#include "generated_history.h"
 #include "support/test_support.h"
 #include "ui/host/view_host.h"
 #include "core/text/text_settings.h"
@@ -61,23 +54,9 @@ void seedLists()
 }
 
 // The window over the big history, its first load done, and the lists stored.
-struct Window {
-    std::shared_ptr<DictationStore> store = std::make_shared<DictationStore>(bench::generatedHistoryFile(kDictations));
-    Account account;
-    std::unique_ptr<MainModel> model;
-
-    Window()
-    {
-        seedLists();
-        MainModel::Services services = bench::grantedServices();
-        model = std::make_unique<MainModel>(store, account, services);
-        bench::waitForFirstLoad(*model);
-    }
-};
-
-Window& window()
+bench::GrantedWindow& window()
 {
-    static Window w;
+    static bench::GrantedWindow w(kDictations, seedLists);
     return w;
 }
 
@@ -87,13 +66,10 @@ const MainSection kSections[] = {MainSection::dictionary, MainSection::snippets,
 // frame drawn: the page model's reload, the window built, laid out and drawn.
 void BM_FirstFrame(benchmark::State& state)
 {
-    Window& w = window();
+    bench::GrantedWindow& w = window();
     const MainSection section = kSections[state.range(0)];
-    LibraryPages pages(*w.model);
-    MainViewActions actions;
-    actions.library = &pages;
-    w.model->setSection(MainSection::home);
-    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    bench::LibraryWindowHost shown(w, MainSection::home);
+    ui::ViewHost& host = shown.host;
     host.resize(1440, 900);
     host.renderNow();
     double worst = 0;
@@ -118,14 +94,13 @@ BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"section"})->UseManu
 // the Dictionary page (0), the same with its banner closed (1) and on a placeholder page (2).
 void BM_RedrawUnchanged(benchmark::State& state)
 {
-    Window& w = window();
+    bench::GrantedWindow& w = window();
     const bool closed = state.range(0) == 1;
-    LibraryPages pages(std::make_unique<DictionaryPageModel>(*w.model, DictionaryScenario{.pinned = closed, .bannerClosed = closed}),
-                       std::make_unique<SnippetsPageModel>(*w.model), std::make_unique<StylePageModel>());
-    MainViewActions actions;
-    actions.library = &pages;
-    w.model->setSection(state.range(0) == 2 ? MainSection::history : MainSection::dictionary);
-    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    bench::LibraryWindowHost shown(
+        w, state.range(0) == 2 ? MainSection::history : MainSection::dictionary,
+        std::make_unique<LibraryPages>(std::make_unique<DictionaryPageModel>(*w.model, DictionaryScenario{.pinned = closed, .bannerClosed = closed}),
+                                       std::make_unique<SnippetsPageModel>(*w.model), std::make_unique<StylePageModel>()));
+    ui::ViewHost& host = shown.host;
     host.resize(1440, 900);
     host.renderNow();
     for (auto _ : state) {
@@ -141,8 +116,7 @@ BENCHMARK(BM_RedrawUnchanged)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"page"})->UseMa
 // The Dictionary page's own share of its first frame: its rows read from the settings.
 void BM_DictionaryReload(benchmark::State& state)
 {
-    Window& w = window();
-    DictionaryPageModel page(*w.model);
+    DictionaryPageModel page(*window().model);
     for (auto _ : state)
         page.reload();
 }
@@ -156,13 +130,9 @@ BENCHMARK(BM_DictionaryReload)->Unit(benchmark::kMillisecond);
 template <class Page>
 void keystrokes(benchmark::State& state, MainSection section, Page& (*of)(LibraryPages&))
 {
-    Window& w = window();
-    LibraryPages pages(*w.model);
-    MainViewActions actions;
-    actions.library = &pages;
-    w.model->setSection(section);
-    Page& page = of(pages);
-    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    bench::LibraryWindowHost shown(window(), section);
+    Page& page = of(*shown.pages);
+    ui::ViewHost& host = shown.host;
     if (state.range(0) == 0)
         host.watch(&page, &Page::changed);
     host.resize(1440, 900);
@@ -212,12 +182,9 @@ BENCHMARK(BM_SearchKeystrokeSnippets)->Arg(0)->Arg(1)->ArgNames({"alone"})->UseM
 // The process's CPU time per change is the figure.
 void BM_StyleTab(benchmark::State& state)
 {
-    Window& w = window();
-    LibraryPages pages(*w.model);
-    MainViewActions actions;
-    actions.library = &pages;
-    w.model->setSection(MainSection::style);
-    ui::ViewHost host([&] { return MainView(*w.model, w.account, actions); });
+    bench::LibraryWindowHost shown(window(), MainSection::style);
+    LibraryPages& pages = *shown.pages;
+    ui::ViewHost& host = shown.host;
     if (state.range(0) == 0)
         host.watch(pages.style.get(), &StylePageModel::changed);
     host.resize(1440, 900);
@@ -235,7 +202,7 @@ BENCHMARK(BM_StyleTab)->Arg(0)->Arg(1)->ArgNames({"alone"})->UseManualTime()->Un
 
 void BM_ReviewImport(benchmark::State& state)
 {
-    Window& w = window();
+    bench::GrantedWindow& w = window();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("names.csv"));
     {

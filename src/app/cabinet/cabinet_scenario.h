@@ -8,14 +8,13 @@
 
 namespace tovik {
 
-// What a render shows of the Cabinet in place of the user's picks and the pointer: the
-// page's part of the render scenario, read from the environment it puts it in.
+// What a render shows of the Cabinet in place of the user's picks: the page's part of the
+// render scenario, read from the environment it puts it in (a tile is lit by its title in
+// `RenderScenario::shown`).
 struct CabinetScenario {
-    // The tab a new page starts on, the seal it starts with picked, and the seal whose tile
-    // is drawn under the pointer.
+    // The tab a new page starts on and the seal it starts with picked.
     std::optional<QString> tab;
     std::optional<QString> seal;
-    std::optional<QString> hover;
 };
 
 inline const ui::EnvironmentKey<std::shared_ptr<const CabinetScenario>>& cabinetScenarioKey() { return ui::sharedPartKey<CabinetScenario>(); }

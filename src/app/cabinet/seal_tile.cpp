@@ -3,10 +3,10 @@
 #include "app/cabinet/cabinet_palette.h"
 #include "app/design/calm.h"
 #include "app/design/hover_face.h"
-#include "app/cabinet/cabinet_scenario.h"
 #include "app/seal_art/seal_view.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/shown_state.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
@@ -21,7 +21,8 @@ View SealTile(const BadgeState& state, bool on, std::function<void()> action)
 {
     const QString title = state.badge.secret() && !state.earned() ? QStringLiteral("Unsaid") : state.badge.title;
     return EnvironmentReader([=](const Environment& env) {
-        const bool forced = cabinetScenario(env).hover == state.id();
+        // Known by its title, as a screen reader reads it: a render lights the tile by it.
+        const bool forced = shownHovered(env, title);
         auto face = [state, on, title, forced](bool hover) {
             const bool lit = hover || forced;
             const Color fill = on ? Calm::selected() : lit ? Calm::hover() : Color::clear();

@@ -7,6 +7,7 @@
 #include "ui/view/lazy.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tovik {
 
@@ -37,11 +38,16 @@ View PopRoot(PopModel* model)
                               if (model->targets.at(index) == frame)
                                   return;
                               model->targets.at(index) = frame;
-                              if (model->onTargets)
-                                  model->onTargets();
+                              model->targetsMoved = true;
                           }}
             .body()
-            .padding(kMargin);
+            .padding(kMargin)
+            // Read after the buttons' frames (a reader's content is placed first): both buttons
+            // moved in a frame make one change of the input region.
+            .readFrame([model](const QRectF&) {
+                if (std::exchange(model->targetsMoved, false) && model->onTargets)
+                    model->onTargets();
+            });
     });
 }
 
@@ -138,6 +144,8 @@ void PopController::show(const Moment& moment)
     // Only the card's buttons take the pointer; it never takes the keyboard focus.
     m_panel->setClickThrough(false);
     orderFront(*m_panel, m_screens);
+    // Sent again whatever the last card's was: the window may be new.
+    m_input.reset();
     limitInput();
     followPointer();
     after(kSoundAt, [this] {
@@ -169,7 +177,11 @@ void PopController::limitInput()
     for (const QRectF& target : m_model->targets)
         if (!target.isEmpty())
             region += target.toAlignedRect();
+    // Most frames of an entrance move the buttons by less than a pixel.
+    if (region == m_input)
+        return;
     m_screens.limitInput(m_panel.get(), region);
+    m_input = region;
     m_inputLimited = true;
 }
 

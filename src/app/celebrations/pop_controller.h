@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QRectF>
+#include <QRegion>
 #include <array>
 #include <memory>
 #include <optional>
@@ -36,8 +37,9 @@ public:
     std::function<void(bool)> onHover;
     // Where the card's two buttons stand in the panel (main button, then "Later").
     std::array<QRectF, 2> targets{};
-    // A button moved: the panel's input region follows it.
+    // A button moved: the panel's input region follows it (once per frame).
     std::function<void()> onTargets;
+    bool targetsMoved = false;
 
     void publish() { Q_EMIT changed(); }
 
@@ -95,6 +97,7 @@ private:
     MainTimer m_hide;
     MainTimer m_pointer;
     bool m_inputLimited = false;
+    std::optional<QRegion> m_input; // the input region last sent for this card
     std::vector<MainTimer> m_steps;
     Life m_life;
 };

@@ -18,7 +18,6 @@ CommandModePageModel::CommandModePageModel(CommandScenario scenario)
       m_mode(scenario.mode),
       m_phrase(scenario.phrase),
       m_editing(scenario.editing),
-      m_hover(scenario.hover),
       m_scenario(std::move(scenario))
 {
     // Another part of the program (the settings window, a second window) may change these.
@@ -34,7 +33,6 @@ void CommandModePageModel::setScenario(CommandScenario scenario)
     m_mode = m_scenario.mode;
     m_phrase = m_scenario.phrase;
     m_editing = m_scenario.editing;
-    m_hover = m_scenario.hover;
     Q_EMIT changed();
 }
 
@@ -141,8 +139,6 @@ design::ToastMessage CommandModePageModel::remove(const SavedCommand& command)
 {
     m_saved.removeIf([&](const SavedCommand& c) { return c.id == command.id; });
     TovikSettings::setSavedCommands(m_saved);
-    if (m_hover == command.id)
-        m_hover.reset();
     Q_EMIT changed();
     return {QStringLiteral("Deleted ") + command.name, design::SVGIcon::check()};
 }

@@ -77,9 +77,6 @@ public:
     // The command is not in the saved list yet.
     bool isNew(const SavedCommand& command) const;
 
-    // The row a render draws as under the pointer; the live page follows the pointer itself.
-    const std::optional<QString>& hover() const { return m_hover; }
-
     // --- Read from the settings on each call ----------------------------------------------
     static bool contextAwareness();
     // The trigger key as the page names it.
@@ -104,7 +101,6 @@ private:
     TryMode m_mode = TryMode::nothing;
     Phrase m_phrase = Phrase::reply;
     std::optional<SavedCommand> m_editing;
-    std::optional<QString> m_hover;
     CommandScenario m_scenario;
 };
 

@@ -42,15 +42,13 @@ View savedHead(CommandModePageModel& page)
 
 namespace {
 
-// A saved command's row: lit under the pointer (or by a render's override), and its actions
-// show while it is lit.
+// A saved command's row: lit under the pointer, and its actions show while it is lit.
 struct SavedRowFace {
     View actions;
-    bool forced = false;
 
     View body(const ButtonConfiguration& row) const
     {
-        const bool active = forced || row.isHovered;
+        const bool active = row.isHovered;
         const Shape plate = Shape::roundedRect(12);
         return HStack(VAlign::Center, 16,
                       {
@@ -103,7 +101,8 @@ View row(CommandModePageModel& page, const SavedCommand& command)
                                   command.starter ? Text(QStringLiteral("Starter")).font(Fonts::calmCaption()).foregroundStyle(Calm::text3())
                                                   : EmptyView(),
                               });
-    return HoverSurface(label, SavedRowFace{.actions = actions, .forced = page.hover() == command.id});
+    // Known by its command's name, as a screen reader reads it: a render lights the row by it.
+    return HoverSurface(label, SavedRowFace{.actions = actions}, command.name);
 }
 
 View savedList(CommandModePageModel& page)

@@ -44,7 +44,9 @@ void setSearchFolders(const QStringList& folders)
     folderOverride() = folders;
 }
 
-std::optional<QImage> load(const QString& name, const QString& ext, const QString& folder)
+namespace {
+
+std::optional<QImage> find(const QString& name, const QString& ext, const QString& folder, bool keep)
 {
     if (!isPlainName(name) || !isPlainName(ext) || !isPlainName(folder))
         return std::nullopt;
@@ -68,8 +70,21 @@ std::optional<QImage> load(const QString& name, const QString& ext, const QStrin
         image = drawnArt(folder, name);
     if (image.isNull())
         return std::nullopt;
-    cache().insert(key, image);
+    if (keep)
+        cache().insert(key, image);
     return image;
+}
+
+} // namespace
+
+std::optional<QImage> load(const QString& name, const QString& ext, const QString& folder)
+{
+    return find(name, ext, folder, true);
+}
+
+std::optional<QImage> read(const QString& name, const QString& ext, const QString& folder)
+{
+    return find(name, ext, folder, false);
 }
 
 } // namespace tovik::components::BundledImage

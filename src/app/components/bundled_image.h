@@ -15,6 +15,9 @@ namespace BundledImage {
 // The image N.E of folder F: from the first search folder holding F/N.E, else from the
 // program's drawn art; none when neither has it (nothing is kept, so a later call tries again).
 std::optional<QImage> load(const QString& name, const QString& ext, const QString& folder);
+// The same image for a caller that keeps only what it makes from it (a banner's wash of a
+// photograph): the kept one if there is one, else read afresh and not kept.
+std::optional<QImage> read(const QString& name, const QString& ext, const QString& folder);
 
 // Where image files are looked for, first to last: the "images" folder beside the program.
 QStringList searchFolders();

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "ui/draw/layer.h"
 #include "ui/view/lazy.h"
 #include "ui/view/local_state.h"
 
@@ -15,9 +16,11 @@ View Floating(double x, double y, double delay, bool moves, View content)
         const bool floats = moves && !env.reduceMotion && !env.isSnapshot;
         if (!floats)
             return content.offset(x, y);
-        // Its rise moves it and never resizes it: its frames lay out and repaint it alone.
+        // Its rise moves its drawing alone: its frames repaint it alone, laying down the
+        // pictures of it already drawn.
         return WithLocalState<bool>(false, [=](Binding<bool> up) {
-            return content.offset(x, up() ? y - kFloatRise : y)
+            return GlidingLayer(content, QPointF(0, up() ? -kFloatRise : 0))
+                .offset(x, y)
                 .animation(Animation::easeInOut(3).repeatForever(true).delay(delay), QVariant(up()))
                 .onAppear([up] { up.set(true); });
         });

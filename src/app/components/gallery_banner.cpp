@@ -16,6 +16,7 @@
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task.h"
 #include "ui/draw/blur.h"
+#include "ui/draw/layer.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/shape.h"
 #include "ui/draw/image_cache.h"
@@ -105,7 +106,8 @@ bool photoMissing(const QString& name)
 
 std::optional<QImage> photoOf(const BannerArt& art)
 {
-    return BundledImage::load(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
+    // Megabytes decoded, read only to make a wash, which is kept instead.
+    return BundledImage::read(art.name, QStringLiteral("jpg"), QStringLiteral("Art"));
 }
 
 // The photograph cropped to cover `target`, zoomed, blurred and saturated, with the blur's
@@ -222,9 +224,11 @@ View GalleryWash(const BannerArt& art, double zoom, std::array<double, 3> shade,
                                                .offset(-40 - margin, -40 - margin);
                                        });
                                    });
-    return ZStack(Alignment::topLeading(), {ColorView(OnArt::washGround), photoView, shadeView})
-        .clipShape(shape)
-        .overlay(shape.strokeBorder(OnArt::washEdge, 1))
+    // Still behind the pieces that glide over it: drawn once (its edge too, which Qt would
+    // stroke whole for each repaint of a piece near it), and copied where they repaint.
+    return Layer(ZStack(Alignment::topLeading(), {ColorView(OnArt::washGround), photoView, shadeView})
+                     .clipShape(shape)
+                     .overlay(shape.strokeBorder(OnArt::washEdge, 1)))
         .allowsHitTesting(false);
 }
 

@@ -55,11 +55,11 @@ std::vector<View> LibraryTools::body() const
             const auto searchTo = [set = tools.setSearching](bool on) { return animated([set, on] { set(on); }, Calm::quick()); };
             if (tools.searching())
                 return LibrarySearch(tools.searchLabel, tools.query, searchTo(false));
-            return LibraryTool(SVGIcon::search(), tools.searchLabel, std::nullopt, false, searchTo(true));
+            return LibraryTool(SVGIcon::search(), tools.searchLabel, std::nullopt, searchTo(true));
         }),
         Lazy([tools](const LayoutContext&) {
             return LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"),
-                               tools.alphabetical() ? QStringLiteral("A to Z") : QStringLiteral("Newest first"), tools.sortLit,
+                               tools.alphabetical() ? QStringLiteral("A to Z") : QStringLiteral("Newest first"),
                                animated(tools.toggleOrder, Calm::quick()));
         }),
     };

@@ -42,7 +42,6 @@ struct LibraryTools {
     std::function<void(bool)> setSearching; // animated by the tools
     std::function<bool()> alphabetical;
     std::function<void()> toggleOrder;      // animated by the tools
-    bool sortLit = false;                   // the sort tool drawn under the pointer (renders)
 
     std::vector<ui::View> body() const;
 };

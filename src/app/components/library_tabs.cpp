@@ -10,6 +10,7 @@
 #include "core/concurrency/main_thread.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/shown_state.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
@@ -68,7 +69,7 @@ struct ToolFace {
     StateSlot<ToolState> state;
     SVGIcon icon;
     QString tip;
-    bool lit = false;
+    bool lit = false; // shown under the pointer by a render
     bool snapshot = false;
 
     View body(const ButtonConfiguration& button) const
@@ -87,12 +88,13 @@ struct ToolFace {
 
 } // namespace
 
-View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<QString>& tooltip, bool lit, std::function<void()> action)
+View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<QString>& tooltip, std::function<void()> action)
 {
     const QString tip = tooltip.value_or(label);
     return Lazy([=](const LayoutContext& ctx) {
         const StateSlot<ToolState> state(ctx);
         const bool snapshot = ctx.env().isSnapshot;
+        const bool lit = shownHovered(ctx.env(), label);
         View button = Button(
                           [state, action] {
                               state.update([](ToolState& s) { s.pressed = true; }); // its tooltip goes
@@ -102,7 +104,8 @@ View LibraryTool(const SVGIcon& icon, const QString& label, const std::optional<
                           EmptyView())
                           .buttonStyle(ToolFace{state, icon, tip, lit, snapshot})
                           .accessibilityLabel(label);
-        if (snapshot && lit)
+        // A render's tooltip is drawn in place, under the tool: the host's panel is not drawn.
+        if (shownTooltip(ctx.env(), label))
             button = button.overlay(CalmTooltip(tip).fixedSize().offset(0, 42).allowsHitTesting(false), Alignment::bottomTrailing());
         return button;
     });

@@ -15,9 +15,9 @@ namespace tovik::components {
 // at the trailing end, the page's tools.
 ui::View LibraryTabs(const std::vector<QString>& tabs, ui::Binding<QString> selection, std::vector<ui::View> tools);
 
-// A square icon button with a tooltip; `lit` keeps its fill while its function is on.
-// In a render a lit tool shows its tooltip in place, under it.
-ui::View LibraryTool(const design::SVGIcon& icon, const QString& label, const std::optional<QString>& tooltip, bool lit,
+// A square icon button with a tooltip, known by its label. A render that shows it hovered
+// draws its fill, and one that shows its tooltip draws the tooltip in place, under it.
+ui::View LibraryTool(const design::SVGIcon& icon, const QString& label, const std::optional<QString>& tooltip,
                      std::function<void()> action);
 
 // The search field of the list pages: focused as it appears; Escape clears it and asks

@@ -15,7 +15,6 @@ struct DictionaryScenario {
     bool pinned = false;
     QString tab = QStringLiteral("All");
     QSet<QString> selected;
-    std::optional<QString> hover; // "sort" or "fix": the sort tool lit, the fix tip open
     std::optional<QString> search;
     bool alphabetical = false;
     bool bannerClosed = false;

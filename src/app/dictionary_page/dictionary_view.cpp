@@ -47,7 +47,6 @@ std::vector<View> tools(DictionaryPageModel& page)
         .setSearching = [&page](bool on) { page.setSearching(on); },
         .alphabetical = [&page] { return page.alphabetical(); },
         .toggleOrder = [&page] { page.toggleAlphabetical(); },
-        .sortLit = page.scenario().hover == QStringLiteral("sort"),
     }
         .body();
 }
@@ -124,18 +123,16 @@ View DictionaryView(DictionaryPageModel& page)
     }
                     .body()
                     .onAppear([&page] { page.appear(); });
-    const bool tipPreset = page.scenario().hover == QStringLiteral("fix");
     root = premiumModal<WordDraft>(
         root,
         Binding<std::optional<WordDraft>>{[&page] { return page.editor(); },
                                           [&page](const std::optional<WordDraft>& d) { page.setEditor(d); }},
-        false, [&page, tipPreset](const WordDraft&) {
+        false, [&page](const WordDraft&) {
             return WordEditor{
                 .draft = Binding<WordDraft>{[&page] { return page.editor().value_or(WordDraft{}); },
                                             [&page](const WordDraft& d) { page.setEditor(d); }},
                 .entries = page.entries(),
                 .onSave = [&page](const WordDraft& d) { page.save(d); },
-                .showTip = tipPreset,
             }
                 .body();
         });

@@ -9,6 +9,7 @@
 #include "core/text/fix_rules.h"
 #include "core/text/unicode_text.h"
 #include "ui/interact/hover_surface.h"
+#include "ui/interact/shown_state.h"
 #include "ui/text/text_view.h"
 #include "ui/view/environment.h"
 #include "ui/view/popup.h"
@@ -27,6 +28,8 @@ namespace {
 const QString kHeardExample = QStringLiteral("rally");
 const QString kWriteExample = QStringLiteral("Ralio");
 const QString kFixTitle = QStringLiteral("Fix a word Tovik mishears");
+// The info icon's label: a render opens the tip by it.
+const QString kAboutFix = QStringLiteral("About this");
 
 QString tipText()
 {
@@ -47,8 +50,8 @@ View tipCard()
         .overlay(Shape::roundedRect(8).strokeBorder(Calm::modalEdge(), 1));
 }
 
-// The title and its info icon: the tip opens under them while the pointer is on the icon
-// (or in a render that asks for it), in the host's panel, so the card keeps its size.
+// The title and its info icon: the tip opens under them while the pointer or the keyboard's
+// focus is on the icon (or in a render that asks for it), in the host's panel, so the card keeps its size.
 struct FixTitleFace {
     bool forced = false;
 
@@ -118,7 +121,7 @@ View WordEditor::body() const
                                 components::LibraryQA::modal() = v ? QStringLiteral("word-fix") : QStringLiteral("word");
                             }};
 
-    return Lazy([=, showTip = showTip](const LayoutContext& ctx) {
+    return Lazy([=](const LayoutContext& ctx) {
         const bool snapshot = ctx.env().isSnapshot;
         const DismissModalAction dismiss = ctx.env().get(dismissModalKey());
         const auto submit = [d, onSaveFn, dismiss, canSave] {
@@ -128,10 +131,14 @@ View WordEditor::body() const
                 onSaveFn(d());
             dismiss();
         };
+        // A Tab stop of its own: the keyboard's focus on it opens the tip as the pointer does.
         const View info = CalmIcon(SVGIcon::info(), 15, 1.5)
                               .foregroundStyle(Calm::text3())
+                              .background(ColorView(Color::clear())) // its own element, to name (the glyph is hidden)
                               .contentShape(Shape::rect())
-                              .accessibilityLabel(QStringLiteral("About this"));
+                              .accessibilityLabel(kAboutFix)
+                              .accessibilityHint(tipText())
+                              .focusable(true);
         // The title lets the pointer through: only the icon opens the tip.
         const View title = HStack(VAlign::Center, 8,
                                   {
@@ -140,7 +147,7 @@ View WordEditor::body() const
                                   });
         const View header = HStack(VAlign::Center, 8,
                                    {
-                                       HoverSurface(title, FixTitleFace{.forced = snapshot && showTip}),
+                                       HoverSurface(title, FixTitleFace{.forced = shownTooltip(ctx.env(), kAboutFix)}),
                                        Spacer(),
                                        CalmSwitch(fix, kFixTitle),
                                    });

@@ -20,7 +20,6 @@ struct WordEditor {
     ui::Binding<WordDraft> draft;
     QList<DictionaryBook::Entry> entries;
     std::function<void(const WordDraft&)> onSave;
-    bool showTip = false;       // a render shows the tip without a pointer
     ui::View body() const;
 };
 

@@ -1,5 +1,6 @@
 #include "app/history_page/fixed_row_list.h"
 
+#include "ui/render/damage.h"
 #include "ui/view/node.h"
 #include "ui/view/runtime.h"
 
@@ -51,6 +52,10 @@ private:
     std::shared_ptr<const FixedRows> m_rows;
     double m_overscan;
 };
+
+// It draws nothing of its own: its rows are compared one by one, so a frame that leaves the
+// list as it was does not repaint it.
+const damage::Register<FixedRowsNode> kFixedRowsNode{damage::Kind{}};
 
 } // namespace
 

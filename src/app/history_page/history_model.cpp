@@ -2,6 +2,7 @@
 
 #include "core/concurrency/main_thread.h"
 #include "core/concurrency/task_context.h"
+#include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
@@ -96,12 +98,34 @@ QList<HistoryItem> merged(QList<DictationRecord> dictations, QList<CommandRecord
 // normal priority: freeing takes the allocator's locks, and a thread of the lowest one
 // that a busy thread preempts while it holds one kept the read and the main thread waiting
 // on it for hundreds of milliseconds on one core.
+// Once marked by giveBackWhenFreed(), the freeing thread hands the heap back after the free:
+// a trim anywhere else may run before the rows are gone and find nothing to give.
+template <class T>
+struct FreeAway {
+    std::shared_ptr<std::atomic<bool>> giveBack = std::make_shared<std::atomic<bool>>(false);
+
+    void operator()(const T* done) const
+    {
+        std::thread([done, giveBack = giveBack] {
+            delete done;
+            if (giveBack->load())
+                FreedHeap::giveBack();
+        }).detach();
+    }
+};
+
 template <class T>
 std::shared_ptr<const T> freedAway(T value)
 {
-    return std::shared_ptr<const T>(new T(std::move(value)), [](const T* done) {
-        std::thread([done] { delete done; }).detach();
-    });
+    return std::shared_ptr<const T>(new T(std::move(value)), FreeAway<T>{});
+}
+
+// The heap goes back once the value's last holder has let go of it and it is freed.
+template <class T>
+void giveBackWhenFreed(const std::shared_ptr<const T>& value)
+{
+    if (const FreeAway<T>* away = std::get_deleter<FreeAway<T>>(value))
+        away->giveBack->store(true);
 }
 
 // Runs fn on the main thread once the work queued there has been done, the window's redraw
@@ -301,6 +325,10 @@ void HistoryModel::forget()
         m_read.cancel();
     if (m_detailRead.isValid())
         m_detailRead.cancel();
+    // Tens of megabytes over a long history: the heap they leave goes back once they are freed.
+    giveBackWhenFreed(m_items);
+    if (m_listing)
+        giveBackWhenFreed(m_listing->second);
     m_items = std::move(kept);
     m_listing.reset();
     m_appCounts.reset();

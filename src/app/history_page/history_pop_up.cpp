@@ -34,12 +34,15 @@ View HistoryMenuButton(const HistoryMenuSpec& spec)
             button = button.help(*spec.tooltip);
         // The menu hangs under a box of the asked width centred on the button. The box is
         // wider than the button and only places the menu: it must not catch the clicks
-        // meant for the button beside it ("All apps" under the date menu's box).
+        // meant for the button beside it ("All apps" under the date menu's box). The button is
+        // what a screen reader reads as open or closed, not the box.
         if (spec.anchorWidth)
-            return button.background(ColorView(Color::clear())
-                                         .frame(*spec.anchorWidth, std::nullopt)
-                                         .allowsHitTesting(false)
-                                         .modifier(popup));
+            return button.accessibilityExpanded(shownOpen)
+                .background(ColorView(Color::clear())
+                                .frame(*spec.anchorWidth, std::nullopt)
+                                .allowsHitTesting(false)
+                                .accessibilityHidden()
+                                .modifier(popup));
         return button.modifier(popup);
     });
 }

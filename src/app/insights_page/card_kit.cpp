@@ -1,10 +1,10 @@
 #include "app/insights_page/card_kit.h"
 
 #include "app/design/calm.h"
-#include "app/insights_page/insights_scenario.h"
 #include "app/design/svg_icon.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/hover_surface.h"
+#include "ui/interact/shown_state.h"
 #include "ui/view/lazy.h"
 #include "ui/view/popup.h"
 #include "ui/text/text_view.h"
@@ -119,8 +119,8 @@ View TipCard(const QString& text, double width)
 
 namespace {
 
-// The icon lights under the pointer and the tip opens above the whole line; a render shows
-// the one tip its scenario names.
+// The icon lights under the pointer or the keyboard's focus and the tip opens above the whole line; a render shows
+// the tip it names by the icon's identifier.
 struct InfoLineFace {
     InfoLineSpec spec;
     bool snapshot = false;
@@ -135,7 +135,9 @@ struct InfoLineFace {
                               .contentShape(Shape::rect())
                               .accessibilityElement(AccessibilityChildren::Ignore)
                               .accessibilityLabel(QStringLiteral("About this number"))
-                              .accessibilityValue(spec.tip);
+                              .accessibilityHint(spec.tip)
+                              .accessibilityIdentifier(spec.key)
+                              .focusable(true); // a keyboard user on it lights the line and opens the tip
         std::vector<View> row{line.label};
         if (spec.trailing)
             row.push_back(Spacer(8));
@@ -155,7 +157,7 @@ View InfoLine(InfoLineSpec spec)
 {
     // Hovering lights the icon and opens the tip in the host's panel: the row keeps its size.
     return EnvironmentReader([spec](const Environment& env) {
-        const bool named = env.isSnapshot && insightsScenario(env).tip == spec.key;
+        const bool named = shownTooltip(env, spec.key);
         // The label lets the pointer through: only the icon opens the tip.
         const View label = spec.label.allowsHitTesting(false);
         return HoverSurface(label, InfoLineFace{.spec = spec, .snapshot = env.isSnapshot, .named = named}).zIndex(named ? 10 : 0);

@@ -36,7 +36,8 @@ ui::View BigTitle(const QString& text, const std::optional<QString>& note = std:
 ui::View TipCard(const QString& text, double width);
 
 // A line of content with an info icon; hovering the icon shows the tip above the row.
-// A render whose scenario names `key` draws that tip open in place.
+// `key` is the icon's identifier: a render that names it as its tooltip draws the tip open
+// in place.
 struct InfoLineSpec {
     QString key;
     QString tip;

@@ -2,18 +2,18 @@
 
 #include "ui/view/environment.h"
 
-#include <QString>
 #include <memory>
 #include <optional>
 
 namespace tovik {
 
 // What a render shows of the Insights page in place of the pointer and the scroll: the
-// page's part of the render scenario, read from the environment it puts it in.
+// page's part of the render scenario, read from the environment it puts it in (an info
+// line's tip is drawn open by its icon's identifier in `RenderScenario::shown`).
 struct InsightsScenario {
-    // The info line whose tip is drawn open, the calendar day drawn hovered (an index into
-    // the snapshot's calendar days) and the page scrolled down by so many points.
-    std::optional<QString> tip;
+    // The calendar day drawn hovered (an index into the snapshot's calendar days: the days
+    // are drawn, not elements a screen reader names) and the page scrolled down by so many
+    // points.
     std::optional<int> heat;
     double scroll = 0;
 };

@@ -90,7 +90,8 @@ View DepthButton(Binding<bool> on)
     return Button([on, isOn] { on.set(!isOn); }, label)
         .buttonStyle(DepthLook{isOn})
         .accessibilityLabel(QStringLiteral("In depth"))
-        .accessibilityValue(isOn ? QStringLiteral("On") : QStringLiteral("Off"));
+        .accessibilityValue(isOn ? QStringLiteral("On") : QStringLiteral("Off"))
+        .accessibilityAddTraits(Trait::IsToggle); // read as the switch it is, with its state
 }
 
 View TopBarButton(const QString& title, bool enabled, std::function<void()> action)

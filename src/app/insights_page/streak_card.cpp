@@ -130,7 +130,8 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
                          })
                              .frame(kPitch * weekCount - 4, 150)
                              .accessibilityHidden();
-    // One hover target per day, over its cell: the gaps and the days to come show nothing.
+    // One hover target per day, over its cell: the gaps and the days to come show nothing; the
+    // days are one Tab stop, moved through with the arrows.
     // Each keeps whether it is pointed at, which changes only the tip the host's panel shows:
     // a step of the pointer lays out the two targets it leaves and enters.
     return EnvironmentReader([=](const Environment& env) {
@@ -151,9 +152,15 @@ View grid(const Days& days, int weekCount, const std::optional<QDateTime>& runSt
                 tip.delay = 0.05;
                 return ColorView(Color::clear()).frame(kCell, kCell).contentShape(Shape::rect()).modifier(tip);
             });
-            targets.push_back(target.offset(kPitch * col, kPitch * (i % 7)).zIndex(rendered ? 10 : 0));
+            // A keyboard user steps through the days with the arrows and sees each one's tip.
+            targets.push_back(target.focusable(true)
+                                  .accessibilityLabel(Fmt::longDay(fact.date, calendar))
+                                  .accessibilityValue(QStringLiteral("%1 words").arg(Fmt::grouped(fact.words)))
+                                  .offset(kPitch * col, kPitch * (i % 7))
+                                  .zIndex(rendered ? 10 : 0));
         }
-        return ZStack(Alignment::topLeading(), {drawing, ZStack(Alignment::topLeading(), std::move(targets))})
+        return ZStack(Alignment::topLeading(),
+                      {drawing, ZStack(Alignment::topLeading(), std::move(targets)).focusGroup(FocusGroupKind::Horizontal)})
             .frame({.minWidth = kPitch * weekCount - 4, .maxWidth = kPitch * weekCount - 4, .minHeight = 150,
                     .maxHeight = 150, .alignment = Alignment::topLeading()});
     });

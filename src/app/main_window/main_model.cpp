@@ -156,8 +156,7 @@ void MainModel::followSection(std::optional<Section> before)
         MainThread::post([this, life] {
             if (life.expired() || section() == Section::history)
                 return;
-            m_pages->history.forget();
-            FreedHeap::giveBack();
+            m_pages->history.forget(); // which gives the heap back once its rows are freed
         });
     });
 }

@@ -84,9 +84,10 @@ View activeCard(const ItemText& t, std::function<void()> allow)
                                  OBButton({.title = QStringLiteral("Allow"), .action = std::move(allow)}),
                                  CalmIcon(SVGIcon::info(), 20, 1.4)
                                      .foregroundStyle(OB::text3())
-                                     .help(t.tip)
-                                     .accessibilityHidden(false)
-                                     .accessibilityLabel(t.tip),
+                                     .background(ColorView(Color::clear())) // its own element, to name (the glyph is hidden)
+                                     .help(t.tip) // under the pointer, on the keyboard's focus, and read as its description
+                                     .focusable(true)
+                                     .accessibilityLabel(QStringLiteral("About this permission")),
                              })
                           .padding(Edge::Top, 18),
                   })

@@ -152,7 +152,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
                            *m_services.workspace, m_waiter, m_services.primary.get()},
         std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt, CommandController::maker()});
     m_cards = std::make_unique<PopController>();
-    m_presence = std::make_unique<platform::DesktopPresence>();
+    m_presence = std::make_unique<platform::DesktopPresence>(m_services.wayland);
     m_celebrations = std::make_unique<CelebrationCenter>(CelebrationCenter::Services{
         m_controller->store(),
         *m_cards,

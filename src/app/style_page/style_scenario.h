@@ -2,9 +2,6 @@
 
 #include "app/style_page/style_tab.h"
 
-#include <QString>
-#include <optional>
-
 namespace tovik {
 
 // What a render pins on the Style page, the page's part of the render scenario. The
@@ -12,7 +9,6 @@ namespace tovik {
 struct StyleScenario {
     bool pinned = false;
     StyleTab tab = StyleTab::of(DictationStyle::Context::personal);
-    std::optional<QString> hover;
     bool apps = false;
     bool operator==(const StyleScenario&) const = default;
 };

@@ -78,7 +78,6 @@ View cards(StylePageModel& page)
                               .option = option,
                               .kind = kind,
                               .chosen = page.isChosen(id),
-                              .lit = page.scenario().hover == id,
                               .pick = animated([&page, id] { page.choose(id); }, Calm::quick()),
                           }
                               .body();

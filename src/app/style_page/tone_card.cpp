@@ -8,7 +8,9 @@
 #include "app/design/tone.h"
 #include "app/design/typography.h"
 #include "ui/interact/controls.h"
+#include "ui/interact/shown_state.h"
 #include "ui/text/text_view.h"
+#include "ui/view/lazy.h"
 
 namespace tovik {
 
@@ -226,11 +228,21 @@ struct ToneFace {
 
 } // namespace
 
+QString toneCardLabel(const StyleSamples::Option& option)
+{
+    return option.name + QStringLiteral(", ") + option.how;
+}
+
 View ToneCard::body() const
 {
-    View button = Button(pick, EmptyView()).buttonStyle(ToneFace{.option = option, .kind = kind, .chosen = chosen, .forced = lit});
-    button = button.accessibilityLabel(option.name + QStringLiteral(", ") + option.how);
-    return button.accessibilityAddTraits(chosen ? Trait::Selected : Trait::None);
+    return EnvironmentReader([card = *this](const Environment& env) {
+        const QString label = toneCardLabel(card.option);
+        const ToneFace face{.option = card.option, .kind = card.kind, .chosen = card.chosen, .forced = shownHovered(env, label)};
+        return Button(card.pick, EmptyView())
+            .buttonStyle(face)
+            .accessibilityLabel(label)
+            .accessibilityAddTraits(card.chosen ? Trait::Selected : Trait::None);
+    });
 }
 
 } // namespace tovik

@@ -16,9 +16,11 @@ struct ToneCard {
     StyleSamples::Option option;
     StyleSamples::Kind kind = StyleSamples::Kind::chat;
     bool chosen = false;
-    bool lit = false; // a render's override: drawn as under the pointer
     std::function<void()> pick;
     ui::View body() const;
 };
+
+// The card's name as a screen reader reads it; a render lights the card by it.
+QString toneCardLabel(const StyleSamples::Option& option);
 
 } // namespace tovik

@@ -2,6 +2,7 @@
 
 // Any C library header says which library this is: without one __GLIBC__ is not yet
 // defined here, and the trim compiled to nothing.
+#include <atomic>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
@@ -9,6 +10,10 @@
 #endif
 
 namespace tovik::FreedHeap {
+
+namespace {
+std::atomic<void (*)()> givenBackObserver{nullptr};
+}
 
 void keepOneHeap()
 {
@@ -23,6 +28,13 @@ void giveBack()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    if (void (*observer)() = givenBackObserver.load())
+        observer();
+}
+
+void setGivenBackObserver(void (*observer)())
+{
+    givenBackObserver.store(observer);
 }
 
 } // namespace tovik::FreedHeap

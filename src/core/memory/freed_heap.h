@@ -18,4 +18,7 @@ void keepOneHeap();
 // free; call it after the load's data is gone.
 void giveBack();
 
+// Tests: called on the giving thread after each giveBack() (none by default).
+void setGivenBackObserver(void (*observer)());
+
 } // namespace tovik::FreedHeap

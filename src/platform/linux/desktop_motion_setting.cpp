@@ -1,15 +1,12 @@
 #include "platform/linux/desktop_motion_setting.h"
 
 #include "platform/linux/x11_display.h"
+#include "platform/linux/xsettings_watch.h"
 #include "platform/motion/xsettings.h"
 
 #include <QGuiApplication>
 
 #include <gio/gio.h>
-
-// Xlib's macros after every C++ and GLib header that could meet them.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace tovik::platform {
 
@@ -51,29 +48,11 @@ std::optional<bool> DesktopMotionSetting::fromEnvironment()
 
 std::optional<bool> DesktopMotionSetting::fromXSettings()
 {
+    // Asked at each show of a card and each frame of the pill's shape: kept from the server's
+    // reports, never fetched for the asking.
+    static const std::unique_ptr<XSettingsWatch> watch = XSettingsWatch::start(display());
     const std::shared_ptr<X11Display> x = display();
-    if (!x)
-        return std::nullopt;
-    Display* d = x->get();
-    QByteArray block;
-    x->checked([&] {
-        const QByteArray selection = "_XSETTINGS_S" + QByteArray::number(DefaultScreen(d));
-        const Window owner = XGetSelectionOwner(d, XInternAtom(d, selection.constData(), False));
-        if (owner == None)
-            return;
-        const Atom settings = XInternAtom(d, "_XSETTINGS_SETTINGS", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        // The manager's block is small; 64 KiB of it is far more than any holds.
-        if (XGetWindowProperty(d, owner, settings, 0, 16384, False, settings, &type, &format, &count, &after, &data) == Success &&
-            data) {
-            if (type == settings && format == 8)
-                block = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count));
-            XFree(data);
-        }
-    });
+    const QByteArray block = watch ? watch->block() : x ? XSettingsWatch::ask(*x) : QByteArray();
     const std::optional<int> animations = xsettingsInteger(block, "Gtk/EnableAnimations");
     if (!animations)
         return std::nullopt;

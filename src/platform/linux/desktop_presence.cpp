@@ -1,52 +1,12 @@
 #include "platform/linux/desktop_presence.h"
 
 #include "core/log/log.h"
-#include "platform/linux/x11_display.h"
+#include "platform/linux/session_idle_time.h"
 
-#include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <gio/gio.h>
 #include <unistd.h>
 
 namespace tovik::platform {
-
-namespace {
-
-// The part of XScreenSaverInfo this reads (the library's own layout).
-struct ScreenSaverInfo {
-    Window window;
-    int state;
-    int kind;
-    unsigned long tilOrSince;
-    unsigned long idle; // milliseconds since the last input
-    unsigned long eventMask;
-};
-using AllocInfo = ScreenSaverInfo* (*)();
-using QueryInfo = int (*)(Display*, Drawable, ScreenSaverInfo*);
-
-// libXss, looked up once; none when it is not installed.
-struct ScreenSaver {
-    AllocInfo alloc = nullptr;
-    QueryInfo query = nullptr;
-
-    static const ScreenSaver& get()
-    {
-        static const ScreenSaver loaded = [] {
-            ScreenSaver s;
-            void* library = dlopen("libXss.so.1", RTLD_NOW | RTLD_LOCAL);
-            if (!library) {
-                Log::info(QStringLiteral("No X screen-saver library; idle time is not known"));
-                return s;
-            }
-            s.alloc = reinterpret_cast<AllocInfo>(dlsym(library, "XScreenSaverAllocInfo"));
-            s.query = reinterpret_cast<QueryInfo>(dlsym(library, "XScreenSaverQueryInfo"));
-            return s;
-        }();
-        return loaded;
-    }
-};
-
-} // namespace
 
 struct DesktopPresence::Session {
     DesktopPresence* owner = nullptr;
@@ -125,8 +85,8 @@ bool lockedHint(GDBusConnection* bus, const QString& path)
 
 } // namespace
 
-DesktopPresence::DesktopPresence()
-    : m_display(X11Display::open())
+DesktopPresence::DesktopPresence(std::shared_ptr<WaylandConnection> wayland, std::chrono::milliseconds idleStep)
+    : m_idle(sessionIdleTime(std::move(wayland), idleStep))
 {
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
@@ -163,20 +123,7 @@ DesktopPresence::~DesktopPresence()
     delete m_session;
 }
 
-double DesktopPresence::secondsSinceInput() const
-{
-    const ScreenSaver& saver = ScreenSaver::get();
-    if (!m_display || !saver.alloc || !saver.query)
-        return 0;
-    ScreenSaverInfo* info = saver.alloc();
-    if (!info)
-        return 0;
-    Display* display = m_display->get();
-    const bool ok = saver.query(display, DefaultRootWindow(display), info) != 0;
-    const double seconds = ok ? double(info->idle) / 1000.0 : 0;
-    XFree(info);
-    return seconds;
-}
+double DesktopPresence::secondsSinceInput() const { return m_idle(); }
 
 bool DesktopPresence::screenLocked() const { return m_session && m_session->locked; }
 

@@ -101,7 +101,8 @@ void QtScreens::pinFloating(QWidget* panel)
         return;
     Display* d = x->get();
     const Window w = Window(panel->winId());
-    x->checked([&] {
+    // Hints to the window manager: nothing to wait for, and an error is only logged.
+    x->send("pinning a panel", [&] {
         const Atom desktop = XInternAtom(d, "_NET_WM_DESKTOP", False);
         const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
         const Atom sticky = XInternAtom(d, "_NET_WM_STATE_STICKY", False);
@@ -125,7 +126,6 @@ void QtScreens::pinFloating(QWidget* panel)
             const Atom states[] = {sticky, above, skipTask, skipPager};
             XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(states), 4);
         }
-        XFlush(d);
     });
 }
 
@@ -148,12 +148,12 @@ void QtScreens::limitInput(QWidget* panel, const QRegion& region)
                        QPoint(int(std::ceil((r.x() + r.width()) * scale)) - 1, int(std::ceil((r.y() + r.height()) * scale)) - 1));
         rects.push_back({short(px.x()), short(px.y()), ushort(px.width()), ushort(px.height())});
     }
-    x->checked([&] {
+    // Sent at the pace of a card's frames: never waited on (a window gone meanwhile is only
+    // an error in the log).
+    x->send("input shape", [&] {
         int event = 0, error = 0;
-        if (!XShapeQueryExtension(d, &event, &error))
-            return;
-        XShapeCombineRectangles(d, w, ShapeInput, 0, 0, rects.data(), int(rects.size()), ShapeSet, Unsorted);
-        XFlush(d);
+        if (XShapeQueryExtension(d, &event, &error))
+            XShapeCombineRectangles(d, w, ShapeInput, 0, 0, rects.data(), int(rects.size()), ShapeSet, Unsorted);
     });
 }
 

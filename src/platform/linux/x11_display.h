@@ -19,12 +19,23 @@ public:
     Display* get() const { return m_display; }
 
     // Runs body with X errors caught instead of ending the process; true when the
-    // server reported no error for the requests body made.
+    // server reported no error for the requests body made. Waits on the server twice.
     bool checked(const std::function<void()>& body) const;
 
+    // Sends body's requests without waiting on the server, for requests whose failure the
+    // caller has nothing to do about. An error the server reports for them is logged as
+    // "X error in <what>: ..." once it is read: as the event loop turns (a connection
+    // no one else reads events from, main thread), else at the next call on this connection.
+    // Never ends the process.
+    void send(const char* what, const std::function<void()>& body);
+
 private:
-    explicit X11Display(Display* display) : m_display(display) {}
+    explicit X11Display(Display* display);
+    void readErrors();
+
+    struct Sent;
     Display* m_display;
+    std::unique_ptr<Sent> m_sent;
 };
 
 } // namespace tovik::platform

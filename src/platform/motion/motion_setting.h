@@ -7,7 +7,7 @@ class MotionSetting {
 public:
     virtual ~MotionSetting() = default;
 
-    // Read at the call, so a change made on the desktop shows at the next one.
+    // A change made on the desktop shows at the next call after the desktop has told of it.
     virtual bool reduceMotion() const = 0;
 
     // The desktop's own setting (XSETTINGS, else GNOME's settings store).

@@ -6,6 +6,8 @@
 #include "wlr-data-control-unstable-v1-client.h"
 #include "ext-data-control-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
+#include "ext-idle-notify-v1-client.h"
+#include "kde-idle-client.h"
 
 #include <QSocketNotifier>
 
@@ -117,6 +119,10 @@ WaylandConnection::~WaylandConnection()
         wl_output_destroy(o.output);
     if (m_layerShell)
         zwlr_layer_shell_v1_destroy(m_layerShell);
+    if (m_idleNotifier)
+        ext_idle_notifier_v1_destroy(m_idleNotifier);
+    if (m_kdeIdle)
+        org_kde_kwin_idle_destroy(m_kdeIdle);
     if (m_shm)
         wl_shm_destroy(m_shm);
     if (m_compositor)
@@ -163,6 +169,10 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
     } else if (std::strcmp(interface, ext_data_control_manager_v1_interface.name) == 0) {
         self->m_extDataControl = static_cast<ext_data_control_manager_v1*>(
             wl_registry_bind(registry, name, &ext_data_control_manager_v1_interface, 1));
+    } else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0 && !self->m_idleNotifier) {
+        self->m_idleNotifier = static_cast<ext_idle_notifier_v1*>(wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+    } else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0 && !self->m_kdeIdle) {
+        self->m_kdeIdle = static_cast<org_kde_kwin_idle*>(wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
     }
 }
 

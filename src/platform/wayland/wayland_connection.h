@@ -23,6 +23,8 @@ struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
 struct ext_data_control_manager_v1;
+struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
 
 class QSocketNotifier;
 
@@ -54,6 +56,9 @@ public:
     wl_compositor* compositor() const { return m_compositor; }
     wl_shm* shm() const { return m_shm; }
     zwlr_layer_shell_v1* layerShell() const { return m_layerShell; }
+    // The user's idle time: the standard notifier, and KDE's older one that sway 1.7 offers.
+    ext_idle_notifier_v1* idleNotifier() const { return m_idleNotifier; }
+    org_kde_kwin_idle* kdeIdle() const { return m_kdeIdle; }
 
     // An output in the compositor's layout: where it stands (points) and its scale.
     struct Output {
@@ -112,6 +117,8 @@ private:
     zwlr_data_control_manager_v1* m_dataControl = nullptr;
     quint32 m_dataControlVersion = 0;
     ext_data_control_manager_v1* m_extDataControl = nullptr;
+    ext_idle_notifier_v1* m_idleNotifier = nullptr;
+    org_kde_kwin_idle* m_kdeIdle = nullptr;
     std::optional<std::string> m_seatKeymap;
     std::unique_ptr<QSocketNotifier> m_notifier;
     bool m_gone = false;

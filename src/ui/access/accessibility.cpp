@@ -95,6 +95,8 @@ Gathered gather(const Placed*& node)
             info.value = here.value;
         if (!info.identifier)
             info.identifier = here.identifier;
+        if (!info.hint)
+            info.hint = here.hint;
         if (!info.children)
             info.children = here.children;
         info.traits = info.traits | here.traits;
@@ -186,6 +188,7 @@ void collect(const Placed& p, std::vector<AccessibilityNode>& out, const QString
         node.editorId = g.focusId;
     node.value = info.value.value_or(QString());
     node.identifier = info.identifier.value_or(QString());
+    node.description = info.hint.value_or(QString());
     node.frame = p.frame;
     if (mode == AccessibilityChildren::Combine) {
         if (node.label.isEmpty())
@@ -343,6 +346,11 @@ View View::accessibilityRole(AccessibilityRole role) const
 View View::accessibilityRange(double value, double minimum, double maximum, double step) const
 {
     return withInfo(*this, [=](AccessibilityInfo& i) { i.range = AccessibleRange{value, minimum, maximum, step}; });
+}
+
+View View::accessibilityHint(const QString& hint) const
+{
+    return withInfo(*this, [hint](AccessibilityInfo& i) { i.hint = hint; });
 }
 
 View View::accessibilityExpanded(bool expanded) const

@@ -33,6 +33,7 @@ struct AccessibilityInfo {
     bool focusable = false;
     std::optional<QString> announcement;
     std::optional<AccessibleRange> range;
+    std::optional<QString> hint; // read after the name; alone it makes no element
 };
 
 // One element of the accessibility tree a host exposes: the views that carry a
@@ -45,6 +46,7 @@ struct AccessibilityNode {
     QString label;
     QString value;
     QString identifier;
+    QString description; // the hint or tip, read after the name
     Trait traits = Trait::None;
     QRectF frame; // root coordinates, in points
     bool enabled = true;

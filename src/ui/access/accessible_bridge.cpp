@@ -186,7 +186,8 @@ public:
         case QAccessible::Value:
             return n->value;
         case QAccessible::Description:
-            return n->identifier;
+            // An element with no tip keeps its identifier there, for tools finding it by one.
+            return n->description.isEmpty() ? n->identifier : n->description;
         default:
             return {};
         }

@@ -178,6 +178,22 @@ private:
 
 public:
     QRectF bounds(const Placed& self) const { return m_shape.path(self.frame).boundingRect(); }
+    // The rows drawn through a mask (the rest is clipped by rectangles, the same in any part);
+    // none when all of it is masked.
+    std::optional<std::vector<QRectF>> maskedRows(const Placed& self, const QTransform& device, double scale) const
+    {
+        if (m_rect || !m_antialiased)
+            return std::vector<QRectF>();
+        const QPainterPath path = m_shape.path(self.frame);
+        const std::optional<std::vector<ClipBand>> bands = clipBands(path, path.boundingRect(), device, scale);
+        if (!bands)
+            return std::nullopt;
+        std::vector<QRectF> rows;
+        for (const ClipBand& band : *bands)
+            if (!band.straight)
+                rows.push_back(band.rect);
+        return rows;
+    }
     bool drawsLike(const Placed& self, const ClipNode& other, const Placed& otherSelf) const
     {
         return m_antialiased == other.m_antialiased && m_rect == other.m_rect &&
@@ -542,13 +558,15 @@ const N& as(const Placed& p)
     return static_cast<const N&>(*p.node);
 }
 // At an opacity of 0 it draws nothing of its content.
-const damage::Register<OpacityNode> kOpacityNode{damage::Kind{.hides = [](const Placed& n) { return n.params[0] <= 0; }}};
+const damage::Register<OpacityNode> kOpacityNode{damage::Kind{.hides = [](const Placed& n) { return n.params[0] <= 0; },
+                                                             .opacity = [](const Placed& n) { return n.params[0]; }}};
 const damage::Register<MaskNode> kMaskNode{damage::Kind{}};
 const damage::Register<TransformNode> kTransformNode{damage::Kind{}};
 const damage::Register<Rotation3DNode> kRotation3DNode{damage::Kind{}};
 const damage::Register<ClipNode> kClipNode{
     {.same = [](const Placed& a, const Placed& b) { return as<ClipNode>(a).drawsLike(a, as<ClipNode>(b), b); },
-     .confines = [](const Placed& self) { return as<ClipNode>(self).bounds(self); }}};
+     .confines = [](const Placed& self) { return as<ClipNode>(self).bounds(self); },
+     .inexactRows = [](const Placed& self, const QTransform& device, double scale) { return as<ClipNode>(self).maskedRows(self, device, scale); }}};
 const damage::Register<ShadowNode> kShadowNode{
     {.same = [](const Placed& a, const Placed& b) { return as<ShadowNode>(a).drawsLike(a, as<ShadowNode>(b), b); },
      .reach = [](const Placed& self) { return as<ShadowNode>(self).reach(); }}};

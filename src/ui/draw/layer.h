@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+
 #include "ui/view/view.h"
 
 namespace tovik::ui {
@@ -20,5 +22,13 @@ namespace tovik::ui {
 // Content that blurs what lies beneath it, and every layer when its row of render/fast_paths.h
 // is off, are drawn directly.
 View Layer(const View& content);
+
+// A layer for content that glides by fractions of a pixel (a piece floating up and down): the
+// content is moved by `offset` as it is drawn, not laid out again, under the animation in effect
+// as the offset changes. On the pixels its image lies on the nearest quarter of a device pixel
+// to its place, and its images for the last few quarters it passed are kept while its content
+// draws the same, so that a glide draws each of them once and then only lays them down. Hits
+// follow the drawing; its place for a screen reader is where it is laid out.
+View GlidingLayer(const View& content, QPointF offset);
 
 } // namespace tovik::ui

@@ -60,6 +60,8 @@ void syncSheet(const SheetKey& key, bool shown, const std::function<View()>& bod
     panel->show();
     panel->raise();
     panel->setFocus();
+    // The sheet takes the focus as a modal does, its ring shown if the window's was.
+    panel->host().takeFirstStop(host->focusVisible());
 }
 
 class SheetNode final : public ModifierNode {

@@ -128,14 +128,32 @@ void retire(Placed tree)
         Qt::QueuedConnection);
 }
 
-void repaintDamage(QImage& image, const QRegion& region, const Placed& before, const Placed& root, double dpr, Runtime& runtime)
+// What a focus ring that moved, came or went changes, in root points.
+std::vector<QRectF> ringChange(const std::optional<FocusRing>& before, const std::optional<FocusRing>& after)
+{
+    if (before == after)
+        return {};
+    std::vector<QRectF> out;
+    for (const std::optional<FocusRing>* ring : {&before, &after})
+        if (*ring)
+            out.push_back((*ring)->reach());
+    return out;
+}
+
+void repaintDamage(QImage& image, const QRegion& region, const Placed& before, const Placed& root, double dpr, Runtime& runtime,
+                   const std::optional<FocusRing>& ring)
 {
     damage::repaint(image, region, root, dpr, runtime, Qt::transparent);
+    // The ring lies over the tree: where the tree was painted again, so is the ring.
+    if (ring && !region.isEmpty())
+        drawFocusRing(image, *ring, dpr, &region);
     const DamageCheck& check = damageCheck();
     if (!check.on)
         return;
     QImage whole = makeSurface(image.size());
     paintTree(whole, root, dpr, runtime, Qt::transparent);
+    if (ring)
+        drawFocusRing(whole, *ring, dpr);
     if (whole == image)
         return;
     QRect wrong;
@@ -421,9 +439,10 @@ void ViewHost::prepareFrame()
     frame.pixels = QSize(int(std::ceil(width() * frame.dpr)), int(std::ceil(height() * frame.dpr)));
     frame.keepsImage =
         m_image.size() == frame.pixels && property(kPaintScale).toDouble() == frame.dpr && partialRepaint();
+    frame.ring = focusRingIn(frame.placed, m_runtime.focusedIdentity());
     // Only what changed since the last painted frame is painted again, over the image kept from it.
     if (frame.keepsImage)
-        frame.changed = damage::between(m_placed, frame.placed, frame.dpr, frame.pixels);
+        frame.changed = damage::between(m_placed, frame.placed, frame.dpr, frame.pixels, ringChange(m_ring, frame.ring));
     m_pending = std::move(frame);
     m_dirty = false;
     m_wholeDirty = false;
@@ -515,23 +534,30 @@ bool ViewHost::prepareLocalFrame()
     frame.pixels = pixels;
     frame.keepsImage = true;
     frame.inPlace = true;
-    frame.changed = QRegion();
-    for (size_t i = 0; i < sites.size(); ++i) {
-        const std::vector<const Placed*> ancestors(sites[i].begin(), sites[i].end() - 1);
-        const std::optional<QRegion> region =
-            damage::betweenWithin(ancestors, *sites[i].back(), fresh[i], dpr, pixels, *m_backdrops);
-        if (frame.changed && region)
-            *frame.changed += *region;
-        else
-            frame.changed.reset();
-    }
+    // The new subtrees go into the painted tree first: what the repaint must span is read
+    // from the tree it draws.
     for (size_t i = 0; i < sites.size(); ++i) {
         std::swap(*sites[i].back(), fresh[i]);
         // What the nodes above reach was worked out with the subtree replaced.
         for (size_t a = 0; a + 1 < sites[i].size(); ++a)
             sites[i][a]->knownReach.reset();
-        frame.replaced.push_back(std::move(fresh[i]));
     }
+    frame.changed = QRegion();
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const std::vector<const Placed*> ancestors(sites[i].begin(), sites[i].end() - 1);
+        const std::optional<QRegion> region =
+            damage::betweenWithin(ancestors, fresh[i], *sites[i].back(), dpr, pixels, *m_backdrops, &m_placed);
+        if (frame.changed && region)
+            *frame.changed += *region;
+        else
+            frame.changed.reset();
+    }
+    for (Placed& replaced : fresh)
+        frame.replaced.push_back(std::move(replaced));
+    // A ring that moved in a local frame (the focus goes with whole ones) is painted with all of it.
+    frame.ring = focusRingIn(m_placed, m_runtime.focusedIdentity());
+    if (frame.ring != m_ring)
+        frame.changed.reset();
     m_pending = std::move(frame);
     m_dirty = false;
     m_localScopes.clear();
@@ -553,12 +579,15 @@ void ViewHost::paintPrepared()
     m_lastChanged = frame.changed;
     if (!frame.changed) {
         paintTree(m_image, m_placed, frame.dpr, m_runtime, Qt::transparent);
+        if (frame.ring)
+            drawFocusRing(m_image, *frame.ring, frame.dpr);
         if (partialRepaint())
             damage::remember(m_placed);
     } else if (!frame.changed->isEmpty() || damageCheck().on) {
         // Verifying checks a frame found unchanged as well.
-        repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime);
+        repaintDamage(m_image, *frame.changed, frame.inPlace ? m_placed : before, m_placed, frame.dpr, m_runtime, frame.ring);
     }
+    m_ring = frame.ring;
     syncEditors();
     retireAccessTree();
     if (!frame.inPlace)
@@ -575,6 +604,7 @@ void ViewHost::paintPrepared()
 void ViewHost::releaseSurfaces()
 {
     m_image = QImage();
+    m_ring.reset();
     // The root stays, so that queries before the next layout find an empty window.
     std::vector<Placed>().swap(m_placed.children);
     m_placed.knownReach.reset();
@@ -1030,6 +1060,24 @@ void ViewHost::focusFirst(bool visible)
                   visible);
 }
 
+void ViewHost::takeFirstStop(bool visible)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, visible] {
+            // A focus put inside already (a sheet's, with the ring its opener had) stays as it is.
+            if (!visible && !m_focusId.isEmpty()) {
+                const std::vector<const Placed*> path = placedPath(m_placed, m_focusId);
+                if (std::find(path.begin(), path.end(), &focusScope(m_placed)) != path.end())
+                    return;
+            }
+            focusFirst(visible);
+            if (!visible && !m_focusId.isEmpty())
+                m_focusUnseen = true;
+        },
+        Qt::QueuedConnection);
+}
+
 void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
 {
     m_focusUnseen = false;
@@ -1050,7 +1098,43 @@ void ViewHost::focusStop(const FocusStopRef& stop, bool visible)
         m_runtime.setRevealFocused(visible);
         m_accessFocusPending = true;
     }
+    m_focusTipPending = true;
     invalidate();
+}
+
+namespace {
+
+// The tip of a focused view: on the view and what it wraps, else on the nearest view around it
+// (as under the pointer, where the innermost tip wins).
+QString tipOf(const std::vector<const Placed*>& path)
+{
+    for (const Placed* n = path.back();; n = &n->children.front()) {
+        if (const QString help = handlersOf(*n).help; !help.isEmpty())
+            return help;
+        if (n->children.size() != 1 || n->children.front().frame != n->frame)
+            break;
+    }
+    for (auto it = path.rbegin() + 1; it != path.rend(); ++it)
+        if (const QString help = handlersOf(**it).help; !help.isEmpty())
+            return help;
+    return {};
+}
+
+} // namespace
+
+void ViewHost::showFocusTip()
+{
+    const std::vector<const Placed*> path = m_focusVisible ? placedPath(m_placed, m_focusId) : std::vector<const Placed*>{};
+    const QString tip = path.empty() ? QString() : tipOf(path);
+    if (tip.isEmpty()) {
+        if (std::exchange(m_focusTipShown, false))
+            QToolTip::hideText();
+        return;
+    }
+    // Below the view, where the pointer's tip would stand under a pointer at its foot.
+    const QRect frame = path.back()->frame.toAlignedRect();
+    QToolTip::showText(mapToGlobal(QPoint(frame.center().x(), frame.bottom())), tip, this, frame);
+    m_focusTipShown = true;
 }
 
 bool ViewHost::focusKey(int k, Qt::KeyboardModifiers modifiers)
@@ -1155,15 +1239,17 @@ void ViewHost::afterFrameFocus()
             const std::vector<const Placed*> path = placedPath(m_placed, opener);
             if (!path.empty())
                 focusStop({opener, handlersOf(*path.back()).editor, {}}, m_focusVisible);
+            else
+                takeFirstStop(m_focusVisible); // nothing opened it (it came with the window): the window's first stop
         } else {
             m_focusReturns.push_back({scopeId, m_focusId});
-            // A keyboard user is taken into it; for the pointer the first Tab goes there.
             m_focusId.clear();
             m_runtime.setFocusedIdentity({});
-            if (m_focusVisible)
-                QMetaObject::invokeMethod(this, [this] { focusFirst(true); }, Qt::QueuedConnection);
+            takeFirstStop(m_focusVisible);
         }
     }
+    if (std::exchange(m_focusTipPending, false))
+        showFocusTip();
     if (std::exchange(m_accessFocusPending, false) && QAccessible::isActive() && !m_focusId.isEmpty())
         notifyAccessible(this, [id = m_focusId](const AccessibilityNode& n) { return n.focusId == id; }, QAccessible::Focus);
     QHash<QString, QString> now;
@@ -1203,6 +1289,25 @@ QString ViewHost::tooltipAt(const QPointF& p) const
             return help;
     }
     return {};
+}
+
+void ViewHost::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    // The window came to the keyboard for the first time with a view focused in it (a modal
+    // that opened with its window): the screen reader is told of that view after Qt told it
+    // of the host. Later returns (a pop-up's panel closing) keep what the reader was told last.
+    if (std::exchange(m_hadFocus, true))
+        return;
+    if (!m_focusId.isEmpty() && !m_editors.contains(m_focusId))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QAccessible::isActive() && !m_focusId.isEmpty() && hasFocus())
+                    notifyAccessible(this, [id = m_focusId](const AccessibilityNode& n) { return n.focusId == id; },
+                                     QAccessible::Focus);
+            },
+            Qt::QueuedConnection);
 }
 
 void ViewHost::mouseMoveEvent(QMouseEvent* e) { pointerMove(e->position()); }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ui/access/accessibility.h"
+#include "ui/interact/focus.h"
 #include "ui/time/frame_clock.h"
 #include "ui/time/time_source.h"
 #include "ui/view/node.h"
@@ -121,6 +122,9 @@ public:
     bool moveFocus(bool forward);
     // Gives the focus to the first Tab stop (a pop-up's menu as it opens).
     void focusFirst(bool visible);
+    // The same on the next turn, for what opens (a modal, a sheet): its ring shows when
+    // `visible` (a keyboard user opened it), else at the first Tab, which then stays there.
+    void takeFirstStop(bool visible);
     // Speaks a line through the screen reader now (what views announce comes here too).
     void announce(const QString& text, const QString& placedId = {});
     QString tooltipAt(const QPointF& p) const;
@@ -148,6 +152,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent*) override;
     void dropEvent(QDropEvent*) override;
     bool event(QEvent*) override;
+    void focusInEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -220,6 +225,7 @@ private:
         // Laid out in place in the painted tree: what it replaced, freed after the paint.
         bool inPlace = false;
         std::vector<Placed> replaced;
+        std::optional<FocusRing> ring; // drawn over the tree
     };
     std::optional<PreparedFrame> m_pending;
     bool m_splitFrames = false;
@@ -231,6 +237,8 @@ private:
     bool m_localPosted = false;
     // What the last painted frame changed, in device pixels (none: the whole image).
     std::optional<QRegion> m_lastChanged;
+    // The focus ring drawn in the image, over the tree: a frame that draws another repaints both.
+    std::optional<FocusRing> m_ring;
     std::optional<Modal> m_modal;
     int m_modalSerial = 0;
 
@@ -244,6 +252,11 @@ private:
     QString m_focusId;
     bool m_focusVisible = false;
     bool m_accessFocusPending = false;
+    // The focus moved by key: the tip of what it landed on shows once the frame has placed it.
+    bool m_focusTipPending = false;
+    bool m_focusTipShown = false;
+    bool m_hadFocus = false;
+    void showFocusTip();
     // A claim placed the focus without its ring: the next Tab shows it there instead of moving on.
     bool m_focusUnseen = false;
     QHash<QString, QString> m_groupMemory; // a focus group's identity -> its member focused last

@@ -1,4 +1,5 @@
 #include "ui/interact/controls.h"
+#include "ui/interact/focus.h"
 #include "ui/view/lazy.h"
 
 namespace tovik::ui {
@@ -27,12 +28,17 @@ struct Interaction {
 View Button(std::function<void()> action, View label)
 {
     return WithState<Interaction>({}, [action = std::move(action), label = std::move(label)](Binding<Interaction> state) {
-        return EnvironmentReader([action, label, state](const Environment& env) {
+        return Lazy([action, label, state](const LayoutContext& ctx) {
+            const Environment& env = ctx.env();
             const ButtonStyleBody& style = env.get(buttonStyleKey());
             const Interaction now = state();
             View shown = label;
             if (style) {
-                const ButtonConfiguration configuration{label, now.pressed, now.hovered, env.isEnabled};
+                // A keyboard user whose arrows moved onto a member of a group (a card, a segment)
+                // sees what the pointer over it shows; a menu's rows are lit by the menu's focus,
+                // and a button alone shows its ring.
+                const bool focused = env.get(inFocusGroupKey()) && !env.get(menuItemsKey()) && holdsKeyboardFocus(ctx);
+                const ButtonConfiguration configuration{label, now.pressed, now.hovered || focused, env.isEnabled};
                 // Hover is followed only for a style to draw: a bare label leaves hover to its own views.
                 shown = style(configuration).onHover([state](bool inside) {
                     Interaction next = state();

@@ -1,5 +1,6 @@
 #include "ui/interact/focus.h"
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "ui/access/accessibility.h"
 #include "ui/interact/handlers.h"
 #include "ui/render/damage.h"
+#include "ui/render/fill_thread.h"
 #include "ui/view/runtime.h"
 #include "ui/view/scroll_to.h"
 
@@ -17,8 +19,8 @@ namespace {
 constexpr double kRingGap = 2;   // between the view's edge and the ring
 constexpr double kRingWidth = 2;
 
-// A Tab stop. It draws the ring around its view while the host says it holds a visible
-// focus, and moves the scroll view around it to show it when the focus came by key.
+// A Tab stop. It says where the host draws the ring while it holds a visible focus, and
+// moves the scroll view around it to show it when the focus came by key.
 class FocusNode final : public ModifierNode {
 public:
     FocusNode(View child, std::function<void()> activate) : ModifierNode(std::move(child)), m_activate(std::move(activate)) {}
@@ -29,6 +31,12 @@ public:
         Runtime& rt = ctx.runtime();
         const bool focused = !rt.focusedIdentity().isEmpty() && rt.focusedIdentity() == self.id;
         self.params[0] = focused ? 1 : 0;
+        // The rows the scroll views around it show: the ring, drawn by the host over the
+        // tree, is cut there alone.
+        const std::optional<QRectF> shown = focused ? rt.visibleRect() : std::nullopt;
+        self.params[1] = shown ? shown->top() : 0;
+        self.params[2] = shown ? shown->bottom() : 0;
+        self.params[3] = shown ? 1 : 0;
         if (!focused || !rt.takeRevealFocused())
             return;
         const std::optional<EnclosingScroll::Scope> scroll = EnclosingScroll::current(rt);
@@ -49,21 +57,14 @@ public:
         }
     }
 
-    void draw(DrawContext& dc, const Placed& self) const override
+    QPainterPath ring(const Placed& self) const
     {
-        dc.drawChildren(self);
-        if (self.params[0] == 0)
-            return;
-        const QRectF ring = self.frame.adjusted(-kRingGap - kRingWidth / 2, -kRingGap - kRingWidth / 2,
-                                                kRingGap + kRingWidth / 2, kRingGap + kRingWidth / 2);
+        const QRectF r = self.frame.adjusted(-kRingGap - kRingWidth / 2, -kRingGap - kRingWidth / 2, kRingGap + kRingWidth / 2,
+                                             kRingGap + kRingWidth / 2);
         const double radius = std::min(10.0, std::min(self.frame.width(), self.frame.height()) / 2) + kRingGap;
-        QPainter& p = dc.painter();
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(self.environment().get(focusRingColorKey()).resolve(self.environment().colorScheme), kRingWidth));
-        p.drawRoundedRect(ring, radius, radius);
-        p.restore();
+        QPainterPath path;
+        path.addRoundedRect(r, radius, radius);
+        return path;
     }
 
     void accessibility(AccessibilityInfo& info) const override { info.focusable = true; }
@@ -122,13 +123,8 @@ private:
     std::function<void(Handlers&)> m_fill;
 };
 
-// The ring is drawn past the frame; its colour is the environment's.
-const damage::Register<FocusNode> kFocusNode{{
-    .same = [](const Placed& a, const Placed& b) {
-        return a.params[0] == 0 || a.environment().get(focusRingColorKey()) == b.environment().get(focusRingColorKey());
-    },
-    .reach = [](const Placed& n) { return n.params[0] != 0 ? kRingGap + kRingWidth + 1 : 0.0; },
-}};
+// It draws nothing itself: the host draws the ring over the tree and repaints it on its own.
+const damage::Register<FocusNode> kFocusNode{damage::Kind{}};
 const damage::Register<FocusGroupNode> kFocusGroupNode{damage::Kind{}};
 const damage::Register<FocusFlagsNode> kFocusFlagsNode{damage::Kind{}};
 const damage::Register<FocusClaimNode> kFocusClaimNode{damage::Kind{}};
@@ -220,7 +216,82 @@ bool path(const Placed& n, const QString& id, std::vector<const Placed*>& out)
     return false;
 }
 
+// The focus node of that identity showing its ring, with the transform and opacity the views
+// around it draw it under.
+const Placed* ringNode(const Placed& n, const QString& id, QTransform& transform, double& opacity)
+{
+    if (n.id == id && typeid(*n.node) == typeid(FocusNode))
+        return n.params[0] != 0 ? &n : nullptr;
+    const double alpha = damage::childOpacity(n);
+    if (alpha <= 0)
+        return nullptr;
+    const QTransform own = n.node->renderTransform(n);
+    for (const Placed& c : n.children) {
+        if (!c.id.isEmpty() && c.id != id && !id.startsWith(c.id))
+            continue;
+        QTransform inner = own * transform;
+        double faded = opacity * alpha;
+        if (const Placed* found = ringNode(c, id, inner, faded)) {
+            transform = inner;
+            opacity = faded;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QRectF FocusRing::reach() const
+{
+    QRectF r = outline.boundingRect().adjusted(-kRingWidth, -kRingWidth, kRingWidth, kRingWidth);
+    if (shownRows) {
+        r.setTop(std::max(r.top(), shownRows->first));
+        r.setBottom(std::min(r.bottom(), shownRows->second));
+    }
+    if (r.height() <= 0)
+        return {};
+    return transform.mapRect(r).adjusted(-1, -1, 1, 1);
+}
+
+std::optional<FocusRing> focusRingIn(const Placed& root, const QString& focused)
+{
+    if (!root.node || focused.isEmpty())
+        return std::nullopt;
+    QTransform transform;
+    double opacity = 1;
+    const Placed* n = ringNode(root, focused, transform, opacity);
+    if (!n || opacity <= 0)
+        return std::nullopt;
+    FocusRing ring;
+    ring.outline = static_cast<const FocusNode&>(*n->node).ring(*n);
+    ring.transform = transform;
+    if (n->params[3] != 0)
+        ring.shownRows = std::pair(n->params[1], n->params[2]);
+    ring.color = n->environment().get(focusRingColorKey()).resolve(n->environment().colorScheme);
+    ring.opacity = opacity;
+    return ring;
+}
+
+void drawFocusRing(QImage& target, const FocusRing& ring, double scale, const QRegion* clip)
+{
+    fill_thread::run([&] {
+        QPainter p(&target);
+        if (clip)
+            p.setClipRegion(*clip);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.setTransform(ring.transform, true);
+        if (ring.shownRows)
+            p.setClipRect(QRectF(ring.outline.boundingRect().left() - kRingWidth, ring.shownRows->first,
+                                 ring.outline.boundingRect().width() + 2 * kRingWidth, ring.shownRows->second - ring.shownRows->first),
+                          clip ? Qt::IntersectClip : Qt::ReplaceClip);
+        p.setOpacity(ring.opacity);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring.color, kRingWidth));
+        p.drawPath(ring.outline);
+    });
+}
 
 const EnvironmentKey<Color>& focusRingColorKey()
 {
@@ -271,6 +342,21 @@ std::vector<FocusMember> focusMembers(const Placed& group)
     for (const Placed& c : group.children)
         members(c, false, {}, out);
     return out;
+}
+
+const EnvironmentKey<bool>& inFocusGroupKey()
+{
+    static const EnvironmentKey<bool> key(false);
+    return key;
+}
+
+bool holdsKeyboardFocus(const LayoutContext& ctx)
+{
+    const QString& focused = ctx.runtime().focusedIdentity();
+    if (focused.isEmpty())
+        return false;
+    const QString id = ctx.identity();
+    return focused.startsWith(id) && (focused.size() == id.size() || focused.at(id.size()) == u'/');
 }
 
 std::vector<const Placed*> placedPath(const Placed& root, const QString& id)
@@ -334,7 +420,7 @@ View View::claimFocus(std::function<void()> served, ClaimRing ring) const
 
 View View::focusGroup(FocusGroupKind kind) const
 {
-    return View(std::make_shared<FocusGroupNode>(*this, kind));
+    return View(std::make_shared<FocusGroupNode>(environment(inFocusGroupKey(), true), kind));
 }
 
 View View::onKeyPress(std::function<bool(const KeyPress&)> action) const

@@ -1,3 +1,4 @@
+#include "ui/access/accessibility.h"
 #include "ui/draw/shape.h"
 #include "ui/interact/handlers.h"
 #include "ui/render/damage.h"
@@ -36,6 +37,21 @@ private:
     bool m_enabled;
 };
 
+// A tip: the host shows it, and the element it stands in is described by it.
+class HelpNode final : public ModifierNode {
+public:
+    HelpNode(View child, QString text) : ModifierNode(std::move(child)), m_text(std::move(text)) {}
+    void handlers(Handlers& h) const override { h.help = m_text; }
+    void accessibility(AccessibilityInfo& info) const override
+    {
+        if (!info.hint)
+            info.hint = m_text;
+    }
+
+private:
+    QString m_text;
+};
+
 View withHandlers(const View& v, std::function<void(Handlers&)> fill)
 {
     return View(std::make_shared<HandlerNode>(v, std::move(fill)));
@@ -45,6 +61,7 @@ View withHandlers(const View& v, std::function<void(Handlers&)> fill)
 const damage::Register<HandlerNode> kHandlerNode{damage::Kind{}};
 const damage::Register<ContentShapeNode> kContentShapeNode{damage::Kind{}};
 const damage::Register<HitTestingNode> kHitTestingNode{damage::Kind{}};
+const damage::Register<HelpNode> kHelpNode{damage::Kind{}};
 
 } // namespace
 
@@ -82,7 +99,7 @@ View View::onScrollWheel(std::function<void(QPointF)> action) const
 
 View View::help(const QString& tooltip) const
 {
-    return withHandlers(*this, [tooltip](Handlers& h) { h.help = tooltip; });
+    return View(std::make_shared<HelpNode>(*this, tooltip));
 }
 
 View View::keyboardShortcut(KeyPress key, std::function<void()> action) const

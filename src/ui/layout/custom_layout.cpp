@@ -194,7 +194,7 @@ const damage::Register<CustomLayoutNode> kCustomLayoutNode{damage::Kind{}};
 const damage::Register<FitsNode> kFitsNode{damage::Kind{}};
 const damage::Register<ScrollNode> kScrollNode{{.same = [](const Placed& a, const Placed& b) {
     return static_cast<const ScrollNode&>(*a.node).showsIndicators() == static_cast<const ScrollNode&>(*b.node).showsIndicators();
-}}};
+}, .exactInPart = [](const Placed&) { return true; }}}; // a rectangle clip round its content
 
 } // namespace
 

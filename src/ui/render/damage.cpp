@@ -276,11 +276,20 @@ namespace {
 
 // Where the nodes of a tree whose drawing depends on where a clip starts their rows reach,
 // in device pixels (see Kind::exactInPart).
-void collectRowBound(const Placed& n, const QTransform& outer, double scale, const QRect& surface, std::vector<QRect>& out)
+void collectRowBound(const Placed& n, const QTransform& outer, double scale, const QRect& surface, std::vector<QRect>& out,
+                     const std::optional<std::pair<int, int>>& band = std::nullopt)
 {
     const Kind* kind = kindOf(*n.node);
     if (hidden(kind, n))
         return;
+    // A subtree that leaves no paint on the rows that changed cannot widen them: a small
+    // change in a big window looks at the nodes near it only.
+    if (band && outer.isAffine()) {
+        const QRectF r = reachOf(n);
+        const QRectF root = outer.isIdentity() ? r : outer.mapRect(r);
+        if (root.bottom() * scale + 1 < band->first || root.top() * scale - 1 > band->second)
+            return;
+    }
     const QTransform own = n.node->renderTransform(n);
     const QTransform inner = own.isIdentity() ? outer : own * outer;
     // Under a clip, only what lies inside it is painted.
@@ -307,8 +316,27 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
         }
         return;
     }
-    const bool exact = kind && ((kind->exactInPart && kind->exactInPart(n)) ||
-                                (kind->exactOnWholePixels && kind->exactOnWholePixels(n) && onWholePixels()));
+    bool exact = kind && ((kind->exactInPart && kind->exactInPart(n)) ||
+                          (kind->exactOnWholePixels && kind->exactOnWholePixels(n) && onWholePixels()));
+    if (kind && kind->inexactRows && !exact && !moved) {
+        const QTransform device = inner * QTransform::fromScale(scale, scale);
+        if (const std::optional<std::vector<QRectF>> rows = kind->inexactRows(n, device, scale)) {
+            exact = true;
+            const QRectF r = reachOf(n);
+            const QRectF root = outer.isIdentity() ? r : outer.mapRect(r);
+            for (const QRectF& part : *rows) {
+                // Across all the node can reach, on its own rows only.
+                const QRectF rowsRoot = inner.mapRect(part);
+                const QRect rowsDevice =
+                    QRectF(QPointF(root.left(), rowsRoot.top()) * scale, QSizeF(root.width(), rowsRoot.height()) * scale)
+                        .toAlignedRect()
+                        .adjusted(-1, -1, 1, 1) &
+                    surface;
+                if (!rowsDevice.isEmpty())
+                    out.push_back(rowsDevice);
+            }
+        }
+    }
     if (!kind || (kind->same && (moved || !exact))) {
         // A node of a kind the kit does not know may draw anything, its children included.
         const QRectF r = reachOf(n);
@@ -320,7 +348,7 @@ void collectRowBound(const Placed& n, const QTransform& outer, double scale, con
             return;
     }
     for (const Placed& c : n.children)
-        collectRowBound(c, inner, scale, within, out);
+        collectRowBound(c, inner, scale, within, out, band);
 }
 
 // The changed rectangles (root points) to repaint, in device pixels; none when a backdrop
@@ -335,8 +363,18 @@ std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vec
     QRegion region;
     const QRect surface(QPoint(0, 0), pixels);
     std::vector<QRect> bound;
-    if (painted && !changed.empty())
-        collectRowBound(*painted, QTransform(), scale, surface, bound);
+    if (painted && !changed.empty()) {
+        // The rows the changes span: widening keeps to them.
+        std::optional<std::pair<int, int>> band;
+        for (const QRectF& r : changed)
+            if (!r.isEmpty()) {
+                const int top = int(std::floor(r.top() * scale)) - 1;
+                const int bottom = int(std::ceil(r.bottom() * scale)) + 1;
+                band = band ? std::pair(std::min(band->first, top), std::max(band->second, bottom)) : std::pair(top, bottom);
+            }
+        if (band)
+            collectRowBound(*painted, QTransform(), scale, surface, bound, band);
+    }
     for (const QRectF& r : changed) {
         if (r.isEmpty())
             continue; // a change to what draws nothing (hidden, or a spacer)
@@ -347,19 +385,28 @@ std::optional<QRegion> rowsOf(const std::vector<QRectF>& changed, const std::vec
         if (!painted) {
             rows.setLeft(0);
             rows.setRight(surface.right());
-        } else {
-            // Widening may meet more such nodes along the same rows.
-            for (bool grew = true; grew;) {
-                grew = false;
-                for (const QRect& b : bound)
-                    if (b.intersects(rows) && (b.left() < rows.left() || b.right() > rows.right())) {
-                        rows.setLeft(std::min(rows.left(), b.left()));
-                        rows.setRight(std::max(rows.right(), b.right()));
-                        grew = true;
-                    }
-            }
+            region += rows;
+            continue;
         }
-        region += rows;
+        // The rows such a node shares with the repaint span all of its width; widening may
+        // meet more such nodes along those rows.
+        QRegion spanned(rows);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const QRect& b : bound)
+                for (const QRect& part : spanned) {
+                    if (!b.intersects(part))
+                        continue;
+                    const QRect across(b.left(), std::max(part.top(), b.top()), b.width(),
+                                       std::min(part.bottom(), b.bottom()) - std::max(part.top(), b.top()) + 1);
+                    if (!QRegion(across).subtracted(spanned).isEmpty()) {
+                        spanned += across;
+                        grew = true;
+                        break;
+                    }
+                }
+        }
+        region += spanned;
     }
     if (region.isEmpty())
         return region;
@@ -403,7 +450,8 @@ void collectBackdrops(const Placed& n, const QTransform& outer, std::vector<QRec
 
 } // namespace
 
-std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels)
+std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels,
+                               const std::vector<QRectF>& alsoChanged)
 {
     if (!before.node || !after.node)
         return std::nullopt;
@@ -412,11 +460,13 @@ std::optional<QRegion> between(const Placed& before, const Placed& after, double
     walk.compare(before, after, QTransform());
     if (walk.tooMuch)
         return std::nullopt;
+    walk.changed.insert(walk.changed.end(), alsoChanged.begin(), alsoChanged.end());
     return rowsOf(walk.changed, walk.backdrops, scale, pixels, &after);
 }
 
 std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors, const Placed& before, const Placed& after,
-                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops)
+                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops,
+                                     const Placed* painted)
 {
     if (!before.node || !after.node)
         return std::nullopt;
@@ -451,7 +501,7 @@ std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors
     }
     std::vector<QRectF> readers = backdrops;
     readers.insert(readers.end(), walk.backdrops.begin(), walk.backdrops.end());
-    return rowsOf(changed, readers, scale, pixels);
+    return rowsOf(changed, readers, scale, pixels, painted);
 }
 
 std::vector<QRectF> backdropReaches(const Placed& root)
@@ -468,6 +518,14 @@ bool drawsSame(const Placed& before, const Placed& after)
         return false;
     Walk walk;
     return !walk.compare(before, after, QTransform()) && walk.backdrops.empty();
+}
+
+double childOpacity(const Placed& node)
+{
+    const Kind* kind = kindOf(*node.node);
+    if (hidden(kind, node))
+        return 0;
+    return kind && kind->opacity ? std::clamp(kind->opacity(node), 0.0, 1.0) : 1.0;
 }
 
 QRectF reach(const Placed& subtree)

@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 #include <typeindex>
+#include <vector>
+
+#include <QTransform>
 
 #include "ui/view/node.h"
 
@@ -43,6 +46,13 @@ struct Kind {
     // Whether the node, as placed, draws none of its children (an opacity of 0): nothing below
     // it reaches the surface, so nothing there changes it either. Null for one that always draws them.
     std::function<bool(const Placed&)> hides;
+    // The opacity the node, as placed, draws its children at; null for one that draws them as
+    // they are. What the host draws over the tree for a view inside (its focus ring) fades alike.
+    std::function<double(const Placed&)> opacity;
+    // For a node exact in part except on some rows of its own (a rounded clip's bends): those
+    // rows' rectangles in its frame's coordinates, drawn through `device` (points to device
+    // pixels) at the scale; none when it is exact nowhere as drawn there.
+    std::function<std::optional<std::vector<QRectF>>(const Placed&, const QTransform& device, double scale)> inexactRows;
 };
 
 void registerKind(std::type_index type, Kind kind);
@@ -53,13 +63,18 @@ struct Register {
 };
 
 // The device pixels to repaint (at the scale) when the tree drawn before is replaced by
-// the tree after; none when all of it must be repainted.
-std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels);
+// the tree after; none when all of it must be repainted. `alsoChanged` (root points) is
+// what the host draws over the tree itself and changed (a focus ring moved).
+std::optional<QRegion> between(const Placed& before, const Placed& after, double scale, const QSize& pixels,
+                               const std::vector<QRectF>& alsoChanged = {});
 
 // The same for a subtree placed again in the same frame under the same ancestors (root
 // first, its parent last), drawn on a tree whose backdrop readers reach `backdrops`.
+// `painted` is the whole tree to be drawn (the subtree in it already): the repaint spans only
+// the width of its nodes that must be repainted in whole rows; without it, whole rows.
 std::optional<QRegion> betweenWithin(const std::vector<const Placed*>& ancestors, const Placed& before, const Placed& after,
-                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops);
+                                     double scale, const QSize& pixels, const std::vector<QRectF>& backdrops,
+                                     const Placed* painted = nullptr);
 // Where the nodes of a tree that read what lies beneath them reach, in root points.
 std::vector<QRectF> backdropReaches(const Placed& root);
 // Whether a subtree placed again (at the same place) draws what it drew before, compared as
@@ -68,6 +83,9 @@ bool drawsSame(const Placed& before, const Placed& after);
 // Where a placed subtree can leave paint, in root points: its frames and what its effects
 // spread past them.
 QRectF reach(const Placed& subtree);
+
+// The opacity a node draws its children at (0 for one that hides them, 1 for most).
+double childOpacity(const Placed& node);
 
 // After a whole paint: lets each node keep what it needs to compare with the next pass
 // (a canvas its recording).

@@ -36,6 +36,9 @@ Source buildSource(const StyledText& styled, const Font& base, double scale)
             continue;
         s.spans.push_back({int(s.text.size()), int(r.text.size()), r, runFont(r, base, scale),
                            r.font.value_or(base).hasMonospacedDigits()});
+        // The characters are the source's: a span holds only the style, so that the same
+        // characters in the same style (the ellipsis of any text cut short) are shaped once.
+        s.spans.back().run.text.clear();
         s.text += r.text;
     }
     return s;
@@ -372,6 +375,11 @@ bool surelyWider(const Source& s, const Environment& env, double width, int maxL
 {
     if (s.spans.empty())
         return false;
+    // No room at all (a stack asking how small a text gets): any character that draws is wider.
+    if (width <= 0 && std::any_of(s.text.cbegin(), s.text.cend(), [](QChar c) {
+            return c.isLetterOrNumber() || c.isPunct() || c.isSymbol();
+        }))
+        return true;
     const double length = 2 * std::max(0.0, width) / typicalAdvance(s.spans.front().font) + 16;
     if (length >= s.text.size())
         return false; // the whole text costs little more

@@ -121,7 +121,9 @@ const damage::Register<TransitionNode> kTransitionNode{
     {.same = [](const Placed& a, const Placed& b) { return a.params[0] >= 1.0 && b.params[0] >= 1.0; },
      .reach = [](const Placed& self) {
          return self.params[0] >= 1.0 ? 0.0 : std::max(self.frame.width(), self.frame.height());
-     }}};
+     },
+     // Once in, it draws its content as it is.
+     .exactInPart = [](const Placed& self) { return self.params[0] >= 1.0; }}};
 const damage::Register<LeavingNode> kLeavingNode{damage::Kind{}};
 
 } // namespace

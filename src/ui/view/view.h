@@ -175,6 +175,8 @@ public:
     View onPressingChanged(std::function<void(bool)> action) const;
     View contentShape(const Shape& shape) const;
     View allowsHitTesting(bool enabled) const;
+    // A tip shown under the pointer and while the keyboard's focus is on the view; a screen
+    // reader has it as the element's description.
     View help(const QString& tooltip) const;
     View keyboardShortcut(KeyPress key, std::function<void()> action) const;
     View onSubmit(std::function<void()> action) const;
@@ -208,6 +210,8 @@ public:
     View accessibilityElement(AccessibilityChildren children) const;
     View accessibilityHidden(bool hidden = true) const;
     View accessibilityRole(AccessibilityRole role) const;
+    // What a screen reader reads after the name (a tip the view shows in a pop-up of its own).
+    View accessibilityHint(const QString& hint) const;
     // Whether what the element opens (a menu, a disclosure) is open.
     View accessibilityExpanded(bool expanded) const;
     // A slider's or meter's number and bounds (its value text stays what is read aloud).

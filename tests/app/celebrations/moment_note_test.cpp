@@ -195,6 +195,42 @@ TEST(PopController, ShowsHidesAndReportsItsEnd)
     EXPECT_FALSE(cards.isShowing());
 }
 
+// The input region follows the buttons through the entrance, frame by frame, but is sent only
+// when it changes: once for a frame that moves both buttons, and never again for the frames
+// that leave it as it was.
+TEST(PopController, TheEntranceSendsTheInputRegionOnlyWhenItChanges)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    platform::FakeScreens screens;
+    PopController cards(&screens);
+    cards.show(Moment{Moment::Seals{{u"thousand"_s}}});
+    const QPoint panelAt = cards.panel().geometry().topLeft();
+    const auto buttons = [&] {
+        QRegion region;
+        for (const QRectF& target : cards.qaGeometry().targets)
+            region += target.toAlignedRect().translated(-panelAt);
+        return region;
+    };
+    int frames = 0;
+    for (double t = 0; t < 3.2; t += 1.0 / 60, ++frames) {
+        clock.advance(1.0 / 60);
+        cards.panel().host().invalidate();
+        cards.panel().host().renderNow();
+        ASSERT_TRUE(screens.input);
+        ASSERT_EQ(*screens.input, buttons()) << "at " << t << " s: the region of the buttons as drawn";
+    }
+    ASSERT_FALSE(buttons().isEmpty());
+    for (std::size_t i = 1; i < screens.inputs.size(); ++i)
+        EXPECT_NE(screens.inputs[i], screens.inputs[i - 1]) << "update " << i << " repeats the one before";
+    EXPECT_LT(screens.inputs.size(), std::size_t(frames) / 2) << "most frames move the buttons by less than a pixel";
+
+    // A card shown again sends its region again: its window may be new.
+    const std::size_t sent = screens.inputs.size();
+    cards.show(Moment{Moment::Seals{{u"thousand"_s}}});
+    EXPECT_EQ(screens.inputs.size(), sent + 1);
+}
+
 TEST(PopController, TheButtonsReportTheirMoment)
 {
     platform::FakeScreens screens;

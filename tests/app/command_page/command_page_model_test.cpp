@@ -171,10 +171,9 @@ TEST_F(CommandPageTest, FollowsChangesMadeElsewhere)
 
 TEST_F(CommandPageTest, RenderStates)
 {
-    Model page(CommandScenario{.mode = TryMode::selected, .phrase = Phrase::summary, .hover = u"starter.notes"_s});
+    Model page(CommandScenario{.mode = TryMode::selected, .phrase = Phrase::summary});
     EXPECT_EQ(page.mode(), TryMode::selected);
     EXPECT_EQ(page.phrase(), Phrase::summary);
-    EXPECT_EQ(page.hover(), u"starter.notes"_s);
     Model fresh;
     EXPECT_EQ(fresh.mode(), TryMode::nothing);
     EXPECT_EQ(fresh.phrase(), Phrase::reply);

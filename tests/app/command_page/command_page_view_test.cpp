@@ -164,14 +164,13 @@ TEST_F(CommandPageViewTest, TheWindowsScenarioReachesTheLibraryModels)
     EXPECT_EQ(page().mode(), TryMode::selected);
 
     RenderScenario shot = other;
-    shot.command = {.phrase = Phrase::translate, .hover = u"starter.notes"_s};
+    shot.command = {.phrase = Phrase::translate};
     shot.dictionary = {.pinned = true, .tab = u"Learned"_s};
     shot.snippets = {.pinned = true, .tab = u"Most used"_s};
     shot.style = {.pinned = true, .tab = StyleTab::cleanup(), .apps = true};
     model->setScenario(shot);
     EXPECT_EQ(page().mode(), TryMode::nothing);
     EXPECT_EQ(page().phrase(), Phrase::translate);
-    EXPECT_EQ(page().hover(), u"starter.notes"_s);
     EXPECT_EQ(pages->dictionary->tab(), u"Learned"_s);
     EXPECT_EQ(pages->snippets->tab(), u"Most used"_s);
     EXPECT_TRUE(pages->style->appsOpen());

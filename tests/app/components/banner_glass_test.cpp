@@ -209,18 +209,33 @@ TEST(Floating, StillPiecesStayPutAndMovingOnesRise)
         host.resize(200, 200);
         host.renderNow();
         host.renderNow(); // the appear action has run: the glide starts now
+        // Where the piece is drawn (its glide moves the drawing, not the layout): the top of
+        // the white square in the column through it, to a fraction of a pixel.
+        const auto drawnTop = [&] {
+            const QImage& image = host.image();
+            const double scale = image.width() / 200.0;
+            double ink = 0;
+            double centre = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                const double c = qRed(image.pixel(int(35 * scale), y)) / 255.0;
+                ink += c;
+                centre += c * (y + 0.5);
+            }
+            return (centre / ink - ink / 2) / scale;
+        };
         clock.advance(1.5);
         host.renderNow();
-        const double halfway = findAccessible(host.accessibilityTree(), QStringLiteral("piece"))->frame.y();
+        const double halfway = drawnTop();
         if (moves) {
             EXPECT_TRUE(halfway > 33.5 && halfway < 39.5) << halfway;
         }
         clock.advance(1.5);
         host.renderNow();
-        const double y = findAccessible(host.accessibilityTree(), QStringLiteral("piece"))->frame.y();
-        EXPECT_NEAR(y, moves ? 40 - kFloatRise : 40, 0.01) << moves;
+        EXPECT_NEAR(drawnTop(), moves ? 40 - kFloatRise : 40, 0.13) << moves;
         clock.advance(3); // and back down
         host.renderNow();
+        EXPECT_NEAR(drawnTop(), 40, 0.13) << moves;
+        // A screen reader finds it where it is laid out.
         EXPECT_NEAR(findAccessible(host.accessibilityTree(), QStringLiteral("piece"))->frame.y(), 40, 0.01) << moves;
     }
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
+#include "app/components/bundled_image.h"
 #include "app/components/gallery_banner.h"
 #include "app/components/page_banners.h"
 #include "core/settings/tovik_settings.h"
 #include "ui/access/accessibility.h"
+#include "ui/draw/image_cache.h"
 #include "ui/render/offscreen.h"
 #include "ui/host/view_host.h"
 #include "ui/support.h"
@@ -160,6 +162,24 @@ TEST(GalleryBanner, WindowWashArrivesLaterAndMatchesTheRender)
     const QImage rendered = renderImage(wash(QStringLiteral("orvane")), o);
     EXPECT_FALSE(near(probe(rendered), probe(ground), 6));
     EXPECT_TRUE(near(probe(host.image()), probe(rendered), 1));
+}
+
+// The photograph is read only to make the wash: once the wash is kept, the decoded photograph
+// (megabytes) is not kept beside it, and a second wash of it reads it again.
+TEST(GalleryBanner, AWindowKeepsTheWashNotThePhotographItWasMadeFrom)
+{
+    ImageCache::forgetAll();
+    const std::optional<QImage> photo = BundledImage::read(QStringLiteral("violet"), QStringLiteral("jpg"), QStringLiteral("Art"));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(ImageCache::allBytes(), 0);
+    for (const double zoom : {1.03, 1.05}) {
+        ViewHost host([zoom] { return GalleryWash({QStringLiteral("violet"), {0.5, 0.5}}, zoom, {0.8, 0.5, 0.12}, 20); });
+        host.resize(380, 170);
+        const qsizetype before = ImageCache::allBytes();
+        host.renderNow();
+        ASSERT_TRUE(tovik::test::waitUntil([&] { return ImageCache::allBytes() > before; }));
+        EXPECT_LT(ImageCache::allBytes() - before, photo->sizeInBytes()) << "zoom " << zoom;
+    }
 }
 
 // Two windows showing one photograph while it is being made are both told when it is kept.

@@ -8,6 +8,7 @@
 #include "ui/access/accessibility.h"
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
+#include "ui/interact/shown_state.h"
 #include "ui/render/offscreen.h"
 #include "ui/support.h"
 
@@ -75,9 +76,9 @@ TEST(LibraryTabs, ToolTooltipsBelongToTheirTool)
     std::unique_ptr<Bar> bar;
     bar = std::make_unique<Bar>([&] {
         return LibraryTabs({QStringLiteral("Words")}, Binding<QString>::constant(QStringLiteral("Words")),
-                           {LibraryTool(SVGIcon::search(), QStringLiteral("Search"), std::nullopt, false,
+                           {LibraryTool(SVGIcon::search(), QStringLiteral("Search"), std::nullopt,
                                         [&] { log << (bar->popups().panel() ? QStringLiteral("tip up") : QStringLiteral("search")); }),
-                            LibraryTool(SVGIcon::upload(), QStringLiteral("Import"), QStringLiteral("Import a file"), false, [] {})});
+                            LibraryTool(SVGIcon::upload(), QStringLiteral("Import"), QStringLiteral("Import a file"), [] {})});
     });
     const QPointF search = bar->node(QStringLiteral("Search"))->frame.center();
     const QPointF import = bar->node(QStringLiteral("Import"))->frame.center();
@@ -100,24 +101,41 @@ TEST(LibraryTabs, ToolTooltipsBelongToTheirTool)
     EXPECT_EQ(bar->popups().panel(), nullptr) << "no tooltip again while the pointer stays";
 }
 
-TEST(LibraryTabs, LitToolShowsItsTooltipInARender)
+// A render names the tool by its label: shown hovered it draws its fill, shown with its
+// tooltip it draws the tooltip in place under it; each apart, and no other name does either.
+TEST(LibraryTabs, AToolShownHoveredOrWithItsTooltipInARenderIsKnownByItsLabel)
 {
-    auto render = [](bool lit) {
-        const View v = HStack({Spacer(), LibraryTool(SVGIcon::search(), QStringLiteral("Search"), QStringLiteral("Search words"), lit, [] {})})
+    auto render = [](ShownState shown) {
+        const View v = HStack({Spacer(), LibraryTool(SVGIcon::search(), QStringLiteral("Search"), QStringLiteral("Search words"), [] {})})
                            .padding(Edge::Trailing, 20)
                            .frame(300, 120, Alignment::topTrailing())
-                           .colorScheme(ColorScheme::Dark);
+                           .colorScheme(ColorScheme::Dark)
+                           .environment(shownStateKey(), std::make_shared<const ShownState>(std::move(shown)));
         RenderOptions o;
         o.background = Qt::black;
         return renderImage(v, o);
     };
+    struct Case {
+        const char* what;
+        ShownState shown;
+        bool fill;
+        bool tooltip;
+    };
+    const Case cases[] = {
+        {"nothing shown", {}, false, false},
+        {"hovered", {.hovered = {QStringLiteral("Search")}}, true, false},
+        {"its tooltip", {.tooltip = QStringLiteral("Search")}, false, true},
+        {"both", {.hovered = {QStringLiteral("Search")}, .tooltip = QStringLiteral("Search")}, true, true},
+        {"by its tooltip's text, not its label", {.hovered = {QStringLiteral("Search words")}, .tooltip = QStringLiteral("Search words")}, false, false},
+    };
     // The button is 36 x 36 at the top right (x 244..280); the tooltip's bottom-trailing
     // corner lies 42 below the button's: its ink fill just above and left of (280, 78).
     const QColor ink = Calm::ink().resolve(ColorScheme::Dark);
-    EXPECT_TRUE(near(at(render(true), 280 - 4, 36 + 42 - 3), ink, 8));
-    EXPECT_TRUE(near(at(render(false), 280 - 4, 36 + 42 - 3), Qt::black, 2));
-    EXPECT_FALSE(near(at(render(true), 262, 33), Qt::black, 3)) << "the lit fill";
-    EXPECT_TRUE(near(at(render(false), 262, 33), Qt::black, 2));
+    for (const Case& c : cases) {
+        const QImage image = render(c.shown);
+        EXPECT_EQ(!near(at(image, 262, 33), Qt::black, 3), c.fill) << c.what;
+        EXPECT_TRUE(near(at(image, 280 - 4, 36 + 42 - 3), c.tooltip ? ink : QColor(Qt::black), c.tooltip ? 8 : 2)) << c.what;
+    }
 }
 
 TEST(LibrarySearch, EscapeClearsAndClosesAndFocusLossClosesWhenEmpty)

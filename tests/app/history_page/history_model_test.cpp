@@ -1,13 +1,17 @@
 #include "app/history_page/history_model.h"
 #include "app/main_window/main_model.h"
+#include "core/memory/freed_heap.h"
 #include "core/store/dictation_store.h"
 #include "core/store/record_codings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <limits>
+#include <malloc.h>
 #include <mutex>
 
 namespace tovik::test {
@@ -317,6 +321,40 @@ TEST(HistoryModelTest, TheReturnListsItsFirstPageBeforeTheWholeReadEnds)
         EXPECT_EQ(model.selection(), chosen);
         EXPECT_EQ(model.counts(), counts);
     }
+}
+
+// What the allocator has handed out, in bytes.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::atomic<size_t> lowestAtGiveBack{std::numeric_limits<size_t>::max()};
+
+// Letting go of the rows hands the heap back once they are freed, whichever thread frees
+// them: a trim that runs while they are still being freed finds nothing to give back.
+TEST(HistoryModelTest, LettingGoOfTheRowsGivesTheHeapBackOnceTheyAreFreed)
+{
+    auto store = history();
+    HistoryModel model(store);
+    const size_t empty = heapInUse();
+    model.reload();
+    ASSERT_TRUE(until([&] { return model.complete() && model.items().size() == 9001; }));
+    const size_t read = heapInUse();
+    ASSERT_GT(read, empty + (1 << 20));
+    const size_t rowsGone = read - (read - empty) / 2;
+
+    lowestAtGiveBack = std::numeric_limits<size_t>::max();
+    FreedHeap::setGivenBackObserver([] {
+        const size_t now = heapInUse();
+        size_t lowest = lowestAtGiveBack.load();
+        while (now < lowest && !lowestAtGiveBack.compare_exchange_weak(lowest, now)) {
+        }
+    });
+    model.forget();
+    EXPECT_TRUE(until([&] { return lowestAtGiveBack.load() < rowsGone; }));
+    FreedHeap::setGivenBackObserver(nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/host/popup_presenter.h"
 #include "ui/host/view_host.h"
 #include "ui/host/window_shape.h"
+#include "ui/render/damage.h"
 #include "ui/render/fast_paths.h"
 
 #include "support/test_support.h"
@@ -96,6 +97,20 @@ TEST_F(Pane, ClickingARowSelectsItAndItsDetailCopiesItsText)
     click(QStringLiteral("Copy"));
     EXPECT_EQ(pasted, QStringList{QStringLiteral("The older one")});
     EXPECT_TRUE(find(QStringLiteral("Polished")) == nullptr); // typed: nothing heard differs, so no switch
+}
+
+// The list is compared row by row: a frame that changed nothing in it repaints none of it
+// (the whole list was repainted at every focus move and hover in the window).
+TEST_F(Pane, AFrameThatLeavesTheListAsItWasRepaintsNoneOfIt)
+{
+    show();
+    const Placed before = host->placed();
+    host->invalidate();
+    host->renderNow();
+    const std::optional<QRegion> changed = damage::between(before, host->placed(), 1, host->image().size());
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_TRUE(changed->isEmpty()) << changed->boundingRect().x() << "," << changed->boundingRect().y() << " "
+                                    << changed->boundingRect().width() << "x" << changed->boundingRect().height();
 }
 
 TEST_F(Pane, TheDeletionIsAskedFirstAndHandedOnOnce)

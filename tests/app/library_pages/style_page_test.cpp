@@ -79,7 +79,7 @@ TEST_F(StylePageTest, ChoicesAreStoredAndDefaultsShow)
 
 TEST_F(StylePageTest, APresetOpensTheAppsAndStoresNoPick)
 {
-    StylePageModel page(StyleScenario{.pinned = true, .tab = StyleTab::of(Context::work), .hover = u"formal"_s, .apps = true});
+    StylePageModel page(StyleScenario{.pinned = true, .tab = StyleTab::of(Context::work), .apps = true});
     EXPECT_TRUE(page.appsOpen());
     page.choose(u"excited"_s);
     EXPECT_FALSE(TovikSettings::defaults().string(u"style.tone.work"_s).has_value());

@@ -146,7 +146,8 @@ TEST(PaceCard, ExplainsItsNumberAndLeavesNoGapAfterAOne)
     const ui::AccessibilityNode ones = tree(111);
     const ui::AccessibilityNode* info = ui::findAccessible(ones, u"About this number"_s);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->value, u"How fast you speak while dictating, next to the average typist: 52 wpm in Aalto University's study of 168,000 people."_s);
+    EXPECT_TRUE(info->focusable);
+    EXPECT_EQ(info->description, u"How fast you speak while dictating, next to the average typist: 52 wpm in Aalto University's study of 168,000 people."_s);
     const ui::AccessibilityNode eights = tree(888);
     const ui::AccessibilityNode* one = ui::findAccessible(ones, u"111"_s);
     const ui::AccessibilityNode* eight = ui::findAccessible(eights, u"888"_s);

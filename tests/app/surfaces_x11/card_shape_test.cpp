@@ -24,6 +24,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
 namespace tovik::test {
@@ -206,6 +207,71 @@ TEST_F(CardShape, TheMomentCardShowsTheDesktopAroundItsCard)
         EXPECT_EQ(QColor(onScreen(panel, at)), behind.colour) << at.x() << "," << at.y();
     EXPECT_NE(QColor(onScreen(panel, card.topLeft() + QPoint(40, 1))), black) << "the card's top edge, shaped in and sent";
     pop.dismiss(true);
+}
+
+// Counts the presses a window takes.
+class PressCounter final : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        return false;
+    }
+};
+
+// The input shape goes to the server without a wait on it: once the card stands, the server's
+// shape is its two buttons; a real click on the card's body reaches the window beneath, and one
+// on its button acts.
+TEST_F(CardShape, TheMomentCardTakesThePointerOnlyOnItsButtons)
+{
+    Backdrop behind;
+    PressCounter beneath;
+    behind.window.installEventFilter(&beneath);
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    PopController pop;
+    std::optional<Moment> acted;
+    pop.onAction = [&](const Moment& m) { acted = m; };
+    const Moment moment = Moment::seals(QStringList{Badges::all().first().id});
+    pop.show(moment);
+    ui::FloatingPanel& panel = pop.panel();
+    ASSERT_TRUE(waitUntil([&] { return panel.windowHandle() && panel.windowHandle()->isExposed(); }));
+    // Painted as the window paints, which also cuts the window to the card.
+    for (int frame = 0; frame < 180; ++frame) {
+        clock.advance(1.0 / 60);
+        panel.host().invalidate();
+        panel.repaint();
+        QCoreApplication::processEvents();
+    }
+    const PopController::Geometry g = pop.qaGeometry();
+    ASSERT_EQ(g.targets.size(), 2u);
+    QRegion buttons;
+    for (const QRectF& target : g.targets)
+        buttons += target.toAlignedRect().translated(-panel.geometry().topLeft());
+    const QPoint panelAt = panel.geometry().topLeft();
+    shapeOf(panel, {g.targets.front().center().toPoint() - panelAt, g.targets.back().center().toPoint() - panelAt});
+    QRegion input;
+    EXPECT_TRUE(waitUntil([&] {
+        XSync(x->get(), False);
+        input = boundingShape(x->get(), Window(panel.winId()), ShapeInput);
+        return input == buttons;
+    })) << "the server's input shape: " << input.boundingRect().x() << "," << input.boundingRect().y() << " "
+        << input.boundingRect().width() << "x" << input.boundingRect().height();
+
+    Display* d = x->get();
+    const auto click = [&](QPointF at) {
+        XTestFakeMotionEvent(d, -1, int(at.x()), int(at.y()), CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XSync(d, False);
+    };
+    click(g.card.topLeft() + QPointF(12, 12));
+    EXPECT_TRUE(waitUntil([&] { return beneath.presses == 1; })) << "a click on the card's body passes through";
+    click(g.targets.front().center());
+    EXPECT_TRUE(waitUntil([&] { return acted.has_value(); })) << "a click on its button lands on it";
+    EXPECT_EQ(acted, moment);
+    EXPECT_EQ(beneath.presses, 1);
 }
 
 // The pill's panel is far larger than the capsule it draws: all but the capsule shows through.

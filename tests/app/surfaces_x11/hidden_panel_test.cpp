@@ -229,9 +229,10 @@ TEST_F(HiddenPanel, AClosedWindowsFilePagesGoWithTheIdleWorkersUnlessAPanelHidLa
         advance(kDrawingCachesKeptFor + 0.1);
         advance(seconds);
     };
-    // The kernel pages out what it can take off its lists: on a busy machine a few pages just
-    // touched from another core may still wait in that core's batch, so most must go, not all.
-    const auto mostlyGone = [&] { return code.residentPages() < MappedFile::kPages / 2; };
+    // The kernel pages out what it can take off its lists: on a busy machine pages just touched
+    // from another core may still wait in that core's batch (18 of 32 stayed once, under a load
+    // of 14), so a good part must go, not all; when nothing is given back all 32 stay.
+    const auto mostlyGone = [&] { return code.residentPages() <= MappedFile::kPages * 3 / 4; };
     advance(kColdPagesKeptFor); // past what earlier panels' hides kept
 
     // A dictation's panel hid just before the window closed: its code stays for two minutes.

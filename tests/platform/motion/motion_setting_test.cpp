@@ -2,6 +2,7 @@
 
 #include "platform/linux/desktop_motion_setting.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/xsettings_watch.h"
 #include "platform/motion/xsettings.h"
 #include "support/test_support.h"
 
@@ -140,34 +141,73 @@ private:
     Atom m_selection = 0;
 };
 
+// The settings manager's word reaches us as the server reports it (at once, on an idle server),
+// so each check waits for it.
+bool becomes(const std::function<std::optional<bool>()>& read, std::optional<bool> wanted)
+{
+    return test::waitUntil([&] { return read() == wanted; }, std::chrono::seconds(5));
+}
+
 TEST(DesktopMotionSetting, FollowsTheSettingsManagerLiveAndTheEnvironmentOverridesIt)
 {
     test::EnvGuard env("TOVIK_REDUCE_MOTION", std::nullopt);
     DesktopMotionSetting setting;
+    const auto fromX = [] { return DesktopMotionSetting::fromXSettings(); };
     {
         SettingsManager manager;
         if (!manager.running())
             GTEST_SKIP() << "needs the X server of the test run";
         manager.publish(Block(false).integer(kAnimations, 0).bytes());
-        EXPECT_EQ(DesktopMotionSetting::fromXSettings(), true);
+        EXPECT_TRUE(becomes(fromX, true));
         EXPECT_TRUE(setting.reduceMotion());
-        // Switched back on the desktop: the next read sees it.
+        // Switched back on the desktop: a later read sees it.
         manager.publish(Block(false).string("Net/ThemeName", "Adwaita").integer(kAnimations, 1).bytes());
-        EXPECT_EQ(DesktopMotionSetting::fromXSettings(), false);
+        EXPECT_TRUE(becomes(fromX, false));
         EXPECT_FALSE(setting.reduceMotion());
         // A manager that does not publish the key says nothing.
         manager.publish(Block(false).integer("Net/CursorBlink", 1).bytes());
-        EXPECT_EQ(DesktopMotionSetting::fromXSettings(), std::nullopt);
+        EXPECT_TRUE(becomes(fromX, std::nullopt));
 
         manager.publish(Block(false).integer(kAnimations, 1).bytes());
         qputenv("TOVIK_REDUCE_MOTION", "1");
         EXPECT_TRUE(setting.reduceMotion());
         qputenv("TOVIK_REDUCE_MOTION", "0");
         manager.publish(Block(false).integer(kAnimations, 0).bytes());
+        EXPECT_TRUE(becomes(fromX, true));
         EXPECT_FALSE(setting.reduceMotion());
     }
     // The manager went away with its window.
-    EXPECT_EQ(DesktopMotionSetting::fromXSettings(), std::nullopt);
+    EXPECT_TRUE(becomes(fromX, std::nullopt));
+}
+
+// Asking the watch sends the server nothing; it follows a manager that comes after it, each
+// block the manager publishes, and the manager's end.
+TEST(XSettingsWatch, KeepsTheManagersBlockWithoutAskingTheServer)
+{
+    const std::shared_ptr<X11Display> x = X11Display::open();
+    if (!x)
+        GTEST_SKIP() << "needs the X server of the test run";
+    const auto watch = XSettingsWatch::start(x);
+    ASSERT_TRUE(watch);
+    ASSERT_TRUE(watch->block().isEmpty()) << "the test's X server runs no settings manager";
+    const auto holds = [&](const QByteArray& block) {
+        return test::waitUntil([&] { return watch->block() == block; }, std::chrono::seconds(5));
+    };
+    {
+        SettingsManager manager;
+        ASSERT_TRUE(manager.running());
+        const QByteArray off = Block(false).integer(kAnimations, 0).bytes();
+        manager.publish(off);
+        EXPECT_TRUE(holds(off));
+        const unsigned long next = NextRequest(x->get());
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(watch->block(), off);
+        EXPECT_EQ(NextRequest(x->get()), next) << "requests sent while nothing changed";
+        const QByteArray on = Block(true).integer(kAnimations, 1).bytes();
+        manager.publish(on);
+        EXPECT_TRUE(holds(on));
+    }
+    EXPECT_TRUE(holds(QByteArray()));
 }
 
 // Without a settings manager the answer is GNOME's "enable-animations", here written by the

@@ -1,7 +1,11 @@
 #include "headless_sway.h"
 
 #include "core/concurrency/clock.h"
+#include "platform/accessibility/ax.h"
+#include "platform/accessibility/ax_names.h"
 #include "platform/fake/in_memory_clipboard.h"
+#include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/desktop_presence.h"
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/wayland/typing_key_poster.h"
 #include "platform/wayland/sway_ipc.h"
@@ -16,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -177,14 +182,27 @@ TEST_F(SwayServices, VirtualKeyboardPastesAndEditsInGtkAndFoot)
     EXPECT_GT(editor->pid, 0);
     pause(300);
 
+    // GTK reads a paste on its own time while the keys behind it go on: a key posted before
+    // the text is in would act on the text without it. The editor's text, as a screen reader
+    // reads it, says when it is in.
+    AtspiAccessibility accessibility;
+    ASSERT_TRUE(accessibility.isTrusted()) << "no accessibility bus";
+    const auto editorShows = [&](const QString& text) {
+        return waitFor([&] {
+            const AXElementRef focused = accessibility.focusedElement();
+            return focused && AX::attribute<QString>(focused, AXNames::value) == text;
+        }, 5000);
+    };
     Clipboard& clipboard = *services->clipboard;
     clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("first line")}}});
     paste(KeyModifier::Control);
+    ASSERT_TRUE(editorShows(QStringLiteral("first line"))) << "the first paste never arrived";
     ASSERT_TRUE(post(KeySyms::Return));
     // Written anew, as every paste of ours is: GTK keeps what it read of an offer and would
     // not ask for the same one twice.
     clipboard.write({{{ClipboardTypes::plainTextUtf8, QByteArrayLiteral("first line")}}});
     paste(KeyModifier::Control);
+    ASSERT_TRUE(editorShows(QStringLiteral("first line\nfirst line"))) << "the second paste never arrived";
     ASSERT_TRUE(post(0xff08)); // BackSpace: the editing keys act with the real keymap
     // Read back what arrived: select all and copy, in the editor.
     const qint64 before = clipboard.changeCount();
@@ -291,6 +309,24 @@ TEST_F(SwayServices, BindingsBringTheTriggerAndEscapeBack)
     ASSERT_TRUE(services->poster->post({0, {}, KeySyms::AltR}));
     pause(200);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// sway 1.7 offers KDE's idle protocol: the idle time grows while no input comes and drops
+// when a key is typed by another program (wtype, a virtual keyboard of its own).
+TEST_F(SwayServices, IdleTimeGrowsWithoutInputAndDropsAfterAKey)
+{
+    DesktopPresence presence({}, std::chrono::seconds(2));
+    ASSERT_TRUE(waitFor([&] { return presence.secondsSinceInput() >= 2.0; }, 8000)) << "the compositor never said idle";
+    const double first = presence.secondsSinceInput();
+    pause(600);
+    EXPECT_GE(presence.secondsSinceInput(), first + 0.5);
+
+    // Another program's keyboard where wtype is installed (scripts/setup.sh does not bring it), else ours.
+    if (!QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
+        run(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Shift_L")});
+    else
+        ASSERT_TRUE(services->poster->post({0, {}, KeySyms::ShiftL}));
+    EXPECT_TRUE(waitFor([&] { return presence.secondsSinceInput() == 0; }, 3000)) << presence.secondsSinceInput() << " s idle";
 }
 
 // Where sway keeps a window of app id `appId`: "tiled", "floating", or empty while it has none.

@@ -184,6 +184,34 @@ TEST(Layer, AChangeInsideRedrawsItAndARepaintInPartGivesTheWholePaint)
     EXPECT_TRUE(surface == expected);
 }
 
+// A gliding layer moves its content as it draws it: over a glide by tenths of a pixel it draws
+// the content once for each quarter of a pixel it lies on, and each frame shows what a first
+// drawing at that quarter shows; a change of the content draws it again.
+TEST(Layer, AGlideDrawsEachQuarterOfAPixelOnceAndLaysItDownAfter)
+{
+    const FastPathScope on(FastPath::layers, true);
+    const double scale = 2;
+    const auto glide = [](int* drawn, const QString& title, double y) {
+        return GlidingLayer(card(title, drawn), QPointF(0, y)).padding(EdgeInsets{50, 50, 60, 50});
+    };
+    Frames frames;
+    int drawn = 0;
+    for (int up = 0; up < 2; ++up)
+        for (int step = 0; step <= 70; ++step) {
+            const double y = -0.1 * (up ? 70 - step : step);
+            const QImage shown = frames.paint(glide(&drawn, QStringLiteral("Card"), y), scale);
+            if (step % 7 != 0)
+                continue;
+            // Where it lies: its place on the device's pixels, to the nearest quarter.
+            const double placed = std::round((50 + y) * scale * 4) / 4 / scale - 50;
+            Frames first;
+            EXPECT_TRUE(shown == first.paint(glide(nullptr, QStringLiteral("Card"), placed), scale)) << "at " << y;
+        }
+    EXPECT_EQ(drawn, 4);
+    frames.paint(glide(&drawn, QStringLiteral("Changed"), -3.05), scale);
+    EXPECT_EQ(drawn, 5);
+}
+
 // With its row off the content is drawn directly on every frame.
 TEST(Layer, WithItsRowOffTheContentIsDrawnEachFrame)
 {

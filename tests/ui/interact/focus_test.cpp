@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include "../support.h"
 #include "ui/host/panels.h"
@@ -10,7 +11,10 @@
 #include "ui/host/view_host.h"
 #include "ui/interact/controls.h"
 #include "ui/interact/focus.h"
+#include "ui/interact/hover_surface.h"
 #include "ui/layout/custom_layout.h"
+#include "ui/render/fast_paths.h"
+#include "ui/draw/shape.h"
 #include "ui/text/text_view.h"
 #include "ui/view/popup.h"
 
@@ -204,6 +208,67 @@ TEST(Focus, TheRingIsDrawnInTheEnvironmentsColourForEachAppearance)
     }
 }
 
+// The ring lies around a control clipped to its own shape, inside a card cut to its frame,
+// in a row filling a scroll view's width and under a scale: no clip of the control's own
+// cuts it. Drawn over the tree, it is repainted and erased exactly as a whole paint draws it.
+TEST(Focus, TheRingShowsAroundClippedControlsAndIsRepaintedExactly)
+{
+    const QColor ringColour(255, 0, 0);
+    const QStringList names = {u"Clipped"_qs, u"Carded"_qs, u"Row 0"_qs, u"Row 1"_qs, u"Row 2"_qs,
+                               u"Row 3"_qs,   u"Row 4"_qs,  u"Scaled"_qs};
+    const auto walk = [&](bool partial) {
+        const FastPathScope repaint(FastPath::partialRepaint, partial);
+        ViewHost host([] {
+            std::vector<View> rows;
+            for (int i = 0; i < 5; ++i)
+                rows.push_back(Button([] {}, Text(QStringLiteral("Row %1").arg(i)).frame({.maxWidth = kInfinity, .minHeight = 30, .maxHeight = 30}))
+                                   .accessibilityLabel(QStringLiteral("Row %1").arg(i)));
+            return VStack(HAlign::Center, 20,
+                          {button(u"Clipped"_qs).background(ColorView(Color::rgb(0, 90, 0))).clipShape(Shape::roundedRect(8)),
+                           VStack({button(u"Carded"_qs).frame({.maxWidth = kInfinity})}).background(ColorView(Color::rgb(0, 0, 90))).clipped(),
+                           ScrollView(VStack(HAlign::Leading, 0, std::move(rows)).padding(Edge::Vertical, 5)).frame(160, 70),
+                           button(u"Scaled"_qs).clipped().scaleEffect(1.5), Spacer()})
+                .padding(24)
+                .environment(focusRingColorKey(), Color(QColor(255, 0, 0)));
+        });
+        host.resize(240, 330);
+        host.renderNow();
+        const QImage unfocused = host.image();
+        std::vector<QImage> shots;
+        QRectF last;
+        for (const QString& name : names) {
+            host.moveFocus(true);
+            settle(host);
+            EXPECT_EQ(focusedName(host), name);
+            // Three points out from each side, where the ring's stroke runs (the scale takes
+            // the control's frame with it).
+            QRectF f = findAccessible(host.accessibilityTree(), name)->frame;
+            if (name == u"Scaled"_qs)
+                f = QTransform::fromTranslate(f.center().x(), f.center().y()).scale(1.5, 1.5).translate(-f.center().x(), -f.center().y()).mapRect(f);
+            const double out = name == u"Scaled"_qs ? 4.5 : 3;
+            const double s = host.devicePixelRatioF();
+            const auto at = [&](const QImage& image, QPointF p) { return image.pixelColor(int(p.x() * s), int(p.y() * s)); };
+            for (const QPointF p : {QPointF(f.center().x(), f.top() - out), QPointF(f.center().x(), f.bottom() + out),
+                                    QPointF(f.left() - out, f.center().y()), QPointF(f.right() + out, f.center().y())})
+                EXPECT_EQ(at(host.image(), p), ringColour) << name.toStdString() << " at " << p.x() << "," << p.y();
+            // The ring it left is gone (where nothing scrolled).
+            if (name == u"Carded"_qs || name == u"Row 0"_qs) {
+                EXPECT_EQ(at(host.image(), QPointF(last.center().x(), last.top() - 3)),
+                          at(unfocused, QPointF(last.center().x(), last.top() - 3)))
+                    << "the ring before " << name.toStdString() << " stays";
+            }
+            last = f;
+            shots.push_back(host.image());
+        }
+        return shots;
+    };
+    const std::vector<QImage> partial = walk(true);
+    const std::vector<QImage> whole = walk(false);
+    ASSERT_EQ(partial.size(), whole.size());
+    for (size_t i = 0; i < partial.size(); ++i)
+        EXPECT_TRUE(partial[i] == whole[i]) << "repainted in part, the frame at " << names[int(i)].toStdString() << " differs";
+}
+
 // A list: one Tab stop, entered on its selected row; the arrows, Home/End and Page Up/Down
 // move in it, and a row moved to is scrolled into sight.
 TEST(Focus, AListIsOneStopMovedThroughWithArrows)
@@ -340,6 +405,72 @@ TEST(Focus, AModalTrapsTheFocusAndGivesItBackToItsOpener)
     EXPECT_NE(findAccessible(layered.accessibilityTree(), u"Dialog"_qs), nullptr);
     EXPECT_NE(findAccessible(layered.accessibilityTree(), u"Copied"_qs), nullptr);
     EXPECT_EQ(findAccessible(layered.accessibilityTree(), u"Over"_qs), nullptr);
+}
+
+// A modal that opens with its window takes the focus (its ring waits for the first Tab, which
+// shows it where it is), and when it closes with no opener the window's first stop has it.
+TEST(Focus, AModalOpeningWithItsWindowTakesTheFocusAndLeavesItOnTheWindow)
+{
+    ViewHost host([] { return VStack({button(u"Page"_qs), button(u"Other"_qs), Spacer()}); });
+    host.presentModal({VStack({button(u"Save"_qs), button(u"Cancel"_qs)}).padding(20)});
+    host.resize(400, 300);
+    host.renderNow();
+    settle(host);
+    EXPECT_EQ(focusedName(host), u"Save"_qs);
+    EXPECT_FALSE(host.focusVisible());
+    EXPECT_EQ(tabWalk(host, 2), QStringList({u"Save"_qs, u"Cancel"_qs}));
+    host.dismissModal();
+    settle(host);
+    EXPECT_FALSE(host.hasModal());
+    EXPECT_EQ(focusedName(host), u"Page"_qs);
+    EXPECT_EQ(tabWalk(host, 1), QStringList({u"Other"_qs}));
+}
+
+namespace {
+// Draws whether it is lit as its value, for the tests to read.
+struct LitValue {
+    View body(const ButtonConfiguration& c) const { return c.label.accessibilityValue(c.isHovered ? u"lit"_qs : u"dim"_qs); }
+};
+} // namespace
+
+// What the pointer over a control shows, the keyboard's focus on it shows: the style of a group's
+// button the arrows hold and a hover surface around the focused control see it as hovered, and a
+// tip shows and describes it.
+TEST(Focus, TheKeyboardsFocusShowsWhatTheHoverShows)
+{
+    ViewHost host([] {
+        return VStack({button(u"First"_qs),
+                       HStack({button(u"Styled"_qs).buttonStyle(LitValue{}), button(u"Alone"_qs)})
+                           .focusGroup(FocusGroupKind::Horizontal),
+                       button(u"Alone"_qs).buttonStyle(LitValue{}).accessibilityLabel(u"Plain"_qs),
+                       HoverSurface(HStack({Text(u"Row"_qs), button(u"Act"_qs)}),
+                                    [](const ButtonConfiguration& c) {
+                                        return c.label.accessibilityElement(AccessibilityChildren::Contain)
+                                            .accessibilityLabel(u"Surface"_qs)
+                                            .accessibilityValue(c.isHovered ? u"lit"_qs : u"dim"_qs);
+                                    }),
+                       Text(u"(i)"_qs).help(u"What this number means"_qs).focusable(true).accessibilityLabel(u"About"_qs),
+                       Spacer()});
+    });
+    host.resize(400, 300);
+    host.renderNow();
+    const auto value = [&](const QString& name) { return findAccessible(host.accessibilityTree(), name)->value; };
+    EXPECT_EQ(findAccessible(host.accessibilityTree(), u"About"_qs)->description, u"What this number means"_qs);
+    tabWalk(host, 1);
+    EXPECT_EQ(value(u"Styled"_qs), u"dim"_qs);
+    EXPECT_EQ(value(u"Surface"_qs), u"dim"_qs);
+    tabWalk(host, 1);
+    EXPECT_EQ(value(u"Styled"_qs), u"lit"_qs); // a group's member the focus is on
+    tabWalk(host, 1);
+    EXPECT_EQ(focusedName(host), u"Plain"_qs);
+    EXPECT_EQ(value(u"Styled"_qs), u"dim"_qs);
+    EXPECT_EQ(value(u"Plain"_qs), u"dim"_qs); // a button alone shows its ring
+    tabWalk(host, 1);
+    EXPECT_EQ(value(u"Surface"_qs), u"lit"_qs);
+    tabWalk(host, 1);
+    EXPECT_EQ(focusedName(host), u"About"_qs);
+    EXPECT_EQ(value(u"Surface"_qs), u"dim"_qs);
+    EXPECT_EQ(QToolTip::text(), u"What this number means"_qs);
 }
 
 // A menu opened from the keyboard takes the arrows, a letter and Return, and is read as a

@@ -6,6 +6,7 @@
 #include "../support.h"
 #include "ui/host/sheet.h"
 #include "ui/host/view_host.h"
+#include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
 
@@ -25,7 +26,11 @@ struct SheetWindow {
                                                     shown = v;
                                                     ++writes;
                                                 }},
-                         [] { return Text(QStringLiteral("On the sheet")).frame(400, 200); });
+                         [] {
+                             return VStack({Text(QStringLiteral("On the sheet")),
+                                            Button([] {}, Text(QStringLiteral("Done"))).accessibilityLabel(QStringLiteral("Done"))})
+                                 .frame(400, 200);
+                         });
         })
     {
         host.environment().reduceMotion = true; // no slide: the sheet rests at once
@@ -64,6 +69,28 @@ TEST(Sheet, HangsFromTheTopEdgeCentredAndFollowsTheWindow)
     EXPECT_EQ(open[0]->restingGeometry(), QRect(400, 0, 400, 200));
     // Redrawing the window keeps the one sheet.
     EXPECT_EQ(window.sheets(), open);
+}
+
+// A sheet that opens takes the focus as a modal does; opened by the pointer, its ring waits
+// for the first Tab, which shows it where it is.
+TEST(Sheet, TakesTheFocusOnItsFirstControl)
+{
+    SheetWindow window;
+    window.shown = true;
+    const QList<SheetPanel*> open = window.sheets();
+    ASSERT_EQ(open.size(), 1);
+    ViewHost& sheetHost = open[0]->host();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        sheetHost.renderNow();
+    }
+    const AccessibilityNode* done = findAccessible(sheetHost.accessibilityTree(), QStringLiteral("Done"));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(sheetHost.focusedId(), done->focusId);
+    EXPECT_FALSE(sheetHost.focusVisible());
+    sheetHost.moveFocus(true);
+    EXPECT_EQ(sheetHost.focusedId(), done->focusId);
+    EXPECT_TRUE(sheetHost.focusVisible());
 }
 
 TEST(Sheet, TheProgramClosesItQuietlyAndTheSystemClosingItWritesFalse)

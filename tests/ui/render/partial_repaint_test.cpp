@@ -893,8 +893,8 @@ TEST(PartialRepaint, ShapesCompareByWhatTheyAreMadeFrom)
 // A repaint of a small region looks only into the subtrees that reach it: of a grid of tiles
 // that count their draws, only those the region meets are drawn, and the picture is a whole
 // paint's. Then through a host, a hover that spreads a shadow far past where its scope lay
-// (laid out alone) repaints the rows it reaches and nothing further down, and undoing it
-// clears all the shadow had reached.
+// (laid out alone) repaints where it reaches and nothing further down or across, and undoing
+// it clears all the shadow had reached.
 TEST(PartialRepaint, ARepaintInPartDrawsOnlyTheSubtreesThatReachItsRegion)
 {
     FastPathScope partial(FastPath::partialRepaint, true);
@@ -964,11 +964,11 @@ TEST(PartialRepaint, ARepaintInPartDrawsOnlyTheSubtreesThatReachItsRegion)
         EXPECT_EQ(builds, wholeBuilds) << "the hover laid out more than its own view";
         const std::vector<int> drawn = draws; // before the whole paint below draws every tile
         EXPECT_EQ(host.image(), wholePaint(host)) << "hovered " << in;
-        // The lit shadow reaches about 5 + 20 + 60 + 2 * 20 points down.
+        // The lit shadow reaches about 5 + 20 + 60 + 2 * 20 points down, and as far across.
         for (int i = 0; i < kSide * kSide; ++i) {
-            if (tileAt(i).top() > 200) {
+            if (tileAt(i).top() > 200 || tileAt(i).left() > 200) {
                 EXPECT_EQ(drawn[size_t(i)], 0) << "tile " << i << " hovered " << in;
-            } else if (tileAt(i).bottom() < 100) {
+            } else if (tileAt(i).bottom() < 100 && tileAt(i).right() < 100) {
                 EXPECT_EQ(drawn[size_t(i)], 1) << "tile " << i << " hovered " << in;
             }
         }

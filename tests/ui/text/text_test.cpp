@@ -393,6 +393,10 @@ TEST(TextLayout, ATextIsSurelyWiderOnlyWhenItsUnwrappedWidthIs)
         {"long, wide enough", longLine, {}, 1e5, false},
         {"short first line, one line shown", QStringLiteral("Short\n") + longLine, 1, 200, false},
         {"short first line, all shown", QStringLiteral("Short\n") + longLine, {}, 200, true},
+        // No room at all: a stack asking how small a text gets need not shape it to know.
+        {"short, no room", QStringLiteral("Short"), {}, 0, true},
+        {"long, no room", longLine, {}, 0, true},
+        {"nothing that draws, no room", QStringLiteral("\u200B\u200B"), {}, 0, false},
     };
     for (const auto& c : cases) {
         Environment e = env(14);
@@ -402,9 +406,13 @@ TEST(TextLayout, ATextIsSurelyWiderOnlyWhenItsUnwrappedWidthIs)
         if (!c.wider)
             continue;
         EXPECT_GT(TextLayout::make(text, e, std::nullopt, std::nullopt)->size().width(), c.width) << c.name;
-        // Laid out in the width, it is the same as before: wrapped, cut where it was.
+        // Laid out in the width, it is the same as before: wrapped, cut where it was (with no
+        // room, the ellipsis alone).
         const auto l = TextLayout::make(text, e, c.width, std::nullopt);
-        EXPECT_LE(l->size().width(), c.width) << c.name;
+        if (c.width > 0)
+            EXPECT_LE(l->size().width(), c.width) << c.name;
+        else
+            EXPECT_EQ(l->shownText(), QStringLiteral("\u2026")) << c.name;
     }
 }
 

@@ -25,12 +25,14 @@ using S = MainSection;
 // The page under every modal of the main window: the sidebar's last row.
 const QStringList kUnder = {QStringLiteral("Send feedback")};
 
-// The front window of the program other than the main one (a pop-up, a card, a sheet).
+// The front window of the program other than the main one (a pop-up, a card, a sheet); a
+// tip shown for the focused control is none of these.
 QWidget* frontOther(const QWidget& main)
 {
     QWidget* front = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &main && w->isVisible() && !w->isMinimized() && w->width() > 1 && w->height() > 1)
+        if (w != &main && w->isVisible() && !w->isMinimized() && w->width() > 1 && w->height() > 1 &&
+            !w->inherits("QTipLabel"))
             front = w;
     return front;
 }

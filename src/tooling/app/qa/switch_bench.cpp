@@ -316,21 +316,24 @@ private:
     bool m_inside = false;
 };
 
-// Clicks the section's sidebar button as a pointer would (a press and a release queued for
-// the window); false when the button is not in the window's tree.
-bool clickSidebar(ui::ViewHost& host, MainSection section)
+// Where the section's sidebar button is, found in the window's tree; none when it is not there.
+std::optional<QPointF> sidebarButton(ui::ViewHost& host, MainSection section)
 {
     const ui::AccessibilityNode tree = ui::accessibilityTree(host.placed());
     const ui::AccessibilityNode* button = ui::findAccessible(tree, title(section));
     if (!button || button->role != QStringLiteral("button"))
-        return false;
-    const QPointF at = button->frame.center();
+        return std::nullopt;
+    return button->frame.center();
+}
+
+// Clicks a point of the window as a pointer would (a press and a release queued for it).
+void click(ui::ViewHost& host, QPointF at)
+{
     const QPointF global = host.mapToGlobal(at);
     QCoreApplication::postEvent(&host, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                                                        Qt::NoModifier));
     QCoreApplication::postEvent(&host, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
                                                        Qt::NoButton, Qt::NoModifier));
-    return true;
 }
 
 // Times each paint of the window's page: the filter hands the paint on itself, so
@@ -477,10 +480,14 @@ int runSwitchBench(const QStringList&)
         ownCpu = 0;
         painted = false;
         pageId = QStringLiteral("#page-") + MainSections::rawValue(s);
+        // The button is found before the clock starts: a pointer needs no tree to click.
+        const std::optional<QPointF> button = sidebarButton(host, s);
         const double t0 = now(clock);
         const double cpu0 = threadCpuSeconds();
         const double process0 = processCpuSeconds();
-        if (!clickSidebar(host, s))
+        if (button)
+            click(host, *button);
+        else
             model.setSection(s);
         runFor(600);
         Figures figures = measure(passes, t0);

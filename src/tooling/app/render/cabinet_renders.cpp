@@ -145,7 +145,7 @@ struct Shot {
     double height;
     std::optional<QString> tab;
     std::optional<QString> seal;
-    std::optional<QString> hover;
+    std::optional<QString> hover; // a tile lit, by its title
 };
 
 } // namespace
@@ -248,7 +248,7 @@ void renderCabinet(const QDir& folder)
 
     const std::vector<Shot> shots = {
         {QStringLiteral("cabinet-seals"), 900, QStringLiteral("Seals"), std::nullopt, std::nullopt},
-        {QStringLiteral("cabinet-seals-hover"), 900, QStringLiteral("Seals"), QStringLiteral("carpe-diem"), QStringLiteral("everywhere")},
+        {QStringLiteral("cabinet-seals-hover"), 900, QStringLiteral("Seals"), QStringLiteral("carpe-diem"), QStringLiteral("Everywhere at Once")},
         {QStringLiteral("cabinet-seals-locked"), 900, QStringLiteral("Seals"), QStringLiteral("streak-30"), std::nullopt},
         {QStringLiteral("cabinet-seals-locked-none"), 900, QStringLiteral("Seals"), QStringLiteral("early-bird"), std::nullopt},
         {QStringLiteral("cabinet-seals-unsaid"), 900, QStringLiteral("Seals"), QStringLiteral("houston"), std::nullopt},
@@ -261,7 +261,11 @@ void renderCabinet(const QDir& folder)
         model.pages().cabinet.startPage(shot.tab, shot.seal);
         writeWindow(
             model, account, {},
-            [&shot](RenderScenario& scenario) { scenario.cabinet = {.tab = shot.tab, .seal = shot.seal, .hover = shot.hover}; },
+            [&shot](RenderScenario& scenario) {
+                scenario.cabinet = {.tab = shot.tab, .seal = shot.seal};
+                if (shot.hover)
+                    scenario.shown.hovered = {*shot.hover};
+            },
             shot.name, folder, {QSizeF(1440, shot.height), 1.5});
     }
     wroteTo(QStringLiteral("cabinet renders"), folder, QStringLiteral("a sample history; no settings written"));

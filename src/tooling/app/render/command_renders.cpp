@@ -185,16 +185,22 @@ bool page(const QDir& folder)
         page.setPrefs(prefs);
         model.setSection(MainSection::commandMode);
         const RenderScenario base = model.scenario();
-        const auto shot = [&](const char* name, CommandScenario part) {
+        const auto shot = [&](const char* name, CommandScenario part, ui::ShownState shown = {}) {
             RenderScenario scenario = base;
             scenario.command = std::move(part);
+            scenario.shown = std::move(shown);
             model.setScenario(std::move(scenario));
             render::writePng(MainView(model, account, actions), QString::fromLatin1(name), folder, {QSizeF(1440, 900), 1});
         };
         const SavedCommand fresh{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), QString(), QString(), false};
         // The page's own state first: a fresh page starts with nothing selected.
         shot("command", {});
-        shot("command-hover", {.hover = QStringLiteral("starter.politeNo")});
+        // A starter's row lit, known by its name.
+        QString politeNo;
+        for (const SavedCommand& starter : SavedCommand::starters())
+            if (starter.id == QStringLiteral("starter.politeNo"))
+                politeNo = starter.name;
+        shot("command-hover", {}, {.hovered = {politeNo}});
         shot("command-selected-summary", {.mode = TryMode::selected, .phrase = Phrase::summary});
         shot("command-add", {.editing = fresh});
         shot("command-edit", {.editing = SavedCommand::starters().first()});

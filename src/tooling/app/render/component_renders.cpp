@@ -123,12 +123,14 @@ View tabs(bool searching)
     if (searching)
         tools.push_back(LibrarySearch(QStringLiteral("Search words"), Binding<QString>::constant(QStringLiteral("mar")), [] {}));
     else
-        tools.push_back(LibraryTool(SVGIcon::search(), QStringLiteral("Search"), std::nullopt, false, [] {}));
-    tools.push_back(LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"), QStringLiteral("Newest first"), true, [] {}));
+        tools.push_back(LibraryTool(SVGIcon::search(), QStringLiteral("Search"), std::nullopt, [] {}));
+    tools.push_back(LibraryTool(SVGIcon::sort(), QStringLiteral("Sort"), QStringLiteral("Newest first"), [] {}));
     tools.push_back(DeleteSelected(3, [] {}));
-    return onWindow(LibraryTabs({QStringLiteral("Words"), QStringLiteral("Suggestions")}, Binding<QString>::constant(QStringLiteral("Words")), tools)
-                        .padding(EdgeInsets{20, 24, 70, 24})
-                        .frame({.maxHeight = kInfinity, .alignment = Alignment::top()}));
+    // The sort tool under the pointer, its tooltip in place.
+    return showing(onWindow(LibraryTabs({QStringLiteral("Words"), QStringLiteral("Suggestions")}, Binding<QString>::constant(QStringLiteral("Words")), tools)
+                                .padding(EdgeInsets{20, 24, 70, 24})
+                                .frame({.maxHeight = kInfinity, .alignment = Alignment::top()})),
+                   {.hovered = {QStringLiteral("Sort")}, .tooltip = QStringLiteral("Sort")});
 }
 
 PremiumModal card(bool hero, bool withPrimary)

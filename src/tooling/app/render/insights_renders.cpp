@@ -24,7 +24,7 @@ struct Shot {
     bool depth = false;
     InsightsRange range = InsightsRange::month;
     double height = 900;
-    std::optional<QString> tip;
+    std::optional<QString> tip; // an info line's, by its icon's identifier
     std::optional<int> heat;
     double scroll = 0;
     double width = 1440;
@@ -85,7 +85,7 @@ void draw(MainModel& model, Account& account, const QString& prefix, const QStri
         ui.setRange(shot.range);
         model.setSection(MainSection::insights);
         RenderScenario scenario = model.scenario();
-        scenario.insights.tip = shot.tip;
+        scenario.shown.tooltip = shot.tip;
         scenario.insights.heat = shot.heat;
         scenario.insights.scroll = shot.scroll;
         writePng(withScenario(MainView(model, account, {}), std::make_shared<const RenderScenario>(scenario)), name, folder,

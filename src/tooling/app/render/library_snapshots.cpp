@@ -14,6 +14,7 @@
 #include "app/render/sample_history.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "app/style_page/style_page_model.h"
+#include "app/style_page/tone_card.h"
 #include "core/account/account.h"
 #include "core/audio/pcm.h"
 #include "core/command/command_prompt.h"
@@ -104,10 +105,16 @@ struct Run {
             shot.shown = shown;
         });
     }
-    void style(const QString& name, StyleScenario part) const
+    // `hover`: the tone card lit, by its tone's id.
+    void style(const QString& name, StyleScenario part, const std::optional<QString>& hover = std::nullopt) const
     {
         part.pinned = true;
-        write(name, [&](RenderScenario& shot) { shot.style = part; });
+        write(name, [&](RenderScenario& shot) {
+            shot.style = part;
+            for (const StyleSamples::Option& option : StyleSamples::options(part.tab))
+                if (option.id == hover)
+                    shot.shown.hovered = {toneCardLabel(option)};
+        });
     }
 };
 
@@ -153,12 +160,12 @@ void renderDictionary(const Run& run)
     run.write(QStringLiteral("dictionary"));
     run.dictionary(QStringLiteral("dictionary-hover"), {}, false, hovered(d2));
     run.dictionary(QStringLiteral("dictionary-selected"), Part{.selected = {d3, d4}}, false, hovered(d4));
-    run.dictionary(QStringLiteral("dictionary-sort-tip"), Part{.hover = QStringLiteral("sort")});
+    run.dictionary(QStringLiteral("dictionary-sort-tip"), {}, false, {.hovered = {QStringLiteral("Sort")}, .tooltip = QStringLiteral("Sort")});
     run.dictionary(QStringLiteral("dictionary-search"), Part{.search = QStringLiteral("can")});
     run.dictionary(QStringLiteral("dictionary-learned"), Part{.tab = QStringLiteral("Learned"), .bannerClosed = true});
     run.dictionary(QStringLiteral("dictionary-add"), Part{.editor = WordDraft{}});
-    run.dictionary(QStringLiteral("dictionary-add-fix"),
-              Part{.hover = QStringLiteral("fix"), .editor = WordDraft{.word = kD2, .fix = true, .heard = QStringLiteral("canvas")}});
+    run.dictionary(QStringLiteral("dictionary-add-fix"), Part{.editor = WordDraft{.word = kD2, .fix = true, .heard = QStringLiteral("canvas")}},
+                   false, {.tooltip = QStringLiteral("About this")});
     run.dictionary(QStringLiteral("dictionary-edit"),
               Part{.editor = WordDraft{.original = d6, .word = kD6, .fix = true, .heard = QStringLiteral("netties")}});
     run.dictionary(QStringLiteral("dictionary-import"), Part{.importStep = 1}, true);
@@ -215,17 +222,18 @@ void renderStyle(const Run& run)
     const struct {
         const char* name;
         Part part;
+        std::optional<QString> hover;
     } rows[] = {
-        {"style", Part{.tab = StyleTab::of(Context::personal)}},
-        {"style-hover", Part{.tab = StyleTab::of(Context::personal), .hover = formal}},
-        {"style-work", Part{.tab = StyleTab::of(Context::work), .hover = formal}},
-        {"style-email", Part{.tab = StyleTab::of(Context::email), .hover = formal}},
-        {"style-other", Part{.tab = StyleTab::of(Context::other)}},
-        {"style-cleanup", Part{.tab = StyleTab::cleanup(), .hover = QStringLiteral("light")}},
-        {"style-apps", Part{.tab = StyleTab::of(Context::personal), .apps = true}},
+        {"style", Part{.tab = StyleTab::of(Context::personal)}, std::nullopt},
+        {"style-hover", Part{.tab = StyleTab::of(Context::personal)}, formal},
+        {"style-work", Part{.tab = StyleTab::of(Context::work)}, formal},
+        {"style-email", Part{.tab = StyleTab::of(Context::email)}, formal},
+        {"style-other", Part{.tab = StyleTab::of(Context::other)}, std::nullopt},
+        {"style-cleanup", Part{.tab = StyleTab::cleanup()}, QStringLiteral("light")},
+        {"style-apps", Part{.tab = StyleTab::of(Context::personal), .apps = true}, std::nullopt},
     };
     for (const auto& row : rows)
-        run.style(QString::fromLatin1(row.name), row.part);
+        run.style(QString::fromLatin1(row.name), row.part, row.hover);
 }
 
 std::optional<HistoryItemID> idOf(const HistoryItem& item)

@@ -8,6 +8,7 @@
 #include "app/design/theme.h"
 #include "ui/render/offscreen.h"
 #include "ui/text/font.h"
+#include "ui/time/time_source.h"
 
 #include <cstdio>
 
@@ -41,6 +42,16 @@ void registerRenderFonts()
     }
 }
 
+namespace {
+RenderInspector& inspector()
+{
+    static RenderInspector set;
+    return set;
+}
+} // namespace
+
+void setRenderInspector(RenderInspector inspect) { inspector() = std::move(inspect); }
+
 bool writePng(const View& view, const QString& name, const QDir& folder, const WriteOptions& options)
 {
     View prepared = view;
@@ -50,6 +61,17 @@ bool writePng(const View& view, const QString& name, const QDir& folder, const W
         prepared = renderAppearance(prepared);
     RenderOptions render;
     render.scale = options.scale;
+    if (inspector()) {
+        ManualTimeSource clock(render.time);
+        Runtime runtime(&clock);
+        Environment env = render.environment;
+        if (env.motionTime)
+            env.motionTime = render.time;
+        env.isSnapshot = false; // the views a live window has (native fields, not their pictures)
+        const QSizeF size = rootSize(prepared, render.size, runtime, env);
+        inspector()(name, layoutRoot(prepared, QRectF(QPointF(0, 0), size), runtime, env));
+        return true;
+    }
     const QImage image = renderImage(prepared, render);
     const QString file = folder.filePath(name + QStringLiteral(".png"));
     if (!image.isNull() && image.save(file, "PNG"))

@@ -32,6 +32,11 @@ struct WriteOptions {
 QString renderScratchFile(const QString& name);
 bool writePng(const ui::View& view, const QString& name, const QDir& folder, const WriteOptions& options = {});
 
+// While one is set, a render is laid out as a live window would lay it out (no still picture's
+// stand-ins) and handed to it by name, and nothing is drawn or written (a check that walks every screen the sets show). None: unset.
+using RenderInspector = std::function<void(const QString& name, const ui::Placed& root)>;
+void setRenderInspector(RenderInspector inspector);
+
 // The output folder after a switch, resolved against the current folder and created
 // with its parents (a failure is ignored: the writes then fail one by one).
 QDir outputFolder(const QString& argument);
