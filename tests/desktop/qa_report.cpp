@@ -157,7 +157,10 @@ public:
         // Its key source is live: XInput2's on X11; on Wayland once the start is done (sway's
         // bindings are made before it).
         const QString live = m_wayland ? QStringLiteral("Tovik launched") : QStringLiteral("Event tap running");
-        if (!waitFor([&] { return !tovik.isRunning() || readFile(m_log).contains(live); }, 60) || !tovik.isRunning())
+        const bool started = waitFor([&] { return !tovik.isRunning() || readFile(m_log).contains(live); }, 60);
+        if (!tovik.isRunning())
+            return refuse(QStringLiteral("the program ended at its start (status %1)").arg(tovik.stop()));
+        if (!started)
             return refuse(QStringLiteral("the program did not start in QA mode (no \"") + live + QStringLiteral("\" in ") + m_log +
                           QStringLiteral(")"));
         if (m_wayland && readFile(m_log).contains(QStringLiteral("sway IPC unavailable")))
