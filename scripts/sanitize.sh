@@ -11,7 +11,9 @@
 # Any report fails the program that made it. Suppressions live in scripts/sanitizers/ and
 # cover only what Qt, fontconfig, Mesa's EGL, glib or libstdc++ allocate and keep themselves;
 # each says why. The runs on the Wayland desktop add whole stacks to ASAN_OPTIONS
-# (tests/desktop/CMakeLists.txt), so that their leaks can be told from ours by module.
+# (tests/desktop/CMakeLists.txt), so that their leaks can be told from ours by module. The
+# desktop runners keep each report in a file of the run's and fail the run with its text
+# (tests/desktop/sanitizer_reports.sh).
 # Builds use TOVIK_JOBS jobs (default: one per 2 GB of free memory, as a sanitized compile takes
 # about 1.5 GB), link TOVIK_LINK_JOBS programs at once (default 1) and run TOVIK_TEST_JOBS
 # programs at once (default 2). The modules are shared libraries here, so each sanitized

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <cstdio>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -240,13 +242,25 @@ Program::Program(const QString& program, const QStringList& arguments, const QSt
 
 Program::~Program()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    if (m_process.state() != QProcess::NotRunning)
+        stop();
+}
+
+int Program::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        // An orderly quit, and in a sanitized build the leak check at exit, take more than
+        // the moment a plain build needs; a kill would lose that check's report.
+        if (!m_process.waitForFinished(30000)) {
+            std::fprintf(stderr, "desktop test: %s still running 30 s after SIGTERM: killed\n",
+                         qPrintable(m_process.program()));
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
     }
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
 } // namespace tovik::desktop

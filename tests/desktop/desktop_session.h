@@ -51,9 +51,12 @@ private:
 class Program {
 public:
     Program(const QString& program, const QStringList& arguments, const QString& logFile);
-    ~Program();
+    ~Program(); // stop(), when still running
     qint64 pid() const { return m_process.processId(); }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    // SIGTERM, as the session ends a program, then its exit status once it has ended; -1 when
+    // it ended by a signal or had to be killed 30 s later (said on stderr).
+    int stop();
 
 private:
     QProcess m_process;

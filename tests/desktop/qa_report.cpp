@@ -157,7 +157,10 @@ public:
         // Its key source is live: XInput2's on X11; on Wayland once the start is done (sway's
         // bindings are made before it).
         const QString live = m_wayland ? QStringLiteral("Tovik launched") : QStringLiteral("Event tap running");
-        if (!waitFor([&] { return readFile(m_log).contains(live); }, 60))
+        const bool started = waitFor([&] { return !tovik.isRunning() || readFile(m_log).contains(live); }, 60);
+        if (!tovik.isRunning())
+            return refuse(QStringLiteral("the program ended at its start (status %1)").arg(tovik.stop()));
+        if (!started)
             return refuse(QStringLiteral("the program did not start in QA mode (no \"") + live + QStringLiteral("\" in ") + m_log +
                           QStringLiteral(")"));
         if (m_wayland && readFile(m_log).contains(QStringLiteral("sway IPC unavailable")))
@@ -204,6 +207,12 @@ public:
         }
         if (missing)
             std::fprintf(stderr, "qa_report: %d of %lld clips left no dictation\n", missing, static_cast<long long>(clips.size()));
+        // Ended as the session ends it; a sanitized build checks for leaks on that way out and
+        // says so in the status.
+        if (const int ended = tovik.stop(); ended != 0) {
+            std::fprintf(stderr, "qa_report: the program did not quit cleanly on SIGTERM (status %d)\n", ended);
+            status = 1;
+        }
         return status;
     }
 

@@ -53,6 +53,9 @@ for variable in ALL_PROXY HTTPS_PROXY HTTP_PROXY all_proxy https_proxy http_prox
 done
 unset NO_PROXY no_proxy
 export TOVIK_DESKTOP_WORK="$work" TOVIK_EXECUTABLE="$tovik"
+# Sanitizer reports, from any program of the run (a sanitized build).
+source "$(dirname "$0")/sanitizer_reports.sh"
+sanitizer_reports_watch "$work/sanitizer"
 
 # The sound server with the virtual microphone (shared with bench/mic_accuracy.sh).
 cp "$(dirname "$0")/virtual_microphone.pa" "$work/default.pa"
@@ -85,6 +88,10 @@ INNER
 
 status=0
 dbus-run-session -- bash "$work/inner.sh" "$program" "$@" || status=$?
+if ! sanitizer_reports_show; then
+  echo "desktop test: a sanitizer reported the errors or leaks above" >&2
+  ((status != 0)) || status=1
+fi
 if ((status != 0)); then
   for log in "$XDG_STATE_HOME"/Tovik/*.log; do
     [[ -f "$log" ]] && { echo "---- $log (last 80 lines)"; tail -n 80 "$log"; }

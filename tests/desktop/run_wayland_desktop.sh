@@ -57,6 +57,9 @@ done
 unset NO_PROXY no_proxy
 export TOVIK_DESKTOP_WORK="$work" TOVIK_EXECUTABLE="$tovik" TOVIK_COMPOSITOR_DIR="$compositor"
 export SWAYSOCK="$compositor/sway-ipc.sock"
+# Sanitizer reports, from any program of the run (a sanitized build).
+source "$(dirname "$0")/sanitizer_reports.sh"
+sanitizer_reports_watch "$work/sanitizer"
 
 cp "$(dirname "$0")/virtual_microphone.pa" "$work/default.pa"
 cat >"$compositor/config" <<'CONFIG'
@@ -126,6 +129,10 @@ INNER
 status=0
 COMPOSITOR_UID="$compositor_uid" COMPOSITOR_GID="$compositor_gid" \
   dbus-run-session -- bash "$work/inner.sh" "$program" "$@" || status=$?
+if ! sanitizer_reports_show; then
+  echo "desktop test: a sanitizer reported the errors or leaks above" >&2
+  ((status != 0)) || status=1
+fi
 if ((status != 0)); then
   [[ -f "$work/sway.log" ]] && { echo "---- sway.log (last 40 lines)"; tail -n 40 "$work/sway.log"; }
   for log in "$XDG_STATE_HOME"/Tovik/*.log; do

@@ -7,6 +7,7 @@
 
 #include "app/components/app_icon_workspace.h"
 #include "app/components/bundled_image.h"
+#include "app/design/calm.h"
 #include "ui/draw/image_view.h"
 #include "ui/draw/shape.h"
 #include "ui/view/lazy.h"
@@ -14,6 +15,7 @@
 namespace tovik::components {
 
 using namespace tovik::ui;
+namespace Calm = design::Calm;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "app/design/calm.h"
 #include "app/design/surfaces.h"
+#include "app/design/type_scale.h"
 #include "app/design/typography.h"
 #include "app/insights_page/card_kit.h"
 #include "ui/draw/canvas.h"
@@ -16,6 +17,7 @@ namespace tovik {
 using namespace tovik::ui;
 using namespace Qt::StringLiterals;
 namespace Calm = design::Calm;
+namespace TypeScale = design::TypeScale;
 
 namespace PaceGaugeText {
 
