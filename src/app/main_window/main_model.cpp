@@ -25,7 +25,7 @@ constexpr double kPermissionPeriod = 3.0;
 constexpr double kHistoryKeptAway = 20.0;
 }
 
-void MainModel::forgetPageImagesLater()
+void MainModel::forgetPagesLeftLater()
 {
     // Marked at the switch: what the pages shown since draw or lay out is used after it and stays.
     const quint64 images = ui::ImageCache::mark();
@@ -143,7 +143,7 @@ void MainModel::followSection(std::optional<Section> before)
     if (before == now)
         return;
     if (before)
-        forgetPageImagesLater();
+        forgetPagesLeftLater();
     HistoryModel& history = m_pages->history;
     if (now == Section::history) {
         m_historyAway.cancel();

@@ -260,9 +260,9 @@ private:
     // Reloads at the next local midnight, so "today" moves with the day.
     Timer m_midnightReload;
     Timer m_historyAway;
-    // The images and blurs a page left drew go a while after it was left.
+    // The images, blurs and text layouts a page left made go a while after it was left.
     Timer m_pageAway;
-    void forgetPageImagesLater();
+    void forgetPagesLeftLater();
     // The permission check under way, if any; the destructor waits for it.
     Task<void> m_permissionCheck;
     // Loads not yet finished: the destructor stops them between steps and waits, so that

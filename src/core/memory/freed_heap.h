@@ -3,12 +3,11 @@
 namespace tovik::FreedHeap {
 
 // The program's allocator settings, all of them here. Threads allocate from four heaps at
-// most: glibc gives each thread that meets a busy heap one of its own (up to eight per core),
-// and the free top of each stays with the process (the history loads of an open window left
-// tens of megabytes there after it closed: 91 MB a minute after the close with glibc's own
-// count), while one heap for all makes the pages' work on the main, painting and pool threads
-// wait on each other's allocations and interleave their blocks (with the window open over
-// 50,000 dictations: 167 MB with one heap, 116 MB with four; its page switches a third slower).
+// most. One heap for all makes the window's work on the main, painting and pool threads wait on
+// each other's allocations and interleave their blocks, leaving holes no trim reaches; glibc's
+// own count (up to eight per core) leaves each heap's free top with the process. With the window
+// open over 50,000 dictations, open / a minute after its close: one heap 167 / 79 MB, four
+// 116 / 72 MB, glibc's count 137 / 91 MB; page switches were up to a third slower on one.
 // And large blocks (images, a model's tables) are mapped on their own and unmapped when
 // freed: glibc otherwise raises that threshold each time such a block is freed, and later
 // ones land in the heap, whose freed middle stays resident (13 MB after a second load of
