@@ -17,14 +17,20 @@ DatabaseQueue::Turn::Turn(DatabaseQueue& queue)
 {
     if (queue.m_holder.load() == std::this_thread::get_id())
         throw SqliteError(SQLITE_MISUSE, QStringLiteral("database access from inside an access of the same queue"));
-    queue.m_turn.lock();
+    std::unique_lock lock(queue.m_turns);
+    const quint64 ticket = queue.m_nextTicket++;
+    queue.m_turnEnded.wait(lock, [&queue, ticket] { return queue.m_serving == ticket; });
     queue.m_holder.store(std::this_thread::get_id());
 }
 
 DatabaseQueue::Turn::~Turn()
 {
     m_queue.m_holder.store(std::thread::id());
-    m_queue.m_turn.unlock();
+    {
+        const std::lock_guard lock(m_queue.m_turns);
+        ++m_queue.m_serving;
+    }
+    m_queue.m_turnEnded.notify_all();
 }
 
 void DatabaseQueue::rollback() noexcept

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -14,8 +15,11 @@ namespace tovik {
 // One connection and the serial queue that runs every use of it, one at a time. Each
 // access is synchronous: the calling thread waits for its turn and then runs the work
 // itself, as a synchronous dispatch onto a serial queue does, so no access pays for a
-// hop to another thread. An access must not start another access of the same queue from
-// inside its work: that fails instead of waiting for ever.
+// hop to another thread. Turns are taken in the order they were asked for, as a serial
+// queue runs its work: a long read made of many accesses lets a search asked for meanwhile
+// in after the access it is in, instead of taking the queue again before the search wakes.
+// An access must not start another access of the same queue from inside its work: that
+// fails instead of waiting for ever.
 class DatabaseQueue {
 public:
     DatabaseQueue(std::unique_ptr<Connection> connection, QString label);
@@ -83,7 +87,10 @@ private:
 
     std::unique_ptr<Connection> m_connection;
     QString m_label;
-    std::mutex m_turn;
+    std::mutex m_turns;
+    std::condition_variable m_turnEnded;
+    quint64 m_nextTicket = 0; // the ticket the next access asking takes
+    quint64 m_serving = 0;    // the ticket whose access holds the queue, or is next to
     std::atomic<std::thread::id> m_holder{};
 };
 

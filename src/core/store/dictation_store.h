@@ -106,8 +106,8 @@ public:
     // text, with only the columns the seals and celebration facts read (dictationSealsCoding):
     // the check after every dictation keeps tens of thousands of them for a moment.
     QList<DictationRecord> recentForSeals(int limit);
-    // The same records handed to `visit` one at a time, newest first, none kept: a check of
-    // the whole history keeps what it judges of each instead of the records.
+    // The same records handed to `visit` one at a time, newest first, a page of them kept at
+    // a time: a check of the whole history keeps what it judges of each instead of the records.
     void eachForSeals(int limit, const std::function<void(const DictationRecord&)>& visit);
     // The newest records with a non-empty inserted text, every column read.
     QList<DictationRecord> recentWithText(int limit);

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace tovik {
 
@@ -171,6 +172,9 @@ std::optional<QList<Record>> searchPair(Connection& c, const RecordCoding<Record
 
 // Rows a search without a trigram reads in one access of the store.
 constexpr qint64 sliceRows = 4000;
+// Rows a read of the whole history for the seals takes in one access: a few milliseconds'
+// worth, which is what a search asked for meanwhile waits at most.
+constexpr qint64 sealsPageRows = 500;
 
 // A search too short for a trigram reads every row: it goes through the rows newest first
 // a slice at a time, each slice its own short access of the store, so that a newer search
@@ -306,14 +310,61 @@ QList<DictationRecord> DictationStore::recentForSeals(int limit)
 
 void DictationStore::eachForSeals(int limit, const std::function<void(const DictationRecord&)>& visit)
 {
-    m_db->read([limit, &visit](Connection& c) {
-        auto statement = c.cached(dictationSealsCoding().selectSql()
-                                  + R"( WHERE "id" IN (SELECT "id" FROM "dictation" ORDER BY "createdAt" DESC LIMIT ?))"
-                                    R"( AND "insertedText" != '' ORDER BY "createdAt" DESC)");
-        statement.bindAll({qint64(limit)});
-        while (statement.step())
-            visit(dictationSealsCoding().decode(statement));
-    });
+    // A page of the newest rows at a time, each page one access of the queue: the whole
+    // history takes a good part of a second to read, and a search or a page's read asked for
+    // meanwhile waits for one page, not for all of them. A page ends at a creation time and
+    // takes every row of that time, so that pages neither miss nor repeat a row; within the
+    // page the rows are those and in the order the read of the newest `limit` in one
+    // statement gives.
+    const RecordCoding<DictationRecord>& coding = dictationSealsCoding();
+    std::optional<SqlValue> before; // the creation time the last page began at
+    qint64 left = limit < 0 ? std::numeric_limits<qint64>::max() : qint64(limit);
+    QList<DictationRecord> page;
+    while (left > 0) {
+        page.clear();
+        const bool last = m_db->read([&](Connection& c) {
+            const QByteArray older = before ? R"( WHERE "createdAt" < ?)" : "";
+            auto edge = c.cached(R"(SELECT "createdAt" FROM "dictation")" + older
+                                 + R"( ORDER BY "createdAt" DESC LIMIT 1 OFFSET ?)");
+            const qint64 rows = std::min(left, sealsPageRows);
+            if (before)
+                edge.bindAll({*before, rows - 1});
+            else
+                edge.bindAll({rows - 1});
+            const std::optional<SqlValue> from = edge.step() ? std::optional<SqlValue>(edge.value(0)) : std::nullopt;
+            QByteArray range;
+            if (before)
+                range += R"( AND "createdAt" < ?1)";
+            if (from)
+                range += R"( AND "createdAt" >= ?2)";
+            auto statement = c.cached(coding.selectSql() + R"( WHERE "id" IN (SELECT "id" FROM "dictation" WHERE 1)"
+                                      + range + R"( ORDER BY "createdAt" DESC LIMIT ?3) AND "insertedText" != '')"
+                                      + R"( ORDER BY "createdAt" DESC, "id")");
+            if (before)
+                statement.bind(1, *before);
+            if (from)
+                statement.bind(2, *from);
+            statement.bind(3, left);
+            while (statement.step())
+                page.append(coding.decode(statement));
+            if (!from)
+                return true;
+            // The limit counts every row of the page, counted by the seals or not.
+            auto inPage = c.cached(R"(SELECT count(*) FROM "dictation" WHERE 1)" + range);
+            if (before)
+                inPage.bind(1, *before);
+            inPage.bind(2, *from);
+            left -= inPage.step() ? inPage.int64(0) : left;
+            before = from;
+            return false;
+        });
+        // Visited once the queue is free again: what the caller does with each (a list that
+        // grows) is no part of the read.
+        for (const DictationRecord& record : std::as_const(page))
+            visit(record);
+        if (last)
+            break;
+    }
 }
 
 QList<DictationRecord> DictationStore::recentWithText(int limit)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QThread>
 #include <sqlite3.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "core/store/history_schema.h"
@@ -216,6 +218,31 @@ TEST(HistoryInMemory, AccessesFromManyThreadsTakeTurnsAndNestingFails)
 
     EXPECT_THROW(store.db().read([&](Connection&) { return store.all(); }), SqliteError);
     EXPECT_EQ(store.recent(1).size(), 1); // the queue is free again
+}
+
+TEST(HistoryInMemory, AnAccessAskedForWaitsForTheOneUnderWayNotForTheRestOfALongRead)
+{
+    // One thread reads in many short accesses, as a walk of the whole history does; another
+    // asks for one meanwhile. A serial queue takes it next: the walk makes at most the access
+    // it is in (and one it may have asked for as the other was asking) before it.
+    DictationStore store;
+    std::atomic<bool> asked = false, served = false;
+    std::atomic<int> afterAsked = 0;
+    std::thread walk([&] {
+        for (int i = 0; i < 400 && !served; ++i)
+            store.db().read([&](Connection&) {
+                if (asked)
+                    ++afterAsked;
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                return 0;
+            });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    asked = true;
+    store.db().read([&](Connection&) { return 0; });
+    served = true;
+    walk.join();
+    EXPECT_LE(afterAsked.load(), 2);
 }
 
 TEST_F(HistoryFile, ReleasingTheReadCacheKeepsTheRowsAndFreesThePages)

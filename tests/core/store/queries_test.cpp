@@ -10,6 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace tovik;
 using namespace tovik::test;
 
@@ -167,6 +170,44 @@ TEST(HistoryRoundTrip, TheSealsReadLoadsOnlyItsColumnsOfCountedRecords)
     EXPECT_EQ(read[2].id, oldest.id);
     // The limit counts the newest rows, counted or not.
     EXPECT_EQ(store.recentForSeals(3).size(), 1);
+}
+
+TEST(HistoryRoundTrip, TheSealsWalkReadsPageByPageTheRowsOfTheOneRead)
+{
+    // More rows than a page, three to a creation time (counted from the newest) so that ties
+    // meet the pages' edges, every seventh without an inserted text: the walk visits the
+    // counted rows among the newest `limit`, newest first (ties oldest id first), each once,
+    // as the one read does.
+    DictationStore store;
+    struct Row {
+        QDateTime at;
+        qint64 id;
+        bool counted;
+    };
+    std::vector<Row> rows;
+    const QDateTime start = utc(2024, 1, 1);
+    for (int i = 0; i < 2600; ++i) {
+        const bool counted = i % 7 != 0;
+        const DictationRecord r = store.insert(dictation(start.addSecs((i + 1) / 3), counted ? "words" : ""));
+        rows.push_back({r.createdAt, *r.id, counted});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.at != b.at ? a.at > b.at : a.id < b.id; });
+    for (const int limit : {-1, 1, 2, 999, 1000, 1001, 2000, 2599, 2600, 5000}) {
+        SCOPED_TRACE(limit);
+        QList<qint64> visited;
+        store.eachForSeals(limit, [&visited](const DictationRecord& r) { visited.append(*r.id); });
+        QList<qint64> once;
+        for (const DictationRecord& r : store.recentForSeals(limit))
+            once.append(*r.id);
+        EXPECT_EQ(visited, once);
+        if (limit >= 0 && limit % 3 != 0)
+            continue; // a limit inside a creation time takes the newest ids of it: the one read decides
+        QList<qint64> expected;
+        for (size_t i = 0; i < rows.size() && (limit < 0 || i < size_t(limit)); ++i)
+            if (rows[i].counted)
+                expected.append(rows[i].id);
+        EXPECT_EQ(visited, expected);
+    }
 }
 
 TEST(HistoryRoundTrip, TheRecentRowsWithTextAreWholeRecordsNewestFirst)
