@@ -1,5 +1,6 @@
 #include "ui/text/text_layout.h"
 #include "ui/text/large_glyphs.h"
+#include "ui/text/layout_bytes.h"
 
 #include "ui/render/fill_thread.h"
 #include "ui/render/fast_paths.h"
@@ -173,24 +174,38 @@ struct LinesKey {
     }
 };
 
-// Candidates of a truncation are many and short-lived: fewer are kept than whole layouts.
-constexpr size_t kLinesLimit = 1024;
+// What a source's lines hold: the key's text (whole, where only its start was shaped) and
+// spans, the line records, the shaped layout.
+size_t linesBytes(const LinesKey& key, const Lines& lines)
+{
+    return layout_bytes::kEntry + sizeof(Lines) + layout_bytes::text(key.text) +
+           key.spans.capacity() * sizeof(TextLayout::Span) + lines.lines.capacity() * sizeof(Lines::Line) +
+           layout_bytes::shaped(*lines.layout);
+}
+
+// Candidates of a truncation are many and short-lived: fewer are kept than whole layouts,
+// about 1024 labels' lines (5.2 KB each).
+constexpr size_t kLinesBytes = size_t(5) << 20;
 
 // The point in the uses of every thread's layouts that each use is stamped with: a mark
 // starts a new one, so that what none used since can go.
 std::atomic<quint64> g_useEpoch{1};
 
-// Made values by their key, emptied whole when full: most entries of a full cache are of
-// frames long gone.
+// Made values by their key, up to a budget of the bytes they are estimated to hold, and
+// emptied whole when a value would pass it: most entries of a full cache are of frames long
+// gone, and the uses' stamps move only at a mark (a page switch), too seldom to tell the
+// oldest of those apart. A value larger than the whole budget is still kept, alone: making it again on every
+// frame would cost more than the memory it holds.
 template <class Key, class Value>
 struct KeyedCache {
     struct Entry {
         Key key;
         std::shared_ptr<const Value> value;
         mutable quint64 used;
+        size_t bytes;
     };
     std::unordered_map<size_t, std::vector<Entry>> buckets;
-    size_t count = 0;
+    size_t bytes = 0;
 
     // The value kept for a query, or null: nothing is made.
     template <class Query>
@@ -205,16 +220,17 @@ struct KeyedCache {
         return nullptr;
     }
 
-    template <class Make>
-    std::shared_ptr<const Value> get(Key key, size_t limit, Make&& make)
+    template <class Make, class Cost>
+    std::shared_ptr<const Value> get(Key key, size_t budget, Make&& make, Cost&& cost)
     {
-        return find(key, limit, [&] { return std::move(key); }, make);
+        return find(key, budget, [&] { return std::move(key); }, make, cost);
     }
 
     // Looks a value up by a query that compares with keys and hashes as they do; the key
-    // is made from the query only when a value is made (a hit copies nothing).
-    template <class Query, class MakeKey, class Make>
-    std::shared_ptr<const Value> find(const Query& query, size_t limit, MakeKey&& makeKey, Make&& make)
+    // is made from the query only when a value is made (a hit copies nothing). `cost` tells
+    // the bytes a made value holds with its key.
+    template <class Query, class MakeKey, class Make, class Cost>
+    std::shared_ptr<const Value> find(const Query& query, size_t budget, MakeKey&& makeKey, Make&& make, Cost&& cost)
     {
         const size_t hash = query.hash();
         const quint64 now = g_useEpoch.load(std::memory_order_relaxed);
@@ -225,27 +241,30 @@ struct KeyedCache {
                     return e.value;
                 }
         std::shared_ptr<const Value> made = make();
-        if (count >= limit) {
+        Key key = makeKey();
+        const size_t madeBytes = cost(key, *made);
+        if (bytes + madeBytes > budget) {
             buckets.clear();
-            count = 0;
+            bytes = 0;
         }
-        buckets[hash].push_back(Entry{makeKey(), made, now});
-        ++count;
+        buckets[hash].push_back(Entry{std::move(key), made, now, madeBytes});
+        bytes += madeBytes;
         return made;
     }
 
     void forget()
     {
         decltype(buckets)().swap(buckets); // the bucket table too
-        count = 0;
+        bytes = 0;
     }
 
     void forgetUnusedSince(quint64 mark)
     {
-        count = 0;
+        bytes = 0;
         for (auto it = buckets.begin(); it != buckets.end();) {
             std::erase_if(it->second, [&](const Entry& e) { return e.used < mark; });
-            count += it->second.size();
+            for (const Entry& e : it->second)
+                bytes += e.bytes;
             it = it->second.empty() ? buckets.erase(it) : std::next(it);
         }
         buckets.rehash(0); // the table at the size of what is left
@@ -363,7 +382,8 @@ std::shared_ptr<const Lines> linesOf(const Source& s, const Environment& env, do
 {
     LinesKey key{s.text, s.spans, env.font, env.foreground, env.colorScheme, env.tracking, env.lineSpacing,
                  scale,  width,   maxLines};
-    return linesCache().get(std::move(key), kLinesLimit, [&] { return makeLines(s, env, scale, width, maxLines); });
+    return linesCache().get(std::move(key), kLinesBytes, [&] { return makeLines(s, env, scale, width, maxLines); },
+                            linesBytes);
 }
 
 // maxHeight < 0: no limit.
@@ -540,8 +560,19 @@ std::shared_ptr<const TextLayout> TextLayout::make(const StyledText& styled, con
                                                    std::optional<double> width, std::optional<double> height)
 {
     const LayoutQuery query{styled, env, width, height};
-    return layoutCache().find(query, kCacheLimit, [&] { return query.key(); },
-                              [&] { return build(styled, env, width, height); });
+    // What a layout holds: its key's runs, whose texts it keeps alive whole (a long text shown
+    // in a few lines is shaped only at its start), its spans, and its shaped lines. Those are
+    // shared with the lines kept for it and with the layouts of other heights, and counted in
+    // each: any of them keeps them alive alone.
+    const auto cost = [](const LayoutKey& key, const TextLayout& layout) {
+        size_t bytes = layout_bytes::kEntry + sizeof(TextLayout) + layout.m_spans.capacity() * sizeof(Span) +
+                       key.text.runs().capacity() * sizeof(TextRun);
+        for (const TextRun& run : key.text.runs())
+            bytes += layout_bytes::text(run.text) + layout_bytes::text(run.link);
+        return layout.m_layout ? bytes + layout_bytes::shaped(*layout.m_layout) : bytes;
+    };
+    return layoutCache().find(query, kCacheBytes, [&] { return query.key(); },
+                              [&] { return build(styled, env, width, height); }, cost);
 }
 
 std::shared_ptr<const TextLayout> TextLayout::kept(const StyledText& styled, const Environment& env,
@@ -553,6 +584,11 @@ std::shared_ptr<const TextLayout> TextLayout::kept(const StyledText& styled, con
 bool TextLayout::surelyWiderThan(const StyledText& text, const Environment& env, double width)
 {
     return surelyWider(buildSource(text, env.font, 1), env, width, env.lineLimit.value_or(1 << 20));
+}
+
+size_t TextLayout::cachedBytes()
+{
+    return layoutCache().bytes + linesCache().bytes;
 }
 
 quint64 TextLayout::mark()

@@ -30,8 +30,12 @@ public:
     // Whether the text laid out unwrapped is surely wider than `width`, told from its start
     // alone: a long text need not be shaped whole to know it.
     static bool surelyWiderThan(const StyledText& text, const Environment& env, double width);
-    // How many layouts the calling thread keeps at most; beyond that it starts afresh.
-    static constexpr size_t kCacheLimit = 8192;
+    // The bytes the calling thread's layouts are estimated to hold at most; beyond that it
+    // starts afresh. About 8192 labels of a few words (5.6 KB each with their glyphs): many
+    // windows' worth of labels, and far fewer long texts, each the size of dozens of them.
+    static constexpr size_t kCacheBytes = size_t(44) << 20;
+    // The bytes the calling thread's kept layouts and lines are estimated to hold.
+    static size_t cachedBytes();
     // Empties the calling thread's cache (when no window shows, nothing will ask for them).
     static void forgetCached();
     // A point in the uses of every thread's layouts, and the release of those none asked for

@@ -244,13 +244,51 @@ TEST(TextLayout, WhatNoneAskedForSinceAMarkGoesAndWhatWasAskedForStays)
     const quint64 mark = TextLayout::mark();
     EXPECT_EQ(TextLayout::make(shown, env, 120.0, std::nullopt), shownLayout);
     const auto laterLayout = TextLayout::make(later, env, std::nullopt, std::nullopt);
+    const size_t before = TextLayout::cachedBytes();
     TextLayout::forgetUnusedSince(mark);
+    // What went no longer counts in the cache's bytes; what stays still does.
+    EXPECT_LT(TextLayout::cachedBytes(), before);
+    EXPECT_GT(TextLayout::cachedBytes(), 0u);
     EXPECT_EQ(TextLayout::kept(left, env, std::nullopt, std::nullopt), nullptr);
     EXPECT_EQ(TextLayout::kept(shown, env, 120.0, std::nullopt), shownLayout);
     EXPECT_EQ(TextLayout::kept(later, env, std::nullopt, std::nullopt), laterLayout);
     // What was kept still answers as before, and what went is made again.
     EXPECT_NE(TextLayout::make(left, env, std::nullopt, std::nullopt), nullptr);
     EXPECT_EQ(TextLayout::make(later, env, std::nullopt, std::nullopt), laterLayout);
+}
+
+TEST(TextLayout, TheCacheKeepsLayoutsUpToABudgetOfTheirBytesNotACountOfThem)
+{
+    // Long paragraphs spend the budget in a few hundred layouts and the cache starts afresh;
+    // twice as many labels are all still kept. Forgetting gives every byte back.
+    Environment env;
+    env.font = Font::system(14);
+    const auto paragraph = [](int i) {
+        QString s = QStringLiteral("Paragraph %1:").arg(i);
+        for (int w = 0; w < 300; ++w)
+            s += QStringLiteral(" dictated");
+        return StyledText(s);
+    };
+    TextLayout::forgetCached();
+    ASSERT_EQ(TextLayout::cachedBytes(), 0u);
+    ASSERT_NE(TextLayout::make(paragraph(0), env, 300.0, std::nullopt), nullptr);
+    const size_t oneParagraph = TextLayout::cachedBytes();
+    ASSERT_GT(oneParagraph, 0u);
+    const int most = int(4 * TextLayout::kCacheBytes / oneParagraph);
+    int made = 1;
+    while (made < most && TextLayout::kept(paragraph(0), env, 300.0, std::nullopt))
+        TextLayout::make(paragraph(made++), env, 300.0, std::nullopt);
+    EXPECT_EQ(TextLayout::kept(paragraph(0), env, 300.0, std::nullopt), nullptr) << made << " paragraphs";
+
+    TextLayout::forgetCached();
+    const StyledText label(QStringLiteral("Label 0"));
+    const auto firstLabel = TextLayout::make(label, env, std::nullopt, std::nullopt);
+    for (int i = 1; i < 2 * made; ++i)
+        TextLayout::make(StyledText(QStringLiteral("Label %1").arg(i)), env, std::nullopt, std::nullopt);
+    EXPECT_EQ(TextLayout::kept(label, env, std::nullopt, std::nullopt), firstLabel) << 2 * made << " labels";
+
+    TextLayout::forgetCached();
+    EXPECT_EQ(TextLayout::cachedBytes(), 0u);
 }
 
 TEST(TextLayout, ATextIsDrawnWithTheLayoutItWasPlacedWithWhateverItWasAskedAfter)
