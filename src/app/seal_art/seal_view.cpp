@@ -1,13 +1,21 @@
 #include "app/seal_art/seal_view.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 #include "app/design/typography.h"
 #include "ui/draw/image_cache.h"
+#include "ui/render/fast_paths.h"
 
 namespace tovik::seal_art {
 
@@ -23,33 +31,135 @@ SealView SealView::of(const BadgeState& state, double size)
     return {state.id(), state.earned(), size, label};
 }
 
+namespace {
+
+// A seal's picture being drawn ahead, on a worker, for a page about to show it. Whoever needs
+// it first draws it: the worker, or the painter, which does not wait for a pool it may be
+// the only thread of; the other waits for that drawing.
+struct Drawing {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool started = false;
+    bool finished = false;
+    QImage image;
+};
+
 // A seal's picture never changes: each one is drawn once per pixel size and kept, so
 // that a page of seals, a hover or a card's frame costs an image copy.
-QImage sealImage(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
-{
+struct Pictures {
     // A whole cabinet of seals at two device pixels a point, with room for a card's.
-    static ImageCache made(24 << 20);
-    const QString key = id + u'|' + QString::number(int(earned)) + u'|' + QString::number(pixels.width()) + u'x' +
-                        QString::number(pixels.height());
-    if (std::optional<QImage> hit = made.find(key))
-        return *hit;
+    ImageCache made{24 << 20};
+    std::mutex mutex;
+    QHash<QString, std::shared_ptr<Drawing>> drawing;
+};
+
+Pictures& pictures()
+{
+    static Pictures kept;
+    return kept;
+}
+
+QString keyOf(const QString& id, bool earned, QSize pixels)
+{
+    return id + u'|' + QString::number(int(earned)) + u'|' + QString::number(pixels.width()) + u'x' +
+           QString::number(pixels.height());
+}
+
+QImage drawn(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
+{
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(scale, scale);
-        GraphicsContext context(painter, scale, env);
-        drawSeal(context, id, earned, QSizeF(pixels) / scale);
-    }
-    made.insert(key, image);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    GraphicsContext context(painter, scale, env);
+    drawSeal(context, id, earned, QSizeF(pixels) / scale);
     return image;
+}
+
+// The drawing's picture: drawn here unless it has been started elsewhere, then waited for.
+QImage take(Drawing& drawing, const QString& key, const std::function<QImage()>& draw)
+{
+    {
+        std::unique_lock lock(drawing.mutex);
+        if (drawing.started) {
+            drawing.done.wait(lock, [&drawing] { return drawing.finished; });
+            return drawing.image;
+        }
+        drawing.started = true;
+    }
+    QImage image = draw();
+    Pictures& kept = pictures();
+    kept.made.insert(key, image);
+    {
+        const std::lock_guard lock(kept.mutex);
+        kept.drawing.remove(key);
+    }
+    {
+        const std::lock_guard lock(drawing.mutex);
+        drawing.image = image;
+        drawing.finished = true;
+    }
+    drawing.done.notify_all();
+    return image;
+}
+
+QSize pixelsOf(double points, double scale)
+{
+    return {qRound(points * scale), qRound(points * scale)};
+}
+
+// Starts drawing a seal's picture on a worker at the scale of the screen the window most
+// likely shows on, unless it is kept or being drawn: a page of seals built on the main thread
+// finds them drawn, side by side on other cores, when it paints.
+void drawAhead(const QString& id, bool earned, double points)
+{
+    if (!fastPathOn(FastPath::sealsAhead))
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = std::max(1.0, screen ? screen->devicePixelRatio() : 1.0);
+    const QSize pixels = pixelsOf(points, scale);
+    if (pixels.isEmpty())
+        return;
+    const QString key = keyOf(id, earned, pixels);
+    Pictures& kept = pictures();
+    if (kept.made.find(key))
+        return;
+    auto drawing = std::make_shared<Drawing>();
+    {
+        const std::lock_guard lock(kept.mutex);
+        if (kept.drawing.contains(key))
+            return;
+        kept.drawing.insert(key, drawing);
+    }
+    QThreadPool::globalInstance()->start([drawing, key, id, earned, pixels, scale] {
+        take(*drawing, key, [&] { return drawn(id, earned, pixels, scale, Environment()); });
+    });
+}
+
+} // namespace
+
+QImage sealImage(const QString& id, bool earned, QSize pixels, double scale, const Environment& env)
+{
+    Pictures& kept = pictures();
+    const QString key = keyOf(id, earned, pixels);
+    if (std::optional<QImage> hit = kept.made.find(key))
+        return *hit;
+    std::shared_ptr<Drawing> drawing;
+    {
+        const std::lock_guard lock(kept.mutex);
+        drawing = kept.drawing.value(key);
+    }
+    if (!drawing)
+        drawing = std::make_shared<Drawing>(); // drawn here, none waiting for it
+    return take(*drawing, key, [&] { return drawn(id, earned, pixels, scale, env); });
 }
 
 View SealView::body() const
 {
     const QString seal = id;
     const bool isEarned = earned;
+    drawAhead(seal, isEarned, size);
     // The picture is the seal's alone: compared by what it shows, never recorded (a
     // recording at one point a pixel would draw every seal again at that size).
     return Canvas(CanvasInputs(std::tuple(seal, isEarned)), [seal, isEarned](GraphicsContext& g, QSizeF area) {

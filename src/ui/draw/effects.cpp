@@ -226,7 +226,14 @@ public:
         // Each copy holds part of the children: the reach kept for all of them is not theirs.
         content.knownReach.reset();
         mask.knownReach.reset();
-        const QRectF bounds = subtreeBounds(content);
+        // Nothing shows where the mask draws nothing: the layers cover only where it can (a
+        // light along a card's top edge masks a card-sized drawing down to a strip).
+        QRectF masked;
+        for (const Placed& c : mask.children)
+            masked = masked.united(damage::reach(c));
+        const QRectF bounds = subtreeBounds(content).intersected(masked);
+        if (bounds.isEmpty())
+            return;
         DrawContext::Layer layer = dc.renderLayer(content, bounds);
         DrawContext::Layer alpha = dc.renderLayer(mask, layer.rect);
         QPainter p(&layer.image);

@@ -24,6 +24,7 @@ enum class FastPath {
     stampAsOne,      // the stamp lays down glass and metal as one image once faded in
     layers,          // a Layer's content is drawn once into an image and composited from it
     bakedShadows,    // a card's still shadow is drawn from an image blurred once, less what the card hides
+    sealsAhead,      // a page's seals are drawn into their images on workers as it is built
 };
 
 struct FastPathRow {
