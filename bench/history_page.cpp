@@ -343,13 +343,6 @@ void typeSearch(Model& history, const QString& text)
         history.setSearch(text);
 }
 
-template <class Model>
-void drawListed(Model& history, FrameRequests& frames)
-{
-    if constexpr (requires { &Model::listed; })
-        QObject::connect(&history, &Model::listed, &frames, [&frames] { frames.request(); });
-}
-
 void BM_WindowSearchKeystroke(benchmark::State& state)
 {
     const auto store = std::make_shared<DictationStore>(historyFile());
@@ -362,15 +355,21 @@ void BM_WindowSearchKeystroke(benchmark::State& state)
         MainModel::Services services = bench::grantedServices();
         MainModel model(store, account, services);
         model.setSection(MainSection::history);
+        // Shown as the main window shows it, with its frames split: the host's own paint
+        // events and local frames draw what changed, as they do in the program.
         ui::ViewHost host([&] { return MainView(model, account, {}); });
         host.watch(&model, &MainModel::changed);
+        host.setSplitFrames(true);
         host.resize(1440, 900);
-        FrameRequests frames(host);
-        QObject::connect(&model, &MainModel::changed, &frames, [&frames] { frames.request(); });
+        host.show();
+        struct {
+            std::function<void()> drawn;
+        } frames;
+        QObject::connect(&host, &ui::ViewHost::rendered, &host, [&frames] {
+            if (frames.drawn)
+                frames.drawn();
+        });
         HistoryModel& history = model.history();
-        // A model that announces its reads' answers apart has them drawn too (a shown window's
-        // host asks for its own frame then).
-        drawListed(history, frames);
         bool loaded = false;
         model.whenLoaded([&](MainModel&) { loaded = true; });
         history.reload();
