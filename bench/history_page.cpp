@@ -18,12 +18,12 @@
 //   benchmark's waits sleep when idle: a main thread polling without pause would hold the
 //   one core the read needs;
 // - window_keystroke: the same letters typed over the whole main window at History, as the
-//   window runs: the window's model announces each change, the host rebuilds and lays out
-//   what that change asks for, and frames are drawn by the event loop; for each letter the
+//   window runs: the window's model announces each change, and the host, shown with its
+//   frames split as the main window's, lays out and paints what that change asks for in its
+//   own paint events and local frames; for each letter the
 //   time from the key to the frame that shows its results, and the main thread's longest turn
 //   (wall and the thread's CPU) from the key until the whole answer is drawn
-//   (TOVIK_BENCH_EACH_KEY=1 prints each letter's figures and its turns over 4 ms,
-//   TOVIK_BENCH_EACH_FRAME=1 each frame's time);
+//   (TOVIK_BENCH_EACH_KEY=1 prints each letter's figures and its turns over 4 ms);
 // - select: another entry selected over the whole window, the page laid out alone or the whole
 //   window;
 // - scroll: one wheel step of the list and the frame that shows it;
@@ -362,12 +362,10 @@ void BM_WindowSearchKeystroke(benchmark::State& state)
         host.setSplitFrames(true);
         host.resize(1440, 900);
         host.show();
-        struct {
-            std::function<void()> drawn;
-        } frames;
-        QObject::connect(&host, &ui::ViewHost::rendered, &host, [&frames] {
-            if (frames.drawn)
-                frames.drawn();
+        std::function<void()> drawn; // told of each frame the host draws
+        QObject::connect(&host, &ui::ViewHost::rendered, &host, [&drawn] {
+            if (drawn)
+                drawn();
         });
         HistoryModel& history = model.history();
         bool loaded = false;
@@ -384,7 +382,7 @@ void BM_WindowSearchKeystroke(benchmark::State& state)
             bool wholeDrawn = false;
             QElapsedTimer key;
             key.start();
-            frames.drawn = [&] {
+            drawn = [&] {
                 if (history.shownSearch() != typed)
                     return;
                 if (!shown)
@@ -418,7 +416,7 @@ void BM_WindowSearchKeystroke(benchmark::State& state)
             if (qEnvironmentVariableIsSet("TOVIK_BENCH_EACH_KEY"))
                 std::fprintf(stderr, "window %s: shown %.1f ms, whole %.1f ms\n", qPrintable(typed), shown.value_or(-1), ms(key));
         }
-        frames.drawn = nullptr;
+        drawn = nullptr;
     }
     state.counters["window_shown_worst_ms"] = worstShown;
     state.counters["window_whole_worst_ms"] = worstComplete;

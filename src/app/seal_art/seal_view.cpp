@@ -92,8 +92,10 @@ QImage take(Drawing& drawing, const QString& key, const std::function<QImage()>&
     Pictures& kept = pictures();
     kept.made.insert(key, image);
     {
+        // Only this drawing: one started ahead meanwhile by another caller finishes on its own.
         const std::lock_guard lock(kept.mutex);
-        kept.drawing.remove(key);
+        if (const auto it = kept.drawing.constFind(key); it != kept.drawing.constEnd() && it->get() == &drawing)
+            kept.drawing.erase(it);
     }
     {
         const std::lock_guard lock(drawing.mutex);
@@ -104,9 +106,10 @@ QImage take(Drawing& drawing, const QString& key, const std::function<QImage()>&
     return image;
 }
 
-QSize pixelsOf(double points, double scale)
+// The device pixels of a seal's picture: what the view draws it into and what is drawn ahead.
+QSize pixelsOf(QSizeF points, double scale)
 {
-    return {qRound(points * scale), qRound(points * scale)};
+    return {qRound(points.width() * scale), qRound(points.height() * scale)};
 }
 
 // Starts drawing a seal's picture on a worker at the scale of the screen the window most
@@ -118,7 +121,7 @@ void drawAhead(const QString& id, bool earned, double points)
         return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double scale = std::max(1.0, screen ? screen->devicePixelRatio() : 1.0);
-    const QSize pixels = pixelsOf(points, scale);
+    const QSize pixels = pixelsOf(QSizeF(points, points), scale);
     if (pixels.isEmpty())
         return;
     const QString key = keyOf(id, earned, pixels);
@@ -165,7 +168,7 @@ View SealView::body() const
     return Canvas(CanvasInputs(std::tuple(seal, isEarned)), [seal, isEarned](GraphicsContext& g, QSizeF area) {
                const QTransform& t = g.painter().combinedTransform();
                const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
-               const QSize pixels(qRound(area.width() * scale), qRound(area.height() * scale));
+               const QSize pixels = pixelsOf(area, scale);
                if (pixels.isEmpty())
                    return;
                g.drawImage(sealImage(seal, isEarned, pixels, scale, g.environment()), QRectF(QPointF(), area));
