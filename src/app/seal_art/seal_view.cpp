@@ -182,10 +182,8 @@ View SealView::body() const
 namespace {
 
 struct Letter {
-    ResolvedText text;
+    QPainterPath outline; // centred on x = 0, its baseline on y = 0
     double width = 0;
-    double height = 0;
-    double baseline = 0;
 };
 
 QStringList graphemes(const QString& text)
@@ -217,15 +215,14 @@ View SealRing::body() const
                    return;
                const double circumference = 2 * M_PI * ring.radius;
                const Font font = design::Fonts::ui(ring.fontSize, FontWeight::Bold);
+               const QFont outlines = font.qfont();
                QHash<QString, Letter> measured;
                const auto letter = [&](const QString& c) -> const Letter& {
                    auto it = measured.find(c);
                    if (it == measured.end()) {
                        Letter l;
-                       l.text = g.resolve(StyledText(c).font(font).color(ring.color));
-                       l.width = l.text.size().width();
-                       l.height = l.text.size().height();
-                       l.baseline = l.text.firstBaseline();
+                       l.width = g.resolve(StyledText(c).font(font).color(ring.color)).size().width();
+                       l.outline.addText(QPointF(-l.width / 2, 0), outlines, c);
                        it = measured.insert(c, l);
                    }
                    return *it;
@@ -246,18 +243,22 @@ View SealRing::body() const
                }
                if (line.isEmpty())
                    return;
+               // The letters turned around the circle are filled as one outline: drawn as text,
+               // each turned letter is a glyph of its own to render, as many as the ring has.
                const double gap = std::max(0.0, circumference - width) / double(line.size());
+               QPainterPath letters;
+               letters.setFillRule(Qt::WindingFill); // a glyph's contours may overlap
                double p = 0;
                for (const QString& c : line) {
                    const Letter& l = letter(c);
                    const double t = (p + l.width / 2) / ring.radius - M_PI / 2;
-                   g.copy([&](GraphicsContext& at) {
-                       at.translate(area.width() / 2 + ring.radius * std::cos(t), area.height() / 2 + ring.radius * std::sin(t));
-                       at.rotate(t + M_PI / 2);
-                       at.draw(l.text, QPointF(0, 0), UnitPoint{0.5, l.height > 0 ? l.baseline / l.height : 0.8});
-                   });
+                   QTransform at;
+                   at.translate(area.width() / 2 + ring.radius * std::cos(t), area.height() / 2 + ring.radius * std::sin(t));
+                   at.rotateRadians(t + M_PI / 2);
+                   letters.addPath(at.map(l.outline));
                    p += gap + l.width + ring.tracking;
                }
+               g.fill(letters, ring.color);
            })
         .accessibilityHidden(true);
 }

@@ -146,16 +146,31 @@ Font Font::withSize(double size) const
     return f;
 }
 
+namespace {
+
+// What a Qt font is made from: every field of ours but the digits' widths, which the layout
+// sets apart. Hashed as it is: a key formatted into text cost more than the lookup it served.
+struct QFontKey {
+    QString face;
+    double size;
+    FontWeight weight;
+    FontDesign design;
+    bool italic;
+    bool operator==(const QFontKey&) const = default;
+};
+
+size_t qHash(const QFontKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.face, k.size, int(k.weight), int(k.design), k.italic);
+}
+
+} // namespace
+
 QFont Font::qfont() const
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(m_face)
-                            .arg(m_size)
-                            .arg(int(m_weight))
-                            .arg(int(m_design))
-                            .arg(m_italic);
+    const QFontKey key{m_face, m_size, m_weight, m_design, m_italic};
     QMutexLocker lock(&fontMutex());
-    static QHash<QString, QFont> cache;
+    static QHash<QFontKey, QFont> cache;
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
 

@@ -636,9 +636,10 @@ std::shared_ptr<const TextLayout> TextLayout::build(const StyledText& styled, co
     double scale = 1;
     Source source = buildSource(styled, env.font, 1);
     // Narrower than an ellipsis: nothing but the ellipsis can show (a stack probing
-    // how small the text can get asks this).
+    // how small the text can get asks this). Its one character is measured without shaping
+    // a text for it, which most layouts with a width paid for nothing.
     if (width && !source.text.isEmpty() && env.minimumScaleFactor >= 1 &&
-        *width < QFontMetricsF(source.spans.front().font).horizontalAdvance(kEllipsis)) {
+        *width < QFontMetricsF(source.spans.front().font).horizontalAdvance(kEllipsis.front())) {
         Source dots;
         appendEllipsis(dots, source, 0);
         Laid laid = layOut(dots, env, 1, std::nullopt, maxLines, heightLimit);

@@ -57,18 +57,25 @@ struct Environment {
     template <typename T>
     const T& get(const EnvironmentKey<T>& key) const
     {
-        auto it = custom.find(key.id);
-        if (it == custom.end())
+        if (!m_custom)
+            return key.defaultValue;
+        auto it = m_custom->find(key.id);
+        if (it == m_custom->end())
             return key.defaultValue;
         return *std::any_cast<T>(&it->second);
     }
     template <typename T>
     void set(const EnvironmentKey<T>& key, T value)
     {
-        custom[key.id] = std::move(value);
+        // Copied as every view descends, set by a few: the values are shared until one is set.
+        auto next = m_custom ? std::make_shared<std::map<int, std::any>>(*m_custom)
+                             : std::make_shared<std::map<int, std::any>>();
+        (*next)[key.id] = std::move(value);
+        m_custom = std::move(next);
     }
 
-    std::map<int, std::any> custom;
+private:
+    std::shared_ptr<const std::map<int, std::any>> m_custom;
 };
 
 // A part of what a render sets for the views it builds, carried down the tree by its type:
