@@ -20,9 +20,9 @@
 // - window_keystroke: the same letters typed over the whole main window at History, as the
 //   window runs: the window's model announces each change, and the host, shown with its
 //   frames split as the main window's, lays out and paints what that change asks for in its
-//   own paint events and local frames; for each letter the
-//   time from the key to the frame that shows its results, and the main thread's longest turn
-//   (wall and the thread's CPU) from the key until the whole answer is drawn
+//   own paint events and local frames; for each letter the time from the key to the frame
+//   that shows its results, and the main thread's longest turn (wall and the thread's CPU)
+//   from the key until the whole answer is drawn
 //   (TOVIK_BENCH_EACH_KEY=1 prints each letter's figures and its turns over 4 ms);
 // - select: another entry selected over the whole window, the page laid out alone or the whole
 //   window;

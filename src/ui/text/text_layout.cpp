@@ -194,8 +194,8 @@ std::atomic<quint64> g_useEpoch{1};
 // Made values by their key, up to a budget of the bytes they are estimated to hold, and
 // emptied whole when a value would pass it: most entries of a full cache are of frames long
 // gone, and the uses' stamps move only at a mark (a page switch), too seldom to tell the
-// oldest of those apart. A value larger than the whole budget is still kept, alone: making it again on every
-// frame would cost more than the memory it holds.
+// oldest of those apart. A value larger than the whole budget is still kept, alone: making
+// it again on every frame would cost more than the memory it holds.
 template <class Key, class Value>
 struct KeyedCache {
     struct Entry {
