@@ -15,6 +15,8 @@ packages=(
   libhunspell-dev hunspell-en-us libcpp-httplib-dev zlib1g-dev libbrotli-dev
   # speech
   libpocketsphinx-dev pocketsphinx-en-us
+  # the on-device Whisper engine's matrix products (oneDNN, on OpenMP)
+  libdnnl-dev
   # the on-device engine's benchmark: recorded speech, the bare decoder, synthesised speech
   pocketsphinx pocketsphinx-testdata espeak-ng
   # desktop services
