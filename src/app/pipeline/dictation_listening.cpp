@@ -5,9 +5,12 @@
 #include "core/cleanup/cleanup_registry.h"
 #include "core/error_text.h"
 #include "core/log/log.h"
+#include "core/net/network_route.h"
 #include "core/net/warmup.h"
 #include "core/pipeline/speech_options.h"
+#include "core/providers/apple_speech_provider.h"
 #include "core/providers/server_session.h"
+#include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
 #include "core/text/reference_date.h"
@@ -28,6 +31,21 @@ STTOptions streamOptions(const DictationSession& session)
 }
 
 // Seconds since the reference date, as the level meter keeps them.
+// The on-device engine's id when the chosen engine cannot be reached from here at all.
+std::optional<QString> offlineAtPress(const QString& engineID)
+{
+    if (engineID == Providers::localSTT)
+        return std::nullopt;
+    STTRecovery::PressReach reach;
+    reach.routed = Net::hasRouteOut();
+    if (reach.routed)
+        return std::nullopt;
+    if (const STTProviderPtr provider = Providers::stt(engineID))
+        reach.endpoint = provider->warmURL();
+    reach.onDeviceAvailable = AppleSpeechProvider::isAvailable();
+    return STTRecovery::offlineAtPress(engineID, reach);
+}
+
 double referenceSeconds() { return secondsSinceReferenceDate(Clock::current().now()); }
 
 } // namespace
@@ -73,7 +91,12 @@ void DictationController::startListening(double now)
 
     session->context = FrontmostContext::capture(m_services.inserter.workspace, TovikSettings::contextAwareness());
 
-    const QString engineID = Providers::activeSTT();
+    QString engineID = Providers::activeSTT();
+    if (const auto offlineID = offlineAtPress(engineID)) {
+        Log::info(QStringLiteral("Offline: no route off this computer, dictating with the on device model"));
+        engineID = *offlineID;
+        session->offline = true;
+    }
     if (STTProviderPtr provider = Providers::stt(engineID)) {
         session->provider = provider;
         if (provider->supportsStreaming()) {

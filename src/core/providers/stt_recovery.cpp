@@ -3,6 +3,7 @@
 #include "core/error_text.h"
 #include "core/error.h"
 #include "core/log/log.h"
+#include "core/net/url_policy.h"
 #include "core/providers/pill_note_network.h"
 #include "core/providers/stt_registry.h"
 
@@ -59,6 +60,15 @@ std::optional<QString> offlineEngineID(const std::optional<QString>& engineID, c
     if (!errorText || !PillNote::isNetwork(*errorText))
         return std::nullopt;
     if (engineID == Providers::localSTT)
+        return std::nullopt;
+    return Providers::localSTT;
+}
+
+std::optional<QString> offlineAtPress(const QString& engineID, const PressReach& reach)
+{
+    if (engineID == Providers::localSTT || reach.routed || !reach.onDeviceAvailable)
+        return std::nullopt;
+    if (reach.endpoint && Net::isLoopbackHost(reach.endpoint->host()))
         return std::nullopt;
     return Providers::localSTT;
 }

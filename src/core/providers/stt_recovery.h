@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <exception>
 #include <optional>
 
@@ -32,5 +33,19 @@ Outcome transcribe(const QByteArray& pcm, const std::optional<QString>& engineID
 // "apple/speech" after a network failure of any other engine (or of no known engine),
 // else none.
 std::optional<QString> offlineEngineID(const std::optional<QString>& engineID, const std::optional<QString>& errorText);
+
+// What a dictation's press knows of the network and the engines.
+struct PressReach {
+    // A default route leaves this computer.
+    bool routed = true;
+    // The chosen engine's host, when it names one: an engine on this computer is reached
+    // without a route.
+    std::optional<QUrl> endpoint;
+    bool onDeviceAvailable = false;
+};
+// "apple/speech" at once when the chosen engine is out of reach (no route off this computer
+// and its host is not this one) and the on-device engine can take the dictation, so an
+// offline dictation never waits for a connection that cannot be made; else none.
+std::optional<QString> offlineAtPress(const QString& engineID, const PressReach& reach);
 
 } // namespace tovik::STTRecovery

@@ -1,6 +1,7 @@
 #include "core/net/multipart.h"
 #include "core/net/net.h"
 #include "core/net/net_error.h"
+#include "core/net/network_route.h"
 #include "core/net/stt_error.h"
 #include "fakes/fake_http_server.h"
 
@@ -336,4 +337,36 @@ TEST(NetData, ATricklingServerCannotHoldARequestPastItsDeadline)
     timer.start();
     failureOf<NetError>(Net::data(request));
     EXPECT_LT(timer.elapsed(), 15000) << "the trickle lasts 30 s";
+}
+
+TEST(NetRoute, ADefaultRouteOffThisComputer)
+{
+    const QByteArray header4 = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const QByteArray default4 = "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const QByteArray subnet4 = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+    const QByteArray down4 = "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const QByteArray zeros(32, '0');
+    const QByteArray default6 = zeros + " 00 " + zeros + " 00 fd000000000000000000000000000001 00000400 00000002 00000000 00000003 eth0\n";
+    // The kernel lists an unreachable default on loopback when there is none.
+    const QByteArray loopback6 = zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200 lo\n";
+    const QByteArray host6 = "fd000000000000000000000000000002 80 " + zeros + " 00 " + zeros
+        + " 00000000 00000003 00000000 80200001 eth0\n";
+    struct Case {
+        const char* name;
+        QByteArray ipv4;
+        QByteArray ipv6;
+        bool routed;
+    };
+    const Case cases[] = {
+        {"IPv4 default", header4 + subnet4 + default4, loopback6, true},
+        {"IPv6 default only", header4, host6 + default6, true},
+        {"a local subnet only", header4 + subnet4, host6 + loopback6, false},
+        {"a default route that is down", header4 + down4, loopback6, false},
+        {"empty tables", header4, {}, false},
+        {"lines cut short", "eth0\t00000000\n", zeros + " 00\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Net::hasRouteOut(c.ipv4, c.ipv6), c.routed);
+    }
 }

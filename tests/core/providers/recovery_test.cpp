@@ -181,3 +181,32 @@ TEST(PillNoteNetwork, ClassifiesErrorTexts)
     for (const char* text : other)
         EXPECT_FALSE(PillNote::isNetwork(QString::fromUtf8(text))) << text;
 }
+
+TEST(Recovery, OnDeviceAtThePressOnlyWhenTheEngineCannotBeReached)
+{
+    const QString cloud = QStringLiteral("deepgram/nova-3");
+    const std::optional<QUrl> remote = QUrl(QStringLiteral("https://api.example.com/v1"));
+    const std::optional<QUrl> local = QUrl(QStringLiteral("http://127.0.0.1:8080/v1"));
+    struct Case {
+        const char* name;
+        QString engine;
+        STTRecovery::PressReach reach;
+        bool onDevice;
+    };
+    const Case cases[] = {
+        {"routed: the chosen engine is tried", cloud, {true, remote, true}, false},
+        {"no route, remote host", cloud, {false, remote, true}, true},
+        {"no route, host not named", cloud, {false, std::nullopt, true}, true},
+        {"no route, but the engine is on this computer", cloud, {false, local, true}, false},
+        {"no route, no on-device engine to take it", cloud, {false, remote, false}, false},
+        {"the on-device engine is the chosen one", Providers::localSTT, {false, remote, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto chosen = STTRecovery::offlineAtPress(c.engine, c.reach);
+        EXPECT_EQ(chosen.has_value(), c.onDevice);
+        if (chosen) {
+            EXPECT_EQ(*chosen, Providers::localSTT);
+        }
+    }
+}
