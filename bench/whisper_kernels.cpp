@@ -93,6 +93,9 @@ void softmax(benchmark::State& state)
     std::vector<float> x = in;
     const auto lock = kernels::takeTurn();
     for (auto _ : state) {
+        state.PauseTiming();
+        x = in;
+        state.ResumeTiming();
         kernels::softmax(x.data(), rows, width);
         benchmark::DoNotOptimize(x.data());
     }
@@ -105,9 +108,14 @@ void gelu(benchmark::State& state)
 {
     if (!useIsa(state))
         return;
-    std::vector<float> x = randomFloats(std::size_t(state.range(1)));
+    const std::vector<float> in = randomFloats(std::size_t(state.range(1)));
+    std::vector<float> x = in;
     const auto lock = kernels::takeTurn();
     for (auto _ : state) {
+        // Fresh values each time: gelu over its own output would shrink them to subnormals.
+        state.PauseTiming();
+        x = in;
+        state.ResumeTiming();
         kernels::gelu(x.data(), x.size());
         benchmark::DoNotOptimize(x.data());
     }

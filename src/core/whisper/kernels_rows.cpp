@@ -37,6 +37,7 @@ void normaliseRow(const float* x, float* y, int width, const float* gamma, const
 void softmaxRow(float* x, int width)
 {
     float max = -std::numeric_limits<float>::infinity();
+#pragma omp simd reduction(max : max)
     for (int i = 0; i < width; ++i)
         max = std::max(max, x[i]);
     // A row masked whole has no distribution: it gets zeros rather than NaN.
