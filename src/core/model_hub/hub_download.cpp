@@ -118,8 +118,11 @@ QString download(const HubDownloadRequest& request, const CancelToken& cancel,
         const QString what = file + QStringLiteral(" in ") + request.repo;
         const QUrl url = resolveURL(request.endpoint, request.repo, commit.isEmpty() ? request.revision : commit, file);
         FileMetadata metadata = fileMetadata(url, what, cancel);
-        if (commit.isEmpty())
+        if (commit.isEmpty()) {
             commit = metadata.commit;
+            if (metadata.location == url)
+                metadata.location = resolveURL(request.endpoint, request.repo, commit, file);
+        }
         else if (metadata.commit != commit)
             throw HubError(HubError::Kind::network,
                            QStringLiteral("The model hub gave %1 at another version than the files before it.").arg(what));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -86,16 +87,21 @@ void linkSnapshot(const QString& repoFolder, const QString& commit, const QStrin
     QString target = QStringLiteral("../../blobs/") + etag;
     for (qsizetype depth = file.count(u'/'); depth > 0; --depth)
         target.prepend(QStringLiteral("../"));
-    const QByteArray path = nativePath(pointer);
-    if (::unlink(path.constData()) != 0 && errno != ENOENT)
-        throwFileError(errno, pointer);
-    if (::symlink(nativePath(target).constData(), path.constData()) == 0)
-        return;
-    const int error = errno;
-    if (error != EPERM && error != EOPNOTSUPP)
+    // Made beside it and renamed over it, so that a download running at once in another
+    // process never finds the name taken or missing.
+    const QString made = pointer + QStringLiteral(".link-") + QString::number(QRandomGenerator::global()->generate64(), 16);
+    if (::symlink(nativePath(target).constData(), nativePath(made).constData()) != 0) {
+        const int error = errno;
+        if (error != EPERM && error != EOPNOTSUPP)
+            throwFileError(error, pointer);
+        if (!QFile::copy(repoFolder + QStringLiteral("/blobs/") + etag, made))
+            throwFileError(EIO, pointer);
+    }
+    if (::rename(nativePath(made).constData(), nativePath(pointer).constData()) != 0) {
+        const int error = errno;
+        ::unlink(nativePath(made).constData());
         throwFileError(error, pointer);
-    if (!QFile::copy(repoFolder + QStringLiteral("/blobs/") + etag, pointer))
-        throwFileError(EIO, pointer);
+    }
 }
 
 void writeRef(const QString& repoFolder, const QString& revision, const QString& commit)

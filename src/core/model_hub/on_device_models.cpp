@@ -88,8 +88,7 @@ void OnDeviceModels::choose(const QString& repo)
         m_impl->stop();
         m_impl->progress = {};
     }
-    TovikSettings::setOnDeviceModel(repo);
-    Q_EMIT changed();
+    TovikSettings::setOnDeviceModel(repo); // announced by the settings' observer
 }
 
 std::optional<QString> OnDeviceModels::userFolder() const
@@ -108,7 +107,6 @@ void OnDeviceModels::chooseFolder(const std::optional<QString>& folder)
             throw HubError(HubError::Kind::damaged, incompleteFolderSentence(*folder, missing));
     }
     TovikSettings::setOnDeviceModelFolder(folder ? std::optional(QDir::cleanPath(*folder)) : std::nullopt);
-    Q_EMIT changed();
 }
 
 OnDeviceModels::State OnDeviceModels::state() const
