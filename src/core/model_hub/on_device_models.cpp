@@ -175,6 +175,12 @@ void OnDeviceModels::startDownload()
         try {
             const QString folder = done.await();
             Log::info(QStringLiteral("On-device model: ") + repo + QStringLiteral(" is ready in ") + folder);
+            // A folder of the user's that no longer holds a model would hide the one just fetched.
+            if (const auto mine = userFolder(); current && mine && !missingModelFiles(*mine).isEmpty()) {
+                Log::info(QStringLiteral("On-device model: the folder ") + *mine
+                          + QStringLiteral(" lacks files; the downloaded model is used instead"));
+                TovikSettings::setOnDeviceModelFolder(std::nullopt);
+            }
         } catch (const HubError& error) {
             if (error.kind() == HubError::Kind::cancelled) {
                 Log::info(QStringLiteral("On-device model: the download of ") + repo + QStringLiteral(" was cancelled"));

@@ -304,10 +304,20 @@ TEST_F(HubDownload, NamesFromOutsideNeverLeaveTheCache)
 
 TEST_F(HubDownload, TwoDownloadsAtOnceFetchEachBlobOnce)
 {
-    hub.slowDown(repo, files[1], 10);
-    QString first, second;
-    std::thread other([&] { first = download(request(), CancelToken(), {}); });
-    second = download(request(), CancelToken(), {});
+    hub.slowDown(repo, files[1], 30);
+    // The snapshot, or the sentence of the failure.
+    const auto attempt = [this] {
+        try {
+            return download(request(), CancelToken(), {});
+        } catch (const HubError& error) {
+            return error.description();
+        }
+    };
+    QString first;
+    std::thread other([&] { first = attempt(); });
+    // The second starts while the first is fetching the large blob.
+    EXPECT_TRUE(hub.cdn().waitForRequests(1));
+    const QString second = attempt();
     other.join();
     EXPECT_EQ(first, snapshot());
     EXPECT_EQ(second, snapshot());

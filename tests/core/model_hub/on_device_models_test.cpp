@@ -141,5 +141,18 @@ TEST_F(OnDeviceModelsTest, AFolderOfTheUsersMustHoldEveryFile)
     });
 }
 
+TEST_F(OnDeviceModelsTest, ADownloadReplacesAFolderThatLostItsFiles)
+{
+    TovikSettings::withDefaults([&] {
+        models.choose(tinyEn);
+        TovikSettings::setOnDeviceModelFolder(temp.path() + QStringLiteral("/unplugged"));
+        EXPECT_EQ(models.state(), State::absent);
+        models.startDownload();
+        ASSERT_TRUE(settles());
+        EXPECT_EQ(models.state(), State::present);
+        EXPECT_EQ(models.userFolder(), std::nullopt);
+    });
+}
+
 } // namespace
 } // namespace tovik::hub
