@@ -27,6 +27,9 @@ struct HttpRequest {
     std::optional<double> deadline;
     // The most body bytes, counted after decoding, taken before the request fails.
     qint64 maxBodyBytes = defaultMaxBodyBytes;
+    // Off: a redirect is the response (its Location read by the caller), for a client that
+    // decides itself where to go on, as the model hub's does.
+    bool followRedirects = true;
 
     // Enough for the largest transcript with its word timings, far below what would strain
     // memory; a compressed body is measured as it inflates.

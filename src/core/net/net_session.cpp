@@ -139,7 +139,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     const QByteArray name = line.left(colon).trimmed();
     const QByteArray value = line.mid(colon + 1).trimmed();
     // A redirect is checked before curl follows it, so that a refused URL is not even looked up.
-    if (transfer->lastStatus / 100 == 3 && name.compare("Location", Qt::CaseInsensitive) == 0) {
+    if (transfer->request.followRedirects && transfer->lastStatus / 100 == 3
+        && name.compare("Location", Qt::CaseInsensitive) == 0) {
         const QUrl target = redirectTarget(*transfer, value);
         const QUrl from = effectiveURL(*transfer);
         if (!Net::isAllowedRedirect(from, target)) {
@@ -206,7 +207,7 @@ void configure(Transfer& transfer, CURLSH* share)
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects stay within the origin (checked as each one comes in); never down to http.
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, encrypted ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
     // No CURLOPT_PIPEWAIT: a request never waits for another request's connection (the
     // hedged cleanup must leave at its time while the first request hangs).

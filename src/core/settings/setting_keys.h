@@ -25,6 +25,9 @@ inline const QString celebrationLedger = QStringLiteral("celebrationLedger");
 inline const QString sttProvider = QStringLiteral("sttProvider");
 inline const QString cleanupProvider = QStringLiteral("cleanupProvider");
 inline const QString localLanguage = QStringLiteral("localLanguage");
+// The on-device engine's checkpoint (a hub repository id) and a folder the user chose for it.
+inline const QString onDeviceModel = QStringLiteral("onDeviceModel");
+inline const QString onDeviceModelFolder = QStringLiteral("onDeviceModelFolder");
 inline const QString dictionary = QStringLiteral("dictionary");
 inline const QString dictionarySuggestionsPutOff = QStringLiteral("dictionarySuggestionsPutOff");
 inline const QString cleanupCapOn = QStringLiteral("cleanupCapOn");

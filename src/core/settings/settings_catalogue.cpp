@@ -27,6 +27,8 @@ void setSealMomentSound(bool value) { sealMomentSound.write(value); }
 void setSttProviderID(const std::optional<QString>& value) { sttProviderID.write(value); }
 void setCleanupProviderID(const std::optional<QString>& value) { cleanupProviderID.write(value); }
 void setLocalLanguage(const std::optional<QString>& value) { localLanguage.write(value); }
+void setOnDeviceModel(const std::optional<QString>& value) { onDeviceModel.write(value); }
+void setOnDeviceModelFolder(const std::optional<QString>& value) { onDeviceModelFolder.write(value); }
 
 void setDictionary(const QStringList& words) { dictionary.write(words); }
 void setSuggestionsPutOff(const QMap<QString, qint64>& counts) { suggestionsPutOff.write(counts); }

@@ -122,6 +122,12 @@ inline constexpr OptionalStringSetting cleanupProviderID{SettingKeys::cleanupPro
 void setCleanupProviderID(const std::optional<QString>& value);
 inline constexpr OptionalStringSetting localLanguage{SettingKeys::localLanguage};
 void setLocalLanguage(const std::optional<QString>& value);
+// The on-device engine's checkpoint, a hub repository id (none: the default for the on-device
+// language), and a folder of the user's that holds its files (none: the hub's cache).
+inline constexpr OptionalStringSetting onDeviceModel{SettingKeys::onDeviceModel};
+void setOnDeviceModel(const std::optional<QString>& value);
+inline constexpr OptionalStringSetting onDeviceModelFolder{SettingKeys::onDeviceModelFolder};
+void setOnDeviceModelFolder(const std::optional<QString>& value);
 
 inline constexpr WordListSetting dictionary{SettingKeys::dictionary};
 void setDictionary(const QStringList& words);

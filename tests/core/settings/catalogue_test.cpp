@@ -53,6 +53,8 @@ TEST(SettingsCatalogue, AFreshStoreReadsTheDefaults)
         EXPECT_EQ(TS::sttProviderID(), std::nullopt);
         EXPECT_EQ(TS::cleanupProviderID(), std::nullopt);
         EXPECT_EQ(TS::localLanguage(), std::nullopt);
+        EXPECT_EQ(TS::onDeviceModel(), std::nullopt);
+        EXPECT_EQ(TS::onDeviceModelFolder(), std::nullopt);
         EXPECT_EQ(TS::storedPillStyle(), std::nullopt);
     });
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/whisper/transcriber.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tovik::hub {
+
+// Where the on-device engine's checkpoint is looked for, in this order; the first that is
+// set is the only one tried, so a folder the user named is never swapped silently for another:
+// TOVIK_ON_DEVICE_MODEL (an absolute folder, or a hub repository id looked up in the hub's
+// cache), then the setting "onDeviceModelFolder", then the setting "onDeviceModel" (else the
+// default checkpoint for the language) in the hub's cache.
+struct ModelLookup {
+    std::optional<QString> folder; // holds every file the engine reads
+    // Why there is none, for the log: a folder the user or the environment named that lacks
+    // files, or a name that is not one; empty when the checkpoint is simply not downloaded.
+    QString problem;
+};
+ModelLookup lookUpOnDeviceModel(const QString& localLanguage);
+
+// The files of the engine a folder lacks (every one when it is not a folder), in the
+// catalogue's order.
+QStringList missingModelFiles(const QString& folder);
+
+// Where the converted weights of every checkpoint are kept: <cache home>/Tovik/whisper.
+QString convertedModelsFolder();
+
+// The folder to load, as the engine takes it; none when no checkpoint is here (the problem,
+// if any, is logged).
+std::optional<whisper::ModelFolder> locateOnDeviceModel(const QString& localLanguage);
+
+} // namespace tovik::hub

@@ -1,0 +1,61 @@
+#include "core/whisper/decode_guards.h"
+
+#include "core/whisper/log_mel.h"
+#include "core/whisper/transcriber.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace tovik::whisper {
+
+namespace {
+
+// The reference transcriber's thresholds.
+constexpr double repeatingRatio = 2.4;
+constexpr float unsureLogProbability = -1.0f;
+constexpr float noSpeechThreshold = 0.6f;
+
+constexpr int fullWindowFrames = 1500;
+constexpr int windowMargin = 128;
+constexpr int windowFloor = 256;
+
+} // namespace
+
+int cutWindowFrames(std::size_t samples)
+{
+    const std::size_t heard = std::min<std::size_t>(samples, windowSamples);
+    const int frames = int((heard + 2 * hopLength - 1) / (2 * hopLength)) + windowMargin;
+    return std::clamp(frames, windowFloor, fullWindowFrames);
+}
+
+int tokenCap(std::size_t samples, int promptLength, int context, bool capByLength)
+{
+    const int left = std::max(0, context - promptLength);
+    if (!capByLength)
+        return left;
+    const std::size_t heard = std::min<std::size_t>(samples, windowSamples);
+    return std::min(left, int(6 * heard / sampleRate) + 10);
+}
+
+double compressionRatio(const QByteArray& utf8)
+{
+    if (utf8.isEmpty())
+        return 0;
+    uLongf packed = compressBound(uLong(utf8.size()));
+    std::vector<Bytef> buffer(packed);
+    if (compress(buffer.data(), &packed, reinterpret_cast<const Bytef*>(utf8.constData()), uLong(utf8.size())) != Z_OK
+        || packed == 0)
+        return 0;
+    return double(utf8.size()) / double(packed);
+}
+
+bool needsFullWindow(const DecodeResult& result, bool hitCap)
+{
+    const bool speech = result.noSpeechProbability <= noSpeechThreshold;
+    return hitCap || result.compressionRatio > repeatingRatio
+           || (speech && result.averageLogProbability < unsureLogProbability);
+}
+
+} // namespace tovik::whisper

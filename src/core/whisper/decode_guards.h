@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+
+namespace tovik::whisper {
+
+struct DecodeResult;
+
+// The encoder frames of a window cut to the audio: two per 640 samples (20 ms) and a margin of
+// 128 (2.56 s), at least 256 (5.12 s), at most the full window's 1500.
+int cutWindowFrames(std::size_t samples);
+
+// How many tokens a decode may give: the context left after the prompt and, when
+// `capByLength`, no more than six a second of audio and ten.
+int tokenCap(std::size_t samples, int promptLength, int context, bool capByLength);
+
+// The text's length over its zlib-compressed length: a decode that repeats compresses well.
+double compressionRatio(const QByteArray& utf8);
+
+// Whether a decode on a cut window looks like the decoder lost its way: it ran to the cap,
+// repeated itself, or was unsure of speech it found there. Such a decode is made again on the
+// full window.
+bool needsFullWindow(const DecodeResult& result, bool hitCap);
+
+} // namespace tovik::whisper

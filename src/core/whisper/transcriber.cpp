@@ -1,0 +1,193 @@
+#include "core/whisper/transcriber.h"
+
+#include "core/whisper/converted_weights.h"
+#include "core/whisper/decode_guards.h"
+#include "core/whisper/decoder.h"
+#include "core/whisper/encoder.h"
+#include "core/whisper/greedy_decoder.h"
+#include "core/whisper/kernels.h"
+#include "core/whisper/log_mel.h"
+#include "core/whisper/safetensors_file.h"
+#include "core/whisper/whisper_error.h"
+#include "core/whisper/whisper_weights.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <chrono>
+#include <cmath>
+
+namespace tovik::whisper {
+
+namespace {
+
+class LoadedModel final : public WhisperModel {
+public:
+    LoadedModel(const ModelFolder& folder, WhisperConfig config, const QByteArray& configJson);
+
+    const Tokenizer& tokenizer() const override { return m_tokenizer; }
+    std::size_t weightBytes() const override { return m_weights->bytes(); }
+
+    const WhisperConfig& config() const { return m_config; }
+    const WhisperWeights& weights() const { return *m_weights; }
+    const LogitRules& rules() const { return m_rules; }
+    // The decoder's context: the smaller of its positions and the reference's length.
+    int context() const { return m_context; }
+
+private:
+    WhisperConfig m_config;
+    int m_context = 0;
+    Tokenizer m_tokenizer;
+    LogitRules m_rules;
+    SafetensorsFile m_file;
+    std::unique_ptr<ConvertedWeights> m_halves;
+    std::unique_ptr<WhisperWeights> m_weights;
+};
+
+LogitRules rulesFor(const GenerationRules& generation, const Tokenizer& tokenizer, const WhisperConfig& config,
+                    const QString& folder)
+{
+    const SpecialTokens& specials = tokenizer.specials();
+    for (const int id : {specials.endOfText, specials.startOfTranscript, specials.noTimestamps, specials.firstTimestamp})
+        if (id < 0 || id >= config.vocabulary)
+            throw WhisperError(
+                QStringLiteral("The speech model's file is damaged: %1: its special tokens do not fit the model")
+                    .arg(QDir(folder).filePath(QStringLiteral("added_tokens.json"))));
+    LogitRules rules;
+    rules.vocabulary = config.vocabulary;
+    rules.endOfText = specials.endOfText;
+    rules.noSpeech = specials.noSpeech;
+    rules.firstTimestamp = specials.firstTimestamp;
+    rules.suppress = generation.suppressTokens;
+    rules.beginSuppress = generation.beginSuppressTokens;
+    return rules;
+}
+
+LoadedModel::LoadedModel(const ModelFolder& folder, WhisperConfig config, const QByteArray& configJson)
+    : m_config(config)
+    , m_tokenizer(Tokenizer::load(folder.path))
+    , m_file(QDir(folder.path).filePath(QStringLiteral("model.safetensors")))
+{
+    const QString generationPath = QDir(folder.path).filePath(QStringLiteral("generation_config.json"));
+    const QByteArray generationJson =
+        QFileInfo::exists(generationPath) ? readModelJson(generationPath) : QByteArrayLiteral("{}");
+    GenerationRules generation = GenerationRules::fromJson(generationJson, configJson, generationPath);
+    m_context = std::min(m_config.targetPositions, generation.maxLength);
+    m_rules = rulesFor(generation, m_tokenizer, m_config, folder.path);
+
+    m_file.index().require(m_config.tensorTable());
+    if (folder.precision == Precision::f16)
+        m_halves = ConvertedWeights::open(folder.convertedFolder, m_file, m_config);
+    m_weights = std::make_unique<WhisperWeights>(m_config, m_file, m_halves.get());
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<int> promptFor(const LoadedModel& model, const DecodeOptions& options, int& startIndex)
+{
+    const SpecialTokens& specials = model.tokenizer().specials();
+    std::vector<int> prompt;
+    if (!options.prompt.empty() && specials.startOfPrevious >= 0) {
+        prompt.push_back(specials.startOfPrevious);
+        // The favoured phrases take at most half the context, their latest tokens kept; only
+        // text tokens are fed (an id past the vocabulary would read outside the embedding).
+        std::vector<int> text;
+        for (const int id : options.prompt)
+            if (id >= 0 && id < specials.endOfText)
+                text.push_back(id);
+        const std::size_t room = std::size_t(model.context() / 2 - 1);
+        const std::size_t skip = text.size() > room ? text.size() - room : 0;
+        prompt.insert(prompt.end(), text.begin() + std::ptrdiff_t(skip), text.end());
+    }
+    startIndex = int(prompt.size());
+    prompt.push_back(specials.startOfTranscript);
+    if (model.tokenizer().multilingual()) {
+        const QString language = options.language.isEmpty() ? QStringLiteral("en") : options.language;
+        const std::optional<int> token = model.tokenizer().languageToken(language);
+        if (!token || *token >= model.config().vocabulary)
+            throw WhisperError(QStringLiteral("The speech model does not speak the language \"%1\".").arg(language));
+        prompt.push_back(*token);
+        prompt.push_back(specials.transcribe);
+    }
+    prompt.push_back(specials.noTimestamps);
+    return prompt;
+}
+
+struct Pass {
+    DecodeResult result;
+    bool hitCap = false;
+};
+
+Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const DecodeOptions& options, int frames,
+                bool capByLength)
+{
+    Pass pass;
+    const auto started = std::chrono::steady_clock::now();
+    const LogMelSpectrogram mel = logMel(samples, model.config().mels, 2 * frames);
+    const std::vector<float> encoded = encode(model.weights(), model.config(), mel, frames);
+    pass.result.encoderMilliseconds = millisecondsSince(started);
+    pass.result.encodedFrames = frames;
+
+    const auto decodeStarted = std::chrono::steady_clock::now();
+    int startIndex = 0;
+    const std::vector<int> prompt = promptFor(model, options, startIndex);
+    DecoderSession session(model.weights(), model.config(), encoded, frames);
+    const int cap = tokenCap(samples.size(), int(prompt.size()), model.context(), capByLength);
+    GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap);
+    pass.result.decoderMilliseconds = millisecondsSince(decodeStarted);
+
+    pass.hitCap = decode.hitCap;
+    pass.result.text = model.tokenizer().decode(decode.tokens).trimmed();
+    pass.result.compressionRatio = compressionRatio(pass.result.text.toUtf8());
+    pass.result.noSpeechProbability = decode.noSpeechProbability;
+    pass.result.averageLogProbability = decode.averageLogProbability;
+    pass.result.tokens = std::move(decode.tokens);
+
+    if (Trace* trace = options.trace) {
+        double sum = 0, squares = 0;
+        for (const float value : encoded) {
+            sum += value;
+            squares += double(value) * value;
+        }
+        const double count = double(encoded.size());
+        trace->encoderMean = sum / count;
+        trace->encoderStd = std::sqrt(std::max(0.0, squares / count - trace->encoderMean * trace->encoderMean));
+        trace->encoderFirst.assign(encoded.begin(), encoded.begin() + std::min<std::ptrdiff_t>(8, encoded.size()));
+        trace->firstStepTop = std::move(decode.firstTop);
+        trace->firstStepLogits = std::move(decode.firstTopLogits);
+    }
+    return pass;
+}
+
+} // namespace
+
+std::shared_ptr<const WhisperModel> WhisperModel::load(const ModelFolder& folder)
+{
+    const QString configPath = QDir(folder.path).filePath(QStringLiteral("config.json"));
+    const QByteArray configJson = readModelJson(configPath);
+    WhisperConfig config = WhisperConfig::fromJson(configJson, configPath);
+    return std::make_shared<LoadedModel>(folder, config, configJson);
+}
+
+DecodeResult transcribe(const WhisperModel& model, std::span<const float> samples, const DecodeOptions& options)
+{
+    const auto& loaded = static_cast<const LoadedModel&>(model);
+    const auto turn = kernels::takeTurn();
+    const std::span<const float> heard = samples.first(std::min<std::size_t>(samples.size(), windowSamples));
+    if (options.window == DecodeOptions::Window::full)
+        return decodeOnce(loaded, heard, options, loaded.config().sourcePositions, false).result;
+
+    Pass cut = decodeOnce(loaded, heard, options, cutWindowFrames(heard.size()), true);
+    if (cut.result.encodedFrames >= loaded.config().sourcePositions || !needsFullWindow(cut.result, cut.hitCap))
+        return cut.result;
+    Pass full = decodeOnce(loaded, heard, options, loaded.config().sourcePositions, true);
+    full.result.fullWindow = true;
+    full.result.encoderMilliseconds += cut.result.encoderMilliseconds;
+    full.result.decoderMilliseconds += cut.result.decoderMilliseconds;
+    return full.result;
+}
+
+} // namespace tovik::whisper

@@ -1,0 +1,129 @@
+#include "core/model_hub/model_location.h"
+
+#include "core/model_hub/whisper_models.h"
+#include "core/settings/tovik_settings.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tovik::hub {
+namespace {
+
+using test::EnvGuard;
+
+void putFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(path.section(u'/', 0, -2));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// A folder holding every file the engine reads.
+QString wholeFolder(const QString& path)
+{
+    for (const QString& file : whisperFiles())
+        putFile(path + u'/' + file);
+    return path;
+}
+
+// A checkpoint in the hub's cache (copies in the snapshot, as a cache without links has them).
+QString cached(const QString& root, const QString& repo)
+{
+    const QString folder = root + QStringLiteral("/models--") + QString(repo).replace(u'/', QStringLiteral("--"));
+    const QString commit(40, u'c');
+    putFile(folder + QStringLiteral("/refs/main"), commit.toLatin1());
+    return wholeFolder(folder + QStringLiteral("/snapshots/") + commit);
+}
+
+TEST(ModelLocation, TheFirstPlaceThatIsSetIsTheOnlyOneTried)
+{
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/hub");
+    const EnvGuard cache("HF_HUB_CACHE", root.toUtf8());
+    const QString baseEn = cached(root, QStringLiteral("openai/whisper-base.en"));
+    const QString base = cached(root, QStringLiteral("openai/whisper-base"));
+    const QString small = cached(root, QStringLiteral("openai/whisper-small.en"));
+    const QString chosen = wholeFolder(temp.path() + QStringLiteral("/chosen"));
+    const QString partial = temp.path() + QStringLiteral("/partial");
+    putFile(partial + QStringLiteral("/config.json"));
+
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> variable;
+        std::optional<QString> folderSetting, modelSetting;
+        QString language;
+        std::optional<QString> folder;
+        QString problem; // a part of it
+    };
+    const Case cases[] = {
+        {"the default for English", {}, {}, {}, QStringLiteral("en-US"), baseEn, {}},
+        {"the default for other languages", {}, {}, {}, QStringLiteral("de_DE"), base, {}},
+        {"the chosen checkpoint", {}, {}, QStringLiteral("openai/whisper-small.en"), QStringLiteral("en"), small, {}},
+        {"a checkpoint not offered is the default", {}, {}, QStringLiteral("evil/../x"), QStringLiteral("en"), baseEn, {}},
+        {"a chosen checkpoint not downloaded", {}, {}, QStringLiteral("openai/whisper-tiny"), QStringLiteral("en"), {}, {}},
+        {"the user's folder", {}, chosen, QStringLiteral("openai/whisper-small.en"), QStringLiteral("en"), chosen, {}},
+        {"the user's folder lacking files is not swapped for the cache", {}, partial, {}, QStringLiteral("en"), {},
+         QStringLiteral("lacks generation_config.json, model.safetensors")},
+        {"the user's folder must be a full path", {}, QStringLiteral("models/tiny"), {}, QStringLiteral("en"), {},
+         QStringLiteral("not an absolute path")},
+        {"the variable's folder over the settings", chosen.toUtf8(), partial, {}, QStringLiteral("en"), chosen, {}},
+        {"the variable's repository", "openai/whisper-small.en", chosen, {}, QStringLiteral("en"), small, {}},
+        {"the variable's repository not downloaded", "openai/whisper-tiny", {}, {}, QStringLiteral("en"), {},
+         QStringLiteral("not in the hub's cache")},
+        {"the variable's folder lacking files", partial.toUtf8(), {}, {}, QStringLiteral("en"), {}, QStringLiteral("lacks")},
+        {"the variable holding neither", "../x", {}, {}, QStringLiteral("en"), {},
+         QStringLiteral("neither an absolute folder nor a model name")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EnvGuard variable("TOVIK_ON_DEVICE_MODEL", c.variable);
+        TovikSettings::withDefaults([&] {
+            TovikSettings::setOnDeviceModelFolder(c.folderSetting);
+            TovikSettings::setOnDeviceModel(c.modelSetting);
+            const ModelLookup found = lookUpOnDeviceModel(c.language);
+            EXPECT_EQ(found.folder, c.folder);
+            if (c.problem.isEmpty())
+                EXPECT_EQ(found.problem, QString());
+            else
+                EXPECT_TRUE(found.problem.contains(c.problem)) << found.problem.toStdString();
+        });
+    }
+}
+
+TEST(ModelLocation, TheEngineGetsTheFolderAndWhereToKeepItsConversion)
+{
+    QTemporaryDir temp;
+    const EnvGuard cache("XDG_CACHE_HOME", temp.path().toUtf8());
+    const QString chosen = wholeFolder(temp.path() + QStringLiteral("/chosen"));
+    {
+        const EnvGuard variable("TOVIK_ON_DEVICE_MODEL", chosen.toUtf8());
+        const auto folder = locateOnDeviceModel(QStringLiteral("en"));
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->path, chosen);
+        EXPECT_EQ(folder->convertedFolder, temp.path() + QStringLiteral("/Tovik/whisper"));
+        EXPECT_EQ(folder->precision, whisper::Precision::f16);
+    }
+    const EnvGuard variable("TOVIK_ON_DEVICE_MODEL", (temp.path() + QStringLiteral("/missing")).toUtf8());
+    EXPECT_EQ(locateOnDeviceModel(QStringLiteral("en")), std::nullopt);
+}
+
+TEST(WhisperModels, DefaultsByLanguageAndTheFilesTheEngineReads)
+{
+    EXPECT_EQ(defaultCheckpoint(QStringLiteral("en")).repo, QStringLiteral("openai/whisper-base.en"));
+    EXPECT_EQ(defaultCheckpoint(QStringLiteral("en_GB")).repo, QStringLiteral("openai/whisper-base.en"));
+    EXPECT_EQ(defaultCheckpoint(QStringLiteral("EN-us")).repo, QStringLiteral("openai/whisper-base.en"));
+    EXPECT_EQ(defaultCheckpoint(QStringLiteral("fr-FR")).repo, QStringLiteral("openai/whisper-base"));
+    EXPECT_EQ(defaultCheckpoint(QString()).repo, QStringLiteral("openai/whisper-base"));
+    EXPECT_EQ(whisperCheckpoints().front().repo, QStringLiteral("openai/whisper-base.en"));
+    EXPECT_EQ(whisperCheckpoint(QStringLiteral("openai/whisper-large")), std::nullopt);
+    EXPECT_EQ(whisperFiles(), (QStringList{QStringLiteral("config.json"), QStringLiteral("generation_config.json"),
+                                           QStringLiteral("model.safetensors"), QStringLiteral("vocab.json"),
+                                           QStringLiteral("added_tokens.json"), QStringLiteral("merges.txt")}));
+}
+
+} // namespace
+} // namespace tovik::hub
