@@ -226,6 +226,15 @@ TEST(Tokenizer, DecodesBytesAndLeavesSpecialsOut)
     EXPECT_EQ(tokenizer.bytes(301), QByteArray("<|startoftranscript|>"));
     EXPECT_TRUE(tokenizer.bytes(5000).isEmpty());
     EXPECT_TRUE(tokenizer.bytes(-1).isEmpty());
+
+    // One made by default, before any load, is empty rather than broken.
+    const Tokenizer none;
+    EXPECT_EQ(none.decode(withSpecials), QString());
+    EXPECT_TRUE(none.encode(QStringLiteral("hi")).empty());
+    EXPECT_EQ(none.size(), 0);
+    EXPECT_EQ(none.specials(), SpecialTokens{});
+    EXPECT_TRUE(none.languages().isEmpty());
+    EXPECT_EQ(none.tokenId(u"<|en|>"), std::nullopt);
 }
 
 TEST(Tokenizer, ReadsSpecialsAndLanguagesByName)
