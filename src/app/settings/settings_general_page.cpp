@@ -6,6 +6,7 @@
 #include "app/settings/settings_picker.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/on_device_speech_section.h"
 #include "app/onboarding/wayland_setup.h"
 #include "ui/view/with_setting.h"
 #include "ui/text/text_view.h"
@@ -93,7 +94,7 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
                              })});
                     }));
     }
-    return SettingsCard(24, std::move(rows));
+    return VStack(HAlign::Leading, 32, {SettingsCard(24, std::move(rows)), OnDeviceSpeechSection(model.services().onDeviceModels)});
 }
 
 } // namespace tovik
