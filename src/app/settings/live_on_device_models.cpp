@@ -14,8 +14,9 @@ namespace {
 
 class LiveOnDeviceModels final : public OnDeviceModelSource {
 public:
-    explicit LiveOnDeviceModels(hub::OnDeviceModels& models)
+    LiveOnDeviceModels(hub::OnDeviceModels& models, std::shared_ptr<DataExporter::FolderPanel> panel)
         : m_models(models)
+        , m_panel(std::move(panel))
     {
         connect(&m_models, &hub::OnDeviceModels::changed, this, &OnDeviceModelSource::changed);
     }
@@ -43,7 +44,7 @@ public:
             .prompt = QStringLiteral("Use Folder"),
             .startFolder = m_models.userFolder().value_or(QDir::homePath()),
         };
-        onMain<std::optional<QString>>(m_panel.chooseFolder(request),
+        onMain<std::optional<QString>>(m_panel->chooseFolder(request),
                                        [this, life = m_life.token()](const Task<std::optional<QString>>& done) {
                                            if (life.expired())
                                                return;
@@ -82,7 +83,7 @@ private:
     }
 
     hub::OnDeviceModels& m_models;
-    ExportFolderPanel m_panel;
+    std::shared_ptr<DataExporter::FolderPanel> m_panel;
     std::optional<QString> m_folderFailure;
     bool m_picking = false;
     Life m_life;
@@ -90,9 +91,17 @@ private:
 
 } // namespace
 
+std::unique_ptr<OnDeviceModelSource> liveOnDeviceModels(hub::OnDeviceModels& models,
+                                                        std::shared_ptr<DataExporter::FolderPanel> panel)
+{
+    return std::make_unique<LiveOnDeviceModels>(models, std::move(panel));
+}
+
 OnDeviceModelSource& programOnDeviceModels()
 {
-    static auto* source = new LiveOnDeviceModels(hub::OnDeviceModels::shared()); // as long as the process
+    // As long as the process, as the model it wraps.
+    static OnDeviceModelSource* source =
+        liveOnDeviceModels(hub::OnDeviceModels::shared(), std::make_shared<ExportFolderPanel>()).release();
     return *source;
 }
 
