@@ -43,7 +43,9 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
     using namespace TovikSettings;
     std::optional<View> loginDetail = SettingsDetail(QStringLiteral("So the dictation key always works."));
     if (const std::optional<QString>& error = model.loginItemError())
-        loginDetail = VStack(HAlign::Leading, 4, {*loginDetail, SettingsDetail(*error).foregroundStyle(Calm::danger())});
+        // In the warning colour: a detail line sets its own colour inside, which an outer one does not change.
+        loginDetail = VStack(HAlign::Leading, 4,
+                             {*loginDetail, Text(*error).font(Fonts::calmLabel()).foregroundStyle(Calm::danger()).fixedSize(false, true)});
     std::vector<View> rows{
                 WithSetting(triggerKey, [open](Binding<TriggerKey> key) {
                     return SettingsRow({.title = QStringLiteral("Shortcuts"),
