@@ -23,6 +23,7 @@ namespace tovik {
 
 class Account;
 class FirstRun;
+class OnDeviceModelSource;
 class KeyTest;
 class MicWatch;
 class SignInForm;
@@ -142,6 +143,8 @@ public:
     std::function<ui::View(OnboardingModel&)> practiceScreen;
     // Hands a link to the desktop (the help mail, a settings pane); false when nothing took it.
     std::function<bool(const QUrl&)> openURL;
+    // The on-device speech model the languages step offers to download; none: not offered.
+    OnDeviceModelSource* onDeviceModels = nullptr;
     // The desktop's reduce-motion wish, read at every step change (none: full motion); the
     // step change eases out over 0.2 s while it is on, else in and out over 0.3 s.
     const platform::MotionSetting* motionSetting = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/components/on_device_model_source.h"
 #include "platform/audio/audio_devices.h"
 
 #include <QList>
@@ -22,6 +23,8 @@ struct OnboardingScenario {
     bool keyLit = false;
     // The user's first name, in place of the account's (a render's sample user).
     std::optional<QString> firstName;
+    // The languages step's on-device model, with no download run.
+    std::optional<OnDeviceModelShown> onDeviceModel;
 };
 
 } // namespace tovik

@@ -1,4 +1,5 @@
 #include "app/onboarding/onboarding_kit.h"
+#include "app/components/model_download_row.h"
 #include "app/design/type_scale.h"
 #include "app/onboarding/screen_palette.h"
 #include "app/onboarding/onboarding_layouts.h"
@@ -10,6 +11,7 @@
 #include "ui/interact/controls.h"
 #include "ui/text/text_view.h"
 #include "ui/view/lazy.h"
+#include "ui/view/observing.h"
 #include "ui/view/popup.h"
 
 #include <QLocale>
@@ -91,6 +93,59 @@ View menuList(std::function<void(const QString&)> pick)
         .overlay(Shape::roundedRect(10).strokeBorder(OB::edge(), 1));
 }
 
+// The on-device model's download, offered with its size; the step goes on without it.
+View modelOffer(const OnDeviceModelShown& shown, OnDeviceModelSource* source)
+{
+    const ModelDownloadRow row = modelDownloadRow(shown);
+    std::vector<View> head{VStack(HAlign::Leading, 4,
+                                  {
+                                      Text(QStringLiteral("Speech model: ") + shown.chosen.name + QStringLiteral(", ")
+                                           + megabytesText(shown.chosen.downloadBytes))
+                                          .font(design::Fonts::calmLabelBold())
+                                          .foregroundStyle(OB::text1())
+                                          .fixedSize(false, true),
+                                      Text(row.line)
+                                          .font(design::Fonts::calmLabel())
+                                          .foregroundStyle(row.failed ? OB::amber() : OB::text2())
+                                          .fixedSize(false, true),
+                                  })
+                               .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
+                               .accessibilityElement(AccessibilityChildren::Combine)};
+    if (row.action) {
+        const ModelDownloadRow::Action action = *row.action;
+        head.push_back(OBButton({.title = modelDownloadTitle(action),
+                                 .style = OBButtonStyle::secondary,
+                                 .action = [source, action] {
+                                     if (!source)
+                                         return;
+                                     if (action == ModelDownloadRow::Action::cancel)
+                                         source->cancelDownload();
+                                     else
+                                         source->startDownload();
+                                 }}));
+    }
+    std::vector<View> rows{HStack(VAlign::Center, 16, std::move(head))};
+    if (row.fraction)
+        rows.push_back(ModelProgressBar(*row.fraction, OB::well(), OB::mint()));
+    if (shown.state != OnDeviceModelShown::State::present)
+        rows.push_back(Text(QStringLiteral("You can skip this: your first dictation works at once, and the model takes over when it is here."))
+                           .font(design::Fonts::calmCaption())
+                           .foregroundStyle(OB::text3())
+                           .fixedSize(false, true));
+    return VStack(HAlign::Leading, 10, std::move(rows)).padding(Edge::Top, 20);
+}
+
+// The offer as the model has it now (or as a render pins it); none without a model.
+View modelOffer(OnboardingModel& model)
+{
+    if (const std::optional<OnDeviceModelShown>& pinned = model.scenario().onDeviceModel)
+        return modelOffer(*pinned, model.onDeviceModels);
+    OnDeviceModelSource* source = model.onDeviceModels;
+    if (!source)
+        return EmptyView();
+    return Observing(source, &OnDeviceModelSource::changed, [source] { return modelOffer(source->shown(), source); });
+}
+
 } // namespace
 
 View LanguagesScreen(OnboardingModel& model)
@@ -143,6 +198,7 @@ View LanguagesScreen(OnboardingModel& model)
                                   {
                                       Text(QStringLiteral("Your languages")).font(design::Fonts::setupQuestion()).foregroundStyle(OB::text1()),
                                       OBWell(HStack(VAlign::Center, 10, std::move(chipsRow)), 84).padding(Edge::Top, 20),
+                                      modelOffer(*m),
                                       HStack(VAlign::Center, 10,
                                              {
                                                  Spacer(),

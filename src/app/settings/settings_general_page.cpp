@@ -6,6 +6,7 @@
 #include "app/settings/settings_picker.h"
 #include "app/settings/settings_model.h"
 #include "app/settings/settings_values.h"
+#include "app/settings/on_device_speech_section.h"
 #include "app/onboarding/wayland_setup.h"
 #include "ui/view/with_setting.h"
 #include "ui/text/text_view.h"
@@ -42,7 +43,9 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
     using namespace TovikSettings;
     std::optional<View> loginDetail = SettingsDetail(QStringLiteral("So the dictation key always works."));
     if (const std::optional<QString>& error = model.loginItemError())
-        loginDetail = VStack(HAlign::Leading, 4, {*loginDetail, SettingsDetail(*error).foregroundStyle(Calm::danger())});
+        // In the warning colour: a detail line sets its own colour inside, which an outer one does not change.
+        loginDetail = VStack(HAlign::Leading, 4,
+                             {*loginDetail, Text(*error).font(Fonts::calmLabel()).foregroundStyle(Calm::danger()).fixedSize(false, true)});
     std::vector<View> rows{
                 WithSetting(triggerKey, [open](Binding<TriggerKey> key) {
                     return SettingsRow({.title = QStringLiteral("Shortcuts"),
@@ -93,7 +96,7 @@ View SettingsGeneralPage(SettingsModel& model, const OpenModal& open)
                              })});
                     }));
     }
-    return SettingsCard(24, std::move(rows));
+    return VStack(HAlign::Leading, 32, {SettingsCard(24, std::move(rows)), OnDeviceSpeechSection(model.services().onDeviceModels)});
 }
 
 } // namespace tovik

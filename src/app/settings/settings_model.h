@@ -19,6 +19,8 @@
 
 namespace tovik {
 
+class OnDeviceModelSource;
+
 // The settings window's model, owned by the main window: what the window shows that is
 // not a stored setting (the autostart entry, the sound server's inputs), the modal shown
 // inside it, the long action under way ("export", "delete"), and the actions that reach
@@ -65,6 +67,8 @@ public:
         // On Wayland, how the dictation key reaches Tovik; none on X11 (see MainViewActions).
         std::function<std::optional<QString>()> keyRoad;
         design::MicLevelMonitor::Engine meter;
+        // The on-device speech model and its download; none: General leaves its section out.
+        OnDeviceModelSource* onDeviceModels = nullptr;
     };
 
     // A shorter "Keep history" waiting for the user's yes: the days and what it deletes.

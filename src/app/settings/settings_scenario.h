@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/components/on_device_model_source.h"
 #include "ui/view/environment.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ struct SettingsScenario {
     std::optional<double> height;    // in place of the panel's 760 points
     bool admin = false;              // the account page as an administrator sees it
     std::optional<float> meterLevel; // the microphone meter, with no device opened
+    std::optional<OnDeviceModelShown> onDeviceModel; // the on-device model, with no download run
 };
 
 inline const ui::EnvironmentKey<std::shared_ptr<const SettingsScenario>>& settingsScenarioKey() { return ui::sharedPartKey<SettingsScenario>(); }

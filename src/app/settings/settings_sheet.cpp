@@ -4,6 +4,7 @@
 #include "app/pipeline/sounds.h"
 #include "app/settings/export_folder_panel.h"
 #include "app/settings/launch_at_login.h"
+#include "app/settings/live_on_device_models.h"
 #include "core/account/account.h"
 #include "core/keys/key_store.h"
 #include "core/settings/tovik_settings.h"
@@ -58,6 +59,7 @@ SettingsModel::Services desktopSettingsServices(
     s.developerMode = [] { return TovikSettings::defaults().boolean(QStringLiteral("developerMode")); };
     s.meter = design::MicLevelMonitor::systemEngine();
     s.keyRoad = std::move(keyRoad);
+    s.onDeviceModels = &programOnDeviceModels();
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/dictation_controller.h"
 #include "app/practice/learn_screens.h"
+#include "app/settings/live_on_device_models.h"
 #include "app/onboarding/permissions_model.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
@@ -36,6 +37,7 @@ OnboardingWindow::OnboardingWindow(QList<OnboardingStep> steps, Account& account
     };
     m_model->practiceScreen = learnScreens();
     m_model->motionSetting = &platform::MotionSetting::system();
+    m_model->onDeviceModels = &programOnDeviceModels();
     OnboardingModel* model = m_model.get();
     m_window = std::make_unique<HostWindow>(QStringLiteral("Welcome to Tovik"), [model] { return OnboardingView(*model); });
     m_window->host().watch(model, &OnboardingModel::changed);

@@ -12,6 +12,7 @@
 #include "ui/host/view_host.h"
 
 #include "support/test_support.h"
+#include "app/fake_on_device_models.h"
 
 #include <QWheelEvent>
 #include <algorithm>
@@ -41,6 +42,7 @@ protected:
             opened.append(url);
             return mailWorks;
         };
+        model->onDeviceModels = &models;
         host = std::make_unique<ui::ViewHost>([this] { return OnboardingView(*model); });
         host->watch(model.get(), &OnboardingModel::changed);
         host->resize(size);
@@ -106,6 +108,7 @@ protected:
         }
     }
 
+    test::FakeOnDeviceModels models; // outlives the window
     Account account;
     PermissionsModel permissions{{[] { return Permissions::Status::granted; }, [] { return true; }, [] { return true; }}};
     std::unique_ptr<OnboardingModel> model;
@@ -468,6 +471,29 @@ TEST_F(OnboardingViewTest, LanguagesContinueStoresTheChipShownChosen)
     click(QStringLiteral("Continue"));
     ASSERT_TRUE(TovikSettings::localLanguage());
     EXPECT_FALSE(TovikSettings::localLanguage()->isEmpty());
+    EXPECT_EQ(model->step(), Step::shortcut);
+}
+
+// The languages step offers the model with its size; a download started from the keyboard
+// shows its progress, a click cancels it, and the step goes on without it.
+TEST_F(OnboardingViewTest, TheLanguagesStepDownloadsTheModelAndCancelsIt)
+{
+    show({Step::languages, Step::shortcut});
+    for (int tabs = 0; tabs < 12 && focusedLabel() != u"Download"_qs; ++tabs)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focusedLabel(), u"Download"_qs);
+    press(Qt::Key_Space);
+    EXPECT_EQ(models.asked, QStringList{u"start"_qs});
+    models.arrive(146'000'000);
+    settle();
+    const ui::AccessibilityNode* bar = find(u"Download progress"_qs);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->value, u"50 percent"_qs);
+    click(u"Cancel"_qs);
+    EXPECT_EQ(models.asked.last(), u"cancel"_qs);
+    EXPECT_FALSE(find(u"Download progress"_qs));
+    EXPECT_TRUE(find(u"Resume"_qs));
+    click(u"Continue"_qs);
     EXPECT_EQ(model->step(), Step::shortcut);
 }
 

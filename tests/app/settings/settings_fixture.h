@@ -63,6 +63,7 @@ protected:
         s.keyRoad = [this] { return keyRoad; };
         s.meter.authorized = [] { return false; };
         s.meter.clickTest = [] { return true; };
+        s.onDeviceModels = onDeviceModels;
         return s;
     }
 
@@ -86,6 +87,7 @@ protected:
     std::function<void(std::optional<QString>)> pendingDeletion;
     QList<design::ToastMessage> toasts;
     std::map<APIService, QString> keys;
+    OnDeviceModelSource* onDeviceModels = nullptr; // none: General has no on-device section
     std::unique_ptr<SettingsModel> model;
 };
 

@@ -1,5 +1,7 @@
 #include "settings_fixture.h"
 
+#include "app/fake_on_device_models.h"
+
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
 #include "app/settings/settings_sheet.h"
@@ -155,6 +157,77 @@ TEST_F(SettingsPanelTest, OnWaylandGeneralShowsTheKeysRoadAndTheKeyDevicesSwitch
     DefaultsStore::waitForWrites();
     EXPECT_TRUE(TovikSettings::readKeyDevices());
     EXPECT_EQ(find(QStringLiteral("Read key devices"))->value, QStringLiteral("On"));
+}
+
+// General's on-device speech over a fake model, in a panel tall enough to show it whole.
+class OnDeviceSpeechTest : public SettingsPanelTest {
+protected:
+    void SetUp() override
+    {
+        onDeviceModels = &fake;
+        SettingsPanelTest::SetUp();
+        RenderScenario tall = main->scenario();
+        tall.settings.height = 1150;
+        shot = std::make_shared<const RenderScenario>(tall);
+        host->watch(&fake, &OnDeviceModelSource::changed);
+        main->openSettings(SettingsPage::general);
+    }
+    // Whether an element reads the text (a row reads its title and its lines as one).
+    bool shows(const QString& text)
+    {
+        host->invalidate();
+        host->renderNow();
+        bool seen = false;
+        std::function<void(const AccessibilityNode&)> walk = [&](const AccessibilityNode& n) {
+            seen = seen || n.label.contains(text);
+            for (const AccessibilityNode& c : n.children)
+                walk(c);
+        };
+        walk(host->accessibilityTree());
+        return seen;
+    }
+    // Tab until the button of that label holds the focus, then the key on it.
+    void keyOn(const QString& label, int key)
+    {
+        for (int tabs = 0; tabs < 40 && !(find(label) && find(label)->focused); ++tabs)
+            host->moveFocus(true);
+        ASSERT_TRUE(find(label) && find(label)->focused) << label.toStdString();
+        host->key(key, {});
+        host->renderNow();
+    }
+
+    test::FakeOnDeviceModels fake;
+};
+
+TEST_F(OnDeviceSpeechTest, ADownloadStartedByAClickShowsItsProgressAndTheKeyboardCancelsAndResumesIt)
+{
+    EXPECT_TRUE(shows(u"Not downloaded — dictation uses the basic on-device engine until it is"_qs));
+    EXPECT_TRUE(shows(u"292 MB. The default for English."_qs));
+    press(u"Download"_qs);
+    EXPECT_EQ(fake.asked, QStringList{u"start"_qs});
+    fake.arrive(108'000'000);
+    EXPECT_TRUE(shows(u"Downloading… 37 % (108 of 292 MB)"_qs));
+    const AccessibilityNode* bar = find(u"Download progress"_qs);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->role, u"meter"_qs);
+    EXPECT_EQ(bar->value, u"37 percent"_qs);
+
+    keyOn(u"Cancel"_qs, Qt::Key_Space);
+    EXPECT_EQ(fake.asked.last(), u"cancel"_qs);
+    EXPECT_FALSE(find(u"Download progress"_qs));
+    // What came stays: the download goes on from there.
+    keyOn(u"Resume"_qs, Qt::Key_Return);
+    EXPECT_EQ(fake.asked.last(), u"start"_qs);
+    EXPECT_TRUE(shows(u"Downloading… 37 %"_qs));
+}
+
+TEST_F(OnDeviceSpeechTest, AFolderLackingAFileIsRefusedWithItsReason)
+{
+    fake.folderAnswer = u"The folder /srv/models does not hold a whole model: model.safetensors is missing."_qs;
+    press(u"Use a folder…"_qs);
+    EXPECT_EQ(fake.asked, QStringList{u"pick folder"_qs});
+    EXPECT_TRUE(shows(*fake.folderAnswer));
+    EXPECT_FALSE(find(u"Stop using this folder"_qs)) << "the hub's copy stays in use";
 }
 
 TEST_F(SettingsPanelTest, EveryoneCanAddReplaceAndRemoveAKey)

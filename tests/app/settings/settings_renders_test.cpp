@@ -52,5 +52,28 @@ TEST(SettingsRenders, TheModalRowsAndTheUpdateSetWriteTheirFilesAndLeaveTheSetti
     TovikSettings::defaults().removePersistentDomain();
 }
 
+TEST(SettingsRenders, TheOnDeviceSpeechStatesWriteTheirFiles)
+{
+    TovikSettings::defaults().removePersistentDomain();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        EnvGuard only("TOVIK_RENDER_ONLY", QByteArray("settings-model"));
+        testing::internal::CaptureStdout();
+        render::renderSettings(QDir(dir.path()));
+        testing::internal::GetCapturedStdout();
+    }
+    const QSize picture(2160, 1755);
+    const QMap<QString, QSize> states{
+        {QStringLiteral("settings-model-absent.png"), picture},  {QStringLiteral("settings-model-downloading.png"), picture},
+        {QStringLiteral("settings-model-failed.png"), picture},  {QStringLiteral("settings-model-folder.png"), picture},
+        {QStringLiteral("settings-model-present.png"), picture}, {QStringLiteral("settings-model-refused.png"), picture},
+        {QStringLiteral("settings-model-menu.png"), QSize(2160, 2250)},
+        {QStringLiteral("settings-model-narrow.png"), QSize(1410, 1965)},
+    };
+    EXPECT_EQ(written(QDir(dir.path())), states);
+    TovikSettings::defaults().removePersistentDomain();
+}
+
 } // namespace
 } // namespace tovik::test

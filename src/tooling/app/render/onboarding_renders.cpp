@@ -8,6 +8,7 @@
 #include "app/scenario/render_scenario.h"
 #include "app/render/render_frame.h"
 #include "app/render/sample_identity.h"
+#include "app/render/on_device_model_samples.h"
 #include "app/onboarding/permissions_model.h"
 #include "app/design/calm.h"
 #include "core/account/account.h"
@@ -91,7 +92,13 @@ const std::vector<Row>& rows()
         {QStringLiteral("05-thanks"), Step::thanks},
         {QStringLiteral("06a-mic-device"), Step::micDevice},
         {QStringLiteral("06b-mic-test"), Step::micTest},
-        {QStringLiteral("07-languages"), Step::languages},
+        {QStringLiteral("07-languages"), Step::languages, 0, {}, {}, {.onboarding = {.onDeviceModel = onDeviceModelSample(ModelSample::absent)}}},
+        {QStringLiteral("07b-languages-downloading"), Step::languages, 0, {}, {},
+         {.onboarding = {.onDeviceModel = onDeviceModelSample(ModelSample::downloading)}}},
+        {QStringLiteral("07c-languages-failed"), Step::languages, 0, {}, {},
+         {.onboarding = {.onDeviceModel = onDeviceModelSample(ModelSample::failed)}}},
+        {QStringLiteral("07d-languages-present"), Step::languages, 0, {}, {},
+         {.onboarding = {.onDeviceModel = onDeviceModelSample(ModelSample::present)}}},
         {QStringLiteral("08a-shortcut"), Step::shortcut},
         {QStringLiteral("08b-shortcut-lit"), Step::shortcut, 0, {}, {}, {.onboarding = {.keyLit = true}}},
         {QStringLiteral("08c-shortcut-sheet"), Step::shortcut, 0, [](OnboardingModel& m, PermissionsModel&) { m.shortcutSheet = true; },

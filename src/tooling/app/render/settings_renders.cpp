@@ -16,6 +16,7 @@
 #include "core/settings/tovik_settings.h"
 #include "core/update/updater.h"
 #include "app/render/render_load.h"
+#include "app/render/on_device_model_samples.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,6 +41,8 @@ struct SettingsShot {
     bool admin = false;
     std::optional<float> meter;
     std::optional<Updater::State> updater;
+    ModelSample model = ModelSample::absent; // General's on-device speech
+    double width = 1440;
 };
 
 // clang-format off
@@ -69,6 +72,15 @@ const std::vector<SettingsShot>& shots()
         {QStringLiteral("modal-delete-account"),        P::account, {}, M::deleteAccount},
         {QStringLiteral("modal-invite"),                P::account, {}, M::invite},
         {QStringLiteral("settings-update-ready"),       P::general, {}, {}, {}, 900, false, {}, Updater::State::ready(220)},
+        // The on-device speech section, below the fold of a 760-point panel.
+        {QStringLiteral("settings-model-absent"),       P::general, {}, {}, 1090, 1170, false, {}, {}, ModelSample::absent},
+        {QStringLiteral("settings-model-downloading"),  P::general, {}, {}, 1090, 1170, false, {}, {}, ModelSample::downloading},
+        {QStringLiteral("settings-model-failed"),       P::general, {}, {}, 1090, 1170, false, {}, {}, ModelSample::failed},
+        {QStringLiteral("settings-model-present"),      P::general, {}, {}, 1090, 1170, false, {}, {}, ModelSample::present},
+        {QStringLiteral("settings-model-folder"),       P::general, {}, {}, 1090, 1170, false, {}, {}, ModelSample::folder},
+        {QStringLiteral("settings-model-refused"),      P::general, {}, {}, 1090, 1170, false, {}, {}, ModelSample::refused},
+        {QStringLiteral("settings-model-menu"),         P::general, QStringLiteral("Model"), {}, 1090, 1500, false, {}, {}, ModelSample::absent},
+        {QStringLiteral("settings-model-narrow"),       P::general, {}, {}, 1230, 1310, false, {}, {}, ModelSample::failed, 940},
     };
     return list;
 }
@@ -95,6 +107,7 @@ SettingsModel::Services renderSettingsServices(MainModel& model, std::shared_ptr
     s.deleteAccount = {};
     s.meter.authorized = [] { return true; };
     s.meter.clickTest = [] { return true; }; // never opens a microphone
+    s.onDeviceModels = nullptr;               // nor reaches the model hub
     return s;
 }
 
@@ -159,8 +172,9 @@ void renderSettings(const QDir& folder)
             if (shot.modal)
                 settings.open(*shot.modal);
             updater.setState(shot.updater.value_or(Updater::State::idle()));
-            shoot(model, account, settings, updater, shot.name, shot.height, folder, 1440, shot.menu,
-                  {.height = shot.panelHeight, .admin = shot.admin, .meterLevel = shot.meter});
+            shoot(model, account, settings, updater, shot.name, shot.height, folder, shot.width, shot.menu,
+                  {.height = shot.panelHeight, .admin = shot.admin, .meterLevel = shot.meter,
+                   .onDeviceModel = onDeviceModelSample(shot.model)});
             settings.close();
         }
         updater.setState(Updater::State::idle());
