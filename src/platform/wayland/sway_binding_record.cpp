@@ -1,19 +1,14 @@
 #include "platform/wayland/sway_binding_record.h"
 
 #include "core/bounded_file.h"
+#include "core/keys/private_file.h"
 #include "core/lock/handover_socket.h"
 #include "core/log/log.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tovik::platform::SwayBindingRecord {
 
@@ -35,25 +30,6 @@ bool isKeyName(QStringView key)
         const char16_t u = c.unicode();
         return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'+' || u == u'_';
     });
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 } // namespace
@@ -89,22 +65,11 @@ bool write(const QString& path, const QStringList& binds)
 {
     if (path.isEmpty())
         return false;
-    // A new file beside the record, renamed over it: a reader never sees half of one.
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Log::error(QStringLiteral("sway bindings record not written: ") + systemError());
-        return false;
-    }
-    const bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, binds.join(u'\n').toUtf8() + '\n');
-    const QString failure = ok ? QString() : systemError();
-    ::close(fd);
-    if (!ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        Log::error(QStringLiteral("sway bindings record not written: ") + (ok ? systemError() : failure));
-        ::unlink(temporary.constData());
-        return false;
-    }
-    return true;
+    // A new 0600 file renamed over the record: a reader never sees half of one.
+    if (writePrivateFile(path, binds.join(u'\n').toUtf8() + '\n'))
+        return true;
+    Log::error(QStringLiteral("sway bindings record not written: ") + path);
+    return false;
 }
 
 std::optional<QString> unbindOf(QStringView bind)
