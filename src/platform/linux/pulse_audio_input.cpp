@@ -2,10 +2,8 @@
 
 #include "core/log/log.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include <algorithm>
+#include <pthread.h>
 #include <pulse/pulseaudio.h>
 
 namespace tovik {
@@ -124,14 +122,14 @@ struct PulseAudioInput::Callbacks {
 
 PulseAudioInput::PulseAudioInput()
 {
-    m_thread.setObjectName(QStringLiteral("tovik.audio.server"));
-    m_thread.start();
-    m_notices = new QObject;
-    m_notices->moveToThread(&m_thread);
     m_loop = pa_threaded_mainloop_new();
     pa_threaded_mainloop_set_name(m_loop, "tovik.audio.input");
     if (pa_threaded_mainloop_start(m_loop) < 0)
         Log::error(QStringLiteral("Sound server: the connection's thread did not start"));
+    m_worker = std::thread([this] {
+        pthread_setname_np(pthread_self(), "tovik.audio.server");
+        work();
+    });
     pa_threaded_mainloop_lock(m_loop);
     connectLocked();
     pa_threaded_mainloop_unlock(m_loop);
@@ -143,10 +141,13 @@ PulseAudioInput::~PulseAudioInput()
     m_ending = true;
     dropContextLocked();
     pa_threaded_mainloop_unlock(m_loop);
-    // The notices and retries already queued run first, then their object goes with its timers.
-    QMetaObject::invokeMethod(m_notices, [this] { delete m_notices; }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    // Notices not yet given are dropped: their listener is going too.
+    {
+        std::lock_guard lock(m_workLock);
+        m_workEnds = true;
+    }
+    m_workWake.notify_one();
+    m_worker.join();
     pa_threaded_mainloop_stop(m_loop);
     pa_threaded_mainloop_free(m_loop);
 }
@@ -191,29 +192,54 @@ void PulseAudioInput::retryLaterLocked()
     m_retryScheduled = true;
     const int wait = m_retryMs;
     m_retryMs = std::min(m_retryMs * 2, lastRetryMs);
-    QMetaObject::invokeMethod(
-        m_notices,
-        [this, wait] {
-            QTimer::singleShot(wait, m_notices, [this] {
-                pa_threaded_mainloop_lock(m_loop);
-                m_retryScheduled = false;
-                if (!m_ready && !m_connecting)
-                    connectLocked();
-                pa_threaded_mainloop_unlock(m_loop);
-            });
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard lock(m_workLock);
+        m_retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+    }
+    m_workWake.notify_one();
+}
+
+void PulseAudioInput::work()
+{
+    std::unique_lock lock(m_workLock);
+    for (;;) {
+        if (m_workEnds)
+            return;
+        if (!m_notices.empty()) {
+            const std::function<void()> notice = std::move(m_notices.front());
+            m_notices.pop_front();
+            lock.unlock();
+            notice();
+            lock.lock();
+            continue;
+        }
+        if (m_retryAt && std::chrono::steady_clock::now() >= *m_retryAt) {
+            m_retryAt.reset();
+            lock.unlock();
+            // The main loop's lock is never taken while the work lock is held.
+            pa_threaded_mainloop_lock(m_loop);
+            m_retryScheduled = false;
+            if (!m_ready && !m_connecting)
+                connectLocked();
+            pa_threaded_mainloop_unlock(m_loop);
+            lock.lock();
+            continue;
+        }
+        if (m_retryAt)
+            m_workWake.wait_until(lock, *m_retryAt);
+        else
+            m_workWake.wait(lock);
+    }
 }
 
 bool PulseAudioInput::waitLocked(const std::function<bool()>& done, int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
-        if (clock.elapsed() >= ms)
+        if (std::chrono::steady_clock::now() >= until)
             return false;
         pa_threaded_mainloop_unlock(m_loop);
-        QThread::msleep(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         pa_threaded_mainloop_lock(m_loop);
     }
     return true;
@@ -375,18 +401,19 @@ void PulseAudioInput::notifyChange()
 {
     if (m_ending)
         return;
-    QMetaObject::invokeMethod(
-        m_notices,
-        [this] {
+    {
+        std::lock_guard lock(m_workLock);
+        m_notices.push_back([this] {
             std::function<void()> onChange;
             {
-                std::lock_guard lock(m_lock);
+                std::lock_guard receivers(m_lock);
                 onChange = m_onChange;
             }
             if (onChange)
                 onChange();
-        },
-        Qt::QueuedConnection);
+        });
+    }
+    m_workWake.notify_one();
 }
 
 void PulseAudioInput::deliver(const void* data, size_t bytes)

@@ -2,10 +2,15 @@
 
 #include "platform/audio/audio_input.h"
 
-#include <QThread>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 struct pa_context;
 struct pa_stream;
@@ -60,6 +65,7 @@ private:
     void stopLocked();
     void notifyChange();
     void deliver(const void* data, size_t bytes);
+    void work();
 
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
@@ -74,9 +80,14 @@ private:
     std::atomic<bool> m_running = false;
     std::atomic<int> m_channels = 1;
 
-    // Retries and change notices run here, never on the sound server's thread.
-    QThread m_thread;
-    QObject* m_notices = nullptr;
+    // Retries and change notices run on a thread of their own ("tovik.audio.server"), never on
+    // the sound server's, where no callback may wait.
+    std::mutex m_workLock;
+    std::condition_variable m_workWake;
+    std::deque<std::function<void()>> m_notices;
+    std::optional<std::chrono::steady_clock::time_point> m_retryAt;
+    bool m_workEnds = false;
+    std::thread m_worker;
 
     mutable std::mutex m_lock; // the receiver and the change callback
     std::shared_ptr<const Receiver> m_receiver;
