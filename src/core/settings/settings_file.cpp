@@ -139,7 +139,8 @@ std::optional<Contents> read(const QString& path)
     // The stamp is taken from the open file, so that it belongs to the bytes read even
     // when another writer renames a new file over the path meanwhile.
     Contents contents;
-    contents.stamp = stampOf(result.info);
+    // A link found at the path only on opening was never opened: its stamp is the path's.
+    contents.stamp = result.info.st_ino != 0 ? stampOf(result.info) : stamp(path);
     contents.bytes = result.bytes;
     contents.refused = result.why;
     return contents;
