@@ -14,7 +14,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 namespace tovik {
 namespace {
@@ -55,6 +57,8 @@ public:
     bool start()
     {
         m_server.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that dies (a sanitizer's abort) takes its server with it.
+        m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_server.start(QStringLiteral("pulseaudio"),
                        {QStringLiteral("-n"), QStringLiteral("-F"), m_config, QStringLiteral("--daemonize=no"),
                         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--log-target=stderr")});
