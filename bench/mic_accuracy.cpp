@@ -1,8 +1,8 @@
 // Accuracy through the microphone: the takes of librivox_takes.h played into a virtual
 // microphone (a PulseAudio null sink whose monitor is the default source, as the desktop
 // test has it) while the dictation controller records it through the program's own
-// capture (Qt Multimedia, the capture queue, the resampler to 16 kHz) with the trigger
-// key held, and let go half a second after the take ends, as the desktop test does. The
+// capture (the sound server's stream, the capture queue, the resampler to 16 kHz) with the
+// trigger key held, and let go half a second after the take ends, as the desktop test does. The
 // word error rate of what the controller heard, beside the same engine decoding the file,
 // and beside the same controller fed the file's exact samples by a fake microphone (what
 // the pipeline costs without the sound server). Each side keeps its own decoders and its
@@ -29,7 +29,7 @@
 #include "app/pipeline/captured_dictation.h"
 #include "core/log/log.h"
 #include "core/providers/pocketsphinx_recognizer.h"
-#include "platform/linux/qt_audio_input.h"
+#include "platform/linux/pulse_audio_input.h"
 
 #include <QApplication>
 #include <QDir>
@@ -328,7 +328,7 @@ int main(int argc, char** argv)
         recognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
         recognizer->prepare(QStringLiteral("en-US"));
     }
-    auto input = std::make_shared<QtAudioInput>();
+    auto input = std::make_shared<PulseAudioInput>();
     const AudioHardwareFormat format = input->hardwareFormat();
     std::printf("The sound server's microphone: %d Hz, %d channels\n", format.sampleRate, format.channels);
     micRig = std::make_unique<Rig>(input);

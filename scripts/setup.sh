@@ -22,7 +22,7 @@ packages=(
   # desktop services
   libx11-dev libxi-dev libxtst-dev libxext-dev libxkbcommon-dev libxkbcommon-x11-dev
   libatspi2.0-dev at-spi2-core libsecret-1-dev libglib2.0-dev dbus dbus-x11
-  gstreamer1.0-plugins-base pulseaudio-utils
+  gstreamer1.0-plugins-base pulseaudio-utils libpulse-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # a real Secret Service for the session vault's test, on the test's own bus

@@ -43,6 +43,7 @@ struct FakeModelHub::State {
         qint64 cutAt = 0;
         int cuts = 0;
         bool corrupt = false;
+        bool ignoreRanges = false;
         qint64 announcedSize = -1;
         QByteArray announcedEtag;
         int pauseMs = 0;
@@ -74,7 +75,7 @@ struct FakeModelHub::State {
         QByteArray bytes = file.content;
         if (file.corrupt && !bytes.isEmpty())
             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5a);
-        const qint64 offset = rangeOffset(request);
+        const qint64 offset = file.ignoreRanges ? 0 : rangeOffset(request);
         Reply reply;
         reply.contentType = "application/octet-stream";
         reply.streamed = true;
@@ -213,6 +214,12 @@ void FakeModelHub::cutAt(const QString& repo, const QString& file, qint64 cutAt,
     auto& entry = m_state->files.at(key(repo, file));
     entry.cutAt = cutAt;
     entry.cuts = times;
+}
+
+void FakeModelHub::ignoreRanges(const QString& repo, const QString& file)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->files.at(key(repo, file)).ignoreRanges = true;
 }
 
 void FakeModelHub::corrupt(const QString& repo, const QString& file)

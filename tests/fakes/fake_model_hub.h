@@ -48,6 +48,8 @@ public:
     // The next `times` GETs of the content send up to byte `cutAt` of the file, then drop the
     // connection.
     void cutAt(const QString& repo, const QString& file, qint64 cutAt, int times = 1);
+    // The CDN answers a Range with the whole file and a 200, as some servers do.
+    void ignoreRanges(const QString& repo, const QString& file);
     // The content served differs from what the etag and size announce (same size).
     void corrupt(const QString& repo, const QString& file);
     // The HEAD announces this size and etag instead of the file's own.

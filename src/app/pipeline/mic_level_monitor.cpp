@@ -5,7 +5,7 @@
 
 #include "app/pipeline/level_tap.h"
 #include "platform/audio/audio_devices.h"
-#include "platform/linux/qt_audio_input.h"
+#include "platform/linux/pulse_audio_input.h"
 #include "core/concurrency/main_thread.h"
 
 namespace tovik::design {
@@ -13,7 +13,7 @@ namespace tovik::design {
 MicLevelMonitor::Engine MicLevelMonitor::systemEngine()
 {
     return {
-        [] { return std::shared_ptr<AudioInput>(std::make_shared<QtAudioInput>()); },
+        [] { return std::shared_ptr<AudioInput>(std::make_shared<PulseAudioInput>()); },
         [] { return true; }, // desktop sessions grant the microphone to every program
         [] { return QCoreApplication::arguments().contains(QStringLiteral("--click-test")); },
     };

@@ -25,7 +25,7 @@ public:
         // The process runs the click-through self-test ("--click-test"): never open the microphone.
         std::function<bool()> clickTest;
     };
-    // Over the real microphone (Qt Multimedia).
+    // Over the real microphone (the sound server).
     static Engine systemEngine();
 
     explicit MicLevelMonitor(Engine engine = systemEngine(), QObject* parent = nullptr);

@@ -11,7 +11,7 @@
 #include "app/pipeline/dictation_controller.h"
 #include "app/command/command_controller.h"
 #include "app/insertion/keyboard_layout.h"
-#include "platform/linux/qt_audio_input.h"
+#include "platform/linux/pulse_audio_input.h"
 #include "app/practice/teach_steps.h"
 #include "app/product_data/product_data_hooks.h"
 #include "app/settings/launch_at_login.h"
@@ -150,7 +150,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
         *m_services.keys,
         Inserter::Services{*m_services.clipboard, *m_services.poster, *m_services.keyboard, *m_services.accessibility,
                            *m_services.workspace, m_waiter, m_services.primary.get()},
-        std::make_shared<QtAudioInput>(), std::nullopt, {}, std::nullopt, CommandController::maker()});
+        std::make_shared<PulseAudioInput>(), std::nullopt, {}, std::nullopt, CommandController::maker()});
     m_cards = std::make_unique<PopController>();
     m_presence = std::make_unique<platform::DesktopPresence>(m_services.wayland);
     m_celebrations = std::make_unique<CelebrationCenter>(CelebrationCenter::Services{

@@ -128,7 +128,8 @@ HttpRequest contentRequest(const QUrl& url, qint64 offset, qint64 size)
         request.setHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
     request.timeout = downloadTimeout();
     request.deadline = transferDeadline;
-    request.maxBodyBytes = size >= 0 ? size - offset + 1024 * 1024 : std::numeric_limits<qint64>::max() / 2;
+    // The whole file, not the rest: a server that ignores the Range sends all of it again.
+    request.maxBodyBytes = size >= 0 ? size + 1024 * 1024 : std::numeric_limits<qint64>::max() / 2;
     request.followRedirects = false;
     return request;
 }
@@ -215,6 +216,7 @@ TryResult fetchOnce(QUrl url, PartFile& part, const BlobFetch& fetch, const Canc
         } release{cancel, handler};
 
         bool checkedHead = false;
+        qint64 gained = 0;
         for (;;) {
             std::unique_lock lock(channel->mutex);
             channel->changed.wait(lock, [&] {
@@ -252,12 +254,13 @@ TryResult fetchOnce(QUrl url, PartFile& part, const BlobFetch& fetch, const Canc
                     stop();
                     throw;
                 }
+                gained += bytes.size();
                 received(part.size());
             }
             if (!ended)
                 continue;
             if (!head)
-                return {TryEnd::broken, part.size() - offset, error ? error : brokenOff(fetch.what)};
+                return {TryEnd::broken, gained, error ? error : brokenOff(fetch.what)};
             if (const auto target = redirectTarget(url, *head)) {
                 if (hop >= maxContentRedirects || (url.scheme() == u"https" && target->scheme() != u"https")
                     || !Net::isAllowedURL(*target))
@@ -269,10 +272,10 @@ TryResult fetchOnce(QUrl url, PartFile& part, const BlobFetch& fetch, const Canc
             if (head->status != 200 && head->status != 206)
                 throw statusError(*head, fetch.what);
             if (overflowed)
-                return {TryEnd::paused, part.size() - offset, {}};
+                return {TryEnd::paused, gained, {}};
             if (error)
-                return {TryEnd::broken, part.size() - offset, error};
-            return {TryEnd::complete, part.size() - offset, {}};
+                return {TryEnd::broken, gained, error};
+            return {TryEnd::complete, gained, {}};
         }
     }
 }

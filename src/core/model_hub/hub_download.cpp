@@ -122,13 +122,14 @@ QString download(const HubDownloadRequest& request, const CancelToken& cancel,
             commit = metadata.commit;
             if (metadata.location == url)
                 metadata.location = resolveURL(request.endpoint, request.repo, commit, file);
-        }
-        else if (metadata.commit != commit)
+        } else if (metadata.commit != commit) {
             throw HubError(HubError::Kind::network,
                            QStringLiteral("The model hub gave %1 at another version than the files before it.").arg(what));
+        }
         const QString blob = folder + QStringLiteral("/blobs/") + metadata.etag;
         const QString pointer = folder + QStringLiteral("/snapshots/") + commit + u'/' + file;
-        const bool linked = QFileInfo(pointer).isFile() && QFileInfo(pointer).canonicalFilePath() == QFileInfo(blob).canonicalFilePath();
+        const bool linked = QFileInfo(pointer).isFile()
+            && QFileInfo(pointer).canonicalFilePath() == QFileInfo(blob).canonicalFilePath();
         plan.append({file, std::move(metadata), blob, linked});
     }
     qint64 total = 0;

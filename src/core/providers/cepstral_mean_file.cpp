@@ -1,21 +1,34 @@
 #include "core/providers/cepstral_mean_file.h"
 
-#include <QFile>
+#include "core/bounded_file.h"
+#include "core/keys/private_file.h"
+#include "core/log/log.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cmath>
 
 namespace tovik::CepstralMeanFile {
 
+namespace {
+
+// A few locales and microphones of 13 numbers each fit in a few kilobytes.
+constexpr qint64 maxBytes = 1024 * 1024;
+
+} // namespace
+
 Means read(const QString& path)
 {
     Means means;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    BoundedFile::Rules rules;
+    rules.maxBytes = maxBytes;
+    const BoundedFile::Result file = BoundedFile::read(path, rules);
+    if (file.outcome == BoundedFile::Outcome::refused || file.outcome == BoundedFile::Outcome::failed)
+        Log::error(QStringLiteral("Cepstral means not read (%1): %2").arg(file.why, path));
+    if (!file.isRead())
         return means;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
     for (const QJsonValue& entry : document.object().value(QStringLiteral("means")).toArray()) {
         const QJsonObject fields = entry.toObject();
         const QJsonArray values = fields.value(QStringLiteral("mean")).toArray();
@@ -44,11 +57,8 @@ bool write(const QString& path, const Means& means)
                                    {QStringLiteral("microphone"), key.second},
                                    {QStringLiteral("mean"), values}});
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("means"), entries}}).toJson(QJsonDocument::Compact));
-    return file.commit();
+    // Renamed over what is at the path (a FIFO or a link is replaced, never written through).
+    return writePrivateFile(path, QJsonDocument(QJsonObject{{QStringLiteral("means"), entries}}).toJson(QJsonDocument::Compact));
 }
 
 } // namespace tovik::CepstralMeanFile

@@ -1,8 +1,12 @@
 #include "core/providers/pocketsphinx_dictionary.h"
 
+#include "core/bounded_file.h"
+#include "core/keys/private_file.h"
+#include "core/log/log.h"
+
 #include <QCryptographicHash>
-#include <QFile>
-#include <QSaveFile>
+
+#include <optional>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ngram_model.h>
@@ -13,6 +17,23 @@
 namespace tovik {
 
 namespace {
+
+// Debian's English dictionary is 3 MB; no language's comes near this.
+constexpr qint64 maxDictionaryBytes = 64 * 1024 * 1024;
+
+// The file's bytes, or none when it is missing or is no regular file within the bound (a
+// FIFO, a link to a device: logged).
+std::optional<QByteArray> readDictionary(const QString& path)
+{
+    BoundedFile::Rules rules;
+    rules.maxBytes = maxDictionaryBytes;
+    BoundedFile::Result file = BoundedFile::read(path, rules);
+    if (file.outcome == BoundedFile::Outcome::refused || file.outcome == BoundedFile::Outcome::failed)
+        Log::error(QStringLiteral("Speech dictionary not read (%1): %2").arg(file.why, path));
+    if (!file.isRead())
+        return std::nullopt;
+    return std::move(file.bytes);
+}
 
 bool writeAll(int file, const QByteArray& bytes)
 {
@@ -33,10 +54,8 @@ LanguageModelDictionary::LanguageModelDictionary(const QString& path, const std:
 {
     if (words.empty())
         return;
-    QFile dictionary(path);
-    if (!dictionary.open(QIODevice::ReadOnly))
-        return;
-    useInMemory(keepWords(dictionary.readAll(), words));
+    if (const auto dictionary = readDictionary(path))
+        useInMemory(keepWords(*dictionary, words));
 }
 
 LanguageModelDictionary::LanguageModelDictionary(const QString& dictionary, const QString& languageModel,
@@ -44,9 +63,8 @@ LanguageModelDictionary::LanguageModelDictionary(const QString& dictionary, cons
                                                  const std::function<std::unordered_set<std::string>()>& words)
     : m_path(dictionary.toUtf8())
 {
-    QFile keptFile(kept);
-    if (keptFile.open(QIODevice::ReadOnly)) {
-        const QByteArray text = keptFile.readAll();
+    if (const auto keptFile = readDictionary(kept)) {
+        const QByteArray& text = *keptFile;
         const qsizetype firstLine = text.indexOf('\n');
         if (firstLine > 0) {
             const QByteArray body = text.mid(firstLine + 1);
@@ -56,20 +74,16 @@ LanguageModelDictionary::LanguageModelDictionary(const QString& dictionary, cons
             }
         }
     }
-    QFile whole(dictionary);
-    if (!whole.open(QIODevice::ReadOnly))
+    const auto whole = readDictionary(dictionary);
+    if (!whole)
         return;
     const auto known = words();
     if (known.empty())
         return;
-    const QByteArray body = keepWords(whole.readAll(), known);
+    const QByteArray body = keepWords(*whole, known);
     // A cut that cannot be kept is still used; the next load cuts again.
-    QSaveFile out(kept);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(keptHeader(dictionary, languageModel, body));
-        out.write(body);
-        out.commit();
-    }
+    // Renamed over what is at the path (a FIFO or a link is replaced, never written through).
+    writePrivateFile(kept, keptHeader(dictionary, languageModel, body) + body);
     useInMemory(body);
 }
 

@@ -5,12 +5,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/bounded_file.h"
 #include "core/log/log.h"
 
 namespace tovik::SettingsFile {
@@ -48,21 +52,37 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Narrows path to mode when it grants more than mode does (group or others).
-void narrow(const QString& path, mode_t mode, const char* what)
+// Narrows path to mode when it grants more than mode does (group or others), and only when it
+// is this user's: the mode is changed on the open file, so that what was checked is what changes.
+void narrow(const QString& path, mode_t mode, const char* what, bool followLinks)
 {
-    struct stat info {};
-    const QByteArray encoded = QFile::encodeName(path);
-    if (::stat(encoded.constData(), &info) != 0 || (info.st_mode & 07777 & ~mode) == 0)
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0)
         return;
-    if (::chmod(encoded.constData(), mode) != 0) {
-        Log::error(QStringLiteral("Settings: cannot narrow the %1 %2: %3")
-                       .arg(QString::fromLatin1(what), path, systemError()));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 07777 & ~mode) == 0) {
+        ::close(fd);
+        return;
+    }
+    const bool narrowed = ::fchmod(fd, mode) == 0;
+    const QString failure = narrowed ? QString() : systemError();
+    ::close(fd);
+    if (!narrowed) {
+        Log::error(QStringLiteral("Settings: cannot narrow the %1 %2: %3").arg(QString::fromLatin1(what), path, failure));
         return;
     }
     Log::info(QStringLiteral("Settings: narrowed the %1 %2 from %3 to %4")
                   .arg(QString::fromLatin1(what), path, QString::number(info.st_mode & 07777, 8),
                        QString::number(mode, 8)));
+}
+
+Contents refusedContents(const QString& path, const QString& why)
+{
+    Contents contents;
+    contents.stamp = stamp(path);
+    contents.refused = why;
+    return contents;
 }
 
 } // namespace
@@ -75,73 +95,83 @@ Stamp stamp(const QString& path)
     return stampOf(info);
 }
 
+Place placeOf(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(encoded.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return {path, {}};
+    if (link.st_uid != ::geteuid())
+        return {path, QStringLiteral("it is a link another user made")};
+    char resolved[PATH_MAX];
+    if (!::realpath(encoded.constData(), resolved))
+        return {path, QStringLiteral("it is a link to nothing")};
+    struct stat target {};
+    if (::lstat(resolved, &target) != 0 || !S_ISREG(target.st_mode))
+        return {path, QStringLiteral("it is a link to no regular file")};
+    if (target.st_uid != ::geteuid())
+        return {path, QStringLiteral("it is a link to a file of another user")};
+    return {QFile::decodeName(resolved), {}};
+}
+
 std::optional<Contents> read(const QString& path)
 {
-    // Non-blocking, so that a FIFO at the path cannot hold the open up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return Contents{};
-        Log::error(QStringLiteral("Settings: cannot read %1: %2").arg(path, systemError()));
+    const Place place = placeOf(path);
+    if (!place.refused.isEmpty())
+        return refusedContents(path, place.refused);
+    BoundedFile::Rules rules;
+    rules.maxBytes = maxBytes;
+    // What placeOf() followed is checked again on the open file: a link now at the path is
+    // refused, a file that changed hands too.
+    rules.followLinks = false;
+    rules.ownedByUser = place.file != path;
+    const BoundedFile::Result result = BoundedFile::read(place.file, rules);
+    switch (result.outcome) {
+    case BoundedFile::Outcome::missing:
+        return Contents{};
+    case BoundedFile::Outcome::failed:
+        Log::error(QStringLiteral("Settings: cannot read %1: %2").arg(path, result.why));
         return std::nullopt;
+    case BoundedFile::Outcome::refused:
+    case BoundedFile::Outcome::read:
+        break;
     }
     // The stamp is taken from the open file, so that it belongs to the bytes read even
     // when another writer renames a new file over the path meanwhile.
-    struct stat info {};
     Contents contents;
-    bool ok = ::fstat(fd, &info) == 0;
-    if (ok && (!S_ISREG(info.st_mode) || info.st_size > maxBytes)) {
-        contents.stamp = stampOf(info);
-        contents.refused = S_ISREG(info.st_mode)
-            ? QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024))
-            : QStringLiteral("it is not a regular file");
-        ::close(fd);
-        return contents;
-    }
-    if (ok) {
-        contents.stamp = stampOf(info);
-        contents.bytes.reserve(qsizetype(info.st_size));
-        char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                ok = got == 0;
-                break;
-            }
-            contents.bytes.append(buffer, got);
-            // A file that grows while it is read is bounded all the same.
-            if (contents.bytes.size() > maxBytes) {
-                contents.bytes.clear();
-                contents.refused = QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024));
-                break;
-            }
-        }
-    }
-    if (!ok)
-        Log::error(QStringLiteral("Settings: cannot read %1: %2").arg(path, systemError()));
-    ::close(fd);
-    if (!ok)
-        return std::nullopt;
+    // A link found at the path only on opening was never opened: its stamp is the path's.
+    contents.stamp = result.info.st_ino != 0 ? stampOf(result.info) : stamp(path);
+    contents.bytes = result.bytes;
+    contents.refused = result.why;
     return contents;
+}
+
+QString temporaryName(const QString& name, qint64 pid)
+{
+    return name + u'.' + QString::number(pid) + QStringLiteral("-XXXXXX.tovik-tmp");
+}
+
+std::optional<qint64> writerOfTemporary(const QString& name)
+{
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.([0-9]{1,10})-[A-Za-z0-9]{6}\\.tovik-tmp$"));
+    const auto match = temporary.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
 }
 
 void removeLeftovers(const QString& folder)
 {
     FolderLock lock(folder);
     QDir dir(folder);
-    // mkostemp's six letters and digits after a settings file's name; a suffix of lower-case
-    // letters only reads as a word (".json.backup"), more likely the user's own copy.
-    static const QRegularExpression temporary(QStringLiteral("^.+\\.json(?:\\.unreadable-[0-9-]+)?\\.([A-Za-z0-9]{6})$"));
-    static const QRegularExpression word(QStringLiteral("^[a-z]{6}$"));
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const auto match = temporary.match(name);
-        if (!match.hasMatch() || word.match(match.captured(1)).hasMatch())
+        const auto writer = writerOfTemporary(name);
+        // A copy being written by a running process (this one too) is its writer's to finish.
+        if (!writer || *writer <= 0 || ::kill(pid_t(*writer), 0) == 0 || errno != ESRCH)
             continue;
         const QByteArray encoded = QFile::encodeName(dir.filePath(name));
         struct stat info {};
-        if (::lstat(encoded.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid())
+        if (::lstat(encoded.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
             continue;
         if (::unlink(encoded.constData()) == 0)
             Log::info(QStringLiteral("Settings: removed %1, left by a write that did not finish").arg(name));
@@ -165,13 +195,15 @@ bool preparePrivateFolder(const QString& folder)
     }
     // mkdir's mode is cut by the umask only, never widened, so a fresh folder is at most
     // 0700; one left wider by an older build is narrowed here.
-    narrow(folder, folderMode, "folder");
+    narrow(folder, folderMode, "folder", true);
     return true;
 }
 
 void narrowFile(const QString& path)
 {
-    narrow(path, fileMode, "file");
+    const Place place = placeOf(path);
+    if (place.refused.isEmpty())
+        narrow(place.file, fileMode, "file", false);
 }
 
 FolderLock::FolderLock(const QString& folder)
@@ -197,20 +229,26 @@ FolderLock::~FolderLock()
 
 std::optional<Stamp> replace(const QString& path, const QByteArray& bytes)
 {
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const Place place = placeOf(path);
+    if (!place.refused.isEmpty()) {
+        Log::error(QStringLiteral("Settings: cannot write %1: %2").arg(path, place.refused));
+        return std::nullopt;
+    }
+    const QByteArray target = QFile::encodeName(place.file);
+    QByteArray temporary = QFile::encodeName(temporaryName(place.file, ::getpid()));
+    const int fd = ::mkostemps(temporary.data(), int(std::strlen(".tovik-tmp")), O_CLOEXEC);
     if (fd < 0) {
         Log::error(QStringLiteral("Settings: cannot write %1: %2").arg(path, systemError()));
         return std::nullopt;
     }
     struct stat info {};
-    // mkostemp makes the file 0600 whatever the umask; fchmod keeps it so should a
+    // mkostemps makes the file 0600 whatever the umask; fchmod keeps it so should a
     // library ever differ.
     const bool ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, bytes) && ::fdatasync(fd) == 0
                     && ::fstat(fd, &info) == 0;
     const QString failure = ok ? QString() : systemError();
     ::close(fd);
-    if (!ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!ok || ::rename(temporary.constData(), target.constData()) != 0) {
         Log::error(QStringLiteral("Settings: cannot write %1: %2").arg(path, ok ? systemError() : failure));
         ::unlink(temporary.constData());
         return std::nullopt;

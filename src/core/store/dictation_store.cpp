@@ -84,9 +84,10 @@ std::shared_ptr<DictationStore> DictationStore::openKeepingDamagedAside(const QS
     try {
         return std::make_shared<DictationStore>(path);
     } catch (const SqliteError& error) {
-        // Only a file that is plainly not a database is moved; a locked, unwritable or
-        // full one is left as it is and the failure passed on.
-        if (error.primaryCode() != SQLITE_NOTADB)
+        // Only a file that is plainly not a database, or one SQLite finds damaged (a file
+        // that lost its end reads as malformed), is moved; a locked, unwritable or full one
+        // is left as it is and the failure passed on.
+        if (error.primaryCode() != SQLITE_NOTADB && error.primaryCode() != SQLITE_CORRUPT)
             throw;
         const std::optional<QString> aside = setAside(path);
         if (!aside)

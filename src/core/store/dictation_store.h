@@ -54,9 +54,9 @@ public:
     // "tovik.sqlite" in the support folder, or "tovik-<suite>.sqlite" during a QA run,
     // opened with openKeepingDamagedAside().
     static std::shared_ptr<DictationStore> openDefault();
-    // Opens the file at path; one that is not a database (damaged, or overwritten) is
-    // renamed "<file>.damaged-<date>" (with its journals) and a fresh history is started
-    // in its place, so that later dictations are saved again.
+    // Opens the file at path; one that is not a database (overwritten) or that SQLite finds
+    // damaged (cut short, say) is renamed "<file>.damaged-<date>" (with its journals) and a
+    // fresh history is started in its place, so that later dictations are saved again.
     static std::shared_ptr<DictationStore> openKeepingDamagedAside(const QString& path);
     // The damaged history this process set aside, if any.
     static std::optional<QString> damagedKeptAside();

@@ -20,7 +20,7 @@ struct AudioHardwareFormat {
 
 // The microphone engine under audio capture: one input, switched between devices, that
 // hands its buffers to one receiver on its own (real-time) thread. The sound server's
-// (Qt Multimedia) in the program; tests use the fake one that plays recorded audio.
+// (PulseAudioInput) in the program; tests use the fake one that plays recorded audio.
 class AudioInput {
 public:
     // Gets `frames` frames of float samples as the hardware format lays them out.

@@ -3,11 +3,9 @@
 #include "core/concurrency/clock.h"
 #include "core/log/log.h"
 #include "platform/keys/trigger_keys.h"
+#include "platform/wayland/sway_binding_record.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSocketNotifier>
 
 #include <array>
@@ -55,17 +53,10 @@ const TriggerName* triggerOfSwayKey(const QString& swayKey)
 
 QStringList unbindsOf(const QStringList& binds)
 {
-    // "bindsym --release --no-repeat K nop w" is given back by "unbindsym --release K".
     QStringList unbinds;
-    for (const QString& bind : binds) {
-        QStringList words = bind.split(u' ');
-        const qsizetype nop = words.indexOf(QStringLiteral("nop"));
-        if (nop < 2)
-            continue;
-        words = words.mid(1, nop - 1);
-        words.removeAll(QStringLiteral("--no-repeat"));
-        unbinds.append(QStringLiteral("unbindsym ") + words.join(u' '));
-    }
+    for (const QString& bind : binds)
+        if (const auto unbind = SwayBindingRecord::unbindOf(bind))
+            unbinds.append(*unbind);
     return unbinds;
 }
 
@@ -136,12 +127,7 @@ bool WaylandKeySource::runSway(const QStringList& commands)
 
 QString WaylandKeySource::recordPath(const QString& swaySocket)
 {
-    // Our runtime folder, one record per compositor (a new sway starts with none of our bindings).
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray tag = QCryptographicHash::hash(swaySocket.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return folder + QStringLiteral("/tovik-sway-bindings-") + QString::fromLatin1(tag);
+    return SwayBindingRecord::path(swaySocket);
 }
 
 void WaylandKeySource::writeRecord()
@@ -149,36 +135,28 @@ void WaylandKeySource::writeRecord()
     if (!m_swaySocket)
         return;
     const QString path = recordPath(*m_swaySocket);
-    if (m_live.isEmpty()) {
+    if (path.isEmpty())
+        return;
+    if (m_live.isEmpty())
         QFile::remove(path);
-        return;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(m_live.join(u'\n').toUtf8() + '\n');
-    if (!file.commit())
-        Log::error(QStringLiteral("sway bindings record not written: ") + file.errorString());
+    else
+        SwayBindingRecord::write(path, m_live);
 }
 
 void WaylandKeySource::removeStale()
 {
     // A copy that crashed left its bindings in sway: they would swallow the keys for nothing.
-    QFile file(recordPath(*m_swaySocket));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = recordPath(*m_swaySocket);
+    const std::optional<QByteArray> record = SwayBindingRecord::read(path);
+    if (!record)
         return;
-    const QStringList binds = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    file.close();
-    QStringList ours;
-    for (const QString& bind : binds)
-        if (bind.startsWith(QStringLiteral("bindsym ")) && bind.contains(QStringLiteral(" nop tovik-")))
-            ours.append(bind);
+    const QStringList unbinds = SwayBindingRecord::unbindsOf(*record);
     // One command each: sway stops at none, but a binding already gone fails alone.
-    for (const QString& unbind : unbindsOf(ours))
+    for (const QString& unbind : unbinds)
         runSway({unbind});
-    if (!ours.isEmpty())
-        Log::info(QStringLiteral("sway: removed %1 bindings a previous run left").arg(ours.size()));
-    file.remove();
+    if (!unbinds.isEmpty())
+        Log::info(QStringLiteral("sway: removed %1 bindings a previous run left").arg(unbinds.size()));
+    QFile::remove(path);
 }
 
 bool WaylandKeySource::bind(const QStringList& binds)

@@ -54,7 +54,8 @@ public:
     // The modifier keys tapped while the trigger is held (bound only during the hold).
     static QStringList tapBindCommands(const QString& swayKey);
     static QStringList unbindsFor(const QStringList& bindCommands);
-    // Where the bindings in place are written down, so a copy that crashed has them removed by the next.
+    // Where the bindings in place are written down, so a copy that crashed has them removed by the
+    // next (SwayBindingRecord::path: empty without a private runtime folder).
     static QString recordPath(const QString& swaySocket);
     // Called when sway will not report the trigger's release (a key was tapped during the hold).
     std::function<void()> onReleaseLost;

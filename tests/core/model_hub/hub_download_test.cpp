@@ -217,6 +217,17 @@ TEST_F(HubDownload, ABreakInTheMiddleIsPickedUpWithARange)
     EXPECT_EQ(readFile(snapshot() + QStringLiteral("/model.safetensors")), weights);
     ASSERT_EQ(contentGets().size(), 2);
     EXPECT_EQ(contentGets()[1].header("Range"), "bytes=100000-");
+
+    // A server that answers the Range with the whole file: the part starts over.
+    HubDownloadRequest again = request();
+    again.cacheRoot = temp.path() + QStringLiteral("/again");
+    hub.cutAt(repo, files[1], 100'000);
+    hub.ignoreRanges(repo, files[1]);
+    EXPECT_EQ(QFileInfo(fetch(again)).fileName(), commit);
+    EXPECT_EQ(readFile(again.cacheRoot + QStringLiteral("/models--openai--whisper-tiny/snapshots/") + commit
+                       + QStringLiteral("/model.safetensors")),
+              weights);
+    EXPECT_EQ(contentGets().last().header("Range"), "bytes=100000-");
 }
 
 TEST_F(HubDownload, ACancelledDownloadKeepsItsPartAndResumesFromIt)

@@ -180,6 +180,60 @@ TEST(HistoryLeftovers, ADeletedDictationsWordsLeaveTheIndexAndTheFile)
     EXPECT_FALSE(file.contains("vkwpy"));
 }
 
+// A history that lost its end (a full disk, a copy cut off) is set aside at every size it was
+// cut to, and the next dictation is saved in a fresh one.
+TEST(HistoryLeftovers, AHistoryCutShortIsSetAsideAndAFreshHistoryStarts)
+{
+    QTemporaryDir source;
+    const QString whole = source.filePath(QStringLiteral("tovik.sqlite"));
+    {
+        DictationStore store(whole);
+        for (int i = 0; i < 400; ++i)
+            store.insert(dictation(utc(2024, 1, 1).addSecs(i), QByteArray("dictation number ").append(QByteArray::number(i)).append(" with a few more words in it").constData()));
+    }
+    const QByteArray bytes = readAll(whole);
+    const int page = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+    ASSERT_GT(bytes.size(), 8 * page) << "a history of several pages";
+    const struct {
+        const char* name;
+        qsizetype size;
+        bool journals;
+    } cuts[] = {
+        {"inside the header", 60, false},
+        {"after the first page", page + 100, false},
+        {"at a page's end", 2 * page, false},
+        {"in the middle", bytes.size() / 2, false},
+        {"the last page gone", bytes.size() - page, false},
+        {"with its journals", bytes.size() / 3, true},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tovik.sqlite"));
+        writeFile(path, bytes.left(cut.size));
+        if (cut.journals) {
+            writeFile(path + QStringLiteral("-wal"), "a log of the lost end");
+            writeFile(path + QStringLiteral("-shm"), "its index");
+        }
+        std::shared_ptr<DictationStore> store;
+        ASSERT_NO_THROW(store = DictationStore::openKeepingDamagedAside(path));
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->insert(dictation(utc(2024, 2, 1), "saved again")).id);
+        const auto aside = DictationStore::damagedKeptAside();
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(QFileInfo(*aside).absolutePath(), dir.path());
+        EXPECT_TRUE(QFileInfo(*aside).fileName().startsWith(QStringLiteral("tovik.sqlite.damaged-"))) << qPrintable(*aside);
+        EXPECT_EQ(readAll(*aside), bytes.left(cut.size));
+        store.reset();
+        EXPECT_EQ(DictationStore(path).all().size(), 1);
+        // SQLite itself drops journals it cannot use; none that is left stays beside the fresh
+        // history, where it would be taken for the fresh one's.
+        for (const QString& name : namesIn(dir.path()))
+            EXPECT_TRUE(name == QStringLiteral("tovik.sqlite") || name.startsWith(QFileInfo(*aside).fileName()))
+                << qPrintable(name);
+    }
+}
+
 TEST(HistoryLeftovers, AFileThatIsNoDatabaseIsSetAsideAndAFreshHistoryStarts)
 {
     QTemporaryDir dir;

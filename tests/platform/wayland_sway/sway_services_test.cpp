@@ -407,6 +407,34 @@ TEST_F(SwayServices, BindingsACrashedCopyLeftAreRemovedAtStart)
     EXPECT_FALSE(QFile::exists(WaylandKeySource::recordPath(sway->swaySocket()))) << "a clean stop leaves no record";
 }
 
+// A record planted with a command where a key belongs: sway splits what it is sent at ';', so
+// the next copy must send nothing of the record's words, only unbinds of its own making.
+TEST_F(SwayServices, APlantedRecordsCommandsAreNeverRun)
+{
+    const QString control = sway->folder() + QStringLiteral("/sway/control-ran");
+    const QString marker = sway->folder() + QStringLiteral("/sway/planted-ran");
+    // What the planted words would do if sent: sway runs the exec after the ';'.
+    auto raw = SwayIpc::Connection::open(sway->swaySocket());
+    ASSERT_TRUE(raw);
+    raw->request(SwayIpc::runCommand, QStringLiteral("unbindsym F11;exec touch %1").arg(control).toUtf8());
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(control); }, 5000)) << "sway runs no exec here";
+
+    const QString path = WaylandKeySource::recordPath(sway->swaySocket());
+    QFile record(path);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    record.write(QStringLiteral("bindsym F12;exec touch %1 nop tovik-x\n"
+                                "bindsym --no-repeat F12 nop tovik-down;exec touch %1\n"
+                                "bindsym --release F12;exec touch %1;nop nop tovik-up\n")
+                     .arg(marker)
+                     .toUtf8());
+    record.close();
+    WaylandKeySource next(sway->swaySocket(), [] { return QStringLiteral("fn"); });
+    ASSERT_TRUE(next.start());
+    pause(500);
+    EXPECT_FALSE(QFile::exists(marker)) << "a planted command ran";
+    next.stop();
+}
+
 // The binding commands: Escape also with the trigger's modifier (sway sees Mod4+Escape while
 // Super is held), the taps of the other modifier keys, and each given back by its own unbind.
 TEST(SwayBindings, EscapeAndTapsCarryTheTriggersModifier)
