@@ -9,6 +9,15 @@ python3 "$here/scripts/check_folders.py"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 
+# The on-device engine's tests and the desktop tests dictate with the smallest Whisper
+# checkpoints, fetched from the model hub by name into the build's own hub cache as the
+# program fetches a user's model (quick once they are there).
+export HF_HUB_CACHE="$build/hf-cache"
+TOVIK_TEST_WHISPER_MODEL="$("$build/tools/tovik-fetch-model" openai/whisper-tiny.en --file preprocessor_config.json)"
+TOVIK_TEST_WHISPER_MODEL_MULTI="$("$build/tools/tovik-fetch-model" openai/whisper-tiny)"
+export TOVIK_TEST_WHISPER_MODEL TOVIK_TEST_WHISPER_MODEL_MULTI
+export TOVIK_ON_DEVICE_MODEL=openai/whisper-tiny.en
+
 xvfb_pid=""
 cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT

@@ -1,8 +1,9 @@
-// tovik-fetch-model <repo> [--cache DIR] [--revision REV]
+// tovik-fetch-model <repo> [--cache DIR] [--revision REV] [--file NAME]...
 // Fetches the files the on-device engine reads from a model hub repository into the hub's
 // cache (DIR, else the one HF_HUB_CACHE / HF_HOME name), from the hub HF_ENDPOINT names, as
 // the program itself does; a checkpoint already there is used with no request. Prints the
-// snapshot folder.
+// snapshot folder. --file adds a file to the engine's own (the tests read the reference's
+// filter bank from preprocessor_config.json).
 #include "core/model_hub/hub_cache.h"
 #include "core/model_hub/hub_download.h"
 #include "core/model_hub/whisper_models.h"
@@ -16,7 +17,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tovik-fetch-model <repo> [--cache DIR] [--revision REV]\n");
+    std::fprintf(stderr, "usage: tovik-fetch-model <repo> [--cache DIR] [--revision REV] [--file NAME]...\n");
     return 2;
 }
 
@@ -32,10 +33,12 @@ int main(int argc, char** argv)
     request.endpoint = tovik::hub::endpoint();
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
-        if ((arg == u"--cache" || arg == u"--revision") && !args.isEmpty()) {
+        if ((arg == u"--cache" || arg == u"--revision" || arg == u"--file") && !args.isEmpty()) {
             const QString value = args.takeFirst();
             if (arg == u"--cache")
                 request.cacheRoot = QDir(value).absolutePath();
+            else if (arg == u"--file")
+                request.files.append(value);
             else
                 request.revision = value;
         } else if (!arg.startsWith(u'-') && request.repo.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "app/pipeline/settings_languages.h"
 
-#include "core/providers/pocketsphinx_recognizer.h"
+#include "core/providers/on_device_recognizer.h"
 
 namespace tovik::SettingsLanguages {
 
@@ -43,7 +43,7 @@ QString pickFor(const QStringList& preferredLanguages)
 
 QStringList onDeviceLocales()
 {
-    return PocketSphinxRecognizer::shared()->supportedLocales();
+    return OnDeviceRecognizer::shared()->supportedLocales();
 }
 
 bool spokenOnDevice(const QString& code, const QStringList& installed)

@@ -1,7 +1,7 @@
 #include "core/providers/apple_speech_provider.h"
 
+#include "core/providers/on_device_recognizer.h"
 #include "core/providers/on_device_stream.h"
-#include "core/providers/pocketsphinx_recognizer.h"
 #include "core/net/stt_error.h"
 #include "core/text/linux_reading.h"
 
@@ -15,7 +15,7 @@ AppleSpeechProvider::AppleSpeechProvider(std::optional<QString> localeID, std::s
 
 std::shared_ptr<SpeechRecognizer> AppleSpeechProvider::defaultRecognizer()
 {
-    return PocketSphinxRecognizer::shared();
+    return OnDeviceRecognizer::shared();
 }
 
 bool AppleSpeechProvider::isAvailable()

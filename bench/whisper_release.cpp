@@ -1,0 +1,140 @@
+// Key-up to text on the on-device engine's live road, as a dictation meets it: each take
+// is sent to the engine's live stream in 20 ms pieces at the pace it was spoken (so the
+// stretches before the last pause are transcribed while the "user" talks), then the stream
+// is finished and the wait timed. Short takes (each recording as one dictation), the same
+// let go at the last word, about 30 s and about 2 min; p50, p90 and the word error rate
+// per kind, for the engine in use (the Whisper model of TOVIK_ON_DEVICE_MODEL, a hub
+// repository or a folder) beside pocketsphinx on the same takes in the same run.
+// TOVIK_BENCH_ROUNDS sets the rounds (default 3), TOVIK_BENCH_PACE the speed of speech
+// (1 = real time; 0 sends all at once, which times a recording handed over whole),
+// TOVIK_BENCH_KINDS the kinds of take to run ("short,last-word,30s,2min").
+
+#include <benchmark/benchmark.h>
+
+#include "librivox_takes.h"
+
+#include "core/providers/apple_speech_provider.h"
+#include "core/providers/on_device_recognizer.h"
+#include "core/providers/pocketsphinx_recognizer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+using namespace tovik;
+using namespace tovik::bench;
+
+namespace {
+
+struct Kind {
+    QString name;
+    std::vector<Take> takes;
+};
+
+struct Figures {
+    std::vector<double> waits;
+    qsizetype wrong = 0;
+    qsizetype words = 0;
+};
+
+double pace = 1.0;
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t at = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+// Sends the take as the microphone would, then times the finish.
+std::pair<double, QString> dictate(const AppleSpeechProvider& engine, const Take& take)
+{
+    const STTOptions options{{}, {QStringLiteral("en")}, PCM::sampleRate};
+    const QByteArray pcm = take.pcm();
+    auto stream = engine.openStream(options);
+    QElapsedTimer spoken;
+    spoken.start();
+    constexpr qsizetype piece = 640; // 20 ms
+    for (qsizetype at = 0; at < pcm.size(); at += piece) {
+        stream->send(pcm.mid(at, piece));
+        if (pace > 0) {
+            const double due = double(at + piece) / 32000.0 / pace;
+            const double ahead = due - double(spoken.nsecsElapsed()) / 1e9;
+            if (ahead > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        }
+    }
+    QElapsedTimer wait;
+    wait.start();
+    const QString text = stream->finish().text;
+    return {double(wait.nsecsElapsed()) / 1e6, text};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (librivoxClips().empty()) {
+        std::fprintf(stderr, "needs pocketsphinx-testdata\n");
+        return 1;
+    }
+    pace = qEnvironmentVariable("TOVIK_BENCH_PACE", QStringLiteral("1")).toDouble();
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("TOVIK_BENCH_ROUNDS") ?: 3);
+    std::vector<Kind> kinds = {
+        {QStringLiteral("short"), librivoxDictations()},
+        {QStringLiteral("last-word"), librivoxReleasedAtLastWord()},
+        {QStringLiteral("30s"), {librivoxLongTake(QStringLiteral("30s"), 1)}},
+        {QStringLiteral("2min"), {librivoxLongTake(QStringLiteral("2min"), 4)}},
+    };
+    if (const QStringList only = qEnvironmentVariable("TOVIK_BENCH_KINDS").split(u',', Qt::SkipEmptyParts); !only.isEmpty())
+        std::erase_if(kinds, [&](const Kind& kind) { return !only.contains(kind.name); });
+    const auto onDevice = OnDeviceRecognizer::shared();
+    const bool whisper = onDevice->usesWhisper();
+    const std::vector<std::pair<const char*, std::shared_ptr<SpeechRecognizer>>> engines = {
+        {whisper ? "whisper" : "on-device", onDevice},
+        {"pocketsphinx", std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder())},
+    };
+    std::map<std::pair<QString, int>, Figures> figures;
+    for (std::size_t e = 0; e < engines.size(); ++e) {
+        const AppleSpeechProvider engine(QStringLiteral("en-US"), engines[e].second);
+        engine.prepare(); // warm: the model is in memory before the first press
+        for (int round = 0; round < rounds; ++round) {
+            for (const Kind& kind : kinds) {
+                for (const Take& take : kind.takes) {
+                    const auto [ms, text] = dictate(engine, take);
+                    Figures& f = figures[{kind.name, int(e)}];
+                    f.waits.push_back(ms);
+                    if (round == 0) {
+                        const auto [wrong, words] = wordErrors(take.reference, text);
+                        f.wrong += wrong;
+                        f.words += words;
+                        std::printf("%-12s %-14s %s\n", engines[e].first, qPrintable(take.name), qPrintable(text));
+                    }
+                }
+            }
+        }
+    }
+    std::printf("\nKey-up to text on the live road (ms), %d round(s), pace %.1f:\n", rounds, pace);
+    std::printf("%-10s", "take");
+    for (const auto& [name, _] : engines)
+        std::printf(" | %-34s", name);
+    std::printf("\n");
+    for (const Kind& kind : kinds) {
+        std::printf("%-10s", qPrintable(kind.name));
+        for (std::size_t e = 0; e < engines.size(); ++e) {
+            const Figures& f = figures[{kind.name, int(e)}];
+            std::printf(" | p50 %6.0f p90 %6.0f WER %5.1f%%", percentile(f.waits, 0.5), percentile(f.waits, 0.9),
+                        f.words ? 100.0 * double(f.wrong) / double(f.words) : 0.0);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}

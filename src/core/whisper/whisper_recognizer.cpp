@@ -1,0 +1,340 @@
+#include "core/whisper/whisper_recognizer.h"
+
+#include "core/audio/pcm.h"
+#include "core/concurrency/clock.h"
+#include "core/log/log.h"
+#include "core/providers/legacy_speech.h"
+#include "core/whisper/speech_span.h"
+#include "core/whisper/whisper_error.h"
+
+#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <malloc.h>
+#include <map>
+#include <mutex>
+
+namespace tovik::whisper {
+
+namespace {
+
+// The WAV files a recognition is handed are the program's own recordings; a bound keeps a
+// wrong path from reading a disk into memory. An hour of 16 kHz audio.
+constexpr qint64 maxAudioBytes = 3600LL * PCM::sampleRate * 2 + 4096;
+// New audio a live recognition gathers before it looks for a pause again.
+constexpr std::size_t lookEvery = sampleRate / 4;
+
+RecognitionError failure(int code, const QString& description)
+{
+    return RecognitionError({WhisperRecognizer::errorDomain(), code, description});
+}
+
+QString localeOf(const QString& code)
+{
+    return code == u"en" ? QStringLiteral("en-US") : code;
+}
+
+DecodeOptions optionsFor(const QString& localeID)
+{
+    DecodeOptions options;
+    options.language = LegacySpeech::languageCode(localeID).toLower();
+    return options;
+}
+
+std::vector<float> floatsOf(std::span<const std::int16_t> samples)
+{
+    std::vector<float> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        out[i] = float(samples[i]) / 32768.0f;
+    return out;
+}
+
+} // namespace
+
+struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
+    Locate locate;
+    Load load;
+    Languages languages;
+    double idleSeconds = 0;
+
+    std::mutex loading; // one load at a time; held across the load itself
+    mutable std::mutex mutex;
+    std::shared_ptr<const WhisperEngine> engine;
+    QString enginePath;
+    int users = 0;
+    double lastUse = 0;
+    Timer release;
+    mutable std::map<QString, QStringList> languagesByPath;
+    // The checkpoint that failed to load, as it was then: it is not tried again (the engine
+    // before it takes the dictations) until its weights change.
+    std::optional<QString> broken;
+
+    static QString stamp(const ModelFolder& folder)
+    {
+        const QFileInfo weights(folder.path + QStringLiteral("/model.safetensors"));
+        return folder.path + u'|' + QString::number(weights.size()) + u'|'
+            + QString::number(weights.lastModified().toMSecsSinceEpoch());
+    }
+
+    std::optional<ModelFolder> usable() const
+    {
+        std::optional<ModelFolder> folder = locate();
+        if (!folder)
+            return std::nullopt;
+        std::lock_guard lock(mutex);
+        if (broken && *broken == stamp(*folder))
+            return std::nullopt;
+        return folder;
+    }
+
+    // The engine of the checkpoint to use now, loaded when it is not in memory. Throws RecognitionError.
+    std::shared_ptr<const WhisperEngine> acquire()
+    {
+        const std::optional<ModelFolder> folder = usable();
+        if (!folder)
+            throw failure(1, QStringLiteral("No on-device speech model is on this computer"));
+        std::lock_guard load(loading);
+        {
+            std::lock_guard lock(mutex);
+            if (engine && enginePath == folder->path) {
+                ++users;
+                return engine;
+            }
+        }
+        std::shared_ptr<const WhisperEngine> made;
+        try {
+            made = this->load(*folder);
+        } catch (const Error& error) {
+            Log::error(QStringLiteral("On-device speech: the model could not be loaded: ") + error.description());
+            std::lock_guard lock(mutex);
+            broken = stamp(*folder);
+            throw failure(2, error.description());
+        }
+        std::lock_guard lock(mutex);
+        engine = made;
+        enginePath = folder->path;
+        ++users;
+        return engine;
+    }
+
+    void giveBack()
+    {
+        std::lock_guard lock(mutex);
+        --users;
+        lastUse = Clock::current().uptime();
+        scheduleRelease();
+    }
+
+    // Called with the mutex held.
+    void scheduleRelease()
+    {
+        release.cancel();
+        const std::weak_ptr<State> weak = weak_from_this();
+        Clock& clock = Clock::current();
+        release = clock.after(idleSeconds, [weak, &clock] {
+            if (auto self = weak.lock())
+                self->releaseIfIdle(clock);
+        });
+    }
+
+    void releaseIfIdle(const Clock& clock)
+    {
+        std::shared_ptr<const WhisperEngine> dropped;
+        {
+            std::lock_guard lock(mutex);
+            if (users > 0 || clock.uptime() < lastUse + idleSeconds)
+                return;
+            dropped = std::exchange(engine, nullptr);
+            enginePath.clear();
+        }
+        if (!dropped)
+            return;
+        dropped.reset();
+        malloc_trim(0);
+    }
+
+    QStringList localeList() const
+    {
+        const std::optional<ModelFolder> folder = usable();
+        if (!folder)
+            return {};
+        std::lock_guard lock(mutex);
+        auto found = languagesByPath.find(folder->path);
+        if (found == languagesByPath.end()) {
+            QStringList codes;
+            try {
+                codes = languages(*folder);
+            } catch (const Error& error) {
+                Log::error(QStringLiteral("On-device speech: the model's languages could not be read: ")
+                           + error.description());
+            }
+            QStringList locales;
+            for (const QString& code : codes)
+                locales.append(localeOf(code));
+            found = languagesByPath.emplace(folder->path, locales).first;
+        }
+        return found->second;
+    }
+};
+
+namespace {
+
+// Holds the engine for as long as a recognition uses it.
+class EngineUse {
+public:
+    explicit EngineUse(std::shared_ptr<WhisperRecognizer::State> state)
+        : m_state(std::move(state))
+        , m_engine(m_state->acquire())
+    {
+    }
+    ~EngineUse() { m_state->giveBack(); }
+    EngineUse(const EngineUse&) = delete;
+    EngineUse& operator=(const EngineUse&) = delete;
+
+    const WhisperEngine& operator*() const { return *m_engine; }
+
+private:
+    std::shared_ptr<WhisperRecognizer::State> m_state;
+    std::shared_ptr<const WhisperEngine> m_engine;
+};
+
+// Audio arrives as it is spoken; each stretch that ends in a pause is transcribed at once
+// (the stream's worker runs feed(), so the capture never waits), and finish() pays only
+// for what follows the last pause.
+class WhisperLive final : public LiveRecognition {
+public:
+    WhisperLive(std::shared_ptr<WhisperRecognizer::State> state, QString localeID)
+        : m_use(std::move(state))
+        , m_options(optionsFor(localeID))
+    {
+    }
+
+    void feed(std::span<const std::int16_t> samples) override
+    {
+        const std::vector<float> more = floatsOf(samples);
+        m_pending.insert(m_pending.end(), more.begin(), more.end());
+        m_unlooked += more.size();
+        if (m_unlooked < lookEvery)
+            return;
+        m_unlooked = 0;
+        while (const std::optional<std::size_t> end = segmentEnd(m_pending)) {
+            if (*end == 0)
+                break;
+            commit(std::span<const float>(m_pending).first(*end));
+            m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(*end));
+        }
+    }
+
+    QString partialText() const override { return m_texts.join(u' '); }
+
+    RecognitionResult finish() override
+    {
+        commit(m_pending);
+        m_pending.clear();
+        return RecognitionResult{true, m_texts.join(u' ').trimmed(), {}};
+    }
+
+private:
+    void commit(std::span<const float> samples)
+    {
+        try {
+            const QString text = transcribeTake(*m_use, samples, m_options);
+            if (!text.isEmpty())
+                m_texts.append(text);
+        } catch (const Error& error) {
+            throw failure(3, error.description());
+        }
+    }
+
+    EngineUse m_use;
+    DecodeOptions m_options;
+    std::vector<float> m_pending;
+    std::size_t m_unlooked = 0;
+    QStringList m_texts;
+};
+
+} // namespace
+
+WhisperRecognizer::WhisperRecognizer(Locate locate, Load load, Languages languages, double idleSeconds)
+    : m_state(std::make_shared<State>())
+{
+    m_state->locate = std::move(locate);
+    m_state->load = std::move(load);
+    m_state->languages = std::move(languages);
+    m_state->idleSeconds = idleSeconds;
+}
+
+WhisperRecognizer::~WhisperRecognizer()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->release.cancel();
+}
+
+bool WhisperRecognizer::hasModel() const
+{
+    return m_state->usable().has_value();
+}
+
+bool WhisperRecognizer::loaded() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->engine != nullptr;
+}
+
+QStringList WhisperRecognizer::supportedLocales() const
+{
+    return m_state->localeList();
+}
+
+bool WhisperRecognizer::supportsOnDeviceRecognition(const QString& localeID) const
+{
+    const QString language = LegacySpeech::languageCode(localeID).toLower();
+    for (const QString& locale : supportedLocales())
+        if (LegacySpeech::languageCode(locale).toLower() == language)
+            return true;
+    return false;
+}
+
+void WhisperRecognizer::prepare(const QString&)
+{
+    EngineUse use(m_state);
+}
+
+void WhisperRecognizer::recognize(const RecognitionRequest& request, Handler handler)
+{
+    QFile file(request.audioFile);
+    const QFileInfo info(request.audioFile);
+    if (!info.isFile() || info.size() > maxAudioBytes || !file.open(QIODevice::ReadOnly)) {
+        handler(std::nullopt, RecognitionFailure{errorDomain(), 10, QStringLiteral("The audio file could not be read")});
+        return;
+    }
+    const auto audio = PCM::pcmFromWAV(file.read(maxAudioBytes));
+    if (!audio) {
+        handler(std::nullopt, RecognitionFailure{errorDomain(), 11, QStringLiteral("The audio file is not a WAV file")});
+        return;
+    }
+    if (audio->sampleRate != PCM::sampleRate) {
+        handler(std::nullopt, RecognitionFailure{errorDomain(), 12,
+                                                 QStringLiteral("The audio is not at 16000 samples per second")});
+        return;
+    }
+    try {
+        EngineUse use(m_state);
+        DecodeOptions options = optionsFor(request.localeID);
+        options.prompt = (*use).prompt(request.contextualStrings.mid(0, 100));
+        const std::vector<float> samples = floatsOf(PCM::samples(audio->pcm));
+        handler(RecognitionResult{true, transcribeTake(*use, samples, options), {}}, std::nullopt);
+    } catch (const RecognitionError& error) {
+        handler(std::nullopt, error.failure());
+    } catch (const Error& error) {
+        handler(std::nullopt, RecognitionFailure{errorDomain(), 3, error.description()});
+    }
+}
+
+std::unique_ptr<LiveRecognition> WhisperRecognizer::startLive(const QString& localeID, const QString&)
+{
+    return std::make_unique<WhisperLive>(m_state, localeID);
+}
+
+} // namespace tovik::whisper

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/providers/speech_recognizer.h"
+#include "core/whisper/whisper_engine.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tovik::whisper {
+
+// The on-device recognizer over a Whisper checkpoint. The checkpoint is loaded on first use
+// or by prepare() and kept while dictations follow each other; it is dropped (its mapping
+// given back) once none has used it for `idleSeconds`. A live recognition transcribes each
+// finished stretch of speech while the user goes on talking, so that the release waits only
+// for the last one. The languages are the checkpoint's; no permission is needed.
+class WhisperRecognizer final : public SpeechRecognizer {
+public:
+    // The checkpoint to use now, or none when no model is on this computer.
+    using Locate = std::function<std::optional<ModelFolder>()>;
+    using Load = std::function<std::shared_ptr<const WhisperEngine>(const ModelFolder&)>;
+    using Languages = std::function<QStringList(const ModelFolder&)>;
+
+    // Two minutes, as the pocketsphinx decoders: a reload would land on a press.
+    static constexpr double defaultIdleSeconds = 120;
+
+    explicit WhisperRecognizer(Locate locate, Load load = loadEngine, Languages languages = folderLanguages,
+                               double idleSeconds = defaultIdleSeconds);
+    ~WhisperRecognizer() override;
+
+    // Whether a checkpoint is on this computer.
+    bool hasModel() const;
+    // Whether its weights are in memory now.
+    bool loaded() const;
+
+    // "en-US" for English and the bare code for every other language the checkpoint
+    // speaks; nothing without a checkpoint.
+    QStringList supportedLocales() const override;
+    bool supportsOnDeviceRecognition(const QString& localeID) const override;
+    SpeechAuthorization authorizationStatus() const override { return SpeechAuthorization::authorized; }
+    SpeechAuthorization requestAuthorization() override { return SpeechAuthorization::authorized; }
+    void prepare(const QString& localeID) override;
+    // Reads the WAV file and decodes it on the calling thread; the handler is called once.
+    void recognize(const RecognitionRequest& request, Handler handler) override;
+    std::unique_ptr<LiveRecognition> startLive(const QString& localeID, const QString& microphone = QString()) override;
+
+    static QString errorDomain() { return QStringLiteral("whisper"); }
+
+    // What the recognizer and its live recognitions share.
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace tovik::whisper

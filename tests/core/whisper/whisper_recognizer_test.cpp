@@ -1,0 +1,321 @@
+#include "core/audio/pcm.h"
+#include "core/concurrency/virtual_clock.h"
+#include "core/providers/legacy_speech.h"
+#include "core/providers/on_device_recognizer.h"
+#include "core/whisper/speech_span.h"
+#include "core/whisper/whisper_error.h"
+#include "core/whisper/whisper_recognizer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace tovik::whisper {
+namespace {
+
+// Audio made of tones (standing in for speech) and silence, at 16 kHz.
+class Take {
+public:
+    Take& voice(double seconds)
+    {
+        for (int i = 0; i < int(seconds * sampleRate); ++i)
+            m_samples.push_back(0.2f * float(std::sin(2 * M_PI * 220 * m_samples.size() / sampleRate))
+                                * (0.6f + 0.4f * float(std::sin(2 * M_PI * 3 * m_samples.size() / sampleRate))));
+        return *this;
+    }
+    Take& quiet(double seconds)
+    {
+        for (int i = 0; i < int(seconds * sampleRate); ++i)
+            m_samples.push_back(0.0005f * float((i * 7919) % 200 - 100) / 100.0f);
+        return *this;
+    }
+    const std::vector<float>& samples() const { return m_samples; }
+    std::vector<std::int16_t> pcm() const
+    {
+        std::vector<std::int16_t> out;
+        for (float s : m_samples)
+            out.push_back(std::int16_t(std::lround(s * 32767)));
+        return out;
+    }
+
+private:
+    std::vector<float> m_samples;
+};
+
+// Answers every decode with the length it was given, so tests see what reached the model.
+class ScriptedEngine final : public WhisperEngine {
+public:
+    DecodeResult decode(std::span<const float> samples, const DecodeOptions& options) const override
+    {
+        std::lock_guard lock(mutex);
+        lengths.push_back(double(samples.size()) / sampleRate);
+        language = options.language;
+        DecodeResult result;
+        result.text = QStringLiteral(" piece%1").arg(lengths.size());
+        result.noSpeechProbability = silentAnswers ? 0.9f : 0.01f;
+        result.averageLogProbability = silentAnswers ? -1.5f : -0.2f;
+        return result;
+    }
+    QStringList languages() const override { return codes; }
+    std::vector<int> prompt(const QStringList&) const override { return {}; }
+
+    QStringList codes{QStringLiteral("en")};
+    bool silentAnswers = false;
+    mutable std::mutex mutex;
+    mutable std::vector<double> lengths;
+    mutable QString language;
+};
+
+struct Rig {
+    std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
+    std::atomic<int> loads = 0;
+    bool present = true;
+    VirtualClock clock;
+    ScopedClock scoped{clock};
+    WhisperRecognizer recognizer{
+        [this]() -> std::optional<ModelFolder> {
+            if (!present)
+                return std::nullopt;
+            return ModelFolder{QStringLiteral("/models/tiny"), {}, Precision::f16};
+        },
+        [this](const ModelFolder&) {
+            ++loads;
+            return std::static_pointer_cast<const WhisperEngine>(engine);
+        },
+        [this](const ModelFolder&) { return engine->codes; }};
+};
+
+TEST(SpeechSpan, FindsTheSpokenPartAndNothingInQuiet)
+{
+    Take take;
+    take.quiet(2).voice(1.5).quiet(3);
+    const auto span = speechSpan(take.samples());
+    ASSERT_TRUE(span);
+    EXPECT_NEAR(double(span->begin) / sampleRate, 1.7, 0.1);
+    EXPECT_NEAR(double(span->end) / sampleRate, 3.8, 0.1);
+
+    Take silent;
+    silent.quiet(4);
+    EXPECT_FALSE(speechSpan(silent.samples()));
+    EXPECT_FALSE(speechSpan({}));
+}
+
+TEST(SpeechSpan, SegmentsEndInAPauseAfterEnoughSpeech)
+{
+    struct Case {
+        const char* name;
+        Take take;
+        std::optional<double> end; // seconds
+    };
+    Case cases[] = {
+        {"a pause after enough speech", Take().voice(2.5).quiet(0.6), 2.7},
+        {"too little speech before the pause", Take().voice(1.0).quiet(0.6), std::nullopt},
+        {"a pause too short yet", Take().voice(2.5).quiet(0.2), std::nullopt},
+        {"speech that goes on", Take().voice(3.0), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto end = segmentEnd(c.take.samples());
+        ASSERT_EQ(end.has_value(), c.end.has_value());
+        if (end) {
+            EXPECT_NEAR(double(*end) / sampleRate, *c.end, 0.1);
+        }
+    }
+    // A segment that never pauses is cut before it outgrows the window.
+    Take long_;
+    long_.voice(21);
+    const auto cut = segmentEnd(long_.samples());
+    ASSERT_TRUE(cut);
+    EXPECT_GT(double(*cut) / sampleRate, 15.9);
+    EXPECT_LE(*cut, long_.samples().size());
+}
+
+TEST(SpeechSpan, LongAudioIsSplitIntoWindowsThatCoverIt)
+{
+    Take take;
+    for (int i = 0; i < 10; ++i)
+        take.voice(6).quiet(0.5);
+    const auto pieces = windowPieces(take.samples());
+    ASSERT_GE(pieces.size(), 3u);
+    EXPECT_EQ(pieces.front().begin, 0u);
+    EXPECT_EQ(pieces.back().end, take.samples().size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_LE(pieces[i].size(), std::size_t(28 * sampleRate));
+        if (i > 0) {
+            EXPECT_EQ(pieces[i].begin, pieces[i - 1].end);
+        }
+    }
+}
+
+TEST(WhisperRecognizer, LiveTranscribesFinishedStretchesWhileTheUserSpeaks)
+{
+    Rig rig;
+    auto live = rig.recognizer.startLive(QStringLiteral("en-US"));
+    const auto first = Take().quiet(0.5).voice(3).quiet(0.8).pcm();
+    for (std::size_t at = 0; at < first.size(); at += 1600)
+        live->feed(std::span(first).subspan(at, std::min<std::size_t>(1600, first.size() - at)));
+    // The first stretch is done before the release.
+    ASSERT_EQ(rig.engine->lengths.size(), 1u);
+    EXPECT_EQ(live->partialText(), QStringLiteral("piece1"));
+    const auto second = Take().voice(1.5).quiet(0.3).pcm();
+    live->feed(second);
+    const RecognitionResult result = live->finish();
+    ASSERT_EQ(rig.engine->lengths.size(), 2u);
+    // The release paid only for the last stretch.
+    EXPECT_LT(rig.engine->lengths[1], 2.5);
+    EXPECT_TRUE(result.isFinal);
+    EXPECT_EQ(result.text, QStringLiteral("piece1 piece2"));
+    EXPECT_EQ(rig.engine->language, QStringLiteral("en"));
+    EXPECT_EQ(rig.loads, 1);
+}
+
+TEST(WhisperRecognizer, QuietOrSilentJudgedTakesGiveNoText)
+{
+    Rig rig;
+    auto quiet = rig.recognizer.startLive(QStringLiteral("en-US"));
+    quiet->feed(Take().quiet(3).pcm());
+    EXPECT_EQ(quiet->finish().text, QString());
+    EXPECT_TRUE(rig.engine->lengths.empty()) << "no decode without speech";
+
+    rig.engine->silentAnswers = true;
+    auto judged = rig.recognizer.startLive(QStringLiteral("en-US"));
+    judged->feed(Take().voice(1).pcm());
+    EXPECT_EQ(judged->finish().text, QString());
+}
+
+TEST(WhisperRecognizer, RecognizesAWavFileInTheChosenLanguage)
+{
+    Rig rig;
+    rig.engine->codes = {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr")};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("take.wav"));
+    const auto pcm = Take().quiet(0.4).voice(2).quiet(0.4).pcm();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PCM::wav(QByteArray(reinterpret_cast<const char*>(pcm.data()), qsizetype(pcm.size() * 2)), PCM::sampleRate));
+    file.close();
+
+    RecognitionRequest request;
+    request.audioFile = path;
+    request.localeID = QStringLiteral("de-DE");
+    const RecognitionResult result = LegacySpeech::recognize(rig.recognizer, request);
+    EXPECT_EQ(result.text, QStringLiteral("piece1"));
+    EXPECT_EQ(rig.engine->language, QStringLiteral("de"));
+
+    request.audioFile = dir.filePath(QStringLiteral("missing.wav"));
+    EXPECT_THROW(LegacySpeech::recognize(rig.recognizer, request), Error);
+}
+
+TEST(WhisperRecognizer, SpeaksTheCheckpointsLanguages)
+{
+    Rig rig;
+    EXPECT_EQ(rig.recognizer.supportedLocales(), QStringList{QStringLiteral("en-US")});
+    EXPECT_TRUE(rig.recognizer.supportsOnDeviceRecognition(QStringLiteral("en-GB")));
+    EXPECT_FALSE(rig.recognizer.supportsOnDeviceRecognition(QStringLiteral("de-DE")));
+
+    Rig multi;
+    multi.engine->codes = {QStringLiteral("en"), QStringLiteral("de")};
+    QList<LegacySpeech::Candidate> candidates;
+    for (const QString& id : multi.recognizer.supportedLocales())
+        candidates.append({id, true});
+    EXPECT_EQ(LegacySpeech::pick(QStringLiteral("de-DE"), std::nullopt, candidates), QStringLiteral("de"));
+
+    Rig none;
+    none.present = false;
+    EXPECT_TRUE(none.recognizer.supportedLocales().isEmpty());
+    EXPECT_THROW(none.recognizer.startLive(QStringLiteral("en-US")), RecognitionError);
+}
+
+TEST(WhisperRecognizer, KeepsTheModelBetweenDictationsAndDropsItWhenIdle)
+{
+    Rig rig;
+    rig.recognizer.prepare(QStringLiteral("en-US"));
+    EXPECT_TRUE(rig.recognizer.loaded());
+    {
+        auto live = rig.recognizer.startLive(QStringLiteral("en-US"));
+        rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
+        EXPECT_TRUE(rig.recognizer.loaded()) << "never dropped while in use";
+        live->finish();
+    }
+    EXPECT_EQ(rig.loads, 1);
+    rig.clock.advance(WhisperRecognizer::defaultIdleSeconds + 1);
+    EXPECT_FALSE(rig.recognizer.loaded());
+    rig.recognizer.prepare(QStringLiteral("en-US"));
+    EXPECT_EQ(rig.loads, 2);
+}
+
+// The engine before Whisper: answers every recognition with one word.
+class FallbackRecognizer final : public SpeechRecognizer {
+public:
+    QStringList supportedLocales() const override { return {QStringLiteral("en-US")}; }
+    bool supportsOnDeviceRecognition(const QString&) const override { return true; }
+    SpeechAuthorization authorizationStatus() const override { return SpeechAuthorization::authorized; }
+    SpeechAuthorization requestAuthorization() override { return SpeechAuthorization::authorized; }
+    void prepare(const QString&) override { ++used; }
+    void recognize(const RecognitionRequest&, Handler handler) override
+    {
+        ++used;
+        handler(RecognitionResult{true, QStringLiteral("fallback"), {}}, std::nullopt);
+    }
+    int used = 0;
+};
+
+TEST(WhisperRecognizer, AModelThatFailsToLoadHandsTheDictationsToTheEngineBefore)
+{
+    VirtualClock clock;
+    ScopedClock scoped(clock);
+    QTemporaryDir dir;
+    QFile weights(dir.filePath(QStringLiteral("model.safetensors")));
+    ASSERT_TRUE(weights.open(QIODevice::WriteOnly));
+    weights.write("cut");
+    weights.close();
+    std::atomic<int> loads = 0;
+    auto whisper = std::make_shared<WhisperRecognizer>(
+        [&] { return std::optional<ModelFolder>(ModelFolder{dir.path(), {}, Precision::f16}); },
+        [&](const ModelFolder&) -> std::shared_ptr<const WhisperEngine> {
+            ++loads;
+            throw WhisperError(QStringLiteral("The speech model's file is damaged"));
+        },
+        [](const ModelFolder&) { return QStringList{QStringLiteral("en")}; });
+    auto fallback = std::make_shared<FallbackRecognizer>();
+    OnDeviceRecognizer onDevice(whisper, [whisper] { return whisper->hasModel(); }, fallback);
+    EXPECT_TRUE(onDevice.usesWhisper());
+
+    // The first recognition meets the damage and is still heard, by the engine before.
+    std::optional<RecognitionResult> heard;
+    const QString wav = dir.filePath(QStringLiteral("take.wav"));
+    QFile take(wav);
+    ASSERT_TRUE(take.open(QIODevice::WriteOnly));
+    take.write(PCM::wav(QByteArray(3200, '\0'), PCM::sampleRate));
+    take.close();
+    onDevice.recognize(RecognitionRequest{wav, QStringLiteral("en-US"), {}},
+                       [&](std::optional<RecognitionResult> result, std::optional<RecognitionFailure>) { heard = result; });
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->text, QStringLiteral("fallback"));
+    EXPECT_EQ(loads, 1);
+
+    // It is not tried again for every take, until its file changes.
+    EXPECT_FALSE(onDevice.usesWhisper());
+    EXPECT_TRUE(whisper->supportedLocales().isEmpty());
+    onDevice.prepare(QStringLiteral("en-US"));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(fallback->used, 2);
+    ASSERT_TRUE(weights.open(QIODevice::WriteOnly));
+    weights.write("a whole new download");
+    weights.close();
+    EXPECT_TRUE(onDevice.usesWhisper());
+    try {
+        whisper->startLive(QStringLiteral("en-US"));
+        FAIL() << "no error";
+    } catch (const RecognitionError& error) {
+        EXPECT_EQ(error.failure().description, QStringLiteral("The speech model's file is damaged"));
+    }
+    EXPECT_EQ(loads, 2);
+}
+
+} // namespace
+} // namespace tovik::whisper
