@@ -10,9 +10,10 @@ namespace tovik::whisper::kernels {
 namespace {
 
 // Above this many rows of x, half weights are widened a block at a time for the matrix
-// library: the matrix-vector kernel reads each weight once per call but does all its
-// arithmetic in one pass per row of x.
-constexpr int mostRowsForVectorKernel = 16;
+// library: the matrix-vector kernel reads each weight once per call, but its arithmetic
+// grows with the rows. Measured on 2 AVX2 cores (3072 by 512): even at about 64 rows, the
+// widened path twice as fast at 1500.
+constexpr int mostRowsForVectorKernel = 48;
 // Weights widened at a time on the wide path (floats): a block that stays in the cache.
 constexpr std::size_t widenedBlock = std::size_t(1) << 18;
 // Conversions shorter than this are not worth waking the pool.

@@ -155,8 +155,9 @@ TEST(Kernels, HalfLinearMatchesReference)
         bool bias;
     };
     const Shape shapes[] = {
-        {1, 1, 1, true},   {1, 389, 67, true}, {5, 389, 67, false}, {5, 16, 5, true},
-        {3, 1000, 9, true}, {24, 77, 33, true}, {1, 0, 3, true},     {2, 40, 1, false},
+        {1, 1, 1, true},    {1, 389, 67, true}, {5, 389, 67, false}, {5, 16, 5, true},  {3, 1000, 9, true},
+        {24, 77, 33, true}, {1, 0, 3, true},    {2, 40, 1, false},
+        {50, 33, 8000, true}, // many rows of x: weights widened for the matrix library, in two blocks
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(testing::Message() << s.m << "x" << s.k << " by " << s.n);
