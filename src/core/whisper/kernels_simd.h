@@ -184,7 +184,9 @@ template <typename V>
 typename V::Reg geluVector(typename V::Reg x)
 {
     using Reg = typename V::Reg;
-    const Reg z = V::mul(V::max(x, V::sub(V::zero(), x)), V::set(0.70710678118654752f));
+    // Past 16, e is 0 in floats; the bound keeps x² finite for the split below.
+    const Reg bounded = V::min(V::max(x, V::sub(V::zero(), x)), V::set(16.0f));
+    const Reg z = V::mul(bounded, V::set(0.70710678118654752f));
     const Reg t = V::div(V::set(1.0f), V::fma(z, V::set(0.5f), V::set(1.0f)));
     Reg poly = V::set(0.17087277f);
     poly = V::fma(poly, t, V::set(-0.82215223f));
@@ -197,9 +199,9 @@ typename V::Reg geluVector(typename V::Reg x)
     poly = V::fma(poly, t, V::set(1.00002368f));
     poly = V::fma(poly, t, V::set(-1.26551223f));
     // z² = x² / 2 from x itself (z's own rounding would cost e^(−z²) several units).
-    const Reg xSquare = V::mul(x, x);
+    const Reg xSquare = V::mul(bounded, bounded);
     const Reg square = V::mul(xSquare, V::set(0.5f));
-    const Reg squareError = V::mul(V::fma(x, x, V::sub(V::zero(), xSquare)), V::set(0.5f)); // exact
+    const Reg squareError = V::mul(V::fma(bounded, bounded, V::sub(V::zero(), xSquare)), V::set(0.5f)); // exact
     const Reg e = V::mul(V::mul(t, expVector<V>(V::sub(poly, square))), V::sub(V::set(1.0f), squareError));
     const Reg half = V::mul(e, V::set(0.5f));
     return V::mul(x, V::select(V::less(x, V::zero()), half, V::sub(V::set(1.0f), half)));

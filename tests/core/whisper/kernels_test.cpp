@@ -310,7 +310,8 @@ TEST(Kernels, Softmax)
 
 TEST(Kernels, GeluExactForm)
 {
-    std::vector<float> in = {-10.0f, -5.0f, -3.0f, -1.0f, -0.5f, -1e-3f, 0.0f, 1e-3f, 0.5f, 1.0f, 2.5f, 5.0f, 10.0f};
+    std::vector<float> in = {-1e30f, -10.0f, -5.0f, -3.0f, -1.0f, -0.5f, -1e-3f, 0.0f,
+                             1e-3f,  0.5f,   1.0f,  2.5f,  5.0f,  10.0f, 1e30f};
     const std::vector<float> spread = randomFloats(1003, 14, -6.0f, 6.0f);
     in.insert(in.end(), spread.begin(), spread.end());
     onEveryIsa([&] {
@@ -321,6 +322,9 @@ TEST(Kernels, GeluExactForm)
             const double expected = 0.5 * v * (1.0 + std::erf(v / std::sqrt(2.0)));
             ASSERT_NEAR(x[i], expected, 2e-6 * std::abs(expected) + 3e-7) << v;
         }
+        std::vector<float> infinite = {inf};
+        kernels::gelu(infinite.data(), 1);
+        EXPECT_EQ(infinite[0], inf);
     });
 }
 
