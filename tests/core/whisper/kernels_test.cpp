@@ -232,8 +232,12 @@ TEST(Kernels, ParallelForCoversEveryIndexOnce)
 {
     EXPECT_GE(kernels::threads(), 1);
     EXPECT_LE(kernels::threads(), 8);
-    const std::pair<std::size_t, std::size_t> cases[] = {{0, 1}, {1, 1}, {7, 1}, {1000, 300}, {100003, 16}};
-    for (const auto& [count, grain] : cases) {
+    struct Case {
+        std::size_t count, grain;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {7, 1}, {1000, 300}, {100003, 16}};
+    for (const Case& c : cases) {
+        const std::size_t count = c.count, grain = c.grain;
         std::vector<std::atomic<int>> seen(count);
         std::atomic<bool> shortChunk = false;
         kernels::parallelFor(count, grain, [&](std::size_t begin, std::size_t end) {
