@@ -21,7 +21,7 @@ namespace tovik::whisper::kernels::detail::simd {
 // How far ahead of its reads the matrix-vector kernel asks for weights (halves): a single
 // core streamed the vocabulary's weights 30-40 % faster with the hint, 4-8 KB ahead.
 constexpr int prefetchAhead = 2048;
-constexpr int lineHalves = 32;
+constexpr int lineHalves = 32; // halves in a cache line of 64 bytes
 
 // Weight rows [row, row + R) against rows [xRow, xRow + M) of x: each weight vector is
 // widened once and used M times. The tail of k is read as zeros, which add nothing.

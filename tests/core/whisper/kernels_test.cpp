@@ -134,9 +134,10 @@ TEST(Kernels, HalfConversionEveryValue)
     onEveryIsa([&] {
         std::vector<float> floats(halves.size());
         kernels::toFloat(halves, floats.data());
-        for (std::size_t i = 0; i < halves.size(); ++i)
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(floats[i]), std::bit_cast<std::uint32_t>(kernels::toFloat(halves[i])))
-                << i;
+        for (std::size_t i = 0; i < halves.size(); ++i) {
+            const float scalar = kernels::toFloat(halves[i]);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(floats[i]), std::bit_cast<std::uint32_t>(scalar)) << i;
+        }
         std::vector<Half> back(values.size());
         kernels::toHalf(values, back.data());
         EXPECT_EQ(back, expected);
