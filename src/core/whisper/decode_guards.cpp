@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace tovik::whisper {
@@ -16,6 +17,10 @@ namespace {
 constexpr double repeatingRatio = 2.4;
 constexpr float unsureLogProbability = -1.0f;
 constexpr float noSpeechThreshold = 0.6f;
+
+// A stretch of this many tokens or more said twice in a row: a sentence the decoder began
+// again after its end, which the compression ratio misses when it is said only twice.
+constexpr std::size_t repeatedRun = 6;
 
 constexpr int fullWindowFrames = 1500;
 constexpr int windowMargin = 128;
@@ -51,10 +56,19 @@ double compressionRatio(const QByteArray& utf8)
     return double(utf8.size()) / double(packed);
 }
 
+bool repeatsItself(std::span<const int> tokens)
+{
+    for (std::size_t run = repeatedRun; 2 * run <= tokens.size(); ++run)
+        for (std::size_t at = 0; at + 2 * run <= tokens.size(); ++at)
+            if (std::equal(tokens.begin() + at, tokens.begin() + at + run, tokens.begin() + at + run))
+                return true;
+    return false;
+}
+
 bool needsFullWindow(const DecodeResult& result, bool hitCap)
 {
     const bool speech = result.noSpeechProbability <= noSpeechThreshold;
-    return hitCap || result.compressionRatio > repeatingRatio
+    return hitCap || result.compressionRatio > repeatingRatio || repeatsItself(result.tokens)
            || (speech && result.averageLogProbability < unsureLogProbability);
 }
 

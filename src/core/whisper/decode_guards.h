@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <span>
 
 namespace tovik::whisper {
 
@@ -19,8 +20,11 @@ int tokenCap(std::size_t samples, int promptLength, int context, bool capByLengt
 // The text's length over its zlib-compressed length: a decode that repeats compresses well.
 double compressionRatio(const QByteArray& utf8);
 
+// Whether a run of six tokens or more comes twice in a row.
+bool repeatsItself(std::span<const int> tokens);
+
 // Whether a decode on a cut window looks like the decoder lost its way: it ran to the cap,
-// repeated itself, or was unsure of speech it found there. Such a decode is made again on the
+// repeated itself (a run said twice, or text that compresses too well), or was unsure of speech it found there. Such a decode is made again on the
 // full window.
 bool needsFullWindow(const DecodeResult& result, bool hitCap);
 

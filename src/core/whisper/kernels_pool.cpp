@@ -3,6 +3,8 @@
 #include <omp.h>
 #endif
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <exception>
 
@@ -28,7 +30,13 @@ int coresAllowed()
 
 int threads()
 {
-    static const int count = std::min(mostThreads, coresAllowed());
+    // OPENMP's own variable, when set, says how many the user (or a test run sharing the
+    // machine with others) gives the engine.
+    static const int count = [] {
+        bool set = false;
+        const int asked = qEnvironmentVariableIntValue("OMP_NUM_THREADS", &set);
+        return std::clamp(set && asked > 0 ? asked : coresAllowed(), 1, std::min(mostThreads, coresAllowed()));
+    }();
     return count;
 }
 

@@ -309,7 +309,7 @@ TEST(OnDeviceDesktop, RecordedEnglishIsTranscribedOnEveryDesktop)
 TEST(OnDeviceDesktopChild, DISABLED_TranscribesUnderThisDesktop)
 {
     const QString chosen = qEnvironmentVariable("TOVIK_TEST_CHOSEN_LOCALE");
-    const AppleSpeechProvider engine(chosen.isEmpty() ? std::nullopt : std::optional(chosen));
+    const AppleSpeechProvider engine(chosen.isEmpty() ? std::nullopt : std::optional(chosen), PocketSphinxRecognizer::shared());
     const QByteArray speech = recording("0880");
     auto stream = engine.openStream(options);
     sendAll(*stream, speech);

@@ -300,7 +300,7 @@ TEST(PocketSphinx, DecodesRecordedSpeechWithTimedWords)
     const auto audio = PCM::pcmFromWAV(file.readAll());
     const auto otherAudio = PCM::pcmFromWAV(other.readAll());
     ASSERT_TRUE(audio && otherAudio);
-    const AppleSpeechProvider engine(QStringLiteral("en-US"));
+    const AppleSpeechProvider engine(QStringLiteral("en-US"), PocketSphinxRecognizer::shared());
     engine.prepare();
     const auto first = engine.transcribe(audio->pcm, options);
     engine.transcribe(otherAudio->pcm, options);

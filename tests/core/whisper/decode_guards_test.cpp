@@ -1,0 +1,38 @@
+#include "core/whisper/decode_guards.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tovik::whisper {
+namespace {
+
+TEST(DecodeGuards, ASentenceBegunAgainAfterItsEndIsARepeat)
+{
+    const std::vector<int> sentence = {5842, 339, 6405, 257, 517, 716, 3420, 2415, 11, 339, 1244, 13};
+    std::vector<int> twice = sentence;
+    twice.insert(twice.end(), sentence.begin(), sentence.end());
+    std::vector<int> apart = sentence;
+    apart.insert(apart.end(), {314, 1101, 13});
+    apart.insert(apart.end(), sentence.begin(), sentence.end());
+    struct Case {
+        const char* name;
+        std::vector<int> tokens;
+        bool repeats;
+    };
+    const Case cases[] = {
+        {"one sentence", sentence, false},
+        {"the sentence twice in a row", twice, true},
+        {"the sentence again after another", apart, false},
+        {"a short phrase said twice (\"very, very\")", {845, 11, 845, 11, 922, 13}, false},
+        {"a run of six said twice", {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}, true},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(repeatsItself(c.tokens), c.repeats);
+    }
+}
+
+} // namespace
+} // namespace tovik::whisper
