@@ -223,6 +223,9 @@ public:
                     respond(message, options, behaviour.startResponse, {});
                     return true;
                 }
+            } else if (behaviour.restoreResponse != 0) {
+                respond(message, options, behaviour.restoreResponse, {});
+                return true;
             }
             issued = QStringLiteral("restore-%1").arg(++tokenCount);
             validTokens.insert(issued);

@@ -53,6 +53,7 @@ public:
         bool remoteDesktop = true;
         uint bindResponse = 0;  // the BindShortcuts Response code
         uint startResponse = 0; // the RemoteDesktop Start Response code (when a dialog is shown)
+        uint restoreResponse = 0; // the Start Response code when a kept token skips the dialog
     };
 
     explicit FakePortal(const TestBus& bus);
