@@ -10,6 +10,7 @@
 #include "platform/wayland/evdev_key_source.h"
 #include "platform/wayland/global_shortcuts_source.h"
 #include "platform/wayland/local_clipboard.h"
+#include "platform/wayland/portal_backends.h"
 #include "platform/wayland/portal_request.h"
 #include "platform/wayland/remote_desktop_keyboard.h"
 #include "platform/wayland/restore_token_file.h"
@@ -67,14 +68,29 @@ SessionFacts readFacts(const WaylandConnection* connection)
     // is a blocking call at start.
     if (facts.waylandDisplay && facts.qtOnWayland) {
         const QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() && !facts.swaySocket)
-            facts.globalShortcutsPortal = Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0;
+        // The front end answers for any desktop's backend: only the current desktop's is used.
+        const QList<PortalBackend> backends = bus.isConnected() ? readPortalBackends(portalBackendFolders()) : QList<PortalBackend>();
+        const bool configured = portalsConfigured(facts.desktop);
+        const auto ours = [&](const QString& interface, bool answers) {
+            const bool served = servedByDesktop(backends, interface, facts.desktop, configured);
+            if (answers && !served)
+                Log::info(QStringLiteral("Wayland: the portal's %1 comes from another desktop's backend, not %2's: not used")
+                              .arg(interface.section(u'.', -1), facts.desktop));
+            return answers && served;
+        };
+        if (bus.isConnected() && !facts.swaySocket) {
+            facts.globalShortcutsPortal = ours(Portal::globalShortcuts, Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0);
+            if (!facts.globalShortcutsPortal && facts.desktop.split(u':').contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
+                Log::info(QStringLiteral("Wayland: GNOME's portal has no GlobalShortcuts before GNOME 48: the key comes from a "
+                                         "custom shortcut running “tovik --trigger toggle” (GNOME Settings, Keyboard)"));
+        }
         // Key devices only where the user asked for them, and only where nothing better hears the key.
         if (!facts.swaySocket && !facts.globalShortcutsPortal && TovikSettings::readKeyDevices())
             facts.keyDevices = !EvdevKeySource::readableKeyboards().isEmpty();
         if (bus.isConnected() && !(facts.virtualKeyboard && facts.seat))
-            facts.remoteDesktopKeyboard =
-                (Portal::property(bus, Portal::remoteDesktop, QStringLiteral("AvailableDeviceTypes")).toUInt() & 1) != 0;
+            facts.remoteDesktopKeyboard = ours(
+                Portal::remoteDesktop,
+                (Portal::property(bus, Portal::remoteDesktop, QStringLiteral("AvailableDeviceTypes")).toUInt() & 1) != 0);
     }
     return facts;
 }

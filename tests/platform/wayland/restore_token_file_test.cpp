@@ -14,7 +14,7 @@ mode_t modeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
-void write(const QString& path, const QByteArray& bytes)
+void writeToken(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -28,7 +28,7 @@ TEST(RestoreTokenFile, KeptForTheOwnerAloneAndMovedFromItsFormerPlace)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/state/Tovik/remote-desktop-token");
     const QString former = dir.path() + QStringLiteral("/former-token");
-    write(former, "old-token\n");
+    writeToken(former, "old-token\n");
     const RestoreTokenFile file(path, former);
 
     EXPECT_EQ(file.load(), QStringLiteral("old-token"));

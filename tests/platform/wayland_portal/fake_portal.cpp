@@ -183,7 +183,7 @@ public:
             ++binds;
             QList<Entry> asked;
             args.value(1).value<QDBusArgument>() >> asked;
-            if (behaviour.bindResponse != 0) {
+            if (behaviour.bindResponse != 0 || behaviour.bindsNothing) {
                 respond(message, mapOf(args.value(3)), behaviour.bindResponse, {});
                 return true;
             }

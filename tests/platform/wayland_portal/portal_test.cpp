@@ -122,6 +122,16 @@ TEST_F(Portals, ARefusedShortcutIsSaidOnceAndTheCommandStillWorks)
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].keySym, KeySyms::AltR);
 
+    // Granted with nothing bound is no binding.
+    portal->setBehaviour({.bindsNothing = true});
+    QStringList unbound;
+    GlobalShortcutsSource empty(newRun(bus), [] { return QStringLiteral("fn"); });
+    empty.onRefused = [&](const QString& why) { unbound.append(why); };
+    ASSERT_TRUE(empty.start());
+    ASSERT_TRUE(waitFor([&] { return !unbound.isEmpty(); }));
+    EXPECT_FALSE(empty.isBound());
+    EXPECT_EQ(unbound, QStringList{QStringLiteral("the desktop bound no shortcut")});
+
     // A portal without the dialog (version 1) says so instead of pretending.
     portal->setBehaviour({.globalShortcutsVersion = 1});
     GlobalShortcutsSource old(newRun(bus), [] { return QStringLiteral("fn"); });
