@@ -82,7 +82,7 @@ SessionFacts readFacts(const WaylandConnection* connection)
             facts.globalShortcutsPortal = ours(Portal::globalShortcuts, Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0);
             if (!facts.globalShortcutsPortal && facts.desktop.split(u':').contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
                 Log::info(QStringLiteral("Wayland: GNOME's portal has no GlobalShortcuts before GNOME 48: the key comes from a "
-                                         "custom shortcut running “tovik --trigger toggle” (GNOME Settings, Keyboard)"));
+                                         "custom shortcut running tovik --trigger toggle (GNOME Settings, Keyboard)"));
         }
         // Key devices only where the user asked for them, and only where nothing better hears the key.
         if (!facts.swaySocket && !facts.globalShortcutsPortal && TovikSettings::readKeyDevices())
