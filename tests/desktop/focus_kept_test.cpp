@@ -1,7 +1,8 @@
-// Tovik on a GNOME desktop (headless mutter, run by run_gnome_desktop.sh), where any window that
-// maps takes the keyboard and no layer shell is offered: an editor of the test's own holds the
+// Tovik on GNOME (headless mutter, run by run_gnome_desktop.sh), where any window that maps takes
+// the keyboard and no layer shell is offered, and on KDE Plasma (headless kwin_wayland, by
+// run_kde_desktop.sh), whose panels are layer surfaces: an editor of the test's own holds the
 // focus, and nothing of Tovik's takes it, not at its start (the start notice) nor during a
-// dictation toggled as GNOME's custom shortcut would (`tovik --trigger toggle`).
+// dictation toggled as a desktop shortcut would (`tovik --trigger toggle`).
 
 #include "core/settings/tovik_settings.h"
 #include "fake_status_watcher.h"
@@ -37,11 +38,18 @@ QString tovikLog()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Until a first key the seat has no keyboard and no window is active: a Shift tap through
-// mutter's own remote desktop (no consent on its private API), its session kept for the test.
+bool onGnome()
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(QStringLiteral("GNOME"));
+}
+
+// Until a first key mutter's seat has no keyboard and no window is active: a Shift tap through
+// its own remote desktop (no consent on its private API), its session kept for the test.
 QString tapShift()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!onGnome())
+        return {};
     const QDBusReply<QDBusObjectPath> session = bus.call(QDBusMessage::createMethodCall(
         mutterService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), mutterService, QStringLiteral("CreateSession")));
     if (!session.isValid())
@@ -66,7 +74,7 @@ void trigger(const QString& command)
     QProcess::execute(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--trigger"), command});
 }
 
-TEST(GnomeFocus, NothingOfTovikTakesTheEditorsFocus)
+TEST(FocusKept, NothingOfTovikTakesTheEditorsFocus)
 {
     // A panel to show the tray item in: without one, Tovik opens its main window at start.
     FakeStatusWatcher watcher;
@@ -100,9 +108,17 @@ TEST(GnomeFocus, NothingOfTovikTakesTheEditorsFocus)
     tovik.setStandardOutputFile(qEnvironmentVariable("TOVIK_DESKTOP_WORK") + QStringLiteral("/tovik.out"));
     tovik.start(qEnvironmentVariable("TOVIK_EXECUTABLE"), {QStringLiteral("--launched-at-login")});
     ASSERT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Event tap running")); }, 60));
-    EXPECT_TRUE(tovikLog().contains(QStringLiteral("the pill is not shown, notices go to the desktop's notifications")));
-    // The start notice (this desktop lets Tovik neither type nor set the clipboard) has gone out.
-    EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Notice: ")); }, 10));
+    if (onGnome()) {
+        EXPECT_TRUE(tovikLog().contains(QStringLiteral("the pill is not shown, notices go to the desktop's notifications")));
+        // The start notice (this desktop lets Tovik neither type nor set the clipboard) has gone out.
+        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("Notice: ")); }, 10));
+    } else {
+        EXPECT_TRUE(tovikLog().contains(QStringLiteral("Wayland: panels on layer-shell surfaces")));
+        // KDE's portal grants the shortcut without binding it where it cannot tell the program's
+        // id: said, not taken for a binding (its notice is a card on a layer surface).
+        EXPECT_TRUE(waitFor([&] { return tovikLog().contains(QStringLiteral("GlobalShortcuts portal refused: the desktop bound no shortcut")); }, 10));
+        EXPECT_FALSE(tovikLog().contains(QStringLiteral("the trigger is bound")));
+    }
     waitFor([] { return false; }, 1.5);
     EXPECT_EQ(focusChanges, QStringList()) << "at Tovik's start";
 
