@@ -73,6 +73,9 @@ mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-displa
 started $!
 waited 20 test -S "$XDG_RUNTIME_DIR/gnome-0" || { cat "$work/mutter.log" >&2; fail "mutter did not start"; }
 export WAYLAND_DISPLAY=gnome-0 QT_QPA_PLATFORM=wayland
+# The bus's activation environment is left without the display: GNOME's portal would put its
+# RemoteDesktop consent dialog up at Tovik's start, a window of the desktop's that takes the
+# focus as it should and is no part of what this test checks.
 
 waited 20 pactl info >/dev/null 2>&1 || { cat "$work/pulseaudio.log" >&2; fail "PulseAudio did not start"; }
 # A steady stream of silence keeps the virtual microphone ticking every 10 ms, as a real one does.
