@@ -43,6 +43,9 @@ packages=(
   # the Wayland desktop test: a headless wlroots compositor with XWayland, a native terminal,
   # the clipboard and screenshot tools, and xhost to admit the test's clients to XWayland
   sway xwayland foot wl-clipboard grim x11-xserver-utils
+  # the GNOME and KDE desktop tests: mutter and kwin_wayland run headless; KDE's portal (a Qt 5
+  # program, on Qt 5's Wayland platform) answers GlobalShortcuts and RemoteDesktop there
+  mutter kwin-wayland xdg-desktop-portal-kde qtwayland5
   # the Wayland desktop test's native GTK password entry (python3-gi with GTK 3)
   python3-gi gir1.2-gtk-3.0
   # the desktop test switches the accessibility bus on as a user would (gdbus)

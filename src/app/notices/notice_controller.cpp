@@ -27,6 +27,10 @@ NoticeController::~NoticeController() = default;
 void NoticeController::show(const Notice& notice)
 {
     m_shown.append(notice);
+    if (m_outlet) {
+        m_outlet(notice);
+        return;
+    }
     m_model->fading = false;
     m_model->hovering = false;
     m_model->notice = notice;

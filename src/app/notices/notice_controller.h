@@ -59,6 +59,9 @@ public:
     // Every notice shown (for tests and the self-test).
     const QList<Notice>& shown() const { return m_shown; }
     ui::FloatingPanel& panel() { return *m_panel; }
+    // Where the desktop can show no card of ours without it taking the keyboard, each notice
+    // goes here instead (the desktop's notifications) and no card shows. Unset: the card.
+    void setOutlet(std::function<void(const Notice&)> outlet) { m_outlet = std::move(outlet); }
 
 Q_SIGNALS:
     void changed();
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<ui::FloatingPanel> m_panel;
     MainTimer m_timer;
     QList<Notice> m_shown;
+    std::function<void(const Notice&)> m_outlet;
     Life m_alive;
 };
 

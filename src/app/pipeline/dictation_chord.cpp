@@ -185,6 +185,7 @@ void DictationController::enterCommandMode(const SessionPtr& session)
         m_sounds->play(Sounds::Kind::start);
         report(Activity::listening);
     }
+    inspectStartNow(session);
     m_command->begin(session);
     m_pill.show(PillState::of(PillState::Kind::commandListening));
 }

@@ -401,6 +401,8 @@ void DictationController::finish(double now)
     m_session.reset();
     m_speculationTimer.invalidate();
     m_chordTimer.invalidate();
+    m_startInspection.invalidate();
+    inspectStartNow(session);
     session->releasedAt = now;
     m_sounds->play(Sounds::Kind::stop);
     m_pill.show(PillState::of(session->command ? PillState::Kind::commandProcessing : PillState::Kind::processing));

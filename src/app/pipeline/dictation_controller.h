@@ -157,6 +157,13 @@ private:
     void startListening(double now);
     // Starts the microphone into the session; false (and the session cancelled) when it cannot.
     bool startMicrophone(const SessionPtr& session);
+    // The focus at the start is read once the key's moves that decide the dictation's kind
+    // are in (a hold past its minimum, the double tap's second press): the read can hold the
+    // main thread up to a second where the application in front does not answer, and a key
+    // event read that late would make a tap a hold, or miss the double tap.
+    void inspectStartLater(const SessionPtr& session);
+    // Reads it now if it is still to be read; before anything uses it.
+    void inspectStartNow(const SessionPtr& session);
     void enterHandsFree();
     // Makes the session a command: no speculative cleanup, the start cue if not given yet.
     void enterCommandMode(const SessionPtr& session);
@@ -229,6 +236,7 @@ private:
     MainTimer m_deadlineTimer;
     MainTimer m_speculationTimer;
     MainTimer m_chordTimer;
+    MainTimer m_startInspection;
     QList<quint32> m_chordKeys;
     SessionPtr m_session;
     SessionPtr m_undoable;

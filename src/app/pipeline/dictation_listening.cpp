@@ -126,7 +126,7 @@ void DictationController::startListening(double now)
         Warmup::warm(warm);
 
     if (!captureSink)
-        session->startTarget = m_inserter->inspect();
+        inspectStartLater(session);
 
     if (commandFirst) {
         session->chord = CommandChord{now, false, false};
@@ -138,6 +138,36 @@ void DictationController::startListening(double now)
         Log::info(QStringLiteral("Mic: ") + session->mic->deviceName
                   + (session->mic->isBluetooth ? QStringLiteral(" (Bluetooth)") : QString())
                   + QString::asprintf(", engine.start %.0f ms", session->mic->engineStart * 1000));
+}
+
+void DictationController::inspectStartLater(const SessionPtr& session)
+{
+    session->startInspectionDue = true;
+    const LifeToken life = m_life;
+    const std::weak_ptr<DictationSession> weak = session;
+    // A tap waits for its second press (or its cancel); a hold past its minimum is settled.
+    const double delay = std::holds_alternative<TriggerMachine::Tapped>(m_machine.state) ? m_machine.timing.doubleTapWindow
+                                                                                           : m_machine.timing.minHold;
+    m_startInspection = MainTimer::once(delay, [this, life, weak] {
+        if (life.expired())
+            return;
+        const SessionPtr session = weak.lock();
+        if (!session || session != m_session || !session->startInspectionDue || session->cancelled)
+            return;
+        if (std::holds_alternative<TriggerMachine::Tapped>(m_machine.state)) {
+            inspectStartLater(session);
+            return;
+        }
+        inspectStartNow(session);
+    });
+}
+
+void DictationController::inspectStartNow(const SessionPtr& session)
+{
+    if (!session || !session->startInspectionDue)
+        return;
+    session->startInspectionDue = false;
+    session->startTarget = m_inserter->inspect();
 }
 
 bool DictationController::startMicrophone(const SessionPtr& session)

@@ -104,6 +104,7 @@ struct DictationSession {
     std::optional<double> pasteAt;
     std::optional<Inserter::Target> target;
     std::optional<Inserter::Target> startTarget;
+    bool startInspectionDue = false; // startTarget is still to be read
     bool cancelled = false;
     std::shared_ptr<VoiceTracker> voice = std::make_shared<VoiceTracker>();
     double speculatedVoiceAt = 0;

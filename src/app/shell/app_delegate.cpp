@@ -38,6 +38,7 @@
 #include "core/text/linux_reading.h"
 #include "core/update/release.h"
 #include "core/update/updater.h"
+#include "platform/linux/desktop_notifications.h"
 #include "platform/linux/desktop_presence.h"
 #include "platform/linux/logind_wake_watch.h"
 #include "platform/linux/qt_screens.h"
@@ -164,6 +165,10 @@ bool AppDelegate::launch(const LaunchOptions& options)
         &Updater::shared(),
         Release::currentBuild(),
     });
+    if (const auto notifications = m_services.notifications)
+        m_controller->notices().setOutlet([notifications](const Notice& notice) {
+            notifications->notify(notice.title, notice.detail, notice.waits ? 0 : notice.duration);
+        });
     wireCelebrations();
     wireController();
     // Menus and popovers are cut to their cards where the desktop does not composite.

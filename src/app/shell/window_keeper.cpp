@@ -23,7 +23,7 @@ bool WindowKeeper::show(const QString& key, QWidget* window, const Look& look, s
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect();
         const QSize size = look.size.value_or(window->sizeHint());
-        const QRect frame = available.isEmpty() ? QRect(QPoint(), size) : firstFrame(size, available);
+        const QRect frame = available.isEmpty() ? QRect(QPoint(), size) : firstFrame(size, available, look.minimum.value_or(QSize()));
         window->resize(frame.size());
         window->move(frame.topLeft());
     }
@@ -60,9 +60,10 @@ void WindowKeeper::close(const QString& key)
         closed(key); // a window that refused to close is no longer kept either
 }
 
-QRect WindowKeeper::firstFrame(QSize size, const QRect& available)
+QRect WindowKeeper::firstFrame(QSize size, const QRect& available, QSize minimum)
 {
-    const QSize limited = size.boundedTo(available.size());
+    const QSize room = available.size() * 0.9;
+    const QSize limited = size.boundedTo(room).expandedTo(minimum.isValid() ? minimum : QSize()).boundedTo(available.size());
     QRect frame(QPoint(), limited);
     frame.moveCenter(available.center());
     return frame;

@@ -42,8 +42,10 @@ public:
     QWidget* window(const QString& key) const { return m_windows.value(key); }
 
     // The first frame of a window of that size on a screen with that free area: the size
-    // limited to the area in each dimension, centred in it.
-    static QRect firstFrame(QSize size, const QRect& available);
+    // limited to nine tenths of the area in each dimension (never below `minimum` where that
+    // fits), centred in it. A window as large as the screen would hide the application being
+    // dictated into, and on a tiling desktop that floats it, cover every window.
+    static QRect firstFrame(QSize size, const QRect& available, QSize minimum = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

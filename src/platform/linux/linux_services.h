@@ -17,6 +17,7 @@
 
 namespace tovik::platform {
 
+class DesktopNotifications;
 class GlobalShortcutsSource;
 class WaylandConnection;
 class PanelSurfaces;
@@ -43,6 +44,9 @@ struct LinuxServices {
     // Surfaces of the compositor's own for the floating panels, where it offers them; none
     // leaves them windows.
     std::shared_ptr<PanelSurfaces> panels;
+    // Where no panel of ours can show without taking the keyboard, the desktop's notifications
+    // carry the notices instead; none elsewhere.
+    std::shared_ptr<DesktopNotifications> notifications;
     // What was chosen; `wayland` false on X11.
     BackendChoice backends;
 

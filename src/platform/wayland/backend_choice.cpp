@@ -37,6 +37,10 @@ BackendChoice chooseBackends(const SessionFacts& facts)
         choice.text = clipboard ? BackendNames::remoteDesktop : BackendNames::remoteDesktopTyping;
     else
         choice.text = BackendNames::none;
+    // sway's rules float a window unfocused; nothing else keeps a new window from the keyboard.
+    choice.panels = facts.layerShell   ? BackendNames::layerShell
+                    : facts.swaySocket ? BackendNames::swayWindows
+                                       : BackendNames::desktopNotifications;
     return choice;
 }
 

@@ -17,6 +17,7 @@ struct SessionFacts {
     bool globalShortcutsPortal = false; // the portal's GlobalShortcuts interface answers
     bool remoteDesktopKeyboard = false; // the portal's RemoteDesktop offers a keyboard
     bool keyDevices = false; // the user opted in to reading key devices, and some can be read
+    bool layerShell = false;      // zwlr_layer_shell_v1, with what a panel surface needs
     QString desktop;              // XDG_CURRENT_DESKTOP, as given
 
     bool operator==(const SessionFacts&) const = default;
@@ -29,6 +30,7 @@ struct BackendChoice {
     QString text;         // "virtual keyboard", "RemoteDesktop portal", each "... typing", "none"
     QString clipboard;    // "ext data control", "wlr data control", "none"
     bool primary = false; // the primary selection can be set too
+    QString panels;       // "layer shell", "sway floating windows", "desktop notifications"
     QString desktop;      // XDG_CURRENT_DESKTOP, for the setup steps Settings shows
 
     bool operator==(const BackendChoice&) const = default;
@@ -49,6 +51,11 @@ inline const QString remoteDesktopTyping = QStringLiteral("RemoteDesktop portal 
 inline const QString wlrDataControl = QStringLiteral("wlr data control");
 inline const QString extDataControl = QStringLiteral("ext data control");
 inline const QString none = QStringLiteral("none");
+inline const QString layerShell = QStringLiteral("layer shell");
+inline const QString swayWindows = QStringLiteral("sway floating windows");
+// Elsewhere any window of ours takes the keyboard when it maps (mutter focuses every new
+// toplevel, whatever Qt's flags say): no panel maps, notices go to the desktop's notifications.
+inline const QString desktopNotifications = QStringLiteral("desktop notifications");
 } // namespace BackendNames
 
 BackendChoice chooseBackends(const SessionFacts& facts);

@@ -7,6 +7,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <algorithm>
 #include <array>
 
 namespace tovik::platform {
@@ -156,7 +157,7 @@ void GlobalShortcutsSource::listThenBind()
                          if (response == Portal::granted && shortcut.id == shortcutId) {
                              m_bound = true;
                              m_description = shortcut.properties.value(QStringLiteral("trigger_description")).toString();
-                             Log::info(QStringLiteral("GlobalShortcuts portal: the trigger is bound (") + m_description + u')');
+                             logBound();
                              return;
                          }
                      bindShortcut();
@@ -179,12 +180,25 @@ void GlobalShortcutsSource::bindShortcut()
                                                                : results.value(QStringLiteral("error"), QStringLiteral("the shortcut was not bound")).toString());
                          return;
                      }
-                     for (const Shortcut& shortcut : shortcutsOf(results))
-                         if (shortcut.id == shortcutId)
-                             m_description = shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+                     // KDE's answers "granted" with nothing bound where it could not tell who asked:
+                     // only a shortcut listed in the answer is bound.
+                     const QList<Shortcut> shortcuts = shortcutsOf(results);
+                     const auto ours = std::find_if(shortcuts.begin(), shortcuts.end(),
+                                                    [](const Shortcut& shortcut) { return shortcut.id == shortcutId; });
+                     if (ours == shortcuts.end()) {
+                         refused(QStringLiteral("the desktop bound no shortcut"));
+                         return;
+                     }
+                     m_description = ours->properties.value(QStringLiteral("trigger_description")).toString();
                      m_bound = true;
-                     Log::info(QStringLiteral("GlobalShortcuts portal: the trigger is bound (") + m_description + u')');
+                     logBound();
                  });
+}
+
+void GlobalShortcutsSource::logBound() const
+{
+    Log::info(m_description.isEmpty() ? QStringLiteral("GlobalShortcuts portal: the trigger is bound")
+                                       : QStringLiteral("GlobalShortcuts portal: the trigger is bound (") + m_description + u')');
 }
 
 void GlobalShortcutsSource::refused(const QString& why)

@@ -58,6 +58,7 @@ private:
     void listThenBind();
     void bindShortcut();
     void refused(const QString& why);
+    void logBound() const;
     void closeSession();
     void triggerMoved(bool down);
 

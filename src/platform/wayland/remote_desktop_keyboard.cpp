@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <array>
+#include <utility>
 #include <xkbcommon/xkbcommon.h>
 
 namespace tovik::platform {
@@ -37,10 +38,14 @@ RemoteDesktopKeyboard::RemoteDesktopKeyboard(QDBusConnection bus, std::shared_pt
     , m_typeFrom(typeFrom)
     , m_tokens(std::move(tokens))
 {
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_stepTimer, &QTimer::timeout, this, &RemoteDesktopKeyboard::sendDue);
 }
 
 RemoteDesktopKeyboard::~RemoteDesktopKeyboard()
 {
+    flush();
     if (!m_session.isEmpty())
         m_bus.send(QDBusMessage::createMethodCall(Portal::service, m_session, Portal::session, QStringLiteral("Close")));
 }
@@ -62,11 +67,14 @@ void RemoteDesktopKeyboard::start()
 void RemoteDesktopKeyboard::selectDevices()
 {
     QVariantMap options{{QStringLiteral("types"), keyboardDevice}, {QStringLiteral("persist_mode"), persistUntilRevoked}};
-    const QString token = m_tokens.load ? m_tokens.load() : QString();
-    if (!token.isEmpty())
+    const QString token = m_tokens.load && !m_tokenRefused ? m_tokens.load() : QString();
+    m_usedToken = !token.isEmpty();
+    if (m_usedToken)
         options.insert(QStringLiteral("restore_token"), token);
     Portal::call(m_bus, Portal::remoteDesktop, QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(m_session))},
                  options, this, [this](uint response, const QVariantMap& results) {
+                     if (response != Portal::granted && askAgain(response))
+                         return;
                      if (response != Portal::granted) {
                          refused(results.value(QStringLiteral("error"), QStringLiteral("no keyboard offered")).toString());
                          return;
@@ -79,6 +87,8 @@ void RemoteDesktopKeyboard::startSession()
 {
     Portal::call(m_bus, Portal::remoteDesktop, QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(m_session)), QString()}, {},
                  this, [this](uint response, const QVariantMap& results) {
+                     if (response != Portal::granted && askAgain(response))
+                         return;
                      if (response != Portal::granted) {
                          refused(response == Portal::cancelled ? QStringLiteral("the keyboard was declined")
                                                                : results.value(QStringLiteral("error"), QStringLiteral("the session did not start")).toString());
@@ -92,6 +102,8 @@ void RemoteDesktopKeyboard::startSession()
                      const QString token = results.value(QStringLiteral("restore_token")).toString();
                      if (!token.isEmpty() && m_tokens.save)
                          m_tokens.save(token);
+                     if (token.isEmpty())
+                         Log::info(QStringLiteral("RemoteDesktop portal: the desktop keeps no consent for Tovik; it asks again at the next start"));
                      m_ready = true;
                      Log::info(QStringLiteral("RemoteDesktop portal: the keyboard is ours"));
                      if (onReady)
@@ -99,8 +111,28 @@ void RemoteDesktopKeyboard::startSession()
                  });
 }
 
+bool RemoteDesktopKeyboard::askAgain(uint response)
+{
+    // A kept consent the desktop no longer honours (revoked, expired, from another desktop):
+    // forgotten, and the user asked afresh once. A user who declined is not asked twice.
+    if (!m_usedToken || response == Portal::cancelled)
+        return false;
+    Log::info(QStringLiteral("RemoteDesktop portal: the kept consent was not honoured; asking again"));
+    m_tokenRefused = true;
+    m_usedToken = false;
+    if (m_tokens.save)
+        m_tokens.save(QString());
+    m_bus.disconnect(Portal::service, m_session, Portal::session, QStringLiteral("Closed"), this, SLOT(closed()));
+    m_bus.send(QDBusMessage::createMethodCall(Portal::service, m_session, Portal::session, QStringLiteral("Close")));
+    m_session.clear();
+    start();
+    return true;
+}
+
 void RemoteDesktopKeyboard::closed()
 {
+    m_stepTimer.stop();
+    m_steps.clear();
     m_ready = false;
     m_session.clear();
     refused(QStringLiteral("the session was closed"));
@@ -116,21 +148,42 @@ void RemoteDesktopKeyboard::refused(const QString& why)
         onRefused(why);
 }
 
-void RemoteDesktopKeyboard::keycode(quint32 evdevCode, bool down)
+void RemoteDesktopKeyboard::send(const Step& step)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::remoteDesktop,
-                                                          QStringLiteral("NotifyKeyboardKeycode"));
-    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << int(evdevCode) << uint(down ? 1 : 0);
+    if (m_session.isEmpty())
+        return;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        Portal::service, Portal::path, Portal::remoteDesktop,
+        step.keysym ? QStringLiteral("NotifyKeyboardKeysym") : QStringLiteral("NotifyKeyboardKeycode"));
+    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << int(step.value) << uint(step.down ? 1 : 0);
     // Sent in order on one connection; nothing waits on a reply.
     m_bus.send(message);
 }
 
-void RemoteDesktopKeyboard::keysym(quint32 sym, bool down)
+void RemoteDesktopKeyboard::queue(const QList<Step>& steps)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(Portal::service, Portal::path, Portal::remoteDesktop,
-                                                          QStringLiteral("NotifyKeyboardKeysym"));
-    message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap() << int(sym) << uint(down ? 1 : 0);
-    m_bus.send(message);
+    m_steps.append(steps);
+    if (!m_stepTimer.isActive())
+        sendDue();
+}
+
+void RemoteDesktopKeyboard::sendDue()
+{
+    while (!m_steps.isEmpty()) {
+        const Step step = m_steps.takeFirst();
+        send(step);
+        if (step.pauseAfterMs > 0 && !m_steps.isEmpty()) {
+            m_stepTimer.start(step.pauseAfterMs);
+            return;
+        }
+    }
+}
+
+void RemoteDesktopKeyboard::flush()
+{
+    m_stepTimer.stop();
+    for (const Step& step : std::exchange(m_steps, {}))
+        send(step);
 }
 
 bool RemoteDesktopKeyboard::typeText(const QString& text)
@@ -142,10 +195,10 @@ bool RemoteDesktopKeyboard::typeText(const QString& text)
             return false;
         syms.append(sym);
     }
-    for (const quint32 sym : syms) {
-        keysym(sym, true);
-        keysym(sym, false);
-    }
+    QList<Step> steps;
+    for (const quint32 sym : syms)
+        steps.append({{true, sym, true, 0}, {true, sym, false, 0}});
+    queue(steps);
     return true;
 }
 
@@ -164,8 +217,7 @@ bool RemoteDesktopKeyboard::post(const KeyStroke& stroke)
         // A key the layout has no code for still goes by its symbol.
         if (stroke.keySym == 0 || stroke.modifiers)
             return false;
-        keysym(stroke.keySym, true);
-        keysym(stroke.keySym, false);
+        queue({{true, stroke.keySym, true, chordStepMs}, {true, stroke.keySym, false, 0}});
         return true;
     }
     QList<quint32> held;
@@ -177,12 +229,15 @@ bool RemoteDesktopKeyboard::post(const KeyStroke& stroke)
             return false;
         held.append(*modifierCode - evdevOffset);
     }
+    // Each key is let go in the same sequence that pressed it: nothing is left held.
+    QList<Step> steps;
     for (const quint32 modifierCode : held)
-        keycode(modifierCode, true);
-    keycode(*code - evdevOffset, true);
-    keycode(*code - evdevOffset, false);
+        steps.append({false, modifierCode, true, chordStepMs});
+    steps.append({false, *code - evdevOffset, true, chordStepMs});
+    steps.append({false, *code - evdevOffset, false, chordStepMs});
     for (auto it = held.rbegin(); it != held.rend(); ++it)
-        keycode(*it, false);
+        steps.append({false, *it, false, chordStepMs});
+    queue(steps);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -16,8 +17,11 @@ class XkbKeymap;
 // Keys through the desktop's RemoteDesktop portal, where the compositor offers apps no
 // virtual keyboard (GNOME). One session for the program's life, asked for at start: the user
 // consents once, and the restore token the portal hands back is kept so later starts ask
-// nothing. Strokes go as evdev key codes; where no clipboard can be set, a paste chord types
-// the text on our own clipboard by keysyms instead (any character, whatever the layout).
+// nothing; a token the desktop no longer honours is forgotten and the user asked again.
+// Strokes go as evdev key codes, a chord's keys a few milliseconds apart and every key pressed
+// released (a burst lost a press or held a key into auto-repeat on KWin); where no clipboard
+// can be set, a paste chord types the text on our own clipboard by keysyms instead (any
+// character, whatever the layout).
 class RemoteDesktopKeyboard final : public QObject, public KeyPoster, public KeyboardState {
     Q_OBJECT
 public:
@@ -42,22 +46,41 @@ public:
     // Called when the session started.
     std::function<void()> onReady;
 
+    // Milliseconds between a chord's keys.
+    static constexpr int chordStepMs = 8;
+
 public Q_SLOTS: // public: the bus finds no other
     void closed();
 
 private:
+    struct Step {
+        bool keysym = false;
+        quint32 value = 0;
+        bool down = false;
+        int pauseAfterMs = 0;
+    };
+
     void selectDevices();
     void startSession();
     void refused(const QString& why);
-    void keycode(quint32 evdevCode, bool down);
-    void keysym(quint32 sym, bool down);
+    // After a failed start with a kept token: forgets it and asks anew; false where it must not.
+    bool askAgain(uint response);
     bool typeText(const QString& text);
+    void queue(const QList<Step>& steps);
+    void sendDue();
+    void send(const Step& step);
+    // Sends what is queued at once: at least every release goes out.
+    void flush();
 
     QDBusConnection m_bus;
     std::shared_ptr<XkbKeymap> m_keymap;
     const Clipboard* m_typeFrom;
     TokenStore m_tokens;
     QString m_session;
+    QList<Step> m_steps;
+    QTimer m_stepTimer;
+    bool m_usedToken = false;    // the session was asked for with a kept token
+    bool m_tokenRefused = false; // the kept token failed: ask without one
     bool m_ready = false;
     bool m_refusedSaid = false;
 };

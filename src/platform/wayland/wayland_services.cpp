@@ -1,17 +1,19 @@
 #include "platform/wayland/wayland_services.h"
 
-#include "core/brand/brand.h"
 #include "core/log/log.h"
 #include "core/settings/tovik_settings.h"
 #include "platform/linux/atspi_accessibility.h"
+#include "platform/linux/desktop_notifications.h"
 #include "platform/linux/ewmh_workspace.h"
 #include "platform/linux/linux_services.h"
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/wayland/evdev_key_source.h"
 #include "platform/wayland/global_shortcuts_source.h"
 #include "platform/wayland/local_clipboard.h"
+#include "platform/wayland/portal_backends.h"
 #include "platform/wayland/portal_request.h"
 #include "platform/wayland/remote_desktop_keyboard.h"
+#include "platform/wayland/restore_token_file.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/layer_panel_surface.h"
 #include "platform/wayland/sway_panels.h"
@@ -21,12 +23,11 @@
 #include "platform/wayland/virtual_keyboard_poster.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_key_source.h"
+#include "platform/wayland/withheld_panel_surfaces.h"
 #include "platform/wayland/xkb_keymap.h"
 
 #include <QDBusConnection>
-#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 namespace tovik::platform {
 
@@ -61,26 +62,37 @@ SessionFacts readFacts(const WaylandConnection* connection)
         facts.wlrDataControl = connection->wlrDataControl();
         facts.wlrDataControlVersion = connection->wlrDataControlVersion();
         facts.extDataControl = connection->extDataControl();
+        facts.layerShell = LayerPanelSurfaces::offered(*connection);
     }
     // The portals are asked only where the compositor gives no road of its own: each answer
     // is a blocking call at start.
     if (facts.waylandDisplay && facts.qtOnWayland) {
         const QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() && !facts.swaySocket)
-            facts.globalShortcutsPortal = Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0;
+        // The front end answers for any desktop's backend: only the current desktop's is used.
+        const QList<PortalBackend> backends = bus.isConnected() ? readPortalBackends(portalBackendFolders()) : QList<PortalBackend>();
+        const bool configured = portalsConfigured(facts.desktop);
+        const auto ours = [&](const QString& interface, bool answers) {
+            const bool served = servedByDesktop(backends, interface, facts.desktop, configured);
+            if (answers && !served)
+                Log::info(QStringLiteral("Wayland: the portal's %1 comes from another desktop's backend, not %2's: not used")
+                              .arg(interface.section(u'.', -1), facts.desktop));
+            return answers && served;
+        };
+        if (bus.isConnected() && !facts.swaySocket) {
+            facts.globalShortcutsPortal = ours(Portal::globalShortcuts, Portal::interfaceVersion(bus, Portal::globalShortcuts) > 0);
+            if (!facts.globalShortcutsPortal && facts.desktop.split(u':').contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
+                Log::info(QStringLiteral("Wayland: GNOME's portal has no GlobalShortcuts before GNOME 48: the key comes from a "
+                                         "custom shortcut running tovik --trigger toggle (GNOME Settings, Keyboard)"));
+        }
         // Key devices only where the user asked for them, and only where nothing better hears the key.
         if (!facts.swaySocket && !facts.globalShortcutsPortal && TovikSettings::readKeyDevices())
             facts.keyDevices = !EvdevKeySource::readableKeyboards().isEmpty();
         if (bus.isConnected() && !(facts.virtualKeyboard && facts.seat))
-            facts.remoteDesktopKeyboard =
-                (Portal::property(bus, Portal::remoteDesktop, QStringLiteral("AvailableDeviceTypes")).toUInt() & 1) != 0;
+            facts.remoteDesktopKeyboard = ours(
+                Portal::remoteDesktop,
+                (Portal::property(bus, Portal::remoteDesktop, QStringLiteral("AvailableDeviceTypes")).toUInt() & 1) != 0);
     }
     return facts;
-}
-
-QString remoteDesktopTokenPath()
-{
-    return Brand::supportDirectory() + QStringLiteral("/remote-desktop-token");
 }
 
 namespace {
@@ -93,30 +105,6 @@ std::shared_ptr<XkbKeymap> userKeymap(const WaylandConnection& connection)
         if (auto keymap = XkbKeymap::fromText(*text))
             return keymap;
     return XkbKeymap::fromNames({});
-}
-
-
-QString readToken(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.read(4096)).trimmed();
-}
-
-void writeToken(const QString& path, const QString& token)
-{
-    // It lets the desktop skip its consent dialog: the owner's alone.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::error(QStringLiteral("RemoteDesktop restore token not kept: ") + file.errorString());
-        return;
-    }
-    file.write(token.toUtf8());
-    if (!file.commit())
-        Log::error(QStringLiteral("RemoteDesktop restore token not kept: ") + file.errorString());
-    // The support folder is the owner's already; the file is narrowed too.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace
@@ -186,9 +174,8 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
         services.keyboard = typing;
     } else if (services.backends.text == BackendNames::remoteDesktop || services.backends.text == BackendNames::remoteDesktopTyping) {
         const bool typing = services.backends.text == BackendNames::remoteDesktopTyping;
-        const QString tokenPath = remoteDesktopTokenPath();
-        RemoteDesktopKeyboard::TokenStore tokens{[tokenPath] { return readToken(tokenPath); },
-                                                 [tokenPath](const QString& token) { writeToken(tokenPath, token); }};
+        const RestoreTokenFile file = RestoreTokenFile::standard();
+        RemoteDesktopKeyboard::TokenStore tokens{[file] { return file.load(); }, [file](const QString& token) { file.save(token); }};
         auto portal = std::make_shared<RemoteDesktopKeyboard>(QDBusConnection::sessionBus(), keymap,
                                                               typing ? services.clipboard.get() : nullptr, tokens);
         portal->onRefused = [refusals = services.m_portalRefusals](const QString& why) { (*refusals)(QStringLiteral("keyboard"), why); };
@@ -209,15 +196,22 @@ LinuxServices LinuxServices::createWayland(std::shared_ptr<WaylandConnection> co
     } else
         services.workspace = std::make_unique<EwmhWorkspace>(nullptr);
 
-    // Layer surfaces never take the keyboard and stand where they are put; elsewhere sway's
-    // rules keep the panels' windows floating and unfocused.
-    if (LayerPanelSurfaces::offered(*connection))
+    // Layer surfaces never take the keyboard and stand where they are put; on sway its rules
+    // keep the panels' windows floating and unfocused; elsewhere no panel maps at all.
+    if (choice.panels == BackendNames::layerShell)
         services.panels = std::make_shared<LayerPanelSurfaces>(connection);
-    else if (sway)
+    else if (choice.panels == BackendNames::swayWindows && sway)
         SwayPanels::addRules(*sway);
+    else {
+        services.panels = std::make_shared<WithheldPanelSurfaces>();
+        services.notifications = std::make_shared<DesktopNotifications>();
+    }
     Log::info(services.backends.logLine());
-    Log::info(services.panels ? QStringLiteral("Wayland: panels on layer-shell surfaces")
-                              : QStringLiteral("Wayland: panels as floating windows (no layer shell offered)"));
+    Log::info(choice.panels == BackendNames::layerShell ? QStringLiteral("Wayland: panels on layer-shell surfaces")
+              : choice.panels == BackendNames::swayWindows
+                  ? QStringLiteral("Wayland: panels as floating windows (no layer shell offered)")
+                  : QStringLiteral("Wayland: no layer shell, and a window of ours would take the keyboard: "
+                                   "the pill is not shown, notices go to the desktop's notifications"));
     Log::info(sway ? QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows; panels follow the primary screen")
                    : QStringLiteral("Wayland: the pointer is seen only over Tovik's own windows and the front window only "
                                     "through accessibility; panels follow the primary screen"));

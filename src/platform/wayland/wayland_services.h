@@ -11,7 +11,4 @@ class WaylandConnection;
 // desktop portals on the session bus.
 SessionFacts readFacts(const WaylandConnection* connection);
 
-// Where the RemoteDesktop portal's restore token is kept (in the program's own folder, 0600).
-QString remoteDesktopTokenPath();
-
 } // namespace tovik::platform

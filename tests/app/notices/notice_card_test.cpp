@@ -126,5 +126,21 @@ TEST(NoticeCard, ALongDetailGrowsTheCardUpwards)
     EXPECT_EQ(tall.width(), shortCard.width());
 }
 
+// Where the desktop would give a card of ours the keyboard, the notice goes out instead and
+// no card shows, so the window in front keeps the focus.
+TEST(NoticeCard, WithAnOutletNoCardShows)
+{
+    NoticeFixture f;
+    QList<Notice> out;
+    f.notices.setOutlet([&](const Notice& notice) { out.append(notice); });
+    f.notices.show(counting());
+    f.advance(0.5);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(out[0], counting());
+    EXPECT_EQ(f.notices.shown().size(), 1);
+    EXPECT_FALSE(f.notices.panel().isVisible());
+    EXPECT_FALSE(f.notices.panel().windowHandle()) << "a native window was made for the card";
+}
+
 } // namespace
 } // namespace tovik

@@ -98,18 +98,36 @@ struct StreamingFixture : ControllerFixture {
 
 const QString longPartial = QStringLiteral("so I was thinking we could meet tomorrow after lunch");
 
+// The focus read can hold the main thread up to a second: it comes after the microphone, and
+// not at the key event, but once the hold is past its minimum; a release before that reads
+// it then, before anything uses it.
 TEST(ListeningTest, TheMicrophoneRunsBeforeTheFocusIsInspected)
 {
-    ControllerFixture f;
-    std::optional<bool> microphoneAtInspection;
-    f.field->setOnRead([&](const QString&) {
-        if (!microphoneAtInspection)
-            microphoneAtInspection = f.microphone->isRunning();
-    });
-    f.press(true);
-    EXPECT_EQ(microphoneAtInspection, true) << "a slow accessibility answer would cost the first word";
-    EXPECT_EQ(f.cues.value(0), QStringLiteral("start"));
-    f.press(false);
+    for (const double held : {0.3, 0.1}) {
+        ControllerFixture f;
+        std::optional<bool> microphoneAtInspection;
+        f.field->setOnRead([&](const QString&) {
+            if (!microphoneAtInspection)
+                microphoneAtInspection = f.microphone->isRunning();
+        });
+        f.press(true);
+        EXPECT_FALSE(microphoneAtInspection) << "the focus was read at the key event, held " << held;
+        EXPECT_EQ(f.cues.value(0), QStringLiteral("start"));
+        f.advance(held);
+        if (held > TriggerMachine::Timing{}.minHold) {
+            EXPECT_EQ(microphoneAtInspection, true) << "a slow accessibility answer would cost the first word";
+        }
+        f.press(false);
+        if (held < TriggerMachine::Timing{}.minHold) {
+            // A tap: its second press may come; nothing is read until the dictation's kind is known.
+            EXPECT_FALSE(microphoneAtInspection);
+            f.press(true);
+            EXPECT_FALSE(microphoneAtInspection) << "read at the double tap's second press";
+            f.press(false);
+            f.advance(0.5);
+            EXPECT_EQ(microphoneAtInspection, true) << "hands-free never read the focus";
+        }
+    }
 }
 
 // A stream that keeps what it is sent.

@@ -175,7 +175,10 @@ TEST(WindowKeeper, OneWindowPerKeyAndItsCloseHandlerRunsOnce)
 TEST(WindowKeeper, TheFirstFrameFitsTheScreenAndIsCentred)
 {
     EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 0, 1920, 1080)), QRect(240, 90, 1440, 900));
-    EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 20, 1280, 780)), QRect(0, 20, 1280, 780));
+    // A small screen keeps a margin round the window, as far as its minimum allows.
+    EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 20, 1280, 800)), QRect(64, 60, 1152, 720));
+    EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 20, 1280, 800), QSize(1040, 760)), QRect(64, 40, 1152, 760));
+    EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 20, 1024, 700), QSize(1040, 700)), QRect(0, 20, 1024, 700));
 }
 
 } // namespace

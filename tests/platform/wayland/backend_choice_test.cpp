@@ -12,6 +12,7 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     sway.waylandDisplay = sway.qtOnWayland = sway.swaySocket = sway.seat = true;
     sway.virtualKeyboard = sway.wlrDataControl = true;
     sway.wlrDataControlVersion = 2;
+    sway.layerShell = true;
     SessionFacts gnome;
     gnome.waylandDisplay = gnome.qtOnWayland = gnome.seat = true;
     gnome.desktop = QStringLiteral("GNOME");
@@ -30,7 +31,7 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     bothDataControls.wlrDataControlVersion = 1;
     SessionFacts kde;
     kde.waylandDisplay = kde.qtOnWayland = kde.seat = kde.extDataControl = true;
-    kde.globalShortcutsPortal = kde.remoteDesktopKeyboard = true;
+    kde.globalShortcutsPortal = kde.remoteDesktopKeyboard = kde.layerShell = true;
     SessionFacts gnomePortals = gnome;
     gnomePortals.globalShortcutsPortal = gnomePortals.remoteDesktopKeyboard = true;
     SessionFacts optedIn = otherWlroots;
@@ -39,6 +40,8 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     optedInWithPortal.keyDevices = true;
     SessionFacts swayWithPortal = sway;
     swayWithPortal.globalShortcutsPortal = true;
+    SessionFacts swayWithoutLayerShell = sway;
+    swayWithoutLayerShell.layerShell = false;
 
     const struct {
         const char* name;
@@ -81,6 +84,20 @@ TEST(BackendChoice, SessionFactsPickTheBackends)
     }
     EXPECT_EQ(chooseBackends(sway).logLine(),
               QStringLiteral("Wayland: keys via sway IPC, text via virtual keyboard, clipboard via wlr data control"));
+
+    // Where a panel could only be a window, and the compositor would give that window the keyboard.
+    const struct {
+        const char* name;
+        SessionFacts facts;
+        QString panels;
+    } panelCases[] = {
+        {"sway", sway, BackendNames::layerShell},
+        {"KDE", kde, BackendNames::layerShell},
+        {"sway without layer shell: its rules float the windows unfocused", swayWithoutLayerShell, BackendNames::swayWindows},
+        {"GNOME: no window of ours maps", gnomePortals, BackendNames::desktopNotifications},
+    };
+    for (const auto& c : panelCases)
+        EXPECT_EQ(chooseBackends(c.facts).panels, c.panels) << c.name;
 }
 
 TEST(TriggerCommand, ReadsTheThreeWordsOnly)

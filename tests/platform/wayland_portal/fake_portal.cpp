@@ -183,7 +183,7 @@ public:
             ++binds;
             QList<Entry> asked;
             args.value(1).value<QDBusArgument>() >> asked;
-            if (behaviour.bindResponse != 0) {
+            if (behaviour.bindResponse != 0 || behaviour.bindsNothing) {
                 respond(message, mapOf(args.value(3)), behaviour.bindResponse, {});
                 return true;
             }
@@ -223,6 +223,9 @@ public:
                     respond(message, options, behaviour.startResponse, {});
                     return true;
                 }
+            } else if (behaviour.restoreResponse != 0) {
+                respond(message, options, behaviour.restoreResponse, {});
+                return true;
             }
             issued = QStringLiteral("restore-%1").arg(++tokenCount);
             validTokens.insert(issued);

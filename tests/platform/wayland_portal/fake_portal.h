@@ -52,7 +52,9 @@ public:
         uint globalShortcutsVersion = 2;
         bool remoteDesktop = true;
         uint bindResponse = 0;  // the BindShortcuts Response code
+        bool bindsNothing = false; // BindShortcuts granted with no shortcut bound (KDE's without an app id)
         uint startResponse = 0; // the RemoteDesktop Start Response code (when a dialog is shown)
+        uint restoreResponse = 0; // the Start Response code when a kept token skips the dialog
     };
 
     explicit FakePortal(const TestBus& bus);

@@ -122,6 +122,16 @@ TEST_F(Portals, ARefusedShortcutIsSaidOnceAndTheCommandStillWorks)
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].keySym, KeySyms::AltR);
 
+    // Granted with nothing bound is no binding.
+    portal->setBehaviour({.bindsNothing = true});
+    QStringList unbound;
+    GlobalShortcutsSource empty(newRun(bus), [] { return QStringLiteral("fn"); });
+    empty.onRefused = [&](const QString& why) { unbound.append(why); };
+    ASSERT_TRUE(empty.start());
+    ASSERT_TRUE(waitFor([&] { return !unbound.isEmpty(); }));
+    EXPECT_FALSE(empty.isBound());
+    EXPECT_EQ(unbound, QStringList{QStringLiteral("the desktop bound no shortcut")});
+
     // A portal without the dialog (version 1) says so instead of pretending.
     portal->setBehaviour({.globalShortcutsVersion = 1});
     GlobalShortcutsSource old(newRun(bus), [] { return QStringLiteral("fn"); });
@@ -198,6 +208,49 @@ TEST_F(Portals, RemoteDesktopTypesThePasteByKeysyms)
     ASSERT_TRUE(keyboard.keys->post({0, {}, KeySyms::Return}));
     ASSERT_TRUE(waitFor([&] { return portal->keys().size() == 2; }));
     EXPECT_EQ(portal->keys()[0], (FakePortal::Key{QStringLiteral("keycode"), KEY_ENTER, true}));
+}
+
+// A kept consent the desktop no longer honours is forgotten and the user asked afresh, once;
+// the fresh token is kept.
+TEST_F(Portals, RemoteDesktopAsksAgainWhenTheKeptConsentFails)
+{
+    Keyboard first;
+    first.make(newRun(bus), false);
+    ASSERT_TRUE(waitFor([&] { return first.keys->isReady(); }));
+    first.keys.reset();
+
+    portal->setBehaviour({.restoreResponse = Portal::failed});
+    Keyboard second;
+    second.token = first.token;
+    second.make(newRun(bus), false);
+    ASSERT_TRUE(waitFor([&] { return second.keys->isReady(); }));
+    EXPECT_TRUE(second.refusals.isEmpty()) << second.refusals.join(u',').toStdString();
+    EXPECT_EQ(portal->consentDialogs(), 2);
+    EXPECT_EQ(portal->restoreTokensSeen(), QStringList({QString(), first.token, QString()}));
+    EXPECT_EQ(second.token, portal->lastIssuedToken());
+}
+
+// The keys of a chord go in order and each one pressed is let go, even when the program ends
+// in the middle of the chord: a key left down would repeat in the application in front.
+TEST_F(Portals, RemoteDesktopReleasesEveryKeyItPressed)
+{
+    Keyboard keyboard;
+    keyboard.make(newRun(bus), false);
+    ASSERT_TRUE(waitFor([&] { return keyboard.keys->isReady(); }));
+    const QList<FakePortal::Key> paste{{QStringLiteral("keycode"), KEY_LEFTCTRL, true},
+                                       {QStringLiteral("keycode"), KEY_V, true},
+                                       {QStringLiteral("keycode"), KEY_V, false},
+                                       {QStringLiteral("keycode"), KEY_LEFTCTRL, false}};
+    ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    ASSERT_TRUE(waitFor([&] { return portal->keys().size() == 8; }));
+    EXPECT_EQ(portal->keys(), paste + paste);
+
+    portal->clearKeys();
+    ASSERT_TRUE(keyboard.keys->post({0, KeyModifiers(KeyModifier::Control), 'v'}));
+    keyboard.keys.reset();
+    ASSERT_TRUE(waitFor([&] { return portal->keys().size() == 4; }));
+    EXPECT_EQ(portal->keys(), paste);
 }
 
 TEST_F(Portals, ARefusedOrRevokedKeyboardPostsNothingAndSaysSo)
