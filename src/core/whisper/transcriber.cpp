@@ -90,14 +90,14 @@ std::vector<int> promptFor(const LoadedModel& model, const DecodeOptions& option
 {
     const SpecialTokens& specials = model.tokenizer().specials();
     std::vector<int> prompt;
-    if (!options.prompt.empty() && specials.startOfPrevious >= 0) {
+    // The favoured phrases take at most half the context, their latest tokens kept; only text
+    // tokens are fed (an id past the vocabulary would read outside the embedding).
+    std::vector<int> text;
+    for (const int id : options.prompt)
+        if (id >= 0 && id < specials.endOfText)
+            text.push_back(id);
+    if (!text.empty() && specials.startOfPrevious >= 0) {
         prompt.push_back(specials.startOfPrevious);
-        // The favoured phrases take at most half the context, their latest tokens kept; only
-        // text tokens are fed (an id past the vocabulary would read outside the embedding).
-        std::vector<int> text;
-        for (const int id : options.prompt)
-            if (id >= 0 && id < specials.endOfText)
-                text.push_back(id);
         const std::size_t room = std::size_t(model.context() / 2 - 1);
         const std::size_t skip = text.size() > room ? text.size() - room : 0;
         prompt.insert(prompt.end(), text.begin() + std::ptrdiff_t(skip), text.end());
@@ -125,6 +125,8 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
                 bool capByLength)
 {
     Pass pass;
+    int startIndex = 0;
+    const std::vector<int> prompt = promptFor(model, options, startIndex);
     const auto started = std::chrono::steady_clock::now();
     const LogMelSpectrogram mel = logMel(samples, model.config().mels, 2 * frames);
     const std::vector<float> encoded = encode(model.weights(), model.config(), mel, frames);
@@ -132,8 +134,6 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     pass.result.encodedFrames = frames;
 
     const auto decodeStarted = std::chrono::steady_clock::now();
-    int startIndex = 0;
-    const std::vector<int> prompt = promptFor(model, options, startIndex);
     DecoderSession session(model.weights(), model.config(), encoded, frames);
     const int cap = tokenCap(samples.size(), int(prompt.size()), model.context(), capByLength);
     GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap);
