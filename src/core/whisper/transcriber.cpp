@@ -174,7 +174,10 @@ std::shared_ptr<const WhisperModel> WhisperModel::load(const ModelFolder& folder
 
 DecodeResult transcribe(const WhisperModel& model, std::span<const float> samples, const DecodeOptions& options)
 {
-    const auto& loaded = static_cast<const LoadedModel&>(model);
+    const auto* engine = dynamic_cast<const LoadedModel*>(&model);
+    if (!engine)
+        throw WhisperError(QStringLiteral("The speech model was not loaded by the engine."));
+    const LoadedModel& loaded = *engine;
     const auto turn = kernels::takeTurn();
     const std::span<const float> heard = samples.first(std::min<std::size_t>(samples.size(), windowSamples));
     if (options.window == DecodeOptions::Window::full)

@@ -155,6 +155,7 @@ TEST_F(ConvertedWeightsTest, ADamagedFileIsMadeAgain)
         {"grown",               [](QByteArray& b) { b.append(64, '\0'); }},
         {"another format",      [](QByteArray& b) { b[0] = 'X'; }},
         {"another source",      [](QByteArray& b) { b[20] = char(b[20] ^ 1); }},
+        {"a weight changed",    [](QByteArray& b) { b[b.size() - 7] = char(b[b.size() - 7] ^ 0x10); }},
         {"empty",               [](QByteArray& b) { b.clear(); }},
     };
     // clang-format on
