@@ -46,6 +46,11 @@ struct Avx512 {
         for (int i = 0; i < count; ++i)
             p[i] = lanes[i];
     }
+    // The address may lie past the array (a hint never faults), so it is not formed as a pointer.
+    static void prefetch(const std::uint16_t* p, int ahead)
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + 2u * ahead), _MM_HINT_T0);
+    }
     static Reg zero() { return _mm512_setzero_ps(); }
     static Reg set(float value) { return _mm512_set1_ps(value); }
     static Reg add(Reg a, Reg b) { return _mm512_add_ps(a, b); }

@@ -10,6 +10,9 @@ namespace tovik::whisper::kernels {
 
 namespace {
 
+// Floats of bias copied per thread at least.
+constexpr std::size_t biasFillGrain = std::size_t(1) << 16;
+
 // dnnl_sgemm is row-major, as our arrays are: no swapping of operands is needed.
 void sgemm(bool transposeA, bool transposeB, int m, int n, int k, float alpha, const float* a, int lda,
            const float* b, int ldb, float beta, float* c, int ldc)
@@ -43,8 +46,13 @@ void linear(const float* x, int m, int k, const float* w, int n, const float* bi
         return;
     float beta = 0.0f;
     if (bias) {
-        for (int i = 0; i < m; ++i)
-            std::copy(bias, bias + n, y + static_cast<std::size_t>(i) * n);
+        // The product adds onto the bias (beta 1). Spread over the pool: the rows of a full
+        // window are megabytes, and one core alone writes them slower than two.
+        parallelFor(static_cast<std::size_t>(m), std::max<std::size_t>(1, biasFillGrain / n),
+                    [&](std::size_t begin, std::size_t end) {
+                        for (std::size_t i = begin; i < end; ++i)
+                            std::copy(bias, bias + n, y + i * n);
+                    });
         beta = 1.0f;
     }
     if (k <= 0) {

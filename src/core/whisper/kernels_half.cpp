@@ -10,9 +10,10 @@ namespace tovik::whisper::kernels {
 namespace {
 
 // Above this many rows of x, half weights are widened a block at a time for the matrix
-// library: the matrix-vector kernel reads each weight once per call but does all its
-// arithmetic in one pass per row of x.
-constexpr int mostRowsForVectorKernel = 16;
+// library: the matrix-vector kernel reads each weight once per call, but its arithmetic
+// grows with the rows. Measured on 2 AVX2 cores (3072 by 512): the two are even at about 64
+// rows, and widening is twice as fast at 1500.
+constexpr int mostRowsForVectorKernel = 48;
 // Weights widened at a time on the wide path (floats): a block that stays in the cache.
 constexpr std::size_t widenedBlock = std::size_t(1) << 18;
 // Conversions shorter than this are not worth waking the pool.
@@ -22,7 +23,6 @@ constexpr std::size_t convertGrain = std::size_t(1) << 15;
 
 Half toHalf(float value)
 {
-    // Round to nearest even done by the FPU's own addition (the usual rounding mode).
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const auto sign = static_cast<Half>((bits >> 16) & 0x8000u);
     std::uint32_t magnitude = bits & 0x7fffffffu;
@@ -32,12 +32,14 @@ Half toHalf(float value)
         return sign | 0x7c00u;
     if (magnitude < 0x38800000u) {
         // Below the smallest normal half: adding 0.5 aligns the bits so that the float
-        // addition rounds at the half's last subnormal place.
+        // addition (rounding to nearest even, the usual mode) rounds at the half's last
+        // subnormal place.
         const float aligned = std::bit_cast<float>(magnitude) + 0.5f;
         return sign | static_cast<Half>(std::bit_cast<std::uint32_t>(aligned) - 0x3f000000u);
     }
+    // Rebias the exponent (-112 << 23) and round the 13 dropped bits half to even.
     const std::uint32_t odd = (magnitude >> 13) & 1u;
-    magnitude += 0xc8000fffu + odd; // rebias the exponent (-112 << 23), round half to even
+    magnitude += 0xc8000fffu + odd;
     return sign | static_cast<Half>(magnitude >> 13);
 }
 

@@ -1,5 +1,7 @@
-#include <omp.h>
 #include <sched.h>
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 #include <algorithm>
 #include <exception>
@@ -32,6 +34,7 @@ int threads()
 
 void detail::usePool()
 {
+#ifdef _OPENMP
     // Each thread that starts a parallel region (ours or the matrix library's) carries its
     // own copy of OpenMP's thread count, so each sets it once.
     thread_local bool applied = false;
@@ -39,6 +42,7 @@ void detail::usePool()
         omp_set_num_threads(threads());
         applied = true;
     }
+#endif
 }
 
 std::unique_lock<std::mutex> takeTurn()
@@ -49,15 +53,11 @@ std::unique_lock<std::mutex> takeTurn()
     return lock;
 }
 
-void parallelFor(std::size_t count, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& body)
+#ifdef _OPENMP
+namespace {
+
+void runOnPool(std::size_t count, std::size_t team, const std::function<void(std::size_t, std::size_t)>& body)
 {
-    if (count == 0)
-        return;
-    const std::size_t team = std::min<std::size_t>(threads(), count / std::max<std::size_t>(grain, 1));
-    if (team <= 1 || omp_in_parallel()) {
-        body(0, count);
-        return;
-    }
     detail::usePool();
     // An exception may not leave a parallel region: the first is kept and thrown after it.
     std::exception_ptr failure;
@@ -78,6 +78,26 @@ void parallelFor(std::size_t count, std::size_t grain, const std::function<void(
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+} // namespace
+#endif
+
+void parallelFor(std::size_t count, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& body)
+{
+    if (count == 0)
+        return;
+#ifdef _OPENMP
+    const std::size_t team = std::min<std::size_t>(threads(), count / std::max<std::size_t>(grain, 1));
+    if (team > 1 && !omp_in_parallel()) {
+        runOnPool(count, team, body);
+        return;
+    }
+#else
+    static_cast<void>(grain);
+#endif
+    // A build without OpenMP (clang's fuzzing build, which lacks its runtime) runs every loop here.
+    body(0, count);
 }
 
 } // namespace tovik::whisper::kernels

@@ -39,7 +39,7 @@ void softmaxRow(float* x, int width)
     float max = -std::numeric_limits<float>::infinity();
 #pragma omp simd reduction(max : max)
     for (int i = 0; i < width; ++i)
-        max = std::max(max, x[i]);
+        max = x[i] > max ? x[i] : max;
     // A row masked whole has no distribution: it gets zeros rather than NaN.
     if (max == -std::numeric_limits<float>::infinity()) {
         std::fill(x, x + width, 0.0f);

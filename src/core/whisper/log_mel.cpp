@@ -25,6 +25,7 @@ constexpr int maxMels = 256;
 constexpr float silenceEnergy = 1e-10f;
 constexpr float silenceLog = -10.0f;
 constexpr float dynamicRange = 8.0f;
+constexpr float log10OfE = 0.43429448190325183f;
 
 // The Slaney mel scale: linear below 1 kHz, logarithmic above.
 constexpr double slaneyLogStep = 0.06875177742094912; // ln(6.4) / 27
@@ -147,25 +148,33 @@ LogMelSpectrogram logMel(std::span<const float> samples, int mels, int frames)
 
     static const RealFft fft(fftLength);
     RealFft::Workspace work = fft.workspace();
-    std::vector<double> frame(fftLength), power(spectrumBins);
+    std::vector<double> frame(fftLength), nextFrame(fftLength), power(spectrumBins), nextPower(spectrumBins);
     float maximum = silenceLog;
-    // Every touching frame is transformed, even past `frames`: the floor depends on the
-    // maximum of the whole window.
-    for (int t = 0; t < touching; ++t) {
-        windowedFrame(audio, t, frame);
-        fft.power(frame, power, work);
+    const auto addFrame = [&](int t, const std::vector<double>& framePower) {
         for (int m = 0; m < mels; ++m) {
             const float* weights = bank.dense.data() + static_cast<std::size_t>(m) * spectrumBins;
             double energy = 0;
             for (int k = bank.first[m]; k < bank.end[m]; ++k)
-                energy += weights[k] * power[k];
-            // The log in single precision: its rounding is far below the tolerance of the
-            // reference's own single-precision transform.
-            const float value = energy > silenceEnergy ? std::log10(float(energy)) : silenceLog;
+                energy += weights[k] * framePower[k];
+            // log10 as a scaled natural log in single precision (cheaper than log10f): its
+            // rounding is far below that of the reference's own single-precision transform.
+            const float value = energy > silenceEnergy ? std::log(float(energy)) * log10OfE : silenceLog;
             maximum = std::max(maximum, value);
             if (t < frames)
                 result.values[static_cast<std::size_t>(m) * frames + t] = value;
         }
+    };
+    // Every touching frame is transformed, even past `frames`: the floor depends on the
+    // maximum of the whole window. Frames go through the transform two at a time.
+    for (int t = 0; t < touching; t += 2) {
+        const bool two = t + 1 < touching;
+        windowedFrame(audio, t, frame);
+        if (two)
+            windowedFrame(audio, t + 1, nextFrame);
+        fft.power(frame, two ? nextFrame : frame, power, nextPower, work);
+        addFrame(t, power);
+        if (two)
+            addFrame(t + 1, nextPower);
     }
     const float floor = maximum - dynamicRange;
     for (float& value : result.values)

@@ -10,8 +10,10 @@ namespace tovik::whisper {
 // k = 0..n/2, as a half-length complex transform of the even and odd samples (a
 // self-sorting mixed-radix one of radices 4, 2 and 5 with the twiddles worked out once)
 // and a last pass that separates the two. Sizes: n even with n/2 = 2^a·5^b (400 for the
-// log-mel). The plan is immutable: one instance serves every thread, each with its own
-// Workspace. Double precision: the log-mel's quietest bins sit 80 dB below its loudest.
+// log-mel). Two sequences go through in the same instructions (a pair of lanes), which
+// is what the log-mel's frames do. The plan is immutable: one instance serves every
+// thread, each with its own Workspace. Double precision: the log-mel's quietest bins sit
+// 80 dB below its loudest.
 class RealFft {
 public:
     // Throws std::invalid_argument for a size the plan cannot factor.
@@ -21,16 +23,21 @@ public:
     // The bins of the one-sided spectrum: n/2 + 1.
     int bins() const { return m_half + 1; }
 
+    // Two values worked on together.
+    using Lanes = double __attribute__((vector_size(16)));
     // What one transform works in; reused across calls, one per thread.
     struct Workspace {
-        std::vector<double> re, im, swapRe, swapIm;
+        std::vector<Lanes> re, im, swapRe, swapIm;
     };
     Workspace workspace() const;
 
-    // input: size() samples; output: bins() values.
+    // input: size() samples; output: bins() values. Throws std::invalid_argument for
+    // other sizes.
     void transform(std::span<const double> input, std::span<std::complex<double>> output, Workspace& work) const;
-    // |X[k]|² for each bin.
+    // |X[k]|² for each bin, of one sequence or of two at once.
     void power(std::span<const double> input, std::span<double> output, Workspace& work) const;
+    void power(std::span<const double> first, std::span<const double> second, std::span<double> firstOutput,
+               std::span<double> secondOutput, Workspace& work) const;
 
 private:
     // One radix-p pass that combines transforms of length `length` into length·p.
@@ -41,8 +48,8 @@ private:
         std::vector<double> twiddleRe, twiddleIm;
     };
 
-    // Leaves the half-length transform of the packed input in work.re / work.im.
-    void halfTransform(std::span<const double> input, Workspace& work) const;
+    // Leaves the half-length transforms of the packed inputs in work.re / work.im.
+    void halfTransform(std::span<const double> first, std::span<const double> second, Workspace& work) const;
     template <class Emit>
     void separate(const Workspace& work, Emit&& emit) const;
 

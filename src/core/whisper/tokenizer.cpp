@@ -449,8 +449,12 @@ Tokenizer Tokenizer::fromData(QByteArrayView vocabJson, QByteArrayView addedToke
     return tokenizer;
 }
 
+// A tokenizer made by default, before any load, is an empty one.
+
 QString Tokenizer::decode(std::span<const int> ids) const
 {
+    if (!m_data)
+        return {};
     QByteArray text;
     for (int id : ids) {
         if (id >= 0 && id < m_data->specials.endOfText && std::size_t(id) < m_data->bytes.size())
@@ -461,13 +465,15 @@ QString Tokenizer::decode(std::span<const int> ids) const
 
 QByteArray Tokenizer::bytes(int id) const
 {
+    if (!m_data)
+        return {};
     return id >= 0 && std::size_t(id) < m_data->bytes.size() ? m_data->bytes[id] : QByteArray();
 }
 
 std::vector<int> Tokenizer::encode(const QString& text) const
 {
     std::vector<int> ids;
-    if (m_data->merges.isEmpty())
+    if (!m_data || m_data->merges.isEmpty())
         return ids;
     const QList<uint> wide = text.toUcs4();
     const std::u32string characters(wide.begin(), wide.end());
@@ -515,7 +521,7 @@ std::vector<int> Tokenizer::encode(const QString& text) const
 
 std::optional<int> Tokenizer::tokenId(QStringView token) const
 {
-    const int id = m_data->idOf(token.toString());
+    const int id = m_data ? m_data->idOf(token.toString()) : -1;
     if (id < 0)
         return std::nullopt;
     return id;
@@ -523,26 +529,29 @@ std::optional<int> Tokenizer::tokenId(QStringView token) const
 
 int Tokenizer::size() const
 {
-    return int(m_data->bytes.size());
+    return m_data ? int(m_data->bytes.size()) : 0;
 }
 
 const SpecialTokens& Tokenizer::specials() const
 {
-    return m_data->specials;
+    static const SpecialTokens none;
+    return m_data ? m_data->specials : none;
 }
 
 bool Tokenizer::multilingual() const
 {
-    return m_data->multilingual;
+    return m_data && m_data->multilingual;
 }
 
 QStringList Tokenizer::languages() const
 {
-    return m_data->languages;
+    return m_data ? m_data->languages : QStringList();
 }
 
 std::optional<int> Tokenizer::languageToken(const QString& code) const
 {
+    if (!m_data)
+        return std::nullopt;
     const auto found = m_data->languageIds.constFind(code);
     if (found == m_data->languageIds.cend())
         return std::nullopt;

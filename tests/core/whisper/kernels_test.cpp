@@ -134,9 +134,10 @@ TEST(Kernels, HalfConversionEveryValue)
     onEveryIsa([&] {
         std::vector<float> floats(halves.size());
         kernels::toFloat(halves, floats.data());
-        for (std::size_t i = 0; i < halves.size(); ++i)
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(floats[i]), std::bit_cast<std::uint32_t>(kernels::toFloat(halves[i])))
-                << i;
+        for (std::size_t i = 0; i < halves.size(); ++i) {
+            const float scalar = kernels::toFloat(halves[i]);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(floats[i]), std::bit_cast<std::uint32_t>(scalar)) << i;
+        }
         std::vector<Half> back(values.size());
         kernels::toHalf(values, back.data());
         EXPECT_EQ(back, expected);
@@ -155,8 +156,9 @@ TEST(Kernels, HalfLinearMatchesReference)
         bool bias;
     };
     const Shape shapes[] = {
-        {1, 1, 1, true},   {1, 389, 67, true}, {5, 389, 67, false}, {5, 16, 5, true},
-        {3, 1000, 9, true}, {24, 77, 33, true}, {1, 0, 3, true},     {2, 40, 1, false},
+        {1, 1, 1, true},    {1, 389, 67, true}, {5, 389, 67, false}, {5, 16, 5, true},  {3, 1000, 9, true},
+        {24, 77, 33, true}, {1, 0, 3, true},    {2, 40, 1, false},
+        {50, 33, 8000, true}, // many rows of x: weights widened for the matrix library, in two blocks
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(testing::Message() << s.m << "x" << s.k << " by " << s.n);
@@ -231,8 +233,12 @@ TEST(Kernels, ParallelForCoversEveryIndexOnce)
 {
     EXPECT_GE(kernels::threads(), 1);
     EXPECT_LE(kernels::threads(), 8);
-    const std::pair<std::size_t, std::size_t> cases[] = {{0, 1}, {1, 1}, {7, 1}, {1000, 300}, {100003, 16}};
-    for (const auto& [count, grain] : cases) {
+    struct Case {
+        std::size_t count, grain;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {7, 1}, {1000, 300}, {100003, 16}};
+    for (const Case& c : cases) {
+        const std::size_t count = c.count, grain = c.grain;
         std::vector<std::atomic<int>> seen(count);
         std::atomic<bool> shortChunk = false;
         kernels::parallelFor(count, grain, [&](std::size_t begin, std::size_t end) {
@@ -309,7 +315,8 @@ TEST(Kernels, Softmax)
 
 TEST(Kernels, GeluExactForm)
 {
-    std::vector<float> in = {-10.0f, -5.0f, -3.0f, -1.0f, -0.5f, -1e-3f, 0.0f, 1e-3f, 0.5f, 1.0f, 2.5f, 5.0f, 10.0f};
+    std::vector<float> in = {-1e30f, -10.0f, -5.0f, -3.0f, -1.0f, -0.5f, -1e-3f, 0.0f,
+                             1e-3f,  0.5f,   1.0f,  2.5f,  5.0f,  10.0f, 1e30f};
     const std::vector<float> spread = randomFloats(1003, 14, -6.0f, 6.0f);
     in.insert(in.end(), spread.begin(), spread.end());
     onEveryIsa([&] {
@@ -320,6 +327,9 @@ TEST(Kernels, GeluExactForm)
             const double expected = 0.5 * v * (1.0 + std::erf(v / std::sqrt(2.0)));
             ASSERT_NEAR(x[i], expected, 2e-6 * std::abs(expected) + 3e-7) << v;
         }
+        std::vector<float> infinite = {inf};
+        kernels::gelu(infinite.data(), 1);
+        EXPECT_EQ(infinite[0], inf);
     });
 }
 

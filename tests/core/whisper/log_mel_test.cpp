@@ -106,20 +106,30 @@ TEST(RealFft, MatchesTheDirectSumForEverySizeItFactors)
         SCOPED_TRACE(size);
         const RealFft fft(size);
         ASSERT_EQ(fft.bins(), size / 2 + 1);
+        const auto bins = std::size_t(fft.bins());
         const std::vector<float> noise = melNoise(std::size_t(size), std::uint32_t(size));
-        const std::vector<double> input(noise.begin(), noise.end());
-        std::vector<std::complex<double>> spectrum(std::size_t(fft.bins()));
-        std::vector<double> power(std::size_t(fft.bins()));
+        const std::vector<float> otherNoise = melNoise(std::size_t(size), std::uint32_t(size) + 99);
+        const std::vector<double> input(noise.begin(), noise.end()), other(otherNoise.begin(), otherNoise.end());
+        std::vector<std::complex<double>> spectrum(bins);
+        std::vector<double> power(bins), pairedPower(bins), otherPower(bins);
         RealFft::Workspace work = fft.workspace();
         fft.transform(input, spectrum, work);
         fft.power(input, power, work);
-        for (int k = 0; k < fft.bins(); ++k) {
-            std::complex<double> direct;
+        // Two sequences at once keep apart.
+        fft.power(input, other, pairedPower, otherPower, work);
+        const auto direct = [&](const std::vector<double>& x, int k) {
+            std::complex<double> sum;
             for (int t = 0; t < size; ++t)
-                direct += input[t] * std::polar(1.0, -2 * std::numbers::pi * double(k) * t / size);
-            EXPECT_NEAR(spectrum[k].real(), direct.real(), 1e-9 * size) << "bin " << k;
-            EXPECT_NEAR(spectrum[k].imag(), direct.imag(), 1e-9 * size) << "bin " << k;
-            EXPECT_NEAR(power[k], std::norm(direct), 1e-8 * size * size) << "bin " << k;
+                sum += x[t] * std::polar(1.0, -2 * std::numbers::pi * double(k) * t / size);
+            return sum;
+        };
+        for (int k = 0; k < fft.bins(); ++k) {
+            const std::complex<double> expected = direct(input, k);
+            EXPECT_NEAR(spectrum[k].real(), expected.real(), 1e-9 * size) << "bin " << k;
+            EXPECT_NEAR(spectrum[k].imag(), expected.imag(), 1e-9 * size) << "bin " << k;
+            EXPECT_NEAR(power[k], std::norm(expected), 1e-8 * size * size) << "bin " << k;
+            EXPECT_NEAR(pairedPower[k], std::norm(expected), 1e-8 * size * size) << "bin " << k;
+            EXPECT_NEAR(otherPower[k], std::norm(direct(other, k)), 1e-8 * size * size) << "bin " << k;
         }
     }
 }
@@ -134,6 +144,9 @@ TEST(RealFft, RefusesSizesAndBuffersItCannotServe)
     EXPECT_THROW(fft.power(shortInput, power, work), std::invalid_argument);
     std::vector<double> input(400);
     EXPECT_THROW(fft.power(input, shortPower, work), std::invalid_argument);
+    EXPECT_THROW(fft.power(input, shortInput, power, power, work), std::invalid_argument);
+    RealFft::Workspace none;
+    EXPECT_THROW(fft.power(input, power, none), std::invalid_argument);
 }
 
 TEST(LogMel, FollowsTheReferenceStepsAtBothEndsOfTheWindow)
@@ -159,6 +172,7 @@ TEST(LogMel, FollowsTheReferenceStepsAtBothEndsOfTheWindow)
     } cases[] = {
         {"one sample", {0.5f}},
         {"a frame and a bit", melNoise(401)},
+        {"an odd number of frames", melNoise(500)},
         {"ends between hops", melNoise(16000 + 77)},
         {"bursts at both ends of 30 s", bursts},
         {"longer than the window", pastTheEnd},

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tovik;
 using namespace tovik::whisper;
@@ -21,7 +23,7 @@ using namespace tovik::whisper;
 namespace {
 
 // GPT-2's printable character for each byte, written out independently of the tokenizer.
-QString byteCharacter(unsigned char b)
+QString gpt2ByteCharacter(unsigned char b)
 {
     const auto printable = [](int c) { return (c >= 0x21 && c <= 0x7E) || (c >= 0xA1 && c <= 0xAC) || c >= 0xAE; };
     if (printable(b))
@@ -32,11 +34,11 @@ QString byteCharacter(unsigned char b)
     return QString(QChar(char16_t(256 + below)));
 }
 
-QString tokenText(QByteArrayView bytes)
+QString gpt2TokenText(QByteArrayView bytes)
 {
     QString text;
     for (char b : bytes)
-        text += byteCharacter(static_cast<unsigned char>(b));
+        text += gpt2ByteCharacter(static_cast<unsigned char>(b));
     return text;
 }
 
@@ -51,11 +53,11 @@ struct TokenizerFiles {
     TokenizerFiles()
     {
         for (int b = 0; b < 256; ++b)
-            vocab.insert(byteCharacter(static_cast<unsigned char>(b)), b);
+            vocab.insert(gpt2ByteCharacter(static_cast<unsigned char>(b)), b);
     }
     int token(const QByteArray& bytes)
     {
-        const QString key = tokenText(bytes);
+        const QString key = gpt2TokenText(bytes);
         if (!vocab.contains(key))
             vocab.insert(key, next++);
         return vocab.value(key).toInt();
@@ -63,7 +65,7 @@ struct TokenizerFiles {
     // A merge line, the joined token added to the vocabulary; returns its id.
     int merge(const QByteArray& left, const QByteArray& right)
     {
-        merges += tokenText(left).toUtf8() + ' ' + tokenText(right).toUtf8() + '\n';
+        merges += gpt2TokenText(left).toUtf8() + ' ' + gpt2TokenText(right).toUtf8() + '\n';
         return token(left + right);
     }
     // The special tokens, from `first` on, with the end of text in the vocabulary.
@@ -78,12 +80,12 @@ struct TokenizerFiles {
     Tokenizer make() const { return Tokenizer::fromData(vocabJson(), addedJson(), merges); }
 };
 
-const QStringList basicSpecials = {QStringLiteral("<|startoftranscript|>"), QStringLiteral("<|translate|>"),
+const QStringList whisperSpecialNames = {QStringLiteral("<|startoftranscript|>"), QStringLiteral("<|translate|>"),
                                    QStringLiteral("<|transcribe|>"),        QStringLiteral("<|startoflm|>"),
                                    QStringLiteral("<|startofprev|>"),       QStringLiteral("<|nocaptions|>"),
                                    QStringLiteral("<|notimestamps|>"),      QStringLiteral("<|0.00|>")};
 
-std::vector<int> byteIds(QByteArrayView bytes)
+std::vector<int> idsOfBytes(QByteArrayView bytes)
 {
     std::vector<int> ids;
     for (char b : bytes)
@@ -91,7 +93,7 @@ std::vector<int> byteIds(QByteArrayView bytes)
     return ids;
 }
 
-QString throwsWhisperError(const std::function<void()>& make)
+QString whisperErrorOf(const std::function<void()>& make)
 {
     try {
         make();
@@ -101,7 +103,7 @@ QString throwsWhisperError(const std::function<void()>& make)
     return {};
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeTokenizerFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -116,7 +118,7 @@ QJsonObject tokenizerGolden(const QString& name)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-std::vector<int> jsonIds(const QJsonValue& value)
+std::vector<int> goldenIds(const QJsonValue& value)
 {
     std::vector<int> ids;
     for (const QJsonValue& id : value.toArray())
@@ -170,7 +172,7 @@ TEST(Tokenizer, SplitsTextIntoTheRunsGpt2sPatternGives)
                 id = files.merge(bytes.first(i), bytes.sliced(i, 1));
             expected.push_back(id);
         }
-        files.specials(files.next + 10, basicSpecials);
+        files.specials(files.next + 10, whisperSpecialNames);
         const Tokenizer tokenizer = files.make();
         EXPECT_EQ(tokenizer.encode(c.text), expected);
         EXPECT_EQ(tokenizer.decode(tokenizer.encode(c.text)), c.text);
@@ -183,7 +185,7 @@ TEST(Tokenizer, MergesByRankAsBpeDoes)
     const int ab = files.merge("a", "b");
     const int bc = files.merge("b", "c");
     const int abab = files.merge("ab", "ab");
-    files.specials(400, basicSpecials);
+    files.specials(400, whisperSpecialNames);
     const Tokenizer tokenizer = files.make();
     // "ab" ranks above "bc": abc -> ab c, not a bc; every "ab" merges in one step.
     EXPECT_EQ(tokenizer.encode(QStringLiteral("abc")), (std::vector<int>{ab, 'c'}));
@@ -197,7 +199,7 @@ TEST(Tokenizer, MergesByRankAsBpeDoes)
 TEST(Tokenizer, DecodesBytesAndLeavesSpecialsOut)
 {
     TokenizerFiles files;
-    files.specials(300, basicSpecials);
+    files.specials(300, whisperSpecialNames);
     const Tokenizer tokenizer = files.make();
     const std::vector<int> withSpecials = {301, 'H', 'i', 300, 308, -4, 99999, '!'};
     EXPECT_EQ(tokenizer.decode(withSpecials), QStringLiteral("Hi!"));
@@ -219,11 +221,20 @@ TEST(Tokenizer, DecodesBytesAndLeavesSpecialsOut)
         {"\xf0\x9f\x91\x8d", QStringLiteral("👍")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tokenizer.decode(byteIds(c.bytes)), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(tokenizer.decode(idsOfBytes(c.bytes)), c.text) << c.bytes.toHex().toStdString();
     EXPECT_EQ(tokenizer.bytes(' '), QByteArray(" "));
     EXPECT_EQ(tokenizer.bytes(301), QByteArray("<|startoftranscript|>"));
     EXPECT_TRUE(tokenizer.bytes(5000).isEmpty());
     EXPECT_TRUE(tokenizer.bytes(-1).isEmpty());
+
+    // One made by default, before any load, is empty rather than broken.
+    const Tokenizer none;
+    EXPECT_EQ(none.decode(withSpecials), QString());
+    EXPECT_TRUE(none.encode(QStringLiteral("hi")).empty());
+    EXPECT_EQ(none.size(), 0);
+    EXPECT_EQ(none.specials(), SpecialTokens{});
+    EXPECT_TRUE(none.languages().isEmpty());
+    EXPECT_EQ(none.tokenId(u"<|en|>"), std::nullopt);
 }
 
 TEST(Tokenizer, ReadsSpecialsAndLanguagesByName)
@@ -231,7 +242,7 @@ TEST(Tokenizer, ReadsSpecialsAndLanguagesByName)
     // English-only checkpoints list language tokens too; they take none.
     TokenizerFiles english;
     english.added.insert(QStringLiteral("<|en|>"), 350);
-    english.specials(300, basicSpecials);
+    english.specials(300, whisperSpecialNames);
     english.added.insert(QStringLiteral("<|nospeech|>"), 400);
     const Tokenizer englishOnly = english.make();
     const SpecialTokens expected{300, 301, 302, 303, 304, 305, 400, 307, 308};
@@ -271,7 +282,7 @@ TEST(Tokenizer, RefusesDamagedDataNamingTheFile)
 {
     TokenizerFiles good;
     good.merge("a", "b");
-    good.specials(300, basicSpecials);
+    good.specials(300, whisperSpecialNames);
     const QByteArray vocab = good.vocabJson(), added = good.addedJson();
     QJsonObject duplicate = good.vocab;
     duplicate.insert(QStringLiteral("zz"), 5);
@@ -280,7 +291,7 @@ TEST(Tokenizer, RefusesDamagedDataNamingTheFile)
     QJsonObject noEnd = good.vocab;
     noEnd.remove(QStringLiteral("<|endoftext|>"));
     QJsonObject noByte = good.vocab;
-    noByte.remove(byteCharacter('q'));
+    noByte.remove(gpt2ByteCharacter('q'));
     QJsonObject clash = good.added;
     clash.insert(QStringLiteral("<|other|>"), 'a');
     QJsonObject noStart = good.added;
@@ -311,7 +322,7 @@ TEST(Tokenizer, RefusesDamagedDataNamingTheFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString message = throwsWhisperError([&] { Tokenizer::fromData(c.vocab, c.added, c.merges); });
+        const QString message = whisperErrorOf([&] { Tokenizer::fromData(c.vocab, c.added, c.merges); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("The speech model's file is damaged: ") + QLatin1String(c.file)))
             << message.toStdString();
     }
@@ -322,25 +333,25 @@ TEST(Tokenizer, ReadsOnlyRegularFilesOfSaneSize)
 {
     TokenizerFiles files;
     files.merge("h", "i");
-    files.specials(300, basicSpecials);
+    files.specials(300, whisperSpecialNames);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString vocab = folder.filePath(QStringLiteral("vocab.json"));
     const QString added = folder.filePath(QStringLiteral("added_tokens.json"));
     const QString merges = folder.filePath(QStringLiteral("merges.txt"));
-    const auto loadError = [&] { return throwsWhisperError([&] { Tokenizer::load(folder.path()); }); };
+    const auto loadError = [&] { return whisperErrorOf([&] { Tokenizer::load(folder.path()); }); };
 
     EXPECT_EQ(loadError(), QStringLiteral("The speech model's file is missing: vocab.json."));
     // The hub's cache links each file to its blob.
-    writeFile(folder.filePath(QStringLiteral("vocab.blob")), files.vocabJson());
+    writeTokenizerFile(folder.filePath(QStringLiteral("vocab.blob")), files.vocabJson());
     ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("vocab.blob")), vocab));
     EXPECT_EQ(loadError(), QStringLiteral("The speech model's file is missing: added_tokens.json."));
-    writeFile(added, files.addedJson());
+    writeTokenizerFile(added, files.addedJson());
     // merges.txt may be absent: decoding works, encoding gives nothing.
     const Tokenizer decodeOnly = Tokenizer::load(folder.path());
     EXPECT_TRUE(decodeOnly.encode(QStringLiteral("hi")).empty());
     EXPECT_EQ(decodeOnly.specials().startOfTranscript, 301);
-    writeFile(merges, files.merges);
+    writeTokenizerFile(merges, files.merges);
     EXPECT_EQ(Tokenizer::load(folder.path()).encode(QStringLiteral("hi")), std::vector<int>{256});
 
     // A pipe would block a plain read; a folder is no file; a file past its cap is not read.
@@ -354,7 +365,7 @@ TEST(Tokenizer, ReadsOnlyRegularFilesOfSaneSize)
     QFile huge(added);
     ASSERT_TRUE(huge.resize(5 * 1024 * 1024));
     EXPECT_EQ(loadError(), QStringLiteral("The speech model's file is damaged: added_tokens.json is larger than 4 MB."));
-    writeFile(added, "{\"<|startoftranscript|>\": true}");
+    writeTokenizerFile(added, "{\"<|startoftranscript|>\": true}");
     EXPECT_TRUE(loadError().startsWith(QStringLiteral("The speech model's file is damaged: added_tokens.json")));
 }
 
@@ -402,16 +413,16 @@ TEST(Tokenizer, DecodesTheReferenceTranscripts)
                 const QJsonObject clip = value.toObject();
                 SCOPED_TRACE((name + QLatin1Char(' ') + clip.value(QStringLiteral("file")).toString()).toStdString());
                 const QString text = clip.value(QStringLiteral("text")).toString();
-                const std::vector<int> tokens = jsonIds(clip.value(QStringLiteral("tokens")));
+                const std::vector<int> tokens = goldenIds(clip.value(QStringLiteral("tokens")));
                 EXPECT_EQ(tokenizer.decode(tokens).trimmed(), text);
-                EXPECT_EQ(tokenizer.decode(jsonIds(clip.value(QStringLiteral("generated")))).trimmed(), text);
+                EXPECT_EQ(tokenizer.decode(goldenIds(clip.value(QStringLiteral("generated")))).trimmed(), text);
                 std::vector<int> prompt = {s.startOfTranscript};
                 if (model.multilingual)
                     prompt.push_back(*tokenizer.languageToken(clip.value(QStringLiteral("language")).toString()));
                 if (model.multilingual)
                     prompt.push_back(s.transcribe);
                 prompt.push_back(s.noTimestamps);
-                EXPECT_EQ(jsonIds(clip.value(QStringLiteral("prompt"))), prompt);
+                EXPECT_EQ(goldenIds(clip.value(QStringLiteral("prompt"))), prompt);
                 // The merges give the model's own ids, but where it spelled a rare word
                 // in smaller pieces than the merges make; text to ids and back is
                 // lossless either way.
