@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -48,11 +49,16 @@ LogitRules rulesFor(const GenerationRules& generation, const Tokenizer& tokenize
                     const QString& folder)
 {
     const SpecialTokens& specials = tokenizer.specials();
-    for (const int id : {specials.endOfText, specials.startOfTranscript, specials.noTimestamps, specials.firstTimestamp})
-        if (id < 0 || id >= config.vocabulary)
-            throw WhisperError(
-                QStringLiteral("The speech model's file is damaged: %1: its special tokens do not fit the model")
-                    .arg(QDir(folder).filePath(QStringLiteral("added_tokens.json"))));
+    // Every token the prompt may hold is a row of the embedding; the required ones are there.
+    const bool required = specials.endOfText >= 0 && specials.startOfTranscript >= 0 && specials.noTimestamps >= 0
+                          && specials.firstTimestamp >= 0 && (!tokenizer.multilingual() || specials.transcribe >= 0);
+    const int ids[] = {specials.endOfText,      specials.startOfTranscript, specials.translate,
+                       specials.transcribe,     specials.startOfLM,         specials.startOfPrevious,
+                       specials.noSpeech,       specials.noTimestamps,      specials.firstTimestamp};
+    const bool fit = std::all_of(std::begin(ids), std::end(ids), [&](int id) { return id < config.vocabulary; });
+    if (!required || !fit)
+        throw WhisperError(QStringLiteral("The speech model's file is damaged: %1: its special tokens do not fit the model")
+                               .arg(QDir(folder).filePath(QStringLiteral("added_tokens.json"))));
     LogitRules rules;
     rules.vocabulary = config.vocabulary;
     rules.endOfText = specials.endOfText;
@@ -107,7 +113,7 @@ std::vector<int> promptFor(const LoadedModel& model, const DecodeOptions& option
     if (model.tokenizer().multilingual()) {
         const QString language = options.language.isEmpty() ? QStringLiteral("en") : options.language;
         const std::optional<int> token = model.tokenizer().languageToken(language);
-        if (!token || *token >= model.config().vocabulary)
+        if (!token || *token < 0 || *token >= model.config().vocabulary)
             throw WhisperError(QStringLiteral("The speech model does not speak the language \"%1\".").arg(language));
         prompt.push_back(*token);
         prompt.push_back(specials.transcribe);

@@ -338,6 +338,25 @@ TEST(WhisperTranscriber, ADamagedModelFolderIsRefusedWithTheFilesName)
     }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("converted")))) << "nothing converted from it";
 
+    // Special tokens past the model's vocabulary would be read outside its embedding.
+    QFile::remove(model);
+    ASSERT_TRUE(QFile::link(source.filePath(QStringLiteral("model.safetensors")), model));
+    const QString added = folder.filePath(QStringLiteral("added_tokens.json"));
+    QFile::remove(added);
+    {
+        QFile lying(added);
+        ASSERT_TRUE(lying.open(QIODevice::WriteOnly));
+        QJsonObject tokens = ref::jsonFile(source.filePath(QStringLiteral("added_tokens.json")));
+        tokens.insert(QStringLiteral("<|startofprev|>"), 60000);
+        lying.write(QJsonDocument(tokens).toJson());
+    }
+    try {
+        (void)WhisperModel::load({folder.path(), {}, Precision::f32});
+        ADD_FAILURE() << "a model whose special tokens lie was loaded";
+    } catch (const WhisperError& error) {
+        EXPECT_TRUE(error.description().contains(added)) << error.description().toStdString();
+    }
+
     QFile::remove(folder.filePath(QStringLiteral("config.json")));
     try {
         (void)WhisperModel::load({folder.path(), {}, Precision::f32});
