@@ -252,6 +252,20 @@ TEST(WhisperTranscriber, TheCutWindowEncodesTheAudioAndADecodeThatLostItsWayGoes
     }
 }
 
+TEST(WhisperTranscriber, NoAudioAndSilenceAreDecodedAndTellNoSpeech)
+{
+    const auto set = englishModel();
+    if (!set)
+        GTEST_SKIP() << "TOVIK_TEST_WHISPER_MODEL names no English-only model folder";
+    const auto model = WhisperModel::load({set->folder, {}, Precision::f32});
+    for (const std::vector<float>& samples : {std::vector<float>(), std::vector<float>(16000, 0.0f)}) {
+        const DecodeResult result = transcribe(*model, samples, {});
+        // The probability is read where the reference reads it, after <|startoftranscript|>.
+        EXPECT_GT(result.noSpeechProbability, 0.6f) << samples.size();
+        EXPECT_EQ(result.encodedFrames, 256);
+    }
+}
+
 TEST(WhisperTranscriber, AFavouredPhraseIsFedAndIdsOutsideTheTextAreLeftOut)
 {
     const auto set = englishModel();
