@@ -5,7 +5,9 @@
 #include "core/whisper/whisper_weights.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <zlib.h>
@@ -155,6 +157,16 @@ void convertTensor(const std::byte* from, const TensorEntry& entry, kernels::Hal
     }
 }
 
+// Temporary files a crash left behind (an hour is far longer than any conversion takes).
+void removeStaleTemporaries(const QString& folder)
+{
+    const QDir dir(folder);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("decoder-f16-*.bin.tmp-*")}, QDir::Files))
+        if (file.lastModified().toUTC() < before)
+            QFile::remove(file.filePath());
+}
+
 } // namespace
 
 ConvertedWeights::~ConvertedWeights() = default;
@@ -210,7 +222,9 @@ std::unique_ptr<ConvertedWeights> ConvertedWeights::open(const QString& folder, 
     made.dataChecksum = dataChecksum({memory, layout.total});
     std::memcpy(memory, &made, sizeof made);
 
-    if (!path.isEmpty() && QDir().mkpath(folder) && writeAtomically(path, {memory, layout.total})
+    if (!path.isEmpty() && QDir().mkpath(folder))
+        removeStaleTemporaries(folder);
+    if (!path.isEmpty() && QDir(folder).exists() && writeAtomically(path, {memory, layout.total})
         && mapExisting(false)) {
         weights->m_memory.reset();
         return weights;

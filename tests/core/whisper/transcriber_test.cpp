@@ -127,13 +127,30 @@ TEST_F(ConvertedWeightsTest, TheFileIsMadeOnceAndMappedAtTheNextLoad)
     EXPECT_TRUE(first->converted());
     EXPECT_EQ(first->path(), QDir(converted()).filePath(ConvertedWeights::fileName(source)));
     expectValues(*first, source);
-    EXPECT_EQ(QDir(converted()).entryList(QDir::Files), QStringList{ConvertedWeights::fileName(source)})
-        << "no temporary file is left";
 
     const auto second = ConvertedWeights::open(converted(), source, st::config());
     EXPECT_FALSE(second->converted());
     EXPECT_EQ(second->path(), first->path());
     expectValues(*second, source);
+}
+
+TEST_F(ConvertedWeightsTest, AConversionLeavesNoTemporaryFileAndClearsOldOnesACrashLeft)
+{
+    const SafetensorsFile source(m_source);
+    ASSERT_TRUE(QDir().mkpath(converted()));
+    const QString old = QDir(converted()).filePath(QStringLiteral("decoder-f16-0123.bin.tmp-99-0"));
+    const QString recent = QDir(converted()).filePath(QStringLiteral("decoder-f16-4567.bin.tmp-98-0"));
+    for (const QString& path : {old, recent}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct utimbuf longAgo{1000000000, 1000000000};
+    ASSERT_EQ(::utime(QFile::encodeName(old).constData(), &longAgo), 0);
+    (void)ConvertedWeights::open(converted(), source, st::config());
+    QStringList expected{ConvertedWeights::fileName(source), QFileInfo(recent).fileName()};
+    expected.sort();
+    EXPECT_EQ(QDir(converted()).entryList(QDir::Files, QDir::Name), expected)
+        << "a conversion that may still be running elsewhere is left alone";
 }
 
 TEST_F(ConvertedWeightsTest, ADamagedFileIsMadeAgain)
