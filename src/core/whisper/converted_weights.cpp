@@ -5,23 +5,34 @@
 #include "core/whisper/whisper_weights.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QFile>
+
+#include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tovik::whisper {
 
 namespace {
 
 constexpr char convertedMagic[8] = {'T', 'O', 'V', 'I', 'K', 'F', '1', '6'};
-constexpr std::uint32_t convertedVersion = 1;
+constexpr std::uint32_t convertedVersion = 2;
 constexpr std::uint64_t convertedDataStart = 128;
 // Each tensor starts on a cache line, as the kernels read whole lines.
 constexpr std::uint64_t convertedAlignment = 64;
 
-// The file's first bytes: what it holds and which source it was made from.
+// The file's first bytes: what it holds, which source it was made from, and the checksum of
+// the data (the file is not synced to disk when made: a file a crash left half written
+// fails the checksum and is made again).
 struct ConvertedHeader {
     char magic[8];
     std::uint32_t version;
@@ -30,6 +41,8 @@ struct ConvertedHeader {
     std::int64_t sourceModified;
     std::uint8_t sourceHeaderHash[32];
     std::uint64_t dataBytes;
+    std::uint32_t dataChecksum;
+    std::uint32_t reserved; // no padding: the header is compared byte for byte
 };
 static_assert(sizeof(ConvertedHeader) <= convertedDataStart);
 
@@ -76,9 +89,51 @@ ConvertedHeader headerFor(const SafetensorsFile& source, const ConvertedLayout& 
     return header;
 }
 
-bool checksOut(std::span<const std::byte> bytes, const ConvertedHeader& expected, const ConvertedLayout& layout)
+std::uint32_t dataChecksum(std::span<const std::byte> file)
 {
-    return bytes.size() == layout.total && std::memcmp(bytes.data(), &expected, sizeof expected) == 0;
+    const auto data = file.subspan(convertedDataStart);
+    return std::uint32_t(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+}
+
+// The header is the one this source gives (the checksum aside), and the data has its checksum.
+bool checksOut(std::span<const std::byte> bytes, const ConvertedHeader& expected, const ConvertedLayout& layout,
+               bool verifyData)
+{
+    if (bytes.size() != layout.total)
+        return false;
+    ConvertedHeader found{};
+    std::memcpy(&found, bytes.data(), sizeof found);
+    const std::uint32_t checksum = found.dataChecksum;
+    found.dataChecksum = expected.dataChecksum;
+    return std::memcmp(&found, &expected, sizeof found) == 0 && (!verifyData || checksum == dataChecksum(bytes));
+}
+
+// Writes the bytes under a temporary name beside `path` and renames it into place, so that
+// no reader ever maps a file being written.
+bool writeAtomically(const QString& path, std::span<const std::byte> bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    // Two loads at once (in this process or another) each write their own temporary file.
+    static std::atomic<int> written{0};
+    const QByteArray temporary =
+        target + ".tmp-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(written++);
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t now = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now <= 0)
+            break;
+        done += std::size_t(now);
+    }
+    const bool whole = ::close(fd) == 0 && done == bytes.size();
+    if (whole && std::rename(temporary.constData(), target.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
 }
 
 void convertTensor(const std::byte* from, const TensorEntry& entry, kernels::Half* to)
@@ -100,6 +155,16 @@ void convertTensor(const std::byte* from, const TensorEntry& entry, kernels::Hal
         std::memcpy(aligned.data(), from + done * sizeof(float), now * sizeof(float));
         kernels::toHalf({aligned.data(), now}, to + done);
     }
+}
+
+// Temporary files a crash left behind (an hour is far longer than any conversion takes).
+void removeStaleTemporaries(const QString& folder)
+{
+    const QDir dir(folder);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("decoder-f16-*.bin.tmp-*")}, QDir::Files))
+        if (file.lastModified().toUTC() < before)
+            QFile::remove(file.filePath());
 }
 
 } // namespace
@@ -131,10 +196,11 @@ std::unique_ptr<ConvertedWeights> ConvertedWeights::open(const QString& folder, 
     const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(fileName(source));
     std::unique_ptr<ConvertedWeights> weights(new ConvertedWeights);
 
-    const auto mapExisting = [&] {
+    // The data's checksum is verified on a file found, not on the one this call just wrote.
+    const auto mapExisting = [&](bool verifyData) {
         try {
             auto mapping = std::make_unique<MappedFile>(path);
-            if (!checksOut(mapping->bytes(), header, layout))
+            if (!checksOut(mapping->bytes(), header, layout, verifyData))
                 return false;
             weights->point(mapping->bytes().data(), layout.offsets);
             weights->m_mapping = std::move(mapping);
@@ -143,22 +209,23 @@ std::unique_ptr<ConvertedWeights> ConvertedWeights::open(const QString& folder, 
             return false;
         }
     };
-    if (!path.isEmpty() && mapExisting())
+    if (!path.isEmpty() && mapExisting(true))
         return weights;
 
     weights->m_converted = true;
     weights->m_memory = std::make_unique<std::byte[]>(layout.total);
     std::byte* memory = weights->m_memory.get();
-    std::memcpy(memory, &header, sizeof header);
     for (std::size_t i = 0; i < layout.entries.size(); ++i)
         convertTensor(source.data(*layout.entries[i]), *layout.entries[i],
                       reinterpret_cast<kernels::Half*>(memory + layout.offsets[i]));
+    ConvertedHeader made = header;
+    made.dataChecksum = dataChecksum({memory, layout.total});
+    std::memcpy(memory, &made, sizeof made);
 
-    QSaveFile file(path);
-    const bool written = !path.isEmpty() && QDir().mkpath(folder) && file.open(QIODevice::WriteOnly)
-                         && file.write(reinterpret_cast<const char*>(memory), qint64(layout.total)) == qint64(layout.total)
-                         && file.commit();
-    if (written && mapExisting()) {
+    if (!path.isEmpty() && QDir().mkpath(folder))
+        removeStaleTemporaries(folder);
+    if (!path.isEmpty() && QDir(folder).exists() && writeAtomically(path, {memory, layout.total})
+        && mapExisting(false)) {
         weights->m_memory.reset();
         return weights;
     }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -48,11 +49,16 @@ LogitRules rulesFor(const GenerationRules& generation, const Tokenizer& tokenize
                     const QString& folder)
 {
     const SpecialTokens& specials = tokenizer.specials();
-    for (const int id : {specials.endOfText, specials.startOfTranscript, specials.noTimestamps, specials.firstTimestamp})
-        if (id < 0 || id >= config.vocabulary)
-            throw WhisperError(
-                QStringLiteral("The speech model's file is damaged: %1: its special tokens do not fit the model")
-                    .arg(QDir(folder).filePath(QStringLiteral("added_tokens.json"))));
+    // Every token the prompt may hold is a row of the embedding; the required ones are there.
+    const bool required = specials.endOfText >= 0 && specials.startOfTranscript >= 0 && specials.noTimestamps >= 0
+                          && specials.firstTimestamp >= 0 && (!tokenizer.multilingual() || specials.transcribe >= 0);
+    const int ids[] = {specials.endOfText,      specials.startOfTranscript, specials.translate,
+                       specials.transcribe,     specials.startOfLM,         specials.startOfPrevious,
+                       specials.noSpeech,       specials.noTimestamps,      specials.firstTimestamp};
+    const bool fit = std::all_of(std::begin(ids), std::end(ids), [&](int id) { return id < config.vocabulary; });
+    if (!required || !fit)
+        throw WhisperError(QStringLiteral("The speech model's file is damaged: %1: its special tokens do not fit the model")
+                               .arg(QDir(folder).filePath(QStringLiteral("added_tokens.json"))));
     LogitRules rules;
     rules.vocabulary = config.vocabulary;
     rules.endOfText = specials.endOfText;
@@ -90,14 +96,14 @@ std::vector<int> promptFor(const LoadedModel& model, const DecodeOptions& option
 {
     const SpecialTokens& specials = model.tokenizer().specials();
     std::vector<int> prompt;
-    if (!options.prompt.empty() && specials.startOfPrevious >= 0) {
+    // The favoured phrases take at most half the context, their latest tokens kept; only text
+    // tokens are fed (an id past the vocabulary would read outside the embedding).
+    std::vector<int> text;
+    for (const int id : options.prompt)
+        if (id >= 0 && id < specials.endOfText)
+            text.push_back(id);
+    if (!text.empty() && specials.startOfPrevious >= 0) {
         prompt.push_back(specials.startOfPrevious);
-        // The favoured phrases take at most half the context, their latest tokens kept; only
-        // text tokens are fed (an id past the vocabulary would read outside the embedding).
-        std::vector<int> text;
-        for (const int id : options.prompt)
-            if (id >= 0 && id < specials.endOfText)
-                text.push_back(id);
         const std::size_t room = std::size_t(model.context() / 2 - 1);
         const std::size_t skip = text.size() > room ? text.size() - room : 0;
         prompt.insert(prompt.end(), text.begin() + std::ptrdiff_t(skip), text.end());
@@ -107,7 +113,7 @@ std::vector<int> promptFor(const LoadedModel& model, const DecodeOptions& option
     if (model.tokenizer().multilingual()) {
         const QString language = options.language.isEmpty() ? QStringLiteral("en") : options.language;
         const std::optional<int> token = model.tokenizer().languageToken(language);
-        if (!token || *token >= model.config().vocabulary)
+        if (!token || *token < 0 || *token >= model.config().vocabulary)
             throw WhisperError(QStringLiteral("The speech model does not speak the language \"%1\".").arg(language));
         prompt.push_back(*token);
         prompt.push_back(specials.transcribe);
@@ -125,6 +131,8 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
                 bool capByLength)
 {
     Pass pass;
+    int startIndex = 0;
+    const std::vector<int> prompt = promptFor(model, options, startIndex);
     const auto started = std::chrono::steady_clock::now();
     const LogMelSpectrogram mel = logMel(samples, model.config().mels, 2 * frames);
     const std::vector<float> encoded = encode(model.weights(), model.config(), mel, frames);
@@ -132,8 +140,6 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     pass.result.encodedFrames = frames;
 
     const auto decodeStarted = std::chrono::steady_clock::now();
-    int startIndex = 0;
-    const std::vector<int> prompt = promptFor(model, options, startIndex);
     DecoderSession session(model.weights(), model.config(), encoded, frames);
     const int cap = tokenCap(samples.size(), int(prompt.size()), model.context(), capByLength);
     GreedyDecode decode = decodeGreedy(session, model.rules(), prompt, startIndex, cap);
@@ -174,7 +180,10 @@ std::shared_ptr<const WhisperModel> WhisperModel::load(const ModelFolder& folder
 
 DecodeResult transcribe(const WhisperModel& model, std::span<const float> samples, const DecodeOptions& options)
 {
-    const auto& loaded = static_cast<const LoadedModel&>(model);
+    const auto* engine = dynamic_cast<const LoadedModel*>(&model);
+    if (!engine)
+        throw WhisperError(QStringLiteral("The speech model was not loaded by the engine."));
+    const LoadedModel& loaded = *engine;
     const auto turn = kernels::takeTurn();
     const std::span<const float> heard = samples.first(std::min<std::size_t>(samples.size(), windowSamples));
     if (options.window == DecodeOptions::Window::full)
