@@ -1,5 +1,6 @@
 #include "core/audio/pcm.h"
 #include "core/concurrency/virtual_clock.h"
+#include "core/providers/apple_speech_provider.h"
 #include "core/providers/legacy_speech.h"
 #include "core/providers/on_device_recognizer.h"
 #include "core/whisper/speech_span.h"
@@ -315,6 +316,35 @@ TEST(WhisperRecognizer, AModelThatFailsToLoadHandsTheDictationsToTheEngineBefore
         EXPECT_EQ(error.failure().description, QStringLiteral("The speech model's file is damaged"));
     }
     EXPECT_EQ(loads, 2);
+}
+
+// The whole on-device road with a real multilingual checkpoint: the language the user chose
+// reaches the decoder, and the transcript says which language it heard.
+TEST(WhisperRecognizer, DictatesInTheChosenLanguageWithAMultilingualCheckpoint)
+{
+    const QString model = qEnvironmentVariable("TOVIK_TEST_WHISPER_MODEL_MULTI");
+    const QString source = qEnvironmentVariable("TOVIK_TEST_SOURCE_DIR");
+    if (model.isEmpty() || source.isEmpty())
+        GTEST_SKIP() << "TOVIK_TEST_WHISPER_MODEL_MULTI names no multilingual checkpoint";
+    QTemporaryDir converted;
+    auto recognizer = std::make_shared<WhisperRecognizer>(
+        [&] { return std::optional<ModelFolder>(ModelFolder{model, converted.path(), Precision::f16}); });
+    EXPECT_TRUE(recognizer->supportsOnDeviceRecognition(QStringLiteral("de-DE")));
+    EXPECT_TRUE(recognizer->supportedLocales().contains(QStringLiteral("en-US")));
+
+    QFile clip(source + QStringLiteral("/tests/core/whisper/clips/espeak_de_160.wav"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const auto audio = PCM::pcmFromWAV(clip.readAll());
+    ASSERT_TRUE(audio);
+    const AppleSpeechProvider engine(QStringLiteral("de-DE"), recognizer);
+    const STTOptions options{{}, {QStringLiteral("de")}, PCM::sampleRate};
+    const auto stream = engine.openStream(options);
+    for (qsizetype at = 0; at < audio->pcm.size(); at += 640)
+        stream->send(audio->pcm.mid(at, 640));
+    const Transcript live = stream->finish();
+    EXPECT_TRUE(live.text.startsWith(QStringLiteral("Guten Morgen"))) << live.text.toStdString();
+    EXPECT_EQ(live.languages, QStringList{QStringLiteral("de")});
+    EXPECT_EQ(engine.transcribe(audio->pcm, options).text, live.text);
 }
 
 } // namespace
