@@ -437,7 +437,7 @@ TEST(ClickTest, RefusesOutsideAQARunAndAFilterThatKeepsNothing)
 }
 
 // The usage needs no display: without one Qt would end the process before any switch is read.
-TEST(CommandLine, HelpPrintsEverySwitchWithOrWithoutADisplayAndAnUnknownSectionIsRefused)
+TEST(CommandLine, HelpPrintsEverySwitchAndWrongArgumentsAreRefusedWithOrWithoutADisplay)
 {
     if (!QFile::exists(tovikProgram()))
         GTEST_SKIP() << "the tovik program is not built";
@@ -454,6 +454,20 @@ TEST(CommandLine, HelpPrintsEverySwitchWithOrWithoutADisplayAndAnUnknownSectionI
     // A line each: no switch is listed twice.
     const ToolRun help = runTovik({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(help.out.count(QStringLiteral("\n  --render-home ")), 1) << help.out.toStdString();
+
+    // Every wrong argument is one line and status 2 without a display too (Qt never starts),
+    // after Qt's own options as well.
+    const std::pair<QStringList, QString> wrong[] = {
+        {strings({"help"}), QStringLiteral("tovik: unexpected argument \"help\" (tovik --help lists the switches)")},
+        {strings({"--frobnicate"}), QStringLiteral("tovik: unknown switch \"--frobnicate\" (tovik --help lists the switches)")},
+        {strings({"-style", "Fusion", "-x", "history"}), QStringLiteral("tovik: unknown switch \"-x\" (tovik --help lists the switches)")},
+        {strings({"--section", "history", "--verbose"}), QStringLiteral("tovik: unknown switch \"--verbose\" (tovik --help lists the switches)")},
+    };
+    for (const auto& [arguments, line] : wrong) {
+        const ToolRun w = runTovik(arguments, home.path(), {}, noDisplay);
+        EXPECT_EQ(w.status, 2) << arguments.join(u' ').toStdString() << " " << w.err.toStdString();
+        EXPECT_EQ(w.err.trimmed(), line) << arguments.join(u' ').toStdString();
+    }
 
     const ToolRun r = runTovik({QStringLiteral("--section"), QStringLiteral("Nowhere")}, home.path(), {}, noDisplay);
     EXPECT_EQ(r.status, 2);
