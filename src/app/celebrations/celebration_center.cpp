@@ -1,6 +1,7 @@
 #include "app/celebrations/celebration_center.h"
 
 #include "app/main_window/main_model.h"
+#include "app/main_window/main_pages.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/sounds.h"
 #include "core/concurrency/clock.h"
@@ -123,6 +124,12 @@ void CelebrationCenter::attach(MainModel& model)
         if (!life.expired())
             take(facts, unseen);
     };
+    // One pop-up at a time: what waited behind the first-run card is shown soon after it.
+    FirstRun& first = model.pages().firstRun;
+    connect(&first, &FirstRun::changed, this, [this, &first] {
+        if (!first.open())
+            pumpSoon(returnedPump);
+    });
 }
 
 void CelebrationCenter::onboardingEnded()
@@ -356,6 +363,8 @@ bool CelebrationCenter::away() const
 bool CelebrationCenter::goodTime() const
 {
     if (onboardingOpen && onboardingOpen())
+        return false;
+    if (m_model && m_model->pages().firstRun.open())
         return false;
     if (sessionLive && sessionLive())
         return false;

@@ -53,7 +53,8 @@ public:
     // Starts watching saved dictations, the updater and the program's activation, and asks
     // for the first check in 20 s. Once.
     void start();
-    // The main window's model (held weakly) supplies the facts after each of its reloads.
+    // The main window's model (held weakly) supplies the facts after each of its reloads;
+    // while its first-run card is up, moments and cards wait, and come soon after it.
     void attach(MainModel& model);
     void sessionBegan();
     void activity(DictationController::Activity activity);
