@@ -166,13 +166,15 @@ View bottomItems(MainModel& model, Account& account, const SidebarActions& actio
                  Alignment::top());
 }
 
-// The sections and the setup card: the part that scrolls when the window is short.
-View sections(MainModel& model, const Binding<std::optional<SetupTaskKind>>& openTask)
+// The sections and the setup card: the part that scrolls when the window is short. Compact,
+// the logo's margins are closer, so that in a short window (1280 x 800 with the menu bar) the
+// scrolling part's edge falls past the last section row, never through it.
+View sections(MainModel& model, const Binding<std::optional<SetupTaskKind>>& openTask, bool compact)
 {
     return VStack(HAlign::Leading, 0,
                   {
-                      Spacer(0).frame(std::nullopt, 22),
-                      SidebarLogo().padding(EdgeInsets{24, 12, 28, 12}),
+                      Spacer(0).frame(std::nullopt, compact ? 4 : 22),
+                      SidebarLogo().padding(EdgeInsets{compact ? 10.0 : 24.0, 12, compact ? 12.0 : 28.0, 12}),
                       group(model, MainSections::main()),
                       heading(QStringLiteral("Library")),
                       group(model, MainSections::library()),
@@ -199,12 +201,19 @@ View SidebarView(MainModel& model, Account& account, const SidebarActions& actio
                                                                   }};
             // The notices and the last rows stay at the bottom edge, in every window size; the
             // sections above scroll, with their indicator, when the window is too short for them.
+            const auto padded = [&model, openTask](bool compact) {
+                return sections(model, openTask, compact)
+                    .padding(EdgeInsets{16, 16, 12, 16})
+                    .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()});
+            };
+            // Whole when it fits; else compact, scrolling.
+            const View upper = ViewThatFits({padded(false).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()}),
+                                             ScrollView(padded(true)).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()})},
+                                            false, true);
             const View frame =
                 VStack(HAlign::Leading, 0,
                        {
-                           ScrollView(sections(model, openTask).padding(EdgeInsets{16, 16, 12, 16})
-                                          .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()}))
-                               .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()}),
+                           upper,
                            VStack(HAlign::Leading, 0, {notices(account, actions, updater), bottomItems(model, account, actions)})
                                .padding(EdgeInsets{0, 16, 16, 16}),
                        })
