@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -500,9 +502,9 @@ TEST(CommandLine, AnExportAsTheFirstRunLeavesAPrivateDataFolder)
     }
 }
 
-// The home set ends in seconds, and its "done" trick picture shows the trick's result
-// where the other shows it under way.
-TEST(RenderHome, TheDoneTrickDiffersFromTheTrickUnderWay)
+// The home set ends in seconds, its "done" trick picture shows the trick's result where the
+// other shows it under way, and its timed reveal frames are each a moment of their own.
+TEST(RenderHome, TheDoneTrickAndTheTimedRevealFramesDifferFromTheFinishedPicture)
 {
     if (!QFile::exists(tovikProgram()))
         GTEST_SKIP() << "the tovik program is not built";
@@ -521,6 +523,19 @@ TEST(RenderHome, TheDoneTrickDiffersFromTheTrickUnderWay)
             changed += going.pixel(x, y) != done.pixel(x, y);
     EXPECT_GT(changed, 50);
     EXPECT_EQ(going.pixel(100, 1300), done.pixel(100, 1300));
+
+    // The timed frames of the reveal cards are moments of the reveal, each its own picture.
+    for (const QString& series : {QStringLiteral("home-full-update-card"), QStringLiteral("home-today-profile-card")}) {
+        const QStringList files = QDir(out).entryList({series + QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+        EXPECT_GE(files.size(), 6) << series.toStdString();
+        QSet<QByteArray> pictures;
+        for (const QString& file : files) {
+            QFile png(QDir(out).filePath(file));
+            ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+            pictures.insert(QCryptographicHash::hash(png.readAll(), QCryptographicHash::Md5));
+        }
+        EXPECT_EQ(pictures.size(), files.size()) << series.toStdString() << ": some frames are the same picture";
+    }
 }
 
 // The onboarding set prints nothing on standard output; its note goes to standard error.
