@@ -538,6 +538,29 @@ TEST(RenderHome, TheDoneTrickAndTheTimedRevealFramesDifferFromTheFinishedPicture
     }
 }
 
+// The referral set's sidebar ticks the setup tasks its scenario sets done ("Allow mic and
+// typing" and "Your first dictation"): two filled mint circles in the checklist's column.
+TEST(RenderReferral, TheSidebarTicksTheTasksItsScenarioSetsDone)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("referral"));
+    const ToolRun r = runTovik({QStringLiteral("--render-referral"), out}, home.path(),
+                               {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("sidebar")}});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage sidebar(QDir(out).filePath(QStringLiteral("sidebar.png")));
+    ASSERT_EQ(sidebar.size(), QSize(2160, 1350));
+    // The checklist's circles stand 40 points in, in the sidebar's lower half.
+    int mint = 0;
+    for (int y = 675; y < 1150; ++y)
+        for (int x = 40; x < 80; ++x) {
+            const QColor c = sidebar.pixelColor(x, y);
+            mint += c.green() > 150 && c.red() < 140 && c.green() - c.blue() > 20;
+        }
+    EXPECT_GT(mint, 900) << "fewer than two ticked tasks";
+}
+
 // The onboarding set prints nothing on standard output; its note goes to standard error.
 TEST(RenderOnboarding, WritesItsFilesAndPrintsNothing)
 {
