@@ -1,7 +1,6 @@
 #include "app/celebrations/celebration_center.h"
 
 #include "app/main_window/main_model.h"
-#include "app/main_window/main_pages.h"
 #include "app/pipeline/app_notifications.h"
 #include "app/pipeline/sounds.h"
 #include "core/concurrency/clock.h"
@@ -21,6 +20,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace tovik {
 
@@ -125,9 +125,10 @@ void CelebrationCenter::attach(MainModel& model)
             take(facts, unseen);
     };
     // One pop-up at a time: what waited behind the first-run card is shown soon after it.
-    FirstRun& first = model.pages().firstRun;
-    connect(&first, &FirstRun::changed, this, [this, &first] {
-        if (!first.open())
+    m_firstRunOpen = model.firstRunOpen();
+    connect(&model, &MainModel::changed, this, [this] {
+        const bool open = m_model && m_model->firstRunOpen();
+        if (std::exchange(m_firstRunOpen, open) && !open)
             pumpSoon(returnedPump);
     });
 }
@@ -364,7 +365,7 @@ bool CelebrationCenter::goodTime() const
 {
     if (onboardingOpen && onboardingOpen())
         return false;
-    if (m_model && m_model->pages().firstRun.open())
+    if (m_model && m_model->firstRunOpen())
         return false;
     if (sessionLive && sessionLive())
         return false;

@@ -116,6 +116,7 @@ private:
     MainTimer m_retry;
     std::optional<qint64> m_words;
     bool m_sealWaiting = false;
+    bool m_firstRunOpen = false; // as the attached model last told it
     QHash<QString, CabinetFacts::NoteFact> m_noteFacts;
     Life m_life;
 };
