@@ -44,12 +44,18 @@ public:
     // The first frame of a window of that size on a screen with that free area: the size
     // limited to the area in each dimension, centred in it.
     static QRect firstFrame(QSize size, const QRect& available);
+    // Where a shown window's inside goes once the window manager has put its frame (title bar,
+    // borders) around it: the whole frame inside the free area, the inside shrunk by what
+    // the frame takes, never below `minimum`; the same rectangle when the frame fits already.
+    static QRect fittedInside(const QRect& frame, const QRect& inside, const QRect& available, QSize minimum);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void closed(const QString& key);
+    // Pulls a shown window's frame into its screen's free area (fittedInside).
+    static void fitIntoScreen(QWidget* window);
     static void bringForward(QWidget* window);
 
     QHash<QString, QPointer<QWidget>> m_windows;
