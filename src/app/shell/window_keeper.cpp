@@ -50,9 +50,9 @@ bool WindowKeeper::show(const QString& key, QWidget* window, const Look& look, s
     // after the show; asked twice, as a slow one may not have framed it by the first time.
     const QPointer<QWidget> shown(window);
     for (const int ms : {250, 1000})
-        QTimer::singleShot(ms, window, [shown] {
+        QTimer::singleShot(ms, window, [shown, minimum = look.minimum.value_or(QSize()), resizable = look.resizable] {
             if (shown && shown->isVisible())
-                fitIntoScreen(shown);
+                fitIntoScreen(shown, minimum, resizable);
         });
     return true;
 }
@@ -72,16 +72,20 @@ QRect WindowKeeper::fittedInside(const QRect& frame, const QRect& inside, const 
     return framed.marginsRemoved(decorations);
 }
 
-void WindowKeeper::fitIntoScreen(QWidget* window)
+void WindowKeeper::fitIntoScreen(QWidget* window, QSize minimum, bool resizable)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect inside = window->geometry();
-    const QRect fitted = fittedInside(window->frameGeometry(), inside, screen->availableGeometry(), window->minimumSize());
+    const QRect fitted = fittedInside(window->frameGeometry(), inside, screen->availableGeometry(), minimum);
     if (fitted == inside)
         return;
-    window->resize(fitted.size());
+    // A window of a fixed size keeps one, the smaller one.
+    if (resizable)
+        window->resize(fitted.size());
+    else
+        window->setFixedSize(fitted.size());
     window->move(fitted.topLeft() - (inside.topLeft() - window->frameGeometry().topLeft()));
 }
 

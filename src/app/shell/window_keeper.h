@@ -54,8 +54,9 @@ protected:
 
 private:
     void closed(const QString& key);
-    // Pulls a shown window's frame into its screen's free area (fittedInside).
-    static void fitIntoScreen(QWidget* window);
+    // Pulls a shown window's frame into its screen's free area (fittedInside), down to its
+    // look's minimum size.
+    static void fitIntoScreen(QWidget* window, QSize minimum, bool resizable);
     static void bringForward(QWidget* window);
 
     QHash<QString, QPointer<QWidget>> m_windows;
