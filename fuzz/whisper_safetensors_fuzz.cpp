@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 1; i < extents.size(); ++i)
             tovik::fuzz::require(extents[i].first >= extents[i - 1].second);
         try {
-            const std::vector<TensorSpec> table = smallConfig().tensorTable();
+            const std::vector<ExpectedTensor> table = smallConfig().tensorTable();
             index.require(table);
             // Every tensor the engine would read is there, whole: touch its last byte.
             std::uint8_t sum = 0;
-            for (const TensorSpec& spec : table) {
-                const TensorEntry* entry = index.find(spec.name);
-                tovik::fuzz::require(entry && entry->shape == spec.shape);
+            for (const ExpectedTensor& expected : table) {
+                const TensorEntry* entry = index.find(expected.name);
+                tovik::fuzz::require(entry && entry->shape == expected.shape);
                 tovik::fuzz::require(entry->dtype == Dtype::f32 || entry->dtype == Dtype::f16);
                 if (entry->end > entry->begin)
                     sum ^= data[index.dataStart() + entry->end - 1];

@@ -57,6 +57,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", problem->toLocal8Bit().constData());
         return 2;
     }
+    // Judged before Qt starts, which without a display would end the process first (Qt's own
+    // options are left to it).
+    if (const tovik::LaunchOptions early = tovik::LaunchOptions::parse(tovik::withoutQtOptions(arguments)); !early.unknown.isEmpty()) {
+        std::fprintf(stderr, "%s\n", tovik::unknownSwitchMessage(early.unknown.first()).toLocal8Bit().constData());
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     // A tray program: closing its last window does not end it.

@@ -17,6 +17,8 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <X11/keysym.h>
 #include <atspi/atspi.h>
 #include <csignal>
@@ -207,8 +209,9 @@ TEST_F(DesktopFirstRun, WithoutATrayTheMainWindowOpensAndItsMenusHoldTheTrayRows
 }
 
 // A moment waiting from before does not pop up over the onboarding window, where a click
-// meant for Continue would land on its button: it waits until the onboarding ends.
-TEST_F(DesktopFirstRun, AMomentWaitsWhileTheOnboardingIsOpen)
+// meant for Continue would land on its button: it waits until the onboarding ends. The
+// window itself stands whole on the screen.
+TEST_F(DesktopFirstRun, AMomentWaitsWhileTheOnboardingIsOpenWhoseWindowFitsTheScreen)
 {
     const QStringList arguments = trayStart();
     TovikSettings::defaults().setBool(QStringLiteral("didOnboard"), false);
@@ -224,6 +227,21 @@ TEST_F(DesktopFirstRun, AMomentWaitsWhileTheOnboardingIsOpen)
     ASSERT_TRUE(tovik.started()) << "Tovik did not finish its start-up";
     ASSERT_TRUE(waitFor([&] { return !namesContaining(tovik.pid(), QStringLiteral("Welcome to")).isEmpty(); }, 60))
         << shownElements(tovik.pid());
+    // On this 1280 x 800 screen the onboarding window, asked for at 1440 x 900, stands whole
+    // on it once framed: its title bar pushes no part of it (the Help button) off the bottom.
+    X11 x;
+    const auto framesOnScreen = [&] {
+        const QList<QRect> frames = x.windowFrames(tovik.pid());
+        return !frames.isEmpty() && std::all_of(frames.cbegin(), frames.cend(), [&](const QRect& f) {
+            return QRect(QPoint(0, 0), x.screenSize()).contains(f);
+        });
+    };
+    EXPECT_TRUE(waitFor(framesOnScreen, 10)) << [&] {
+        QStringList shown;
+        for (const QRect& f : x.windowFrames(tovik.pid()))
+            shown << QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+        return shown.join(QStringLiteral("; ")).toStdString();
+    }();
     // The first look at the queue comes 20 s after the start; a card would be up for 8 s.
     EXPECT_FALSE(waitFor([&] { return !namesContaining(tovik.pid(), QStringLiteral("See who you are")).isEmpty(); }, 32))
         << "a card over the onboarding window";

@@ -192,6 +192,42 @@ std::optional<QRect> X11::shownWindow(qint64 pid, int width, std::optional<int> 
     return found;
 }
 
+QList<QRect> X11::windowFrames(qint64 pid) const
+{
+    QList<QRect> frames;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &root, &parent, &children, &count))
+        return frames;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes frame{};
+        if (!XGetWindowAttributes(m_dpy, children[i], &frame) || frame.map_state != IsViewable)
+            continue;
+        // A managed window is the child of its frame, which sits on the root.
+        Window r = 0, p = 0;
+        Window* inner = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(m_dpy, children[i], &r, &p, &inner, &n))
+            continue;
+        for (unsigned int j = 0; j < n; ++j)
+            if (cardinal(m_dpy, inner[j], "_NET_WM_PID") == static_cast<unsigned long>(pid)) {
+                frames.append(QRect(frame.x, frame.y, frame.width + 2 * frame.border_width, frame.height + 2 * frame.border_width));
+                break;
+            }
+        if (inner)
+            XFree(inner);
+    }
+    if (children)
+        XFree(children);
+    return frames;
+}
+
+QSize X11::screenSize() const
+{
+    return QSize(DisplayWidth(m_dpy, DefaultScreen(m_dpy)), DisplayHeight(m_dpy, DefaultScreen(m_dpy)));
+}
+
 bool X11::activate(unsigned long window)
 {
     return waitFor(

@@ -36,6 +36,10 @@ public:
     std::optional<unsigned long> activeWindow() const;
     // Where a process shows a window of that width (and height, when given), on the screen.
     std::optional<QRect> shownWindow(qint64 pid, int width, std::optional<int> height = std::nullopt) const;
+    // The frames (title bar and borders included) of a process's managed windows as the window
+    // manager placed them, and the screen's size.
+    QList<QRect> windowFrames(qint64 pid) const;
+    QSize screenSize() const;
     // Asks the window manager to bring the window in front; true once it is.
     bool activate(unsigned long window);
     // Presses or releases the key of a key symbol, as a keyboard would.

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace tovik {
 
@@ -123,6 +124,13 @@ void CelebrationCenter::attach(MainModel& model)
         if (!life.expired())
             take(facts, unseen);
     };
+    // One pop-up at a time: what waited behind the first-run card is shown soon after it.
+    m_firstRunOpen = model.firstRunOpen();
+    connect(&model, &MainModel::changed, this, [this] {
+        const bool open = m_model && m_model->firstRunOpen();
+        if (std::exchange(m_firstRunOpen, open) && !open)
+            pumpSoon(returnedPump);
+    });
 }
 
 void CelebrationCenter::onboardingEnded()
@@ -356,6 +364,8 @@ bool CelebrationCenter::away() const
 bool CelebrationCenter::goodTime() const
 {
     if (onboardingOpen && onboardingOpen())
+        return false;
+    if (m_model && m_model->firstRunOpen())
         return false;
     if (sessionLive && sessionLive())
         return false;

@@ -53,7 +53,8 @@ public:
     // Starts watching saved dictations, the updater and the program's activation, and asks
     // for the first check in 20 s. Once.
     void start();
-    // The main window's model (held weakly) supplies the facts after each of its reloads.
+    // The main window's model (held weakly) supplies the facts after each of its reloads;
+    // while its first-run card is up, moments and cards wait, and come soon after it.
     void attach(MainModel& model);
     void sessionBegan();
     void activity(DictationController::Activity activity);
@@ -115,6 +116,7 @@ private:
     MainTimer m_retry;
     std::optional<qint64> m_words;
     bool m_sealWaiting = false;
+    bool m_firstRunOpen = false; // as the attached model last told it
     QHash<QString, CabinetFacts::NoteFact> m_noteFacts;
     Life m_life;
 };

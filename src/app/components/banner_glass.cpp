@@ -1,5 +1,7 @@
 #include "app/components/banner_glass.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 #include "app/components/bundled_image.h"
@@ -55,14 +57,27 @@ View GlassChip(const StyledText& text, bool italic, double size, double height, 
         .background(BannerGlass(height / 2, OnArt::glassTint.alpha));
 }
 
+KeycapFit glassKeycapFit(const QString& label, double width, double size)
+{
+    constexpr double margin = 8, smallest = 14;
+    const auto advance = [&label](double s) {
+        return std::ceil(QFontMetricsF(Fonts::ui(s, FontWeight::Medium).qfont()).horizontalAdvance(label));
+    };
+    double fitted = size;
+    if (const double text = advance(size); text + 2 * margin > width)
+        fitted = std::max(smallest, std::floor(size * (width - 2 * margin) / text));
+    return {fitted, std::max(width, advance(fitted) + 2 * margin)};
+}
+
 View GlassKeycap(const QString& label, double width, double size)
 {
-    // A key name wider than the cap ("Right Super") wraps onto a second line.
+    const KeycapFit fit = glassKeycapFit(label, width, size);
     return Text(label)
-        .font(Fonts::ui(size, FontWeight::Medium))
+        .font(Fonts::ui(fit.size, FontWeight::Medium))
         .foregroundStyle(OnArt::text)
-        .multilineTextAlignment(HAlign::Center)
-        .frame(width, 60)
+        .lineLimit(1)
+        .fixedSize()
+        .frame(fit.width, 60)
         .background(BannerGlass(14, OnArt::glassTint.alpha));
 }
 

@@ -21,6 +21,14 @@ ui::View GlassChip(const ui::StyledText& text, bool italic, double size, double 
 double glassChipSideRoom(double size);
 
 ui::View GlassKeycap(const QString& label, double width, double size);
+// How a key's name stands on its cap, always on one line: at `size` where it fits `width`,
+// else smaller down to 14 points, and past that on a wider cap ("Right Super"). What stands
+// beside a cap moves along by the difference in width.
+struct KeycapFit {
+    double size;
+    double width;
+};
+KeycapFit glassKeycapFit(const QString& label, double width, double size);
 
 // An app disc: the app's icon at 0.6 of the diameter, to the nearest point.
 ui::View GlassApp(const QString& app, double size);

@@ -57,8 +57,11 @@ View ModalHost(const std::optional<ModalPresentation>& modal)
                 .accessibilityHidden(true)
                 .id(QStringLiteral("backdrop")),
             // The content keeps its place when one presentation gives way to another;
-            // inside, its state belongs to the presentation.
+            // inside, its state belongs to the presentation. It is a modal to the keyboard and
+            // the screen reader: Tab stays inside it and the window under it leaves the tree.
             shown.view.id(shown.id)
+                .accessibilityElement(AccessibilityChildren::Contain)
+                .accessibilityAddTraits(Trait::Modal)
                 .transition(Transition::scale(0.97).combined(Transition::opacity()))
                 .zIndex(1)
                 .id(QStringLiteral("content")),

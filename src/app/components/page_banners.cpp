@@ -66,11 +66,12 @@ GalleryBanner commandMode(std::function<void()> onClose)
     b.line = QStringLiteral("Select text, hold ") + key + QStringLiteral(" and control, and ask. Or ask about the window you’re in.");
     b.closeLabel = QStringLiteral("Dismiss");
     b.onClose = std::move(onClose);
+    const double extra = glassKeycapFit(key, 64, 20).width - 64;
     b.visual = pieces({
         Floating(20, 40, 0, true, GlassKeycap(key, 64, 20)),
-        Floating(96, 40, 0.6, true, GlassKeycap(QStringLiteral("control"), 110, 17)),
-        Floating(230, 30, 2, true, GlassApp(QStringLiteral("Mail"), 52)),
-        Floating(250, 112, 3, true, GlassApp(QStringLiteral("Slack"), 46)),
+        Floating(96 + extra, 40, 0.6, true, GlassKeycap(QStringLiteral("control"), 110, 17)),
+        Floating(230 + extra, 30, 2, true, GlassApp(QStringLiteral("Mail"), 52)),
+        Floating(250 + extra, 112, 3, true, GlassApp(QStringLiteral("Slack"), 46)),
         Floating(150, 134, 0, false, MiniPill{true, std::nullopt}.body()),
     });
     return b;

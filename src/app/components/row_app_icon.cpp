@@ -8,6 +8,7 @@
 #include "app/components/app_icon_workspace.h"
 #include "app/components/bundled_image.h"
 #include "app/design/calm.h"
+#include "ui/draw/canvas.h"
 #include "ui/draw/image_view.h"
 #include "ui/draw/shape.h"
 #include "ui/view/lazy.h"
@@ -77,6 +78,25 @@ std::optional<QImage> bundled(const QString& name)
     return BundledImage::load(name, QStringLiteral("png"), QStringLiteral("AppIcons"));
 }
 
+// What stands in for an application with no icon (not installed, or none in the theme): the
+// faint tile every row's icon has, with four small squares on it, the desktop's sign of "an
+// application" that names none.
+View neutralIcon(double size)
+{
+    return Shape::roundedRect(size / 4)
+        .fill(Calm::iconStandIn())
+        .overlay(Canvas([](GraphicsContext& g, QSizeF box) {
+            const double unit = box.width() / 24;
+            const double side = 5 * unit, gap = 2 * unit;
+            const double from = (box.width() - 2 * side - gap) / 2;
+            QPainterPath squares;
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < 2; ++column)
+                    squares.addRoundedRect(QRectF(from + column * (side + gap), from + row * (side + gap), side, side), unit, unit);
+            g.fill(squares, Calm::text3().opacity(0.7));
+        }));
+}
+
 } // namespace
 
 bool RowAppIcon::isBrowser(const QString& bundleID)
@@ -129,8 +149,7 @@ View RowAppIcon::body() const
     const RowAppIcon icon = *this;
     return EnvironmentReader([icon](const Environment& env) {
         const std::optional<QImage> found = image(icon.bundleID, icon.appName, icon.windowTitle, env.isSnapshot);
-        const View face = found ? ImageView(*found, {.highQuality = true})
-                                : Shape::roundedRect(icon.size / 4).fill(Calm::iconStandIn());
+        const View face = found ? ImageView(*found, {.highQuality = true}) : neutralIcon(icon.size);
         return face.frame(icon.size, icon.size).accessibilityHidden();
     });
 }

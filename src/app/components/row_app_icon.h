@@ -12,7 +12,7 @@ class AppIconWorkspace;
 
 // The small square icon at the start of a dictation row: the web application of a
 // browser window when its title names one, else the application's own icon, else a
-// faint rounded square that keeps the row's layout. Main thread only.
+// neutral application sign on a faint rounded square. Main thread only.
 struct RowAppIcon {
     std::optional<QString> bundleID;
     std::optional<QString> appName;

@@ -107,7 +107,7 @@ View CommandDetailView(const CommandRecord& record, std::function<void(const QSt
                            .foregroundStyle(Calm::text3())
                            .padding(Edge::Top, 48));
     if (HistoryTexts::developerDetails())
-        children.push_back(Text(CommandTexts::developerLine(record))
+        children.push_back(SelectableText(CommandTexts::developerLine(record))
                                .font(Fonts::calmCaption())
                                .foregroundStyle(Calm::text3())
                                .padding(Edge::Top, 8));

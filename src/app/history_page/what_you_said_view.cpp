@@ -136,7 +136,7 @@ View WhatYouSaidView(const WhatYouSaidSpec& spec)
 
             std::vector<View> grid;
             for (const FactRow& row : whatYouSaidFacts(record, HistoryTexts::developerDetails())) {
-                View value = Text(row.value).foregroundStyle(Theme::ink());
+                View value = SelectableText(row.value).foregroundStyle(Theme::ink());
                 value = row.oneLine ? value.lineLimit(1).truncationMode(TruncationMode::Middle) : value.fixedSize(false, true);
                 grid.push_back(HStack(VAlign::Top, 16,
                                       {

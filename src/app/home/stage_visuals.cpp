@@ -38,6 +38,12 @@ StyledText bold(const QString& text)
     return StyledText(text).bold();
 }
 
+// The key's cap width (64 points, or more for a long key name).
+double capWidth()
+{
+    return glassKeycapFit(triggerLabel(), 64, 20).width;
+}
+
 View keycap()
 {
     return GlassKeycap(triggerLabel(), 64, 20);
@@ -76,7 +82,7 @@ View progress(const StageProgress& progress)
     const qint64 left = std::max<qint64>(0, 2000 - progress.unlock.words);
     return pieces({
         Floating(48, 64, 0, true, keycap()),
-        Floating(132, 70, 1, true, chip(bold(grouped(left)) + StyledText(QStringLiteral(" to go")))),
+        Floating(132 + capWidth() - 64, 70, 1, true, chip(bold(grouped(left)) + StyledText(QStringLiteral(" to go")))),
         Floating(120, 150, 0, false, pill(false)),
     });
 }
@@ -111,17 +117,26 @@ View tip(HomeStage::Tip tip, const HomeFacts& facts)
 {
     using HomeStage::Tip;
     switch (tip) {
-    case Tip::handsFree:
+    case Tip::handsFree: {
+        const View twice = ZStack(Alignment::center(), {BannerGlass(std::nullopt, OnArt::glassTint.alpha),
+                                                        Text(QStringLiteral("2×"))
+                                                            .font(design::Fonts::calmLabelBold())
+                                                            .foregroundStyle(OnArt::text)})
+                               .frame(40, 40);
+        // Two caps side by side while they fit the 280-point art; wider caps step down.
+        const double w = capWidth();
+        if (48 + 2 * w + 20 + 8 + 40 <= 280)
+            return pieces({
+                Floating(48, 64, 0, true, keycap()),
+                Floating(48 + w + 20, 64, 0.6, true, keycap()),
+                Floating(48 + 2 * w + 38, 76, 3, true, twice),
+            });
         return pieces({
-            Floating(48, 64, 0, true, keycap()),
-            Floating(132, 64, 0.6, true, keycap()),
-            Floating(214, 76, 3, true,
-                     ZStack(Alignment::center(), {BannerGlass(std::nullopt, OnArt::glassTint.alpha),
-                                                  Text(QStringLiteral("2×"))
-                                                      .font(design::Fonts::calmLabelBold())
-                                                      .foregroundStyle(OnArt::text)})
-                         .frame(40, 40)),
+            Floating(16, 24, 0, true, keycap()),
+            Floating(16 + w / 2, 104, 0.6, true, keycap()),
+            Floating(16 + w / 2 + w + 8, 116, 3, true, twice),
         });
+    }
     case Tip::dictionary: {
         static constexpr std::array<std::pair<double, double>, 4> spots{{{30, 30}, {150, 22}, {60, 96}, {170, 140}}};
         const QStringList words = dictionaryWords(TovikSettings::dictionary());

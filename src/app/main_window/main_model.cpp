@@ -237,6 +237,11 @@ void MainModel::schedulePermissionTick()
     });
 }
 
+bool MainModel::firstRunOpen() const
+{
+    return m_pages->firstRun.open();
+}
+
 QList<SetupTask> MainModel::setupTasks() const
 {
     SetupTasks::Facts facts;

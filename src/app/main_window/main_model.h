@@ -165,6 +165,8 @@ public:
     // One model per page; the window redraws with their changes too.
     MainPages& pages() const { return *m_pages; }
     HistoryModel& history() const { return m_pages->history; }
+    // The first-run card is up over the window.
+    bool firstRunOpen() const;
     // The practice lesson over the window.
     TeachSteps& teach() const { return *m_teach; }
     // What this window shows in place of live state (the live program's by default).

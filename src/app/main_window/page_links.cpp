@@ -22,7 +22,8 @@ void linkPages(MainModel& model)
         const std::optional<FoldContent> c = FoldContent::make(fold, model);
         if (!c)
             return ui::EmptyView();
-        return ProfileRevealCard(RevealCardSpec{*c, model.pages().stage.playing(), std::nullopt, actions.onAgain,
+        // A render or the self-test pins the moment of the reveal through the scenario.
+        return ProfileRevealCard(RevealCardSpec{*c, model.pages().stage.playing(), model.scenario().revealDrawTime, actions.onAgain,
                                                 actions.onClose, actions.onShare, actions.onMore});
     };
     home.shareProfile = [](MainModel& m) { Reveal::shareProfile(m); };

@@ -166,19 +166,21 @@ View bottomItems(MainModel& model, Account& account, const SidebarActions& actio
                  Alignment::top());
 }
 
-// The sections and the setup card: the part that scrolls when the window is short.
-View sections(MainModel& model, const Binding<std::optional<SetupTaskKind>>& openTask)
+// The sections and the setup card: the part that scrolls when the window is short. Compact,
+// the logo's margins are closer, so that in a short window (1280 x 800 with the menu bar) the
+// scrolling part's edge falls past the last section row, never through it.
+View sections(MainModel& model, const Binding<std::optional<SetupTaskKind>>& openTask, bool compact, bool withCard = true)
 {
     return VStack(HAlign::Leading, 0,
                   {
-                      Spacer(0).frame(std::nullopt, 22),
-                      SidebarLogo().padding(EdgeInsets{24, 12, 28, 12}),
+                      Spacer(0).frame(std::nullopt, compact ? 4 : 22),
+                      SidebarLogo().padding(EdgeInsets{compact ? 10.0 : 24.0, 12, compact ? 12.0 : 28.0, 12}),
                       group(model, MainSections::main()),
                       heading(QStringLiteral("Library")),
                       group(model, MainSections::library()),
                       heading(QStringLiteral("Writing")),
                       group(model, MainSections::writing()),
-                      SetupChecklistCard(model, openTask).padding(Edge::Top, 24),
+                      withCard ? SetupChecklistCard(model, openTask).padding(Edge::Top, 24) : EmptyView(),
                   });
 }
 
@@ -199,12 +201,29 @@ View SidebarView(MainModel& model, Account& account, const SidebarActions& actio
                                                                   }};
             // The notices and the last rows stay at the bottom edge, in every window size; the
             // sections above scroll, with their indicator, when the window is too short for them.
+            const auto padded = [&model, openTask](bool compact, bool withCard) {
+                return sections(model, openTask, compact, withCard)
+                    .padding(EdgeInsets{16, 16, 12, 16})
+                    .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()});
+            };
+            const auto scrolled = [padded](bool compact) {
+                return ScrollView(padded(compact, true)).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()});
+            };
+            // Whole when it fits; else scrolling, as it is while the section rows fit above the
+            // notices (the setup card goes under their edge), compact when not even they do.
+            // The rows alone, unseen, size the second choice.
+            const View rowsAlone = padded(false, false).opacity(0).allowsHitTesting(false).accessibilityHidden();
+            const View upper =
+                ViewThatFits({padded(false, true).frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()}),
+                              ZStack(Alignment::top(),
+                                     {rowsAlone, scrolled(false).frame({.minHeight = 0, .idealHeight = 0, .maxHeight = kInfinity,
+                                                                        .alignment = Alignment::top()})}),
+                              scrolled(true)},
+                             false, true);
             const View frame =
                 VStack(HAlign::Leading, 0,
                        {
-                           ScrollView(sections(model, openTask).padding(EdgeInsets{16, 16, 12, 16})
-                                          .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()}))
-                               .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()}),
+                           upper,
                            VStack(HAlign::Leading, 0, {notices(account, actions, updater), bottomItems(model, account, actions)})
                                .padding(EdgeInsets{0, 16, 16, 16}),
                        })

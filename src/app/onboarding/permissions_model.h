@@ -35,6 +35,11 @@ inline bool setFnKeyDoesNothing() { return true; }
 // Switches the accessibility bus on ("trust" here needs no prompt); false when refused.
 bool requestAccessibility();
 
+// What the accessibility card says while the bus is off: that Allow switches it on, and,
+// once the bus refused, how to switch it on on this desktop (by XDG_CURRENT_DESKTOP's
+// names, a desktop of none of them told the general way).
+QString accessibilityAdvice(bool refused, const QString& currentDesktop);
+
 } // namespace Permissions
 
 // Live permission state, re-read on demand and by a 1-second poll. Main thread only;
@@ -46,6 +51,8 @@ public:
 
     Permissions::Status mic = Permissions::Status::notDetermined;
     bool ax = false;
+    // Allow asked the bus to switch on and it stayed off.
+    bool axRefused = false;
     bool input = false;
     bool fnOK = true;
     TriggerKey trigger = TriggerKey::fn;

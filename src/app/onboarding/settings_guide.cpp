@@ -135,7 +135,7 @@ GuideTexts guideTexts(GuideStage stage)
     switch (stage) {
     case GuideStage::accessibility:
         return {QStringLiteral("Accessibility"), QStringLiteral("Allow the applications below to control your computer."), {},
-                LinuxReading::of(QStringLiteral("In System Settings, open Privacy and Security, Accessibility, and turn on Tovik."))};
+                QStringLiteral("Click Allow, and Tovik switches on your desktop's accessibility support.")};
     case GuideStage::microphone:
         return {QStringLiteral("Microphone"), QStringLiteral("Allow the applications below to access the microphone."),
                 QStringLiteral("\u201CTovik\u201D would like to access the microphone."),

@@ -92,8 +92,7 @@ View AXPrompt()
                                              .font(design::Fonts::calmFootnoteBold())
                                              .foregroundStyle(kInk)
                                              .fixedSize(false, true),
-                                         Text(LinuxReading::of(QStringLiteral(
-                                                  "Grant access to this application in Privacy & Security settings, located in System Settings.")))
+                                         Text(QStringLiteral("Allow switches on your desktop's accessibility support for Tovik."))
                                              .font(design::Fonts::calmCaption())
                                              .foregroundStyle(kBody)
                                              .fixedSize(false, true),
@@ -103,7 +102,7 @@ View AXPrompt()
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
     View help = Text(QStringLiteral("?")).font(design::Fonts::calmFootnoteMedium()).foregroundStyle(kBody).frame(24, 24).background(Shape::circle().fill(kButton));
     View buttons = HStack(VAlign::Center, 8,
-                          {help, Spacer(), pill(LinuxReading::of(QStringLiteral("Open System Settings")), 170), pill(QStringLiteral("Deny"), 64)})
+                          {help, Spacer(), pill(QStringLiteral("Allow"), 90), pill(QStringLiteral("Deny"), 64)})
                        .padding(20)
                        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::bottom()});
     return ZStack(Alignment::topLeading(), {Shape::roundedRect(18).fill(SettingsGuide::light()), message, buttons})

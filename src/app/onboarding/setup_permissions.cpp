@@ -68,12 +68,12 @@ View pendingLine(const QString& text)
     return hairlineRow(Text(text).font(design::Fonts::calmSubheadlineMedium()).foregroundStyle(OB::text2()));
 }
 
-View activeCard(const ItemText& t, std::function<void()> allow)
+View activeCard(const ItemText& t, const QString& detail, std::function<void()> allow)
 {
     return VStack(HAlign::Leading, 0,
                   {
                       Text(t.waiting).font(design::Fonts::calmSubheadlineBold()).foregroundStyle(OB::text1()).fixedSize(false, true),
-                      Text(t.detail)
+                      Text(detail)
                           .font(design::Fonts::calmLabel())
                           .foregroundStyle(OB::text3())
                           .lineSpacing(3)
@@ -98,12 +98,21 @@ View activeCard(const ItemText& t, std::function<void()> allow)
         .transition(Transition::opacity());
 }
 
+// The card's line under its title: for accessibility, also what Allow does here, and what to
+// do on this desktop once the bus refused.
+QString detailOf(const ItemText& t, const PermissionsModel& perms)
+{
+    if (t.item != Item::accessibility)
+        return t.detail;
+    return t.detail + u' ' + Permissions::accessibilityAdvice(perms.axRefused, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+}
+
 // "Allow" does what the permissions panel does: accessibility switches the bus on; the
 // microphone and the key events have nothing to grant here and are read again.
 void allow(PermissionsModel& perms, Item item)
 {
     if (item == Item::accessibility)
-        Permissions::requestAccessibility();
+        perms.axRefused = !Permissions::requestAccessibility();
     perms.refresh();
 }
 
@@ -135,7 +144,7 @@ View PermissionsScreen(OnboardingModel& model, PermissionsModel& perms)
     PermissionsModel* p = &perms;
     for (const ItemText& t : items()) {
         View row = isDone(perms, t.item)           ? DoneLine(t.done)
-                   : active && active->item == t.item ? activeCard(t, [p, item = t.item] { allow(*p, item); })
+                   : active && active->item == t.item ? activeCard(t, detailOf(t, perms), [p, item = t.item] { allow(*p, item); })
                                                       : pendingLine(t.waiting);
         column.push_back(row.id(t.waiting));
     }

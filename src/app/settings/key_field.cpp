@@ -30,7 +30,9 @@ View KeyField(Binding<QString> text)
             const Shape shape = Shape::roundedRect(10);
             return content.font(Fonts::calmBody())
                 .padding(Edge::Horizontal, 14)
-                .frame(200, 40)
+                // It gives way before the buttons beside it do: at the window's narrowest
+                // their titles still show whole.
+                .frame({.minWidth = 120, .idealWidth = 200, .maxWidth = 200, .minHeight = 40, .maxHeight = 40})
                 .background(shape.fill(Calm::field()))
                 .overlay(shape.strokeBorder(f ? Calm::mint() : Calm::fieldEdge(), f ? 1.5 : 1))
                 .accessibilityLabel(QStringLiteral("API key"));

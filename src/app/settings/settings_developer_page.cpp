@@ -109,6 +109,7 @@ View keys(DeveloperKeys& page, const std::function<void()>& redraw)
                                                        p->save(service);
                                                        redraw();
                                                    }})
+                                       .fixedSize()
                                        .accessibilityLabel(QStringLiteral("Save the ") + displayName(service) + QStringLiteral(" key")),
                                    page.saved.count(service) > 0
                                        ? CalmButton({.title = QStringLiteral("Remove"),
@@ -118,6 +119,7 @@ View keys(DeveloperKeys& page, const std::function<void()>& redraw)
                                                              p->remove(service);
                                                              redraw();
                                                          }})
+                                             .fixedSize()
                                              .accessibilityLabel(QStringLiteral("Remove the ") + displayName(service) + QStringLiteral(" key"))
                                        : View(),
                                })}));

@@ -2,7 +2,9 @@
 
 #include "app/cli/command_line_tools.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace tovik {
 
@@ -23,7 +25,45 @@ QString capitalised(const QString& text)
 constexpr std::array settingsPages{SettingsPage::general, SettingsPage::pill,    SettingsPage::feel,
                                    SettingsPage::account, SettingsPage::privacy, SettingsPage::developer};
 
+// The options Qt's application object and its X11 and Wayland platforms take for themselves,
+// and whether the argument after one is its value.
+struct QtOption {
+    const char* name; // with one dash
+    bool value;
+};
+constexpr QtOption qtOptions[] = {
+    {"-platform", true},   {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
+    {"-qwindowgeometry", true}, {"-geometry", true},     {"-qwindowtitle", true},   {"-title", true},
+    {"-qwindowicon", true}, {"-icon", true},              {"-session", true},        {"-display", true},
+    {"-name", true},       {"-style", true},              {"-stylesheet", true},     {"-qmljsdebugger", true},
+    {"-reverse", false},   {"-testability", false},       {"-sync", false},          {"-widgetcount", false},
+};
+// Options Qt also takes as one argument, their value after "=".
+constexpr const char* qtJoinedOptions[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
 } // namespace
+
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    QStringList out = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        // Qt reads "--platform" as "-platform".
+        const QString& argument = arguments.at(i);
+        const QString option = argument.startsWith(QStringLiteral("--")) ? argument.mid(1) : argument;
+        const auto named = std::find_if(std::begin(qtOptions), std::end(qtOptions),
+                                        [&](const QtOption& o) { return option == QLatin1String(o.name); });
+        if (named != std::end(qtOptions)) {
+            if (named->value)
+                ++i;
+            continue;
+        }
+        if (std::any_of(std::begin(qtJoinedOptions), std::end(qtJoinedOptions),
+                        [&](const char* prefix) { return option.startsWith(QLatin1String(prefix)); }))
+            continue;
+        out.append(argument);
+    }
+    return out;
+}
 
 LaunchOptions LaunchOptions::parse(const QStringList& arguments)
 {

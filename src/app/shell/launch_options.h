@@ -40,6 +40,11 @@ struct SectionRequest {
 };
 SectionRequest sectionRequest(const QString& name, const std::optional<QString>& page);
 
+// The arguments as Qt's application object leaves them (program path first): its own options
+// (-platform <name>, -display <name>, -style=<name>, -reverse, ... also with two dashes) taken
+// out, so the rest can be judged before Qt starts, which without a display ends the process.
+QStringList withoutQtOptions(const QStringList& arguments);
+
 // What an unknown argument prints: one line naming it (a switch, or a bare word), with
 // where the switches are listed.
 QString unknownSwitchMessage(const QString& argument);

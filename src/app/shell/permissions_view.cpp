@@ -74,9 +74,12 @@ View PermissionsView(PermissionsModel& model, std::function<void()> onContinue)
         {model.mic == Permissions::Status::granted, QStringLiteral("Microphone"),
          QStringLiteral("Hears you only while you hold the dictation key."), {}, {}},
         {model.ax, QStringLiteral("Accessibility"),
-         QStringLiteral("Pastes text into the field you're typing in, and swallows Esc to cancel."),
+         QStringLiteral("Pastes text into the field you're typing in, and swallows Esc to cancel.")
+             + (!model.ax && model.axRefused
+                    ? u' ' + Permissions::accessibilityAdvice(true, qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
+                    : QString()),
          QStringLiteral("Turn On"), [m] {
-             Permissions::requestAccessibility();
+             m->axRefused = !Permissions::requestAccessibility();
              m->refresh();
          }},
         {model.input, QStringLiteral("Input Monitoring"), QStringLiteral("Notices when you hold ") + trigger + u'.', {}, {}},

@@ -5,6 +5,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tovik {
 
@@ -43,7 +46,47 @@ bool WindowKeeper::show(const QString& key, QWidget* window, const Look& look, s
     window->show();
     if (look.takesFocus)
         bringForward(window);
+    // The frame's size is known once the window manager has framed the window, a moment
+    // after the show; asked twice, as a slow one may not have framed it by the first time.
+    const QPointer<QWidget> shown(window);
+    for (const int ms : {250, 1000})
+        QTimer::singleShot(ms, window, [shown, minimum = look.minimum.value_or(QSize()), resizable = look.resizable] {
+            if (shown && shown->isVisible())
+                fitIntoScreen(shown, minimum, resizable);
+        });
     return true;
+}
+
+QRect WindowKeeper::fittedInside(const QRect& frame, const QRect& inside, const QRect& available, QSize minimum)
+{
+    if (available.isEmpty() || available.contains(frame))
+        return inside;
+    const QMargins decorations(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                               frame.bottom() - inside.bottom());
+    const QSize room = available.size().shrunkBy(decorations);
+    const QSize size = inside.size().boundedTo(room).expandedTo(minimum);
+    QRect framed(frame.topLeft(), size.grownBy(decorations));
+    // Inside the area where it fits; at its top-left corner where even the smallest does not.
+    framed.moveLeft(std::clamp(framed.left(), available.left(), std::max(available.left(), available.right() - framed.width() + 1)));
+    framed.moveTop(std::clamp(framed.top(), available.top(), std::max(available.top(), available.bottom() - framed.height() + 1)));
+    return framed.marginsRemoved(decorations);
+}
+
+void WindowKeeper::fitIntoScreen(QWidget* window, QSize minimum, bool resizable)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect inside = window->geometry();
+    const QRect fitted = fittedInside(window->frameGeometry(), inside, screen->availableGeometry(), minimum);
+    if (fitted == inside)
+        return;
+    // A window of a fixed size keeps one, the smaller one.
+    if (resizable)
+        window->resize(fitted.size());
+    else
+        window->setFixedSize(fitted.size());
+    window->move(fitted.topLeft() - (inside.topLeft() - window->frameGeometry().topLeft()));
 }
 
 void WindowKeeper::raise(const QString& key)

@@ -46,12 +46,19 @@ public:
     // fits), centred in it. A window as large as the screen would hide the application being
     // dictated into, and on a tiling desktop that floats it, cover every window.
     static QRect firstFrame(QSize size, const QRect& available, QSize minimum = {});
+    // Where a shown window's inside goes once the window manager has put its frame (title bar,
+    // borders) around it: the whole frame inside the free area, the inside shrunk by what
+    // the frame takes, never below `minimum`; the same rectangle when the frame fits already.
+    static QRect fittedInside(const QRect& frame, const QRect& inside, const QRect& available, QSize minimum);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void closed(const QString& key);
+    // Pulls a shown window's frame into its screen's free area (fittedInside), down to its
+    // look's minimum size.
+    static void fitIntoScreen(QWidget* window, QSize minimum, bool resizable);
     static void bringForward(QWidget* window);
 
     QHash<QString, QPointer<QWidget>> m_windows;

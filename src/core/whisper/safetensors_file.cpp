@@ -182,18 +182,18 @@ const TensorEntry* SafetensorsIndex::find(const QString& name) const
     return nullptr;
 }
 
-void SafetensorsIndex::require(std::span<const TensorSpec> table) const
+void SafetensorsIndex::require(std::span<const ExpectedTensor> table) const
 {
-    for (const TensorSpec& spec : table) {
-        const TensorEntry* entry = find(spec.name);
+    for (const ExpectedTensor& expected : table) {
+        const TensorEntry* entry = find(expected.name);
         if (!entry)
-            throw damaged(m_file, QStringLiteral("tensor %1 is missing").arg(spec.name));
+            throw damaged(m_file, QStringLiteral("tensor %1 is missing").arg(expected.name));
         if (entry->dtype != Dtype::f32 && entry->dtype != Dtype::f16)
             throw damaged(m_file, QStringLiteral("tensor %1 is %2, not F32 or F16")
-                                      .arg(spec.name, QLatin1String(dtypeName(entry->dtype))));
-        if (entry->shape != spec.shape)
+                                      .arg(expected.name, QLatin1String(dtypeName(entry->dtype))));
+        if (entry->shape != expected.shape)
             throw damaged(m_file, QStringLiteral("tensor %1 has shape %2, the configuration gives %3")
-                                      .arg(spec.name, shapeText(entry->shape), shapeText(spec.shape)));
+                                      .arg(expected.name, shapeText(entry->shape), shapeText(expected.shape)));
     }
 }
 

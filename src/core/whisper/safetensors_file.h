@@ -29,7 +29,7 @@ struct TensorEntry {
 };
 
 // A tensor the checkpoint must hold: its name (without the optional "model." prefix) and shape.
-struct TensorSpec {
+struct ExpectedTensor {
     QString name;
     std::vector<std::int64_t> shape;
 };
@@ -49,7 +49,7 @@ public:
     // The tensors the table names, each present with its shape and a float dtype (F32 or F16),
     // named with or without the "model." prefix. Throws WhisperError naming the file; the first
     // fault found is the one named.
-    void require(std::span<const TensorSpec> table) const;
+    void require(std::span<const ExpectedTensor> table) const;
 
     // The entry of a tensor by its name without the prefix, or null.
     const TensorEntry* find(const QString& name) const;

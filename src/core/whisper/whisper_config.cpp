@@ -63,20 +63,20 @@ std::vector<int> idList(const QJsonObject& object, const char* key, const QStrin
     return ids;
 }
 
-void addLinear(std::vector<TensorSpec>& table, const QString& name, int out, int in, bool bias = true)
+void addLinear(std::vector<ExpectedTensor>& table, const QString& name, int out, int in, bool bias = true)
 {
     table.push_back({name + QStringLiteral(".weight"), {out, in}});
     if (bias)
         table.push_back({name + QStringLiteral(".bias"), {out}});
 }
 
-void addNorm(std::vector<TensorSpec>& table, const QString& name, int width)
+void addNorm(std::vector<ExpectedTensor>& table, const QString& name, int width)
 {
     table.push_back({name + QStringLiteral(".weight"), {width}});
     table.push_back({name + QStringLiteral(".bias"), {width}});
 }
 
-void addAttention(std::vector<TensorSpec>& table, const QString& name, int width)
+void addAttention(std::vector<ExpectedTensor>& table, const QString& name, int width)
 {
     addLinear(table, name + QStringLiteral(".q_proj"), width, width);
     // The reference's key projection has no bias.
@@ -103,9 +103,9 @@ WhisperConfig WhisperConfig::fromJson(QByteArrayView json, const QString& file)
     return config;
 }
 
-std::vector<TensorSpec> WhisperConfig::tensorTable() const
+std::vector<ExpectedTensor> WhisperConfig::tensorTable() const
 {
-    std::vector<TensorSpec> table;
+    std::vector<ExpectedTensor> table;
     table.push_back({QStringLiteral("encoder.conv1.weight"), {width, mels, 3}});
     table.push_back({QStringLiteral("encoder.conv1.bias"), {width}});
     table.push_back({QStringLiteral("encoder.conv2.weight"), {width, width, 3}});

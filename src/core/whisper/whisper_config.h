@@ -27,7 +27,7 @@ struct WhisperConfig {
     static WhisperConfig fromJson(QByteArrayView json, const QString& file);
 
     // Every tensor the engine reads and its shape, names without the "model." prefix.
-    std::vector<TensorSpec> tensorTable() const;
+    std::vector<ExpectedTensor> tensorTable() const;
 
     bool operator==(const WhisperConfig&) const = default;
 };

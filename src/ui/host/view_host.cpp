@@ -989,6 +989,15 @@ bool ViewHost::key(int k, Qt::KeyboardModifiers modifiers)
         renderNow();
     if (focusKey(k, modifiers))
         return true;
+    if (const std::function<void()> action = keyAction(k, modifiers)) {
+        action();
+        return true;
+    }
+    return false;
+}
+
+std::function<void()> ViewHost::keyAction(int k, Qt::KeyboardModifiers modifiers) const
+{
     // The topmost view that knows the key wins (a modal's Escape before the page's).
     // Views that take no pointer input (a view leaving with its transition) take no keys.
     std::vector<const Placed*> all;
@@ -1005,17 +1014,17 @@ bool ViewHost::key(int k, Qt::KeyboardModifiers modifiers)
             continue;
         const Handlers h = handlersOf(**it);
         for (const Shortcut& s : h.shortcuts)
-            if (s.key.key == k && s.key.modifiers == modifiers) {
-                s.action();
-                return true;
-            }
-        if (k == Qt::Key_Escape && modifiers == Qt::NoModifier && h.exitCommand) {
-            h.exitCommand();
-            return true;
-        }
+            if (s.key.key == k && s.key.modifiers == modifiers)
+                return s.action;
+        if (k == Qt::Key_Escape && modifiers == Qt::NoModifier && h.exitCommand)
+            return h.exitCommand;
     }
-    return false;
+    return {};
 }
+
+void ViewHost::copy() { key(Qt::Key_C, Qt::ControlModifier); }
+
+void ViewHost::selectAll() { key(Qt::Key_A, Qt::ControlModifier); }
 
 // Keyboard focus
 
@@ -1420,6 +1429,17 @@ void ViewHost::dropEvent(QDropEvent* e)
 
 bool ViewHost::event(QEvent* e)
 {
+    // A key one of the views here takes (a selected text's Ctrl+C) is theirs before the
+    // window's menu shortcut of the same keys: claimed, it comes as an ordinary key press.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* press = static_cast<QKeyEvent*>(e);
+        if (m_dirty)
+            renderNow();
+        if (keyAction(press->key(), press->modifiers() & ~Qt::KeypadModifier)) {
+            press->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         const QString text = tooltipAt(help->pos());

@@ -131,6 +131,10 @@ public:
 
 public Q_SLOTS:
     void invalidate();
+    // The Edit menu's Copy and Select All (found by these names on the focused widget): the
+    // views' own Ctrl+C and Ctrl+A.
+    void copy();
+    void selectAll();
 
 Q_SIGNALS:
     void rendered();
@@ -189,6 +193,8 @@ private:
     };
     void focusStop(const FocusStopRef& stop, bool visible);
     bool focusKey(int key, Qt::KeyboardModifiers modifiers);
+    // What a view's shortcut (or Escape's exit command) does for the key, or nothing.
+    std::function<void()> keyAction(int key, Qt::KeyboardModifiers modifiers) const;
     // After a whole frame: focus into a modal that opened and back to its opener when it
     // closed, the screen reader told of the focus and of what views announce.
     void afterFrameFocus();

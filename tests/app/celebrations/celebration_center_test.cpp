@@ -1,5 +1,8 @@
 #include "app/celebrations/celebration_center.h"
 #include "app/celebrations/seal_waiting_dot.h"
+#include "app/main_window/main_model.h"
+#include "app/main_window/main_pages.h"
+#include "core/account/account.h"
 #include "app/pipeline/app_notifications.h"
 #include "core/concurrency/virtual_clock.h"
 #include "core/insights/milestones.h"
@@ -134,6 +137,28 @@ TEST_F(CelebrationCenterTest, MomentsWaitForTheOnboardingToEnd)
     advance(3);
     ASSERT_EQ(cards.shown.size(), 1);
     EXPECT_EQ(cards.shown.first(), Moment::profileReady());
+}
+
+// One pop-up at a time: a seal earned in onboarding waits while the first-run card is up
+// over the main window, and comes soon after the card goes.
+TEST_F(CelebrationCenterTest, MomentsWaitForTheFirstRunCardToClose)
+{
+    make({Moment::seals(QStringList{Badges::all().first().id})});
+    inFront = true;
+    Account account;
+    MainModel::Services services;
+    services.scenario = std::make_shared<const RenderScenario>(RenderScenario{.dryRun = true});
+    MainModel main(std::make_shared<DictationStore>(), account, std::move(services));
+    center->attach(main);
+    main.pages().firstRun.setOpen(true);
+    center->onboardingEnded();
+    advance(30);
+    EXPECT_TRUE(cards.shown.isEmpty()) << "no card over the first-run card";
+    EXPECT_EQ(center->ledger().queue.waiting.size(), 1) << "kept waiting, not dropped";
+    main.pages().firstRun.close();
+    advance(3);
+    ASSERT_EQ(cards.shown.size(), 1);
+    EXPECT_EQ(cards.shown.first().kind(), MomentKind::seals);
 }
 
 TEST_F(CelebrationCenterTest, ADictationSoonAfterTheCardPutsItBackLaterItCountsAsSeen)

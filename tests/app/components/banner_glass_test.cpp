@@ -153,6 +153,42 @@ TEST(GlassPieces, SizesFollowTheirNumbers)
               QSizeF(110, 60));
 }
 
+// A key's name stands on one line of its cap: at its size where it fits, smaller down to 14
+// points, and past that on a wider cap; the text never wraps nor spills.
+TEST(GlassPieces, AKeycapHoldsItsNameOnOneLine)
+{
+    struct Case {
+        const char* label;
+        double width, size;
+        double fitSize; // 0: anything from 14 to the size
+        int wider;      // 1 a wider cap, 0 not, -1 either
+    };
+    const Case cases[] = {
+        {"fn", 64, 20, 20, 0},
+        {"control", 110, 17, 17, 0},
+        {"Right Super", 64, 20, 14, 1},
+        {"Right Alt", 64, 20, 0, -1},
+    };
+    for (const Case& c : cases) {
+        const QString label = QString::fromUtf8(c.label);
+        const KeycapFit fit = glassKeycapFit(label, c.width, c.size);
+        if (c.fitSize > 0) {
+            EXPECT_EQ(fit.size, c.fitSize) << c.label;
+        }
+        EXPECT_GE(fit.size, 14) << c.label;
+        EXPECT_LE(fit.size, c.size) << c.label;
+        if (c.wider >= 0) {
+            EXPECT_EQ(fit.width > c.width, c.wider == 1) << c.label;
+        }
+        Runtime rt;
+        const QSizeF cap = rootSize(GlassKeycap(label, c.width, c.size), ProposedSize::unspecified(), rt, RenderOptions::snapshotEnvironment());
+        EXPECT_EQ(cap, QSizeF(fit.width, 60)) << c.label;
+        const QRectF text = frameIn(GlassKeycap(label, c.width, c.size), label, cap);
+        EXPECT_LT(text.height(), 1.6 * fit.size) << c.label << ": one line";
+        EXPECT_TRUE(QRectF(QPointF(0, 0), cap).contains(text)) << c.label;
+    }
+}
+
 TEST(GlassPieces, AMissingAppIconIsATranslucentSquare)
 {
     RenderOptions o;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "app/components/banner_glass.h"
 #include <QCoreApplication>
 
 #include "app/components/bundled_image.h"
@@ -275,7 +277,8 @@ TEST(PageBanners, PiecesTextsAndCuts)
         const Laid cmd(b.body(), 1000);
         const AccessibilityNode* cap = cmd.find(name);
         ASSERT_NE(cap, nullptr);
-        EXPECT_EQ(cap->frame.topLeft(), box + QPointF(20, 40) + QPointF((64 - cap->frame.width()) / 2, (60 - cap->frame.height()) / 2));
+        const double capWidth = glassKeycapFit(name, 64, 20).width; // wider than 64 for a long name
+        EXPECT_EQ(cap->frame.topLeft(), box + QPointF(20, 40) + QPointF((capWidth - cap->frame.width()) / 2, (60 - cap->frame.height()) / 2));
         EXPECT_NE(cmd.find(QStringLiteral("Mail")), nullptr);
         EXPECT_NE(cmd.find(QStringLiteral("Slack")), nullptr);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "app/components/modal_card.h"
 #include "app/components/modal_presentation.h"
 #include "app/design/calm.h"
@@ -103,6 +105,39 @@ TEST(ModalHost, ShowsTheLastRaisedAndRevealsTheOtherWhenItCloses)
     w.click(w.frameOf(QStringLiteral("page")).center());
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(w.host.key(Qt::Key_Escape, Qt::NoModifier));
+}
+
+// A raised presentation (the talker-profile reveal over Home, a card of a page) holds the
+// keyboard and the screen reader: Tab walks its controls alone, and the window under it
+// leaves the tree until it closes.
+TEST(ModalHost, APresentationKeepsTheKeyboardAndHidesTheWindowUnderIt)
+{
+    bool open = true;
+    const auto button = [](const QString& label) {
+        return Button([] {}, box(label)).accessibilityLabel(label);
+    };
+    Window w([&] {
+        const View page = HStack(VAlign::Center, 8, {button(QStringLiteral("Sidebar row")), button(QStringLiteral("Page button"))});
+        return modalHost(premiumModal(page, bind(open), true, [&] {
+                             return VStack(HAlign::Center, 8, {button(QStringLiteral("Play again")), button(QStringLiteral("Close"))});
+                         }).frame({.maxWidth = kInfinity, .maxHeight = kInfinity}));
+    });
+    EXPECT_FALSE(w.shows(QStringLiteral("Sidebar row"))) << "the window under the card is out of the tree";
+    EXPECT_TRUE(w.shows(QStringLiteral("Play again")));
+    // Five Tabs go round the card's two controls, never out to the window's.
+    QSet<QString> stops;
+    for (int i = 0; i < 5; ++i) {
+        w.host.moveFocus(true);
+        w.settle();
+        EXPECT_TRUE(w.host.focusedId().contains(QStringLiteral("/#content/"))) << w.host.focusedId().toStdString();
+        stops.insert(w.host.focusedId());
+    }
+    EXPECT_EQ(stops.size(), 2);
+
+    open = false;
+    w.host.invalidate();
+    w.settle();
+    EXPECT_TRUE(w.shows(QStringLiteral("Sidebar row")));
 }
 
 TEST(ModalHost, PresentationOrderFollowsTheTree)

@@ -112,7 +112,9 @@ TEST(RowAppIcon, ImagesByRule)
     EXPECT_EQ(w.fake.locations, beforeRender);
 }
 
-TEST(RowAppIcon, DrawsTheIconOrAFaintSquare)
+// An application that is not installed (or a name with no bundled icon) gets the neutral
+// sign, never an empty square: four small squares on the faint tile.
+TEST(RowAppIcon, DrawsTheIconOrTheNeutralSign)
 {
     WithFake w;
     w.fake.installed = {{QStringLiteral("org.example.Mail"), Qt::blue}};
@@ -122,9 +124,15 @@ TEST(RowAppIcon, DrawsTheIconOrAFaintSquare)
     const QImage icon = renderImage(RowAppIcon{QStringLiteral("org.example.Mail"), std::nullopt, std::nullopt, 24}.body(), o);
     EXPECT_EQ(icon.size(), QSize(48, 48));
     EXPECT_TRUE(near(at(icon, 12, 12), Qt::blue));
-    const QImage square = renderImage(RowAppIcon{QStringLiteral("org.gone.App"), QStringLiteral("Slack"), std::nullopt, 24}.body(), o);
-    EXPECT_TRUE(near(at(square, 12, 12), QColor(26, 26, 26), 2)); // white at 0.1
-    EXPECT_TRUE(near(at(square, 0.5, 0.5), Qt::black, 2));        // corners a quarter of the size
+    for (const RowAppIcon& missing : {RowAppIcon{QStringLiteral("org.gone.App"), QStringLiteral("Slack"), std::nullopt, 24},
+                                      RowAppIcon{std::nullopt, QStringLiteral("Unheard Of"), std::nullopt, 24}}) {
+        const QImage neutral = renderImage(missing.body(), o);
+        EXPECT_TRUE(near(at(neutral, 12, 12), QColor(26, 26, 26), 2));  // the tile, white at 0.1, between the squares
+        EXPECT_TRUE(near(at(neutral, 0.5, 0.5), Qt::black, 2));         // corners a quarter of the size
+        for (const QPointF square : {QPointF(9, 9), QPointF(15, 9), QPointF(9, 15), QPointF(15, 15)})
+            EXPECT_GT(at(neutral, square.x(), square.y()).lightness(), 70) << square.x() << "," << square.y();
+        EXPECT_TRUE(near(at(neutral, 4, 12), QColor(26, 26, 26), 2)); // the tile's margin around them
+    }
 }
 
 TEST(DesktopFileIcons, FindsTheThemeIconOfTheDesktopFileAndRefusesPaths)

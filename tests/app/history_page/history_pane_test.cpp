@@ -1,9 +1,11 @@
+#include "app/history_page/command_detail.h"
 #include "app/history_page/history_model.h"
 #include "app/history_page/history_pane.h"
 #include "app/history_page/history_scenario.h"
 #include "app/history_page/history_search_field.h"
 #include "app/history_page/what_you_said_view.h"
 #include "app/components/modal_presentation.h"
+#include "core/settings/tovik_settings.h"
 #include "core/store/dictation_store.h"
 #include "ui/access/accessibility.h"
 #include "ui/host/panels.h"
@@ -267,6 +269,47 @@ TEST_F(Pane, TheDetailsTextCanBeSelectedAndCopied)
     host->renderNow();
     host->key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("The newer one"));
+}
+
+// The facts of what was said and a command's developer line can be selected and copied as
+// the text above them can: a double click selects a value whole, Ctrl+C copies it.
+TEST(HistoryDetails, TheFactsAndTheDeveloperLineCanBeSelectedAndCopied)
+{
+    DictationRecord said(QDateTime::currentDateTime(), 2, true);
+    said.insertedText = QStringLiteral("Said to be copied");
+    said.appName = QStringLiteral("Notes");
+    said.windowTitle = QStringLiteral("Plans.txt");
+    said.sttProvider = QStringLiteral("deepgram");
+    said.sttModel = QStringLiteral("nova-3");
+    CommandRecord command(QDateTime::currentDateTime());
+    command.instruction = QStringLiteral("shorten this");
+    command.resultText = QStringLiteral("Short.");
+    command.model = QStringLiteral("gpt-4.1-mini");
+    command.latTotal = 0.8;
+    struct Case {
+        std::function<View()> view;
+        QString value;
+    };
+    const Case cases[] = {
+        {[said] { return WhatYouSaidView({.record = said}); }, QStringLiteral("Notes \u2014 Plans.txt")},
+        {[said] { return WhatYouSaidView({.record = said}); }, QStringLiteral("deepgram \u00B7 nova-3")},
+        {[command] { return CommandDetailView(command, {}); }, QStringLiteral("gpt-4.1-mini \u00B7 800 ms")},
+    };
+    TovikSettings::withDefaults([&cases] {
+        TovikSettings::defaults().setBool(QStringLiteral("developerMode"), true);
+        for (const Case& c : cases) {
+            ViewHost host(c.view);
+            host.resize(900, 800);
+            host.renderNow();
+            const AccessibilityNode* node = findAccessible(host.accessibilityTree(), c.value);
+            ASSERT_TRUE(node) << c.value.toStdString();
+            QGuiApplication::clipboard()->clear();
+            host.pointerDoubleClick(node->frame.center());
+            host.renderNow();
+            host.key(Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.value);
+        }
+    });
 }
 
 // Without a compositor the clear margin around a menu's card would show black: the menu's

@@ -714,6 +714,21 @@ TEST_F(MainViewTest, CopyingTheInviteLinkUsesTheWindowsClipboardAndToast)
     EXPECT_EQ(shownModal(), QStringLiteral("Invite a friend"));
 }
 
+// In a short window (1280 x 800 less the menu bar) the sidebar's sections stand whole above
+// the "Not signed in" card, which covers none of their rows; shorter still, they scroll.
+TEST_F(MainViewTest, TheSignInNoticeCoversNoSectionRowInAShortWindow)
+{
+    account.setStateForPreview(Account::State::signedOut);
+    for (const int height : {900, 800, 770, 750}) {
+        host->resize(1280, height);
+        const AccessibilityNode* notice = find(QStringLiteral("Not signed in"));
+        const AccessibilityNode* row = find(QStringLiteral("Command Mode"));
+        ASSERT_TRUE(notice && row) << height;
+        // The card's title stands 16 points inside its edge.
+        EXPECT_LE(row->frame.bottom(), notice->frame.top() - 16) << height;
+    }
+}
+
 TEST_F(MainViewTest, SignedOutShowsTheSignInNoticeAndNoInviteRow)
 {
     account.setStateForPreview(Account::State::signedOut);

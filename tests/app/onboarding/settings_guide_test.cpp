@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/onboarding/permissions_model.h"
+
 #include <cmath>
 
 namespace tovik::onboarding {
@@ -84,8 +86,34 @@ TEST(SettingsGuide, EveryStageSaysWhatToDoInThisDesktopsWords)
             EXPECT_FALSE(s.contains(QStringLiteral("System Settings"))) << s.toStdString();
         }
     }
-    EXPECT_EQ(guideTexts(GuideStage::accessibility).spoken, QStringLiteral("In Settings, open Privacy and Security, Accessibility, and turn on Tovik."));
+    EXPECT_EQ(guideTexts(GuideStage::accessibility).spoken, QStringLiteral("Click Allow, and Tovik switches on your desktop's accessibility support."));
     EXPECT_EQ(guideTexts(GuideStage::done).spoken, QStringLiteral("Tovik is allowed."));
+}
+
+// While the accessibility bus is off the card says that Allow switches it on; once the bus
+// refused, how this desktop switches it on, never a place of the Mac's.
+TEST(AccessibilityAdvice, SaysWhatToDoOnThisDesktop)
+{
+    struct Case {
+        bool refused;
+        const char* desktop;
+        const char* says;
+    };
+    const Case cases[] = {
+        {false, "GNOME", "Allow switches on your desktop's accessibility support"},
+        {true, "ubuntu:GNOME", "gsettings set org.gnome.desktop.interface toolkit-accessibility true"},
+        {true, "X-Cinnamon", "org.cinnamon.desktop.interface toolkit-accessibility"},
+        {true, "MATE", "org.mate.interface accessibility true"},
+        {true, "KDE", "System Settings, Accessibility, Screen Reader"},
+        {true, "", "at-spi2-core"},
+        {true, "sway", "at-spi2-core"},
+    };
+    for (const Case& c : cases) {
+        const QString advice = Permissions::accessibilityAdvice(c.refused, QString::fromUtf8(c.desktop));
+        EXPECT_TRUE(advice.contains(QString::fromUtf8(c.says))) << c.desktop << ": " << advice.toStdString();
+        EXPECT_FALSE(advice.contains(QStringLiteral("Privacy"))) << advice.toStdString();
+        EXPECT_EQ(advice.contains(QStringLiteral("click Allow again")), c.refused) << c.desktop;
+    }
 }
 
 } // namespace

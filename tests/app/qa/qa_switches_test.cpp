@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -437,7 +439,7 @@ TEST(ClickTest, RefusesOutsideAQARunAndAFilterThatKeepsNothing)
 }
 
 // The usage needs no display: without one Qt would end the process before any switch is read.
-TEST(CommandLine, HelpPrintsEverySwitchWithOrWithoutADisplayAndAnUnknownSectionIsRefused)
+TEST(CommandLine, HelpPrintsEverySwitchAndWrongArgumentsAreRefusedWithOrWithoutADisplay)
 {
     if (!QFile::exists(tovikProgram()))
         GTEST_SKIP() << "the tovik program is not built";
@@ -454,6 +456,20 @@ TEST(CommandLine, HelpPrintsEverySwitchWithOrWithoutADisplayAndAnUnknownSectionI
     // A line each: no switch is listed twice.
     const ToolRun help = runTovik({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(help.out.count(QStringLiteral("\n  --render-home ")), 1) << help.out.toStdString();
+
+    // Every wrong argument is one line and status 2 without a display too (Qt never starts),
+    // after Qt's own options as well.
+    const std::pair<QStringList, QString> wrong[] = {
+        {strings({"help"}), QStringLiteral("tovik: unexpected argument \"help\" (tovik --help lists the switches)")},
+        {strings({"--frobnicate"}), QStringLiteral("tovik: unknown switch \"--frobnicate\" (tovik --help lists the switches)")},
+        {strings({"-style", "Fusion", "-x", "history"}), QStringLiteral("tovik: unknown switch \"-x\" (tovik --help lists the switches)")},
+        {strings({"--section", "history", "--verbose"}), QStringLiteral("tovik: unknown switch \"--verbose\" (tovik --help lists the switches)")},
+    };
+    for (const auto& [arguments, line] : wrong) {
+        const ToolRun w = runTovik(arguments, home.path(), {}, noDisplay);
+        EXPECT_EQ(w.status, 2) << arguments.join(u' ').toStdString() << " " << w.err.toStdString();
+        EXPECT_EQ(w.err.trimmed(), line) << arguments.join(u' ').toStdString();
+    }
 
     const ToolRun r = runTovik({QStringLiteral("--section"), QStringLiteral("Nowhere")}, home.path(), {}, noDisplay);
     EXPECT_EQ(r.status, 2);
@@ -486,9 +502,9 @@ TEST(CommandLine, AnExportAsTheFirstRunLeavesAPrivateDataFolder)
     }
 }
 
-// The home set ends in seconds, and its "done" trick picture shows the trick's result
-// where the other shows it under way.
-TEST(RenderHome, TheDoneTrickDiffersFromTheTrickUnderWay)
+// The home set ends in seconds, its "done" trick picture shows the trick's result where the
+// other shows it under way, and its timed reveal frames are each a moment of their own.
+TEST(RenderHome, TheDoneTrickAndTheTimedRevealFramesDifferFromTheFinishedPicture)
 {
     if (!QFile::exists(tovikProgram()))
         GTEST_SKIP() << "the tovik program is not built";
@@ -507,6 +523,42 @@ TEST(RenderHome, TheDoneTrickDiffersFromTheTrickUnderWay)
             changed += going.pixel(x, y) != done.pixel(x, y);
     EXPECT_GT(changed, 50);
     EXPECT_EQ(going.pixel(100, 1300), done.pixel(100, 1300));
+
+    // The timed frames of the reveal cards are moments of the reveal, each its own picture.
+    for (const QString& series : {QStringLiteral("home-full-update-card"), QStringLiteral("home-today-profile-card")}) {
+        const QStringList files = QDir(out).entryList({series + QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+        EXPECT_GE(files.size(), 6) << series.toStdString();
+        QSet<QByteArray> pictures;
+        for (const QString& file : files) {
+            QFile png(QDir(out).filePath(file));
+            ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+            pictures.insert(QCryptographicHash::hash(png.readAll(), QCryptographicHash::Md5));
+        }
+        EXPECT_EQ(pictures.size(), files.size()) << series.toStdString() << ": some frames are the same picture";
+    }
+}
+
+// The referral set's sidebar ticks the setup tasks its scenario sets done ("Allow mic and
+// typing" and "Your first dictation"): two filled mint circles in the checklist's column.
+TEST(RenderReferral, TheSidebarTicksTheTasksItsScenarioSetsDone)
+{
+    if (!QFile::exists(tovikProgram()))
+        GTEST_SKIP() << "the tovik program is not built";
+    QTemporaryDir home;
+    const QString out = home.filePath(QStringLiteral("referral"));
+    const ToolRun r = runTovik({QStringLiteral("--render-referral"), out}, home.path(),
+                               {{QStringLiteral("TOVIK_RENDER_ONLY"), QStringLiteral("sidebar")}});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage sidebar(QDir(out).filePath(QStringLiteral("sidebar.png")));
+    ASSERT_EQ(sidebar.size(), QSize(2160, 1350));
+    // The checklist's circles stand 40 points in, in the sidebar's lower half.
+    int mint = 0;
+    for (int y = 675; y < 1150; ++y)
+        for (int x = 40; x < 80; ++x) {
+            const QColor c = sidebar.pixelColor(x, y);
+            mint += c.green() > 150 && c.red() < 140 && c.green() - c.blue() > 20;
+        }
+    EXPECT_GT(mint, 900) << "fewer than two ticked tasks";
 }
 
 // The onboarding set prints nothing on standard output; its note goes to standard error.

@@ -4,6 +4,7 @@
 
 #include "app/main_window/main_model.h"
 #include "app/main_window/main_view.h"
+#include "app/design/calm_controls.h"
 #include "app/settings/settings_sheet.h"
 #include "core/account/account.h"
 #include "core/store/dictation_store.h"
@@ -249,6 +250,32 @@ TEST_F(SettingsPanelTest, EveryoneCanAddReplaceAndRemoveAKey)
     press(QStringLiteral("Remove the Deepgram key"));
     EXPECT_EQ(keys.count(APIService::deepgram), 0u);
     EXPECT_FALSE(find(QStringLiteral("Remove the Deepgram key")));
+}
+
+// With keys stored, every key row's Save and Remove show their whole titles, from the
+// window's narrowest width to a wide one: no button is squeezed below its own width.
+TEST_F(SettingsPanelTest, AStoredKeysButtonsReadWholeAtEveryWindowWidth)
+{
+    for (APIService service : allAPIServices)
+        keys[service] = QStringLiteral("key-0123456789abcdef0123");
+    model->keysChanged();
+    main->openSettings(SettingsPage::developer);
+    const auto idealWidth = [](const QString& title) {
+        ViewHost alone([title] { return design::CalmButton({.title = title, .style = design::CalmButtonStyle::Secondary}); });
+        return alone.idealSize().width();
+    };
+    const double save = idealWidth(QStringLiteral("Save")), remove = idealWidth(QStringLiteral("Remove"));
+    for (const int width : {940, 1100, 1440}) {
+        host->resize(width, 900);
+        for (APIService service : allAPIServices) {
+            for (const auto& [verb, ideal] : {std::pair{QStringLiteral("Save"), save}, std::pair{QStringLiteral("Remove"), remove}}) {
+                const QString label = verb + QStringLiteral(" the ") + displayName(service) + QStringLiteral(" key");
+                const AccessibilityNode* button = find(label);
+                ASSERT_TRUE(button) << label.toStdString() << " at " << width;
+                EXPECT_GE(button->frame.width(), ideal - 0.5) << label.toStdString() << " at " << width;
+            }
+        }
+    }
 }
 
 TEST_F(SettingsPanelTest, ThePageListAndTheDeveloperPage)

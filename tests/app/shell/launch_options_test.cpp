@@ -90,6 +90,26 @@ TEST(LaunchOptions, EveryArgumentThatIsNoSwitchNorAValueIsNamed)
               QStringLiteral("tovik: unexpected argument \"history\" (tovik --help lists the switches)"));
 }
 
+// Qt's own options are taken out as Qt takes them (with their values, one dash or two), so the
+// rest is judged before Qt starts; the rest keeps its order.
+TEST(LaunchOptions, QtsOwnOptionsAreLeftToQt)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList left;
+    };
+    const std::vector<Case> cases{
+        {args({"-platform", "offscreen", "--section", "home"}), args({"--section", "home"})},
+        {args({"--display", ":1", "help"}), args({"help"})},
+        {args({"-style=Fusion", "--stylesheet", "a.qss", "-reverse", "--frobnicate"}), args({"--frobnicate"})},
+        {args({"-name", "tovik", "-sync", "tovik://invite?c=AB12"}), args({"tovik://invite?c=AB12"})},
+        // Names that only begin like Qt's are no options of Qt's.
+        {args({"-platformx", "--styles", "-reversed"}), args({"-platformx", "--styles", "-reversed"})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withoutQtOptions(c.arguments), c.left) << c.arguments.join(u' ').toStdString();
+}
+
 TEST(LaunchOptions, ASectionIsHandedOverWithItsValuesAndSwitches)
 {
     EXPECT_EQ(LaunchOptions::parse(args({"--voice", "--section", "settings", "pill", "--launched-at-login"})).sectionArguments(),

@@ -5,11 +5,14 @@
 #include "ui/host/panels.h"
 #include "ui/host/view_host.h"
 #include "ui/render/offscreen.h"
+#include "ui/view/selectable_text.h"
 #include "app/shell/status_menu.h"
 #include "app/shell/status_fake_menu_target.h"
 #include "support/test_support.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QFile>
 #include <QApplication>
 #include <QLineEdit>
@@ -18,6 +21,10 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+// Qt's own step of a key's delivery: the shortcuts first (true when one took the key).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace tovik {
 namespace {
@@ -133,6 +140,61 @@ TEST(MainMenuTest, MenuBarItemsRunTheirCommands)
     // Close Window closes the window in front.
     actionOf(*bar, QStringLiteral("Close Window"))->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A key pressed in the window as the window system hands it on: the window's shortcuts are
+// offered it first (a menu item's Ctrl+C), and unless one takes it, it reaches the focus.
+void pressInWindow(QWidget& focus, int key, const QString& text)
+{
+    if (qt_sendShortcutOverrideEvent(&focus, 0, key, Qt::ControlModifier, text))
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+    QApplication::sendEvent(&focus, &press);
+}
+
+// With the main menu in the window (with or without the status rows a missing tray adds),
+// the Edit menu's Ctrl+C and Ctrl+A reach a selected text in the focused view host, and its
+// Copy item picked from the menu copies it too.
+TEST(MainMenuTest, TheEditKeysReachTheSelectedTextOfAView)
+{
+    const QString said = QStringLiteral("Copied from a window with its menu bar");
+    const QString untouched = QStringLiteral("(as it was)");
+    for (const bool withStatusRows : {false, true}) {
+        test::FakeMenuTarget target;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* host = new ui::ViewHost([said] { return ui::SelectableText(said); });
+        layout->addWidget(host);
+        QMenuBar* bar = MainMenu::install(window, target, withStatusRows);
+        window.resize(600, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        host->setFocus();
+        ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == host; }));
+        host->renderNow();
+        const ui::AccessibilityNode* node = ui::findAccessible(host->accessibilityTree(), said);
+        ASSERT_TRUE(node);
+        const QRectF text = node->frame;
+        host->pointerPress({text.left() + 0.5, text.center().y()});
+        host->pointerMove({text.center().x(), text.center().y()});
+        host->pointerRelease({text.center().x(), text.center().y()});
+        host->renderNow();
+
+        QGuiApplication::clipboard()->setText(untouched);
+        pressInWindow(*host, Qt::Key_C, QStringLiteral("c"));
+        const QString part = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(part != untouched && !part.isEmpty() && part.size() < said.size() && said.startsWith(part))
+            << withStatusRows << " " << part.toStdString();
+        pressInWindow(*host, Qt::Key_A, QStringLiteral("a"));
+        host->renderNow();
+        pressInWindow(*host, Qt::Key_C, QStringLiteral("c"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), said) << withStatusRows;
+
+        QGuiApplication::clipboard()->setText(untouched);
+        actionOf(*bar, QStringLiteral("Copy"))->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), said) << withStatusRows;
+        EXPECT_TRUE(target.calls.isEmpty());
+    }
 }
 
 TEST(MainMenuTest, AboutOpensOneWindowInTheCalmLook)

@@ -181,5 +181,31 @@ TEST(WindowKeeper, TheFirstFrameFitsTheScreenAndIsCentred)
     EXPECT_EQ(WindowKeeper::firstFrame(QSize(1440, 900), QRect(0, 20, 1024, 700), QSize(1040, 700)), QRect(0, 20, 1024, 700));
 }
 
+// Once framed, the whole window, title bar and all, lies in the free area (panels kept
+// clear): at 1280 x 800 with a 30-point panel a 1280 x 770 inside under a 20-point title bar
+// loses 20 points of height, and is pulled up under the panel; never below its minimum.
+TEST(WindowKeeper, AFramedWindowIsPulledIntoTheFreeArea)
+{
+    struct Case {
+        const char* name;
+        QRect frame, inside, available;
+        QSize minimum;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"fits already", QRect(240, 70, 1440, 920), QRect(240, 90, 1440, 900), QRect(0, 0, 1920, 1080), {}, QRect(240, 90, 1440, 900)},
+        {"the title bar pushed it down", QRect(0, 50, 1280, 790), QRect(0, 70, 1280, 770), QRect(0, 30, 1280, 770), QSize(940, 640),
+         QRect(0, 50, 1280, 750)},
+        {"borders too", QRect(-2, 20, 1444, 904), QRect(0, 40, 1440, 880), QRect(0, 0, 1440, 900), QSize(940, 640),
+         QRect(2, 20, 1436, 876)},
+        {"off to the right", QRect(900, 100, 1060, 720), QRect(910, 110, 1040, 700), QRect(0, 0, 1440, 900), QSize(1040, 700),
+         QRect(390, 110, 1040, 700)},
+        {"the minimum holds", QRect(0, 0, 1040, 730), QRect(0, 30, 1040, 700), QRect(0, 0, 1024, 600), QSize(1040, 700),
+         QRect(0, 30, 1040, 700)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowKeeper::fittedInside(c.frame, c.inside, c.available, c.minimum), c.fitted) << c.name;
+}
+
 } // namespace
 } // namespace tovik

@@ -41,11 +41,11 @@ inline std::vector<Tensor> tensors(const QString& dtype = QStringLiteral("F32"),
     std::vector<Tensor> list;
     std::uint64_t offset = 0;
     const std::uint64_t size = dtype == QLatin1String("F16") ? 2 : 4;
-    for (const TensorSpec& spec : config().tensorTable()) {
+    for (const ExpectedTensor& expected : config().tensorTable()) {
         std::uint64_t count = 1;
-        for (const std::int64_t n : spec.shape)
+        for (const std::int64_t n : expected.shape)
             count *= std::uint64_t(n);
-        list.push_back({prefix + spec.name, dtype, spec.shape, offset, offset + count * size});
+        list.push_back({prefix + expected.name, dtype, expected.shape, offset, offset + count * size});
         offset += count * size;
     }
     return list;

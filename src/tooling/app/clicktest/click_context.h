@@ -68,6 +68,8 @@ QList<Check> settingsChecks(ClickContext& c);
 QList<Check> keyboardChecks(ClickContext& c);
 // The History search field by its keys, and a selection kept while a cleared search reloads.
 QList<Check> historyChecks(ClickContext& c);
+// Text selected in the History detail copied by the real Ctrl+C and Ctrl+A, the menu bar in the window.
+QList<Check> copyChecks(ClickContext& c);
 // The practice box of onboarding has the keyboard as its screen opens.
 QList<Check> practiceChecks(ClickContext& c);
 // Home's talker-profile fold (or the progress card standing in for it) and the recent

@@ -136,6 +136,7 @@ int runClickTest(const QStringList&)
         checks += settingsChecks(context);
         checks += keyboardChecks(context);
         checks += historyChecks(context);
+        checks += copyChecks(context);
         checks += onboardingChecks(context);
         checks += practiceChecks(context);
         checks += onboardingKeyboardChecks(context);

@@ -154,7 +154,9 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
          LinuxReading::of(QStringLiteral("Keep my history on this Mac"))},
         {"Data › Share nothing", QStringLiteral("Share nothing"), [] { return true; }, {}, 0, false,
          {QStringLiteral("Help make Tovik better"), QStringLiteral("Anonymized"), QStringLiteral("Share nothing")}, {Qt::Key_End}},
-        {"Data › Continue", QStringLiteral("Continue"), stepIs(Step::permissions)},
+        // The permissions screen opens on its first control: Allow on the card, or Continue.
+        {"Data › Continue", QStringLiteral("Continue"), stepIs(Step::permissions), {}, 0, false, {}, {},
+         granted ? QStringLiteral("Continue") : QStringLiteral("Allow")},
         {"Permissions › Continue", QStringLiteral("Continue"), stepIs(Step::thanks),
          // Continue shows once everything is allowed; a copy not allowed goes on without it.
          [o, granted] {
@@ -168,8 +170,9 @@ QList<Check> onboardingKeyboardChecks(ClickContext& c)
         {"Shortcut › Yes once the key is held", QStringLiteral("Yes"), stepIs(Step::learnMessage),
          // Right Super or Right Alt held for 0.4 s once the walk has the window.
          [] { holdKey(TovikSettings::triggerKey() == TriggerKey::rightOption ? 0xffeau : 0xffecu, 600, 400); }, 1200},
-        {"Learn › Skip the message", QStringLiteral("Skip"), stepIs(Step::learnEmail), {}, 0, true},
-        {"Learn › Skip the email", QStringLiteral("Skip"), stepIs(Step::learnCommand), {}, 0, true},
+        // Each lesson opens with its practice box holding the keyboard.
+        {"Learn › Skip the message", QStringLiteral("Skip"), stepIs(Step::learnEmail), {}, 0, true, {}, {}, QStringLiteral("Email body")},
+        {"Learn › Skip the email", QStringLiteral("Skip"), stepIs(Step::learnCommand), {}, 0, true, {}, {}, QStringLiteral("Email body")},
         // Without a practice to show, Nice job steps aside and, signed out, there is no invite:
         // onboarding ends here.
         {"Learn › Skip Command Mode ends onboarding", QStringLiteral("Skip"), [o] { return o->finishes == 1; }, {}, 0,

@@ -152,7 +152,7 @@ PremiumModal card(bool hero, bool withPrimary)
 
 View appIcons()
 {
-    // Web apps in browsers, an app by name, and the faint square.
+    // Web apps in browsers, an app by name, and the neutral sign of an unknown one.
     struct Row {
         std::optional<QString> bundle, name, title;
         QString caption;

@@ -138,7 +138,10 @@ void renderReferral(const QDir& folder)
                 model.showToast(*render.toast, 2.4);
             RenderScenario scenario = render.scenario;
             scenario.dryRun = true;
-            writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(std::move(scenario))),
+            // The window's model reads the part of the scenario it owns (the setup tasks done)
+            // from its own: it is given the render's, and the view drawn under the same.
+            model.setScenario(std::move(scenario));
+            writePng(withScenario(MainView(model, account, actions), std::make_shared<const RenderScenario>(model.scenario())),
                      render.name, folder, {QSizeF(1440, 900), 1.5});
             // Each render starts without the last one's toast: it is hidden at once.
             if (render.toast) {
@@ -150,6 +153,7 @@ void renderReferral(const QDir& folder)
             }
         }
         model.clearTarget();
+        model.setScenario(RenderScenario{.dryRun = true});
     });
     std::printf("Wrote referral renders to %s\n", qPrintable(folder.absolutePath()));
     std::fflush(stdout);
