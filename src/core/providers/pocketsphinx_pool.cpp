@@ -1,5 +1,7 @@
 #include "core/providers/pocketsphinx_pool.h"
 
+#include "core/concurrency/idle_release.h"
+
 #include "core/providers/speech_recognizer.h"
 
 #include <malloc.h>
@@ -20,14 +22,7 @@ struct PocketSphinxPool::State : std::enable_shared_from_this<State> {
     void scheduleRelease()
     {
         release.cancel();
-        const std::weak_ptr<State> weak = weak_from_this();
-        // The wait is judged on the clock that runs it. Asking for the current clock on the
-        // clock's thread could reach another one, installed since and perhaps being torn down.
-        Clock& clock = Clock::current();
-        release = clock.after(idleSeconds, [weak, &clock] {
-            if (auto self = weak.lock())
-                self->releaseIfIdle(clock);
-        });
+        release = releaseWhenIdle(idleSeconds, weak_from_this(), &State::releaseIfIdle);
     }
 
     void releaseIfIdle(const Clock& clock)

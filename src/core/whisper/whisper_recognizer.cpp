@@ -2,6 +2,7 @@
 
 #include "core/audio/pcm.h"
 #include "core/concurrency/clock.h"
+#include "core/concurrency/idle_release.h"
 #include "core/log/log.h"
 #include "core/providers/legacy_speech.h"
 #include "core/whisper/speech_span.h"
@@ -130,12 +131,7 @@ struct WhisperRecognizer::State : std::enable_shared_from_this<State> {
     void scheduleRelease()
     {
         release.cancel();
-        const std::weak_ptr<State> weak = weak_from_this();
-        Clock& clock = Clock::current();
-        release = clock.after(idleSeconds, [weak, &clock] {
-            if (auto self = weak.lock())
-                self->releaseIfIdle(clock);
-        });
+        release = releaseWhenIdle(idleSeconds, weak_from_this(), &State::releaseIfIdle);
     }
 
     void releaseIfIdle(const Clock& clock)
