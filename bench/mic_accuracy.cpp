@@ -21,6 +21,7 @@
 // had it, the player runs dry on a loaded machine and the microphone hears holes of silence).
 
 #include <benchmark/benchmark.h>
+#include "engine_waits.h"
 
 #include "captured_audio_diff.h"
 #include "dictation_rig.h"

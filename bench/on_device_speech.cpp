@@ -11,6 +11,7 @@
 // every round, in turn; the cheapest round of each counts.
 
 #include <benchmark/benchmark.h>
+#include "engine_waits.h"
 
 #include "librivox_takes.h"
 

@@ -13,6 +13,7 @@
 //                               load in ms, and the process's memory with the model loaded
 //                               and one 5 s utterance transcribed
 #include <benchmark/benchmark.h>
+#include "engine_waits.h"
 
 #include "process_memory.h"
 

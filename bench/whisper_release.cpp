@@ -10,6 +10,7 @@
 // TOVIK_BENCH_KINDS the kinds of take to run ("short,last-word,30s,2min").
 
 #include <benchmark/benchmark.h>
+#include "engine_waits.h"
 
 #include "librivox_takes.h"
 

@@ -17,9 +17,9 @@ TOVIK_TEST_WHISPER_MODEL="$("$build/tools/tovik-fetch-model" openai/whisper-tiny
 TOVIK_TEST_WHISPER_MODEL_MULTI="$("$build/tools/tovik-fetch-model" openai/whisper-tiny)"
 export TOVIK_TEST_WHISPER_MODEL TOVIK_TEST_WHISPER_MODEL_MULTI
 export TOVIK_ON_DEVICE_MODEL=openai/whisper-tiny.en
-# Many test programs run at once: each gives the engine two threads that sleep when they
-# wait, instead of a team per core spinning against the other programs.
-export OMP_NUM_THREADS=2 OMP_WAIT_POLICY=passive
+# Many test programs run at once: each gives the engine two threads, which spin only
+# briefly before they sleep, as the program's own (the test programs have no preinit step).
+export OMP_NUM_THREADS=2 GOMP_SPINCOUNT=20000
 
 xvfb_pid=""
 cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }

@@ -8,11 +8,15 @@
 #include "core/lock/handover_socket.h"
 #include "core/lock/single_instance.h"
 #include "core/memory/freed_heap.h"
+#include "core/whisper/kernels.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// Runs before the shared libraries' own start-up, so OpenMP's reads the bound.
+[[gnu::used, gnu::section(".preinit_array")]] void (*const boundThreadWaits)() = tovik::whisper::kernels::boundThreadWaits;
 
 // `tovik --trigger down|up|toggle`, run by a desktop key binding: one line to the running copy,
 // before anything else starts (no application object, no lock wait), so a key costs milliseconds.

@@ -56,6 +56,15 @@ double compressionRatio(const QByteArray& utf8)
     return double(utf8.size()) / double(packed);
 }
 
+std::size_t repeatAtEnd(std::span<const int> tokens)
+{
+    const std::size_t n = tokens.size();
+    for (std::size_t run = repeatedRun; 2 * run <= n; ++run)
+        if (std::equal(tokens.end() - std::ptrdiff_t(2 * run), tokens.end() - std::ptrdiff_t(run), tokens.end() - std::ptrdiff_t(run)))
+            return run;
+    return 0;
+}
+
 bool repeatsItself(std::span<const int> tokens)
 {
     for (std::size_t run = repeatedRun; 2 * run <= tokens.size(); ++run)

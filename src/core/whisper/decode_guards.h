@@ -20,6 +20,11 @@ int tokenCap(std::size_t samples, int promptLength, int context, bool capByLengt
 // The text's length over its zlib-compressed length: a decode that repeats compresses well.
 double compressionRatio(const QByteArray& utf8);
 
+// The length of a run of six tokens or more that ends the decode said twice in a row (the
+// decoder began its sentence again after the end of the audio), else 0: the second copy is
+// dropped, which costs nothing, where a decode again on the full window costs a second.
+std::size_t repeatAtEnd(std::span<const int> tokens);
+
 // Whether a run of six tokens or more comes twice in a row.
 bool repeatsItself(std::span<const int> tokens);
 

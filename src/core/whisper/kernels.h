@@ -24,12 +24,31 @@ Isa isa();
 void forceIsa(Isa isa);
 const char* isaName(Isa isa);
 
+// A waiting thread of the pool spins only briefly (OpenMP's GOMP_SPINCOUNT, unless the user
+// set it or OMP_WAIT_POLICY), then sleeps: with the library's default spin, a machine busy
+// with other work made one dictation's decoding ten times slower. The library reads its
+// settings as it loads, before main, so a program calls this from its preinit step.
+void boundThreadWaits();
+
 // Threads of the one pool (the cores the process may use, at most 8).
 int threads();
 
 // Calls from several threads take turns on the pool: hold this for one whole
-// transcription (encoder and decoder), so two teams never run at once.
-std::unique_lock<std::mutex> takeTurn();
+// transcription (encoder and decoder), so two teams never run at once. The turn's team is
+// as large as the cores other work leaves free as it starts (at least one, at most threads()).
+class TurnLock {
+public:
+    explicit TurnLock(std::unique_lock<std::mutex> lock) : m_lock(std::move(lock)) {}
+    TurnLock(TurnLock&&) = default;
+    TurnLock& operator=(TurnLock&&) = delete;
+    ~TurnLock();
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
+TurnLock takeTurn();
+// The threads a parallel loop uses now: the turn's team, else threads().
+int teamSize();
 
 // Runs body(begin, end) over [0, count) split across the pool, in chunks of at least
 // `grain` items. Runs inline when the count is small or already inside the pool.

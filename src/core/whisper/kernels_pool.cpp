@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 #ifdef _OPENMP
 #include <omp.h>
 #endif
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "core/whisper/kernels.h"
@@ -26,7 +32,42 @@ int coresAllowed()
     return std::max(1, CPU_COUNT(&set));
 }
 
+// The team of the turn under way (0: none is, and loops use the whole pool).
+std::atomic<int> turnTeam = 0;
+
+// Cores no other runnable thread of the machine is using now, as the kernel's load file
+// counts them ("0.52 0.58 0.59 3/712 ..."; this thread is one of the runnable). A team larger
+// than that waits at every step for members the scheduler has put aside: on a machine busy
+// with other work, a whole team made a decode ten times slower than two threads did.
+int coresFree()
+{
+    const int machine = std::max(1, int(sysconf(_SC_NPROCESSORS_ONLN)));
+    const int file = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return machine;
+    char text[128] = {};
+    const ssize_t got = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    int runnable = 0;
+    const char* slash = got > 0 ? std::strchr(text, '/') : nullptr;
+    if (!slash)
+        return machine;
+    const char* start = slash;
+    while (start > text && start[-1] >= '0' && start[-1] <= '9')
+        --start;
+    runnable = std::atoi(start);
+    return machine - std::max(0, runnable - 1);
+}
+
 } // namespace
+
+void boundThreadWaits()
+{
+    // About twenty microseconds of spinning: enough to catch the next region of a decode
+    // on an idle machine, short enough not to hold a core another program needs.
+    if (!qEnvironmentVariableIsSet("OMP_WAIT_POLICY") && !qEnvironmentVariableIsSet("GOMP_SPINCOUNT"))
+        qputenv("GOMP_SPINCOUNT", QByteArrayLiteral("20000"));
+}
 
 int threads()
 {
@@ -44,21 +85,32 @@ void detail::usePool()
 {
 #ifdef _OPENMP
     // Each thread that starts a parallel region (ours or the matrix library's) carries its
-    // own copy of OpenMP's thread count, so each sets it once.
-    thread_local bool applied = false;
-    if (!applied) {
-        omp_set_num_threads(threads());
-        applied = true;
-    }
+    // own copy of OpenMP's thread count: it is set to the team of now before each.
+    omp_set_num_threads(teamSize());
 #endif
 }
 
-std::unique_lock<std::mutex> takeTurn()
+TurnLock takeTurn()
 {
     static std::mutex turn;
     std::unique_lock<std::mutex> lock(turn);
+    turnTeam = std::clamp(coresFree(), 1, threads());
     detail::usePool();
-    return lock;
+    return TurnLock(std::move(lock));
+}
+
+TurnLock::~TurnLock()
+{
+    if (!m_lock.owns_lock())
+        return;
+    turnTeam = 0;
+    detail::usePool();
+}
+
+int teamSize()
+{
+    const int team = turnTeam;
+    return team > 0 ? team : threads();
 }
 
 #ifdef _OPENMP
@@ -96,7 +148,7 @@ void parallelFor(std::size_t count, std::size_t grain, const std::function<void(
     if (count == 0)
         return;
 #ifdef _OPENMP
-    const std::size_t team = std::min<std::size_t>(threads(), count / std::max<std::size_t>(grain, 1));
+    const std::size_t team = std::min<std::size_t>(teamSize(), count / std::max<std::size_t>(grain, 1));
     if (team > 1 && !omp_in_parallel()) {
         runOnPool(count, team, body);
         return;

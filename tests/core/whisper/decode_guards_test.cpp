@@ -32,6 +32,12 @@ TEST(DecodeGuards, ASentenceBegunAgainAfterItsEndIsARepeat)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(repeatsItself(c.tokens), c.repeats);
     }
+    EXPECT_EQ(repeatAtEnd(twice), sentence.size());
+    EXPECT_EQ(repeatAtEnd(apart), 0u);
+    EXPECT_EQ(repeatAtEnd(sentence), 0u);
+    std::vector<int> thenMore = twice;
+    thenMore.push_back(13);
+    EXPECT_EQ(repeatAtEnd(thenMore), 0u) << "a repeat inside is the full window's to judge";
 }
 
 } // namespace

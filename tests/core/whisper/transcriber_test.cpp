@@ -295,7 +295,9 @@ TEST(WhisperTranscriber, AFavouredPhraseIsFedAndIdsOutsideTheTextAreLeftOut)
     outside.prompt = {-1, model->tokenizer().specials().endOfText, 1 << 30};
     const DecodeResult ignored = transcribe(*model, samples, outside);
     EXPECT_EQ(ignored.tokens, plain.tokens) << "nothing of it is fed";
-    EXPECT_EQ(ignored.averageLogProbability, plain.averageLogProbability);
+    // The team of threads may differ between the two (it follows the machine's load), and with
+    // it the order of the sums.
+    EXPECT_NEAR(ignored.averageLogProbability, plain.averageLogProbability, 1e-4);
 
     DecodeOptions favoured;
     favoured.prompt = model->tokenizer().encode(QStringLiteral("Queen of clubs, four of clubs."));
