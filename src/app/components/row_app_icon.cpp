@@ -85,7 +85,8 @@ View neutralIcon(double size)
 {
     return Shape::roundedRect(size / 4)
         .fill(Calm::iconStandIn())
-        .overlay(Canvas([](GraphicsContext& g, QSizeF box) {
+        // It draws from its size and the environment alone: nothing to compare but those.
+        .overlay(Canvas(CanvasInputs(0), [](GraphicsContext& g, QSizeF box) {
             const double unit = box.width() / 24;
             const double side = 5 * unit, gap = 2 * unit;
             const double from = (box.width() - 2 * side - gap) / 2;
