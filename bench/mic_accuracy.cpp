@@ -24,6 +24,8 @@
 #include "engine_waits.h"
 
 #include "captured_audio_diff.h"
+#include "core/model_hub/model_location.h"
+#include "core/whisper/whisper_recognizer.h"
 #include "dictation_rig.h"
 #include "librivox_takes.h"
 
@@ -71,8 +73,8 @@ QString saveFolder;
 QString folder;
 QString playLatency = QStringLiteral("200");
 
-std::shared_ptr<PocketSphinxRecognizer> recognizers[sides];
-std::shared_ptr<PocketSphinxRecognizer> current;
+std::shared_ptr<SpeechRecognizer> recognizers[sides];
+std::shared_ptr<SpeechRecognizer> current;
 
 // A controller over fakes that records from `input`, and what its capture sink got.
 struct Rig : DictationRig {
@@ -325,10 +327,17 @@ int main(int argc, char** argv)
         addCorpus(QStringLiteral("120s"), {librivoxLongTake(QStringLiteral("120s"), 4)});
     const int rounds = std::max(1, qEnvironmentVariableIntValue("TOVIK_BENCH_ROUNDS"));
 
+    // The on-device engine the program would use: the Whisper model TOVIK_ON_DEVICE_MODEL
+    // names, else pocketsphinx; each side has its own.
+    const auto whisperFolder = hub::locateOnDeviceModel(QStringLiteral("en-US"));
     for (auto& recognizer : recognizers) {
-        recognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
+        if (whisperFolder)
+            recognizer = std::make_shared<whisper::WhisperRecognizer>([whisperFolder] { return whisperFolder; });
+        else
+            recognizer = std::make_shared<PocketSphinxRecognizer>(PocketSphinxRecognizer::defaultModelFolder());
         recognizer->prepare(QStringLiteral("en-US"));
     }
+    std::printf("The on-device engine: %s\n", whisperFolder ? qPrintable(whisperFolder->path) : "pocketsphinx");
     auto input = std::make_shared<PulseAudioInput>();
     const AudioHardwareFormat format = input->hardwareFormat();
     std::printf("The sound server's microphone: %d Hz, %d channels\n", format.sampleRate, format.channels);

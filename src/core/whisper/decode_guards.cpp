@@ -59,9 +59,14 @@ double compressionRatio(const QByteArray& utf8)
 std::size_t repeatAtEnd(std::span<const int> tokens)
 {
     const std::size_t n = tokens.size();
-    for (std::size_t run = repeatedRun; 2 * run <= n; ++run)
-        if (std::equal(tokens.end() - std::ptrdiff_t(2 * run), tokens.end() - std::ptrdiff_t(run), tokens.end() - std::ptrdiff_t(run)))
-            return run;
+    for (std::size_t run = repeatedRun; 2 * run <= n; ++run) {
+        // The end that repeats what stands `run` tokens before it.
+        std::size_t from = n;
+        while (from > run && tokens[from - 1] == tokens[from - 1 - run])
+            --from;
+        if (n - from >= run)
+            return n - from;
+    }
     return 0;
 }
 

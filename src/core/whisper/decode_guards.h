@@ -20,9 +20,10 @@ int tokenCap(std::size_t samples, int promptLength, int context, bool capByLengt
 // The text's length over its zlib-compressed length: a decode that repeats compresses well.
 double compressionRatio(const QByteArray& utf8);
 
-// The length of a run of six tokens or more that ends the decode said twice in a row (the
-// decoder began its sentence again after the end of the audio), else 0: the second copy is
-// dropped, which costs nothing, where a decode again on the full window costs a second.
+// How many tokens at the end only repeat a run of six or more that stands before them (the
+// decoder began its sentence again after the end of the audio, once or until its cap), else
+// 0: the copies are dropped, which costs nothing, where a decode again on the full window
+// costs a second.
 std::size_t repeatAtEnd(std::span<const int> tokens);
 
 // Whether a run of six tokens or more comes twice in a row.

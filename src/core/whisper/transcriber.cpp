@@ -146,11 +146,13 @@ Pass decodeOnce(const LoadedModel& model, std::span<const float> samples, const 
     pass.result.decoderMilliseconds = millisecondsSince(decodeStarted);
 
     pass.hitCap = decode.hitCap;
-    // On a cut window the decoder may say its last sentence again; a loop that ran to the cap
-    // is left to the guards.
-    if (capByLength && !decode.hitCap)
-        if (const std::size_t again = repeatAtEnd(decode.tokens))
+    // On a cut window the decoder may begin its last sentence again, once or until the cap:
+    // the copies are dropped, and a decode that only looped so is no longer one that ran away.
+    if (capByLength)
+        if (const std::size_t again = repeatAtEnd(decode.tokens)) {
             decode.tokens.resize(decode.tokens.size() - again);
+            decode.hitCap = false;
+        }
     pass.result.text = model.tokenizer().decode(decode.tokens).trimmed();
     pass.result.compressionRatio = compressionRatio(pass.result.text.toUtf8());
     pass.result.noSpeechProbability = decode.noSpeechProbability;

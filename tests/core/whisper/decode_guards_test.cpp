@@ -35,6 +35,9 @@ TEST(DecodeGuards, ASentenceBegunAgainAfterItsEndIsARepeat)
     EXPECT_EQ(repeatAtEnd(twice), sentence.size());
     EXPECT_EQ(repeatAtEnd(apart), 0u);
     EXPECT_EQ(repeatAtEnd(sentence), 0u);
+    std::vector<int> looping = twice;
+    looping.insert(looping.end(), sentence.begin(), sentence.begin() + 5);
+    EXPECT_EQ(repeatAtEnd(looping), sentence.size() + 5) << "to the cap, ending mid-sentence";
     std::vector<int> thenMore = twice;
     thenMore.push_back(13);
     EXPECT_EQ(repeatAtEnd(thenMore), 0u) << "a repeat inside is the full window's to judge";
