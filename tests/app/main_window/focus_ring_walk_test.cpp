@@ -17,6 +17,7 @@
 #include "ui/interact/focus.h"
 #include "ui/render/offscreen.h"
 #include "ui/render/surface.h"
+#include "ui/time/time_source.h"
 
 #include <QCoreApplication>
 
@@ -25,10 +26,19 @@ namespace {
 
 using namespace tovik::ui;
 
+// The window's time, moved on by hand: a modal still fading in shows the page under it
+// through its card, and the ring would be judged against that page instead of the modal.
+ManualTimeSource& frameTime()
+{
+    static ManualTimeSource time(0);
+    return time;
+}
+
 void settle(ViewHost& host)
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
+        frameTime().advance(2.0);
         host.renderNow();
     }
 }
@@ -174,6 +184,7 @@ protected:
         followMainModel(*settings, *model);
         actions.settings = settings.get();
         host = std::make_unique<ViewHost>([this] { return MainView(*model, account, actions); });
+        host->setTimeSource(&frameTime());
         host->watch(model.get(), &MainModel::changed);
         host->watch(settings.get(), &SettingsModel::changed);
         appearance(*host, scheme);
@@ -190,6 +201,7 @@ protected:
                                                        [](const QString&, const QString&, const std::optional<QString>&) {});
         onboarding->openURL = [](const QUrl&) { return true; };
         host = std::make_unique<ViewHost>([this] { return OnboardingView(*onboarding); });
+        host->setTimeSource(&frameTime());
         host->watch(onboarding.get(), &OnboardingModel::changed);
         appearance(*host, scheme);
         host->resize(1440, 900);
