@@ -51,6 +51,30 @@ QByteArray sentinelMessage()
     return message;
 }
 
+// The input cut or padded with zeros to the length its fixed header gives, so that the
+// sentinel after it is read as a message of its own, not as the rest of this one. None where
+// that length is beyond any answer: the bus library would only wait for the rest.
+std::optional<QByteArray> framed(QByteArray message)
+{
+    if (message.size() < 16)
+        message.append(QByteArray(16 - message.size(), '\0'));
+    const bool little = message[0] == 'l';
+    const auto card = [&](int at) {
+        quint32 value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= quint32(quint8(message[at + i])) << (8 * (little ? i : 3 - i));
+        return qint64(value);
+    };
+    const qint64 total = 16 + ((card(12) + 7) / 8) * 8 + card(4);
+    if (total > (1 << 20))
+        return std::nullopt;
+    if (message.size() > total)
+        message.truncate(qsizetype(total));
+    else
+        message.append(QByteArray(qsizetype(total) - message.size(), '\0'));
+    return message;
+}
+
 class Loopback final : public QObject {
     Q_OBJECT
 public:
@@ -75,8 +99,11 @@ public:
     // library dropped the peer for what it sent.
     int answers() const { return m_answers; }
 
-    void deliver(const QByteArray& message)
+    void deliver(const QByteArray& input)
     {
+        const std::optional<QByteArray> message = framed(input);
+        if (!message)
+            return;
         const int fd = open();
         if (fd < 0)
             return;
@@ -86,7 +113,7 @@ public:
         while (!m_peer && clock.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (m_peer) {
-            const QByteArray both = message + sentinelMessage();
+            const QByteArray both = *message + sentinelMessage();
             if (::send(fd, both.constData(), size_t(both.size()), MSG_NOSIGNAL) == both.size())
                 while (!m_done && clock.elapsed() < 2000 && !closedByPeer(fd))
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
