@@ -1,10 +1,10 @@
 #include "app/snippets_page/snippet_import_view.h"
 
-#include "app/components/import_card.h"
 #include "app/design/calm.h"
 #include "app/design/calm_controls.h"
 #include "app/design/svg_icon.h"
 #include "app/design/typography.h"
+#include "app/library_pages/library_page_view.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "ui/text/text_view.h"
 
@@ -73,18 +73,13 @@ View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
 
 View SnippetImportCard(SnippetsPageModel& page)
 {
-    const std::optional<SnippetImport::Plan>& plan = page.importPlan();
-    return components::ImportCard{
-        .title = QStringLiteral("Import snippets"),
-        .hint = QStringLiteral("or drop it here. One snippet per line: what you say, a comma, what Tovik types."),
-        .formats = QStringLiteral("A .csv file: what you say in the first column, what Tovik types in the second.\n"
-                                  "A .txt file: one per line, the two parts split by a tab or a comma."),
-        .step = page.importStep(),
-        .error = page.importError(),
-        .onFile = [&page](const QUrl& url) { page.load(url.toLocalFile()); },
-        .review = plan ? review(page, *plan) : EmptyView(),
-    }
-        .body();
+    return LibraryPageView::importCard(
+        page,
+        {.title = QStringLiteral("Import snippets"),
+         .hint = QStringLiteral("or drop it here. One snippet per line: what you say, a comma, what Tovik types."),
+         .formats = QStringLiteral("A .csv file: what you say in the first column, what Tovik types in the second.\n"
+                                   "A .txt file: one per line, the two parts split by a tab or a comma.")},
+        [&page](const SnippetImport::Plan& plan) { return review(page, plan); });
 }
 
 } // namespace tovik

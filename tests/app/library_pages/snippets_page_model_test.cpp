@@ -94,7 +94,7 @@ TEST_F(SnippetsPageTest, PresetsStoreNothing)
     p->save(snippet(u"cue"_s, u"t"_s));
     EXPECT_FALSE(TovikSettings::defaults().boolean(u"snippetsBannerClosed"_s));
     EXPECT_TRUE(TovikSettings::snippets().isEmpty());
-    EXPECT_EQ(p->snippets().size(), 1);
+    EXPECT_EQ(p->entries().size(), 1);
 }
 
 TEST_F(SnippetsPageTest, ImportGoesInFrontAndRechecksWhatIsStoredThen)
