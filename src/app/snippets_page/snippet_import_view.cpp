@@ -1,10 +1,9 @@
 #include "app/snippets_page/snippet_import_view.h"
 
 #include "app/design/calm.h"
-#include "app/design/calm_controls.h"
-#include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/library_pages/library_page_view.h"
+#include "app/snippets_page/snippet_line.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "ui/text/text_view.h"
 
@@ -24,19 +23,6 @@ QString count(qint64 n, const QString& one, const QString& many)
     return n == 1 ? one : QLocale().toString(n) + many;
 }
 
-View snippetRow(const Snippet& snippet)
-{
-    return HStack(VAlign::Center, 12,
-                  {
-                      Text(snippet.trigger).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()).lineLimit(1).fixedSize(),
-                      CalmIcon(SVGIcon::arrowRight(), 14, 1.8).foregroundStyle(Calm::text3()),
-                      Text(QString(snippet.text).replace(u'\n', u' '))
-                          .font(Fonts::calmBody())
-                          .foregroundStyle(Calm::text2())
-                          .lineLimit(1),
-                  });
-}
-
 View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
 {
     const qsizetype n = plan.snippets.size();
@@ -44,7 +30,7 @@ View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
     if (n > 0) {
         std::vector<View> rows;
         for (const Snippet& snippet : plan.snippets.first(std::min(kShown, n)))
-            rows.push_back(snippetRow(snippet).id(snippet.id.toString()));
+            rows.push_back(HStack(VAlign::Center, 12, SnippetLine(snippet)).id(snippet.id.toString()));
         if (n > kShown)
             rows.push_back(Text(QStringLiteral("and %1 more").arg(QLocale().toString(n - kShown)))
                                .font(Fonts::calmCaption())

@@ -3,12 +3,11 @@
 #include "app/components/gallery_banner.h"
 #include "app/components/page_banners.h"
 #include "app/design/calm.h"
-#include "app/design/calm_controls.h"
-#include "app/design/svg_icon.h"
 #include "app/design/typography.h"
 #include "app/library_pages/library_page_view.h"
 #include "app/snippets_page/snippet_editor.h"
 #include "app/snippets_page/snippet_import_view.h"
+#include "app/snippets_page/snippet_line.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "ui/text/text_view.h"
 
@@ -33,22 +32,14 @@ QString usesText(qint64 uses)
 
 View rowContent(const Snippet& snippet)
 {
-    return HStack(VAlign::Center, 12,
-                  {
-                      Text(snippet.trigger).font(Fonts::calmBodyBold()).foregroundStyle(Calm::text1()).lineLimit(1).fixedSize(),
-                      CalmIcon(SVGIcon::arrowRight(), 14, 1.8).foregroundStyle(Calm::text3()),
-                      Text(QString(snippet.text).replace(u'\n', u' '))
-                          .font(Fonts::calmBody())
-                          .foregroundStyle(Calm::text2())
-                          .lineLimit(1)
-                          .truncationMode(TruncationMode::Tail)
-                          .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
-                      Text(usesText(snippet.uses))
-                          .font(Fonts::calmCaption())
-                          .foregroundStyle(Calm::text3())
-                          .fixedSize()
-                          .padding(Edge::Leading, 16),
-                  });
+    std::vector<View> parts = SnippetLine(snippet);
+    parts.back() = parts.back().truncationMode(TruncationMode::Tail).frame({.maxWidth = kInfinity, .alignment = Alignment::leading()});
+    parts.push_back(Text(usesText(snippet.uses))
+                        .font(Fonts::calmCaption())
+                        .foregroundStyle(Calm::text3())
+                        .fixedSize()
+                        .padding(Edge::Leading, 16));
+    return HStack(VAlign::Center, 12, std::move(parts));
 }
 
 View banner(SnippetsPageModel& page)
