@@ -75,9 +75,9 @@ DictionaryLibrary::Key DictionaryLibrary::key(const Entry& entry)
     return unicode::lower(entry.word);
 }
 
-QStringList DictionaryLibrary::searchTexts(const Entry& entry)
+QString DictionaryLibrary::searchText(const Entry& entry)
 {
-    return {entry.word + u'\n' + entry.fixes.join(u'\n')};
+    return entry.word + u'\n' + entry.fixes.join(u'\n');
 }
 
 bool DictionaryLibrary::inTab(const QString& tab, const Entry& entry)

@@ -36,8 +36,8 @@ struct DictionaryLibrary {
     static QList<Entry> stored();
     static Key key(const Entry& entry);
     static QString name(const Entry& entry) { return entry.word; }
-    // The word and its fixes in one text, as the search has always read them.
-    static QStringList searchTexts(const Entry& entry);
+    // The word and its fixes.
+    static QString searchText(const Entry& entry);
     static bool inTab(const QString& tab, const Entry& entry);
     static Order tabOrder(const QString&) { return nullptr; }
     static WordDraft draftFor(const Entry& entry);

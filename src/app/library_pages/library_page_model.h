@@ -26,7 +26,8 @@ namespace tovik {
 //   plural() (the entries' name in "Removed 3 words"),
 //   request (the window's request that opens the editor) and requested() (the draft it opens),
 //   stored() (the entries as stored now), key(), name() (what names an entry in a message and
-//   orders A to Z), searchTexts() (the texts a search looks in), inTab(), tabOrder() (the order
+//   orders A to Z), searchText() (what a search looks in: the entry's texts joined by line
+//   breaks, which the one-line search field never holds, so no match runs across two), inTab(), tabOrder() (the order
 //   a tab puts its rows in, or none for the page's own), draftFor() (the draft of a stored
 //   entry) and planner() (what a file's bytes become, against what is stored now).
 //
@@ -71,7 +72,7 @@ public:
         rows.reserve(m_entries.size());
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
             const Entry& entry = m_entries.at(i);
-            if (!C::inTab(m_tab, entry) || !(key.isEmpty() || found(m_searchKeys.at(i), key)))
+            if (!C::inTab(m_tab, entry) || !(key.isEmpty() || m_searchKeys.at(i).contains(key)))
                 continue;
             rows.append(entry);
         }
@@ -169,10 +170,7 @@ protected:
         m_searchKeys.reserve(m_entries.size());
         QSet<Key> keys;
         for (const Entry& entry : m_entries) {
-            QStringList texts = C::searchTexts(entry);
-            for (QString& text : texts)
-                text = LibraryTexts::searchKey(text);
-            m_searchKeys.append(std::move(texts));
+            m_searchKeys.append(LibraryTexts::searchKey(C::searchText(entry)));
             keys.insert(C::key(entry));
         }
         m_selected.intersect(keys);
@@ -189,11 +187,6 @@ protected:
     ImportFlow<Plan> m_import{C::importName(), C::importEmptyLine(), [this] { announce(); }};
 
 private:
-    static bool found(const QStringList& keys, const QString& key)
-    {
-        return std::any_of(keys.begin(), keys.end(), [&key](const QString& text) { return text.contains(key); });
-    }
-
     void pin()
     {
         const Scenario& s = m_scenario;
@@ -215,7 +208,7 @@ private:
 
     Scenario m_scenario;
     QList<Entry> m_entries;
-    QList<QStringList> m_searchKeys; // each entry's search texts, folded, in the rows' order
+    QStringList m_searchKeys; // each entry's search text, folded, in the entries' order
     std::optional<Draft> m_editor;
 };
 

@@ -37,7 +37,8 @@ struct SnippetsLibrary {
     static QList<Snippet> stored();
     static Key key(const Snippet& snippet) { return snippet.id; }
     static QString name(const Snippet& snippet) { return snippet.trigger; }
-    static QStringList searchTexts(const Snippet& snippet) { return {snippet.trigger, snippet.text}; }
+    // The cue and the text.
+    static QString searchText(const Snippet& snippet) { return snippet.trigger + u'\n' + snippet.text; }
     static bool inTab(const QString&, const Snippet&) { return true; }
     // "Most used" puts the most used first, the newer first among equals.
     static Order tabOrder(const QString& tab);
