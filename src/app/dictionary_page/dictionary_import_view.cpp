@@ -91,9 +91,7 @@ View ImportPreview(const DictionaryImport::Plan& plan)
     }
     std::vector<View> stack{components::Flow(8, 8, std::move(chips))};
     if (hidden >= 1)
-        stack.push_back(Text(QStringLiteral("and %1 more").arg(QLocale().toString(hidden)))
-                            .font(Fonts::calmCaption())
-                            .foregroundStyle(Calm::text3()));
+        stack.push_back(LibraryPageView::moreLine(hidden));
     return VStack(HAlign::Center, 12, std::move(stack))
         .padding(16)
         .frame({.maxWidth = kInfinity})

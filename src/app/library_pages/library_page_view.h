@@ -77,6 +77,9 @@ ui::View list(LibraryPageModel<C>& page, const QString& emptyLine, double rowHei
         .body();
 }
 
+// The line under an import's preview for what it leaves out: "and 12 more".
+ui::View moreLine(qsizetype hidden);
+
 // What the import card says before a file is chosen.
 struct ImportTexts {
     QString title;

@@ -3,25 +3,20 @@
 #include "app/design/calm.h"
 #include "app/design/typography.h"
 #include "app/library_pages/library_page_view.h"
+#include "app/library_pages/library_texts.h"
 #include "app/snippets_page/snippet_line.h"
 #include "app/snippets_page/snippets_page_model.h"
 #include "ui/text/text_view.h"
-
-#include <QLocale>
 
 namespace tovik {
 
 using namespace tovik::ui;
 using namespace tovik::design;
+using LibraryTexts::count;
 
 namespace {
 
 constexpr qsizetype kShown = 5;
-
-QString count(qint64 n, const QString& one, const QString& many)
-{
-    return n == 1 ? one : QLocale().toString(n) + many;
-}
 
 View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
 {
@@ -32,23 +27,21 @@ View review(SnippetsPageModel& page, const SnippetImport::Plan& plan)
         for (const Snippet& snippet : plan.snippets.first(std::min(kShown, n)))
             rows.push_back(HStack(VAlign::Center, 12, SnippetLine(snippet)).id(snippet.id.toString()));
         if (n > kShown)
-            rows.push_back(Text(QStringLiteral("and %1 more").arg(QLocale().toString(n - kShown)))
-                               .font(Fonts::calmCaption())
-                               .foregroundStyle(Calm::text3()));
+            rows.push_back(LibraryPageView::moreLine(n - kShown));
         preview = VStack(HAlign::Leading, 8, std::move(rows))
                       .padding(16)
                       .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
                       .background(Shape::roundedRect(16).fill(Calm::well()));
     }
     return components::ImportReview{
-        .heading = n == 0 ? QStringLiteral("Nothing new here") : count(n, QStringLiteral("1 new snippet"), QStringLiteral(" new snippets")),
+        .heading = n == 0 ? QStringLiteral("Nothing new here") : count(n, QStringLiteral("new snippet"), QStringLiteral("new snippets")),
         .line = Text(page.reviewLine(plan))
                     .font(Fonts::calmBody())
                     .foregroundStyle(Calm::text2())
                     .multilineTextAlignment(HAlign::Center)
                     .fixedSize(false, true),
         .preview = preview,
-        .addTitle = QStringLiteral("Add ") + count(n, QStringLiteral("1 snippet"), QStringLiteral(" snippets")),
+        .addTitle = QStringLiteral("Add ") + count(n, QStringLiteral("snippet"), QStringLiteral("snippets")),
         .onAnother = [&page] { page.chooseAnother(); },
         .onAdd = [&page, plan] { page.applyImport(plan); },
     }

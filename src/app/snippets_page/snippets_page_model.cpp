@@ -17,11 +17,6 @@ namespace {
 
 const QString kSnippetsMostUsed = QStringLiteral("Most used");
 
-QString snippetsCount(qint64 n)
-{
-    return n == 1 ? QStringLiteral("1 snippet") : QLocale().toString(n) + QStringLiteral(" snippets");
-}
-
 bool mostUsedFirst(const Snippet& a, const Snippet& b)
 {
     return a.uses != b.uses ? a.uses > b.uses : a.created > b.created;
@@ -177,7 +172,7 @@ void SnippetsPageModel::applyImport(const SnippetImport::Plan& plan)
         TovikSettings::setSnippets(after);
     m_import.close(false);
     reload();
-    toast(QStringLiteral("Added ") + snippetsCount(plan.snippets.size()), SVGIcon::check());
+    toast(QStringLiteral("Added ") + LibraryTexts::count(plan.snippets.size(), QStringLiteral("snippet"), QStringLiteral("snippets")), SVGIcon::check());
 }
 
 QString SnippetsPageModel::reviewLine(const SnippetImport::Plan& plan) const
