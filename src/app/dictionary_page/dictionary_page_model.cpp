@@ -40,24 +40,15 @@ const QStringList& DictionaryLibrary::tabs()
     return all;
 }
 
-QString DictionaryLibrary::bannerKey()
+const LibraryWords& DictionaryLibrary::words()
 {
-    return QStringLiteral("dictionaryBannerClosed");
-}
-
-QString DictionaryLibrary::importName()
-{
-    return QStringLiteral("words.csv");
-}
-
-QString DictionaryLibrary::importEmptyLine()
-{
-    return QStringLiteral("No words in that file. One word or name per line, please.");
-}
-
-QString DictionaryLibrary::plural()
-{
-    return QStringLiteral("words");
+    static const LibraryWords words{
+        .bannerKey = QStringLiteral("dictionaryBannerClosed"),
+        .importName = QStringLiteral("words.csv"),
+        .importEmptyLine = QStringLiteral("No words in that file. One word or name per line, please."),
+        .plural = QStringLiteral("words"),
+    };
+    return words;
 }
 
 WordDraft DictionaryLibrary::requested()

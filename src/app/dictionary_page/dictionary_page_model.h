@@ -28,10 +28,7 @@ struct DictionaryLibrary {
     static constexpr LibraryRequest request = LibraryRequest::fixWord;
 
     static const QStringList& tabs();
-    static QString bannerKey();
-    static QString importName();
-    static QString importEmptyLine();
-    static QString plural();
+    static const LibraryWords& words();
     static WordDraft requested();
     static QList<Entry> stored();
     static Key key(const Entry& entry);

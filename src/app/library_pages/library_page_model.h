@@ -13,6 +13,16 @@
 
 namespace tovik {
 
+// The names a library page's configuration gives: where its banner's "closed" flag is
+// stored, the name an import shows before a file is read, the import's line for a file with
+// no entries, and the entries' name in "Removed 3 words".
+struct LibraryWords {
+    QString bannerKey;
+    QString importName;
+    QString importEmptyLine;
+    QString plural;
+};
+
 // A library page's model: its stored entries as rows and all the page does with them
 // whatever they are (the tab, search, order and selection, the editor's draft, removing,
 // the banner closed for good, the import of a file), over a configuration that says what
@@ -22,8 +32,7 @@ namespace tovik {
 // A configuration `C` gives:
 //   Entry, Key (an entry's identity, as the selection holds it), Draft (what the editor
 //   edits), Plan (an import's plan) and Scenario (the page's part of the render scenario);
-//   tabs() (the first is where the page opens), bannerKey(), importName(), importEmptyLine(),
-//   plural() (the entries' name in "Removed 3 words"),
+//   tabs() (the first is where the page opens), words() (its LibraryWords),
 //   request (the window's request that opens the editor) and requested() (the draft it opens),
 //   stored() (the entries as stored now), key(), name() (what names an entry in a message and
 //   orders A to Z), searchText() (what a search looks in: the entry's texts joined by line
@@ -128,7 +137,7 @@ public:
         m_bannerClosed = true;
         // A render's or a test tool's preset never decides what the user sees next time.
         if (!m_scenario.pinned) {
-            storeBannerClosed(C::bannerKey());
+            storeBannerClosed(C::words().bannerKey);
             bannerClosedForGood();
         }
         announce();
@@ -153,7 +162,7 @@ protected:
         if (m_scenario.pinned)
             pin();
         else
-            m_bannerClosed = storedBannerClosed(C::bannerKey());
+            m_bannerClosed = storedBannerClosed(C::words().bannerKey);
         reload();
     }
 
@@ -179,12 +188,12 @@ protected:
     void toastRemoved(const QList<Entry>& entries)
     {
         const QString text = entries.size() == 1 ? QStringLiteral("Removed ") + LibraryTexts::quoted(C::name(entries.first()))
-                                                 : QStringLiteral("Removed %1 ").arg(entries.size()) + C::plural();
+                                                 : QStringLiteral("Removed %1 ").arg(entries.size()) + C::words().plural;
         toast(text, design::SVGIcon::trash());
     }
 
     QSet<Key> m_selected;
-    ImportFlow<Plan> m_import{C::importName(), C::importEmptyLine(), [this] { announce(); }};
+    ImportFlow<Plan> m_import{C::words().importName, C::words().importEmptyLine, [this] { announce(); }};
 
 private:
     void pin()

@@ -50,24 +50,15 @@ const QStringList& SnippetsLibrary::tabs()
     return all;
 }
 
-QString SnippetsLibrary::bannerKey()
+const LibraryWords& SnippetsLibrary::words()
 {
-    return QStringLiteral("snippetsBannerClosed");
-}
-
-QString SnippetsLibrary::importName()
-{
-    return QStringLiteral("snippets.csv");
-}
-
-QString SnippetsLibrary::importEmptyLine()
-{
-    return QStringLiteral("No snippets in that file: what you say, a comma, what Tovik types.");
-}
-
-QString SnippetsLibrary::plural()
-{
-    return QStringLiteral("snippets");
+    static const LibraryWords words{
+        .bannerKey = QStringLiteral("snippetsBannerClosed"),
+        .importName = QStringLiteral("snippets.csv"),
+        .importEmptyLine = QStringLiteral("No snippets in that file: what you say, a comma, what Tovik types."),
+        .plural = QStringLiteral("snippets"),
+    };
+    return words;
 }
 
 Snippet SnippetsLibrary::requested()

@@ -28,10 +28,7 @@ struct SnippetsLibrary {
     static constexpr LibraryRequest request = LibraryRequest::snippet;
 
     static const QStringList& tabs();
-    static QString bannerKey();
-    static QString importName();
-    static QString importEmptyLine();
-    static QString plural();
+    static const LibraryWords& words();
     // A new snippet as the editor opens on it: fresh id, empty, made now, never used.
     static Snippet requested();
     static QList<Snippet> stored();
