@@ -32,13 +32,14 @@ struct LibraryWords {
 // A configuration `C` gives:
 //   Entry, Key (an entry's identity, as the selection holds it), Draft (what the editor
 //   edits), Plan (an import's plan) and Scenario (the page's part of the render scenario);
-//   tabs() (the first is where the page opens), words() (its LibraryWords),
-//   request (the window's request that opens the editor) and requested() (the draft it opens),
-//   stored() (the entries as stored now), key(), name() (what names an entry in a message and
-//   orders A to Z), searchText() (what a search looks in: the entry's texts joined by line
-//   breaks, which the one-line search field never holds, so no match runs across two), inTab(), tabOrder() (the order
-//   a tab puts its rows in, or none for the page's own), draftFor() (the draft of a stored
-//   entry) and planner() (what a file's bytes become, against what is stored now).
+//   tabs() (the first is where the page opens), words() (its LibraryWords), request (the
+//   window's request that opens the editor) and requested() (the draft it opens), stored()
+//   (the entries as stored now), key(), name() (what names an entry in a message and orders
+//   A to Z), searchText() (what a search looks in: the entry's texts joined by line breaks,
+//   which the one-line search field never holds, so no match runs across two), inTab(),
+//   tabOrder() (the order a tab puts its rows in, or none for the page's own), draftFor()
+//   (the draft of a stored entry) and planner() (what a file's bytes become, against what is
+//   stored now).
 //
 // A pinned scenario puts the page in its state and stores nothing. Main thread only.
 template <class C>
