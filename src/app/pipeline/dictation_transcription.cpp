@@ -1,5 +1,6 @@
 #include "app/pipeline/dictation_controller.h"
 
+#include "app/pipeline/dictation_flow.h"
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/net_probe.h"
@@ -14,75 +15,113 @@ namespace tovik {
 
 namespace {
 
-STTOptions recoveryOptions()
+using Transcription = DictationController::Transcription;
+
+// What the engines hear from: the session's parts, taken to a worker thread.
+struct Hearing {
+    STTStreamPtr stream;
+    STTProviderPtr provider;
+    bool command = false;
+    STTFinishTiming timing;
+    QByteArray pcm;
+
+    std::optional<QString> engineID() const { return provider ? std::optional(provider->id()) : std::nullopt; }
+};
+
+// The live stream only has to be finished.
+bool finishStream(const Hearing& hearing, Transcription& result)
 {
-    return dictationSpeechOptions();
+    try {
+        Transcript transcript = hearing.stream->finish();
+        result.timing = hearing.stream->finishTiming();
+        result.transcript = std::move(transcript);
+        result.mode = STTMode::streaming;
+        return true;
+    } catch (const std::exception& error) {
+        Log::error(QStringLiteral("Stream finish failed: ") + errorText(error));
+        result.timing = hearing.stream->finishTiming();
+        result.error = errorText(error);
+        result.mode = STTMode::streaming;
+        return false;
+    }
 }
 
-// The three engines in order, on a worker thread; what it learns comes back as a value.
-DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provider, std::optional<QString> streamError,
-                                       bool command, STTFinishTiming timing, QByteArray pcm)
+// The recovery run, over the recording as batch roads send it.
+bool recover(const Hearing& hearing, Transcription& result)
 {
-    DictationController::Transcription result;
-    result.error = std::move(streamError);
-    // 2. The live stream only has to be finished.
-    if (stream) {
-        try {
-            Transcript transcript = stream->finish();
-            result.timing = stream->finishTiming();
-            result.transcript = std::move(transcript);
-            result.mode = STTMode::streaming;
-            return result;
-        } catch (const std::exception& error) {
-            Log::error(QStringLiteral("Stream finish failed: ") + errorText(error));
-            result.timing = stream->finishTiming();
-            result.error = errorText(error);
-            result.mode = STTMode::streaming;
-        }
-    }
-    // 3. The recovery run, over the recording as batch roads send it.
-    const std::optional<QString> engineID = provider ? std::optional(provider->id()) : std::nullopt;
-    const STTOptions options = recoveryOptions();
-    const QByteArray audio = BatchAudio::forEngine(pcm, engineID);
+    const std::optional<QString> engineID = hearing.engineID();
+    const STTOptions options = dictationSpeechOptions();
+    const QByteArray audio = BatchAudio::forEngine(hearing.pcm, engineID);
     const auto probe = std::make_shared<NetProbe>();
     const double start = Clock::current().uptime();
     const STTRecovery::Outcome outcome =
         NetProbe::current.withValue(probe, [&] { return STTRecovery::transcribe(audio, engineID, options); });
-    if (outcome.transcript) {
-        // The recovery request's timing; `ready` stays what it was.
-        timing = result.timing.value_or(timing);
-        if (const auto first = probe->first()) {
-            timing.sent = first->requestSent ? first->requestSent : std::optional(first->fetchStart);
-            timing.firstByte = first->firstByte;
-        } else {
-            timing.sent = start;
-            timing.firstByte.reset();
-        }
-        result.timing = timing;
-        result.transcript = outcome.transcript;
-        result.mode = STTMode::batch;
-        return result;
+    if (!outcome.transcript) {
+        if (const auto text = outcome.errorText())
+            result.error = text;
+        return false;
     }
-    if (const auto text = outcome.errorText())
-        result.error = text;
-    // 4. The on-device engine, after a network failure of a dictation.
-    if (command)
-        return result;
-    const auto offlineID = STTRecovery::offlineEngineID(engineID, result.error);
+    // The recovery request's timing; `ready` stays what it was.
+    STTFinishTiming timing = result.timing.value_or(hearing.timing);
+    if (const auto first = probe->first()) {
+        timing.sent = first->requestSent ? first->requestSent : std::optional(first->fetchStart);
+        timing.firstByte = first->firstByte;
+    } else {
+        timing.sent = start;
+        timing.firstByte.reset();
+    }
+    result.timing = timing;
+    result.transcript = outcome.transcript;
+    result.mode = STTMode::batch;
+    return true;
+}
+
+// The on-device engine, after the network failure the error says.
+bool hearOnDevice(const Hearing& hearing, Transcription& result)
+{
+    const auto offlineID = STTRecovery::offlineEngineID(hearing.engineID(), result.error);
     if (!offlineID || !AppleSpeechProvider::isAvailable())
-        return result;
+        return false;
     const STTProviderPtr offline = Providers::stt(*offlineID);
     if (!offline)
-        return result;
+        return false;
     try {
-        Transcript transcript = offline->transcribe(BatchAudio::forEngine(pcm, offlineID), options);
+        Transcript transcript = offline->transcribe(BatchAudio::forEngine(hearing.pcm, offlineID), dictationSpeechOptions());
         Log::info(QStringLiteral("Offline: transcribed with the on device model"));
         result.transcript = std::move(transcript);
         result.mode = STTMode::batch;
         result.offline = true;
+        return true;
     } catch (const std::exception& error) {
         Log::error(QStringLiteral("Offline: the on device model failed too: ") + errorText(error));
+        return false;
     }
+}
+
+bool hearWith(DictationFlow::Engine engine, const Hearing& hearing, Transcription& result)
+{
+    switch (engine) {
+    case DictationFlow::Engine::stream:
+        return finishStream(hearing, result);
+    case DictationFlow::Engine::recovery:
+        return recover(hearing, result);
+    case DictationFlow::Engine::onDevice:
+        return hearOnDevice(hearing, result);
+    case DictationFlow::Engine::none:
+        break;
+    }
+    return false;
+}
+
+// The engines in the flow's order, on a worker thread; what it learns comes back as a value.
+Transcription hear(const Hearing& hearing, std::optional<QString> streamError)
+{
+    Transcription result;
+    result.error = std::move(streamError);
+    for (auto engine = DictationFlow::firstEngine(hearing.stream != nullptr); engine != DictationFlow::Engine::none;
+         engine = DictationFlow::fallBack(engine, hearing.command))
+        if (hearWith(engine, hearing, result))
+            break;
     return result;
 }
 
@@ -90,9 +129,9 @@ DictationController::Transcription run(STTStreamPtr stream, STTProviderPtr provi
 
 Task<DictationController::Transcription> DictationController::transcribe(const SessionPtr& session, const QByteArray& pcm)
 {
-    return Task<Transcription>::run([stream = session->stream, provider = session->provider, error = session->streamError,
-                                     command = session->command, timing = session->sttTiming,
-                                     pcm] { return run(stream, provider, error, command, timing, pcm); });
+    Hearing hearing{session->stream, session->provider, session->command, session->sttTiming, pcm};
+    return Task<Transcription>::run(
+        [hearing = std::move(hearing), error = session->streamError] { return hear(hearing, error); });
 }
 
 void DictationController::apply(DictationSession& session, const Transcription& transcription)
