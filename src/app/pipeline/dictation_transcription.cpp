@@ -1,6 +1,8 @@
 #include "app/pipeline/dictation_controller.h"
 
 #include "app/pipeline/dictation_flow.h"
+#include "app/pipeline/processing_state.h"
+#include "app/pipeline/settings_languages.h"
 #include "core/error_text.h"
 #include "core/log/log.h"
 #include "core/net/net_probe.h"
@@ -10,6 +12,8 @@
 #include "core/providers/stt_recovery.h"
 #include "core/providers/stt_registry.h"
 #include "core/settings/tovik_settings.h"
+
+#include <QLocale>
 
 namespace tovik {
 
@@ -140,6 +144,82 @@ void DictationController::apply(DictationSession& session, const Transcription& 
         session.sttTiming = *transcription.timing;
     if (transcription.offline)
         session.offline = true;
+}
+
+bool DictationController::transcribed(ProcessingState& state, const Transcription& transcription)
+{
+    apply(*state.session, transcription);
+    state.transcript = transcription.transcript;
+    state.transcriptionError = transcription.error;
+    transcriptionAccounting(state, transcription.mode);
+    if (!state.transcript) {
+        keepForRetry(state);
+        return false;
+    }
+    takeTranscript(state);
+    return true;
+}
+
+void DictationController::transcriptionAccounting(ProcessingState& state, const std::optional<STTMode>& mode)
+{
+    const SessionPtr& session = state.session;
+    DictationRecord& record = state.record;
+    if (mode)
+        record.sttMode = toString(*mode);
+    state.transcriptionEnd = uptime();
+    record.latSTTFinal = state.transcriptionEnd - state.releasedAt;
+    state.timeline = DictationTimeline(Clock::current().now(), record.audioDuration, QString());
+    state.timeline.mark(DictationTimeline::Stage::audioFinal, session->audioFinalAt, state.releasedAt);
+    state.timeline.mark(DictationTimeline::Stage::sttSent, session->sttTiming.sent, state.releasedAt);
+    state.timeline.mark(DictationTimeline::Stage::sttFirstByte, session->sttTiming.firstByte, state.releasedAt);
+    state.timeline.set(DictationTimeline::Stage::sttFinal, *record.latSTTFinal);
+    if (session->sttTiming.ready) {
+        state.timeline.sttReady = *session->sttTiming.ready - session->keyDownAt;
+        record.latSTTConnect = state.timeline.sttReady;
+    }
+}
+
+void DictationController::keepForRetry(ProcessingState& state)
+{
+    const SessionPtr& session = state.session;
+    DictationRecord& record = state.record;
+    state.road = DictationFlow::Road::noTranscript;
+    record.error = state.transcriptionError.value_or(QStringLiteral("No transcript"));
+    state.secureTake = m_inserter->isSecure(session->target) || m_inserter->isSecure(session->startTarget);
+    if (!DictationFlow::keepsAudio(bool(captureSink), [&] { return state.secureTake; }))
+        return;
+    if (state.take)
+        record.audioPath = state.take->handOver();
+    else if (const auto path = m_retries->enqueue(state.pcm, session->context, state.takeProvider))
+        record.audioPath = *path;
+}
+
+void DictationController::takeTranscript(ProcessingState& state)
+{
+    const SessionPtr& session = state.session;
+    const Transcript& transcript = *state.transcript;
+    DictationRecord& record = state.record;
+    record.sttProvider = transcript.provider;
+    record.sttModel = transcript.model;
+    record.rawText = transcript.text;
+    record.setWords(transcript.words);
+    record.languages = transcript.languages.join(QStringLiteral(","));
+    if (session->offline || (session->provider && session->provider->id() == QLatin1String("apple/speech")))
+        tellUnheardLanguage();
+}
+
+void DictationController::tellUnheardLanguage()
+{
+    const std::optional<QString> chosen = TovikSettings::localLanguage();
+    const QString code = chosen ? *chosen : QLocale::system().uiLanguages().value(0).replace(u'_', u'-');
+    if (code.isEmpty() || m_toldUnheard.contains(code))
+        return;
+    const auto notice = SettingsLanguages::unheardNotice(code, SettingsLanguages::onDeviceLocales());
+    if (!notice)
+        return;
+    m_toldUnheard.insert(code);
+    Log::info(QStringLiteral("Language: the on-device engine does not speak ") + code);
+    notices().show(Notice{.icon = {}, .title = notice->first, .detail = notice->second, .duration = 8.0});
 }
 
 } // namespace tovik

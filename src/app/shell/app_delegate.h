@@ -117,6 +117,8 @@ public:
 private:
     // The single-instance claim, then the start-up's steps in the order startUpSteps() gives.
     bool claimInstance();
+    // What a later launch hands over: a window to show, a quit, a link, a section, a trigger.
+    void takeLaterLaunches();
     void catchSignals();
     void registerProviders();
     void firstRun();

@@ -1,4 +1,5 @@
 #include "app/shell/app_delegate.h"
+#include "app/surfaces/panel_presenters.h"
 
 #include "app/celebrations/celebration_center.h"
 #include "app/celebrations/pop_controller.h"
@@ -75,12 +76,12 @@ const std::vector<AppDelegate::StartUpStep>& AppDelegate::startUpSteps()
         {"celebrations", {"controller", "desktop"}, &AppDelegate::makeCelebrations},
         {"notifications", {"controller", "desktop"}, &AppDelegate::sendNoticesToDesktop},
         {"wiring", {"controller", "celebrations"}, &AppDelegate::wire},
-        {"tray", {"controller"}, &AppDelegate::showTray},
+        {"tray", {}, &AppDelegate::showTray},
         {"key watch repair", {"controller"}, &AppDelegate::repairKeyWatchOnChange},
         {"dictation", {"controller", "wiring"}, &AppDelegate::startDictation},
         {"start notices", {"dictation", "first run", "desktop"}, &AppDelegate::showStartNotices},
         {"account", {"controller"}, &AppDelegate::startAccount},
-        {"returns", {"celebrations", "account"}, &AppDelegate::followReturns},
+        {"returns", {"controller", "celebrations", "account"}, &AppDelegate::followReturns},
         {"permission watch", {"controller"}, &AppDelegate::watchPermissions},
         {"window", {"tray", "controller"}, &AppDelegate::openStartWindow},
         {"launched", {}, &AppDelegate::logLaunched},
@@ -100,6 +101,12 @@ bool AppDelegate::claimInstance()
     const bool showOther = !atLogin && !m_options.afterUpdate && m_options.links.isEmpty() && handed.isEmpty();
     if (!SingleInstance::shared().claim(showOther, m_options.links, handed))
         return false;
+    takeLaterLaunches();
+    return true;
+}
+
+void AppDelegate::takeLaterLaunches()
+{
     const LifeToken life = m_life;
     SingleInstance::shared().listen({[this, life] {
                                          if (!life.expired())
@@ -127,7 +134,6 @@ bool AppDelegate::claimInstance()
                                          if (const auto command = platform::parseTriggerCommand(word))
                                              m_services.trigger(*command);
                                      }});
-    return true;
 }
 
 std::optional<QString> AppDelegate::misplacedStartUpStep(const std::vector<StartUpStep>& steps)
