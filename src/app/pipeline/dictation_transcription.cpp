@@ -24,6 +24,7 @@ using Transcription = DictationController::Transcription;
 // What the engines hear from: the session's parts, taken to a worker thread.
 struct Hearing {
     STTStreamPtr stream;
+    std::optional<QString> streamError; // why the stream did not open
     STTProviderPtr provider;
     bool command = false;
     STTFinishTiming timing;
@@ -118,10 +119,10 @@ bool hearWith(DictationFlow::Engine engine, const Hearing& hearing, Transcriptio
 }
 
 // The engines in the flow's order, on a worker thread; what it learns comes back as a value.
-Transcription hear(const Hearing& hearing, std::optional<QString> streamError)
+Transcription hear(const Hearing& hearing)
 {
     Transcription result;
-    result.error = std::move(streamError);
+    result.error = hearing.streamError;
     for (auto engine = DictationFlow::firstEngine(hearing.stream != nullptr); engine != DictationFlow::Engine::none;
          engine = DictationFlow::fallBack(engine, hearing.command))
         if (hearWith(engine, hearing, result))
@@ -133,9 +134,8 @@ Transcription hear(const Hearing& hearing, std::optional<QString> streamError)
 
 Task<DictationController::Transcription> DictationController::transcribe(const SessionPtr& session, const QByteArray& pcm)
 {
-    Hearing hearing{session->stream, session->provider, session->command, session->sttTiming, pcm};
-    return Task<Transcription>::run(
-        [hearing = std::move(hearing), error = session->streamError] { return hear(hearing, error); });
+    Hearing hearing{session->stream, session->streamError, session->provider, session->command, session->sttTiming, pcm};
+    return Task<Transcription>::run([hearing = std::move(hearing)] { return hear(hearing); });
 }
 
 void DictationController::apply(DictationSession& session, const Transcription& transcription)
@@ -179,6 +179,8 @@ void DictationController::transcriptionAccounting(ProcessingState& state, const 
     }
 }
 
+// Nothing heard it: the audio goes to the retry queue (the take held on disk is handed over)
+// where the flow keeps it at all.
 void DictationController::keepForRetry(ProcessingState& state)
 {
     const SessionPtr& session = state.session;
