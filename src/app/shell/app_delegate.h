@@ -63,11 +63,12 @@ public:
     bool launch(const LaunchOptions& options);
 
     // One step of the start-up, named for the tests; `needs` names the steps whose work it
-    // uses, each of which comes before it.
+    // uses, each of which comes before it. Its work is a member function, or a call of its own
+    // ([](AppDelegate&) { ... }).
     struct StartUpStep {
         const char* name;
         std::vector<const char*> needs;
-        void (AppDelegate::*run)();
+        std::function<void(AppDelegate&)> run;
     };
     static const std::vector<StartUpStep>& startUpSteps();
     // The first step of a list that comes twice or before a step it needs (or needs one the

@@ -60,7 +60,7 @@ bool AppDelegate::launch(const LaunchOptions& options)
     if (!claimInstance())
         return false;
     for (const StartUpStep& step : startUpSteps())
-        (this->*step.run)();
+        step.run(*this);
     return true;
 }
 
