@@ -59,7 +59,7 @@ enum class Road {
     capture,      // a capture sink takes it instead of a field
     empty,        // the cleanup left nothing to type
     held,         // a command offer in a terminal: not typed, kept in History
-    inserted,     // pasted, or copied for the user to paste
+    inserted,     // the insertion ran: pasted, copied, or refused by a password field
 };
 // Once cleaned: a capture, nothing to type, or on to the field (inserted).
 Road cleaned(bool capturing, bool empty);
