@@ -87,6 +87,10 @@ public:
     void setSplitFrames(bool on) { m_splitFrames = on; }
     // Whether a frame is laid out and waits for its paint.
     bool framePending() const { return m_pending.has_value(); }
+    // Whether a frame now would show anything new: a change not yet laid out, or something
+    // moving that asked for a frame by this time. A window's own frames come only then; a test
+    // that renders by hand skips the rest.
+    bool needsFrame() const;
     const Placed& placed() const { return m_placed; }
     const QImage& image() const { return m_image; }
     // A host that fills a floating window of its own: on a desktop that does not composite

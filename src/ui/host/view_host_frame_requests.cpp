@@ -62,6 +62,15 @@ void ViewHost::scheduleFrames()
         m_clock.requestIn(qint64(std::ceil((*at - m_runtime.timeSource()->now()) * 1000)), cost);
 }
 
+bool ViewHost::needsFrame() const
+{
+    // (An animation counts as running until a frame has seen it end.)
+    if (m_dirty || m_pending || m_runtime.frameRequested() || m_runtime.hasRunningAnimations())
+        return true;
+    const std::optional<double> at = m_runtime.frameAt();
+    return at && *at <= m_runtime.timeSource()->now() + kEarlyTick;
+}
+
 void ViewHost::invalidate()
 {
     MainThread::assertCurrent("ViewHost::invalidate");
