@@ -27,6 +27,13 @@ class PopupPresenter;
 // same drawing as an offscreen render) and routes pointer, wheel, keyboard and
 // drop events to the views under them. Text fields become native editors placed
 // at their views' frames.
+//
+// One file per concern: view_host.cpp (construction, root, environment),
+// view_host_frame_requests.cpp (what asks for a frame, the paint event),
+// view_host_frames.cpp (laying out, damage and painting a frame), view_host_presenters.cpp
+// (the modal layer, an outside presenter, the window's cut), view_host_input.cpp (pointer,
+// wheel, keys, drops), view_host_focus.cpp, view_host_accessibility.cpp and
+// view_host_editors.cpp (the native text editors).
 class ViewHost : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +87,10 @@ public:
     void setSplitFrames(bool on) { m_splitFrames = on; }
     // Whether a frame is laid out and waits for its paint.
     bool framePending() const { return m_pending.has_value(); }
+    // Whether a frame now would show anything new: a change not yet laid out, or something
+    // moving that asked for a frame by this time. A window's own frames come only then; a test
+    // that renders by hand skips the rest.
+    bool needsFrame() const;
     const Placed& placed() const { return m_placed; }
     const QImage& image() const { return m_image; }
     // A host that fills a floating window of its own: on a desktop that does not composite
@@ -198,6 +209,8 @@ private:
     // After a whole frame: focus into a modal that opened and back to its opener when it
     // closed, the screen reader told of the focus and of what views announce.
     void afterFrameFocus();
+    // The screen reader told of a focus moved by key and of what views announce.
+    void tellScreenReader();
     void serveFocusClaim();
 
     std::function<View()> m_root;

@@ -34,12 +34,15 @@ ManualTimeSource& frameTime()
     return time;
 }
 
+// Frames only where the window would draw one (a change, or something still moving): a
+// frame over an unchanged tree at a later time draws the same picture.
 void settle(ViewHost& host)
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
         frameTime().advance(2.0);
-        host.renderNow();
+        if (host.needsFrame())
+            host.renderNow();
     }
 }
 

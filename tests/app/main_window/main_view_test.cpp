@@ -30,7 +30,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <set>
@@ -164,22 +163,30 @@ TEST_F(MainViewTest, APageLeftAndAClosedWindowLeaveNoViewNodeBehind)
         for (const Placed& child : placed.children)
             collect(child, into);
     };
+    // The window's time moves by hand, a frame's worth at each frame: a page that leaves runs
+    // out its transition without the test waiting for it.
+    ManualTimeSource clock(100);
+    host->setTimeSource(&clock);
+    const auto frame = [&] {
+        clock.advance(0.01);
+        host->renderNow();
+    };
     Nodes laidOut;
     for (const MainSection section : MainSections::allCases()) {
         model->setSection(section);
-        host->renderNow();
+        frame();
         for (int step = 0; step < 12; ++step) {
             host->pointerMove(QPointF(40 + step * 95, 60 + step * 120));
-            host->renderNow();
+            frame();
         }
         collect(host->placed(), laidOut);
     }
     model->setSection(MainSection::home);
     // Once the page that left has run out its transition.
-    for (int frame = 0; frame < 30; ++frame) {
-        QThread::msleep(50);
+    for (int i = 0; i < 30; ++i) {
+        clock.advance(0.04);
         QCoreApplication::processEvents();
-        host->renderNow();
+        frame();
     }
     Nodes shown;
     collect(host->placed(), shown);
@@ -423,6 +430,9 @@ TEST_F(MainViewTest, ARevealRequestStoresTheKindAndGoesHome)
     insertOverThreeDays(20);
     model->reload();
     ASSERT_TRUE(waitUntil([&] { return model->snapshot().profile.has_value(); }));
+    // The chime's wait runs on a clock the test moves.
+    VirtualClock clock;
+    ScopedClock scoped(clock);
     model->setSection(MainSection::insights);
     model->setRevealing(true);
     host->renderNow();
@@ -441,7 +451,13 @@ TEST_F(MainViewTest, ARevealRequestStoresTheKindAndGoesHome)
     ASSERT_TRUE(model->home().profile.has_value());
     EXPECT_TRUE(FoldChime::hasPending());
     EXPECT_TRUE(chimes.empty());
-    ASSERT_TRUE(waitUntil([&] { return !chimes.empty(); }));
+    const auto after = [&](double seconds) {
+        clock.advance(seconds);
+        QCoreApplication::processEvents(); // the strike is posted to the main thread
+        return !chimes.empty();
+    };
+    EXPECT_FALSE(after(2.12));
+    ASSERT_TRUE(after(0.1));
     EXPECT_EQ(chimes[0].first, FoldChime::noteFor(model->home().profile->noteMIDI));
     EXPECT_EQ(chimes[0].second, FoldChime::voiceFor(model->snapshot().profile->kind));
 }
