@@ -3,8 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 
 #include "ui/text/font.h"
+
+// Outside any namespace, as the resource's initialiser is.
+static void initMarksFont()
+{
+    Q_INIT_RESOURCE(marks_font);
+}
 
 namespace tovik::design {
 
@@ -35,6 +42,11 @@ int registerAppFonts()
     if (loaded >= 0)
         return loaded;
     loaded = 0;
+    // The marks the texts use that text fonts may lack (the pause mark of what was said): a
+    // face of the program's own, inside it, which the text falls back to wherever it runs.
+    initMarksFont();
+    if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/TovikMarks-Regular.ttf")) >= 0)
+        ++loaded;
     for (const QString& folder : appFontFolders())
         loaded += ui::fonts::registerFolder(folder);
     return loaded;

@@ -5,7 +5,7 @@
 
 namespace tovik::design {
 
-// Registers the application's own font files (Geist Mono, fetched by the setup into the
+// Registers the application's own font files (its marks face, built in; Geist Mono, fetched by the setup into the
 // build's font folder, installed with the package) for this process; Inter and EB Garamond
 // come from the system. Returns how many files loaded; safe to call more than once.
 int registerAppFonts();
