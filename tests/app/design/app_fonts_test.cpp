@@ -30,7 +30,7 @@ TEST(AppFonts, AnInstalledProgramReadsItsSharedFontFolderAlone)
 // any machine, with no font of the system's holding them: never a missing-glyph box.
 TEST(AppFonts, ThePauseMarkIsDrawnWhateverTheSystemsFonts)
 {
-    design::registerAppFonts();
+    ASSERT_TRUE(design::registerMarksFont());
     for (const ui::Font& font : {design::Fonts::calmBody(), design::Fonts::calmCaption()}) {
         QTextLayout layout(QStringLiteral("a \u23F8 1.2s"), font.qfont());
         layout.beginLayout();
