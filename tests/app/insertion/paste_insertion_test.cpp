@@ -228,6 +228,18 @@ TEST(PasteInsertion, AnotherProgramsCopyDuringTheWaitStays)
     EXPECT_EQ(f.clipboard.plainText(), QStringLiteral("theirs"));
 }
 
+// The program holding the user's clipboard may be too busy to answer the read that keeps it
+// (or wait on Tovik itself): it is read again once the event loop has run, and what it
+// answers then comes back after the paste.
+TEST(PasteInsertion, AClipboardOwnerThatAnswersLateStillGetsItsContentBack)
+{
+    PasteFixture f;
+    f.clipboard.setUnansweredReads(1);
+    EXPECT_EQ(f.run(f.inserter->insert(QStringLiteral("hello"), editableTarget(), false)), Mode::pasted);
+    EXPECT_EQ(f.clipboard.items(), QList<ClipboardItem>{userItem});
+    EXPECT_DOUBLE_EQ(f.clock.uptime(), 1000.5) << "a moment for the owner, then the paste's own time";
+}
+
 TEST(PasteInsertion, AnEmptyClipboardIsEmptyAgain)
 {
     InsertionFixture f;
