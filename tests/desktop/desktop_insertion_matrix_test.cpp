@@ -30,6 +30,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace tovik::desktop {
 namespace {
@@ -111,29 +114,13 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
-// The user's clipboard, served from the test's own event loop: `onFirstRead` runs when
-// another program first reads its content, before the answer goes out. Tovik reads it to
-// keep it just before it takes the clipboard for a paste, so the hook runs before any paste
-// key can reach the target.
-class UsersClipboard final : public QMimeData {
-public:
-    static inline std::function<void()> onFirstRead;
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType preferred) const override
-    {
-        if (const std::function<void()> hook = std::exchange(onFirstRead, {}))
-            hook();
-        return QMimeData::retrieveData(type, preferred);
-    }
-};
-
 class InsertionMatrix : public testing::Test {
 protected:
     struct Session {
         X11 x;
         std::unique_ptr<Program> tovik;
         std::unique_ptr<Program> editor;
+        std::unique_ptr<UserClipboard> users;
         unsigned long editorWindow = 0;
         QList<double> keyUpToText;
         QStringList rows;
@@ -194,15 +181,15 @@ protected:
             GTEST_SKIP() << setupError.toStdString();
     }
 
-    // The user's clipboard as the test owns it, and whether it stands there byte for byte.
+    // The user copies in another program, and whether it stands there byte for byte.
     static void userCopies()
     {
-        UsersClipboard::onFirstRead = {};
-        auto* data = new UsersClipboard;
-        data->setData(QStringLiteral("text/plain"), userText);
-        data->setData(QStringLiteral("text/html"), userHtml);
-        data->setData(QStringLiteral("image/png"), userPng);
-        QGuiApplication::clipboard()->setMimeData(data);
+        s->users.reset();
+        s->users = std::make_unique<UserClipboard>(UserClipboard::Content{{QStringLiteral("text/plain"), userText},
+                                                                          {QStringLiteral("text/html"), userHtml},
+                                                                          {QStringLiteral("image/png"), userPng}},
+                                                   UserClipboard::Selection::clipboard);
+        EXPECT_TRUE(s->users->isHeld()) << "the user's clipboard could not be set";
         pause(0.2);
     }
     static bool holdsTheUsers()
@@ -289,12 +276,11 @@ TEST_F(InsertionMatrix, WriterGetsTheDictationOnASecondVisit)
         },
         90))
         << "Writer did not open its window";
-    const auto pid = [&]() -> qint64 {
-        QProcess pgrep;
-        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-n"), QStringLiteral("soffice.bin")});
-        pgrep.waitForFinished(5000);
-        return pgrep.readAllStandardOutput().trimmed().toLongLong();
-    }();
+    // Writer itself is soffice.bin under the launcher the test started.
+    std::optional<qint64> office;
+    ASSERT_TRUE(waitFor([&] { return (office = descendantNamed(writer.pid(), QStringLiteral("soffice.bin"))).has_value(); }, 30))
+        << "Writer's process is not one the test started";
+    const qint64 pid = *office;
     // The document shows in the tree a while after the window.
     ASSERT_TRUE(waitFor(
         [&] {
@@ -449,15 +435,21 @@ TEST_F(InsertionMatrix, ABusyEditorGetsTheDictationNotTheUsersClipboard)
         return savedText(s->x, s->editorWindow, file("mousepad.txt"), [&](const QString& t) { return t.contains(needle); });
     };
     const pid_t editor = pid_t(s->editor->pid());
-    bool stopped = false;
+    std::atomic<bool> stopped = false;
+    // Armed at the key-up: Tovik's next read of the user's clipboard keeps it just before it
+    // takes the clipboard for the paste, so mousepad stops before any paste key reaches it.
+    // The hook runs on the clipboard's own thread; mousepad goes on from one of its own.
     const auto stopFor = [&](double seconds) {
         return [&stopped, editor, seconds] {
             stopped = false;
-            UsersClipboard::onFirstRead = [&stopped, editor, seconds] {
+            s->users->onNextRead([&stopped, editor, seconds] {
                 ::kill(editor, SIGSTOP);
                 stopped = true;
-                QTimer::singleShot(int(seconds * 1000), [editor] { ::kill(editor, SIGCONT); });
-            };
+                std::thread([editor, seconds] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+                    ::kill(editor, SIGCONT);
+                }).detach();
+            });
         };
     };
 
